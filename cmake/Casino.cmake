@@ -1,0 +1,84 @@
+# Helpers shared by every folder of the project.
+
+# casino_glob_sources(<var> <dir>...): the .cpp files of the given folders
+# (not recursive, tests excluded), re-globbed when files come or go.
+function(casino_glob_sources var)
+  set(found)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB files CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND found ${files})
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# casino_outside_stage(<target> <folder>): a program that is not part of the
+# working folder (a test, a fuzz target, a benchmark) goes to build/<folder>
+# and finds the staged libraries by an absolute run path.
+function(casino_outside_stage target folder)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${folder}"
+    BUILD_WITH_INSTALL_RPATH OFF
+    BUILD_RPATH "${CASINO_STAGE}")
+endfunction()
+
+# casino_add_tests(<name> DIR <tests-folder> LIBS <libs>...): one GoogleTest
+# executable of every *.cpp in the folder, its cases registered with CTest.
+# Tests run headless: SDL gets its dummy drivers, and each test starts in a
+# scratch folder of its own under the build tree.
+function(casino_add_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  if(NOT CASINO_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  casino_outside_stage(${name} tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} corekit_testing GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE CASINO_TEST_DATA="${ARG_DIR}/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# casino_add_fuzz(<name> SOURCE <file> CORPUS <dir> LIBS <libs>...): a libFuzzer
+# target. In the ordinary build the same entry point is linked with a replay
+# driver and every file of the corpus runs through it as a CTest test; with
+# CASINO_FUZZ (clang) it links against libFuzzer instead.
+function(casino_add_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  if(CASINO_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    casino_outside_stage(${name} fuzz)
+  elseif(CASINO_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCE} "${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp")
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    casino_outside_stage(${name}_replay fuzz)
+    add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay "${ARG_CORPUS}"
+             WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    set_tests_properties(fuzz_replay.${name} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endif()
+endfunction()
+
+# casino_add_bench(<name> SOURCES <files>... LIBS <libs>...): a Google Benchmark
+# program; built with the project, never run by the tests.
+function(casino_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  casino_outside_stage(${name} bench)
+endfunction()
+
+# casino_add_plugin(<target> <folder>): a plug-in module staged as <target>.so.
+function(casino_add_plugin target)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
+endfunction()

@@ -1,0 +1,29 @@
+// Default debug output hooks of the globals.
+#include <cstdio>
+
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+void AppendTo(const char* path, const char* text)
+{
+    if (!text)
+        return;
+    if (FILE* f = std::fopen(path, "a+")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+    std::fputs(text, stderr);
+}
+
+} // namespace
+
+void xDefaultDbgStdOut(char* text)
+{
+    AppendTo("DbgStd.txt", text);
+}
+
+void xDefaultDbgLvlOut(char* text)
+{
+    AppendTo("DbgLevel.txt", text);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The process error of this platform: adds the texts of the display layer's
+// result codes to CErrorBase.
+
+#include "corekit/base/CErrorBase.h"
+
+class CError : public CErrorBase {
+public:
+    const char* GetSysSpecError(long* sysCodeOut) override;
+    long GetSysSpecErrCode() override;
+};
+
+// Text of a display-layer result code: null for 0, "Unknown error code" when
+// the code is not in the table.
+const char* xSysSpecErrorText(uint32_t code);

@@ -1,0 +1,133 @@
+// The process globals: construction, the shared objects that hang from them,
+// and the start and stop of the platform side.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xPlatform.h"
+
+SGlobals* glb = nullptr;
+SSysGlobals* sglb = nullptr;
+void* ThisInstance = nullptr;
+
+namespace {
+
+const uint16_t s_jpegNaturalOrder[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+};
+
+} // namespace
+
+SGlobals::SGlobals()
+{
+    // Plain record: everything starts as zero, then the few defaults.
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+    new (&error) CError();
+    std::strcpy(appName, "Noname");
+    dbgStdOut = xDefaultDbgStdOut;
+    dbgLvlOut = xDefaultDbgLvlOut;
+    std::memcpy(jpegNaturalOrder, s_jpegNaturalOrder, sizeof(s_jpegNaturalOrder));
+    for (int i = 64; i < 80; ++i)
+        jpegNaturalOrder[i] = 63;
+}
+
+long xCreateGlobals()
+{
+    glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
+    if (glb->squares) {
+        for (int i = 0; i < 256; ++i)
+            glb->squares[i] = static_cast<uint16_t>(i * i);
+    }
+    if (!glb->squares)
+        return xError_Func(kErrOutOfMemory, nullptr, 0);
+    return 1;
+}
+
+void xFreeGlobals()
+{
+    if (!glb)
+        return;
+    if (glb->squares) {
+        xFreeMem(glb->squares, __FILE__, __LINE__);
+        glb->squares = nullptr;
+    }
+}
+
+long xInit(int /*argc*/, char* /*argv*/[])
+{
+    if (!xPlatRegisterClass(glb->appName, xWindowProc))
+        return xErrorTxt_Func("RegisterClass failed", nullptr, 0);
+    sglb->windowClass = 1;
+
+    sglb->mainWindow = xPlatCreateWindow(glb->appName, 0, 0, 1, 1);
+    if (!sglb->mainWindow)
+        return 0;
+    xPlatShowWindow(sglb->mainWindow, true);
+
+    sglb->mainDC = xPlatGetDC(sglb->mainWindow);
+
+    if (!xPlatCRuntimeAvailable()) {
+        xPlatMessageBox("Missing 'msvcrt.dll'.", "No C runtime");
+        return 0;
+    }
+    return 1;
+}
+
+void xExit()
+{
+    if (sglb->winsockStarted)
+        sglb->winsockStarted = 0;
+    if (sglb->mainWindow) {
+        if (sglb->mainDC) {
+            xPlatReleaseDC(sglb->mainWindow, sglb->mainDC);
+            sglb->mainDC = nullptr;
+        }
+        xPlatDestroyWindow(sglb->mainWindow);
+        sglb->mainWindow = nullptr;
+    }
+    if (sglb->windowClass) {
+        xPlatUnregisterClass();
+        sglb->windowClass = 0;
+    }
+    if (glb->paletteLookup15) {
+        xFreeMem(glb->paletteLookup15, __FILE__, __LINE__);
+        glb->paletteLookup15 = nullptr;
+    }
+    xFreeWinMsgList();
+}
+
+char* GetApplicationName()
+{
+    return glb->appName;
+}
+
+void SetApplicationName(const char* name)
+{
+    if (!name || std::strlen(name) >= static_cast<size_t>(kAppNameSize))
+        return;
+    std::strcpy(glb->appName, name);
+}
+
+void xShowVersionInfo(const char* name, const char* date)
+{
+    if (!name || !date)
+        return;
+    // Kept as a hook: the programs report their versions through it, and it
+    // shows nothing by itself.
+    char* buffer = static_cast<char*>(xAllocMem(1024, __FILE__, __LINE__));
+    if (!buffer)
+        return;
+    std::snprintf(buffer, 1024, "%s (%s)\n", name, date);
+    xFreeMem(buffer, __FILE__, __LINE__);
+}
+
+void xShowVersionInfoCorekit()
+{
+    xShowVersionInfo("Version Info: Corekit v2.4", "Oct  4 2001, 12:26:26");
+}

@@ -1,0 +1,287 @@
+#include "corekit/win/xHandler.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "corekit/win/CWinMsg.h"
+#include "corekit/win/SGlobals.h"
+
+// The registrations of window messages, in registration order.
+struct TWinMsgReg {
+    CWinMsg* object;
+    uint32_t message;
+};
+struct TWinMsgList {
+    std::vector<TWinMsgReg> regs;
+};
+
+namespace {
+
+constexpr int32_t kMaxElapsed = 250;
+
+TWinMsgList* WinMsgList()
+{
+    if (!sglb)
+        return nullptr;
+    if (!sglb->winMsgList)
+        sglb->winMsgList = new (std::nothrow) TWinMsgList();
+    return sglb->winMsgList;
+}
+
+bool IsRegistered(const TWinMsgList& list, CWinMsg* object, uint32_t message)
+{
+    return std::any_of(list.regs.begin(), list.regs.end(),
+                       [&](const TWinMsgReg& r) { return r.object == object && r.message == message; });
+}
+
+} // namespace
+
+// --- timing -------------------------------------------------------------------
+
+unsigned long xGetTime()
+{
+    return xPlatGetTime();
+}
+
+void xSleep(unsigned long ms)
+{
+    xPlatSleep(static_cast<uint32_t>(ms));
+}
+
+unsigned long xTimeDiff(unsigned long start, unsigned long end)
+{
+    uint32_t s = static_cast<uint32_t>(start);
+    uint32_t e = static_cast<uint32_t>(end);
+    if (e >= s)
+        return e - s;
+    return static_cast<uint32_t>(e - s - 1u);
+}
+
+void SetMinimumFrameTime(long ms)
+{
+    glb->minFrameTime = static_cast<int32_t>(ms);
+}
+
+void SetUpdateTime(long ms)
+{
+    glb->updateTime = static_cast<int32_t>(ms);
+}
+
+// --- main loop ----------------------------------------------------------------
+
+long xHandler()
+{
+    // Present the frame drawn during the last pass, then deliver every message.
+    TWinMessage msg;
+    while (xPlatPeekMessage(&msg)) {
+        if (msg.message == XWM_QUIT) {
+            if (sglb->mainDC) {
+                xPlatReleaseDC(sglb->mainWindow, sglb->mainDC);
+                sglb->mainDC = nullptr;
+            }
+            return static_cast<int32_t>(msg.wParam);
+        }
+        xPlatDispatch(msg);
+    }
+
+    // The loop never counts more than 250 ms for one pass, so a stall (a
+    // debugger, a slow disk) does not turn into a burst of catch-up ticks.
+    uint32_t now = xPlatGetTime();
+    if (static_cast<int32_t>(glb->lastFrameTime) < static_cast<int32_t>(now - kMaxElapsed))
+        glb->lastFrameTime = now - kMaxElapsed;
+    if (static_cast<int32_t>(glb->lastFrameTime) > static_cast<int32_t>(now))
+        glb->lastFrameTime = now;
+    int32_t elapsed = static_cast<int32_t>(now - glb->lastFrameTime);
+
+    if (glb->minFrameTime != 0) {
+        int32_t wait = glb->minFrameTime - elapsed;
+        if (wait > 1) {
+            if (glb->maxWaitSet == 1 && glb->maxWait < wait)
+                wait = glb->maxWait;
+            if (glb->waitMode != 0 && glb->waitCallback)
+                glb->waitCallback(static_cast<unsigned long>(wait));
+            else
+                xSleep(static_cast<unsigned long>(wait));
+        }
+    }
+    glb->lastFrameTime = xPlatGetTime();
+
+    if (glb->updateTime != 0) {
+        double x = static_cast<double>(elapsed) + static_cast<double>(glb->updateCarry);
+        glb->updateTicks = static_cast<int32_t>(x / glb->updateTime);
+        glb->updateCarry = static_cast<float>(x - static_cast<double>(glb->updateTicks) * glb->updateTime);
+    } else {
+        glb->updateTicks = 0;
+    }
+
+    glb->maxWait = 0;
+    glb->maxWaitSet = 0;
+    return 0;
+}
+
+void xSetXHandlerMaxWaitTime(long ms)
+{
+    if (ms < 0)
+        ms = 20;
+    if (glb->maxWaitSet != 1) {
+        glb->maxWait = static_cast<int32_t>(ms);
+        glb->maxWaitSet = 1;
+    } else if (ms < glb->maxWait) {
+        glb->maxWait = static_cast<int32_t>(ms);
+    }
+}
+
+void xSetXHandlerWaitMode(long mode)
+{
+    glb->waitMode = static_cast<int32_t>(mode);
+}
+
+void SetWaitTimeOrSocketsCallback(void (*callback)(unsigned long ms))
+{
+    if (glb)
+        glb->waitCallback = callback;
+}
+
+void DefaultWaitTimeOrSocketsCallback(unsigned long ms)
+{
+    xSleep(ms);
+}
+
+void SetLoadDataCallback(void (*callback)())
+{
+    if (glb)
+        glb->loadDataCallback = callback;
+}
+
+void DefaultLoadDataCallback()
+{
+}
+
+long xDoUserWantToQuit()
+{
+    return glb ? glb->userWantsToQuit : 0;
+}
+
+void xSetUserWantToQuit(unsigned char value)
+{
+    if (glb)
+        glb->userWantsToQuit = value;
+}
+
+// --- window messages ------------------------------------------------------------
+
+long CWinMsg::WinMsgHandler(XHWND, uint32_t, uint32_t, int32_t)
+{
+    return 0;
+}
+
+CWinMsg::~CWinMsg()
+{
+    UnRegisterWinMsgAll(this);
+}
+
+long RegisterWinMsg(CWinMsg* object, unsigned long message)
+{
+    TWinMsgList* list = WinMsgList();
+    if (!list)
+        return 0;
+    uint32_t number = static_cast<uint32_t>(message);
+    if (IsRegistered(*list, object, number))
+        return 1;
+    try {
+        list->regs.push_back({object, number});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+void UnRegisterWinMsg(CWinMsg* object, unsigned long message)
+{
+    if (!sglb || !sglb->winMsgList)
+        return;
+    auto& regs = sglb->winMsgList->regs;
+    auto it = std::find_if(regs.begin(), regs.end(), [&](const TWinMsgReg& r) {
+        return r.object == object && r.message == static_cast<uint32_t>(message);
+    });
+    if (it != regs.end())
+        regs.erase(it);
+}
+
+void UnRegisterWinMsgAll(CWinMsg* object)
+{
+    if (!sglb || !sglb->winMsgList)
+        return;
+    auto& regs = sglb->winMsgList->regs;
+    regs.erase(std::remove_if(regs.begin(), regs.end(), [&](const TWinMsgReg& r) { return r.object == object; }),
+               regs.end());
+}
+
+void xFreeWinMsgList()
+{
+    if (!sglb)
+        return;
+    delete sglb->winMsgList;
+    sglb->winMsgList = nullptr;
+}
+
+long xWindowProc(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    TWinMsgList* list = WinMsgList();
+    bool handled = false;
+    long result = 0;
+    if (message == XWM_CLOSE) {
+        xSetUserWantToQuit(1);
+        handled = true;
+    }
+    if (list) {
+        // A handler may register or remove receivers while a message is being
+        // delivered: walk a snapshot, and skip any receiver that was removed
+        // meanwhile (it may already be destroyed).
+        std::vector<TWinMsgReg> snapshot;
+        for (const TWinMsgReg& r : list->regs)
+            if (r.message == message)
+                snapshot.push_back(r);
+        for (const TWinMsgReg& r : snapshot) {
+            if (!IsRegistered(*list, r.object, r.message))
+                continue;
+            long value = r.object->WinMsgHandler(window, message, wParam, lParam);
+            handled = true;
+            if (result == 0)
+                result = value;
+        }
+    }
+    if (handled)
+        return result;
+    return xPlatDefWindowProc(window, message, wParam, lParam);
+}
+
+// --- priority ---------------------------------------------------------------------
+
+long xGetPriority(long& out)
+{
+    out = 50;
+    return 1;
+}
+
+long xSetPriority(long /*value*/)
+{
+    return 1;
+}
+
+long xIncPriority(long n)
+{
+    long value = 0;
+    xGetPriority(value);
+    xSetPriority(std::clamp(value + n, 0L, 100L));
+    return 1;
+}
+
+long xDecPriority(long n)
+{
+    long value = 0;
+    xGetPriority(value);
+    xSetPriority(std::clamp(value - n, 0L, 100L));
+    return 1;
+}

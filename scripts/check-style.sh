@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The mechanical rules of the code base that a grep can see:
+#  - SDL is included only inside libs/corekit/win/ and libs/mss32/;
+#  - every header starts with #pragma once;
+#  - corekit never includes common; no game includes another game;
+#  - no system(), popen() or bare rand() outside the platform layer.
+set -u
+root="${1:-.}"
+cd "$root" || exit 2
+fail=0
+report() { echo "style: $*"; fail=1; }
+
+src_dirs=(libs games cashierclient install tools)
+existing=()
+for d in "${src_dirs[@]}"; do [ -d "$d" ] && existing+=("$d"); done
+
+while IFS= read -r f; do
+  case "$f" in libs/corekit/win/*|libs/mss32/*) ;; *) report "$f includes SDL outside the platform layer";; esac
+done < <(grep -rlE '#\s*include\s*[<"]SDL' "${existing[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
+
+while IFS= read -r f; do
+  first=$(grep -m1 -vE '^\s*(//.*)?$' "$f")
+  [ "$first" = "#pragma once" ] || report "$f does not start with #pragma once"
+done < <(find "${existing[@]}" -name '*.h' 2>/dev/null)
+
+grep -rlE '#\s*include\s*"common/' libs/corekit --include='*.h' --include='*.cpp' 2>/dev/null | while IFS= read -r f; do
+  echo "style: $f: corekit includes common"; done | grep . && fail=1
+
+if [ -d games ]; then
+  for g in games/*/; do
+    game=$(basename "$g")
+    for other in games/*/; do
+      o=$(basename "$other")
+      [ "$o" = "$game" ] && continue
+      grep -rlE "#\s*include\s*\"(\.\./)*(games/)?$o/" "$g" 2>/dev/null | while IFS= read -r f; do
+        echo "style: $f includes game $o"; done | grep . && fail=1
+    done
+  done
+fi
+
+while IFS= read -r hit; do
+  case "$hit" in libs/corekit/win/*|libs/mss32/*|*/tests/*|tools/*) ;; *) report "forbidden call: $hit";; esac
+done < <(grep -rnE '(^|[^A-Za-z0-9_:.>])(system|popen|rand|srand|getenv)\s*\(' "${existing[@]}" --include='*.cpp' --include='*.h' 2>/dev/null)
+
+[ $fail -eq 0 ] && echo "style: ok"
+exit $fail
