@@ -1,16 +1,16 @@
 #include "corekit/ansi/CFile.h"
 
-#include <cerrno>
+#include <bit>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
-#include <bit>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xFileName.h"
+#include "corekit/win/xSystem.h"
 
 namespace {
 
@@ -32,24 +32,6 @@ long OpenError(const char* path, const char* access)
     if (!glb)
         return 0;
     return glb->error.SetErrorf("Unable to open file \"%s\" with %s access", path, access);
-}
-
-// Creates the missing folders of the file's folder part. Done by name, not by
-// changing into each folder, so the working folder is never touched.
-long MakeFoldersFor(const std::string& resolved)
-{
-    std::filesystem::path folder = std::filesystem::path(resolved).parent_path();
-    if (folder.empty())
-        return 1;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        if (glb)
-            glb->error.SetErrorf("Unable to create dir %s. Errorcode: %ld", folder.string().c_str(),
-                                 static_cast<long>(ec.value()));
-        return 0;
-    }
-    return 1;
 }
 
 } // namespace
@@ -101,7 +83,7 @@ long CFile::Open(const char* path, long flags)
     std::string resolved = xResolveFileName(path);
     m_file = std::fopen(resolved.c_str(), mode);
     if (!m_file && mayMakeFolders && (flags & kFileMakeDirs)) {
-        if (!MakeFoldersFor(resolved))
+        if (!xCreateDirsForFile(path))
             return 0;
         // The folders exist now; resolve again so that parts found regardless
         // of case are used as they are on disk.

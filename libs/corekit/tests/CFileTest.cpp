@@ -156,6 +156,10 @@ TEST_F(CFileTest, MakeDirsCreatesFoldersWithoutChangingWorkingFolder)
     EXPECT_EQ(Get("a/b/c.bin"), Bytes{'x'});
     EXPECT_EQ(Get("d/e/f.bin"), Bytes{'x'});
     EXPECT_EQ(Get("g/h.bin"), Bytes{'x'});
+    CFile absolute;
+    ASSERT_EQ(absolute.Open((ScratchDir() + "/abs/dir/f.bin").c_str(), kFileWrite | kFileMakeDirs), 1);
+    absolute.Close();
+    EXPECT_TRUE(std::filesystem::exists("abs/dir/f.bin"));
 
     // Folders that exist under another case are used, not doubled.
     CFile file;
@@ -167,7 +171,7 @@ TEST_F(CFileTest, MakeDirsCreatesFoldersWithoutChangingWorkingFolder)
     // A folder that cannot be made reports the folder operation's error.
     Put("plain", {1});
     EXPECT_EQ(file.Open("plain/sub/x.bin", kFileReadWrite | kFileMakeDirs), 0);
-    EXPECT_NE(ErrorText().find("Unable to create dir"), std::string::npos) << ErrorText();
+    EXPECT_EQ(ErrorText().rfind("Unable to create dir plain/sub. Errorcode: ", 0), 0u) << ErrorText();
 }
 
 TEST_F(CFileTest, NamesResolveSeparatorsAndCase)
