@@ -133,23 +133,13 @@ long CFile::Flush()
     return 1;
 }
 
-bool CFile::PrepareRead()
+bool CFile::TurnTo(ELastOp direction)
 {
     if (!m_file)
         return false;
-    if (m_lastOp == ELastOp::Write && std::fseek(m_file, 0, SEEK_CUR) != 0)
+    if (m_lastOp != ELastOp::None && m_lastOp != direction && std::fseek(m_file, 0, SEEK_CUR) != 0)
         return false;
-    m_lastOp = ELastOp::Read;
-    return true;
-}
-
-bool CFile::PrepareWrite()
-{
-    if (!m_file)
-        return false;
-    if (m_lastOp == ELastOp::Read && std::fseek(m_file, 0, SEEK_CUR) != 0)
-        return false;
-    m_lastOp = ELastOp::Write;
+    m_lastOp = direction;
     return true;
 }
 
@@ -157,7 +147,7 @@ long CFile::Read(void* buffer, unsigned long length)
 {
     if (length == 0)
         return 1;
-    if (!buffer || !PrepareRead())
+    if (!buffer || !TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
     size_t got = std::fread(buffer, 1, length, m_file);
     if (got == length)
@@ -171,7 +161,7 @@ long CFile::Write(const void* data, unsigned long length)
 {
     if (length == 0)
         return 1;
-    if (!data || !PrepareWrite())
+    if (!data || !TurnTo(ELastOp::Write))
         return xError_Func(kErrWrite, __FILE__, __LINE__);
     if (std::fwrite(data, 1, length, m_file) != length)
         return xError_Func(kErrWrite, __FILE__, __LINE__);
@@ -180,7 +170,7 @@ long CFile::Write(const void* data, unsigned long length)
 
 long CFile::ReadByte(signed char* out)
 {
-    if (!PrepareRead())
+    if (!TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
     int c = std::fgetc(m_file);
     if (c == EOF) {
@@ -195,7 +185,7 @@ long CFile::ReadByte(signed char* out)
 
 long CFile::WriteByte(char value)
 {
-    if (!PrepareWrite() || std::fputc(static_cast<unsigned char>(value), m_file) == EOF)
+    if (!TurnTo(ELastOp::Write) || std::fputc(static_cast<unsigned char>(value), m_file) == EOF)
         return xError_Func(kErrWrite, __FILE__, __LINE__);
     return 1;
 }
@@ -320,7 +310,7 @@ long CFile::ReadString(char* buffer, long size)
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!PrepareRead())
+    if (!TurnTo(ELastOp::Read))
         return 0;
     int room = size > INT_MAX ? INT_MAX : static_cast<int>(size);
     if (!std::fgets(buffer, room, m_file)) {
@@ -332,10 +322,12 @@ long CFile::ReadString(char* buffer, long size)
 
 long CFile::Print(const char* format, ...)
 {
+    if (!format)
+        return Write("", 0);
     char text[kPrintBufferSize];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    int length = std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     if (length < 0 || length >= kPrintBufferSize) {
         std::strcpy(text, s_printTooLong);

@@ -126,8 +126,8 @@ void CXIFF::SetLevelBounds()
         SetFileBounds(level.start, level.length);
 }
 
-CXIFF::EHeader CXIFF::ReadHeader(const char* operation, char (&name)[kXiffMaxName + 1], uint32_t* bodyStart,
-                                 uint32_t* bodyLength)
+CXIFF::EHeader CXIFF::ReadHeader(const char* operation, const char* endText, char (&name)[kXiffMaxName + 1],
+                                 uint32_t* bodyStart, uint32_t* bodyLength)
 {
     uint32_t at = 0;
     uint32_t end = 0;
@@ -137,8 +137,12 @@ CXIFF::EHeader CXIFF::ReadHeader(const char* operation, char (&name)[kXiffMaxNam
     }
     if (!GetPos(&at, kSeekFile) || !LevelEnd(&end))
         return EHeader::Bad;
-    if (at >= end)
-        return EHeader::End;
+    if (at >= end) {
+        if (!endText)
+            return EHeader::End;
+        glb->error.SetErrorf("%s: %s", operation, endText);
+        return EHeader::Bad;
+    }
 
     uint32_t room = end - at;
     unsigned long used = 0;
@@ -190,7 +194,7 @@ long CXIFF::FindChunk(const char* name, long* length, long fromCurrent)
         uint32_t size = 0;
         if (!GetPos(&at, kSeekFile))
             return 0;
-        EHeader header = ReadHeader("CXIFF::FindChunk", found, &start, &size);
+        EHeader header = ReadHeader("CXIFF::FindChunk", nullptr, found, &start, &size);
         if (header == EHeader::Bad)
             return 0;
         if (header == EHeader::End)
@@ -214,11 +218,8 @@ long CXIFF::EnterChunk()
     char name[kXiffMaxName + 1];
     uint32_t start = 0;
     uint32_t size = 0;
-    EHeader header = ReadHeader("CXIFF::EnterChunk", name, &start, &size);
-    if (header == EHeader::Bad)
+    if (ReadHeader("CXIFF::EnterChunk", "No chunk to enter", name, &start, &size) != EHeader::Ok)
         return 0;
-    if (header == EHeader::End)
-        return xErrorTxt_Func("CXIFF::EnterChunk: No chunk to enter", __FILE__, __LINE__);
     ++m_level;
     m_chunks[m_level] = {start, size, false};
     SetLevelBounds();
@@ -248,11 +249,8 @@ long CXIFF::NextChunk()
     char name[kXiffMaxName + 1];
     uint32_t start = 0;
     uint32_t size = 0;
-    EHeader header = ReadHeader("CXIFF::NextChunk", name, &start, &size);
-    if (header == EHeader::Bad)
+    if (ReadHeader("CXIFF::NextChunk", "No more chunks", name, &start, &size) != EHeader::Ok)
         return 0;
-    if (header == EHeader::End)
-        return xErrorTxt_Func("CXIFF::NextChunk: No more chunks", __FILE__, __LINE__);
     return SeekAbsolute(start + size);
 }
 
