@@ -149,6 +149,8 @@ long CFile::Read(void* buffer, unsigned long length)
         return 1;
     if (!buffer || !TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
+    // The stream's indicators are sticky; only this read's outcome counts.
+    std::clearerr(m_file);
     size_t got = std::fread(buffer, 1, length, m_file);
     if (got == length)
         return 1;
@@ -172,6 +174,7 @@ long CFile::ReadByte(signed char* out)
 {
     if (!TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
+    std::clearerr(m_file);
     int c = std::fgetc(m_file);
     if (c == EOF) {
         if (std::ferror(m_file))

@@ -39,34 +39,8 @@ void CXIFF::ResetTable()
 long CXIFF::Open(const char* path, long flags)
 {
     Close();
-    if (!(flags & (kFileRead | kFileWrite | kFileReadWrite)) && (flags & kFileAppend)) {
-        // "a+" sends every write to the end of the file, so EndChunk could not
-        // patch a length: append works on a read-and-write stream placed at
-        // the end instead, and creates the file when it does not exist.
-        const long order = flags & (kFileLittleEndian | kFileBigEndian);
-        std::error_code ec;
-        bool exists = path && std::filesystem::exists(xResolveFileName(path), ec);
-        if (!exists) {
-            if (!CFile::Open(path, kFileWrite | order)) {
-                return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "")
-                           : 0;
-            }
-            CFile::Close();
-        }
-        if (!CFile::Open(path, kFileReadWrite | order))
-            return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "") : 0;
-        ResetTable();
-        uint32_t end = 0;
-        if (!FileEnd(&end) || !SeekAbsolute(end)) {
-            Close();
-            return 0;
-        }
-        if (end == 0 && !AddChunk(s_topChunk, 0)) {
-            Close();
-            return 0;
-        }
-        return 1;
-    }
+    if (!(flags & (kFileRead | kFileWrite | kFileReadWrite)) && (flags & kFileAppend))
+        return OpenForAppend(path, flags);
 
     if (!CFile::Open(path, flags))
         return 0;
@@ -81,6 +55,29 @@ long CXIFF::Open(const char* path, long flags)
         return 1;
     }
     if (!AddChunk(s_topChunk, 0)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+// "a+" sends every write to the end of the file, so EndChunk could not patch
+// a length: append works on a read-and-write stream placed at the end
+// instead, and creates the file when it does not exist.
+long CXIFF::OpenForAppend(const char* path, long flags)
+{
+    const long order = flags & (kFileLittleEndian | kFileBigEndian);
+    std::error_code ec;
+    const bool exists = path && std::filesystem::exists(xResolveFileName(path), ec);
+    bool opened = exists || CFile::Open(path, kFileWrite | order);
+    if (opened && !exists)
+        CFile::Close();
+    opened = opened && CFile::Open(path, kFileReadWrite | order);
+    if (!opened)
+        return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "") : 0;
+    ResetTable();
+    uint32_t end = 0;
+    if (!FileEnd(&end) || !SeekAbsolute(end) || (end == 0 && !AddChunk(s_topChunk, 0))) {
         Close();
         return 0;
     }

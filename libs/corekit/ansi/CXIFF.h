@@ -60,6 +60,7 @@ private:
     };
     enum class EHeader { Ok, End, Bad };
 
+    long OpenForAppend(const char* path, long flags);
     void ResetTable();
     long FileEnd(uint32_t* end);
     long LevelEnd(uint32_t* end);

@@ -280,6 +280,12 @@ TEST_F(CFileTest, WritesToAReadOnlyStreamFail)
     glb->error.Clear();
     EXPECT_EQ(file.WriteByte('a'), 0);
     EXPECT_EQ(glb->error.GetErrCode(), kErrWrite);
+    // The failed write does not make the end of the file look like a read error.
+    signed char byte = 0;
+    EXPECT_EQ(file.ReadByte(&byte), 1);
+    glb->error.Clear();
+    EXPECT_EQ(file.ReadByte(&byte), 0);
+    EXPECT_EQ(glb->error.GetErrCode(), kErrNone);
     file.Close();
     EXPECT_EQ(file.Write("ab", 2), 0) << "closed file";
     EXPECT_EQ(file.Read(nullptr, 2), 0);
