@@ -49,16 +49,13 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The name with '/' separators and without a leading drive letter, which
-// has no meaning on this platform.
+// The name with '/' separators, as the file layer reads it.
 std::string Portable(const char* path)
 {
     std::string p(path);
     for (char& c : p)
         if (c == '\\')
             c = '/';
-    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')))
-        p.erase(0, 2);
     return p;
 }
 
