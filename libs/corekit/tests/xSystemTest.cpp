@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "corekit/CLList.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
@@ -28,6 +30,18 @@ std::string Read(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// The list's strings in order; frees them.
+std::vector<std::string> Take(CLList& list)
+{
+    std::vector<std::string> texts;
+    for (list.First(); list.Exists(); list.Next())
+        texts.push_back(static_cast<const char*>(list.Get()));
+    list.KillAllData();
+    return texts;
+}
+
+using Texts = std::vector<std::string>;
 
 } // namespace
 
@@ -214,4 +228,108 @@ TEST_F(xSystemTest, ProcessAndMachine)
         EXPECT_EQ(std::sscanf(ip.c_str(), "%d.%d.%d.%d%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail), 4) << ip;
     }
     EXPECT_EQ(xGetMachineIP(), xGetMachineIP()); // one static buffer
+}
+
+TEST_F(xSystemTest, FileSizeAndCopy)
+{
+    std::string data(1300, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7);
+    Write("Source.bin", data);
+    Write("empty.bin", "");
+
+    unsigned long size = 0;
+    EXPECT_EQ(xFileSize("source.BIN", &size), 1);
+    EXPECT_EQ(size, 1300u);
+    EXPECT_EQ(xFileSize("missing.bin", &size), 0);
+    EXPECT_NE(glb->error.GetErrCode(), 0);
+
+    EXPECT_EQ(xCopyFile("out\\deep\\copy.bin", "SOURCE.bin"), 1);
+    EXPECT_EQ(Read("out/deep/copy.bin"), data);
+    EXPECT_EQ(xCopyFile("out/empty.bin", "empty.bin"), 1);
+    EXPECT_TRUE(fs::exists("out/empty.bin"));
+    EXPECT_EQ(fs::file_size("out/empty.bin"), 0u);
+
+    // Onto itself, under any spelling: the file stays whole.
+    EXPECT_EQ(xCopyFile("source.bin", "Source.bin"), 1);
+    EXPECT_EQ(Read("Source.bin"), data);
+
+    EXPECT_EQ(xCopyFile("x.bin", "missing.bin"), 0);
+    EXPECT_FALSE(fs::exists("x.bin"));
+    Write("blocker", "x");
+    EXPECT_EQ(xCopyFile("blocker/x.bin", "Source.bin"), 0);
+}
+
+TEST_F(xSystemTest, FolderContent)
+{
+    fs::create_directories("Music/Sub");
+    fs::create_directories("Music/.cache");
+    for (const char* name : {"b.MP3", "a.mp3", "c.txt", ".hidden.mp3", "noext"})
+        Write(std::string("Music/") + name, "x");
+
+    struct Case {
+        const char* folder;
+        const char* pattern;
+        int files, folders, withPath;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"Music", "*.mp3", 1, 0, 1, {"Music/a.mp3", "Music/b.MP3"}},
+        {"music\\", "*.MP3", 1, 0, 1, {"music\\a.mp3", "music\\b.MP3"}},
+        {"Music", "*.mp3", 1, 0, 0, {"a.mp3", "b.MP3"}},
+        {"Music", "*", 0, 1, 0, {"..", "Sub"}},
+        {"Music", "*.*", 1, 0, 0, {"a.mp3", "b.MP3", "c.txt", "noext"}},
+        {"Music", "*", 1, 1, 0, {"..", "a.mp3", "b.MP3", "c.txt", "noext", "Sub"}},
+        {"Music", "*", 0, 0, 0, {}},
+        {"Missing", "*", 1, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        CLList list;
+        xAddFolderContent(&list, c.folder, c.pattern, c.files, c.folders, c.withPath);
+        EXPECT_EQ(Take(list), c.expected) << c.folder << " " << c.pattern << " " << c.files << c.folders << c.withPath;
+    }
+    CLList list;
+    xAddFolderContent(&list, nullptr, "*", 1, 1, 0);
+    EXPECT_EQ(list.GetNumNodes(), 0);
+    xAddFolderContent(nullptr, "Music", "*", 1, 1, 0);
+}
+
+TEST_F(xSystemTest, MountPointsStandForDrives)
+{
+    fs::create_directories("cd");
+    fs::create_directories("My Disk");
+    const std::string scratch = ScratchDir();
+    Write("mounts",
+          "overlay / overlay rw 0 0\n"
+          "proc /proc proc rw 0 0\n"
+          "tmpfs /dev/shm tmpfs rw 0 0\n"
+          "/dev/casino-test-1 /usr ext4 rw 0 0\n"
+          "server:/export /tmp nfs4 rw 0 0\n"
+          "/dev/casino-test-2 " + scratch + "/cd iso9660 ro 0 0\n"
+          "/dev/casino-test-3 /etc/hostname ext4 rw 0 0\n"
+          "/dev/loop7 /usr/lib squashfs ro 0 0\n"
+          "/dev/casino-test-1 /usr ext4 rw 0 0\n"
+          "/dev/casino-test-4 " + scratch + "/My\\040Disk ext4 rw 0 0\n");
+    xSetMountTable("mounts");
+    struct Case { char first, last; Texts expected; };
+    const Case cases[] = {
+        {'c', 'z', {"/ (Fixed Disk)", "/usr/ (Fixed Disk)", "/tmp/ (Remote Disk)", scratch + "/cd/ (Compact Disc)",
+                    scratch + "/My Disk/ (Fixed Disk)"}},
+        {'D', 'e', {"/usr/ (Fixed Disk)", "/tmp/ (Remote Disk)"}},
+        {'a', 'b', {}},
+        {'h', 'z', {}},
+        {'z', 'c', {}},
+    };
+    for (const Case& c : cases) {
+        CLList list;
+        xAddDrives(&list, c.first, c.last);
+        EXPECT_EQ(Take(list), c.expected) << c.first << c.last;
+    }
+    xAddDrives(nullptr, 'c', 'z');
+
+    Write("mounts", "");
+    CLList list;
+    xAddDrives(&list, 'a', 'z');
+    EXPECT_EQ(Take(list), Texts {"/ (Unknown Disk)"});
+    xSetMountTable(nullptr);
 }
