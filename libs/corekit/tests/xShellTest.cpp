@@ -10,6 +10,7 @@
 
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/win/xShell.h"
 #include "corekit/win/xWindowRegistry.h"
 
@@ -238,6 +239,23 @@ TEST_F(xWindowRegistryTest, FindsOurWindowsByTitleThenClass)
 
     xPlatWithdrawWindow();
     EXPECT_EQ(xFindWindow("Casino Lobby"), 0);
+}
+
+TEST_F(xWindowRegistryTest, TheMainWindowRegistersWhileItExists)
+{
+    ASSERT_EQ(xPlatRegisterClass("KivoInstaller", [](XHWND, uint32_t, uint32_t, int32_t) -> long { return 0; }), 1);
+    XHWND window = xPlatCreateWindow("Casino Setup", 0, 0, 64, 48);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(xFindWindow("Casino Setup"), 1);
+    EXPECT_EQ(xFindWindow("kivoinstaller"), 1);
+    EXPECT_EQ(xSetForegroundWindow("Casino Setup"), 1);
+    TWinMessage message;
+    while (xPlatPeekMessage(&message)) {
+    }
+    EXPECT_FALSE(xPlatTakeRaiseRequest()); // the message pump took it
+    xPlatDestroyWindow(window);
+    xPlatUnregisterClass();
+    EXPECT_EQ(xFindWindow("Casino Setup"), 0);
 }
 
 TEST_F(xWindowRegistryTest, EntriesOfEndedProcessesAreIgnored)

@@ -69,7 +69,7 @@ long xFileExists(const char* path)
 {
     if (!path)
         return 0;
-    int fd = ::open(xResolveFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(xResolveFileName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return 0;
     struct stat st;
