@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "corekit/ansi/CPalette.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
 class CPaletteTest : public CGlobalsTest { };
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 const std::string kRamp = std::string(CASINO_TEST_DATA) + "/pal/ramp.pal";
 
@@ -132,7 +119,7 @@ TEST_F(CPaletteTest, LoadReadsTheRiffPalette)
 
 TEST_F(CPaletteTest, BadPaletteFilesAreRefusedAndChangeNothing)
 {
-    const std::vector<uint8_t> good = ReadBytes(kRamp);
+    const std::vector<uint8_t> good = ReadTestBytes(kRamp);
     ASSERT_EQ(good.size(), 1048u);
     struct Case {
         const char* name;
@@ -157,7 +144,7 @@ TEST_F(CPaletteTest, BadPaletteFilesAreRefusedAndChangeNothing)
         std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(c.keep));
         if (c.offset)
             bytes[c.offset] = c.value;
-        WriteBytes("bad.pal", bytes);
+        WriteTestBytes("bad.pal", bytes);
         CPalette p;
         glb->error.Clear();
         EXPECT_EQ(p.Load("bad.pal"), 0) << c.name;

@@ -2,14 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xPalLookup15.h"
@@ -26,18 +25,6 @@ protected:
         glb->paletteLookup15 = nullptr;
     }
 };
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The table as the rules give it: the nearest entry (lowest index on a tie)
 // of each 5-5-5 colour with its levels times 8.
@@ -86,7 +73,7 @@ TEST_F(xPalLookup15Test, BuildsAndWritesTheCacheFile)
     const std::vector<uint8_t> expected = ExpectedTable(p);
     ASSERT_EQ(xPaletteLookup15(&p), 1);
     EXPECT_EQ(Table(), expected);
-    EXPECT_EQ(ReadBytes("colours.pal.tab"), expected);
+    EXPECT_EQ(ReadTestBytes("colours.pal.tab"), expected);
     EXPECT_EQ(glb->error.GetErrCode(), 0); // the missing cache left no error behind
 }
 
@@ -98,10 +85,10 @@ TEST_F(xPalLookup15Test, ACacheThatChecksOutIsUsedAsStored)
     // Entry 1 is not among the entries searched again; a different index
     // there shows that the file was read and not rebuilt.
     cache[1] = cache[1] == 5 ? 6 : 5;
-    WriteBytes("colours.pal.tab", cache);
+    WriteTestBytes("colours.pal.tab", cache);
     ASSERT_EQ(xPaletteLookup15(&p), 1);
     EXPECT_EQ(Table(), cache);
-    EXPECT_EQ(ReadBytes("colours.pal.tab"), cache);
+    EXPECT_EQ(ReadTestBytes("colours.pal.tab"), cache);
 }
 
 TEST_F(xPalLookup15Test, BadCachesAreRebuilt)
@@ -133,10 +120,10 @@ TEST_F(xPalLookup15Test, BadCachesAreRebuilt)
     };
     for (const Case& c : cases) {
         DropTable();
-        WriteBytes("colours.pal.tab", c.bytes);
+        WriteTestBytes("colours.pal.tab", c.bytes);
         EXPECT_EQ(xPaletteLookup15(&p), 1) << c.name;
         EXPECT_EQ(Table(), expected) << c.name;
-        EXPECT_EQ(ReadBytes("colours.pal.tab"), expected) << c.name;
+        EXPECT_EQ(ReadTestBytes("colours.pal.tab"), expected) << c.name;
         EXPECT_EQ(glb->error.GetErrCode(), 0) << c.name;
     }
 }
