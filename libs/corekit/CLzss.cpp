@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "corekit/ansi/CBitFile.h"
+#include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/xErrorf.h"
@@ -472,4 +474,144 @@ long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* o
         return xErrorf("CLzss::ExpandBuffer: Output needs %lu bytes, only %lu given", m_outCount,
                                     capacity);
     return 1;
+}
+
+// --- file forms ------------------------------------------------------------------------
+
+namespace {
+
+// The size of a closed file, to make sure that what the C runtime buffered
+// reached the disk when the file was closed.
+long CheckWrittenSize(const char* operation, const char* path, uint64_t expected)
+{
+    CFile check;
+    uint32_t size = 0;
+    if (!check.Open(path, kFileRead) || !check.GetSize(&size))
+        return 0;
+    if (size != expected)
+        return xErrorf("CLzss::%s: \"%s\" holds %lu bytes instead of %lu", operation, path,
+                       static_cast<unsigned long>(size), static_cast<unsigned long>(expected));
+    return 1;
+}
+
+} // namespace
+
+long CLzss::CompressFile(CFile* input, CBitFile* output)
+{
+    if (!input || !output)
+        return xErrorf("CLzss::CompressFile: No file");
+    uint32_t size = 0;
+    uint32_t inStart = 0;
+    uint32_t outStart = 0;
+    if (!input->GetSize(&size) || !input->GetPos(&inStart, kSeekStart) || !output->GetPos(&outStart, kSeekStart))
+        return 0;
+
+    struct Source {
+        CFile* file;
+        long read;
+        int Next()
+        {
+            unsigned char c = 0;
+            if (!file->ReadByte(&c))
+                return -1;
+            ++read;
+            return c;
+        }
+        long Done() const { return read; }
+    } source{input, 0};
+    struct Sink {
+        CBitFile* file;
+        uint64_t bits;
+        void Bits(uint32_t v, int n)
+        {
+            file->WriteBits(v, n);
+            bits += static_cast<uint64_t>(n);
+        }
+        void Flush() { file->FlushBits(); }
+    } sink{output, 0};
+    output->FlushBitbuf();
+    PackStream(source, sink, static_cast<long>(size));
+
+    if (static_cast<uint64_t>(source.read) != static_cast<uint64_t>(size) - inStart)
+        return xErrorf("CLzss::CompressFile: Read %ld of %lu bytes", source.read,
+                       static_cast<unsigned long>(size - inStart));
+    uint32_t outEnd = 0;
+    if (!output->GetPos(&outEnd, kSeekStart))
+        return 0;
+    if (static_cast<uint64_t>(outEnd - outStart) != (sink.bits + 7) / 8)
+        return xError_Func(kErrWrite, nullptr, 0);
+    return 1;
+}
+
+long CLzss::ExpandFile(CBitFile* input, CFile* output)
+{
+    if (!input || !output)
+        return xErrorf("CLzss::ExpandFile: No file");
+    uint32_t size = 0;
+    uint32_t start = 0;
+    if (!input->GetSize(&size) || !input->GetPos(&start, kSeekStart))
+        return 0;
+    uint64_t available = size > start ? size - start : 0;
+
+    // The bit file reads zeros past the end of the file; the bits taken are
+    // counted to tell a stream that ends early from one that ends properly.
+    struct Source {
+        CBitFile* file;
+        uint64_t available;
+        uint64_t bits;
+        long Bits(int n, uint32_t* v)
+        {
+            *v = static_cast<uint16_t>(file->ReadBits(n));
+            bits += static_cast<uint64_t>(n);
+            return (bits + 7) / 8 <= available;
+        }
+        long Done() const { return static_cast<long>(bits / 8); }
+    } source{input, available, 0};
+    struct Sink {
+        CFile* file;
+        bool Put(uint8_t c) { return file->WriteByte(static_cast<char>(c)) != 0; }
+    } sink{output};
+    input->FlushBitbuf();
+    long ended = UnpackStream(source, sink, static_cast<long>(size));
+    input->FlushBitbuf();
+    if (ended)
+        return 1;
+    if ((source.bits + 7) / 8 > available)
+        return xErrorf("CLzss::ExpandFile: Packed data ends before its end mark (%lu bytes)",
+                       static_cast<unsigned long>(available));
+    return 0; // the output file recorded its write error
+}
+
+long CLzss::Compress(const char* source, const char* destination)
+{
+    CFile input;
+    CBitFile output;
+    if (!input.Open(source, kFileRead))
+        return 0;
+    if (!output.Open(destination, kFileWrite | kFileMakeDirs))
+        return 0;
+    long result = CompressFile(&input, &output);
+    uint32_t written = 0;
+    if (result)
+        result = output.GetPos(&written, kSeekStart);
+    input.Close();
+    output.Close();
+    return result ? CheckWrittenSize("Compress", destination, written) : 0;
+}
+
+long CLzss::Expand(const char* source, const char* destination)
+{
+    CBitFile input;
+    CFile output;
+    if (!input.Open(source, kFileRead))
+        return 0;
+    if (!output.Open(destination, kFileWrite))
+        return 0;
+    long result = ExpandFile(&input, &output);
+    uint32_t written = 0;
+    if (result)
+        result = output.GetPos(&written, kSeekStart);
+    input.Close();
+    output.Close();
+    return result ? CheckWrittenSize("Expand", destination, written) : 0;
 }

@@ -405,3 +405,67 @@ TEST_F(CLzssTest, ProgressReportsStartInBetweenAndEnd)
         EXPECT_GE(s_progress[i].done, s_progress[i - 1].done);
     }
 }
+
+namespace {
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    Bytes out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    return out;
+}
+
+} // namespace
+
+TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
+{
+    CLzss lzss;
+    struct Case {
+        const char* kind;
+        size_t size;
+    };
+    const Case cases[] = {{"text", 0}, {"text", 1}, {"text", 30000}, {"random", 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes input = Sample(c.kind, c.size, 3);
+        WriteFile("plain.dat", input);
+        ASSERT_EQ(lzss.Compress("plain.dat", "out/deeper/packed.lz"), 1);
+        Bytes packed = ReadFile("out/deeper/packed.lz");
+        if (input.empty())
+            EXPECT_EQ(packed, (Bytes{0x00, 0x00}));
+        else
+            EXPECT_EQ(packed, Pack(lzss, input));
+
+        ASSERT_EQ(lzss.Expand("OUT\\Deeper\\packed.lz", "back.dat"), 1);
+        EXPECT_EQ(ReadFile("back.dat"), input);
+    }
+}
+
+TEST_F(CLzssTest, FileFormFailsOnAStreamThatEndsEarlyOrAMissingFile)
+{
+    CLzss lzss;
+    Bytes input = Sample("text", 8000, 4);
+    Bytes packed = Pack(lzss, input);
+    WriteFile("cut.lz", Bytes(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2)));
+    EXPECT_EQ(lzss.Expand("cut.lz", "cut.dat"), 0);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("ends before"), std::string::npos);
+
+    EXPECT_EQ(lzss.Compress("missing.dat", "x.lz"), 0);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("Unable to open file"), std::string::npos);
+    EXPECT_EQ(lzss.Expand("missing.lz", "x.dat"), 0);
+}
