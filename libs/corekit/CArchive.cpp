@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
@@ -83,6 +84,18 @@ bool IsSafeName(const std::string& name)
         start = end + 1;
     }
     return true;
+}
+
+// Entries are held whole in memory; a block that cannot be had is error 14.
+long Reserve(std::vector<uint8_t>& buffer, size_t size)
+{
+    buffer.clear();
+    try {
+        buffer.resize(size);
+    } catch (const std::bad_alloc&) {
+        return xError_Func(kErrOutOfMemory, nullptr, 0);
+    }
+    return 1;
 }
 
 long CheckClosedSize(const std::string& path, uint32_t expected)
@@ -176,8 +189,8 @@ long CArchive::AddFile(const char* source, const char* name)
     uint32_t size = 0;
     if (!input.Open(source, kFileRead) || !input.GetSize(&size))
         return 0;
-    m_data.clear();
-    m_data.resize(size);
+    if (!Reserve(m_data, size))
+        return 0;
     if (size > 0 && !input.Read(m_data.data(), size))
         return 0;
     input.Close();
@@ -295,14 +308,14 @@ long CArchive::ExtractEntry(CFile& archive, uint32_t archiveSize, const char* de
         target = (folder.back() == '/' || folder.back() == '\\') ? folder + name : folder + "/" + name;
     }
 
-    m_data.clear();
-    m_data.resize(static_cast<size_t>(header.originalSize));
+    if (!Reserve(m_data, static_cast<size_t>(header.originalSize)))
+        return 0;
     if (stored) {
         if (header.originalSize > 0 && !archive.Read(m_data.data(), header.originalSize))
             return 0;
     } else {
-        m_packed.clear();
-        m_packed.resize(static_cast<size_t>(dataLength));
+        if (!Reserve(m_packed, static_cast<size_t>(dataLength)))
+            return 0;
         if (dataLength > 0 && !archive.Read(m_packed.data(), static_cast<unsigned long>(dataLength)))
             return 0;
         // The packer's progress belongs to AddFile; extraction reports per entry.
