@@ -25,7 +25,7 @@ const Bytes& Script()
     static const Bytes data = [] {
         std::mt19937 rng(1);
         std::string text = "; script\n";
-        const char* kinds[] = {"BUTTON", "STATIC", "EDIT", "LISTBOX", "CHECKBOX", "SLIDER"};
+        const char* kinds[] = { "BUTTON", "STATIC", "EDIT", "LISTBOX", "CHECKBOX", "SLIDER" };
         for (int w = 0; text.size() < 200000; ++w) {
             text += "WINDOW win" + std::to_string(w) + "\n{\n  POS = " + std::to_string(rng() % 800) + ", "
                 + std::to_string(rng() % 600) + "\n  SIZE = 320, 240\n  TITLE = \"Table " + std::to_string(w) + "\"\n";
@@ -122,8 +122,8 @@ void BM_LzssUnpack(benchmark::State& state)
     Bytes out(in.size());
     for (auto _ : state) {
         unsigned long length = out.size();
-        benchmark::DoNotOptimize(lzss.ExpandBuffer(reinterpret_cast<const char*>(packed.data()), packed.size(),
-                                                   reinterpret_cast<char*>(out.data()), &length));
+        benchmark::DoNotOptimize(lzss.ExpandBuffer(
+            reinterpret_cast<const char*>(packed.data()), packed.size(), reinterpret_cast<char*>(out.data()), &length));
     }
     if (out != in)
         state.SkipWithError("LZSS round trip differs");

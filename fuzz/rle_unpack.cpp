@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rle.Unpack(packed.data(), fields.data(), static_cast<long>(packed.size()), static_cast<long>(fields.size()));
     std::vector<double> values(data[1] % 64 + 1);
     rle.UnpackDoubles(values.data(), reinterpret_cast<const char*>(packed.data()), static_cast<long>(packed.size()),
-                      static_cast<long>(values.size()));
+        static_cast<long>(values.size()));
     return 0;
 }

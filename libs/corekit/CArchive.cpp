@@ -195,7 +195,7 @@ long CArchive::AddFile(const char* source, const char* name)
         return 0;
     input.Close();
 
-    TEntryHeader header{-1, size, static_cast<int16_t>(entryName.size())};
+    TEntryHeader header { -1, size, static_cast<int16_t>(entryName.size()) };
     char* packed = nullptr;
     const uint8_t* data = m_data.data();
     uint32_t dataLength = size;
@@ -280,22 +280,22 @@ long CArchive::ExtractEntry(CFile& archive, uint32_t archiveSize, const char* de
     // is allocated.
     if (header.nameLength <= 0 || header.nameLength > kMaxNameLength || static_cast<uint64_t>(header.nameLength) > left)
         return xErrorf("CArchive::ExtractArchive: Invalid name length %d at offset %lu", header.nameLength,
-                       static_cast<unsigned long>(position));
+            static_cast<unsigned long>(position));
     left -= static_cast<uint64_t>(header.nameLength);
     bool stored = header.packedSize == -1;
     if (!stored && header.packedSize < 0)
         return xErrorf("CArchive::ExtractArchive: Invalid packed size %ld at offset %lu",
-                       static_cast<long>(header.packedSize), static_cast<unsigned long>(position));
+            static_cast<long>(header.packedSize), static_cast<unsigned long>(position));
     uint64_t dataLength = stored ? header.originalSize : static_cast<uint64_t>(header.packedSize);
     if (dataLength > left)
         return xErrorf("CArchive::ExtractArchive: Entry at offset %lu needs %lu bytes, the archive holds %lu",
-                       static_cast<unsigned long>(position), static_cast<unsigned long>(dataLength),
-                       static_cast<unsigned long>(left));
+            static_cast<unsigned long>(position), static_cast<unsigned long>(dataLength),
+            static_cast<unsigned long>(left));
     // A packed bit expands to at most one byte.
     if (!stored && static_cast<uint64_t>(header.originalSize) > dataLength * 8)
         return xErrorf("CArchive::ExtractArchive: Entry at offset %lu claims %lu bytes from %lu packed bytes",
-                       static_cast<unsigned long>(position), static_cast<unsigned long>(header.originalSize),
-                       static_cast<unsigned long>(dataLength));
+            static_cast<unsigned long>(position), static_cast<unsigned long>(header.originalSize),
+            static_cast<unsigned long>(dataLength));
 
     std::string name(static_cast<size_t>(header.nameLength), '\0');
     if (!archive.Read(name.data(), name.size()))
@@ -321,14 +321,14 @@ long CArchive::ExtractEntry(CFile& archive, uint32_t archiveSize, const char* de
         // The packer's progress belongs to AddFile; extraction reports per entry.
         m_lzss.SetCallback(nullptr, 0);
         unsigned long produced = header.originalSize;
-        long ok = m_lzss.ExpandBuffer(reinterpret_cast<const char*>(m_packed.data()), static_cast<unsigned long>(dataLength),
-                                      reinterpret_cast<char*>(m_data.data()), &produced);
+        long ok = m_lzss.ExpandBuffer(reinterpret_cast<const char*>(m_packed.data()),
+            static_cast<unsigned long>(dataLength), reinterpret_cast<char*>(m_data.data()), &produced);
         m_lzss.SetCallback(m_callback, m_interval);
         if (!ok)
             return 0;
         if (produced != header.originalSize)
             return xErrorf("CArchive::ExtractArchive: \"%s\" unpacks to %lu bytes instead of %lu", name.c_str(),
-                           produced, static_cast<unsigned long>(header.originalSize));
+                produced, static_cast<unsigned long>(header.originalSize));
     }
     if (m_callback) {
         long entryBytes = static_cast<long>(kEntryHeaderSize + static_cast<uint64_t>(header.nameLength) + dataLength);

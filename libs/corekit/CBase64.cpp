@@ -43,15 +43,15 @@ void CBase64::Encode24Bits(const unsigned char* in, unsigned char* out)
 
 void CBase64::EncodeLastBits(const unsigned char* in, unsigned long count, unsigned char* out)
 {
-    unsigned char group[3] = {in[0], count > 1 ? in[1] : static_cast<unsigned char>(0), 0};
+    unsigned char group[3] = { in[0], count > 1 ? in[1] : static_cast<unsigned char>(0), 0 };
     Encode24Bits(group, out);
     out[3] = '=';
     if (count < 2)
         out[2] = '=';
 }
 
-int CBase64::Encode(const unsigned char* data, unsigned long length, unsigned char*& text,
-                    unsigned long& textLength, int lineBreaks)
+int CBase64::Encode(
+    const unsigned char* data, unsigned long length, unsigned char*& text, unsigned long& textLength, int lineBreaks)
 {
     text = nullptr;
     textLength = 0;
@@ -93,8 +93,7 @@ int CBase64::Encode(const unsigned char* data, unsigned long length, unsigned ch
     return 1;
 }
 
-int CBase64::Decode(const unsigned char* text, unsigned long length, unsigned char*& data,
-                    unsigned long& dataLength)
+int CBase64::Decode(const unsigned char* text, unsigned long length, unsigned char*& data, unsigned long& dataLength)
 {
     data = nullptr;
     dataLength = 0;

@@ -8,15 +8,14 @@ public:
     // return and line feed follow every 76 characters of output and the end of
     // the output. textLength receives the text's length (without the zero).
     // 1 on success, 0 when memory runs out.
-    static int Encode(const unsigned char* data, unsigned long length, unsigned char*& text,
-                      unsigned long& textLength, int lineBreaks);
+    static int Encode(const unsigned char* data, unsigned long length, unsigned char*& text, unsigned long& textLength,
+        int lineBreaks);
     // Decodes groups of four alphabet characters, skipping blanks, tabs,
     // carriage returns and line feeds; '=' ends the data. 1 on success with a
     // new block in data (dataLength bytes); 0 with data null when the text
     // holds any other character, a lone character is left over, or memory runs
     // out.
-    static int Decode(const unsigned char* text, unsigned long length, unsigned char*& data,
-                      unsigned long& dataLength);
+    static int Decode(const unsigned char* text, unsigned long length, unsigned char*& data, unsigned long& dataLength);
     // 1 for the 64 characters of the alphabet.
     static int IsBase64(int c);
 

@@ -7,8 +7,8 @@
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
-#include "corekit/xErrorf.h"
 #include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
 
 namespace {
 
@@ -185,8 +185,7 @@ int CLzss::AddString(int position, int* matchPosition)
 
 // --- the two engines -------------------------------------------------------------
 
-template <class Source, class Sink>
-void CLzss::PackStream(Source& in, Sink& out, long total)
+template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out, long total)
 {
     ClearWindow();
     ClearTree();
@@ -240,8 +239,7 @@ void CLzss::PackStream(Source& in, Sink& out, long total)
     out.Flush();
 }
 
-template <class Source, class Sink>
-long CLzss::UnpackStream(Source& in, Sink& out, long total)
+template <class Source, class Sink> long CLzss::UnpackStream(Source& in, Sink& out, long total)
 {
     ClearWindow();
     m_lastReport = static_cast<uint32_t>(xGetTime());
@@ -377,9 +375,9 @@ unsigned long CLzss::PackMemory(const char* data, unsigned long length, uint8_t*
         CLzss* self;
         void Bits(uint32_t v, int n) { self->WriteBits(v, n); }
         void Flush() { self->FlushBits(); }
-    } sink{this};
+    } sink { this };
     const uint8_t* in = reinterpret_cast<const uint8_t*>(data);
-    TMemSource source{in, in + length, in};
+    TMemSource source { in, in + length, in };
     PackStream(source, sink, static_cast<long>(length) - 1);
     m_out = nullptr;
     return m_outCount;
@@ -452,7 +450,7 @@ long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* o
         const uint8_t* start;
         long Bits(int n, uint32_t* v) { return self->ReadBits(n, v); }
         long Done() const { return static_cast<long>(self->m_in - start); }
-    } source{this, m_in};
+    } source { this, m_in };
     struct Sink {
         CLzss* self;
         bool Put(uint8_t c)
@@ -460,7 +458,7 @@ long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* o
             self->WriteByte(c);
             return true;
         }
-    } sink{this};
+    } sink { this };
     long ended = UnpackStream(source, sink, static_cast<long>(packedLength) - 1);
     FlushBitBuf();
     m_in = m_inEnd = nullptr;
@@ -468,11 +466,9 @@ long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* o
     *length = m_outCount;
 
     if (!ended)
-        return xErrorf("CLzss::ExpandBuffer: Packed data ends before its end mark (%lu bytes read)",
-                                    packedLength);
+        return xErrorf("CLzss::ExpandBuffer: Packed data ends before its end mark (%lu bytes read)", packedLength);
     if (m_outCount > capacity)
-        return xErrorf("CLzss::ExpandBuffer: Output needs %lu bytes, only %lu given", m_outCount,
-                                    capacity);
+        return xErrorf("CLzss::ExpandBuffer: Output needs %lu bytes, only %lu given", m_outCount, capacity);
     return 1;
 }
 
@@ -490,7 +486,7 @@ long CheckWrittenSize(const char* operation, const char* path, uint64_t expected
         return 0;
     if (size != expected)
         return xErrorf("CLzss::%s: \"%s\" holds %lu bytes instead of %lu", operation, path,
-                       static_cast<unsigned long>(size), static_cast<unsigned long>(expected));
+            static_cast<unsigned long>(size), static_cast<unsigned long>(expected));
     return 1;
 }
 
@@ -518,7 +514,7 @@ long CLzss::CompressFile(CFile* input, CBitFile* output)
             return c;
         }
         long Done() const { return read; }
-    } source{input, 0};
+    } source { input, 0 };
     struct Sink {
         CBitFile* file;
         uint64_t bits;
@@ -528,13 +524,13 @@ long CLzss::CompressFile(CFile* input, CBitFile* output)
             bits += static_cast<uint64_t>(n);
         }
         void Flush() { file->FlushBits(); }
-    } sink{output, 0};
+    } sink { output, 0 };
     output->FlushBitbuf();
     PackStream(source, sink, static_cast<long>(size));
 
     if (static_cast<uint64_t>(source.read) != static_cast<uint64_t>(size) - inStart)
-        return xErrorf("CLzss::CompressFile: Read %ld of %lu bytes", source.read,
-                       static_cast<unsigned long>(size - inStart));
+        return xErrorf(
+            "CLzss::CompressFile: Read %ld of %lu bytes", source.read, static_cast<unsigned long>(size - inStart));
     uint32_t outEnd = 0;
     if (!output->GetPos(&outEnd, kSeekStart))
         return 0;
@@ -566,11 +562,11 @@ long CLzss::ExpandFile(CBitFile* input, CFile* output)
             return (bits + 7) / 8 <= available;
         }
         long Done() const { return static_cast<long>(bits / 8); }
-    } source{input, available, 0};
+    } source { input, available, 0 };
     struct Sink {
         CFile* file;
         bool Put(uint8_t c) { return file->WriteByte(static_cast<char>(c)) != 0; }
-    } sink{output};
+    } sink { output };
     input->FlushBitbuf();
     long ended = UnpackStream(source, sink, static_cast<long>(size));
     input->FlushBitbuf();
@@ -578,7 +574,7 @@ long CLzss::ExpandFile(CBitFile* input, CFile* output)
         return 1;
     if ((source.bits + 7) / 8 > available)
         return xErrorf("CLzss::ExpandFile: Packed data ends before its end mark (%lu bytes)",
-                       static_cast<unsigned long>(available));
+            static_cast<unsigned long>(available));
     return 0; // the output file recorded its write error
 }
 

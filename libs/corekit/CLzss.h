@@ -72,10 +72,8 @@ private:
         uint16_t larger;
     };
 
-    template <class Source, class Sink>
-    void PackStream(Source& in, Sink& out, long total);
-    template <class Source, class Sink>
-    long UnpackStream(Source& in, Sink& out, long total);
+    template <class Source, class Sink> void PackStream(Source& in, Sink& out, long total);
+    template <class Source, class Sink> long UnpackStream(Source& in, Sink& out, long total);
 
     long CheckPackInput(const char* operation, const char* data, unsigned long length);
     // Packs into block (null: only counts); returns the packed size.

@@ -97,8 +97,8 @@ long CRle::Pack(const unsigned char* fields, unsigned char* packed, long count)
     return out.GetPosition();
 }
 
-long CRle::UnpackFields(const unsigned char* packed, unsigned char* fields, long length, long capacity,
-                        long* fieldCount)
+long CRle::UnpackFields(
+    const unsigned char* packed, unsigned char* fields, long length, long capacity, long* fieldCount)
 {
     *fieldCount = 0;
     if (!CheckWidth("Unpack"))

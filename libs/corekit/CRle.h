@@ -37,8 +37,7 @@ public:
 
 private:
     long CheckWidth(const char* operation) const;
-    long UnpackFields(const unsigned char* packed, unsigned char* fields, long length, long capacity,
-                      long* fieldCount);
+    long UnpackFields(const unsigned char* packed, unsigned char* fields, long length, long capacity, long* fieldCount);
     // Bytes of the scratch buffer that holds count fields for the double forms.
     long ScratchSize(long count) const;
 

@@ -73,9 +73,15 @@ unsigned long UUDecode(const char* text, char* data, unsigned long length, unsig
             unsigned v3 = Decode6(at(group + 3));
             unsigned byte = 0;
             switch (i % 3) {
-            case 0: byte = (v0 << 2) | (v1 >> 4); break;
-            case 1: byte = (v1 << 4) | (v2 >> 2); break;
-            default: byte = (v2 << 6) | v3; break;
+            case 0:
+                byte = (v0 << 2) | (v1 >> 4);
+                break;
+            case 1:
+                byte = (v1 << 4) | (v2 >> 2);
+                break;
+            default:
+                byte = (v2 << 6) | v3;
+                break;
             }
             data[out++] = static_cast<char>(byte & 0xFF);
         }

@@ -48,7 +48,7 @@ Bytes ReadFile(const std::string& path)
 
 Bytes TextOf(size_t size, uint32_t seed)
 {
-    static const char* words[] = {"casino ", "table ", "chips ", "= ", "100\n", "bet ", "win ", "; note\n"};
+    static const char* words[] = { "casino ", "table ", "chips ", "= ", "100\n", "bet ", "win ", "; note\n" };
     std::mt19937 rng(seed);
     Bytes out;
     while (out.size() < size) {
@@ -88,7 +88,7 @@ Bytes Packed(const std::string& name, const Bytes& data)
     Bytes packed(block, block + length);
     xFreeMem(block, __FILE__, __LINE__);
     return Entry(static_cast<int32_t>(packed.size()), static_cast<uint32_t>(data.size()),
-                 static_cast<int16_t>(name.size()), name, packed);
+        static_cast<int16_t>(name.size()), name, packed);
 }
 
 Bytes Join(std::initializer_list<Bytes> parts)
@@ -136,7 +136,7 @@ std::string ErrorText()
     return glb->error.GetError(nullptr);
 }
 
-class CArchiveTest : public CGlobalsTest {};
+class CArchiveTest : public CGlobalsTest { };
 
 } // namespace
 
@@ -245,8 +245,8 @@ TEST_F(CArchiveTest, AddFileFailures)
 
 TEST_F(CArchiveTest, CutShortArchiveKeepsTheEarlierFiles)
 {
-    Bytes full = Join({Stored("first", TextOf(50, 1)), Packed("second", TextOf(6000, 2))});
-    for (size_t cut : {full.size() - 1, full.size() - 200, size_t(50 + 15 + 4)}) {
+    Bytes full = Join({ Stored("first", TextOf(50, 1)), Packed("second", TextOf(6000, 2)) });
+    for (size_t cut : { full.size() - 1, full.size() - 200, size_t(50 + 15 + 4) }) {
         SCOPED_TRACE(cut);
         fs::remove_all("d");
         WriteFile("cut.arc", Bytes(full.begin(), full.begin() + static_cast<long>(cut)));
@@ -261,10 +261,10 @@ TEST_F(CArchiveTest, CutShortArchiveKeepsTheEarlierFiles)
 
 TEST_F(CArchiveTest, RefusesNamesOutsideTheDestination)
 {
-    const char* names[] = {"..\\x", "../x", "/etc/x", "\\x", "C:x", "c:\\x", "a/../../x", "a\\..", ".."};
+    const char* names[] = { "..\\x", "../x", "/etc/x", "\\x", "C:x", "c:\\x", "a/../../x", "a\\..", ".." };
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        WriteFile("bad.arc", Join({Stored("ok", Bytes(4, 1)), Stored(name, Bytes(4, 2))}));
+        WriteFile("bad.arc", Join({ Stored("ok", Bytes(4, 1)), Stored(name, Bytes(4, 2)) }));
         fs::remove_all("d/e");
         CArchive archive;
         EXPECT_EQ(archive.ExtractArchive("bad.arc", "d/e", 0), 0);
@@ -286,19 +286,19 @@ TEST_F(CArchiveTest, RefusesDamagedHeadersBeforeAllocating)
         Bytes archive;
     };
     const Case cases[] = {
-        {"negative packed size", Entry(-2, 4, 1, "a", Bytes(4))},
-        {"zero name length", Entry(-1, 4, 0, "", Bytes(4))},
-        {"negative name length", Entry(-1, 4, -5, "abcde", Bytes(4))},
-        {"name longer than the archive", Entry(-1, 0, 300, "abc", Bytes())},
-        {"stored size beyond the archive", Entry(-1, 0xFFFFFFF0u, 1, "a", Bytes(10))},
-        {"packed size beyond the archive", Entry(0x7FFFFFF0, 10, 1, "a", Bytes(10))},
-        {"impossible expansion", Entry(static_cast<int32_t>(stream.size()), 0xFFFFFFF0u, 1, "a", stream)},
-        {"fewer bytes than announced", Entry(static_cast<int32_t>(stream.size()), 3001, 1, "a", stream)},
-        {"more bytes than announced", Entry(static_cast<int32_t>(stream.size()), 2999, 1, "a", stream)},
-        {"no end token", Entry(static_cast<int32_t>(stream.size() - 2), 3000, 1, "a",
-                               Bytes(stream.begin(), stream.end() - 2))},
-        {"empty archive", Bytes()},
-        {"header cut short", Bytes(7, 0)},
+        { "negative packed size", Entry(-2, 4, 1, "a", Bytes(4)) },
+        { "zero name length", Entry(-1, 4, 0, "", Bytes(4)) },
+        { "negative name length", Entry(-1, 4, -5, "abcde", Bytes(4)) },
+        { "name longer than the archive", Entry(-1, 0, 300, "abc", Bytes()) },
+        { "stored size beyond the archive", Entry(-1, 0xFFFFFFF0u, 1, "a", Bytes(10)) },
+        { "packed size beyond the archive", Entry(0x7FFFFFF0, 10, 1, "a", Bytes(10)) },
+        { "impossible expansion", Entry(static_cast<int32_t>(stream.size()), 0xFFFFFFF0u, 1, "a", stream) },
+        { "fewer bytes than announced", Entry(static_cast<int32_t>(stream.size()), 3001, 1, "a", stream) },
+        { "more bytes than announced", Entry(static_cast<int32_t>(stream.size()), 2999, 1, "a", stream) },
+        { "no end token",
+            Entry(static_cast<int32_t>(stream.size() - 2), 3000, 1, "a", Bytes(stream.begin(), stream.end() - 2)) },
+        { "empty archive", Bytes() },
+        { "header cut short", Bytes(7, 0) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,8 +317,8 @@ TEST_F(CArchiveTest, RefusesDamagedHeadersBeforeAllocating)
 
 TEST_F(CArchiveTest, ExistingFileThatCannotBeWrittenIsLeftAndReported)
 {
-    WriteFile("unwritable.arc", Join({Stored("a", Bytes(3, 'A')), Stored("blocked", Bytes(3, 'B')),
-                                      Stored("c", Bytes(3, 'C'))}));
+    WriteFile("unwritable.arc",
+        Join({ Stored("a", Bytes(3, 'A')), Stored("blocked", Bytes(3, 'B')), Stored("c", Bytes(3, 'C')) }));
     // A folder in the way cannot be opened as a file for writing.
     fs::create_directories("d/blocked");
     CArchive archive;
@@ -359,13 +359,13 @@ std::vector<std::pair<long, long>> s_reports;
 
 TEST_F(CArchiveTest, ProgressOncePerExtractedEntry)
 {
-    Bytes archiveBytes = Join({Stored("s", Bytes(10, 1)), Packed("p", TextOf(4000, 3))});
+    Bytes archiveBytes = Join({ Stored("s", Bytes(10, 1)), Packed("p", TextOf(4000, 3)) });
     WriteFile("prog.arc", archiveBytes);
     CArchive archive;
     archive.SetCallback(
         [](long done, long total, long first) {
             EXPECT_EQ(first, 1);
-            s_reports.push_back({done, total});
+            s_reports.push_back({ done, total });
         },
         0);
     s_reports.clear();

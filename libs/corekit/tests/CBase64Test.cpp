@@ -13,9 +13,8 @@ std::string Encode(const std::string& data, int lineBreaks)
 {
     unsigned char* text = nullptr;
     unsigned long length = 0;
-    EXPECT_EQ(CBase64::Encode(reinterpret_cast<const unsigned char*>(data.data()), data.size(), text, length,
-                              lineBreaks),
-              1);
+    EXPECT_EQ(
+        CBase64::Encode(reinterpret_cast<const unsigned char*>(data.data()), data.size(), text, length, lineBreaks), 1);
     std::string out(reinterpret_cast<char*>(text), length);
     EXPECT_EQ(text[length], 0);
     xFreeMem(text, __FILE__, __LINE__);
@@ -36,16 +35,22 @@ int Decode(const std::string& text, std::string* out)
     return result;
 }
 
-class CBase64Test : public CGlobalsTest {};
+class CBase64Test : public CGlobalsTest { };
 
 } // namespace
 
 TEST_F(CBase64Test, Rfc4648Vectors)
 {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-        {"Man", "TWFu"}, {"Ma", "TWE="},
+        { "", "" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "foob", "Zm9vYg==" },
+        { "fooba", "Zm9vYmE=" },
+        { "foobar", "Zm9vYmFy" },
+        { "Man", "TWFu" },
+        { "Ma", "TWE=" },
     };
     for (const auto& [plain, encoded] : vectors) {
         SCOPED_TRACE(plain);
@@ -84,7 +89,7 @@ TEST_F(CBase64Test, DecodeSkipsWhiteSpaceAndRefusesOtherCharacters)
     EXPECT_EQ(Decode("TQ==ignored", &out), 1);
     EXPECT_EQ(out, "M");
 
-    const char* bad[] = {"TW*u", "T", "TWFuT"};
+    const char* bad[] = { "TW*u", "T", "TWFuT" };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Decode(text, &out), 0);

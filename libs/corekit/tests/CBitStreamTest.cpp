@@ -10,7 +10,7 @@ TEST(CBitStreamTest, WritesMostSignificantBitFirstAndReadsBack)
     unsigned char buffer[8] = {};
     CBitStream out;
     out.InitStream(buffer);
-    out.WriteBits(5, 3);      // 101
+    out.WriteBits(5, 3); // 101
     out.WriteBits(0x1F0F, 13); // 1111100001111
     out.WriteBits(0xDEADBEEF, 32);
     out.FlushBits();
@@ -30,7 +30,7 @@ TEST(CBitStreamTest, WritesMostSignificantBitFirstAndReadsBack)
 
 TEST(CBitStreamTest, PartialByteIsPaddedWithZeroBitsAndCounted)
 {
-    unsigned char buffer[2] = {0xFF, 0xFF};
+    unsigned char buffer[2] = { 0xFF, 0xFF };
     CBitStream out;
     out.InitStream(buffer);
     out.WriteBits(1, 1);

@@ -124,8 +124,8 @@ long Unpack(CLzss& lzss, const Bytes& packed, size_t capacity, Bytes* out, unsig
     std::vector<char> in(packed.begin(), packed.end());
     std::vector<char> buffer(capacity);
     unsigned long length = capacity;
-    long result = lzss.ExpandBuffer(in.empty() ? nullptr : in.data(), in.size(), buffer.empty() ? nullptr : buffer.data(),
-                                    &length);
+    long result = lzss.ExpandBuffer(
+        in.empty() ? nullptr : in.data(), in.size(), buffer.empty() ? nullptr : buffer.data(), &length);
     if (produced)
         *produced = length;
     out->assign(buffer.begin(), buffer.begin() + static_cast<long>(std::min<size_t>(length, capacity)));
@@ -152,8 +152,8 @@ Bytes Sample(const std::string& kind, size_t size, uint32_t seed)
         out.assign(size, 0);
     } else {
         // Script-like text: words drawn from a small vocabulary.
-        static const char* words[] = {"WINDOW", "BUTTON", "pos", "=", "100,", "200", "\n", "; comment", "TEXT",
-                                      "\"Play\"", "  ", "END", "0x1F", "bitmap.bmp"};
+        static const char* words[] = { "WINDOW", "BUTTON", "pos", "=", "100,", "200", "\n", "; comment", "TEXT",
+            "\"Play\"", "  ", "END", "0x1F", "bitmap.bmp" };
         while (out.size() < size) {
             std::string w = words[rng() % (sizeof(words) / sizeof(words[0]))];
             out.insert(out.end(), w.begin(), w.end());
@@ -164,7 +164,7 @@ Bytes Sample(const std::string& kind, size_t size, uint32_t seed)
     return out;
 }
 
-class CLzssTest : public CGlobalsTest {};
+class CLzssTest : public CGlobalsTest { };
 
 } // namespace
 
@@ -183,7 +183,7 @@ TEST_F(CLzssTest, PackedFormOfTheKnownVectors)
     {
         RefBitWriter w;
         w.Literal('a');
-        for (uint32_t pos : {1u, 18u, 35u, 52u, 69u})
+        for (uint32_t pos : { 1u, 18u, 35u, 52u, 69u })
             w.Match(pos, 15);
         w.Match(86, 12);
         EXPECT_EQ(Pack(lzss, Bytes(100, 'a')), w.End());
@@ -227,9 +227,9 @@ TEST_F(CLzssTest, RoundTripsAgainstTheReferenceDecoder)
         const char* kind;
         size_t size;
     };
-    const Case cases[] = {{"text", 1}, {"text", 2}, {"text", 17}, {"text", 18}, {"zeros", 4095},
-                          {"zeros", 4096}, {"zeros", 4097}, {"run", 10000}, {"random", 3000},
-                          {"random", 9000}, {"text", 60000}, {"zeros", 70000}};
+    const Case cases[] = { { "text", 1 }, { "text", 2 }, { "text", 17 }, { "text", 18 }, { "zeros", 4095 },
+        { "zeros", 4096 }, { "zeros", 4097 }, { "run", 10000 }, { "random", 3000 }, { "random", 9000 },
+        { "text", 60000 }, { "zeros", 70000 } };
     CLzss lzss;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size));
@@ -296,7 +296,7 @@ TEST_F(CLzssTest, EmptyInput)
     // The empty stream is the end token alone and unpacks to nothing.
     Bytes out;
     unsigned long produced = 99;
-    EXPECT_EQ(Unpack(lzss, Bytes{0x00, 0x00}, 0, &out, &produced), 1);
+    EXPECT_EQ(Unpack(lzss, Bytes { 0x00, 0x00 }, 0, &out, &produced), 1);
     EXPECT_EQ(produced, 0u);
 }
 
@@ -321,7 +321,7 @@ TEST_F(CLzssTest, StreamThatEndsEarlyFails)
     Bytes input = Sample("text", 3000, 5);
     Bytes packed = Pack(lzss, input);
     // Cut anywhere before the end token, including inside it: never a success.
-    for (size_t cut : {size_t(0), size_t(1), packed.size() / 2, packed.size() - 1}) {
+    for (size_t cut : { size_t(0), size_t(1), packed.size() / 2, packed.size() - 1 }) {
         SCOPED_TRACE(cut);
         Bytes shortened(packed.begin(), packed.begin() + static_cast<long>(cut));
         Bytes out;
@@ -347,17 +347,17 @@ TEST_F(CLzssTest, CompressBufCountsOrPacksIntoAGivenCapacity)
     EXPECT_EQ(length, expected.size());
 
     length = input.size();
-    char* block = lzss.CompressBuf(reinterpret_cast<const char*>(input.data()), &length,
-                                   static_cast<long>(expected.size() + 10));
+    char* block = lzss.CompressBuf(
+        reinterpret_cast<const char*>(input.data()), &length, static_cast<long>(expected.size() + 10));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(Bytes(block, block + length), expected);
     xFreeMem(block, __FILE__, __LINE__);
 
     // Too small: no cut-off block passes for packed data.
     length = input.size();
-    EXPECT_EQ(lzss.CompressBuf(reinterpret_cast<const char*>(input.data()), &length,
-                               static_cast<long>(expected.size() - 1)),
-              nullptr);
+    EXPECT_EQ(
+        lzss.CompressBuf(reinterpret_cast<const char*>(input.data()), &length, static_cast<long>(expected.size() - 1)),
+        nullptr);
     EXPECT_EQ(length, expected.size());
 }
 
@@ -369,7 +369,7 @@ struct TProgress {
 std::vector<TProgress> s_progress;
 void Record(long done, long total, long first)
 {
-    s_progress.push_back({done, total, first});
+    s_progress.push_back({ done, total, first });
     FakeClock::Advance(5);
 }
 
@@ -380,8 +380,7 @@ TEST_F(CLzssTest, ProgressReportsStartInBetweenAndEnd)
     CLzss lzss;
     Bytes input = Sample("text", 3000, 11);
     // A clock that stands still gives the start and the end only.
-    lzss.SetCallback(
-        [](long done, long total, long first) { s_progress.push_back({done, total, first}); }, 0);
+    lzss.SetCallback([](long done, long total, long first) { s_progress.push_back({ done, total, first }); }, 0);
     s_progress.clear();
     unsigned long length = input.size();
     lzss.CompressBuf(reinterpret_cast<const char*>(input.data()), &length, 0);
@@ -439,7 +438,7 @@ TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
         const char* kind;
         size_t size;
     };
-    const Case cases[] = {{"text", 0}, {"text", 1}, {"text", 30000}, {"random", 5000}};
+    const Case cases[] = { { "text", 0 }, { "text", 1 }, { "text", 30000 }, { "random", 5000 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         Bytes input = Sample(c.kind, c.size, 3);
@@ -447,7 +446,7 @@ TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
         ASSERT_EQ(lzss.Compress("plain.dat", "out/deeper/packed.lz"), 1);
         Bytes packed = ReadFile("out/deeper/packed.lz");
         if (input.empty())
-            EXPECT_EQ(packed, (Bytes{0x00, 0x00}));
+            EXPECT_EQ(packed, (Bytes { 0x00, 0x00 }));
         else
             EXPECT_EQ(packed, Pack(lzss, input));
 

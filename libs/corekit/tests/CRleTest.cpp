@@ -40,12 +40,12 @@ std::vector<std::pair<int, uint32_t>> Tokens(const Bytes& packed, int width, int
     };
     for (int i = 0; i < n; ++i) {
         int run = take(1) ? static_cast<int>(take(4)) + 1 : 0;
-        tokens.push_back({run, take(width)});
+        tokens.push_back({ run, take(width) });
     }
     return tokens;
 }
 
-class CRleTest : public CGlobalsTest {};
+class CRleTest : public CGlobalsTest { };
 
 } // namespace
 
@@ -82,7 +82,7 @@ TEST_F(CRleTest, SingleFieldIsOneSingleToken)
 {
     CRle rle;
     rle.Init(10, 3);
-    Bytes fields = PackFields({0x1ABC}, 13);
+    Bytes fields = PackFields({ 0x1ABC }, 13);
     Bytes packed(8, 0xFF);
     EXPECT_EQ(rle.Pack(fields.data(), packed.data(), 1), 2); // 14 bits
     // 0 1101010111100, padded: 0110 1010 | 1111 0000
@@ -93,7 +93,7 @@ TEST_F(CRleTest, SingleFieldIsOneSingleToken)
 TEST_F(CRleTest, MixedSequencesRoundTrip)
 {
     CRle rle;
-    const int widths[] = {1, 3, 8, 17, 31};
+    const int widths[] = { 1, 3, 8, 17, 31 };
     for (int width : widths) {
         SCOPED_TRACE(width);
         rle.Init(width, 0);
@@ -108,7 +108,7 @@ TEST_F(CRleTest, MixedSequencesRoundTrip)
         long length = rle.Pack(fields.data(), packed.data(), static_cast<long>(values.size()));
         Bytes out(fields.size());
         ASSERT_EQ(rle.Unpack(packed.data(), out.data(), length, static_cast<long>(out.size())),
-                  static_cast<long>(fields.size()));
+            static_cast<long>(fields.size()));
         EXPECT_EQ(out, fields);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(CRleTest, UnpackFailsPastItsCapacityOrOnACutToken)
     EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("CRle::Unpack"), std::string::npos);
 
     // A run token cut after its count.
-    Bytes cut = {0xF8};
+    Bytes cut = { 0xF8 };
     EXPECT_EQ(rle.Unpack(cut.data(), out.data(), 1, 31), 0);
 }
 
@@ -135,7 +135,7 @@ TEST_F(CRleTest, FixedPointValues)
 {
     CRle rle;
     rle.Init(16, 1);
-    const double values[] = {2.5, 2.5, 0.0, 65535.5, 7.0};
+    const double values[] = { 2.5, 2.5, 0.0, 65535.5, 7.0 };
     char packed[32] = {};
     long length = rle.PackDoubles(values, packed, 5);
     ASSERT_GT(length, 0);
@@ -152,7 +152,7 @@ TEST_F(CRleTest, FixedPointValues)
     EXPECT_EQ(rle.UnpackDoubles(more, packed, length, 6), 0);
 
     // Values outside the range keep their low bits; none is undefined.
-    const double odd[] = {-1.0, 1e300, -1e300, 70000.25};
+    const double odd[] = { -1.0, 1e300, -1e300, 70000.25 };
     long oddLength = rle.PackDoubles(odd, packed, 4);
     EXPECT_EQ(rle.UnpackDoubles(back, packed, oddLength, 4), 1);
     EXPECT_EQ(back[0], 65535.0); // -2 as 17 bits: 0x1FFFE

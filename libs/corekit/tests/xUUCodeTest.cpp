@@ -24,13 +24,13 @@ std::string Encode(const std::string& data)
     return text;
 }
 
-class xUUCodeTest : public CGlobalsTest {};
+class xUUCodeTest : public CGlobalsTest { };
 
 } // namespace
 
 TEST_F(xUUCodeTest, MatchesTheReferenceLines)
 {
-    const char* names[] = {"one", "two", "three", "zeros", "line45", "line46", "random200", "text", "all_bytes"};
+    const char* names[] = { "one", "two", "three", "zeros", "line45", "line46", "random200", "text", "all_bytes" };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::string data = ReadFixture(std::string(name) + ".bin");
@@ -61,11 +61,11 @@ TEST_F(xUUCodeTest, DecoderEndsAtAZeroLengthLine)
         size_t bytes;
     };
     const Case cases[] = {
-        {text + "`\n" + text, 6},              // a '`' line ends it
-        {text + " \n" + text, 6},              // so does a blank
-        {text + "\n" + text, 6},               // and an empty line
-        {text.substr(0, text.size() - 1) + "\r\n" + text, 6}, // CR LF: the LF is an empty line
-        {"", 0},
+        { text + "`\n" + text, 6 }, // a '`' line ends it
+        { text + " \n" + text, 6 }, // so does a blank
+        { text + "\n" + text, 6 }, // and an empty line
+        { text.substr(0, text.size() - 1) + "\r\n" + text, 6 }, // CR LF: the LF is an empty line
+        { "", 0 },
     };
     for (const Case& c : cases) {
         std::string out(16, '\0');
