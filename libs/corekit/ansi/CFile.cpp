@@ -144,6 +144,13 @@ long CFile::SetFileBounds(unsigned long start, unsigned long length)
     return 1;
 }
 
+long CFile::Flush()
+{
+    if (!m_file || std::fflush(m_file) != 0)
+        return xError_Func(kErrWrite, __FILE__, __LINE__);
+    return 1;
+}
+
 bool CFile::PrepareRead()
 {
     if (!m_file)

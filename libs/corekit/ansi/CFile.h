@@ -52,6 +52,8 @@ public:
     using CFileBase::ReadWord;
 
     bool IsOpen() const { return m_file != nullptr; }
+    // Hands buffered bytes to the system; a failure is a write error (7).
+    long Flush();
 
 private:
     // The C runtime wants a seek between a write and a read on one stream
