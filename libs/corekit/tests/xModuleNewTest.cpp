@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "corekit/CLList.h"
+#include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
@@ -49,8 +50,15 @@ TEST_F(xModuleNewTest, EveryBlockGoesBackToItsAllocator)
 TEST_F(xModuleNewTest, CorekitKeepsTheStandardHeapAndDeletesAnyBlock)
 {
     // corekit's own objects come from the standard heap ...
-    CLList* list = new CLList;
-    delete list;
     ASSERT_NE(glb->memory, nullptr);
     EXPECT_EQ(xIsAllocMemBlock(glb->memory), 0);
+    // ... and its deletes take a routed module's objects back: the virtual
+    // destructor of a corekit class frees with corekit's delete.
+    CTimer* timer = NewProbeMakeTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(xIsAllocMemBlock(timer), 1);
+    EXPECT_EQ(timer->AddTimer(10), 1);
+    delete timer;
+    EXPECT_EQ(xIsAllocMemBlock(timer), 0);
+    EXPECT_EQ(glb->pendingTimers->GetNumNodes(), 0);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "corekit/ansi/CTimer.h"
+
 int* NewProbeMakeInt(int value)
 {
     return new int(value);
@@ -38,4 +40,9 @@ long NewProbeGrowContainers()
     for (int i = 0; i < 1000; ++i)
         numbers.push_back(i);
     return static_cast<long>(text.size()) + numbers[999] - 999;
+}
+
+CTimer* NewProbeMakeTimer()
+{
+    return new CTimer();
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+class CTimer;
+
 extern "C" {
 int* NewProbeMakeInt(int value);
 void NewProbeDeleteInt(int* p);
@@ -14,4 +16,6 @@ void NewProbeDeleteArray(char* p);
 // length. Which heap their buffers come from depends on which copy of the
 // template code the dynamic linker picked; every free must find its heap.
 long NewProbeGrowContainers();
+// A plain CTimer made by the module (a class whose deleting destructor is corekit's).
+CTimer* NewProbeMakeTimer();
 }
