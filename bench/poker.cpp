@@ -1,11 +1,12 @@
-// Seven-card poker evaluation: hands per second of CPokerCalc::BestHand over a
-// fixed set of random hands, set against the fastest published evaluators.
+// Poker evaluation: hands per second of CPokerCalc::BestHand over random
+// hands, set against the fastest published seven-card evaluators.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/CPokerCalc.h"
@@ -13,9 +14,9 @@
 namespace {
 
 // The fastest published seven-card evaluators (lookup tables over rank and
-// suit patterns) reach a few hundred million hands a second on one core for
-// sequential enumeration and tens of millions for random hands.
-constexpr double kFastRandomHandsPerSecond = 50e6;
+// suit patterns) evaluate tens of millions of random hands a second on one
+// core, and more when enumerating hands in order.
+constexpr double kFastestPublished = 50e6;
 
 std::vector<cardarray> MakeHands(size_t count, int cardsPerHand)
 {
@@ -28,19 +29,10 @@ std::vector<cardarray> MakeHands(size_t count, int cardsPerHand)
         for (int i = 0; i < cardsPerHand; ++i) {
             std::uniform_int_distribution<int> pick(i, 51);
             std::swap(deck[i], deck[pick(rng)]);
-            cards.push_back({deck[i] / 13, deck[i] % 13});
+            cards.push_back({ deck[i] / 13, deck[i] % 13 });
         }
     }
     return cards;
-}
-
-void ReportStanding(benchmark::State& state)
-{
-    const double perSecond = state.iterations() > 0 ? state.counters["hands/s"].value : 0;
-    if (perSecond > 0)
-        state.SetLabel(perSecond >= kFastRandomHandsPerSecond ? "on par with the fastest published evaluators"
-                                                               : "slower than the fastest published evaluators (~"
-                           + std::to_string(static_cast<int>(kFastRandomHandsPerSecond / 1e6)) + "M random hands/s)");
 }
 
 void BM_BestHand(benchmark::State& state)
@@ -50,14 +42,24 @@ void BM_BestHand(benchmark::State& state)
     const std::vector<cardarray> cards = MakeHands(kHands, cardsPerHand);
     CPokerCalc calc;
     size_t next = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         long category = 0;
         benchmark::DoNotOptimize(calc.BestHand(&cards[next * cardsPerHand], cardsPerHand, &category, 0));
         benchmark::DoNotOptimize(calc.GetRestValue());
         next = (next + 1) & (kHands - 1);
     }
-    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    ReportStanding(state);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["hands/s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (cardsPerHand == 7 && seconds > 0) {
+        const double perSecond = static_cast<double>(state.iterations()) / seconds;
+        char label[160];
+        std::snprintf(label, sizeof label, "%.1fM/s: %.0fx slower than the fastest published (~%.0fM/s)",
+            perSecond / 1e6, kFastestPublished / perSecond, kFastestPublished / 1e6);
+        state.SetLabel(perSecond >= kFastestPublished ? std::string("on par with the fastest published evaluators")
+                                                      : std::string(label));
+    }
 }
 
 } // namespace

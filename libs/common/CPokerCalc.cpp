@@ -66,7 +66,10 @@ template <class TField> void InsertionSort(cardarray** list, long from, long cou
     }
 }
 
-long Bit(const cardarray* card) { return 1L << card->value; }
+long Bit(const cardarray* card)
+{
+    return 1L << card->value;
+}
 
 } // namespace
 
@@ -92,7 +95,7 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
         if (cards[i].suit < 0 || cards[i].suit > 3 || cards[i].value < 0 || cards[i].value > 12) {
             if (glb)
                 glb->error.SetErrorf("CPokerCalc::BestHand: card %ld has suit %d and value %d", i,
-                                     static_cast<int>(cards[i].suit), static_cast<int>(cards[i].value));
+                    static_cast<int>(cards[i].suit), static_cast<int>(cards[i].value));
             return 0;
         }
     }
@@ -136,7 +139,10 @@ long CPokerCalc::GetCardValue(long value, long /*suit*/)
     return 1L << value;
 }
 
-const char* CPokerCalc::HandName(long /*category*/) const { return nullptr; }
+const char* CPokerCalc::HandName(long /*category*/) const
+{
+    return nullptr;
+}
 
 long CPokerCalc::HandCompare()
 {
@@ -211,7 +217,10 @@ void CPokerCalc::SetAces(int32_t from, int32_t to)
     }
 }
 
-void CPokerCalc::SortByType() { NetworkSort(m_list, 0, m_listCount, TypeField()); }
+void CPokerCalc::SortByType()
+{
+    NetworkSort(m_list, 0, m_listCount, TypeField());
+}
 
 void CPokerCalc::SortByValue(long from)
 {
@@ -408,11 +417,11 @@ long CPokerCalc::IsThreeOfAKindOrHouse(long& house)
     if (GetHighestPair(pairBits, pair, three)) {
         house = 1;
         m_score = GetHandValue(kPokerFullHouse) + (static_cast<long>(m_list[three]->value) << 4) + m_list[pair]->value;
-        const long order[] = {three, three + 1, three + 2, pair, pair + 1};
+        const long order[] = { three, three + 1, three + 2, pair, pair + 1 };
         BringFirst(order, 5);
     } else {
         m_score = GetHandValue(kPokerThreeOfAKind) + 3 * GetSortedCardValue(three);
-        const long order[] = {three, three + 1, three + 2};
+        const long order[] = { three, three + 1, three + 2 };
         BringFirst(order, 3);
     }
     return 1;
@@ -447,12 +456,12 @@ long CPokerCalc::IsPairs()
         return 0;
     if (count == 1) {
         m_score = GetHandValue(kPokerPair) + 2 * GetSortedCardValue(pairs[0]);
-        const long order[] = {pairs[0], pairs[0] + 1};
+        const long order[] = { pairs[0], pairs[0] + 1 };
         BringFirst(order, 2);
         return 1;
     }
     m_score = GetHandValue(kPokerTwoPairs) + 2 * GetSortedCardValue(pairs[0]) + 2 * GetSortedCardValue(pairs[1]);
-    const long order[] = {pairs[0], pairs[0] + 1, pairs[1], pairs[1] + 1};
+    const long order[] = { pairs[0], pairs[0] + 1, pairs[1], pairs[1] + 1 };
     BringFirst(order, 4);
     return 2;
 }

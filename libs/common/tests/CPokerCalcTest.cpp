@@ -21,7 +21,17 @@ namespace {
 // flush and a straight, order the groups. Ranks 2..14 (ace 14). The key
 // orders hands exactly as poker ranks them: category, then the ranks that
 // break ties, most significant first.
-enum RefCategory { kRefHigh, kRefPair, kRefTwoPairs, kRefThree, kRefStraight, kRefFlush, kRefHouse, kRefFour, kRefStraightFlush };
+enum RefCategory {
+    kRefHigh,
+    kRefPair,
+    kRefTwoPairs,
+    kRefThree,
+    kRefStraight,
+    kRefFlush,
+    kRefHouse,
+    kRefFour,
+    kRefStraightFlush
+};
 
 struct RefHand {
     int category;
@@ -90,12 +100,12 @@ RefHand RefEval5(const int* ids)
             rank = i == 0 ? straightHigh : 0;
         key = key * 16 + static_cast<uint32_t>(rank);
     }
-    return {category, key};
+    return { category, key };
 }
 
 RefHand RefEval7(const int* ids, int n)
 {
-    RefHand best{-1, 0};
+    RefHand best { -1, 0 };
     int pick[5];
     // Every five of the n cards.
     for (int a = 0; a < n; ++a)
@@ -119,8 +129,8 @@ RefHand RefEval7(const int* ids, int n)
 // are both a high card; a royal flush is the ace-high straight flush).
 int ToRef(long category)
 {
-    static const int map[] = {kRefHigh, kRefHigh, kRefPair, kRefTwoPairs, kRefThree, kRefStraight,
-                              kRefFlush, kRefHouse, kRefFour, kRefStraightFlush, kRefStraightFlush};
+    static const int map[] = { kRefHigh, kRefHigh, kRefPair, kRefTwoPairs, kRefThree, kRefStraight, kRefFlush,
+        kRefHouse, kRefFour, kRefStraightFlush, kRefStraightFlush };
     return map[category];
 }
 
@@ -132,14 +142,17 @@ struct Eval {
     std::vector<int> sortedIds;
 };
 
-cardarray Card(int id) { return {id / 13, id % 13}; }
+cardarray Card(int id)
+{
+    return { id / 13, id % 13 };
+}
 
 Eval Evaluate(CPokerCalc& calc, const int* ids, int n, long flag = 0)
 {
     cardarray cards[7];
     for (int i = 0; i < n; ++i)
         cards[i] = Card(ids[i]);
-    Eval e{};
+    Eval e {};
     e.score = calc.BestHand(cards, n, &e.category, flag);
     e.rest = calc.GetRestValue();
     cardarray sorted[7];
@@ -158,7 +171,10 @@ int Compare(const Eval& a, const Eval& b)
     return 0;
 }
 
-int Compare(const RefHand& a, const RefHand& b) { return a.key < b.key ? -1 : a.key > b.key ? 1 : 0; }
+int Compare(const RefHand& a, const RefHand& b)
+{
+    return a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+}
 
 // Card ids from a short text: "Ah Kd 2c" (ranks A23456789TJQK, suits cdhs).
 std::vector<int> Ids(const std::string& text)
@@ -187,7 +203,7 @@ void DrawDistinct(std::mt19937& rng, int* deck, int n)
 
 } // namespace
 
-class CPokerCalcTest : public CGlobalsTest {};
+class CPokerCalcTest : public CGlobalsTest { };
 
 TEST_F(CPokerCalcTest, ScoresOfNamedHands)
 {
@@ -198,29 +214,29 @@ TEST_F(CPokerCalcTest, ScoresOfNamedHands)
         long rest;
     };
     const Case cases[] = {
-        {"Ah Kh Qh Jh Th", kPokerRoyalFlush, 0x10003E00, 0},
-        {"9s 8s 7s 6s 5s", kPokerStraightFlush, 0x8000000 + 0x100 + 0x80 + 0x40 + 0x20 + 0x10, 0},
-        {"5d 4d 3d 2d Ad", kPokerStraightFlush, 0x8000000 + 0x1F, 0},
-        {"5c 4d 3h 2s Ah", kPokerStraight, 0x80001F, 0},
-        {"Ac Kd Qh Js Th", kPokerStraight, 0x800000 + 0x3E00, 0},
-        {"Kc Kd Ah Ts 9h", kPokerPair, 0x100000 + 2 * 0x1000, 0x2000 + 0x200 + 0x100},
-        {"2c 4d 6h 8s Th", kPokerNothing, 0x200, 0x80 + 0x20 + 0x8 + 0x2},
-        {"2c 4d 6h 8s Jh", kPokerHighCard, 0x80000 + 0x400, 0x80 + 0x20 + 0x8 + 0x2},
-        {"9c 9d 5h 5s Kh", kPokerTwoPairs, 0x200000 + 2 * 0x100 + 2 * 0x10, 0x1000},
-        {"7c 7d 7h As 2h", kPokerThreeOfAKind, 0x400000 + 3 * 0x40, 0x2000 + 0x2},
-        {"Qc Qd Qh Qs 3h", kPokerFourOfAKind, 0x4000000 + 4 * 0x800, 0x4},
-        {"Kh 9h 7h 4h 2h", kPokerFlush, 0x1000000 + 0x1000 + 0x100 + 0x40 + 0x8 + 0x2, 0},
-        {"4c 4d 4h 2s 2h", kPokerFullHouse, 0x2000000 + (3 << 4) + 1, 0},
-        {"Ac Ad Ah Ks Kh", kPokerFullHouse, 0x2000000 + (13 << 4) + 12, 0},
+        { "Ah Kh Qh Jh Th", kPokerRoyalFlush, 0x10003E00, 0 },
+        { "9s 8s 7s 6s 5s", kPokerStraightFlush, 0x8000000 + 0x100 + 0x80 + 0x40 + 0x20 + 0x10, 0 },
+        { "5d 4d 3d 2d Ad", kPokerStraightFlush, 0x8000000 + 0x1F, 0 },
+        { "5c 4d 3h 2s Ah", kPokerStraight, 0x80001F, 0 },
+        { "Ac Kd Qh Js Th", kPokerStraight, 0x800000 + 0x3E00, 0 },
+        { "Kc Kd Ah Ts 9h", kPokerPair, 0x100000 + 2 * 0x1000, 0x2000 + 0x200 + 0x100 },
+        { "2c 4d 6h 8s Th", kPokerNothing, 0x200, 0x80 + 0x20 + 0x8 + 0x2 },
+        { "2c 4d 6h 8s Jh", kPokerHighCard, 0x80000 + 0x400, 0x80 + 0x20 + 0x8 + 0x2 },
+        { "9c 9d 5h 5s Kh", kPokerTwoPairs, 0x200000 + 2 * 0x100 + 2 * 0x10, 0x1000 },
+        { "7c 7d 7h As 2h", kPokerThreeOfAKind, 0x400000 + 3 * 0x40, 0x2000 + 0x2 },
+        { "Qc Qd Qh Qs 3h", kPokerFourOfAKind, 0x4000000 + 4 * 0x800, 0x4 },
+        { "Kh 9h 7h 4h 2h", kPokerFlush, 0x1000000 + 0x1000 + 0x100 + 0x40 + 0x8 + 0x2, 0 },
+        { "4c 4d 4h 2s 2h", kPokerFullHouse, 0x2000000 + (3 << 4) + 1, 0 },
+        { "Ac Ad Ah Ks Kh", kPokerFullHouse, 0x2000000 + (13 << 4) + 12, 0 },
         // Seven cards: a six-card flush counts its five highest.
-        {"Ah 9h 7h 5h 3h 2h Kc", kPokerFlush, 0x1000000 + 0x2000 + 0x100 + 0x40 + 0x10 + 0x4, 0},
+        { "Ah 9h 7h 5h 3h 2h Kc", kPokerFlush, 0x1000000 + 0x2000 + 0x100 + 0x40 + 0x10 + 0x4, 0 },
         // Two threes: the higher three with two cards of the lower.
-        {"8c 8d 8h 6s 6h 6c Ad", kPokerFullHouse, 0x2000000 + (7 << 4) + 5, 0},
+        { "8c 8d 8h 6s 6h 6c Ad", kPokerFullHouse, 0x2000000 + (7 << 4) + 5, 0 },
         // A straight flush beats the higher plain straight beside it.
-        {"9h 8h 7h 6h 5h Tc Jd", kPokerStraightFlush, 0x8000000 + 0x1F0, 0},
+        { "9h 8h 7h 6h 5h Tc Jd", kPokerStraightFlush, 0x8000000 + 0x1F0, 0 },
         // Three pairs: the two highest count, the best remaining card kicks.
-        {"Tc Td 4h 4s 3h 3c 2d", kPokerTwoPairs, 0x200000 + 2 * 0x200 + 2 * 0x8, 0x4},
-        {"", kPokerNothing, 0, 0},
+        { "Tc Td 4h 4s 3h 3c 2d", kPokerTwoPairs, 0x200000 + 2 * 0x200 + 2 * 0x8, 0x4 },
+        { "", kPokerNothing, 0, 0 },
     };
     CPokerCalc calc;
     for (const Case& c : cases) {
@@ -236,8 +252,14 @@ TEST_F(CPokerCalcTest, FullHousesOrderByTheThreeThenThePair)
     CPokerCalc calc;
     // Each hand beats the one before.
     const char* ascending[] = {
-        "2c 2d 2h 3s 3h", "2c 2d 2h Ks Kh", "2c 2d 2h As Ah", "3c 3d 3h 2s 2h",
-        "4c 4d 4h 2s 2h", "4c 4d 4h Ks Kh", "Kc Kd Kh Qs Qh", "Ac Ad Ah 2s 2h",
+        "2c 2d 2h 3s 3h",
+        "2c 2d 2h Ks Kh",
+        "2c 2d 2h As Ah",
+        "3c 3d 3h 2s 2h",
+        "4c 4d 4h 2s 2h",
+        "4c 4d 4h Ks Kh",
+        "Kc Kd Kh Qs Qh",
+        "Ac Ad Ah 2s 2h",
     };
     for (size_t i = 1; i < std::size(ascending); ++i) {
         const Eval low = Evaluate(calc, ascending[i - 1]);
@@ -257,13 +279,13 @@ TEST_F(CPokerCalcTest, SortedCardsPutTheHandFirst)
         const char* sorted;
     };
     const Case cases[] = {
-        {"2s Ah 3h 5c 4d", "5c 4d 3h 2s Ah"},
-        {"3c Kd 9h Ks 2h Ah 9d", "Ks Kd 9h 9d Ah 3c 2h"},
-        {"2c 4h 8s 4d 8c 8h Qd", "8s 8h 8c 4h 4d Qd 2c"},
-        {"Qc 2h Jc Ac 9s Kc Tc", "Ac Kc Qc Jc Tc 9s 2h"},
-        {"Qs Qd 5h Qh 5s", "Qs Qh Qd 5s 5h"},
-        {"6d 4c Ah 5s 2d 3d Kd", "6d 5s 4c 3d 2d Ah Kd"},
-        {"6d 4c Ad 5d 2d 3d Kd", "Ad Kd 6d 5d 3d 4c 2d"},
+        { "2s Ah 3h 5c 4d", "5c 4d 3h 2s Ah" },
+        { "3c Kd 9h Ks 2h Ah 9d", "Ks Kd 9h 9d Ah 3c 2h" },
+        { "2c 4h 8s 4d 8c 8h Qd", "8s 8h 8c 4h 4d Qd 2c" },
+        { "Qc 2h Jc Ac 9s Kc Tc", "Ac Kc Qc Jc Tc 9s 2h" },
+        { "Qs Qd 5h Qh 5s", "Qs Qh Qd 5s 5h" },
+        { "6d 4c Ah 5s 2d 3d Kd", "6d 5s 4c 3d 2d Ah Kd" },
+        { "6d 4c Ad 5d 2d 3d Kd", "Ad Kd 6d 5d 3d 4c 2d" },
     };
     CPokerCalc calc;
     for (const Case& c : cases) {
@@ -295,18 +317,18 @@ TEST_F(CPokerCalcTest, BadCardsAreRefused)
 {
     CPokerCalc calc;
     long category = 99;
-    cardarray cards[8] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}};
+    cardarray cards[8] = { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 0, 2 }, { 0, 3 }, { 0, 4 }, { 0, 5 } };
     struct Case {
         long count;
         cardarray bad;
         const char* text;
     };
     const Case cases[] = {
-        {8, {0, 5}, "CPokerCalc::BestHand: card count 8 out of range (0-7)"},
-        {-1, {0, 5}, "CPokerCalc::BestHand: card count -1 out of range (0-7)"},
-        {5, {0, 13}, "CPokerCalc::BestHand: card 4 has suit 0 and value 13"},
-        {5, {4, 0}, "CPokerCalc::BestHand: card 4 has suit 4 and value 0"},
-        {5, {0, -1}, "CPokerCalc::BestHand: card 4 has suit 0 and value -1"},
+        { 8, { 0, 5 }, "CPokerCalc::BestHand: card count 8 out of range (0-7)" },
+        { -1, { 0, 5 }, "CPokerCalc::BestHand: card count -1 out of range (0-7)" },
+        { 5, { 0, 13 }, "CPokerCalc::BestHand: card 4 has suit 0 and value 13" },
+        { 5, { 4, 0 }, "CPokerCalc::BestHand: card 4 has suit 4 and value 0" },
+        { 5, { 0, -1 }, "CPokerCalc::BestHand: card 4 has suit 0 and value -1" },
     };
     for (const Case& c : cases) {
         cards[4] = c.bad;
@@ -330,6 +352,80 @@ TEST_F(CPokerCalcTest, CardBitsAndHandValues)
     EXPECT_EQ(CPokerCalc::GetCardValue(-1, 0), 0);
     CPokerCalc calc;
     EXPECT_EQ(calc.HandName(kPokerFlush), nullptr);
+}
+
+// A derived evaluator that replaces HandCompare with its own choice of the
+// steps, as a machine that pays only on pairs might.
+class CPairsOnlyCalc : public CPokerCalc {
+public:
+    using CPokerCalc::PlaceFirst;
+    using CPokerCalc::RemoveNull;
+
+protected:
+    long HandCompare() override
+    {
+        m_score = 0;
+        SortByType();
+        SortByValue(0);
+        long category = kPokerNothing;
+        if (const long pairs = IsPairs())
+            category = pairs == 1 ? kPokerPair : kPokerTwoPairs;
+        SetRestValue(category);
+        return category;
+    }
+};
+
+TEST_F(CPokerCalcTest, StepsServeADerivedEvaluator)
+{
+    CPairsOnlyCalc calc;
+    std::vector<int> ids = Ids("2c 5d 5h 9s 2h Kc Kd");
+    cardarray cards[7];
+    for (size_t i = 0; i < ids.size(); ++i)
+        cards[i] = Card(ids[i]);
+    long category = -1;
+    // Three pairs: the two highest count, and the nine beats the third pair as kicker.
+    EXPECT_EQ(calc.BestHand(cards, 7, &category, 0), 0x200000 + 2 * 0x1000 + 2 * 0x10);
+    EXPECT_EQ(category, kPokerTwoPairs);
+    EXPECT_EQ(calc.GetRestValue(), 0x100);
+    cardarray sorted[7];
+    ASSERT_EQ(calc.GetSortedCards(sorted), 7);
+    EXPECT_EQ(sorted[0].value, 12);
+    EXPECT_EQ(sorted[2].value, 4);
+    EXPECT_EQ(sorted[4].value, 8);
+    // A straight flush is nothing to it.
+    ids = Ids("9h 8h 7h 6h 5h");
+    for (size_t i = 0; i < ids.size(); ++i)
+        cards[i] = Card(ids[i]);
+    EXPECT_EQ(calc.BestHand(cards, 5, &category, 0), 0);
+    EXPECT_EQ(category, kPokerNothing);
+    EXPECT_EQ(calc.GetRestValue(), 0x80 + 0x40 + 0x20 + 0x10);
+
+    // Rotations of a seven-entry list with empty places, then closing up.
+    cardarray c[5] = {};
+    struct Case {
+        long n;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        { 0, { 0, 1, 2, 3, 4 } },
+        { 1, { 1, 2, 3, 4, 0 } },
+        { 2, { 2, 3, 4, 0, 1 } },
+        { 5, { 0, 1, 2, 3, 4 } },
+        { 6, { 0, 1, 2, 3, 4 } },
+        { -1, { 0, 1, 2, 3, 4 } },
+    };
+    for (const Case& k : cases) {
+        cardarray* list[7] = { &c[0], &c[1], &c[2], &c[3], &c[4], nullptr, nullptr };
+        CPairsOnlyCalc::PlaceFirst(list, k.n);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(list[i], &c[k.order[i]]) << "n " << k.n << " position " << i;
+        EXPECT_EQ(list[5], nullptr);
+        EXPECT_EQ(list[6], nullptr);
+    }
+    cardarray* gaps[7] = { nullptr, &c[0], nullptr, nullptr, &c[1], nullptr, &c[2] };
+    CPairsOnlyCalc::RemoveNull(gaps);
+    const cardarray* closed[7] = { &c[0], &c[1], &c[2], nullptr, nullptr, nullptr, nullptr };
+    EXPECT_TRUE(std::equal(gaps, gaps + 7, closed));
 }
 
 // All 2,598,960 five-card hands: the published count of each category, and
@@ -374,7 +470,7 @@ TEST_F(CPokerCalcTest, EveryFiveCardHand)
     EXPECT_EQ(counts[kPokerRoyalFlush], 4);
     // 1,277 rank patterns without a pair, straight or flush, times 1,020 suit patterns.
     EXPECT_EQ(byKey.size(), 7462u);
-    std::pair<long, long> previous{-1, -1};
+    std::pair<long, long> previous { -1, -1 };
     for (const auto& [key, value] : byKey) {
         ASSERT_LT(previous, value) << "hand rank " << key;
         previous = value;
@@ -386,7 +482,7 @@ TEST_F(CPokerCalcTest, EveryFiveCardHand)
 TEST_F(CPokerCalcTest, EverySevenCardHand)
 {
     constexpr int kWorkers = 4;
-    std::array<std::array<long long, 11>, kWorkers> counts{};
+    std::array<std::array<long long, 11>, kWorkers> counts {};
     auto work = [&counts](int worker) {
         CPokerCalc calc;
         std::array<long long, 11>& mine = counts[worker];
@@ -449,7 +545,7 @@ TEST_F(CPokerCalcTest, RandomPairsAgreeWithPlainComparison)
     for (int i = 0; i < 52; ++i)
         deck[i] = i;
     long ties = 0;
-    for (int n : {5, 7}) {
+    for (int n : { 5, 7 }) {
         const long pairs = 1000000;
         for (long round = 0; round < pairs; ++round) {
             int first[7];
@@ -463,7 +559,7 @@ TEST_F(CPokerCalcTest, RandomPairsAgreeWithPlainComparison)
                 break;
             case 2: {
                 // Same ranks, suits renamed: always a tie.
-                int rename[4] = {0, 1, 2, 3};
+                int rename[4] = { 0, 1, 2, 3 };
                 std::shuffle(rename, rename + 4, rng);
                 for (int i = 0; i < n; ++i)
                     second[i] = rename[first[i] / 13] * 13 + first[i] % 13;
@@ -476,8 +572,8 @@ TEST_F(CPokerCalcTest, RandomPairsAgreeWithPlainComparison)
                 second[n - 1] = deck[n + 1];
                 break;
             }
-            const Eval mine[2] = {Evaluate(calc, first, n), Evaluate(calc, second, n)};
-            const RefHand ref[2] = {RefEval7(first, n), RefEval7(second, n)};
+            const Eval mine[2] = { Evaluate(calc, first, n), Evaluate(calc, second, n) };
+            const RefHand ref[2] = { RefEval7(first, n), RefEval7(second, n) };
             for (int i = 0; i < 2; ++i) {
                 ASSERT_EQ(ToRef(mine[i].category), ref[i].category);
                 ASSERT_EQ(RefEval5(mine[i].sortedIds.data()).key, ref[i].key) << "sorted cards are not the best hand";
