@@ -106,7 +106,7 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
         if (m_cards[i].value == kAceLow)
             m_cards[i].value = kAceHigh;
     }
-    // The flag picks the cards a game keeps apart from the two it deals first.
+    // With the flag only the cards at positions 2 to 5 are evaluated.
     const long first = flag ? 2 : 0;
     const long last = flag ? (count < 6 ? count : 6) : count;
     for (long i = first; i < last; ++i)
