@@ -3,8 +3,12 @@
 // code of their own: made on first use the way the start-up code makes them,
 // and kept until the process ends.
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
@@ -21,4 +25,18 @@ inline void xEnsureProcessGlobals()
     sglb = new (s) SSysGlobals();
     if (!xCreateGlobals())
         std::abort();
+}
+
+// Moves into a fresh folder of this process under the system's temp folder,
+// once, so that a target that writes files does not write into the tree.
+inline void xEnterScratchFolder(const char* name)
+{
+    static bool entered = false;
+    if (entered)
+        return;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    entered = true;
 }
