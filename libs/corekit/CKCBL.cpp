@@ -119,18 +119,6 @@ bool ToCxxBool(const char* text, bool* out)
     return true;
 }
 
-// Closes a string block: the item's 0xFF, which replaces the 0xFE (and the
-// zero byte after it) of a last array value.
-void FinishBlock(std::string& block, bool lastIsArray)
-{
-    if (lastIsArray) {
-        block.pop_back();
-        block.back() = static_cast<char>(kKcblItemEnd);
-    } else {
-        block += static_cast<char>(kKcblItemEnd);
-    }
-}
-
 } // namespace
 
 CKCBL::CKCBL() : m_cur(&m_main), m_main {}
@@ -221,7 +209,7 @@ TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint
 
 long CKCBL::InsertIDontExist()
 {
-    static const std::string s_block(kHeadBlock, sizeof(kHeadBlock) - 1);
+    static const std::string s_block(kHeadBlock, sizeof(kHeadBlock));
     static const std::vector<uint32_t> s_noValues;
     TKCBLKeyword* head = MakeRecord(s_block, s_noValues);
     if (!head)
@@ -421,7 +409,7 @@ TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t
             return nullptr;
         }
     }
-    FinishBlock(block, lastIsArray);
+    xKcblFinishBlock(block, lastIsArray);
     return MakeRecord(block, offsets);
 }
 

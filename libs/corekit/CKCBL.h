@@ -42,9 +42,10 @@ struct TKCBLChunk;
 
 // One item, made as one block: this record, then the value pointer array,
 // then the string block (the keyword and each value, each followed by a zero
-// byte, and a closing 0xFF). An array value is 0xFD, each element followed by
-// a zero byte, then 0xFE; when the array is the last value, the closing 0xFF
-// stands in place of its 0xFE. Owned by the list it sits in.
+// byte, and a closing 0xFF and zero byte). An array value is 0xFD, each
+// element followed by a zero byte, then 0xFE; when the array is the last
+// value, the closing 0xFF stands in place of its 0xFE. Owned by the list it
+// sits in.
 struct TKCBLKeyword {
     char* keyword;
     char** values;

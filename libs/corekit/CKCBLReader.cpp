@@ -277,7 +277,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
     if (p >= length || IsLineEnd(text[p])) {
         // An empty line is an item of its own, so that it survives a round trip.
         scan.Finish();
-        m_scratch += static_cast<char>(kKcblItemEnd);
+        xKcblFinishBlock(m_scratch, false);
         TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
         if (!item || !InsertItem(item, true))
             return 0;
@@ -437,12 +437,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
 
     if (static_cast<long>(m_scratch.size()) >= kKCBLMaxItemBytes)
         return Fail(kSizeText);
-    if (lastIsArray) {
-        m_scratch.pop_back();
-        m_scratch.back() = static_cast<char>(kKcblItemEnd);
-    } else {
-        m_scratch += static_cast<char>(kKcblItemEnd);
-    }
+    xKcblFinishBlock(m_scratch, lastIsArray);
     if (std::strcmp(m_scratch.c_str(), "{") == 0 && m_cur->depth >= kKCBLMaxDepth)
         return Fail(kDepthText);
     TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);

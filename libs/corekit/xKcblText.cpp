@@ -197,6 +197,17 @@ bool xKcblEqualNoCase(const char* a, const char* b)
     return *a == 0 && *b == 0;
 }
 
+void xKcblFinishBlock(std::string& block, bool lastIsArray)
+{
+    if (lastIsArray) {
+        block.pop_back();
+        block.back() = static_cast<char>(kKcblItemEnd);
+    } else {
+        block += static_cast<char>(kKcblItemEnd);
+    }
+    block += '\0';
+}
+
 const char* xKcblNextElement(const char* element)
 {
     const char* p = element + std::strlen(element) + 1;

@@ -48,3 +48,8 @@ inline const char* xKcblFirstElement(const char* array)
     return (c == kKcblArrayClose || c == kKcblItemEnd) ? nullptr : p;
 }
 const char* xKcblNextElement(const char* element);
+
+// Closes an item's string block: the 0xFF (in place of the 0xFE and its zero
+// byte when the last value is an array), then a zero byte, so that every
+// value, even an empty array at the end, is a terminated string in the block.
+void xKcblFinishBlock(std::string& block, bool lastIsArray);

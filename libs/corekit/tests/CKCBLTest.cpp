@@ -163,6 +163,15 @@ TEST_F(CKCBLTest, WriterLayoutIsExact)
              d.NewItem("A", KLONGARRAY, 3L, s_longs, KBOOLARRAY, 2, s_bools, KLONGARRAY, 0, nullptr, KEND);
          },
          "A = { 1, -2, 3}, { TRUE, FALSE}, { }\n"},
+        {"32-bit arrays and string objects",
+         [](CKCBL& d) {
+             static const int32_t s_narrow[] = {-1, 2};
+             static const uint32_t s_unsigned[] = {7};
+             static const bool s_flags[] = {true};
+             d.NewItem("T", KLONGARRAY, 2, s_narrow, KULONGARRAY, 1, s_unsigned, KBOOLARRAY, 1, s_flags, KSTRING,
+                       std::string("a b"), KEND);
+         },
+         "T = { -1, 2}, { 7}, { TRUE}, \"a b\"\n"},
         {"real arrays are not trimmed",
          [](CKCBL& d) {
              d.NewItem("R", KFLOATARRAY, 2, s_floats, KDOUBLEARRAY, 1, s_doubles, KULONGARRAY, 1, s_ulongs, KEND);
@@ -740,6 +749,14 @@ TEST_F(CKCBLTest, ArrayGetters)
     double reals[2] = {0, 0};
     EXPECT_EQ(doc.GetDoubleArray(3, reals, 2), 0) << "x does not convert";
     EXPECT_EQ(reals[0], 1.5) << "elements before it are stored";
+
+    // An empty array as the last value is still a terminated string.
+    doc.Import("E = { }\n", 0);
+    float f = 0;
+    EXPECT_EQ(doc.GetFloat(0, &f), 0);
+    EXPECT_EQ(std::strlen(doc.GetString(0)), 2u) << "0xFD, 0xFF";
+    char text[8];
+    EXPECT_EQ(doc.GetItem(nullptr, KSTRING, sizeof(text), text, KEND), 1);
 }
 
 TEST_F(CKCBLTest, GetItem)
