@@ -8,6 +8,7 @@
 #include "corekit/CObjPool.h"
 #include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/CKeyboard.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
@@ -98,6 +99,10 @@ void xFreeGlobals()
 
 long xInit(int /*argc*/, char* /*argv*/[])
 {
+    glb->keyboard = XNEW((std::nothrow) CKeyboard());
+    if (!glb->keyboard)
+        return xError_Func(kErrOutOfMemory, nullptr, 0);
+
     if (!xPlatRegisterClass(glb->appName, xWindowProc))
         return xErrorTxt_Func("RegisterClass failed", nullptr, 0);
     sglb->windowClass = 1;
@@ -105,7 +110,8 @@ long xInit(int /*argc*/, char* /*argv*/[])
     sglb->mainWindow = xPlatCreateWindow(glb->appName, 0, 0, 1, 1);
     if (!sglb->mainWindow)
         return 0;
-    xPlatShowWindow(sglb->mainWindow, true);
+    xPlatShowWindowCmd(sglb->mainWindow, XSW_SHOWDEFAULT);
+    xPlatUpdateWindow(sglb->mainWindow);
 
     sglb->mainDC = xPlatGetDC(sglb->mainWindow);
 
@@ -132,6 +138,8 @@ void xExit()
         xPlatUnregisterClass();
         sglb->windowClass = 0;
     }
+    delete glb->keyboard;
+    glb->keyboard = nullptr;
     if (glb->paletteLookup15) {
         xFreeMem(glb->paletteLookup15, __FILE__, __LINE__);
         glb->paletteLookup15 = nullptr;

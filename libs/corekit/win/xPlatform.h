@@ -5,6 +5,7 @@
 // messages and virtual-key codes the framework was written for.
 
 #include <cstdint>
+#include <string>
 
 struct SPlatformWindow;
 struct SPlatformDC;
@@ -63,10 +64,13 @@ enum : uint32_t {
     XVK_UP = 0x26, XVK_RIGHT = 0x27, XVK_DOWN = 0x28, XVK_SNAPSHOT = 0x2C, XVK_INSERT = 0x2D,
     XVK_DELETE = 0x2E, XVK_NUMPAD0 = 0x60, XVK_MULTIPLY = 0x6A, XVK_ADD = 0x6B,
     XVK_SUBTRACT = 0x6D, XVK_DECIMAL = 0x6E, XVK_DIVIDE = 0x6F, XVK_F1 = 0x70,
+    XVK_LWIN = 0x5B, XVK_RWIN = 0x5C, XVK_APPS = 0x5D, XVK_SEPARATOR = 0x6C, XVK_F13 = 0x7C,
     XVK_NUMLOCK = 0x90, XVK_SCROLL = 0x91,
+    XVK_LSHIFT = 0xA0, XVK_RSHIFT = 0xA1, XVK_LCONTROL = 0xA2, XVK_RCONTROL = 0xA3, XVK_LMENU = 0xA4,
+    XVK_RMENU = 0xA5,
     XVK_OEM_1 = 0xBA, XVK_OEM_PLUS = 0xBB, XVK_OEM_COMMA = 0xBC, XVK_OEM_MINUS = 0xBD,
     XVK_OEM_PERIOD = 0xBE, XVK_OEM_2 = 0xBF, XVK_OEM_3 = 0xC0, XVK_OEM_4 = 0xDB,
-    XVK_OEM_5 = 0xDC, XVK_OEM_6 = 0xDD, XVK_OEM_7 = 0xDE,
+    XVK_OEM_5 = 0xDC, XVK_OEM_6 = 0xDD, XVK_OEM_7 = 0xDE, XVK_OEM_8 = 0xDF,
 };
 
 // One window message. wParam and lParam are 32-bit as on the original platform.
@@ -89,6 +93,26 @@ using TPlatClockFn = uint32_t (*)();
 using TPlatSleepFn = void (*)(uint32_t ms);
 void xPlatSetClock(TPlatClockFn clock, TPlatSleepFn sleep);
 
+// Window styles: a window with none of them is a bare pop-up without
+// decorations. The window manager of the desktop draws the decorations outside
+// the client area, so the frame metrics of xPlatGetSystemMetric are 0.
+enum : uint32_t {
+    XWS_MAXIMIZEBOX = 0x00010000,
+    XWS_MINIMIZEBOX = 0x00020000,
+    XWS_THICKFRAME = 0x00040000,
+    XWS_SYSMENU = 0x00080000,
+    XWS_CAPTION = 0x00C00000,
+    XWS_OVERLAPPEDWINDOW = XWS_CAPTION | XWS_SYSMENU | XWS_THICKFRAME | XWS_MINIMIZEBOX | XWS_MAXIMIZEBOX,
+};
+
+// Show commands of xPlatShowWindowCmd.
+enum : int { XSW_HIDE = 0, XSW_SHOWNORMAL = 1, XSW_MINIMIZE = 6, XSW_RESTORE = 9, XSW_SHOWDEFAULT = 10 };
+
+// Flags of xPlatSetWindowPos.
+enum : uint32_t { XSWP_NOSIZE = 0x0001, XSWP_NOMOVE = 0x0002, XSWP_NOZORDER = 0x0004 };
+
+enum class EPlatMetric { ScreenWidth, ScreenHeight, FrameX, FrameY, FixedFrameX, FixedFrameY, Caption };
+
 // --- window ----------------------------------------------------------------
 // "Registering the window class" starts the video side of the platform.
 long xPlatRegisterClass(const char* className, TWindowProc proc);
@@ -101,6 +125,26 @@ XHDC xPlatGetDC(XHWND window);
 void xPlatReleaseDC(XHWND window, XHDC dc);
 const char* xPlatWindowTitle(XHWND window);
 void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height);
+void xPlatGetClientSize(XHWND window, int* width, int* height);
+void xPlatShowWindowCmd(XHWND window, int command);
+void xPlatSetWindowStyle(XHWND window, uint32_t style);
+uint32_t xPlatGetWindowStyle(XHWND window);
+void xPlatSetWindowPos(XHWND window, int x, int y, int width, int height, uint32_t flags);
+// Desktop size in pixels and the frame metrics (0 here).
+long xPlatGetSystemMetric(EPlatMetric metric);
+// Bits per pixel of the desktop.
+long xPlatGetDesktopDepth();
+// Marks the whole window for painting: a paint message follows.
+void xPlatInvalidateWindow(XHWND window);
+// Serves a pending paint at once (the paint message goes straight to the
+// window procedure).
+void xPlatUpdateWindow(XHWND window);
+long xPlatHasUpdateRegion(XHWND window);
+// Painting: BeginPaint erases the background (an erase message the window
+// may handle; unhandled, the window turns black) and ends the pending paint;
+// EndPaint shows the window's new contents.
+void xPlatBeginPaint(XHWND window);
+void xPlatEndPaint(XHWND window);
 // Default handling of a message nobody registered for.
 long xPlatDefWindowProc(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam);
 // Calls the procedure of the window's class.
@@ -116,6 +160,50 @@ void xPlatPostQuitMessage(int32_t code);
 // Queues a message for delivery by the next pump.
 void xPlatPostMessage(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam);
 
+// --- keyboard ----------------------------------------------------------------
+// A keyboard hook sees every key message of the main window as the pump takes
+// it, before the window procedure does: code 0 for a message being removed
+// from the queue, 3 for one that stays. keyData is the message's lParam (bit
+// 31 set for a release). Returning 0 passes the event on to the next hook and
+// to the window; the newest hook is asked first.
+enum : int { XHC_ACTION = 0, XHC_NOREMOVE = 3 };
+struct SPlatformHook;
+using XHHOOK = SPlatformHook*;
+using TKeyboardHook = long (*)(int code, uint32_t virtualKey, int32_t keyData);
+XHHOOK xPlatSetKeyboardHook(TKeyboardHook hook);
+void xPlatUnhookKeyboard(XHHOOK hook);
+// The characters (8-bit) the key event being hooked produces under the
+// keyboard's state and layout: 0, 1 or 2 of them in out.
+int xPlatKeyToChars(uint32_t virtualKey, int32_t keyData, uint8_t out[2]);
+// Whether the key (generic or left/right virtual key) is down, as of the key
+// messages taken from the queue so far.
+long xPlatKeyHeld(uint32_t virtualKey);
+
+// --- clipboard ---------------------------------------------------------------
+// The clipboard's text in the framework's 8-bit characters (characters beyond
+// Latin-1 are dropped); 0 when it holds no text or cannot be read.
+long xPlatGetClipboardText(XHWND window, std::string& out);
+long xPlatSetClipboardText(const char* text);
+
+// --- mouse pointer -------------------------------------------------------------
+struct SPlatformCursor;
+using XHCURSOR = SPlatformCursor*;
+enum class EPlatCursor { Arrow, Hand, IBeam };
+// The platform's own pointers; null when the platform has no such pointer.
+XHCURSOR xPlatLoadCursor(EPlatCursor kind);
+// A pointer from the program's resources; programs here carry none: null.
+XHCURSOR xPlatLoadCursorResource(unsigned long id);
+// Sets the pointer shown over the main window; null shows none.
+void xPlatSetCursor(XHCURSOR cursor);
+XHCURSOR xPlatGetCursor();
+void xPlatShowCursor(bool show);
+long xPlatCursorShown();
+long xPlatMousePresent();
+// The pointer in desktop coordinates: where the mouse message being delivered
+// (or the last one) found it, or where xPlatSetCursorPos put it.
+void xPlatGetCursorPos(int* x, int* y);
+void xPlatSetCursorPos(int x, int y);
+
 // --- platform events for tests ----------------------------------------------
 // Feeds a real platform event into the platform's own queue, so that the
 // translation into window messages runs as it does for a person at the keys.
@@ -127,6 +215,7 @@ struct TPlatEvent {
     const char* text = nullptr; // Text (UTF-8)
     int x = 0, y = 0;          // mouse position, wheel steps in y, new size
     int button = 1;            // 1 left, 2 middle, 3 right
+    uint32_t held = 0;         // MouseMove: buttons held (1 left, 2 middle, 4 right)
 };
 long xPlatInjectEvent(XHWND window, const TPlatEvent& event);
 

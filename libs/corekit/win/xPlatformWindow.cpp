@@ -1,27 +1,23 @@
 // The main window and its messages over SDL2. SDL events are translated into
 // the window messages of the framework by one table (TranslateEvent) and
-// delivered through the window procedure of the registered class.
+// delivered through the window procedure of the registered class. Key
+// messages pass the keyboard hooks as the pump takes them, and the pump keeps
+// the key and pointer state that the hooks and the mouse read.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
-#include "corekit/win/Sdl.h"
-#include "corekit/win/xPlatform.h"
+#include "corekit/win/xPlatformInternal.h"
 #include "corekit/win/xWindowRegistry.h"
 
-struct SPlatformDC {
-    SPlatformWindow* window;
-};
-
-struct SPlatformWindow {
-    SDL_Window* sdl = nullptr;
-    std::string title;
-    SPlatformDC dc{this};
-    bool dcTaken = false;
+struct SPlatformHook {
+    TKeyboardHook proc;
 };
 
 namespace {
@@ -32,15 +28,41 @@ struct TClass {
     TWindowProc proc = nullptr;
 };
 
+// A queued message and what the translation knew about it.
+struct TQueued {
+    TWinMessage msg;
+    uint32_t sideKey = 0;  // key messages: the left or right virtual key
+    uint8_t chars[2] = {}; // key messages: the characters the key produced
+    int charCount = 0;
+};
+
+constexpr int kKeyStates = 256;
+constexpr int kScancodes = SDL_NUM_SCANCODES;
+
 TClass s_class;
 SPlatformWindow* s_window = nullptr; // the one main window of the process
-std::deque<TWinMessage> s_queue;
+std::deque<TQueued> s_queue;
 std::string s_lastError;
 std::string s_cRuntime = "libc.so.6";
+
+std::vector<SPlatformHook*> s_hooks; // oldest first
+const TQueued* s_hooked = nullptr;   // the key message the hooks look at
+bool s_keyHeld[kKeyStates] = {};
+// The character each key produced when it went down, for its release.
+uint8_t s_pressChar[kScancodes] = {};
+uint32_t s_buttons = 0; // SDL button mask as of the events translated so far
+int s_cursorX = 0;
+int s_cursorY = 0;
+uint16_t s_injectedMods = 0;
 
 bool VideoStarted()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+int16_t Signed16(int32_t value)
+{
+    return static_cast<int16_t>(value & 0xFFFF);
 }
 
 int32_t MakeLParam(int lo, int hi)
@@ -57,6 +79,8 @@ uint32_t VirtualKey(SDL_Keycode key)
         return '0' + static_cast<uint32_t>(key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return XVK_F1 + static_cast<uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F24)
+        return XVK_F13 + static_cast<uint32_t>(key - SDLK_F13);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return XVK_NUMPAD0 + 1 + static_cast<uint32_t>(key - SDLK_KP_1);
     switch (key) {
@@ -100,15 +124,44 @@ uint32_t VirtualKey(SDL_Keycode key)
     case SDLK_BACKSLASH: return XVK_OEM_5;
     case SDLK_RIGHTBRACKET: return XVK_OEM_6;
     case SDLK_QUOTE: return XVK_OEM_7;
+    case SDLK_LGUI: return XVK_LWIN;
+    case SDLK_RGUI: return XVK_RWIN;
+    case SDLK_APPLICATION: return XVK_APPS;
+    case SDLK_KP_COMMA: return XVK_SEPARATOR;
+    default:
+        // Other keys that stand for a character (layouts beyond US English)
+        // go as an OEM key; keys without a character have no virtual key.
+        return (key & SDLK_SCANCODE_MASK) == 0 && key > 0 ? static_cast<uint32_t>(XVK_OEM_8) : 0u;
+    }
+}
+
+// The left or right virtual key of a modifier key; 0 for other keys.
+uint32_t SideKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LSHIFT: return XVK_LSHIFT;
+    case SDLK_RSHIFT: return XVK_RSHIFT;
+    case SDLK_LCTRL: return XVK_LCONTROL;
+    case SDLK_RCTRL: return XVK_RCONTROL;
+    case SDLK_LALT: return XVK_LMENU;
+    case SDLK_RALT: return XVK_RMENU;
     default: return 0;
     }
 }
 
 SDL_Keycode SdlKey(uint32_t vk)
 {
+    for (SDL_Keycode k : {SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT})
+        if (SideKey(k) == vk)
+            return k;
     for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_TAB, SDLK_RETURN, SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT, SDLK_PAUSE,
                           SDLK_CAPSLOCK, SDLK_ESCAPE, SDLK_SPACE, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_END, SDLK_HOME,
-                          SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_INSERT, SDLK_DELETE, SDLK_KP_0})
+                          SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_INSERT, SDLK_DELETE, SDLK_KP_0,
+                          SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4, SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8,
+                          SDLK_KP_9, SDLK_KP_MULTIPLY, SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_KP_PERIOD, SDLK_KP_DIVIDE,
+                          SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK, SDLK_PRINTSCREEN, SDLK_LGUI, SDLK_RGUI,
+                          SDLK_SEMICOLON, SDLK_EQUALS, SDLK_COMMA, SDLK_MINUS, SDLK_PERIOD, SDLK_SLASH,
+                          SDLK_BACKQUOTE, SDLK_LEFTBRACKET, SDLK_BACKSLASH, SDLK_RIGHTBRACKET, SDLK_QUOTE})
         if (VirtualKey(k) == vk)
             return k;
     if (vk >= 'A' && vk <= 'Z')
@@ -117,6 +170,8 @@ SDL_Keycode SdlKey(uint32_t vk)
         return SDLK_0 + static_cast<SDL_Keycode>(vk - '0');
     if (vk >= XVK_F1 && vk < XVK_F1 + 12)
         return SDLK_F1 + static_cast<SDL_Keycode>(vk - XVK_F1);
+    if (vk >= XVK_F13 && vk < XVK_F13 + 12)
+        return SDLK_F13 + static_cast<SDL_Keycode>(vk - XVK_F13);
     return SDLK_UNKNOWN;
 }
 
@@ -153,15 +208,20 @@ uint32_t MouseFlags(uint32_t buttons)
     return flags;
 }
 
-void Queue(uint32_t message, uint32_t wParam, int32_t lParam)
+TQueued& Queue(uint32_t message, uint32_t wParam, int32_t lParam)
 {
-    s_queue.push_back({s_window, message, wParam, lParam});
+    TQueued q;
+    q.msg = {s_window, message, wParam, lParam};
+    s_queue.push_back(q);
+    return s_queue.back();
 }
 
-// Decodes UTF-8 text input into character messages; characters outside
-// Latin-1 have no code in the framework's 8-bit texts and are dropped.
-void QueueText(const char* text)
+} // namespace
+
+// Characters outside Latin-1 have no code in the framework's 8-bit texts.
+std::string xPlatLatin1(const char* text)
 {
+    std::string out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         uint32_t c = *p++;
@@ -172,28 +232,44 @@ void QueueText(const char* text)
         else if (c >= 0x80) continue;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra)
             c = (c << 6) | (*p++ & 0x3F);
-        if (extra == 0 && c <= 0xFF)
-            Queue(XWM_CHAR, c, 1);
+        if (extra == 0 && c <= 0xFF && c != 0)
+            out.push_back(static_cast<char>(c));
     }
+    return out;
 }
 
-// The translation table from SDL events to window messages.
-void TranslateEvent(const SDL_Event& e)
+namespace {
+
+void QueueText(const char* text)
+{
+    for (char c : xPlatLatin1(text))
+        Queue(XWM_CHAR, static_cast<uint8_t>(c), 1);
+}
+
+// The translation table from SDL events to window messages. next is the
+// event that follows (null at the end of the batch): a key press is followed
+// by the text it typed, which is the key's character.
+void TranslateEvent(const SDL_Event& e, const SDL_Event* next)
 {
     switch (e.type) {
     case SDL_QUIT:
         // SDL follows a window's close request with a quit event; one close
         // message is enough.
-        if (s_queue.empty() || s_queue.back().message != XWM_CLOSE)
+        if (s_queue.empty() || s_queue.back().msg.message != XWM_CLOSE)
             Queue(XWM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Queue(XWM_CLOSE, 0, 0); break;
-        case SDL_WINDOWEVENT_EXPOSED: Queue(XWM_PAINT, 0, 0); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (s_window)
+                xPlatInvalidateWindow(s_window);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(XWM_ACTIVATEAPP, 1, 0); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Queue(XWM_ACTIVATEAPP, 0, 0); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+            if (s_window && s_window->fullScreen)
+                xPlatDisplayLost();
             Queue(XWM_SYSCOMMAND, XSC_MINIMIZE, 0);
             Queue(XWM_SIZE, XSIZE_MINIMIZED, 0);
             break;
@@ -207,6 +283,8 @@ void TranslateEvent(const SDL_Event& e)
         }
         case SDL_WINDOWEVENT_MAXIMIZED: Queue(XWM_SIZE, XSIZE_MAXIMIZED, 0); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (s_window && s_window->fullScreen)
+                xPlatDisplayLost();
             Queue(XWM_SIZE, XSIZE_RESTORED, MakeLParam(e.window.data1, e.window.data2));
             break;
         default: break;
@@ -217,28 +295,56 @@ void TranslateEvent(const SDL_Event& e)
         uint32_t vk = VirtualKey(e.key.keysym.sym);
         if (vk == 0)
             break;
-        uint32_t lParam = 1u | (static_cast<uint32_t>(e.key.keysym.scancode & 0xFF) << 16);
-        if (e.type == SDL_KEYUP)
+        int scancode = e.key.keysym.scancode;
+        bool down = e.type == SDL_KEYDOWN;
+        uint32_t lParam = 1u | (static_cast<uint32_t>(scancode & 0xFF) << 16);
+        if (!down)
             lParam |= (1u << 30) | (1u << 31);
         else if (e.key.repeat)
             lParam |= (1u << 30);
-        Queue(e.type == SDL_KEYDOWN ? XWM_KEYDOWN : XWM_KEYUP, vk, static_cast<int32_t>(lParam));
-        if (e.type == SDL_KEYDOWN) {
-            if (int c = ControlCharacter(e.key))
-                Queue(XWM_CHAR, static_cast<uint32_t>(c), static_cast<int32_t>(lParam));
+        // The key's character: a control character, or the text the press
+        // typed; a release gives the character of its press.
+        int control = down ? ControlCharacter(e.key) : 0;
+        uint8_t c = static_cast<uint8_t>(control);
+        bool known = scancode >= 0 && scancode < kScancodes;
+        if (down && control == 0 && next && next->type == SDL_TEXTINPUT) {
+            std::string text = xPlatLatin1(next->text.text);
+            if (text.size() == 1)
+                c = static_cast<uint8_t>(text[0]);
         }
+        if (!down && known)
+            c = s_pressChar[scancode];
+        if (known)
+            s_pressChar[scancode] = down ? c : 0;
+        TQueued& key = Queue(down ? XWM_KEYDOWN : XWM_KEYUP, vk, static_cast<int32_t>(lParam));
+        key.sideKey = SideKey(e.key.keysym.sym);
+        if (c != 0) {
+            key.chars[0] = c;
+            key.charCount = 1;
+        }
+        if (control != 0)
+            Queue(XWM_CHAR, c, static_cast<int32_t>(lParam));
         break;
     }
     case SDL_TEXTINPUT:
         QueueText(e.text.text);
         break;
     case SDL_MOUSEMOTION:
+        s_buttons = e.motion.state;
         Queue(XWM_SETCURSOR, 0, MakeLParam(XHTCLIENT, XWM_MOUSEMOVE));
-        Queue(XWM_MOUSEMOVE, MouseFlags(e.motion.state), MakeLParam(e.motion.x, e.motion.y));
+        Queue(XWM_MOUSEMOVE, MouseFlags(s_buttons), MakeLParam(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        // The state as of this event: a click may come with its release in
+        // one batch, after which SDL's own state no longer shows it.
+        if (e.button.button >= 1 && e.button.button <= 5) {
+            if (down)
+                s_buttons |= SDL_BUTTON(e.button.button);
+            else
+                s_buttons &= ~SDL_BUTTON(e.button.button);
+        }
         uint32_t message = 0;
         if (e.button.button == SDL_BUTTON_LEFT)
             message = down ? XWM_LBUTTONDOWN : XWM_LBUTTONUP;
@@ -247,14 +353,14 @@ void TranslateEvent(const SDL_Event& e)
         else if (e.button.button == SDL_BUTTON_MIDDLE)
             message = down ? XWM_MBUTTONDOWN : XWM_MBUTTONUP;
         if (message)
-            Queue(message, MouseFlags(SDL_GetMouseState(nullptr, nullptr)), MakeLParam(e.button.x, e.button.y));
+            Queue(message, MouseFlags(s_buttons), MakeLParam(e.button.x, e.button.y));
         break;
     }
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         uint32_t delta = static_cast<uint16_t>(static_cast<int16_t>(e.wheel.y * 120));
-        Queue(XWM_MOUSEWHEEL, (delta << 16) | MouseFlags(SDL_GetMouseState(nullptr, nullptr)), MakeLParam(x, y));
+        Queue(XWM_MOUSEWHEEL, (delta << 16) | MouseFlags(s_buttons), MakeLParam(x, y));
         break;
     }
     default:
@@ -293,6 +399,11 @@ void xPlatUnregisterClass()
         return;
     s_class = TClass{};
     s_queue.clear();
+    std::fill(std::begin(s_keyHeld), std::end(s_keyHeld), false);
+    std::fill(std::begin(s_pressChar), std::end(s_pressChar), 0);
+    s_buttons = 0;
+    s_injectedMods = 0;
+    xPlatReleaseCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -320,7 +431,7 @@ void xPlatDestroyWindow(XHWND window)
     if (window->sdl)
         SDL_DestroyWindow(window->sdl);
     // Messages still queued for the window die with it.
-    std::erase_if(s_queue, [&](const TWinMessage& m) { return m.window == window; });
+    std::erase_if(s_queue, [&](const TQueued& q) { return q.msg.window == window; });
     if (s_window == window) {
         s_window = nullptr;
         xPlatWithdrawWindow();
@@ -330,12 +441,28 @@ void xPlatDestroyWindow(XHWND window)
 
 void xPlatShowWindow(XHWND window, bool show)
 {
+    xPlatShowWindowCmd(window, show ? XSW_SHOWDEFAULT : XSW_HIDE);
+}
+
+void xPlatShowWindowCmd(XHWND window, int command)
+{
     if (!window || !window->sdl)
         return;
-    if (show)
+    switch (command) {
+    case XSW_HIDE: SDL_HideWindow(window->sdl); break;
+    case XSW_MINIMIZE: SDL_MinimizeWindow(window->sdl); break;
+    case XSW_RESTORE:
         SDL_ShowWindow(window->sdl);
-    else
-        SDL_HideWindow(window->sdl);
+        SDL_RestoreWindow(window->sdl);
+        break;
+    default:
+        if (!(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_SHOWN)) {
+            SDL_ShowWindow(window->sdl);
+            // A window that appears has everything to paint.
+            xPlatInvalidateWindow(window);
+        }
+        break;
+    }
 }
 
 XHDC xPlatGetDC(XHWND window)
@@ -370,8 +497,122 @@ void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height)
     if (height) *height = h;
 }
 
+void xPlatGetClientSize(XHWND window, int* width, int* height)
+{
+    xPlatGetWindowRect(window, nullptr, nullptr, width, height);
+}
+
+void xPlatSetWindowStyle(XHWND window, uint32_t style)
+{
+    if (!window || !window->sdl)
+        return;
+    window->style = style;
+    bool framed = (style & (XWS_CAPTION | XWS_THICKFRAME)) != 0;
+    SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window->sdl, (style & XWS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+uint32_t xPlatGetWindowStyle(XHWND window)
+{
+    return window ? window->style : 0;
+}
+
+void xPlatSetWindowPos(XHWND window, int x, int y, int width, int height, uint32_t flags)
+{
+    if (!window || !window->sdl)
+        return;
+    if (!(flags & XSWP_NOSIZE) && width > 0 && height > 0)
+        SDL_SetWindowSize(window->sdl, width, height);
+    if (!(flags & XSWP_NOMOVE))
+        SDL_SetWindowPosition(window->sdl, x, y);
+}
+
+long xPlatGetSystemMetric(EPlatMetric metric)
+{
+    if (metric != EPlatMetric::ScreenWidth && metric != EPlatMetric::ScreenHeight)
+        return 0;
+    SDL_DisplayMode mode;
+    if (!VideoStarted() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    return metric == EPlatMetric::ScreenWidth ? mode.w : mode.h;
+}
+
+long xPlatGetDesktopDepth()
+{
+    SDL_DisplayMode mode;
+    if (!VideoStarted() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    return SDL_BITSPERPIXEL(mode.format);
+}
+
+void xPlatInvalidateWindow(XHWND window)
+{
+    if (!window || window->paintPending)
+        return;
+    window->paintPending = true;
+    s_queue.push_back(TQueued{{window, XWM_PAINT, 0, 0}});
+}
+
+void xPlatUpdateWindow(XHWND window)
+{
+    if (!window || !window->paintPending)
+        return;
+    std::erase_if(s_queue, [&](const TQueued& q) { return q.msg.window == window && q.msg.message == XWM_PAINT; });
+    if (s_class.proc)
+        s_class.proc(window, XWM_PAINT, 0, 0);
+    window->paintPending = false;
+}
+
+long xPlatHasUpdateRegion(XHWND window)
+{
+    return window && window->paintPending ? 1 : 0;
+}
+
+void xPlatBeginPaint(XHWND window)
+{
+    if (!window)
+        return;
+    long erased = s_class.proc ? s_class.proc(window, XWM_ERASEBKGND, 0, 0) : 0;
+    if (!erased) {
+        if (SDL_Surface* surface = xPlatWindowSurface(window))
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    window->paintPending = false;
+}
+
+void xPlatEndPaint(XHWND window)
+{
+    if (window && window->sdl && xPlatWindowSurface(window))
+        SDL_UpdateWindowSurface(window->sdl);
+}
+
+SDL_Surface* xPlatWindowSurface(SPlatformWindow* window)
+{
+    if (!window || !window->sdl)
+        return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    if (!surface)
+        s_lastError = SDL_GetError();
+    return surface;
+}
+
+SPlatformWindow* xPlatMainWindow()
+{
+    return s_window;
+}
+
+void xPlatSetLastError(const std::string& text)
+{
+    s_lastError = text;
+}
+
 long xPlatDefWindowProc(XHWND window, uint32_t message, uint32_t wParam, int32_t /*lParam*/)
 {
+    if (message == XWM_PAINT) {
+        xPlatBeginPaint(window);
+        xPlatEndPaint(window);
+        return 0;
+    }
     if (message == XWM_SYSCOMMAND && window && window->sdl) {
         switch (wParam & 0xFFF0) {
         case XSC_CLOSE:
@@ -401,30 +642,137 @@ const char* xPlatLastError()
     return s_lastError.c_str();
 }
 
+namespace {
+
+// What taking a message from the queue changes: the key state and the
+// keyboard hooks for key messages, the pointer for mouse messages. true when
+// a hook swallowed the message.
+bool Deliver(const TQueued& q)
+{
+    const TWinMessage& m = q.msg;
+    if (m.message == XWM_KEYDOWN || m.message == XWM_KEYUP) {
+        bool down = m.message == XWM_KEYDOWN;
+        uint32_t vk = m.wParam;
+        if (q.sideKey != 0)
+            s_keyHeld[q.sideKey] = down;
+        // A generic modifier is down while either of its sides is.
+        if (q.sideKey != 0 && vk == XVK_SHIFT)
+            s_keyHeld[vk] = s_keyHeld[XVK_LSHIFT] || s_keyHeld[XVK_RSHIFT];
+        else if (q.sideKey != 0 && vk == XVK_CONTROL)
+            s_keyHeld[vk] = s_keyHeld[XVK_LCONTROL] || s_keyHeld[XVK_RCONTROL];
+        else if (q.sideKey != 0 && vk == XVK_MENU)
+            s_keyHeld[vk] = s_keyHeld[XVK_LMENU] || s_keyHeld[XVK_RMENU];
+        else if (vk < kKeyStates)
+            s_keyHeld[vk] = down;
+        // The newest hook first; a hook may remove itself or others.
+        s_hooked = &q;
+        std::vector<SPlatformHook*> hooks(s_hooks.rbegin(), s_hooks.rend());
+        bool swallowed = false;
+        for (SPlatformHook* hook : hooks) {
+            if (std::find(s_hooks.begin(), s_hooks.end(), hook) == s_hooks.end())
+                continue;
+            if (hook->proc(XHC_ACTION, m.wParam, m.lParam) != 0) {
+                swallowed = true;
+                break;
+            }
+        }
+        s_hooked = nullptr;
+        return swallowed;
+    }
+    if (m.message >= XWM_MOUSEMOVE && m.message <= XWM_MBUTTONUP && m.window) {
+        int wx = 0, wy = 0;
+        xPlatGetWindowRect(m.window, &wx, &wy, nullptr, nullptr);
+        s_cursorX = wx + Signed16(m.lParam);
+        s_cursorY = wy + Signed16(m.lParam >> 16);
+    }
+    return false;
+}
+
+} // namespace
+
 long xPlatPeekMessage(TWinMessage* out)
 {
-    if (s_queue.empty() && VideoStarted()) {
-        if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
-            SDL_RaiseWindow(s_window->sdl);
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            TranslateEvent(e);
+    for (;;) {
+        if (s_queue.empty() && VideoStarted()) {
+            if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
+                SDL_RaiseWindow(s_window->sdl);
+            std::vector<SDL_Event> batch;
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                batch.push_back(e);
+            for (size_t i = 0; i < batch.size(); ++i)
+                TranslateEvent(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr);
+        }
+        if (s_queue.empty())
+            return 0;
+        TQueued q = s_queue.front();
+        s_queue.pop_front();
+        if (Deliver(q))
+            continue;
+        *out = q.msg;
+        return 1;
     }
-    if (s_queue.empty())
-        return 0;
-    *out = s_queue.front();
-    s_queue.pop_front();
-    return 1;
 }
 
 void xPlatPostQuitMessage(int32_t code)
 {
-    s_queue.push_back({nullptr, XWM_QUIT, static_cast<uint32_t>(code), 0});
+    s_queue.push_back(TQueued{{nullptr, XWM_QUIT, static_cast<uint32_t>(code), 0}});
 }
 
 void xPlatPostMessage(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam)
 {
-    s_queue.push_back({window, message, wParam, lParam});
+    s_queue.push_back(TQueued{{window, message, wParam, lParam}});
+}
+
+XHHOOK xPlatSetKeyboardHook(TKeyboardHook hook)
+{
+    if (!hook)
+        return nullptr;
+    auto* h = new SPlatformHook{hook};
+    s_hooks.push_back(h);
+    return h;
+}
+
+void xPlatUnhookKeyboard(XHHOOK hook)
+{
+    auto it = std::find(s_hooks.begin(), s_hooks.end(), hook);
+    if (it == s_hooks.end())
+        return;
+    s_hooks.erase(it);
+    delete hook;
+}
+
+int xPlatKeyToChars(uint32_t virtualKey, int32_t keyData, uint8_t out[2])
+{
+    if (!s_hooked || !out || s_hooked->msg.wParam != virtualKey || s_hooked->msg.lParam != keyData)
+        return 0;
+    for (int i = 0; i < s_hooked->charCount; ++i)
+        out[i] = s_hooked->chars[i];
+    return s_hooked->charCount;
+}
+
+long xPlatKeyHeld(uint32_t virtualKey)
+{
+    return virtualKey < kKeyStates && s_keyHeld[virtualKey] ? 1 : 0;
+}
+
+void xPlatGetCursorPos(int* x, int* y)
+{
+    if (x)
+        *x = s_cursorX;
+    if (y)
+        *y = s_cursorY;
+}
+
+void xPlatSetCursorPos(int x, int y)
+{
+    s_cursorX = x;
+    s_cursorY = y;
+    if (s_window && s_window->sdl && VideoStarted()) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(s_window->sdl, &wx, &wy);
+        SDL_WarpMouseInWindow(s_window->sdl, x - wx, y - wy);
+    }
 }
 
 long xPlatInjectEvent(XHWND window, const TPlatEvent& event)
@@ -455,15 +803,33 @@ long xPlatInjectEvent(XHWND window, const TPlatEvent& event)
         e.window.data2 = event.y;
         break;
     case EPlatEvent::KeyDown:
-    case EPlatEvent::KeyUp:
-        e.type = event.kind == EPlatEvent::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+    case EPlatEvent::KeyUp: {
+        bool down = event.kind == EPlatEvent::KeyDown;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = id;
-        e.key.state = event.kind == EPlatEvent::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = SdlKey(event.virtualKey);
         e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
         if (e.key.keysym.sym == SDLK_UNKNOWN)
             return 0;
+        // The modifiers the injected keys hold, as SDL keeps them for real ones.
+        uint16_t mod = 0;
+        switch (e.key.keysym.sym) {
+        case SDLK_LSHIFT: mod = KMOD_LSHIFT; break;
+        case SDLK_RSHIFT: mod = KMOD_RSHIFT; break;
+        case SDLK_LCTRL: mod = KMOD_LCTRL; break;
+        case SDLK_RCTRL: mod = KMOD_RCTRL; break;
+        case SDLK_LALT: mod = KMOD_LALT; break;
+        case SDLK_RALT: mod = KMOD_RALT; break;
+        default: break;
+        }
+        if (down)
+            s_injectedMods |= mod;
+        else
+            s_injectedMods &= static_cast<uint16_t>(~mod);
+        e.key.keysym.mod = s_injectedMods;
         break;
+    }
     case EPlatEvent::Text:
         if (!event.text || std::strlen(event.text) >= sizeof(e.text.text))
             return 0;
@@ -476,6 +842,7 @@ long xPlatInjectEvent(XHWND window, const TPlatEvent& event)
         e.motion.windowID = id;
         e.motion.x = event.x;
         e.motion.y = event.y;
+        e.motion.state = event.held;
         break;
     case EPlatEvent::MouseDown:
     case EPlatEvent::MouseUp:

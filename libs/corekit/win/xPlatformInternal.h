@@ -1,0 +1,37 @@
+#pragma once
+// State shared by the files of the platform layer (win/ only): the main
+// window record and the last platform error.
+
+#include <string>
+
+#include "corekit/win/Sdl.h"
+#include "corekit/win/xPlatform.h"
+
+struct SPlatformDC {
+    SPlatformWindow* window;
+};
+
+struct SPlatformWindow {
+    SDL_Window* sdl = nullptr;
+    std::string title;
+    SPlatformDC dc{this};
+    bool dcTaken = false;
+    uint32_t style = 0;
+    // A paint message is queued and not yet served (the update region).
+    bool paintPending = false;
+    // The picture shown full screen by xPlatEnterFullScreen.
+    bool fullScreen = false;
+};
+
+// The one main window of the process; null while there is none.
+SPlatformWindow* xPlatMainWindow();
+void xPlatSetLastError(const std::string& text);
+// Called by the window when the display is taken from the full-screen picture
+// (the window was minimised or resized): every display surface is lost.
+void xPlatDisplayLost();
+// The surface that presents to the window, valid until the window changes.
+SDL_Surface* xPlatWindowSurface(SPlatformWindow* window);
+// The platform's pointers go with its video side.
+void xPlatReleaseCursors();
+// UTF-8 to the framework's 8-bit (Latin-1) characters; others are dropped.
+std::string xPlatLatin1(const char* text);
