@@ -405,8 +405,10 @@ long CJPGPic::ReadHuffmanTables()
     while (left > 0) {
         uint32_t which = 0;
         uint8_t counts[16];
-        if (left < 17 || !ReadByte(&which) || !m_in.Read(counts, 16))
+        if (left < 17)
             return Fail("JPG - Bad Huffman table");
+        if (!ReadByte(&which) || !m_in.Read(counts, 16))
+            return Fail(kEndOfFileText);
         left -= 17;
         uint32_t total = 0;
         for (uint8_t c : counts)
