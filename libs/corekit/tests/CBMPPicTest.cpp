@@ -181,6 +181,21 @@ TEST_F(CBMPPicTest, ScrambledFileLoadsTheSamePixels)
     EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + "im_rle8_33x21.ppm")));
 }
 
+TEST_F(CBMPPicTest, ReadsAPictureInsideABoundsWindow)
+{
+    // The pixel offset counts from the start of the window.
+    std::vector<uint8_t> bytes(77, 0xAB);
+    const std::vector<uint8_t> picture = ReadBytes(kData + "nb_pal8_17x13.bmp");
+    bytes.insert(bytes.end(), picture.begin(), picture.end());
+    bytes.insert(bytes.end(), 20, 0xCD);
+    WriteBytes("archive.bin", bytes);
+    CFile file;
+    ASSERT_EQ(file.Open("archive.bin", kFileRead), 1);
+    ASSERT_EQ(file.SetFileBounds(77, picture.size()), 1);
+    ASSERT_EQ(bmp().Load(&file, &bitmap, nullptr), 1) << bmp().GetError();
+    EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + "nb_pal8_17x13.ppm")));
+}
+
 TEST_F(CBMPPicTest, SixteenAndThirtyTwoBitFilesKeepTheirChannels)
 {
     // One pixel each: 16 bits 5-5-5 pure red, 32 bits blue, green, red, unused.

@@ -111,6 +111,20 @@ TEST_F(CJPGPicTest, ScrambledCopyDecodesTheSame)
     EXPECT_EQ(std::memcmp(plain.data, bitmap.data, static_cast<size_t>(plain.pitch) * plain.height), 0);
 }
 
+TEST_F(CJPGPicTest, ReadsAPictureInsideABoundsWindow)
+{
+    std::vector<uint8_t> bytes(100, 0xFF);
+    const std::vector<uint8_t> picture = ReadBytes(kData + "c411_37x19.jpg");
+    bytes.insert(bytes.end(), picture.begin(), picture.end());
+    bytes.insert(bytes.end(), 50, 0xD9);
+    WriteBytes("archive.bin", bytes);
+    CFile file;
+    ASSERT_EQ(file.Open("archive.bin", kFileRead | kFileBigEndian), 1);
+    ASSERT_EQ(file.SetFileBounds(100, picture.size()), 1);
+    ASSERT_EQ(jpeg().Load(&file, &bitmap, nullptr), 1) << jpeg().GetError();
+    EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + "c411_37x19.ppm")));
+}
+
 TEST_F(CJPGPicTest, OtherThanBaselineIsRefused)
 {
     for (const char* name : {"progressive_17x13.jpg", "arithmetic_17x13.jpg"}) {
