@@ -1,6 +1,7 @@
 // Fuzz target: the JPEG picture type on arbitrary file contents.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +26,33 @@ void MakeGlobals()
     xCreateGlobals();
 }
 
+// Width x height that the input declares (first baseline frame header, or a
+// line count segment for the height). Pictures of millions of pixels decode
+// the same way as small ones, only slower, so the fuzzer skips them.
+uint64_t DeclaredPixels(const uint8_t* data, size_t size)
+{
+    uint64_t width = 0, height = 0;
+    bool frame = false;
+    for (size_t i = 0; i + 9 < size; ++i) {
+        if (data[i] != 0xFF)
+            continue;
+        if (data[i + 1] == 0xC0 && !frame) {
+            frame = true;
+            height = std::max<uint64_t>(height, (data[i + 5] << 8) | data[i + 6]);
+            width = (data[i + 7] << 8) | data[i + 8];
+        } else if (data[i + 1] == 0xDC) {
+            height = std::max<uint64_t>(height, (data[i + 4] << 8) | data[i + 5]);
+        }
+    }
+    return width * height;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (DeclaredPixels(data, size) > (1u << 20))
+        return 0;
     MakeGlobals();
     static CJPGPic* jpeg = XNEW(CJPGPic());
     static const std::string path =

@@ -178,6 +178,12 @@ const TDamage kDamages[] = {
             b[at + 7] = 0xFF, b[at + 8] = 0xDD;
         },
         "JPG - Unsupported picture size (65501x13)"},
+    {"more pixels than any picture needs",
+        [](std::vector<uint8_t>& b) {
+            size_t at = FindMarker(b, 0xC0);
+            b[at + 5] = 0x10, b[at + 6] = 0x01, b[at + 7] = 0x10, b[at + 8] = 0x01;
+        },
+        "JPG - Unsupported picture size (4097x4097)"},
     {"height 0 without a line count",
         [](std::vector<uint8_t>& b) {
             size_t at = FindMarker(b, 0xC0);
@@ -242,6 +248,17 @@ TEST_F(CJPGPicTest, DamagedFilesFailWithAClearText)
         EXPECT_EQ(LoadBytes(bytes), 0) << damage.name;
         EXPECT_STREQ(jpeg().GetError(), damage.text) << damage.name;
     }
+}
+
+TEST_F(CJPGPicTest, LineCountBeforeTheFrameGivesTheHeight)
+{
+    std::vector<uint8_t> bytes = ReadBytes(kData + "c444_17x13.jpg");
+    size_t frame = FindMarker(bytes, 0xC0);
+    bytes[frame + 5] = 0, bytes[frame + 6] = 0;
+    const uint8_t lines[] = {0xFF, 0xDC, 0x00, 0x04, 0x00, 0x0D};
+    bytes.insert(bytes.begin() + static_cast<long>(frame), lines, lines + sizeof(lines));
+    ASSERT_EQ(LoadBytes(bytes), 1) << jpeg().GetError();
+    EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + "c444_17x13.ppm")));
 }
 
 TEST_F(CJPGPicTest, CutEntropyDataDecodesAsZeros)
