@@ -253,8 +253,9 @@ void AIL_sample_ms_position(TAilSample* s, int32_t* total, int32_t* current)
     if (s) {
         Guard guard(s->driver->lock);
         if (s->data && s->rate) {
-            t = static_cast<int32_t>(static_cast<uint64_t>(s->frames) * 1000 / s->rate);
-            c = static_cast<int32_t>(static_cast<uint64_t>(std::min(s->readPos, s->frames)) * 1000 / s->rate);
+            t = static_cast<int32_t>((static_cast<uint64_t>(s->frames) * 1000 + s->rate / 2) / s->rate);
+            c = static_cast<int32_t>((static_cast<uint64_t>(std::min(s->readPos, s->frames)) * 1000 + s->rate / 2) /
+                                     s->rate);
         }
     }
     if (total)
