@@ -84,3 +84,19 @@ int xFreeMemFunc(void* p, const char* file, long line)
         return 0;
     return xFreeMem(p, file, line);
 }
+
+void xSetAllocSite(const char* file, long line)
+{
+    if (!glb)
+        return;
+    glb->allocFile = file;
+    glb->allocLine = static_cast<int32_t>(line);
+}
+
+void xClearAllocSite()
+{
+    if (!glb)
+        return;
+    glb->allocFile = nullptr;
+    glb->allocLine = 0;
+}

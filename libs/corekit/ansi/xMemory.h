@@ -13,3 +13,20 @@ int xFreeMemFunc(void* p, const char* file, long line);
 // The process heap beneath both allocators, untagged.
 void* xSysAllocMem(long size);
 void xSysFreeMem(void* p);
+
+// Creation site of the object being made: every object creation stores its
+// source file and line in glb->allocFile / allocLine just before it allocates
+// and clears them just after, so that the memory tracker can record them.
+//   CButton* button = XNEW(CButton(parent));
+//   char* text = XNEW(char[64]);
+void xSetAllocSite(const char* file, long line);
+void xClearAllocSite();
+
+template <class T>
+T* xEndAllocSite(T* object)
+{
+    xClearAllocSite();
+    return object;
+}
+
+#define XNEW(...) xEndAllocSite((xSetAllocSite(__FILE__, __LINE__), new __VA_ARGS__))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "corekit/ansi/xMemory.h"
@@ -148,6 +149,36 @@ TEST_F(CErrorBaseTest, SystemSpecificTexts)
     EXPECT_STREQ(glb->error.GetSysSpecError(nullptr),
                  "A create function is called without the IDirectDraw::SetCooperativeLevel method being called. ");
     EXPECT_EQ(static_cast<uint32_t>(glb->error.GetSysSpecErrCode()), 0x887600D4u);
+}
+
+TEST_F(CErrorBaseTest, SystemSpecificTableHoldsExactlyTheKnownCodes)
+{
+    std::set<uint32_t> expected = { 0x80004001u, 0x80004005u, 0x800401F0u, 0x8007000Eu, 0x80070057u, 0x88760005u,
+        0x8876000Au, 0x88760014u, 0x88760028u, 0x88760037u, 0x8876005Au, 0x8876005Fu, 0x88760064u, 0x8876006Eu,
+        0x88760078u, 0x88760082u, 0x88760091u, 0x88760096u, 0x887600A0u, 0x887600AAu, 0x887600B4u, 0x887600CDu,
+        0x887600D2u, 0x887600D4u, 0x887600D7u, 0x887600DCu, 0x887600DEu, 0x887600E1u, 0x887600E6u, 0x887600F0u,
+        0x887600FAu, 0x887600FFu, 0x88760104u, 0x88760118u, 0x88760122u, 0x88760136u, 0x8876013Cu, 0x8876013Du,
+        0x88760140u, 0x8876014Au, 0x8876014Fu, 0x88760154u, 0x8876015Eu, 0x88760168u, 0x8876017Cu, 0x8876017Eu,
+        0x88760180u, 0x88760183u, 0x88760190u, 0x8876019Au, 0x887601A4u, 0x887601AEu, 0x887601B3u, 0x887601B8u,
+        0x887601C2u, 0x887601CCu, 0x887601D6u, 0x887601E0u, 0x887601EAu, 0x887601FEu, 0x88760208u, 0x88760219u,
+        0x8876021Cu, 0x8876026Cu, 0x88760280u, 0x88760294u, 0x887602A8u };
+    for (uint32_t code = 0x88760230u; code <= 0x88760250u; ++code)
+        expected.insert(code);
+    ASSERT_EQ(expected.size(), 100u);
+
+    std::set<uint32_t> listed;
+    for (long i = 0; i < xSysSpecErrorCount(); ++i)
+        EXPECT_TRUE(listed.insert(xSysSpecErrorCode(i)).second) << "duplicate row " << std::hex << xSysSpecErrorCode(i);
+    EXPECT_EQ(listed, expected);
+
+    for (uint32_t code : expected) {
+        const char* text = xSysSpecErrorText(code);
+        ASSERT_NE(text, nullptr) << std::hex << code;
+        EXPECT_GT(std::strlen(text), 0u) << std::hex << code;
+        EXPECT_STRNE(text, "Unknown error code") << std::hex << code;
+    }
+    EXPECT_STREQ(xSysSpecErrorText(0x88760005u), "The object has already been initialized.");
+    EXPECT_STREQ(xSysSpecErrorText(0x88760251u), "Unknown error code");
 }
 
 TEST_F(CErrorBaseTest, ErrorMerge)

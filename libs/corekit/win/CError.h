@@ -13,3 +13,8 @@ public:
 // Text of a display-layer result code: null for 0, "Unknown error code" when
 // the code is not in the table.
 const char* xSysSpecErrorText(uint32_t code);
+
+// The table behind xSysSpecErrorText, for listing it: the number of rows and
+// the code of row index (0 outside the table).
+long xSysSpecErrorCount();
+uint32_t xSysSpecErrorCode(long index);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/CLList.h"
+#include "corekit/CObjPool.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -21,6 +23,21 @@ const uint16_t s_jpegNaturalOrder[64] = {
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
+
+// The pool list normally goes with xExit; the node pools outlive every list
+// of the globals and go last, with the blocks waiting in them. Lists that
+// outlive the globals give their nodes straight back to the system heap.
+void FreeNodePools()
+{
+    delete glb->objPools;
+    glb->objPools = nullptr;
+    CObjPool* pool = glb->avlNodePool;
+    glb->avlNodePool = nullptr;
+    delete pool;
+    pool = glb->listNodePool;
+    glb->listNodePool = nullptr;
+    delete pool;
+}
 
 } // namespace
 
@@ -57,6 +74,7 @@ void xFreeGlobals()
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
     }
+    FreeNodePools();
 }
 
 long xInit(int /*argc*/, char* /*argv*/[])
@@ -99,6 +117,8 @@ void xExit()
         xFreeMem(glb->paletteLookup15, __FILE__, __LINE__);
         glb->paletteLookup15 = nullptr;
     }
+    delete glb->objPools;
+    glb->objPools = nullptr;
     xFreeWinMsgList();
 }
 

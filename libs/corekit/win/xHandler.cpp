@@ -4,6 +4,9 @@
 #include <new>
 #include <vector>
 
+#include "corekit/CLList.h"
+#include "corekit/CObjPool.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SGlobals.h"
 
@@ -33,6 +36,19 @@ bool IsRegistered(const TWinMsgList& list, CWinMsg* object, uint32_t message)
 {
     return std::any_of(list.regs.begin(), list.regs.end(),
                        [&](const TWinMsgReg& r) { return r.object == object && r.message == message; });
+}
+
+// Pools that trim give back one surplus block per delay, once per pass.
+void xServeObjPools()
+{
+    if (!glb->objPools) {
+        glb->objPools = XNEW((std::nothrow) CLList());
+        if (!glb->objPools)
+            return;
+    }
+    CLList* pools = glb->objPools;
+    for (pools->First(); pools->Exists(); pools->Next())
+        static_cast<CObjPool*>(pools->Get())->Handler();
 }
 
 } // namespace
@@ -117,6 +133,8 @@ long xHandler()
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;
+
+    xServeObjPools();
     return 0;
 }
 

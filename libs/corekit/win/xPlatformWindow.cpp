@@ -11,6 +11,7 @@
 
 #include "corekit/win/Sdl.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/win/xWindowRegistry.h"
 
 struct SPlatformDC {
     SPlatformWindow* window;
@@ -308,6 +309,7 @@ XHWND xPlatCreateWindow(const char* title, int x, int y, int width, int height)
         return nullptr;
     }
     s_window = window;
+    xPlatPublishWindow(window->title.c_str(), s_class.name.c_str());
     return window;
 }
 
@@ -319,8 +321,10 @@ void xPlatDestroyWindow(XHWND window)
         SDL_DestroyWindow(window->sdl);
     // Messages still queued for the window die with it.
     std::erase_if(s_queue, [&](const TWinMessage& m) { return m.window == window; });
-    if (s_window == window)
+    if (s_window == window) {
         s_window = nullptr;
+        xPlatWithdrawWindow();
+    }
     delete window;
 }
 
@@ -400,6 +404,8 @@ const char* xPlatLastError()
 long xPlatPeekMessage(TWinMessage* out)
 {
     if (s_queue.empty() && VideoStarted()) {
+        if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
+            SDL_RaiseWindow(s_window->sdl);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             TranslateEvent(e);

@@ -1,0 +1,47 @@
+#pragma once
+// A log file appended to through an optional memory cache. Every append opens
+// the file, appends and closes it again, so the file is never held open and
+// other processes may read it between appends. The file stops growing at a
+// size limit: the append that crosses it is written whole, later ones are
+// refused with an error.
+//
+// Nothing is lost silently: a failed or refused append returns 0 with the
+// reason in the current error. Bytes waiting in the cache reach the file when
+// the cache overflows, on Flush and in the destructor; owners whose records
+// must be on disk at a given moment (the end of a round) call Flush then.
+
+#include <cstdint>
+
+class CCachedLog {
+public:
+    CCachedLog();
+    CCachedLog(const CCachedLog&) = delete;
+    CCachedLog& operator=(const CCachedLog&) = delete;
+    // Writes what the cache holds, then frees everything.
+    virtual ~CCachedLog();
+
+    // cacheBytes 0: every record goes to the file at once.
+    int Init(const char* file, unsigned long maxFileSize, unsigned long cacheBytes);
+    // Appends raw bytes (through the cache when there is one).
+    long WriteToLog(const void* data, unsigned long length);
+    // Writes the bytes waiting in the cache.
+    long Flush();
+    // One line "YYYYMMDD HHMMSS module text\n"; the first argument is ignored.
+    void LogMessage(unsigned long, const char* module, const char* text);
+    void LogMessageF(unsigned long, const char* module, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+
+private:
+    long WriteToDisc(const void* data, unsigned long length);
+    void Free();
+
+    char* m_pszFileName;
+    uint32_t m_maxFileSize;
+    char* m_pszTempMessage;
+    char* m_pszTempMessageF;
+    char* m_pszDefaultModule;
+    char* m_pszDefaultMessage;
+    char* m_pCache;
+    uint32_t m_cacheFill;
+    uint32_t m_cacheSize;
+};

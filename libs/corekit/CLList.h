@@ -1,0 +1,103 @@
+#pragma once
+// The framework's one collection: a doubly linked list of untyped pointers
+// with a built-in current position, walked with First / Exists / Get / Next:
+//
+//   for (list.First(); list.Exists(); list.Next())
+//       use(list.Get());
+//
+// The list never owns the data it holds (only KillAllData and DeleteData free
+// data, with xFreeMem). Its nodes come from the process's list node pool.
+//
+// The current index is bookkeeping, not a lookup: First sets 0, Next adds 1,
+// Prev subtracts 1, Last sets the count, InsertFirst and InsertBefore add 1;
+// nothing else changes it. It is exact only on a walk from First.
+
+#include <cstdint>
+
+struct CNode {
+    CNode* next;
+    CNode* prev;
+    void* data;
+};
+
+class CLList {
+public:
+    static constexpr int kMaxSavedPositions = 32;
+
+    CLList();
+    ~CLList();
+    CLList(const CLList&) = delete;
+    CLList& operator=(const CLList&) = delete;
+
+    long GetNumNodes() const { return m_count; }
+    long GetCurrNodeNr() const { return m_currIndex; }
+
+    short First();
+    short Last();
+    short Next();
+    short Prev();
+    short Exists() const { return m_curr ? 1 : 0; }
+    void* Get() const { return m_curr ? m_curr->data : nullptr; }
+    // Makes node i (from 0) current; null and no current node past the end.
+    void* Get(unsigned long i);
+
+    // Save / restore (index, current node); 32 positions at most.
+    long Push();
+    long Pop();
+
+    // With isNode 1, data is a node taken out earlier (RemoveNode) that
+    // already carries its data. InsertAfter makes the new node current; the
+    // others keep the current node. Into an empty list the node becomes current.
+    short InsertFirst(void* data, long isNode = 0);
+    short InsertLast(void* data, long isNode = 0);
+    short InsertBefore(void* data, long isNode = 0);
+    short InsertAfter(void* data, long isNode = 0);
+    long IfNotInsertFirst(void* data);
+    long IfNotInsertLast(void* data);
+    long IfNotInsertBefore(void* data);
+    long IfNotInsertAfter(void* data);
+
+    // Finds the node holding exactly this pointer and makes it current
+    // (no current node when absent).
+    long IsItemInList(void* data);
+    short ItemExists(void* data);
+
+    // Moves the run of n nodes starting at the current node to the front.
+    long MoveFirst(long n);
+    // Unlinks the current node and hands it to the caller; the next node, or
+    // else the previous one, becomes current.
+    CNode* RemoveNode();
+    // Unlinks the current node and frees it when freeNode is 1 (never the
+    // data). 0 when there was no current node or the list is now empty.
+    short Delete(long freeNode = 1);
+    short DeleteData();
+    short DeleteItem(void* data);
+    void KillAll();
+    void KillAllData();
+
+private:
+    struct TSavedPosition {
+        int32_t index;
+        CNode* node;
+    };
+
+    CNode* TakeNode(void* data, long isNode);
+    void Unlink(CNode* node);
+    void LinkFirst(CNode* node);
+    void LinkLast(CNode* node);
+    void LinkBefore(CNode* node, CNode* before);
+    void LinkAfter(CNode* node, CNode* after);
+
+    int32_t m_count;
+    int32_t m_currIndex;
+    CNode* m_first;
+    CNode* m_last;
+    CNode* m_curr;
+    TSavedPosition m_saved[kMaxSavedPositions];
+    int32_t m_savedCount;
+};
+
+// List nodes: from the globals' list node pool (made on first use), or from
+// the system heap when there are no process globals.
+CNode* xAllocListNode();
+void xFreeListNode(CNode* node);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xCrc.h"
+
+namespace {
+
+struct CheckValue {
+    std::string bytes;
+    uint32_t crc;
+};
+
+// CRC-32/BZIP2 check values.
+const CheckValue s_checkValues[] = {
+    {"123456789", 0xFC891918},
+    {"abc", 0x648CBB73},
+    {"", 0x00000000},
+    {std::string("\x80\xFF\x00\xC3", 4), 0x79F8B0A4}, // bytes from 0x80 up
+    {std::string(1000, '\xAA') + "the end", 0x45B19A76},
+};
+
+// The same CRC one bit at a time, without a table.
+uint32_t BitwiseCrc(const std::string& bytes, uint32_t polynomial)
+{
+    uint32_t hash = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        hash ^= static_cast<uint32_t>(byte) << 24;
+        for (int k = 0; k < 8; ++k)
+            hash = (hash & 0x80000000u) ? (hash << 1) ^ polynomial : hash << 1;
+    }
+    return ~hash;
+}
+
+} // namespace
+
+class xCrcTest : public CGlobalsTest {};
+
+TEST_F(xCrcTest, BitwiseReferenceAgreesWithTheCheckValues)
+{
+    for (const CheckValue& c : s_checkValues)
+        EXPECT_EQ(BitwiseCrc(c.bytes, kCrcPolynomial), c.crc);
+}
+
+TEST_F(xCrcTest, MemoryAndFileFormsGiveTheCheckValues)
+{
+    for (const CheckValue& c : s_checkValues) {
+        SCOPED_TRACE(c.bytes.substr(0, 12));
+        uint32_t memory = 1;
+        EXPECT_EQ(xCalcCrc(c.bytes.data(), c.bytes.size(), &memory, kCrcPolynomial), 1);
+        EXPECT_EQ(memory, c.crc);
+
+        std::ofstream("check.bin", std::ios::binary) << c.bytes;
+        unsigned long file = 1;
+        EXPECT_EQ(xCalcFileCrc("check.bin", &file, kCrcPolynomial), 1);
+        EXPECT_EQ(file, c.crc);
+    }
+}
+
+TEST_F(xCrcTest, TablesFollowThePolynomial)
+{
+    const uint32_t other = 0x1EDC6F41;
+    const std::string text = "123456789";
+    std::ofstream("nine.bin", std::ios::binary) << text;
+    for (uint32_t polynomial : {other, kCrcPolynomial, other, kCrcPolynomial}) {
+        uint32_t memory = 0;
+        uint32_t file = 0;
+        xCalcCrc(text.data(), text.size(), &memory, polynomial);
+        ASSERT_EQ(xCalcFileCrc("nine.bin", &file, polynomial), 1);
+        EXPECT_EQ(memory, BitwiseCrc(text, polynomial)) << std::hex << polynomial;
+        EXPECT_EQ(file, memory);
+        EXPECT_EQ(glb->crcTablePoly, polynomial);
+        EXPECT_EQ(glb->fileCrcTablePoly, polynomial);
+    }
+    EXPECT_EQ(glb->crcTable[1], kCrcPolynomial);
+    EXPECT_EQ(glb->crcTable[128], 0x690CE0EEu); // 0x80 << 24 shifted through the polynomial
+}
+
+TEST_F(xCrcTest, FileFailures)
+{
+    unsigned long crc = 7;
+    EXPECT_EQ(xCalcFileCrc("missing.bin", &crc, kCrcPolynomial), 0);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "Unable to open file \"missing.bin\" with read access");
+    EXPECT_EQ(crc, 7u);
+
+    // A file that opens but cannot be read is a failure, not a short checksum.
+    EXPECT_EQ(xCalcFileCrc("/proc/self/mem", &crc, kCrcPolynomial), 0);
+    EXPECT_EQ(glb->error.GetErrCode(), kErrRead);
+    EXPECT_EQ(crc, 7u);
+
+    std::ofstream("ok.bin") << "abc";
+    glb->error.SetErrorf("old");
+    ASSERT_EQ(xCalcFileCrc("ok.bin", &crc, kCrcPolynomial), 1);
+    EXPECT_EQ(glb->error.GetErrCode(), kErrNone) << "the end of the file leaves no error";
+}

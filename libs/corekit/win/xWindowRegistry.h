@@ -1,0 +1,10 @@
+#pragma once
+// The register of our programs' main windows. Each process that has a main
+// window keeps an entry (title and class) in the user's runtime folder, so
+// that another of our programs can find it and ask it to come forward.
+
+// Called by the platform window when the main window comes and goes.
+void xPlatPublishWindow(const char* title, const char* className);
+void xPlatWithdrawWindow();
+// True once for each request to bring this process's window forward.
+bool xPlatTakeRaiseRequest();

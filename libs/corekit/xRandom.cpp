@@ -1,0 +1,103 @@
+#include "corekit/xRandom.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xSysRandom.h"
+#include "corekit/win/xSystem.h"
+
+namespace {
+
+constexpr uint32_t kSysRandMask = 0x7FFF;
+constexpr size_t kPoolSize = 512;
+
+TRandSource s_source = nullptr;
+uint64_t s_testState = 0;
+
+// Bytes of the system generator are fetched a pool at a time; a generator
+// that fails leaves the process no fair way to deal, so it ends here.
+struct TPool {
+    unsigned char bytes[kPoolSize];
+    size_t used = kPoolSize;
+} s_pool;
+
+uint32_t CryptoSysRand()
+{
+    if (s_pool.used + 2 > kPoolSize) {
+        if (!xPlatRandomBytes(s_pool.bytes, kPoolSize)) {
+            std::fputs("xRand: the system's random generator failed\n", stderr);
+            std::abort();
+        }
+        s_pool.used = 0;
+    }
+    uint32_t value = s_pool.bytes[s_pool.used] | (static_cast<uint32_t>(s_pool.bytes[s_pool.used + 1]) << 8);
+    s_pool.used += 2;
+    return value & kSysRandMask;
+}
+
+} // namespace
+
+void xSeedRandomizer(long seed)
+{
+    s_testState = static_cast<uint64_t>(seed);
+}
+
+uint32_t xSysRand()
+{
+    return s_source ? s_source() : CryptoSysRand();
+}
+
+uint32_t xRand32()
+{
+    uint32_t r1 = xSysRand() & 0xFF;
+    uint32_t r2 = xSysRand() & 0xFF;
+    uint32_t r3 = xSysRand() & 0xFF;
+    uint32_t r4 = xSysRand() & 0xFF;
+    return r1 + (r2 << 8) + (r3 << 16) + (r4 << 24);
+}
+
+uint32_t xRand(uint32_t n)
+{
+    if (n == 0)
+        return 0;
+    // Accept only draws below the largest multiple of n that fits, so that
+    // every remainder comes from the same number of draws.
+    const uint64_t q = 0xFFFFFFFFu / n;
+    const uint64_t limit = static_cast<uint64_t>(n) * q;
+    uint32_t b;
+    do {
+        b = xRand32();
+    } while (b >= limit);
+    return b % n;
+}
+
+void xGetUID(unsigned long& first, unsigned long& second, unsigned long& third)
+{
+    if (glb) {
+        if (++glb->uidCounter == 0)
+            glb->uidCounter = 1;
+        first = glb->uidCounter;
+    } else {
+        first = xRand(32768);
+        if (first == 0)
+            first = 1;
+    }
+    second = xGetProcessId();
+    third = (static_cast<unsigned long>(xRand(32768)) + xRand(32768)) * 1024 + xRand(32768);
+}
+
+void xSetRandomSource(TRandSource source)
+{
+    s_source = source;
+}
+
+uint32_t xDeterministicRand()
+{
+    // splitmix64: a well-spread sequence from any seed, cheap and repeatable.
+    uint64_t z = (s_testState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z >> 49) & kSysRandMask;
+}
