@@ -5,24 +5,12 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <new>
 #include <vector>
 
-#include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xCrc.h"
 
 namespace {
-
-// The cached tables live in the process globals.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 std::vector<unsigned char> Buffer(size_t size)
 {
@@ -37,7 +25,7 @@ std::vector<unsigned char> Buffer(size_t size)
 
 void BM_xCalcCrc(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     const auto bytes = Buffer(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         uint32_t crc = 0;

@@ -4,24 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "corekit/ansi/CXIFF.h"
-#include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 
 namespace {
-
-// The process globals, made once the way the start-up code makes them.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 constexpr int kMaxChildren = 32;
 
@@ -51,7 +39,7 @@ void Walk(CXIFF& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("xiff-fuzz-" + std::to_string(::getpid()) + ".xiff")).string();
     if (std::FILE* out = std::fopen(path.c_str(), "wb")) {

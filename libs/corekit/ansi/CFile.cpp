@@ -1,16 +1,16 @@
 #include "corekit/ansi/CFile.h"
 
-#include <cerrno>
+#include <bit>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
-#include <bit>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xFileName.h"
+#include "corekit/win/xSystem.h"
 
 namespace {
 
@@ -32,24 +32,6 @@ long OpenError(const char* path, const char* access)
     if (!glb)
         return 0;
     return glb->error.SetErrorf("Unable to open file \"%s\" with %s access", path, access);
-}
-
-// Creates the missing folders of the file's folder part. Done by name, not by
-// changing into each folder, so the working folder is never touched.
-long MakeFoldersFor(const std::string& resolved)
-{
-    std::filesystem::path folder = std::filesystem::path(resolved).parent_path();
-    if (folder.empty())
-        return 1;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        if (glb)
-            glb->error.SetErrorf("Unable to create dir %s. Errorcode: %ld", folder.string().c_str(),
-                                 static_cast<long>(ec.value()));
-        return 0;
-    }
-    return 1;
 }
 
 } // namespace
@@ -101,7 +83,7 @@ long CFile::Open(const char* path, long flags)
     std::string resolved = xResolveFileName(path);
     m_file = std::fopen(resolved.c_str(), mode);
     if (!m_file && mayMakeFolders && (flags & kFileMakeDirs)) {
-        if (!MakeFoldersFor(resolved))
+        if (!xCreateDirsForFile(path))
             return 0;
         // The folders exist now; resolve again so that parts found regardless
         // of case are used as they are on disk.
@@ -151,23 +133,13 @@ long CFile::Flush()
     return 1;
 }
 
-bool CFile::PrepareRead()
+bool CFile::TurnTo(ELastOp direction)
 {
     if (!m_file)
         return false;
-    if (m_lastOp == ELastOp::Write && std::fseek(m_file, 0, SEEK_CUR) != 0)
+    if (m_lastOp != ELastOp::None && m_lastOp != direction && std::fseek(m_file, 0, SEEK_CUR) != 0)
         return false;
-    m_lastOp = ELastOp::Read;
-    return true;
-}
-
-bool CFile::PrepareWrite()
-{
-    if (!m_file)
-        return false;
-    if (m_lastOp == ELastOp::Read && std::fseek(m_file, 0, SEEK_CUR) != 0)
-        return false;
-    m_lastOp = ELastOp::Write;
+    m_lastOp = direction;
     return true;
 }
 
@@ -175,8 +147,10 @@ long CFile::Read(void* buffer, unsigned long length)
 {
     if (length == 0)
         return 1;
-    if (!buffer || !PrepareRead())
+    if (!buffer || !TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
+    // The stream's indicators are sticky; only this read's outcome counts.
+    std::clearerr(m_file);
     size_t got = std::fread(buffer, 1, length, m_file);
     if (got == length)
         return 1;
@@ -189,7 +163,7 @@ long CFile::Write(const void* data, unsigned long length)
 {
     if (length == 0)
         return 1;
-    if (!data || !PrepareWrite())
+    if (!data || !TurnTo(ELastOp::Write))
         return xError_Func(kErrWrite, __FILE__, __LINE__);
     if (std::fwrite(data, 1, length, m_file) != length)
         return xError_Func(kErrWrite, __FILE__, __LINE__);
@@ -198,8 +172,9 @@ long CFile::Write(const void* data, unsigned long length)
 
 long CFile::ReadByte(signed char* out)
 {
-    if (!PrepareRead())
+    if (!TurnTo(ELastOp::Read))
         return xError_Func(kErrRead, __FILE__, __LINE__);
+    std::clearerr(m_file);
     int c = std::fgetc(m_file);
     if (c == EOF) {
         if (std::ferror(m_file))
@@ -213,7 +188,7 @@ long CFile::ReadByte(signed char* out)
 
 long CFile::WriteByte(char value)
 {
-    if (!PrepareWrite() || std::fputc(static_cast<unsigned char>(value), m_file) == EOF)
+    if (!TurnTo(ELastOp::Write) || std::fputc(static_cast<unsigned char>(value), m_file) == EOF)
         return xError_Func(kErrWrite, __FILE__, __LINE__);
     return 1;
 }
@@ -338,7 +313,7 @@ long CFile::ReadString(char* buffer, long size)
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!PrepareRead())
+    if (!TurnTo(ELastOp::Read))
         return 0;
     int room = size > INT_MAX ? INT_MAX : static_cast<int>(size);
     if (!std::fgets(buffer, room, m_file)) {
@@ -350,10 +325,12 @@ long CFile::ReadString(char* buffer, long size)
 
 long CFile::Print(const char* format, ...)
 {
+    if (!format)
+        return Write("", 0);
     char text[kPrintBufferSize];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(text, sizeof(text), format ? format : "", args);
+    int length = std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     if (length < 0 || length >= kPrintBufferSize) {
         std::strcpy(text, s_printTooLong);

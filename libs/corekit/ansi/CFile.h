@@ -59,8 +59,7 @@ private:
     // The C runtime wants a seek between a write and a read on one stream
     // (and the other way round); the file inserts it when the direction turns.
     enum class ELastOp : uint8_t { None, Read, Write };
-    bool PrepareRead();
-    bool PrepareWrite();
+    bool TurnTo(ELastOp direction);
     long ReadSwapped(void* out, unsigned long length);
     long WriteSwapped(const void* data, unsigned long length);
 

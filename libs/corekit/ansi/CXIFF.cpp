@@ -39,34 +39,8 @@ void CXIFF::ResetTable()
 long CXIFF::Open(const char* path, long flags)
 {
     Close();
-    if (!(flags & (kFileRead | kFileWrite | kFileReadWrite)) && (flags & kFileAppend)) {
-        // "a+" sends every write to the end of the file, so EndChunk could not
-        // patch a length: append works on a read-and-write stream placed at
-        // the end instead, and creates the file when it does not exist.
-        const long order = flags & (kFileLittleEndian | kFileBigEndian);
-        std::error_code ec;
-        bool exists = path && std::filesystem::exists(xResolveFileName(path), ec);
-        if (!exists) {
-            if (!CFile::Open(path, kFileWrite | order)) {
-                return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "")
-                           : 0;
-            }
-            CFile::Close();
-        }
-        if (!CFile::Open(path, kFileReadWrite | order))
-            return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "") : 0;
-        ResetTable();
-        uint32_t end = 0;
-        if (!FileEnd(&end) || !SeekAbsolute(end)) {
-            Close();
-            return 0;
-        }
-        if (end == 0 && !AddChunk(s_topChunk, 0)) {
-            Close();
-            return 0;
-        }
-        return 1;
-    }
+    if (!(flags & (kFileRead | kFileWrite | kFileReadWrite)) && (flags & kFileAppend))
+        return OpenForAppend(path, flags);
 
     if (!CFile::Open(path, flags))
         return 0;
@@ -81,6 +55,29 @@ long CXIFF::Open(const char* path, long flags)
         return 1;
     }
     if (!AddChunk(s_topChunk, 0)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+// "a+" sends every write to the end of the file, so EndChunk could not patch
+// a length: append works on a read-and-write stream placed at the end
+// instead, and creates the file when it does not exist.
+long CXIFF::OpenForAppend(const char* path, long flags)
+{
+    const long order = flags & (kFileLittleEndian | kFileBigEndian);
+    std::error_code ec;
+    const bool exists = path && std::filesystem::exists(xResolveFileName(path), ec);
+    bool opened = exists || CFile::Open(path, kFileWrite | order);
+    if (opened && !exists)
+        CFile::Close();
+    opened = opened && CFile::Open(path, kFileReadWrite | order);
+    if (!opened)
+        return glb ? glb->error.SetErrorf("Unable to open file \"%s\" with append access", path ? path : "") : 0;
+    ResetTable();
+    uint32_t end = 0;
+    if (!FileEnd(&end) || !SeekAbsolute(end) || (end == 0 && !AddChunk(s_topChunk, 0))) {
         Close();
         return 0;
     }
@@ -126,8 +123,8 @@ void CXIFF::SetLevelBounds()
         SetFileBounds(level.start, level.length);
 }
 
-CXIFF::EHeader CXIFF::ReadHeader(const char* operation, char (&name)[kXiffMaxName + 1], uint32_t* bodyStart,
-                                 uint32_t* bodyLength)
+CXIFF::EHeader CXIFF::ReadHeader(const char* operation, const char* endText, char (&name)[kXiffMaxName + 1],
+                                 uint32_t* bodyStart, uint32_t* bodyLength)
 {
     uint32_t at = 0;
     uint32_t end = 0;
@@ -137,8 +134,12 @@ CXIFF::EHeader CXIFF::ReadHeader(const char* operation, char (&name)[kXiffMaxNam
     }
     if (!GetPos(&at, kSeekFile) || !LevelEnd(&end))
         return EHeader::Bad;
-    if (at >= end)
-        return EHeader::End;
+    if (at >= end) {
+        if (!endText)
+            return EHeader::End;
+        glb->error.SetErrorf("%s: %s", operation, endText);
+        return EHeader::Bad;
+    }
 
     uint32_t room = end - at;
     unsigned long used = 0;
@@ -190,7 +191,7 @@ long CXIFF::FindChunk(const char* name, long* length, long fromCurrent)
         uint32_t size = 0;
         if (!GetPos(&at, kSeekFile))
             return 0;
-        EHeader header = ReadHeader("CXIFF::FindChunk", found, &start, &size);
+        EHeader header = ReadHeader("CXIFF::FindChunk", nullptr, found, &start, &size);
         if (header == EHeader::Bad)
             return 0;
         if (header == EHeader::End)
@@ -214,11 +215,8 @@ long CXIFF::EnterChunk()
     char name[kXiffMaxName + 1];
     uint32_t start = 0;
     uint32_t size = 0;
-    EHeader header = ReadHeader("CXIFF::EnterChunk", name, &start, &size);
-    if (header == EHeader::Bad)
+    if (ReadHeader("CXIFF::EnterChunk", "No chunk to enter", name, &start, &size) != EHeader::Ok)
         return 0;
-    if (header == EHeader::End)
-        return xErrorTxt_Func("CXIFF::EnterChunk: No chunk to enter", __FILE__, __LINE__);
     ++m_level;
     m_chunks[m_level] = {start, size, false};
     SetLevelBounds();
@@ -248,11 +246,8 @@ long CXIFF::NextChunk()
     char name[kXiffMaxName + 1];
     uint32_t start = 0;
     uint32_t size = 0;
-    EHeader header = ReadHeader("CXIFF::NextChunk", name, &start, &size);
-    if (header == EHeader::Bad)
+    if (ReadHeader("CXIFF::NextChunk", "No more chunks", name, &start, &size) != EHeader::Ok)
         return 0;
-    if (header == EHeader::End)
-        return xErrorTxt_Func("CXIFF::NextChunk: No more chunks", __FILE__, __LINE__);
     return SeekAbsolute(start + size);
 }
 

@@ -60,12 +60,15 @@ private:
     };
     enum class EHeader { Ok, End, Bad };
 
+    long OpenForAppend(const char* path, long flags);
     void ResetTable();
     long FileEnd(uint32_t* end);
     long LevelEnd(uint32_t* end);
     long SeekAbsolute(uint32_t position);
-    EHeader ReadHeader(const char* operation, char (&name)[kXiffMaxName + 1], uint32_t* bodyStart,
-                       uint32_t* bodyLength);
+    // The chunk header at the current position, checked against the level's
+    // end. At that end: End, or with an endText an error (Bad).
+    EHeader ReadHeader(const char* operation, const char* endText, char (&name)[kXiffMaxName + 1],
+                       uint32_t* bodyStart, uint32_t* bodyLength);
     void SetLevelBounds();
 
     TLevel m_chunks[kXiffLevels];

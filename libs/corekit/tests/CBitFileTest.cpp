@@ -1,24 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
 #include "corekit/ansi/CBitFile.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 
-namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Get(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-} // namespace
+using Bytes = TBytes;
 
 class CBitFileTest : public CGlobalsTest {};
 
@@ -29,7 +15,7 @@ TEST_F(CBitFileTest, ThreeBitsPadToA0AndReadBack)
     out.WriteBits(5, 3);
     out.FlushBits();
     out.Close();
-    EXPECT_EQ(Get("bits.bin"), Bytes{0xA0});
+    EXPECT_EQ(ReadTestFile("bits.bin"), Bytes{0xA0});
 
     CBitFile in;
     ASSERT_EQ(in.Open("bits.bin", kFileRead), 1);
@@ -49,7 +35,7 @@ TEST_F(CBitFileTest, MixedWidthsRoundTripMostSignificantFirst)
     out.FlushBits();
     out.Close();
     // 1 10101011 0 111111111111 0011 1000000000000001 000000000000 1, padded
-    EXPECT_EQ(Get("mixed.bin"), (Bytes{0xD5, 0xBF, 0xFC, 0xE0, 0x00, 0x40, 0x02}));
+    EXPECT_EQ(ReadTestFile("mixed.bin"), (Bytes{0xD5, 0xBF, 0xFC, 0xE0, 0x00, 0x40, 0x02}));
 
     CBitFile in;
     ASSERT_EQ(in.Open("mixed.bin", kFileRead), 1);
@@ -66,7 +52,7 @@ TEST_F(CBitFileTest, BitsBeyondTheEndAreZero)
     out.WriteBits(0xFF, 8);
     out.FlushBits(); // nothing pending: writes nothing
     out.Close();
-    EXPECT_EQ(Get("one.bin"), Bytes{0xFF});
+    EXPECT_EQ(ReadTestFile("one.bin"), Bytes{0xFF});
 
     CBitFile in;
     ASSERT_EQ(in.Open("one.bin", kFileRead), 1);
@@ -84,5 +70,5 @@ TEST_F(CBitFileTest, FlushBitbufDropsPendingBits)
     file.WriteBits(0x1, 1);
     file.FlushBits();
     file.Close();
-    EXPECT_EQ(Get("drop.bin"), Bytes{0x80});
+    EXPECT_EQ(ReadTestFile("drop.bin"), Bytes{0x80});
 }

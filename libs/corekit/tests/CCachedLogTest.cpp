@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "corekit/CCachedLog.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
@@ -15,12 +15,6 @@ uintmax_t SizeOf(const char* path)
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(path, ec);
     return ec ? 0 : size;
-}
-
-std::string Read(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // "YYYYMMDD HHMMSS " in front of a line.
@@ -55,7 +49,7 @@ TEST_F(CCachedLogTest, CacheWritesWholeCachesAndKeepsTheRest)
         EXPECT_EQ(log.WriteToLog("x", 0), 1);
         EXPECT_EQ(SizeOf("cache.log"), 20u);
     }
-    EXPECT_EQ(Read("cache.log"), bytes) << "the destructor writes the last 5";
+    EXPECT_EQ(ReadTestText("cache.log"), bytes) << "the destructor writes the last 5";
 
     // A cache that becomes exactly full stays in memory until the next append.
     CCachedLog log;
@@ -63,7 +57,7 @@ TEST_F(CCachedLogTest, CacheWritesWholeCachesAndKeepsTheRest)
     EXPECT_EQ(log.WriteToLog(bytes.data(), 10), 1);
     EXPECT_EQ(SizeOf("exact.log"), 0u);
     EXPECT_EQ(log.WriteToLog("!", 1), 1);
-    EXPECT_EQ(Read("exact.log"), bytes.substr(0, 10));
+    EXPECT_EQ(ReadTestText("exact.log"), bytes.substr(0, 10));
 }
 
 TEST_F(CCachedLogTest, FlushPutsARoundsRecordsOnDisk)
@@ -81,7 +75,7 @@ TEST_F(CCachedLogTest, FlushPutsARoundsRecordsOnDisk)
 
 TEST_F(CCachedLogTest, SizeLimitWritesTheCrossingAppendAndRefusesTheNext)
 {
-    std::ofstream("limit.log", std::ios::binary) << std::string(90, '.');
+    WriteTestText("limit.log", std::string(90, '.'));
     CCachedLog log;
     ASSERT_EQ(log.Init("limit.log", 100, 0), 1);
     const std::string fifty(50, 'x');
@@ -104,13 +98,13 @@ TEST_F(CCachedLogTest, LimitWithACacheIsTestedWhenTheCacheIsWritten)
     ASSERT_EQ(log.Init("climit.log", 8, 6), 1);
     EXPECT_EQ(log.WriteToLog("abcdefgh", 8), 1); // 6 written, 2 waiting
     EXPECT_EQ(log.WriteToLog("ijkl", 4), 1);     // the cache is exactly full: nothing written
-    EXPECT_EQ(Read("climit.log"), "abcdef");
+    EXPECT_EQ(ReadTestText("climit.log"), "abcdef");
     EXPECT_EQ(log.WriteToLog("m", 1), 1);        // 6 < 8: the whole cache goes, crossing the limit
-    EXPECT_EQ(Read("climit.log"), "abcdefghijkl");
+    EXPECT_EQ(ReadTestText("climit.log"), "abcdefghijkl");
     EXPECT_EQ(log.Flush(), 0);
     EXPECT_EQ(ErrorText(),
               "CCachedLog::WriteToLog: \"climit.log\" has reached its size limit of 8 bytes; 1 bytes are not written.");
-    EXPECT_EQ(Read("climit.log"), "abcdefghijkl");
+    EXPECT_EQ(ReadTestText("climit.log"), "abcdefghijkl");
 }
 
 TEST_F(CCachedLogTest, AppendFailuresAreReported)
@@ -163,7 +157,7 @@ TEST_F(CCachedLogTest, TextLines)
     log.LogMessage(0, "Table", nullptr);
     log.LogMessageF(0, "Cash", "%d chips at %.2f", 3, 2.5);
     log.LogMessageF(0, nullptr, "%d", 1);
-    const std::string text = Read("text.log");
+    const std::string text = ReadTestText("text.log");
     const size_t split = text.find('\n') + 1;
     const std::string first = text.substr(0, split);
     const std::string second = text.substr(split);
@@ -179,18 +173,18 @@ TEST_F(CCachedLogTest, LongTextsAreCutToOneLineBuffer)
     ASSERT_EQ(log.Init("long.log", 0x100000, 0), 1);
     const std::string module(5, 'm');
     log.LogMessage(0, module.c_str(), std::string(3000, 't').c_str());
-    std::string text = Read("long.log");
+    std::string text = ReadTestText("long.log");
     EXPECT_EQ(text.size(), 1023u);
     EXPECT_EQ(text.substr(16, 6), "mmmmm ");
     EXPECT_EQ(text.substr(22), std::string(1000, 't') + "\n");
 
     std::filesystem::remove("long.log");
     log.LogMessage(0, std::string(2000, 'm').c_str(), "text");
-    text = Read("long.log");
+    text = ReadTestText("long.log");
     EXPECT_EQ(text.size(), 15u + 1 + 1005 + 1 + 0 + 1);
 
     std::filesystem::remove("long.log");
     log.LogMessageF(0, "m", "%s", std::string(2000, 'f').c_str());
-    text = Read("long.log");
+    text = ReadTestText("long.log");
     EXPECT_EQ(text.size(), 15u + 1 + 1 + 1 + 1004 + 1) << "the formatted text is cut at 1023, then the line";
 }

@@ -2,30 +2,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "corekit/ansi/CFile.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void Put(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Get(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Bytes = TBytes;
 
 std::string ErrorText()
 {
@@ -38,7 +25,7 @@ class CFileTest : public CGlobalsTest {};
 
 TEST_F(CFileTest, ByteOrderChosenAtOpen)
 {
-    Put("long.bin", {0x00, 0x00, 0x01, 0x00});
+    WriteTestFile("long.bin", {0x00, 0x00, 0x01, 0x00});
     CFile file;
     ASSERT_EQ(file.Open("long.bin", kFileRead | kFileBigEndian), 1);
     int32_t value = 0;
@@ -79,7 +66,7 @@ TEST_F(CFileTest, TypedValuesStoredInEachOrder)
         EXPECT_EQ(out.WriteDouble(minusPi), 1);
         EXPECT_EQ(out.WriteByte(0x7F), 1);
         out.Close();
-        EXPECT_EQ(Get("typed.bin"), c.expected);
+        EXPECT_EQ(ReadTestFile("typed.bin"), c.expected);
 
         CFile in;
         ASSERT_EQ(in.Open("typed.bin", kFileRead | c.order), 1);
@@ -103,7 +90,7 @@ TEST_F(CFileTest, TypedValuesStoredInEachOrder)
 
 TEST_F(CFileTest, LongsKeepTheirSignInEveryOutputType)
 {
-    Put("neg.bin", {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFE});
+    WriteTestFile("neg.bin", {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFE});
     CFile file;
     ASSERT_EQ(file.Open("neg.bin", kFileRead | kFileBigEndian), 1);
     long native = 0;
@@ -116,7 +103,7 @@ TEST_F(CFileTest, LongsKeepTheirSignInEveryOutputType)
 
 TEST_F(CFileTest, OpenFailuresNameThePathAndAccess)
 {
-    Put("ro.bin", {1});
+    WriteTestFile("ro.bin", {1});
     struct Case { long flags; const char* path; const char* text; };
     const Case cases[] = {
         {kFileRead, "missing.bin", "Unable to open file \"missing.bin\" with read access"},
@@ -153,9 +140,13 @@ TEST_F(CFileTest, MakeDirsCreatesFoldersWithoutChangingWorkingFolder)
         file.Close();
         EXPECT_EQ(std::filesystem::current_path(), before);
     }
-    EXPECT_EQ(Get("a/b/c.bin"), Bytes{'x'});
-    EXPECT_EQ(Get("d/e/f.bin"), Bytes{'x'});
-    EXPECT_EQ(Get("g/h.bin"), Bytes{'x'});
+    EXPECT_EQ(ReadTestFile("a/b/c.bin"), Bytes{'x'});
+    EXPECT_EQ(ReadTestFile("d/e/f.bin"), Bytes{'x'});
+    EXPECT_EQ(ReadTestFile("g/h.bin"), Bytes{'x'});
+    CFile absolute;
+    ASSERT_EQ(absolute.Open((ScratchDir() + "/abs/dir/f.bin").c_str(), kFileWrite | kFileMakeDirs), 1);
+    absolute.Close();
+    EXPECT_TRUE(std::filesystem::exists("abs/dir/f.bin"));
 
     // Folders that exist under another case are used, not doubled.
     CFile file;
@@ -165,15 +156,15 @@ TEST_F(CFileTest, MakeDirsCreatesFoldersWithoutChangingWorkingFolder)
     EXPECT_FALSE(std::filesystem::exists("A"));
 
     // A folder that cannot be made reports the folder operation's error.
-    Put("plain", {1});
+    WriteTestFile("plain", {1});
     EXPECT_EQ(file.Open("plain/sub/x.bin", kFileReadWrite | kFileMakeDirs), 0);
-    EXPECT_NE(ErrorText().find("Unable to create dir"), std::string::npos) << ErrorText();
+    EXPECT_EQ(ErrorText().rfind("Unable to create dir plain/sub. Errorcode: ", 0), 0u) << ErrorText();
 }
 
 TEST_F(CFileTest, NamesResolveSeparatorsAndCase)
 {
     std::filesystem::create_directories("Data/Sub");
-    Put("Data/Sub/File.BIN", {9});
+    WriteTestFile("Data/Sub/File.BIN", {9});
     CFile file;
     ASSERT_EQ(file.Open("data\\sub\\file.bin", kFileRead), 1);
     signed char byte = 0;
@@ -183,7 +174,7 @@ TEST_F(CFileTest, NamesResolveSeparatorsAndCase)
 
 TEST_F(CFileTest, BoundsWindowMovesSeekPosAndSize)
 {
-    Put("big.bin", Bytes(300, 0));
+    WriteTestFile("big.bin", Bytes(300, 0));
     CFile file;
     ASSERT_EQ(file.Open("big.bin", kFileRead), 1);
     ASSERT_EQ(file.SetFileBounds(100, 50), 1);
@@ -238,7 +229,7 @@ TEST_F(CFileTest, BoundsWindowMovesSeekPosAndSize)
 
 TEST_F(CFileTest, SeekFailuresAreError8)
 {
-    Put("s.bin", Bytes(10, 0));
+    WriteTestFile("s.bin", Bytes(10, 0));
     CFile file;
     EXPECT_EQ(file.Seek(0, kSeekStart), 0) << "closed file";
     EXPECT_EQ(glb->error.GetErrCode(), kErrSeek);
@@ -255,7 +246,7 @@ TEST_F(CFileTest, SeekFailuresAreError8)
 
 TEST_F(CFileTest, ReadsAtTheEnd)
 {
-    Put("three.bin", {1, 2, 3});
+    WriteTestFile("three.bin", {1, 2, 3});
     CFile file;
     ASSERT_EQ(file.Open("three.bin", kFileRead), 1);
     char block[4];
@@ -280,7 +271,7 @@ TEST_F(CFileTest, ReadsAtTheEnd)
 
 TEST_F(CFileTest, WritesToAReadOnlyStreamFail)
 {
-    Put("r.bin", {1});
+    WriteTestFile("r.bin", {1});
     CFile file;
     ASSERT_EQ(file.Open("r.bin", kFileRead), 1);
     EXPECT_EQ(file.Write("ab", 2), 0);
@@ -289,6 +280,12 @@ TEST_F(CFileTest, WritesToAReadOnlyStreamFail)
     glb->error.Clear();
     EXPECT_EQ(file.WriteByte('a'), 0);
     EXPECT_EQ(glb->error.GetErrCode(), kErrWrite);
+    // The failed write does not make the end of the file look like a read error.
+    signed char byte = 0;
+    EXPECT_EQ(file.ReadByte(&byte), 1);
+    glb->error.Clear();
+    EXPECT_EQ(file.ReadByte(&byte), 0);
+    EXPECT_EQ(glb->error.GetErrCode(), kErrNone);
     file.Close();
     EXPECT_EQ(file.Write("ab", 2), 0) << "closed file";
     EXPECT_EQ(file.Read(nullptr, 2), 0);
@@ -297,7 +294,7 @@ TEST_F(CFileTest, WritesToAReadOnlyStreamFail)
 
 TEST_F(CFileTest, ReadWriteTurnsDirectionOnOneStream)
 {
-    Put("rw.bin", {1, 2, 3, 4, 5, 6});
+    WriteTestFile("rw.bin", {1, 2, 3, 4, 5, 6});
     CFile file;
     ASSERT_EQ(file.Open("rw.bin", kFileReadWrite), 1);
     signed char byte = 0;
@@ -307,12 +304,12 @@ TEST_F(CFileTest, ReadWriteTurnsDirectionOnOneStream)
     EXPECT_EQ(byte, 3);
     ASSERT_EQ(file.Write("\x0A\x0B", 2), 1);
     file.Close();
-    EXPECT_EQ(Get("rw.bin"), (Bytes{1, 9, 3, 10, 11, 6}));
+    EXPECT_EQ(ReadTestFile("rw.bin"), (Bytes{1, 9, 3, 10, 11, 6}));
 }
 
 TEST_F(CFileTest, AppendWritesAtTheEnd)
 {
-    Put("log.bin", {1, 2});
+    WriteTestFile("log.bin", {1, 2});
     CFile file;
     ASSERT_EQ(file.Open("log.bin", kFileAppend), 1);
     ASSERT_EQ(file.Seek(0, kSeekStart), 1);
@@ -321,12 +318,12 @@ TEST_F(CFileTest, AppendWritesAtTheEnd)
     EXPECT_EQ(file.GetSize(&size), 1);
     EXPECT_EQ(size, 3u);
     file.Close();
-    EXPECT_EQ(Get("log.bin"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadTestFile("log.bin"), (Bytes{1, 2, 3}));
 }
 
 TEST_F(CFileTest, ReadStringKeepsLineEnds)
 {
-    Put("text.txt", {'a', 'b', '\n', 'c', 'd', 'e', 'f', '\r', '\n', 'g'});
+    WriteTestFile("text.txt", {'a', 'b', '\n', 'c', 'd', 'e', 'f', '\r', '\n', 'g'});
     CFile file;
     ASSERT_EQ(file.Open("text.txt", kFileRead), 1);
     char line[5];
@@ -355,7 +352,7 @@ TEST_F(CFileTest, PrintFormatsAndReplacesTooLongTexts)
     EXPECT_EQ(file.Print("%s", tooLong.c_str()), 1);
     EXPECT_EQ(file.Print("%s", huge.c_str()), 1);
     file.Close();
-    const Bytes got = Get("print.txt");
+    const Bytes got = ReadTestFile("print.txt");
     const std::string text(got.begin(), got.end());
     EXPECT_EQ(text, "42 chips 1.50\n" + fits + "**** STRING TO LONG ****\n**** STRING TO LONG ****\n");
 }
@@ -367,7 +364,7 @@ TEST_F(CFileTest, DestructorAndCloseReleaseTheFile)
         ASSERT_EQ(file.Open("d.bin", kFileWrite), 1);
         ASSERT_EQ(file.Write("abc", 3), 1);
     }
-    EXPECT_EQ(Get("d.bin"), (Bytes{'a', 'b', 'c'}));
+    EXPECT_EQ(ReadTestFile("d.bin"), (Bytes{'a', 'b', 'c'}));
     CFile file;
     file.Close();
     file.Close();

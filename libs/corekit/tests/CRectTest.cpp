@@ -28,7 +28,7 @@ void ExpectBox(const CRect& r, const Box& x, const char* what)
 TEST(CRectTest, ConstructorIsAllZeroAndNull)
 {
     CRect r;
-    ExpectBox(r, {0, 0, 0, 0}, "new");
+    ExpectBox(r, { 0, 0, 0, 0 }, "new");
     EXPECT_EQ(r.IsNull(), 1);
     EXPECT_EQ(r.IsEmpty(), 1);
 }
@@ -41,15 +41,15 @@ TEST(CRectTest, WidthHeightAndEmptyTable)
         long width, height, empty, null;
     };
     const Case cases[] = {
-        {"plain", {10, 20, 14, 22}, 4, 2, 0, 0},
-        {"one pixel", {3, 4, 3, 4}, 0, 0, 1, 0},
-        {"reversed x", {10, 0, 4, 0}, 6, 0, 0, 0},
-        {"reversed y", {0, 9, 0, -1}, 0, 10, 0, 0},
-        {"bitmap clip of empty bitmap", {0, 0, -1, -1}, 1, 1, 0, 0},
-        {"only width", {0, 0, 5, 0}, 5, 0, 0, 0},
-        {"negative coords", {-7, -3, -2, -1}, 5, 2, 0, 0},
-        {"zero", {0, 0, 0, 0}, 0, 0, 1, 1},
-        {"extremes", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 4294967295L, 4294967295L, 0, 0},
+        { "plain", { 10, 20, 14, 22 }, 4, 2, 0, 0 },
+        { "one pixel", { 3, 4, 3, 4 }, 0, 0, 1, 0 },
+        { "reversed x", { 10, 0, 4, 0 }, 6, 0, 0, 0 },
+        { "reversed y", { 0, 9, 0, -1 }, 0, 10, 0, 0 },
+        { "bitmap clip of empty bitmap", { 0, 0, -1, -1 }, 1, 1, 0, 0 },
+        { "only width", { 0, 0, 5, 0 }, 5, 0, 0, 0 },
+        { "negative coords", { -7, -3, -2, -1 }, 5, 2, 0, 0 },
+        { "zero", { 0, 0, 0, 0 }, 0, 0, 1, 1 },
+        { "extremes", { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX }, 4294967295L, 4294967295L, 0, 0 },
     };
     for (const Case& c : cases) {
         CRect r = Make(c.box);
@@ -66,7 +66,7 @@ TEST(CRectTest, SetXYWHIsInclusive)
 {
     CRect r;
     r.SetXYWH(10, 20, 5, 3);
-    ExpectBox(r, {10, 20, 14, 22}, "xywh");
+    ExpectBox(r, { 10, 20, 14, 22 }, "xywh");
     EXPECT_EQ(r.Width(), 4);
     EXPECT_EQ(r.Height(), 2);
     EXPECT_EQ(r.IsPntInRect(14, 22), 1);
@@ -90,21 +90,23 @@ TEST(CRectTest, IntersectTable)
         Box out; // the result rectangle; the prior value when result is 0
         Box aAfter, bAfter;
     };
-    const Box prior = {100, 200, 300, 400};
+    const Box prior = { 100, 200, 300, 400 };
     const Case cases[] = {
-        {"corner touch", {0, 0, 9, 9}, {9, 9, 20, 20}, 1, {9, 9, 9, 9}, {0, 0, 9, 9}, {9, 9, 20, 20}},
-        {"right neighbour", {0, 0, 9, 9}, {10, 0, 20, 9}, 0, prior, {0, 0, 9, 9}, {10, 0, 20, 9}},
-        {"left neighbour", {10, 0, 20, 9}, {0, 0, 9, 9}, 0, prior, {10, 0, 20, 9}, {0, 0, 9, 9}},
-        {"below", {0, 0, 9, 9}, {0, 10, 9, 20}, 0, prior, {0, 0, 9, 9}, {0, 10, 9, 20}},
-        {"above", {0, 10, 9, 20}, {0, 0, 9, 9}, 0, prior, {0, 10, 9, 20}, {0, 0, 9, 9}},
-        {"reversed first", {9, 9, 0, 0}, {5, 5, 20, 20}, 1, {5, 5, 9, 9}, {0, 0, 9, 9}, {5, 5, 20, 20}},
-        {"reversed both", {9, 0, 0, 9}, {20, 20, 5, 5}, 1, {5, 5, 9, 9}, {0, 0, 9, 9}, {5, 5, 20, 20}},
-        {"contained", {0, 0, 99, 99}, {10, 20, 30, 40}, 1, {10, 20, 30, 40}, {0, 0, 99, 99}, {10, 20, 30, 40}},
-        {"containing", {10, 20, 30, 40}, {0, 0, 99, 99}, 1, {10, 20, 30, 40}, {10, 20, 30, 40}, {0, 0, 99, 99}},
-        {"cross", {0, 5, 20, 6}, {5, 0, 6, 20}, 1, {5, 5, 6, 6}, {0, 5, 20, 6}, {5, 0, 6, 20}},
-        {"negative", {-10, -10, -1, -1}, {-5, -20, 5, -8}, 1, {-5, -10, -1, -8}, {-10, -10, -1, -1},
-            {-5, -20, 5, -8}},
-        {"same", {1, 2, 3, 4}, {1, 2, 3, 4}, 1, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        { "corner touch", { 0, 0, 9, 9 }, { 9, 9, 20, 20 }, 1, { 9, 9, 9, 9 }, { 0, 0, 9, 9 }, { 9, 9, 20, 20 } },
+        { "right neighbour", { 0, 0, 9, 9 }, { 10, 0, 20, 9 }, 0, prior, { 0, 0, 9, 9 }, { 10, 0, 20, 9 } },
+        { "left neighbour", { 10, 0, 20, 9 }, { 0, 0, 9, 9 }, 0, prior, { 10, 0, 20, 9 }, { 0, 0, 9, 9 } },
+        { "below", { 0, 0, 9, 9 }, { 0, 10, 9, 20 }, 0, prior, { 0, 0, 9, 9 }, { 0, 10, 9, 20 } },
+        { "above", { 0, 10, 9, 20 }, { 0, 0, 9, 9 }, 0, prior, { 0, 10, 9, 20 }, { 0, 0, 9, 9 } },
+        { "reversed first", { 9, 9, 0, 0 }, { 5, 5, 20, 20 }, 1, { 5, 5, 9, 9 }, { 0, 0, 9, 9 }, { 5, 5, 20, 20 } },
+        { "reversed both", { 9, 0, 0, 9 }, { 20, 20, 5, 5 }, 1, { 5, 5, 9, 9 }, { 0, 0, 9, 9 }, { 5, 5, 20, 20 } },
+        { "contained", { 0, 0, 99, 99 }, { 10, 20, 30, 40 }, 1, { 10, 20, 30, 40 }, { 0, 0, 99, 99 },
+            { 10, 20, 30, 40 } },
+        { "containing", { 10, 20, 30, 40 }, { 0, 0, 99, 99 }, 1, { 10, 20, 30, 40 }, { 10, 20, 30, 40 },
+            { 0, 0, 99, 99 } },
+        { "cross", { 0, 5, 20, 6 }, { 5, 0, 6, 20 }, 1, { 5, 5, 6, 6 }, { 0, 5, 20, 6 }, { 5, 0, 6, 20 } },
+        { "negative", { -10, -10, -1, -1 }, { -5, -20, 5, -8 }, 1, { -5, -10, -1, -8 }, { -10, -10, -1, -1 },
+            { -5, -20, 5, -8 } },
+        { "same", { 1, 2, 3, 4 }, { 1, 2, 3, 4 }, 1, { 1, 2, 3, 4 }, { 1, 2, 3, 4 }, { 1, 2, 3, 4 } },
     };
     for (const Case& c : cases) {
         CRect a = Make(c.a);
@@ -124,11 +126,11 @@ TEST(CRectTest, UnionTable)
         Box a, b, out;
     };
     const Case cases[] = {
-        {"apart", {0, 0, 1, 1}, {5, -2, 6, 3}, {0, -2, 6, 3}},
-        {"contained", {0, 0, 99, 99}, {10, 20, 30, 40}, {0, 0, 99, 99}},
-        {"reversed inputs", {1, 1, 0, 0}, {6, 3, 5, -2}, {0, -2, 6, 3}},
-        {"same", {4, 4, 4, 4}, {4, 4, 4, 4}, {4, 4, 4, 4}},
-        {"negative", {-9, -9, -8, -8}, {2, 3, 4, 5}, {-9, -9, 4, 5}},
+        { "apart", { 0, 0, 1, 1 }, { 5, -2, 6, 3 }, { 0, -2, 6, 3 } },
+        { "contained", { 0, 0, 99, 99 }, { 10, 20, 30, 40 }, { 0, 0, 99, 99 } },
+        { "reversed inputs", { 1, 1, 0, 0 }, { 6, 3, 5, -2 }, { 0, -2, 6, 3 } },
+        { "same", { 4, 4, 4, 4 }, { 4, 4, 4, 4 }, { 4, 4, 4, 4 } },
+        { "negative", { -9, -9, -8, -8 }, { 2, 3, 4, 5 }, { -9, -9, 4, 5 } },
     };
     for (const Case& c : cases) {
         CRect a = Make(c.a);
@@ -149,23 +151,23 @@ TEST(CRectTest, IntersectAndUnionIntoAnArgument)
     CRect a(0, 0, 50, 50);
     CRect b(25, 10, 80, 30);
     EXPECT_EQ(a.Intersect(&a, &b), 1);
-    ExpectBox(a, {25, 10, 50, 30}, "intersect into a");
+    ExpectBox(a, { 25, 10, 50, 30 }, "intersect into a");
 
     CRect c(0, 0, 5, 5);
     CRect d(10, 10, 12, 12);
     d.Union(&c, &d);
-    ExpectBox(d, {0, 0, 12, 12}, "union into b");
+    ExpectBox(d, { 0, 0, 12, 12 }, "union into b");
 }
 
 TEST(CRectTest, EditingOperations)
 {
     CRect r(10, 20, 30, 40);
     r.Inflate(2, 3);
-    ExpectBox(r, {8, 17, 32, 43}, "inflate");
+    ExpectBox(r, { 8, 17, 32, 43 }, "inflate");
     r.Inflate(-2, -3);
-    ExpectBox(r, {10, 20, 30, 40}, "shrink");
+    ExpectBox(r, { 10, 20, 30, 40 }, "shrink");
     r.Move(-15, 5);
-    ExpectBox(r, {-5, 25, 15, 45}, "move");
+    ExpectBox(r, { -5, 25, 15, 45 }, "move");
 
     CRect other;
     other.Copy(&r);
@@ -175,7 +177,7 @@ TEST(CRectTest, EditingOperations)
 
     CRect n(9, 8, 1, 2);
     n.Normalize();
-    ExpectBox(n, {1, 2, 9, 8}, "normalize");
+    ExpectBox(n, { 1, 2, 9, 8 }, "normalize");
     n.SetEmpty();
     EXPECT_EQ(n.IsNull(), 1);
 }

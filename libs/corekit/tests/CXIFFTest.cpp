@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "corekit/ansi/CXIFF.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void Put(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Get(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Bytes = TBytes;
 
 Bytes Long(uint32_t value, bool bigEndian)
 {
@@ -96,7 +83,7 @@ TEST_F(CXIFFTest, NestedChunksWriteExactLengthsInBothOrders)
             EXPECT_EQ(file.GetLevel(), 2);
             // Close ends "XBF" and "XIFF".
         }
-        const Bytes written = Get("font.xbf");
+        const Bytes written = ReadTestFile("font.xbf");
         EXPECT_EQ(written, FontLike(big));
         EXPECT_EQ(written.size(), 79u);
 
@@ -145,7 +132,7 @@ TEST_F(CXIFFTest, NestedChunksWriteExactLengthsInBothOrders)
 
 TEST_F(CXIFFTest, WalkWithFirstAndNextChunk)
 {
-    Put("walk.xiff", FontLike(false));
+    WriteTestFile("walk.xiff", FontLike(false));
     CXIFF file;
     ASSERT_EQ(file.Open("walk.xiff", kFileRead), 1);
     ASSERT_EQ(file.FindChunk("XBF", nullptr, 0), 1);
@@ -165,7 +152,7 @@ TEST_F(CXIFFTest, WalkWithFirstAndNextChunk)
 
 TEST_F(CXIFFTest, FindChunkStaysInsideItsLevel)
 {
-    Put("levels.xiff", Chunk("XIFF", Cat({Chunk("A", Chunk("x", {}, false), false), Chunk("B", {7}, false)}), false));
+    WriteTestFile("levels.xiff", Chunk("XIFF", Cat({Chunk("A", Chunk("x", {}, false), false), Chunk("B", {7}, false)}), false));
     CXIFF file;
     ASSERT_EQ(file.Open("levels.xiff", kFileRead), 1);
     ASSERT_EQ(file.FindChunk("A", nullptr, 0), 1);
@@ -190,7 +177,7 @@ TEST_F(CXIFFTest, OpeningSomethingElseFails)
         {"length near 4 GiB", Chunk("XIFF", {1, 2, 3}, false, 0xFFFFFFF0)},
     };
     for (const Case& c : cases) {
-        Put("bad.xiff", c.bytes);
+        WriteTestFile("bad.xiff", c.bytes);
         CXIFF file;
         EXPECT_EQ(file.Open("bad.xiff", kFileRead), 0) << c.what;
         EXPECT_EQ(ErrorText(), "\"bad.xiff\" isnt a XIFF file") << c.what;
@@ -205,7 +192,7 @@ TEST_F(CXIFFTest, EveryTruncationOfAGoodFileIsRefused)
 {
     const Bytes good = FontLike(false);
     for (size_t cut = 0; cut < good.size(); ++cut) {
-        Put("cut.xiff", Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
+        WriteTestFile("cut.xiff", Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
         CXIFF file;
         EXPECT_EQ(file.Open("cut.xiff", kFileRead), 0) << cut;
     }
@@ -227,7 +214,7 @@ TEST_F(CXIFFTest, DamagedInnerChunksAreErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Put("inner.xiff", Chunk("XIFF", c.body, le));
+        WriteTestFile("inner.xiff", Chunk("XIFF", c.body, le));
         CXIFF file;
         ASSERT_EQ(file.Open("inner.xiff", kFileRead), 1);
         long result = 1;
@@ -264,10 +251,10 @@ TEST_F(CXIFFTest, DepthIsLimitedToFifteenOpenChunks)
     Bytes expected;
     for (int i = 0; i < 14; ++i)
         expected = Chunk("D", expected, false);
-    EXPECT_EQ(Get("deep.xiff"), Chunk("XIFF", expected, false));
+    EXPECT_EQ(ReadTestFile("deep.xiff"), Chunk("XIFF", expected, false));
 
     // One more level in the file than may be opened.
-    Put("deeper.xiff", Chunk("XIFF", Chunk("D", expected, false), false));
+    WriteTestFile("deeper.xiff", Chunk("XIFF", Chunk("D", expected, false), false));
     CXIFF file;
     ASSERT_EQ(file.Open("deeper.xiff", kFileRead), 1);
     for (int i = 2; i <= 15; ++i)
@@ -294,7 +281,7 @@ TEST_F(CXIFFTest, WritingRules)
     ASSERT_EQ(file.EndChunk(), 1); // XIFF
     EXPECT_EQ(file.EndChunk(), 1) << "nothing open: nothing to do";
     file.Close();
-    EXPECT_EQ(Get("w.xiff"), Chunk("XIFF", Chunk(std::string(255, 'n'), {}, true), true));
+    EXPECT_EQ(ReadTestFile("w.xiff"), Chunk("XIFF", Chunk(std::string(255, 'n'), {}, true), true));
 
     // The name of the longest kind reads back.
     ASSERT_EQ(file.Open("w.xiff", kFileRead | kFileBigEndian), 1);
@@ -312,7 +299,7 @@ TEST_F(CXIFFTest, AppendStartsOrExtendsTheFile)
         ASSERT_EQ(file.WriteByte(1), 1);
     }
     const Bytes first = Chunk("XIFF", Chunk("ONE", {1}, false), false);
-    EXPECT_EQ(Get("a.xiff"), first);
+    EXPECT_EQ(ReadTestFile("a.xiff"), first);
     {
         CXIFF file;
         ASSERT_EQ(file.Open("a.xiff", kFileAppend), 1);
@@ -320,7 +307,7 @@ TEST_F(CXIFFTest, AppendStartsOrExtendsTheFile)
         ASSERT_EQ(file.AddChunk("TWO", 0), 1);
         ASSERT_EQ(file.Write("\x02\x03", 2), 1);
     }
-    EXPECT_EQ(Get("a.xiff"), Cat({first, Chunk("TWO", {2, 3}, false)}));
+    EXPECT_EQ(ReadTestFile("a.xiff"), Cat({first, Chunk("TWO", {2, 3}, false)}));
 
     CXIFF file;
     ASSERT_EQ(file.Open("a.xiff", kFileRead), 1);
@@ -335,7 +322,7 @@ TEST_F(CXIFFTest, AppendStartsOrExtendsTheFile)
 
 TEST_F(CXIFFTest, ReadAndWriteEntersTheTopChunk)
 {
-    Put("rw.xiff", FontLike(false));
+    WriteTestFile("rw.xiff", FontLike(false));
     CXIFF file;
     ASSERT_EQ(file.Open("rw.xiff", kFileReadWrite), 1);
     EXPECT_EQ(file.GetLevel(), 1);

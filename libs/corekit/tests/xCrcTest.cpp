@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xCrc.h"
@@ -54,7 +54,7 @@ TEST_F(xCrcTest, MemoryAndFileFormsGiveTheCheckValues)
         EXPECT_EQ(xCalcCrc(c.bytes.data(), c.bytes.size(), &memory, kCrcPolynomial), 1);
         EXPECT_EQ(memory, c.crc);
 
-        std::ofstream("check.bin", std::ios::binary) << c.bytes;
+        WriteTestText("check.bin", c.bytes);
         unsigned long file = 1;
         EXPECT_EQ(xCalcFileCrc("check.bin", &file, kCrcPolynomial), 1);
         EXPECT_EQ(file, c.crc);
@@ -65,7 +65,7 @@ TEST_F(xCrcTest, TablesFollowThePolynomial)
 {
     const uint32_t other = 0x1EDC6F41;
     const std::string text = "123456789";
-    std::ofstream("nine.bin", std::ios::binary) << text;
+    WriteTestText("nine.bin", text);
     for (uint32_t polynomial : {other, kCrcPolynomial, other, kCrcPolynomial}) {
         uint32_t memory = 0;
         uint32_t file = 0;
@@ -92,7 +92,7 @@ TEST_F(xCrcTest, FileFailures)
     EXPECT_EQ(glb->error.GetErrCode(), kErrRead);
     EXPECT_EQ(crc, 7u);
 
-    std::ofstream("ok.bin") << "abc";
+    WriteTestText("ok.bin", "abc");
     glb->error.SetErrorf("old");
     ASSERT_EQ(xCalcFileCrc("ok.bin", &crc, kCrcPolynomial), 1);
     EXPECT_EQ(glb->error.GetErrCode(), kErrNone) << "the end of the file leaves no error";

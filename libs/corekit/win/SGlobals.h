@@ -73,7 +73,7 @@ struct SGlobals {
     CLList* pendingTimers;
     int16_t redShift, redLoss, greenShift, greenLoss, blueShift, blueLoss;
     uint16_t* colour555Table;
-    uint8_t* alphaTable;
+    uint16_t* alphaTable;
     uint16_t* alphaRows[65536];
     uint16_t shadeCube[262144];
     uint16_t* shadeRows[65536];

@@ -44,6 +44,7 @@ enum : int {
 };
 
 std::vector<pid_t> s_started;
+std::string s_programFolder; // set by tests only
 
 const char* ShellText(int result)
 {
@@ -189,6 +190,8 @@ std::string Canonical(const std::string& path)
 // The folder that holds the running program.
 std::string ProgramFolder()
 {
+    if (!s_programFolder.empty())
+        return s_programFolder;
     std::string exe = Canonical("/proc/self/exe");
     size_t slash = exe.rfind('/');
     if (slash == std::string::npos)
@@ -375,6 +378,11 @@ long xShowURL(const char* text)
         return xErrorTxt_Func(failed.c_str(), nullptr, 0);
     }
     return 1;
+}
+
+void xSetProgramFolder(const char* folder)
+{
+    s_programFolder = folder ? Canonical(folder) : std::string();
 }
 
 long xWaitForStartedPrograms()

@@ -49,6 +49,9 @@ int xGetStartMenuForUser(char* buffer);
 int xGetStartMenuForAllUsers(char* buffer);
 
 // --- tests only -----------------------------------------------------------------
+// Takes another folder for the program's folder; null restores the folder
+// of the running program.
+void xSetProgramFolder(const char* folder);
 // Waits until every program started by this process has ended; returns how
 // many were waited for.
 long xWaitForStartedPrograms();

@@ -269,12 +269,11 @@ eShortReturnFlags xCreteOrUpdate_ShortCut(const char* link, const char* folder, 
         folderText.pop_back();
     std::string fileText = file ? file : "";
     std::string program = fileText;
+    std::string bare = EndsWithNoCase(fileText, ".exe") ? fileText.substr(0, fileText.size() - 4) : fileText;
     auto inFolder = [&](const std::string& name) { return folderText.empty() ? name : folderText + "/" + name; };
-    if (EndsWithNoCase(fileText, ".exe") && access(xResolveFileName(inFolder(fileText).c_str()).c_str(), F_OK) != 0) {
-        std::string bare = fileText.substr(0, fileText.size() - 4);
-        if (access(xResolveFileName(inFolder(bare).c_str()).c_str(), F_OK) == 0)
-            program = bare;
-    }
+    auto exists = [&](const std::string& name) { return ::access(xResolveFileName(inFolder(name).c_str()).c_str(), F_OK) == 0; };
+    if (bare != fileText && !exists(fileText) && exists(bare))
+        program = bare;
     std::string target = inFolder(program);
 
     TDesktopEntry entry;
@@ -288,7 +287,7 @@ eShortReturnFlags xCreteOrUpdate_ShortCut(const char* link, const char* folder, 
         entry.lines = {kGroup, "Type=Application", "Name=" + EscapeValue(name.substr(0, dot)), "Terminal=false"};
     } else {
         std::string targetName = LastName(entry.target);
-        if (ContainsNoCase(targetName, fileText) || ContainsNoCase(targetName, program))
+        if (ContainsNoCase(targetName, fileText) || ContainsNoCase(targetName, bare))
             return mode == eShortCutCheck ? eShortReturnFound : eShortReturnOk;
         if (mode == eShortCutCheck)
             return eShortReturnOk;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 
+#include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/win/SGlobals.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t kWorkingDirSize = 257;
 constexpr size_t kDateStringSize = 128;
 constexpr size_t kMachineIPSize = 20;
+constexpr uint32_t kCopyBlockSize = 512;
 // Seconds from 1601-01-01 to 1970-01-01, and file-time units per second.
 constexpr uint64_t kFileTimeEpochSeconds = 11644473600ull;
 constexpr uint64_t kFileTimeUnitsPerSecond = 10000000ull;
@@ -49,16 +51,13 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The name with '/' separators and without a leading drive letter, which
-// has no meaning on this platform.
+// The name with '/' separators, as the file layer reads it.
 std::string Portable(const char* path)
 {
     std::string p(path);
     for (char& c : p)
         if (c == '\\')
             c = '/';
-    if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z')))
-        p.erase(0, 2);
     return p;
 }
 
@@ -70,7 +69,7 @@ long xFileExists(const char* path)
 {
     if (!path)
         return 0;
-    int fd = ::open(xResolveFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(xResolveFileName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return 0;
     struct stat st;
@@ -121,6 +120,50 @@ long xFileRename(const char* newName, const char* oldName)
             return xError_Func(kErrNotFound, nullptr, 0);
         return xError_Func(kErrRename, nullptr, 0);
     }
+    return 1;
+}
+
+long xFileSize(const char* path, unsigned long* size)
+{
+    CFile file;
+    if (!file.Open(path, kFileRead))
+        return 0;
+    uint32_t bytes = 0;
+    if (!file.GetSize(&bytes))
+        return 0;
+    if (size)
+        *size = bytes;
+    return 1;
+}
+
+long xCopyFile(const char* destination, const char* source)
+{
+    CFile in;
+    if (!in.Open(source, kFileRead))
+        return 0;
+    // Opening the destination for writing would empty the source first.
+    struct stat from, to;
+    if (destination && StatPath(xResolveFileName(source), &from) && StatPath(xResolveFileName(destination), &to)
+        && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+        return 1;
+    uint32_t total = 0;
+    if (!in.GetSize(&total))
+        return 0;
+    CFile out;
+    if (!out.Open(destination, kFileWrite | kFileMakeDirs))
+        return 0;
+    unsigned char block[kCopyBlockSize];
+    for (uint32_t remaining = total; remaining > 0;) {
+        uint32_t length = remaining < kCopyBlockSize ? remaining : kCopyBlockSize;
+        if (!in.Read(block, length) || !out.Write(block, length))
+            return 0;
+        remaining -= length;
+    }
+    // The last block leaves the buffer only when the file closes; a copy that
+    // came out short (a full disk) is not a copy.
+    out.Close();
+    if (!StatPath(xResolveFileName(destination), &to) || static_cast<uint64_t>(to.st_size) != total)
+        return xError_Func(kErrWrite, nullptr, 0);
     return 1;
 }
 

@@ -19,6 +19,12 @@ long xFileDelete(const char* path);
 // of the new name is never replaced. Missing file or folder: error 12;
 // every other failure: error 13.
 long xFileRename(const char* newName, const char* oldName);
+// The size in bytes of a file opened for reading through CFile.
+long xFileSize(const char* path, unsigned long* size);
+// Copies source to destination (the destination comes first) in blocks of
+// 512 bytes, creating the destination's missing folders. Copying a file onto
+// itself leaves it as it is.
+long xCopyFile(const char* destination, const char* source);
 // Makes an existing file readable and writable for its owner.
 void xRemoveReadOnly(const char* path);
 // The last-write time of an existing file as a 64-bit file time (100 ns

@@ -24,6 +24,16 @@ const char* const kRaiseSuffix = ".raise";
 int s_entry = -1;
 std::string s_entryPath;
 
+// A folder of our own: made by us, for us only, and no link to elsewhere.
+bool OwnFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0700);
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 077) == 0;
+}
+
+// "" when there is no safe place for the register.
 std::string RegistryFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -32,16 +42,16 @@ std::string RegistryFolder()
         base = runtime;
     } else {
         base = "/tmp/casino-" + std::to_string(::getuid());
-        ::mkdir(base.c_str(), 0700);
+        if (!OwnFolder(base))
+            return {};
     }
     std::string folder = base + "/casino-windows";
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    return OwnFolder(folder) ? folder : std::string();
 }
 
-std::string OwnName(const char* suffix)
+std::string OwnName(const std::string& folder, const char* suffix)
 {
-    return RegistryFolder() + "/" + std::to_string(::getpid()) + suffix;
+    return folder + "/" + std::to_string(::getpid()) + suffix;
 }
 
 struct TEntry {
@@ -82,7 +92,7 @@ long FindOwner(const char* name)
     if (!name)
         return 0;
     std::string folder = RegistryFolder();
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
     if (!dir)
         return 0;
     long byTitle = 0, byClass = 0;
@@ -108,7 +118,10 @@ long FindOwner(const char* name)
 void xPlatPublishWindow(const char* title, const char* className)
 {
     xPlatWithdrawWindow();
-    std::string path = OwnName(kWindowSuffix);
+    std::string folder = RegistryFolder();
+    if (folder.empty())
+        return;
+    std::string path = OwnName(folder, kWindowSuffix);
     std::string temporary = path + ".new";
     int fd = ::open(temporary.c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -129,11 +142,12 @@ void xPlatWithdrawWindow()
 {
     if (s_entry < 0)
         return;
+    std::string folder = s_entryPath.substr(0, s_entryPath.rfind('/'));
     ::unlink(s_entryPath.c_str());
+    ::unlink(OwnName(folder, kRaiseSuffix).c_str());
     ::close(s_entry);
     s_entry = -1;
     s_entryPath.clear();
-    ::unlink(OwnName(kRaiseSuffix).c_str());
 }
 
 bool xPlatTakeRaiseRequest()
@@ -141,8 +155,7 @@ bool xPlatTakeRaiseRequest()
     if (s_entry < 0)
         return false;
     std::string folder = s_entryPath.substr(0, s_entryPath.rfind('/'));
-    std::string request = folder + "/" + std::to_string(::getpid()) + kRaiseSuffix;
-    return ::unlink(request.c_str()) == 0;
+    return ::unlink(OwnName(folder, kRaiseSuffix).c_str()) == 0;
 }
 
 int xFindWindow(const char* name)
@@ -153,9 +166,10 @@ int xFindWindow(const char* name)
 int xSetForegroundWindow(const char* name)
 {
     long pid = FindOwner(name);
-    if (!pid)
+    std::string folder = RegistryFolder();
+    if (!pid || folder.empty())
         return 0;
-    std::string request = RegistryFolder() + "/" + std::to_string(pid) + kRaiseSuffix;
+    std::string request = folder + "/" + std::to_string(pid) + kRaiseSuffix;
     int fd = ::open(request.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return 0;
