@@ -197,7 +197,7 @@ MSS_EXPORT void AIL_stop_sequence(TAilSequence* sequence);    // pause
 MSS_EXPORT void AIL_resume_sequence(TAilSequence* sequence);  // after a pause
 MSS_EXPORT void AIL_end_sequence(TAilSequence* sequence);     // done, no callback
 MSS_EXPORT int32_t AIL_sequence_loop_count(TAilSequence* sequence);
-MSS_EXPORT void AIL_set_sequence_loop_count(TAilSequence* sequence, int32_t count); // 0 endless
+MSS_EXPORT void AIL_set_sequence_loop_count(TAilSequence* sequence, int32_t count); // 0 endless, below 0 once
 MSS_EXPORT uint32_t AIL_sequence_status(TAilSequence* sequence);
 MSS_EXPORT int32_t AIL_sequence_volume(TAilSequence* sequence);  // 0-127
 MSS_EXPORT void AIL_set_sequence_volume(TAilSequence* sequence, int32_t volume, int32_t ms);
@@ -220,7 +220,7 @@ MSS_EXPORT void AIL_stream_ms_position(TAilStream* stream, int32_t* total, int32
 MSS_EXPORT void AIL_set_stream_volume(TAilStream* stream, int32_t volume);  // 0-127
 MSS_EXPORT int32_t AIL_stream_volume(TAilStream* stream);
 MSS_EXPORT int32_t AIL_stream_loop_count(TAilStream* stream);
-MSS_EXPORT void AIL_set_stream_loop_count(TAilStream* stream, int32_t count);  // 0 endless
+MSS_EXPORT void AIL_set_stream_loop_count(TAilStream* stream, int32_t count);  // 0 endless, below 0 once
 MSS_EXPORT uint32_t AIL_stream_status(TAilStream* stream);
 MSS_EXPORT TAilStreamCallback AIL_register_stream_callback(TAilStream* stream, TAilStreamCallback callback);
 MSS_EXPORT void AIL_set_stream_user_data(TAilStream* stream, uint32_t index, intptr_t value);
@@ -244,7 +244,7 @@ MSS_EXPORT void AIL_set_sample_volume(TAilSample* sample, int32_t volume);
 MSS_EXPORT int32_t AIL_sample_pan(TAilSample* sample);  // 0 left, 64 middle, 127 right
 MSS_EXPORT void AIL_set_sample_pan(TAilSample* sample, int32_t pan);
 MSS_EXPORT int32_t AIL_sample_loop_count(TAilSample* sample);
-MSS_EXPORT void AIL_set_sample_loop_count(TAilSample* sample, int32_t count);  // 0 endless
+MSS_EXPORT void AIL_set_sample_loop_count(TAilSample* sample, int32_t count);  // 0 endless, below 0 once
 MSS_EXPORT uint32_t AIL_sample_status(TAilSample* sample);
 MSS_EXPORT TAilSampleCallback AIL_register_EOS_callback(TAilSample* sample, TAilSampleCallback callback);
 MSS_EXPORT void AIL_set_sample_user_data(TAilSample* sample, uint32_t index, intptr_t value);

@@ -198,7 +198,7 @@ void AIL_set_sample_loop_count(TAilSample* s, int32_t count)
     if (!s)
         return;
     Guard guard(s->driver->lock);
-    s->loopCount = std::max(count, 0);
+    s->loopCount = count < 0 ? 1 : count;
 }
 
 uint32_t AIL_sample_status(TAilSample* s)

@@ -155,7 +155,7 @@ void AIL_set_stream_loop_count(TAilStream* s, int32_t count)
     if (!s)
         return;
     Guard guard(s->driver->lock);
-    s->loopCount = std::max(count, 0);
+    s->loopCount = count < 0 ? 1 : count;
 }
 
 uint32_t AIL_stream_status(TAilStream* s)

@@ -529,7 +529,7 @@ void AIL_set_sequence_loop_count(TAilSequence* s, int32_t count)
     if (!s)
         return;
     Guard guard(LockOf(s));
-    s->loopCount = std::max(count, 0);
+    s->loopCount = count < 0 ? 1 : count;
 }
 
 uint32_t AIL_sequence_status(TAilSequence* s)

@@ -7,6 +7,7 @@
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SGlobals.h"
 
@@ -130,6 +131,9 @@ long xHandler()
     } else {
         glb->updateTicks = 0;
     }
+
+    if (sglb->music)
+        sglb->music->Ticker();
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;
