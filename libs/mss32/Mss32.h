@@ -67,8 +67,10 @@ enum : uint32_t {
     AIL_STATUS_FREE = 1,     // no data set up
     AIL_STATUS_DONE = 2,     // finished, or never started
     AIL_STATUS_PLAYING = 4,
-    AIL_STATUS_STOPPED = 8,  // paused; resume continues
+    AIL_STATUS_STOPPED = 8,  // paused, or ready at the start; resume continues
 };
+// A sample is DONE after its file is set; a stream after it is opened and a
+// sequence after it is initialised are STOPPED at their start.
 
 // Preference numbers. Values are 32-bit; AIL_startup restores the defaults.
 enum : uint32_t {
@@ -266,3 +268,7 @@ struct TMssTestDevice {
 };
 // Null restores the ordinary behaviour.
 MSS_EXPORT void MSS_TestSetDevice(const TMssTestDevice* device);
+// Holds (1) or releases (0) the driver's audio thread; while it is held, a
+// test mixes the output itself with MSS_TestRender, deterministically.
+MSS_EXPORT void MSS_TestHoldDevice(TAilDigDriver* driver, int32_t hold);
+MSS_EXPORT void MSS_TestRender(TAilDigDriver* driver, void* out, int32_t bytes);

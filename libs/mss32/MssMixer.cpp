@@ -290,3 +290,14 @@ int32_t AIL_active_sample_count(TAilDigDriver* d)
     return static_cast<int32_t>(std::count_if(d->samples.begin(), d->samples.end(),
                                               [](const TAilSample* s) { return s->status == AIL_STATUS_PLAYING; }));
 }
+
+void MSS_TestHoldDevice(TAilDigDriver* driver, int32_t hold)
+{
+    mss::PauseDevice(driver, hold != 0);
+}
+
+void MSS_TestRender(TAilDigDriver* driver, void* out, int32_t bytes)
+{
+    if (driver && out && bytes > 0)
+        mss::Render(driver, static_cast<uint8_t*>(out), bytes);
+}

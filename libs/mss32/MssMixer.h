@@ -100,7 +100,7 @@ struct TAilStream final : mss::CVoice {
     int32_t volume = 127;
     int32_t loopCount = 1;
     int32_t loopsDone = 0;
-    uint32_t status = AIL_STATUS_DONE;
+    uint32_t status = AIL_STATUS_STOPPED;  // opened at its start: continuing plays it
     TAilStreamCallback callback = nullptr;
     intptr_t user[mss::kUserSlots] = {};
 

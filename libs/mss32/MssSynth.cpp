@@ -464,9 +464,9 @@ int32_t AIL_init_sequence(TAilSequence* s, const void* image, int32_t number)
             fluid_synth_all_notes_off(s->midi->synth, ch);
     s->song = std::move(song);
     s->ready = true;
-    s->status = AIL_STATUS_DONE;
-    s->timeMs = 0;
-    s->next = 0;
+    // Ready at its start: resuming plays it from there.
+    s->status = AIL_STATUS_STOPPED;
+    Locate(s, 0);
     s->loopsDone = 0;
     return 1;
 }

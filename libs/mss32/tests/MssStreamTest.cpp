@@ -41,6 +41,7 @@ TEST_F(MssStreamTest, PlaysToTheEndAndCallsBack)
     AIL_stream_ms_position(s, &total, &current);
     EXPECT_NEAR(total, 300, 30);
     EXPECT_EQ(current, 0);
+    EXPECT_EQ(AIL_stream_status(s), AIL_STATUS_STOPPED);
 
     AIL_start_stream(s);
     EXPECT_EQ(AIL_stream_status(s), AIL_STATUS_PLAYING);

@@ -46,7 +46,7 @@ TEST_F(MssSynthTest, SequencePlaysLoopsAndEnds)
     Bytes xmi = Xmi(2);  // one second
     EXPECT_EQ(AIL_sequence_status(m_seq), AIL_STATUS_FREE);
     ASSERT_EQ(AIL_init_sequence(m_seq, xmi.data(), 0), 1) << AIL_last_error();
-    EXPECT_EQ(AIL_sequence_status(m_seq), AIL_STATUS_DONE);
+    EXPECT_EQ(AIL_sequence_status(m_seq), AIL_STATUS_STOPPED);
     s_ends = 0;
     AIL_register_sequence_callback(m_seq, CountEnd);
     AIL_set_sequence_loop_count(m_seq, 2);
