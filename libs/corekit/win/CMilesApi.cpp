@@ -77,7 +77,10 @@ long CMilesApi::LoadMilesDLL()
 {
     FreeMilesDLL();
     std::string path = s_kitPath.empty() ? DefaultKitPath() : s_kitPath;
-    m_hMilesDLL = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The kit stays mapped once loaded: the decoders and the synthesizer it
+    // pulls in do not all clean up after themselves when unloaded, and a
+    // later sound object loads it again at no cost.
+    m_hMilesDLL = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_hMilesDLL)
         return xErrorTxt_Func("CMilesApi::LoadMilesDLL: Failed to load Miles DLL.", nullptr, 0);
     const char* missing = nullptr;
