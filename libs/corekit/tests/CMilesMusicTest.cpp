@@ -1,8 +1,10 @@
 // Music: streams and sequences, the jukebox, the focus and the main loop's
 // ticker. The kit's audio thread is held; the tests mix its output by hand.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "MilesTestKit.h"
 #include "corekit/win/CMilesMusic.h"
@@ -263,4 +265,36 @@ TEST_F(CMilesMusicTest, TheMainLoopTicksTheProcessMusic)
     m_music.reset();
     EXPECT_EQ(sglb->music, nullptr) << "the loop never ticks a music object that is gone";
     second.reset();
+}
+
+namespace {
+
+// The kit's own audio thread runs: its end callbacks race the main loop.
+class CMilesMusicThreadTest : public CMilesTest {};
+
+} // namespace
+
+TEST_F(CMilesMusicThreadTest, EndCallbacksAndTheMainLoopShareTheMusicSafely)
+{
+    CMilesApi::SetKitPath(MSS32_KIT_PATH);
+    auto music = std::make_unique<CMilesMusic>(nullptr);
+    ASSERT_EQ(CMiles::m_bWaveDeviceOK, 1);
+    Write("short.mp3", Mp3(2, 44100, Sine(2, 44100, 30, 8000)));
+    int ended = 0;
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(music->Load("short.mp3"), 1);
+        music->SetLoopCount(1);
+        ASSERT_EQ(music->Start(0, 0), 1);
+        // Bounded wait for the audio thread; the main loop keeps working.
+        for (int i = 0; i < 20000 && !music->GetAtEnd(); ++i) {
+            music->Ticker();
+            music->IsPlaying();
+            music->SetVolume(i % 256);
+            if (i % 100 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (music->GetAtEnd() && music->GetMusicState() == CMilesMusic::kStateStopped)
+            ++ended;
+    }
+    EXPECT_EQ(ended, 20);
 }
