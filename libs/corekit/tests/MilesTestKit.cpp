@@ -15,9 +15,10 @@ void CMilesTest::SetUp()
     CMiles::m_ulRatesIndex = 0;
     CMilesFile::m_ulLastSweep = 0;
     CMilesMusic::ResetTicker();
-    // The test's own handle keeps the kit loaded between sound objects, so
-    // that the test device set here is the one the objects meet.
-    m_kit = dlopen(MSS32_KIT_PATH, RTLD_NOW | RTLD_LOCAL);
+    // The test's own handle keeps the kit loaded between sound objects (and,
+    // like the framework's, for good), so that the test device set here is
+    // the one the objects meet.
+    m_kit = dlopen(MSS32_KIT_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(m_kit, nullptr) << dlerror();
     m_setDevice = reinterpret_cast<decltype(m_setDevice)>(dlsym(m_kit, "MSS_TestSetDevice"));
     m_hold = reinterpret_cast<decltype(m_hold)>(dlsym(m_kit, "MSS_TestHoldDevice"));
