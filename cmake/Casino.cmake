@@ -82,3 +82,17 @@ function(casino_add_plugin target)
   add_library(${target} MODULE ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
 endfunction()
+
+# casino_route_new(<target> [STANDARD_HEAP]): the module rule of the framework
+# allocator, described in libs/corekit/ansi/xModuleNew.h. The target's own
+# calls of new go to xAllocMem (unless STANDARD_HEAP) and its deletes give
+# every block back to the allocator that made it. The target links corekit.
+function(casino_route_new target)
+  cmake_parse_arguments(ARG "STANDARD_HEAP" "" "" ${ARGN})
+  set(symbols _ZdlPv _ZdaPv _ZdlPvm _ZdaPvm _ZdlPvRKSt9nothrow_t _ZdaPvRKSt9nothrow_t)
+  if(NOT ARG_STANDARD_HEAP)
+    list(APPEND symbols _Znwm _Znam _ZnwmRKSt9nothrow_t _ZnamRKSt9nothrow_t)
+  endif()
+  list(TRANSFORM symbols PREPEND "LINKER:--wrap=")
+  target_link_options(${target} PRIVATE ${symbols})
+endfunction()

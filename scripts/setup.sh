@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
-  zlib1g-dev
+  zlib1g-dev libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,38 @@
 // Copies from 16-bit direct-colour sources.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corekit/xBlitPixel.h"
 
 using namespace blit;
+
+namespace {
+
+// A keyed copy between equal layouts: every word is written back, key words
+// with the destination's old value, so there is no branch per pixel.
+void CopyKeyed16(const uint8_t* s, uint8_t* d, long n, uint16_t key)
+{
+    long x = 0;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+    for (; x + 8 <= n; x += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
+        __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * x));
+        __m128i isKey = _mm_cmpeq_epi16(v, keys);
+        __m128i out = _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), out);
+    }
+#endif
+    for (; x < n; ++x) {
+        uint16_t v = Load16(s + 2 * x);
+        if (v != key)
+            Store16(d + 2 * x, v);
+    }
+}
+
+} // namespace
 
 long xBlit16To16(const TBlitSide& src, long sx, long sy, long w, long h, long transparent, long /*dither*/,
     const TBlitSide& dst, long dx, long dy)
@@ -18,6 +47,10 @@ long xBlit16To16(const TBlitSide& src, long sx, long sy, long w, long h, long tr
         uint8_t* d = Row(dst, dx, dy + row, 2);
         if (same && !transparent) {
             std::memmove(d, s, static_cast<size_t>(w) * 2);
+            continue;
+        }
+        if (same) {
+            CopyKeyed16(s, d, w, key);
             continue;
         }
         for (long x = 0; x < w; ++x) {

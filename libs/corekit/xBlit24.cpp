@@ -30,6 +30,22 @@ long NearestIndex(const CPalette* palette, const TColour& c)
     return palette->FindMatch(&colour);
 }
 
+// A keyed copy between equal layouts: runs of pixels other than the key are
+// copied whole.
+void CopyKeyed24(const uint8_t* s, uint8_t* d, long n, const uint8_t* key)
+{
+    long x = 0;
+    while (x < n) {
+        while (x < n && Equal3(s + 3 * x, key))
+            ++x;
+        const long start = x;
+        while (x < n && !Equal3(s + 3 * x, key))
+            ++x;
+        if (x > start)
+            std::memmove(d + 3 * start, s + 3 * start, static_cast<size_t>(x - start) * 3);
+    }
+}
+
 } // namespace
 
 long xBlit24To8(const TBlitSide& src, long sx, long sy, long w, long h, long transparent, long /*dither*/,
@@ -108,15 +124,15 @@ long xBlit24To24(const TBlitSide& src, long sx, long sy, long w, long h, long tr
             std::memmove(d, s, static_cast<size_t>(w) * 3);
             continue;
         }
+        if (same) {
+            CopyKeyed24(s, d, w, src.pixels);
+            continue;
+        }
         for (long x = 0; x < w; ++x, s += 3, d += 3) {
             if (transparent && Equal3(s, src.pixels))
                 continue;
-            if (same) {
-                d[0] = s[0], d[1] = s[1], d[2] = s[2];
-            } else {
-                TColour c = Read24(s, so);
-                d[dof.r] = c.r, d[dof.g] = c.g, d[dof.b] = c.b;
-            }
+            TColour c = Read24(s, so);
+            d[dof.r] = c.r, d[dof.g] = c.g, d[dof.b] = c.b;
         }
     }
     return 1;

@@ -1,7 +1,9 @@
 #include "corekit/xPalLookup15.h"
 
 #include <cstring>
+#include <string>
 
+#include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
@@ -45,6 +47,44 @@ void Build(const CPalette* palette, uint8_t* table)
         table[v] = MatchOf555(palette, v);
 }
 
+// Every 16th entry of a cached table is searched again; with the range check
+// this turns away tables of other palettes and damaged files at a fraction of
+// the cost of a build.
+constexpr long kCheckStride = 16;
+
+bool Plausible(const CPalette* palette, const uint8_t* table)
+{
+    const long first = palette->firstIndex;
+    const long last = palette->firstIndex > palette->lastIndex ? first : palette->lastIndex;
+    for (long v = 0; v < kLookupSize; ++v)
+        if (table[v] < first || table[v] > last)
+            return false;
+    for (long v = 0; v < kLookupSize; v += kCheckStride)
+        if (table[v] != MatchOf555(palette, v))
+            return false;
+    return true;
+}
+
+// The cache file is an optional speed-up: a missing, short, long or wrong
+// file is rebuilt, and a table that cannot be written is still used.
+bool ReadCache(const std::string& name, const CPalette* palette, uint8_t* table)
+{
+    CFile file;
+    uint32_t size = 0;
+    if (!file.Open(name.c_str(), kFileRead))
+        return false;
+    if (!file.GetSize(&size) || size != kLookupSize || !file.Read(table, kLookupSize))
+        return false;
+    return Plausible(palette, table);
+}
+
+void WriteCache(const std::string& name, const uint8_t* table)
+{
+    CFile file;
+    if (file.Open(name.c_str(), kFileWrite))
+        file.Write(table, kLookupSize);
+}
+
 } // namespace
 
 long xPaletteLookup15(const CPalette* palette)
@@ -57,7 +97,18 @@ long xPaletteLookup15(const CPalette* palette)
         if (!glb->paletteLookup15)
             return 0;
     }
-    Build(palette, glb->paletteLookup15);
+    const bool named = palette->fileName && palette->fileName[0];
+    const std::string cache = named ? std::string(palette->fileName) + ".tab" : std::string();
+    // A missing or unwritable cache is no failure of the conversion, and its
+    // error must not stay behind as the process's pending error.
+    const bool errorWasPending = glb->error.GetErrCode() != 0;
+    if (!named || !ReadCache(cache, palette, glb->paletteLookup15)) {
+        Build(palette, glb->paletteLookup15);
+        if (named)
+            WriteCache(cache, glb->paletteLookup15);
+    }
+    if (!errorWasPending)
+        glb->error.Clear();
     s_builtFor = key;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 
@@ -10,6 +11,26 @@ namespace {
 constexpr char kDefaultName[] = ".pal";
 // Above the largest possible distance 3 * 255 * 255 = 195075.
 constexpr long kFarAway = 0x30000;
+
+// The RIFF palette file: "RIFF", size, "PAL ", then the "data" chunk with
+// its size, version 0x0300, the entry count and the entries (red, green,
+// blue, flags), all little-endian.
+constexpr long kPalHeaderSize = 24;
+constexpr long kPalEntries = 256;
+constexpr uint32_t kPalDataSize = 4 + 4 * kPalEntries;
+constexpr uint32_t kPalRiffMin = 4 + 8 + kPalDataSize;
+constexpr uint16_t kPalVersion = 0x0300;
+
+uint32_t Le32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 } // namespace
 
@@ -52,6 +73,36 @@ long CPalette::Clone(const CPalette* source)
     const char* name = source->fileName ? source->fileName : "";
     if (!fileName || std::strcmp(fileName, name) != 0)
         return SetFileName(name, "CPalette::Clone: Memory allocation for palette name failed.");
+    return 1;
+}
+
+long CPalette::Load(const char* path)
+{
+    CFile file;
+    if (!path || !file.Open(path, kFileRead | kFileLittleEndian))
+        return xErrorTxt_Func("Palette - Unable to open file", __FILE__, __LINE__);
+    uint8_t header[kPalHeaderSize];
+    if (!file.Read(header, sizeof(header)))
+        return 0;
+    if (std::memcmp(header, "RIFF", 4) != 0 || Le32(header + 4) < kPalRiffMin || std::memcmp(header + 8, "PAL ", 4) != 0
+        || std::memcmp(header + 12, "data", 4) != 0 || Le32(header + 16) != kPalDataSize
+        || Le16(header + 20) != kPalVersion || Le16(header + 22) != kPalEntries)
+        return glb->error.SetErrorf("Palette - \"%s\" is not a palette file of 256 colours", path);
+    // Read whole before anything changes: a short file leaves the palette as it was.
+    uint8_t records[kPalEntries][4];
+    if (!file.Read(records, sizeof(records)))
+        return 0;
+    file.Close();
+    if (!fileName || std::strcmp(fileName, path) != 0) {
+        if (!SetFileName(path, "CPalette::Load: Memory allocation for palette name failed."))
+            return 0;
+    }
+    // The flags byte of the file is dropped; each entry keeps its own.
+    for (long i = 0; i < kPalEntries; ++i) {
+        entries[i].r = records[i][0];
+        entries[i].g = records[i][1];
+        entries[i].b = records[i][2];
+    }
     return 1;
 }
 

@@ -2,14 +2,16 @@
 #include <cstdio>
 
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xFileName.h"
 
 namespace {
 
+// One text per opening: a text is dropped when its file cannot be opened.
 void AppendTo(const char* path, const char* text)
 {
     if (!text)
         return;
-    if (FILE* f = std::fopen(path, "a+")) {
+    if (FILE* f = std::fopen(xResolveFileName(path).c_str(), "a+")) {
         std::fputs(text, f);
         std::fclose(f);
     }

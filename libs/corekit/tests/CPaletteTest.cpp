@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "corekit/ansi/CPalette.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
+namespace {
+
 class CPaletteTest : public CGlobalsTest { };
+
+const std::string kRamp = std::string(CASINO_TEST_DATA) + "/pal/ramp.pal";
+
+} // namespace
 
 TEST_F(CPaletteTest, NewPaletteIsAGreyRamp)
 {
@@ -90,4 +99,61 @@ TEST_F(CPaletteTest, CloneCopiesRangeEntriesAndName)
     EXPECT_NE(b.fileName, a.fileName); // its own copy
     EXPECT_EQ(b.Clone(nullptr), 0);
     EXPECT_EQ(b.Clone(&b), 1);
+}
+
+TEST_F(CPaletteTest, LoadReadsTheRiffPalette)
+{
+    CPalette p;
+    p.entries[7].a = 99;
+    p.firstIndex = 2;
+    ASSERT_EQ(p.Load(kRamp.c_str()), 1);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(p.entries[i].r, i);
+        EXPECT_EQ(p.entries[i].g, (i * 3) & 255);
+        EXPECT_EQ(p.entries[i].b, 255 - i);
+    }
+    EXPECT_EQ(p.entries[7].a, 99); // the file's flags byte is not taken
+    EXPECT_EQ(p.firstIndex, 2);
+    EXPECT_STREQ(p.fileName, kRamp.c_str());
+}
+
+TEST_F(CPaletteTest, BadPaletteFilesAreRefusedAndChangeNothing)
+{
+    const std::vector<uint8_t> good = ReadTestFile(kRamp);
+    ASSERT_EQ(good.size(), 1048u);
+    struct Case {
+        const char* name;
+        size_t keep; // bytes kept from the good file
+        size_t offset; // one byte changed (offset 0: none)
+        uint8_t value;
+    };
+    const Case cases[] = {
+        { "empty", 0, 0, 0 },
+        { "header only", 24, 0, 0 },
+        { "ends early (244 entries)", 1000, 0, 0 },
+        { "one byte short", 1047, 0, 0 },
+        { "not RIFF", 1048, 3, 'X' },
+        { "RIFF size too small", 1048, 5, 0 },
+        { "not a palette", 1048, 8, 'W' },
+        { "no data chunk", 1048, 12, 'f' },
+        { "data size", 1048, 16, 0 },
+        { "version", 1048, 21, 1 },
+        { "16 entries", 1048, 23, 0 },
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(c.keep));
+        if (c.offset)
+            bytes[c.offset] = c.value;
+        WriteTestFile("bad.pal", bytes);
+        CPalette p;
+        glb->error.Clear();
+        EXPECT_EQ(p.Load("bad.pal"), 0) << c.name;
+        EXPECT_NE(glb->error.GetErrCode(), 0) << c.name;
+        EXPECT_STREQ(p.fileName, ".pal") << c.name;
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(p.entries[i], TRGBA(i, i, i, 0)) << c.name << " entry " << i;
+    }
+    CPalette p;
+    EXPECT_EQ(p.Load("missing.pal"), 0);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "Palette - Unable to open file");
 }

@@ -6,6 +6,7 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -23,6 +24,16 @@ const uint16_t s_jpegNaturalOrder[64] = {
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
+
+// The records of timer and broadcast subscriptions are the lists' own.
+void FreeSubscriptionList(CLList*& list)
+{
+    if (!list)
+        return;
+    list->KillAllData();
+    delete list;
+    list = nullptr;
+}
 
 // The pool list normally goes with xExit; the node pools outlive every list
 // of the globals and go last, with the blocks waiting in them. Lists that
@@ -56,12 +67,13 @@ SGlobals::SGlobals()
 
 long xCreateGlobals()
 {
+    glb->memory = XNEW((std::nothrow) CMemory());
     glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
     if (glb->squares) {
         for (int i = 0; i < 256; ++i)
             glb->squares[i] = static_cast<uint16_t>(i * i);
     }
-    if (!glb->squares)
+    if (!glb->memory || !glb->squares)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     return 1;
 }
@@ -73,6 +85,13 @@ void xFreeGlobals()
     if (glb->squares) {
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
+    }
+    FreeSubscriptionList(glb->activeTimers);
+    FreeSubscriptionList(glb->pendingTimers);
+    FreeSubscriptionList(glb->msgSysList);
+    if (glb->memory) {
+        delete glb->memory;
+        glb->memory = nullptr;
     }
     FreeNodePools();
 }

@@ -6,6 +6,7 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
@@ -89,6 +90,8 @@ void SetUpdateTime(long ms)
 
 long xHandler()
 {
+    xUpdateObjTimers();
+
     // Present the frame drawn during the last pass, then deliver every message.
     TWinMessage msg;
     while (xPlatPeekMessage(&msg)) {

@@ -17,6 +17,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/win/xProcessDelete.h"
 
 // The program's own main: argument count and list without the program name.
 long xProgramMain(long argc, char** argv);

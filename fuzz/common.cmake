@@ -1,0 +1,2 @@
+# Readers of the table framework.
+casino_add_fuzz(deck_restore SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/deck_restore.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/deck_restore LIBS common corekit)

@@ -1,0 +1,613 @@
+#include "corekit/CLzss.h"
+
+#include <cstring>
+#include <limits>
+
+#include "corekit/ansi/CBitFile.h"
+#include "corekit/ansi/CFile.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/base/CErrorBase.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+constexpr int kIndexBits = 12;
+constexpr int kLengthBits = 4;
+constexpr int kUnused = 0;
+constexpr int kEndOfStream = 0;
+// Longest input the memory forms take: sizes travel as 32-bit values.
+constexpr unsigned long kMaxInput = std::numeric_limits<uint32_t>::max();
+
+inline int Mod(int position)
+{
+    return position & (CLzss::kWindowSize - 1);
+}
+
+} // namespace
+
+CLzss::CLzss()
+    : m_callback(nullptr)
+    , m_interval(0)
+    , m_lastReport(0)
+    , m_bitBuf(0)
+    , m_bitCount(0)
+    , m_in(nullptr)
+    , m_inEnd(nullptr)
+    , m_out(nullptr)
+    , m_countOnly(false)
+    , m_capacity(0)
+    , m_outCount(0)
+{
+    ClearWindow();
+    ClearTree();
+}
+
+long CLzss::SetCallback(TLzssCallback callback, long interval)
+{
+    m_callback = callback;
+    m_interval = static_cast<int32_t>(interval);
+    return 1;
+}
+
+// --- progress ----------------------------------------------------------------
+
+void CLzss::DoCallback(long done, long total, long first)
+{
+    if (m_callback)
+        m_callback(done, total, first);
+}
+
+void CLzss::MaybeReport(long done, long total)
+{
+    if (!m_callback)
+        return;
+    uint32_t now = static_cast<uint32_t>(xGetTime());
+    if (static_cast<int64_t>(static_cast<uint32_t>(now - m_lastReport)) > m_interval) {
+        m_lastReport = now;
+        m_callback(done, total, 0);
+    }
+}
+
+// --- search tree ---------------------------------------------------------------
+// Node kTreeRoot holds the tree in its larger child. Position 0 is never a
+// node: it is the end token's position, and "no node" everywhere.
+
+void CLzss::ClearWindow()
+{
+    std::memset(m_window, 0, sizeof(m_window));
+}
+
+void CLzss::ClearTree()
+{
+    std::memset(m_tree, 0, sizeof(m_tree));
+}
+
+void CLzss::InitTree(int position)
+{
+    m_tree[kTreeRoot].larger = static_cast<uint16_t>(position);
+    m_tree[position].parent = kTreeRoot;
+    m_tree[position].larger = kUnused;
+    m_tree[position].smaller = kUnused;
+}
+
+void CLzss::SetParent(int node, int parent)
+{
+    if (node != kUnused)
+        m_tree[node].parent = static_cast<uint16_t>(parent);
+}
+
+void CLzss::ContractNode(int oldNode, int newNode)
+{
+    int parent = m_tree[oldNode].parent;
+    SetParent(newNode, parent);
+    if (m_tree[parent].larger == oldNode)
+        m_tree[parent].larger = static_cast<uint16_t>(newNode);
+    else
+        m_tree[parent].smaller = static_cast<uint16_t>(newNode);
+    m_tree[oldNode].parent = kUnused;
+}
+
+void CLzss::ReplaceNode(int oldNode, int newNode)
+{
+    int parent = m_tree[oldNode].parent;
+    if (m_tree[parent].smaller == oldNode)
+        m_tree[parent].smaller = static_cast<uint16_t>(newNode);
+    else
+        m_tree[parent].larger = static_cast<uint16_t>(newNode);
+    m_tree[newNode] = m_tree[oldNode];
+    SetParent(m_tree[newNode].smaller, newNode);
+    SetParent(m_tree[newNode].larger, newNode);
+    m_tree[oldNode].parent = kUnused;
+}
+
+int CLzss::FindNextNode(int node)
+{
+    int next = m_tree[node].smaller;
+    while (m_tree[next].larger != kUnused)
+        next = m_tree[next].larger;
+    return next;
+}
+
+void CLzss::DeleteString(int position)
+{
+    if (position == kUnused || m_tree[position].parent == kUnused)
+        return;
+    if (m_tree[position].larger == kUnused) {
+        ContractNode(position, m_tree[position].smaller);
+    } else if (m_tree[position].smaller == kUnused) {
+        ContractNode(position, m_tree[position].larger);
+    } else {
+        int replacement = FindNextNode(position);
+        DeleteString(replacement);
+        ReplaceNode(position, replacement);
+    }
+}
+
+int CLzss::AddString(int position, int* matchPosition)
+{
+    if (position == kEndOfStream)
+        return 0;
+    int test = m_tree[kTreeRoot].larger;
+    if (test == kUnused) {
+        // Only reachable if the tree was emptied; start it again.
+        InitTree(position);
+        return 0;
+    }
+    int matchLength = 0;
+    for (;;) {
+        int i = 0;
+        int delta = 0;
+        for (; i < kLookAhead; ++i) {
+            delta = m_window[Mod(position + i)] - m_window[Mod(test + i)];
+            if (delta != 0)
+                break;
+        }
+        if (i >= matchLength) {
+            matchLength = i;
+            *matchPosition = test;
+            if (matchLength >= kLookAhead) {
+                ReplaceNode(test, position);
+                return matchLength;
+            }
+        }
+        uint16_t& child = delta >= 0 ? m_tree[test].larger : m_tree[test].smaller;
+        if (child == kUnused) {
+            child = static_cast<uint16_t>(position);
+            m_tree[position].parent = static_cast<uint16_t>(test);
+            m_tree[position].larger = kUnused;
+            m_tree[position].smaller = kUnused;
+            return matchLength;
+        }
+        test = child;
+    }
+}
+
+// --- the two engines -------------------------------------------------------------
+
+template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out, long total)
+{
+    ClearWindow();
+    ClearTree();
+    m_lastReport = static_cast<uint32_t>(xGetTime());
+    DoCallback(0, total, 1);
+
+    int lookAhead = 0;
+    for (; lookAhead < kLookAhead; ++lookAhead) {
+        int c = in.Next();
+        if (c < 0)
+            break;
+        m_window[1 + lookAhead] = static_cast<uint8_t>(c);
+    }
+    int current = 1;
+    int matchLength = 0;
+    int matchPosition = 0;
+    InitTree(current);
+
+    while (lookAhead > 0) {
+        if (matchLength > lookAhead)
+            matchLength = lookAhead;
+        int replace;
+        if (matchLength > 1) {
+            out.Bits(0, 1);
+            out.Bits(static_cast<uint32_t>(matchPosition), kIndexBits);
+            out.Bits(static_cast<uint32_t>(matchLength - 2), kLengthBits);
+            replace = matchLength;
+        } else {
+            out.Bits(1, 1);
+            out.Bits(m_window[current], 8);
+            replace = 1;
+        }
+        for (int i = 0; i < replace; ++i) {
+            int oldest = Mod(current + kLookAhead);
+            DeleteString(oldest);
+            int c = in.Next();
+            if (c < 0)
+                --lookAhead;
+            else
+                m_window[oldest] = static_cast<uint8_t>(c);
+            current = Mod(current + 1);
+            if (lookAhead > 0)
+                matchLength = AddString(current, &matchPosition);
+        }
+        if (m_callback)
+            MaybeReport(in.Done(), total);
+    }
+    DoCallback(total, total, 0);
+    out.Bits(0, 1);
+    out.Bits(kEndOfStream, kIndexBits);
+    out.Flush();
+}
+
+template <class Source, class Sink> long CLzss::UnpackStream(Source& in, Sink& out, long total)
+{
+    ClearWindow();
+    m_lastReport = static_cast<uint32_t>(xGetTime());
+    DoCallback(0, total, 1);
+
+    int current = 1;
+    for (;;) {
+        uint32_t value = 0;
+        if (!in.Bits(1, &value))
+            return 0;
+        if (value) {
+            if (!in.Bits(8, &value))
+                return 0;
+            uint8_t c = static_cast<uint8_t>(value);
+            if (!out.Put(c))
+                return 0;
+            m_window[current] = c;
+            current = Mod(current + 1);
+        } else {
+            uint32_t position = 0;
+            if (!in.Bits(kIndexBits, &position))
+                return 0;
+            if (position == kEndOfStream)
+                break;
+            uint32_t length = 0;
+            if (!in.Bits(kLengthBits, &length))
+                return 0;
+            for (uint32_t i = 0; i < length + 2; ++i) {
+                uint8_t c = m_window[Mod(static_cast<int>(position + i))];
+                if (!out.Put(c))
+                    return 0;
+                m_window[current] = c;
+                current = Mod(current + 1);
+            }
+        }
+        if (m_callback)
+            MaybeReport(in.Done(), total);
+    }
+    DoCallback(total, total, 0);
+    return 1;
+}
+
+// --- memory forms -------------------------------------------------------------------
+
+long CLzss::ReadBits(int n, uint32_t* value)
+{
+    uint32_t result = 0;
+    while (n > 0) {
+        if (m_bitCount == 0) {
+            if (m_in >= m_inEnd)
+                return 0;
+            m_bitBuf = *m_in++;
+            m_bitCount = 8;
+        }
+        int take = n < m_bitCount ? n : m_bitCount;
+        uint32_t bits = (static_cast<uint32_t>(m_bitBuf) >> (m_bitCount - take)) & ((1u << take) - 1);
+        result = (result << take) | bits;
+        m_bitCount = static_cast<uint8_t>(m_bitCount - take);
+        n -= take;
+    }
+    *value = result;
+    return 1;
+}
+
+void CLzss::WriteByte(uint8_t byte)
+{
+    if (!m_countOnly && m_outCount < m_capacity)
+        m_out[m_outCount] = byte;
+    ++m_outCount;
+}
+
+void CLzss::WriteBits(uint32_t value, int n)
+{
+    while (n > 0) {
+        int take = 8 - m_bitCount;
+        if (take > n)
+            take = n;
+        uint32_t bits = (value >> (n - take)) & ((1u << take) - 1);
+        m_bitBuf = static_cast<uint8_t>((m_bitBuf << take) | bits);
+        m_bitCount = static_cast<uint8_t>(m_bitCount + take);
+        n -= take;
+        if (m_bitCount == 8) {
+            WriteByte(m_bitBuf);
+            m_bitBuf = 0;
+            m_bitCount = 0;
+        }
+    }
+}
+
+void CLzss::FlushBits()
+{
+    if (m_bitCount > 0)
+        WriteByte(static_cast<uint8_t>(m_bitBuf << (8 - m_bitCount)));
+    FlushBitBuf();
+}
+
+void CLzss::FlushBitBuf()
+{
+    m_bitBuf = 0;
+    m_bitCount = 0;
+}
+
+namespace {
+
+struct TMemSource {
+    const uint8_t* p;
+    const uint8_t* end;
+    const uint8_t* start;
+    int Next() { return p < end ? *p++ : -1; }
+    long Done() const { return static_cast<long>(p - start); }
+};
+
+} // namespace
+
+long CLzss::CheckPackInput(const char* operation, const char* data, unsigned long length)
+{
+    if (!data || length == 0)
+        return xErrorf("CLzss::%s: Nothing to pack", operation);
+    if (length > kMaxInput)
+        return xErrorf("CLzss::%s: Block of %lu bytes is too large", operation, length);
+    return 1;
+}
+
+unsigned long CLzss::PackMemory(const char* data, unsigned long length, uint8_t* block, unsigned long capacity)
+{
+    m_out = block;
+    m_countOnly = block == nullptr;
+    m_capacity = capacity;
+    m_outCount = 0;
+    FlushBitBuf();
+
+    struct Sink {
+        CLzss* self;
+        void Bits(uint32_t v, int n) { self->WriteBits(v, n); }
+        void Flush() { self->FlushBits(); }
+    } sink { this };
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(data);
+    TMemSource source { in, in + length, in };
+    PackStream(source, sink, static_cast<long>(length) - 1);
+    m_out = nullptr;
+    return m_outCount;
+}
+
+char* CLzss::CompressBuf(const char* data, unsigned long* length, long capacity)
+{
+    if (!length)
+        return nullptr;
+    if (!CheckPackInput("CompressBuf", data, *length))
+        return nullptr;
+    if (capacity < 0) {
+        xErrorf("CLzss::CompressBuf: Invalid capacity %ld", capacity);
+        return nullptr;
+    }
+    if (capacity == 0) {
+        *length = PackMemory(data, *length, nullptr, 0);
+        return nullptr;
+    }
+    uint8_t* block = static_cast<uint8_t*>(xAllocMem(static_cast<unsigned long>(capacity), __FILE__, __LINE__));
+    if (!block) {
+        xError_Func(kErrOutOfMemory, nullptr, 0);
+        return nullptr;
+    }
+    unsigned long packed = PackMemory(data, *length, block, static_cast<unsigned long>(capacity));
+    *length = packed;
+    if (packed > static_cast<unsigned long>(capacity)) {
+        // A cut-off stream must never pass for a packed block.
+        xFreeMem(block, __FILE__, __LINE__);
+        xErrorf("CLzss::CompressBuf: Packed data needs %lu bytes, only %ld given", packed, capacity);
+        return nullptr;
+    }
+    return reinterpret_cast<char*>(block);
+}
+
+char* CLzss::CompressBuffer(const char* data, unsigned long* length)
+{
+    if (!length)
+        return nullptr;
+    if (!CheckPackInput("CompressBuffer", data, *length))
+        return nullptr;
+    unsigned long size = PackMemory(data, *length, nullptr, 0);
+    uint8_t* block = static_cast<uint8_t*>(xAllocMem(size, __FILE__, __LINE__));
+    if (!block) {
+        xError_Func(kErrOutOfMemory, nullptr, 0);
+        return nullptr;
+    }
+    *length = PackMemory(data, *length, block, size);
+    return reinterpret_cast<char*>(block);
+}
+
+long CLzss::ExpandBuffer(const char* packed, unsigned long packedLength, char* output, unsigned long* length)
+{
+    if (!length)
+        return xErrorf("CLzss::ExpandBuffer: No length given");
+    if (!packed && packedLength > 0)
+        return xErrorf("CLzss::ExpandBuffer: No packed data");
+    unsigned long capacity = output ? *length : 0;
+
+    m_in = reinterpret_cast<const uint8_t*>(packed);
+    m_inEnd = m_in + packedLength;
+    m_out = reinterpret_cast<uint8_t*>(output);
+    m_countOnly = capacity == 0;
+    m_capacity = capacity;
+    m_outCount = 0;
+    FlushBitBuf();
+
+    struct Source {
+        CLzss* self;
+        const uint8_t* start;
+        long Bits(int n, uint32_t* v) { return self->ReadBits(n, v); }
+        long Done() const { return static_cast<long>(self->m_in - start); }
+    } source { this, m_in };
+    struct Sink {
+        CLzss* self;
+        bool Put(uint8_t c)
+        {
+            self->WriteByte(c);
+            return true;
+        }
+    } sink { this };
+    long ended = UnpackStream(source, sink, static_cast<long>(packedLength) - 1);
+    FlushBitBuf();
+    m_in = m_inEnd = nullptr;
+    m_out = nullptr;
+    *length = m_outCount;
+
+    if (!ended)
+        return xErrorf("CLzss::ExpandBuffer: Packed data ends before its end mark (%lu bytes read)", packedLength);
+    if (m_outCount > capacity)
+        return xErrorf("CLzss::ExpandBuffer: Output needs %lu bytes, only %lu given", m_outCount, capacity);
+    return 1;
+}
+
+// --- file forms ------------------------------------------------------------------------
+
+namespace {
+
+// The size of a closed file, to make sure that what the C runtime buffered
+// reached the disk when the file was closed.
+long CheckWrittenSize(const char* operation, const char* path, uint64_t expected)
+{
+    CFile check;
+    uint32_t size = 0;
+    if (!check.Open(path, kFileRead) || !check.GetSize(&size))
+        return 0;
+    if (size != expected)
+        return xErrorf("CLzss::%s: \"%s\" holds %lu bytes instead of %lu", operation, path,
+            static_cast<unsigned long>(size), static_cast<unsigned long>(expected));
+    return 1;
+}
+
+} // namespace
+
+long CLzss::CompressFile(CFile* input, CBitFile* output)
+{
+    if (!input || !output)
+        return xErrorf("CLzss::CompressFile: No file");
+    uint32_t size = 0;
+    uint32_t inStart = 0;
+    uint32_t outStart = 0;
+    if (!input->GetSize(&size) || !input->GetPos(&inStart, kSeekStart) || !output->GetPos(&outStart, kSeekStart))
+        return 0;
+
+    struct Source {
+        CFile* file;
+        long read;
+        int Next()
+        {
+            unsigned char c = 0;
+            if (!file->ReadByte(&c))
+                return -1;
+            ++read;
+            return c;
+        }
+        long Done() const { return read; }
+    } source { input, 0 };
+    struct Sink {
+        CBitFile* file;
+        uint64_t bits;
+        void Bits(uint32_t v, int n)
+        {
+            file->WriteBits(v, n);
+            bits += static_cast<uint64_t>(n);
+        }
+        void Flush() { file->FlushBits(); }
+    } sink { output, 0 };
+    output->FlushBitbuf();
+    PackStream(source, sink, static_cast<long>(size));
+
+    if (static_cast<uint64_t>(source.read) != static_cast<uint64_t>(size) - inStart)
+        return xErrorf(
+            "CLzss::CompressFile: Read %ld of %lu bytes", source.read, static_cast<unsigned long>(size - inStart));
+    uint32_t outEnd = 0;
+    if (!output->GetPos(&outEnd, kSeekStart))
+        return 0;
+    if (static_cast<uint64_t>(outEnd - outStart) != (sink.bits + 7) / 8)
+        return xError_Func(kErrWrite, nullptr, 0);
+    return 1;
+}
+
+long CLzss::ExpandFile(CBitFile* input, CFile* output)
+{
+    if (!input || !output)
+        return xErrorf("CLzss::ExpandFile: No file");
+    uint32_t size = 0;
+    uint32_t start = 0;
+    if (!input->GetSize(&size) || !input->GetPos(&start, kSeekStart))
+        return 0;
+    uint64_t available = size > start ? size - start : 0;
+
+    // The bit file reads zeros past the end of the file; the bits taken are
+    // counted to tell a stream that ends early from one that ends properly.
+    struct Source {
+        CBitFile* file;
+        uint64_t available;
+        uint64_t bits;
+        long Bits(int n, uint32_t* v)
+        {
+            *v = static_cast<uint16_t>(file->ReadBits(n));
+            bits += static_cast<uint64_t>(n);
+            return (bits + 7) / 8 <= available;
+        }
+        long Done() const { return static_cast<long>(bits / 8); }
+    } source { input, available, 0 };
+    struct Sink {
+        CFile* file;
+        bool Put(uint8_t c) { return file->WriteByte(static_cast<char>(c)) != 0; }
+    } sink { output };
+    input->FlushBitbuf();
+    long ended = UnpackStream(source, sink, static_cast<long>(size));
+    input->FlushBitbuf();
+    if (ended)
+        return 1;
+    if ((source.bits + 7) / 8 > available)
+        return xErrorf("CLzss::ExpandFile: Packed data ends before its end mark (%lu bytes)",
+            static_cast<unsigned long>(available));
+    return 0; // the output file recorded its write error
+}
+
+long CLzss::Compress(const char* source, const char* destination)
+{
+    CFile input;
+    CBitFile output;
+    if (!input.Open(source, kFileRead))
+        return 0;
+    if (!output.Open(destination, kFileWrite | kFileMakeDirs))
+        return 0;
+    long result = CompressFile(&input, &output);
+    uint32_t written = 0;
+    if (result)
+        result = output.GetPos(&written, kSeekStart);
+    input.Close();
+    output.Close();
+    return result ? CheckWrittenSize("Compress", destination, written) : 0;
+}
+
+long CLzss::Expand(const char* source, const char* destination)
+{
+    CBitFile input;
+    CFile output;
+    if (!input.Open(source, kFileRead))
+        return 0;
+    if (!output.Open(destination, kFileWrite))
+        return 0;
+    long result = ExpandFile(&input, &output);
+    uint32_t written = 0;
+    if (result)
+        result = output.GetPos(&written, kSeekStart);
+    input.Close();
+    output.Close();
+    return result ? CheckWrittenSize("Expand", destination, written) : 0;
+}

@@ -1,0 +1,102 @@
+#include "corekit/win/CLockedFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "corekit/win/xFileName.h"
+
+CLockedFile::~CLockedFile()
+{
+    Close();
+}
+
+CLockedFile::EOpen CLockedFile::TryOpen(const char* name)
+{
+    if (m_fd >= 0 || !name || !*name)
+        return EOpen::Failed;
+    std::string path = xResolveFileName(name);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_DSYNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return EOpen::Failed;
+    // flock binds to this open file description, so a second holder inside the
+    // same process is refused just like one in another process.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? EOpen::Busy : EOpen::Failed;
+    }
+    m_fd = fd;
+    return EOpen::Ok;
+}
+
+long CLockedFile::Close()
+{
+    if (m_fd < 0)
+        return 0;
+    int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0 ? 1 : 0;
+}
+
+long CLockedFile::ReadAt(uint64_t offset, void* buffer, uint32_t length, uint32_t* done)
+{
+    if (done)
+        *done = 0;
+    if (m_fd < 0)
+        return 0;
+    uint32_t total = 0;
+    while (total < length) {
+        ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + total, length - total, static_cast<off_t>(offset + total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (n == 0)
+            break;
+        total += static_cast<uint32_t>(n);
+    }
+    if (done)
+        *done = total;
+    return 1;
+}
+
+long CLockedFile::WriteAt(uint64_t offset, const void* data, uint32_t length, uint32_t* done)
+{
+    if (done)
+        *done = 0;
+    if (m_fd < 0)
+        return 0;
+    uint32_t total = 0;
+    while (total < length) {
+        ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + total, length - total, static_cast<off_t>(offset + total));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (done)
+                *done = total;
+            return 0;
+        }
+        total += static_cast<uint32_t>(n);
+    }
+    if (done)
+        *done = total;
+    return 1;
+}
+
+long CLockedFile::GetSize(uint64_t* size)
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return 0;
+    if (size)
+        *size = static_cast<uint64_t>(st.st_size);
+    return 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A file held open exclusively by one holder at a time, for stores that
+// several objects and processes share (the file database of play for fun).
+// Exclusivity is an advisory lock on the open file: another CLockedFile on the
+// same file, in this process or another, finds it busy until Close.
+// Writes go straight through to the disk. Names go through xResolveFileName.
+
+#include <cstdint>
+
+class CLockedFile {
+public:
+    enum class EOpen { Ok, Busy, Failed };
+
+    CLockedFile() = default;
+    CLockedFile(const CLockedFile&) = delete;
+    CLockedFile& operator=(const CLockedFile&) = delete;
+    ~CLockedFile();
+
+    // Opens for reading and writing, creating the file when missing, and takes
+    // the lock without waiting: Busy while another holder has it.
+    EOpen TryOpen(const char* name);
+    // Releases the lock and the file; 0 when the close failed (the handle
+    // counts as closed all the same).
+    long Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Reads up to length bytes at offset; `done` gets the count. 0 on a failed read.
+    long ReadAt(uint64_t offset, void* buffer, uint32_t length, uint32_t* done);
+    // Writes length bytes at offset; `done` gets the count. 0 on a failed write.
+    long WriteAt(uint64_t offset, const void* data, uint32_t length, uint32_t* done);
+    long GetSize(uint64_t* size);
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,1139 @@
+#include "db/CDBConn.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <new>
+#include <string>
+
+#include "corekit/CCachedLog.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/CLockedFile.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xRandom.h"
+#include "db/c2dbPassword.h"
+
+namespace {
+
+const char* const kUserFileName = "c2user.db";
+const char* const kTableFileName = "c2table.db";
+const char* const kRawFileName = "c2dbraw.db";
+const char* const kOfflineLogName = "offline.log";
+constexpr unsigned long kOfflineLogLimit = 0x100000;
+constexpr unsigned long kOfflineLogCache = 20480;
+constexpr uint32_t kRetryMs = 50;
+constexpr int kMaxQueuedText = 924;
+constexpr char kRawTag[4] = {'R', 'W', 'D', 'B'};
+constexpr uint32_t kZeroPiece = 256;
+
+uint32_t s_lockWaitLimit = 10000;
+std::deque<TDBError*> s_errors;
+
+// Money is kept in whole cents: every amount is rounded before it is
+// compared, stored or logged, so that sums of doubles never drift.
+double RoundCents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
+long long ToCents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// Opens a database file, waiting while another holder has it; the waits are
+// counted so that a holder that never lets go ends the operation with an error.
+CLockedFile::EOpen OpenWaiting(CLockedFile& file, const char* name)
+{
+    uint32_t waited = 0;
+    for (;;) {
+        CLockedFile::EOpen result = file.TryOpen(name);
+        if (result != CLockedFile::EOpen::Busy || waited >= s_lockWaitLimit)
+            return result;
+        xSleep(kRetryMs);
+        waited += kRetryMs;
+    }
+}
+
+void QueueOpenFailure(const char* operation, CLockedFile::EOpen result)
+{
+    if (result == CLockedFile::EOpen::Busy)
+        xDBHandleError("%s: Failed to open database file (still in use after %u ms)", operation, s_lockWaitLimit);
+    else
+        xDBHandleError("%s: Failed to open database file", operation);
+}
+
+bool SameIdentifier(const char stored[kRawIdentifierSize], const char* identifier)
+{
+    return std::strncmp(stored, identifier, kRawIdentifierSize) == 0;
+}
+
+// Walks the raw-record file one header at a time. A header that cannot be
+// read whole, has the wrong tag or announces more data than the file holds
+// ends the walk with the operation's error.
+class CRawWalk {
+public:
+    CRawWalk(CLockedFile& file, const char* operation) : m_file(file), m_operation(operation) {}
+
+    // Checks the identifier, opens the raw-record file (waiting while it is
+    // busy) and goes to its start; false after queueing the reason.
+    bool Open(const char* identifier)
+    {
+        if (std::strlen(identifier) >= kRawIdentifierSize) {
+            xDBHandleError("%s: Type1 identifier is to long", m_operation);
+            return false;
+        }
+        CLockedFile::EOpen opened = OpenWaiting(m_file, kRawFileName);
+        if (opened != CLockedFile::EOpen::Ok) {
+            QueueOpenFailure(m_operation, opened);
+            return false;
+        }
+        return Start();
+    }
+
+    bool Start()
+    {
+        m_offset = 0;
+        if (!m_file.GetSize(&m_size)) {
+            xDBHandleError("%s: Unable to read from file", m_operation);
+            return false;
+        }
+        return true;
+    }
+
+    // 1: a header is current; 0: the end of the file; -1: an error was queued.
+    int Next()
+    {
+        if (m_haveHeader)
+            m_offset += kRawHeaderSize + static_cast<uint32_t>(header.length);
+        m_haveHeader = false;
+        uint8_t bytes[kRawHeaderSize];
+        uint32_t got = 0;
+        if (!m_file.ReadAt(m_offset, bytes, kRawHeaderSize, &got)) {
+            xDBHandleError("%s: Unable to read from file", m_operation);
+            return -1;
+        }
+        if (got == 0)
+            return 0;
+        if (got < kRawHeaderSize) {
+            xDBHandleError("%s: Unable to read whole header", m_operation);
+            return -1;
+        }
+        xDecodeRawHeader(bytes, header);
+        if (std::memcmp(header.tag, kRawTag, 4) != 0 || header.length < 0
+            || m_offset + kRawHeaderSize + static_cast<uint64_t>(header.length) > m_size) {
+            xDBHandleError("%s: Corrupt header", m_operation);
+            return -1;
+        }
+        m_haveHeader = true;
+        return 1;
+    }
+
+    bool Matches(long key, const char* identifier, long key2, bool anyKey2) const
+    {
+        return header.used == 1 && header.key == key && (anyKey2 || header.key2 == key2)
+            && SameIdentifier(header.identifier, identifier);
+    }
+
+    uint64_t Offset() const { return m_offset; }
+    uint64_t Size() const { return m_size; }
+
+    TRawHeader header{};
+
+private:
+    CLockedFile& m_file;
+    const char* m_operation;
+    uint64_t m_offset = 0;
+    uint64_t m_size = 0;
+    bool m_haveHeader = false;
+};
+
+} // namespace
+
+void xDBHandleError(const char* format, ...)
+{
+    auto* entry = new (std::nothrow) TDBError();
+    if (!entry) {
+        xErrorTxt_Func("HandleError, Unable to allocate memory for error struct", nullptr, 0);
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(entry->text, sizeof(entry->text), format, args);
+    va_end(args);
+    if (length < 0 || length > kMaxQueuedText)
+        length = std::snprintf(entry->text, sizeof(entry->text), "CRITICAL ERROR: The real error msg is to big.");
+    entry->code = 0;
+    entry->length = length;
+    s_errors.push_back(entry);
+}
+
+void xShowVersionInfoDBlib()
+{
+    xShowVersionInfo("Version Info: DBlib v2.4", "Aug 28 2001, 16:35:26");
+}
+
+void CDBConn::SetLockWaitLimit(uint32_t ms)
+{
+    s_lockWaitLimit = ms;
+}
+
+CDBConn::CDBConn()
+    : m_initialised(0), m_userFile(new CLockedFile()), m_user{}, m_userIndex(0), m_tableFile(new CLockedFile()),
+      m_table{}, m_tableIndex(0), m_log(nullptr)
+{
+}
+
+CDBConn::~CDBConn()
+{
+    delete m_log;
+    delete m_userFile;
+    delete m_tableFile;
+}
+
+long CDBConn::Init()
+{
+    m_initialised = 1;
+    if (glb && glb->offlineLog && !m_log) {
+        m_log = new (std::nothrow) CCachedLog();
+        if (!m_log)
+            return xErrorTxt_Func("CDBConn::Init: Failed to allocate log object.", nullptr, 0);
+        if (!m_log->Init(kOfflineLogName, kOfflineLogLimit, kOfflineLogCache)) {
+            delete m_log;
+            m_log = nullptr;
+            return xErrorTxt_Func("CDBConn::Init: Failed to init log.", nullptr, 0);
+        }
+    }
+    return 1;
+}
+
+long CDBConn::Exit()
+{
+    while (!s_errors.empty()) {
+        delete s_errors.front();
+        s_errors.pop_front();
+    }
+    delete m_log; // writes out what its cache holds
+    m_log = nullptr;
+    Disconnect();
+    long wasInitialised = m_initialised ? 1 : 0;
+    m_initialised = 0;
+    return wasInitialised;
+}
+
+long CDBConn::Connect(const char*, const char*, const char*, const char*)
+{
+    return 1;
+}
+
+long CDBConn::Use(const char*)
+{
+    return 1;
+}
+
+long CDBConn::Disconnect()
+{
+    return 1;
+}
+
+TDBError* CDBConn::GetNextError()
+{
+    if (s_errors.empty())
+        return nullptr;
+    TDBError* entry = s_errors.front();
+    s_errors.pop_front();
+    return entry;
+}
+
+// --- files ------------------------------------------------------------------------
+
+bool CDBConn::OpenFile(EFile which)
+{
+    bool user = which == EFile::User;
+    CLockedFile& file = user ? *m_userFile : *m_tableFile;
+    if (file.IsOpen()) {
+        xDBHandleError(user ? "UsrFileOpenDbFile: File is alreadyopen" : "TblFileOpenDbFile: File is already open");
+        return false;
+    }
+    CLockedFile::EOpen result = OpenWaiting(file, user ? kUserFileName : kTableFileName);
+    if (result != CLockedFile::EOpen::Ok) {
+        QueueOpenFailure(user ? "UsrFileOpenDbFile" : "TblFileOpenDbFile", result);
+        return false;
+    }
+    if (user)
+        m_userIndex = 0;
+    else
+        m_tableIndex = 0;
+    Load(which);
+    return true;
+}
+
+void CDBConn::CloseFile(EFile which)
+{
+    bool user = which == EFile::User;
+    CLockedFile& file = user ? *m_userFile : *m_tableFile;
+    if (!file.IsOpen()) {
+        xDBHandleError(user ? "UsrFileCloseDbFile: File isn't open" : "TblFileCloseDbFile: File isn't open");
+        return;
+    }
+    if (!file.Close())
+        xDBHandleError(user ? "UsrFileCloseDbFile: Unable to close file" : "TblFileCloseDbFile: Unable to close file");
+}
+
+bool CDBConn::Load(EFile which)
+{
+    bool user = which == EFile::User;
+    CLockedFile& file = user ? *m_userFile : *m_tableFile;
+    uint32_t size = user ? kUserRecordSize : kTableRecordSize;
+    uint32_t index = user ? m_userIndex : m_tableIndex;
+    // A zeroed record ends every scan: the end of the file and a failed load
+    // both leave one.
+    if (user)
+        m_user = c2dbUser{};
+    else
+        m_table = c2dbTable{};
+    if (!file.IsOpen()) {
+        xDBHandleError(user ? "UsrLoadUserInfo: File is closed" : "TblLoadTable: File is closed");
+        return false;
+    }
+    uint8_t bytes[kUserRecordSize];
+    uint32_t got = 0;
+    if (!file.ReadAt(static_cast<uint64_t>(index) * size, bytes, size, &got)) {
+        xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (ReadFile failed)"
+                            : "TblLoadTable:Unable to read from file (ReadFile failed)");
+        return false;
+    }
+    if (got == 0)
+        return true;
+    if (got < size) {
+        xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (whole post couldn't be read)"
+                            : "TblLoadTable:Unable to read from file (whole post couldn't be read)");
+        return false;
+    }
+    if (user)
+        xDecodeUser(bytes, m_user);
+    else
+        xDecodeTable(bytes, m_table);
+    return true;
+}
+
+bool CDBConn::WriteCurrent(EFile which)
+{
+    bool user = which == EFile::User;
+    CLockedFile& file = user ? *m_userFile : *m_tableFile;
+    if (!file.IsOpen()) {
+        xDBHandleError(user ? "UsrUsrFileCurrUserWriteData: File is closed" : "TblFileCurrTableWriteData: File is closed");
+        return false;
+    }
+    uint8_t bytes[kUserRecordSize];
+    uint32_t size = user ? kUserRecordSize : kTableRecordSize;
+    uint32_t index = user ? m_userIndex : m_tableIndex;
+    if (user)
+        xEncodeUser(m_user, bytes);
+    else
+        xEncodeTable(m_table, bytes);
+    uint32_t done = 0;
+    if (!file.WriteAt(static_cast<uint64_t>(index) * size, bytes, size, &done)) {
+        xDBHandleError(user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
+                            : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)");
+        return false;
+    }
+    if (done != size) {
+        xDBHandleError(user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
+                            : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)");
+        return false;
+    }
+    return true;
+}
+
+bool CDBConn::FindUser(long id)
+{
+    m_userIndex = 0;
+    for (Load(EFile::User); m_user.id != 0; ++m_userIndex, Load(EFile::User))
+        if (m_user.id == id)
+            return true;
+    return false;
+}
+
+bool CDBConn::FindUserByName(const char* name, bool nick)
+{
+    m_userIndex = 0;
+    for (Load(EFile::User); m_user.id != 0; ++m_userIndex, Load(EFile::User)) {
+        const char* field = nick ? m_user.nick : m_user.userName;
+        size_t width = nick ? sizeof(m_user.nick) : sizeof(m_user.userName);
+        if (std::strncmp(field, name, width) == 0 && std::strlen(name) < width)
+            return true;
+    }
+    return false;
+}
+
+bool CDBConn::AddUser(const c2dbUser& record)
+{
+    // The scan that looked for the name ended on the first free place.
+    uint64_t size = 0;
+    if (!m_userFile->GetSize(&size) || size % kUserRecordSize != 0) {
+        // A file that is not a whole number of records is damaged: writing a
+        // user into it could split another's record.
+        xDBHandleError("UsrFileAddUserData: Corrupt file error");
+        return false;
+    }
+    m_user = record;
+    if (!WriteCurrent(EFile::User)) {
+        xDBHandleError("UsrFileAddUserData: Unable to write data");
+        return false;
+    }
+    return true;
+}
+
+bool CDBConn::FindTable(long id)
+{
+    m_tableIndex = 0;
+    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table))
+        if (m_table.id == id)
+            return true;
+    return false;
+}
+
+bool CDBConn::AddTable(const c2dbTable& record)
+{
+    m_tableIndex = 0;
+    for (Load(EFile::Table); m_table.id != 0 && m_table.id != -1; ++m_tableIndex, Load(EFile::Table)) {
+    }
+    if (m_table.id == 0) {
+        uint64_t size = 0;
+        if (!m_tableFile->GetSize(&size) || size % kTableRecordSize != 0) {
+            xDBHandleError("TblFileAddTableData: Corrupt file error");
+            return false;
+        }
+    }
+    m_table = record;
+    if (!WriteCurrent(EFile::Table)) {
+        xDBHandleError("TblFileAddTableData: Unable to write data");
+        return false;
+    }
+    return true;
+}
+
+// --- users --------------------------------------------------------------------------
+
+long CDBConn::GetUserName(long userId, char** buffer, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (!buffer || !*buffer) {
+        xDBHandleError("GetUserName:NULL memory pointer passed to function");
+        return 0;
+    }
+    if (!OpenFile(EFile::User))
+        return 0;
+    bool found = FindUser(userId);
+    CloseFile(EFile::User);
+    if (!found) {
+        xDBHandleError("GetUserName:Unable to find user: id=%ld", userId);
+        return 0;
+    }
+    std::memcpy(*buffer, m_user.userName, sizeof(m_user.userName));
+    (*buffer)[sizeof(m_user.userName) - 1] = '\0';
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::GetVipLevel(long, long* level, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (level)
+        *level = 0;
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::UserLogin(const char* userName, const char* password, long, long, long, long* userId, long*, long, long,
+                        long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (!userName || !password) {
+        xDBHandleError("UserLogin:username or password is invalid (NULL)");
+        return 0;
+    }
+    if (!OpenFile(EFile::User))
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!FindUserByName(userName, false)) {
+        xDBHandleError("Unable to find user");
+    } else if (!xCheckPassword(m_user.password, password)) {
+        xDBHandleError("Incorrect password specified");
+    } else {
+        if (userId)
+            *userId = m_user.id;
+        if (ok)
+            *ok = 1;
+        // A password still stored in clear moves to the digest form with the
+        // first login that proves it.
+        if (!xIsPasswordDigest(m_user.password) && xDigestPasswordField(m_user.password))
+            WriteCurrent(EFile::User);
+    }
+    CloseFile(EFile::User);
+    return 1;
+}
+
+long CDBConn::GetUserId(const char* userName, long* id, long* found)
+{
+    return LookUpUser(userName, false, id, found);
+}
+
+long CDBConn::GetUserIdNick(const char* nick, long* id, long* found)
+{
+    return LookUpUser(nick, true, id, found);
+}
+
+long CDBConn::LookUpUser(const char* name, bool nick, long* id, long* found)
+{
+    if (!m_initialised)
+        return 0;
+    if (found)
+        *found = 0;
+    if (!name) {
+        xDBHandleError(nick ? "GetUserIdNick: No user name specified" : "GetUserId: No user name specified");
+        return 0;
+    }
+    if (!OpenFile(EFile::User))
+        return 0;
+    if (FindUserByName(name, nick)) {
+        if (id)
+            *id = m_user.id;
+        if (found)
+            *found = 1;
+    } else {
+        xDBHandleError("User not found");
+    }
+    CloseFile(EFile::User);
+    return 1;
+}
+
+long CDBConn::GetUserInfo(long userId, c2dbUser** buffer, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (!buffer || !*buffer) {
+        xDBHandleError("GetUserInfo: NULL memory pointer passed to function");
+        return 0;
+    }
+    if (!OpenFile(EFile::User))
+        return 0;
+    bool found = FindUser(userId);
+    CloseFile(EFile::User);
+    if (!found) {
+        xDBHandleError("GetUserInfo:Unable to find the user specified id=%ld", userId);
+        return 0;
+    }
+    **buffer = m_user;
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::UpdateUserInfo(long userId, c2dbUser* record, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!record || record->id != userId) {
+        xDBHandleError("UpdateUserInfo:The userid in the structure is not the same specified to the function");
+        return 0;
+    }
+    c2dbUser update = *record;
+    update.userName[sizeof(update.userName) - 1] = '\0';
+    if (!OpenFile(EFile::User))
+        return 0;
+    long result = 0;
+    m_userIndex = 0;
+    bool nameTaken = false;
+    for (Load(EFile::User); m_user.id != 0; ++m_userIndex, Load(EFile::User)) {
+        if (m_user.id != update.id && std::strncmp(m_user.userName, update.userName, sizeof(m_user.userName)) == 0) {
+            nameTaken = true;
+            break;
+        }
+    }
+    if (nameTaken) {
+        xDBHandleError("Username is already used by another user");
+        result = 1;
+    } else if (!FindUser(userId)) {
+        xDBHandleError("UpdateUserInfo:Unable to find the user specified id=%ld", userId);
+    } else if (RoundCents(m_user.cash) != RoundCents(update.cash)) {
+        // Cash changes only through the bookings.
+        xDBHandleError("UpdateUserInfo:Cash amount do not match existing database value, userid =%ld", userId);
+    } else if (!xDigestPasswordField(update.password)) {
+        xDBHandleError("Update failed");
+    } else {
+        m_user = update;
+        if (WriteCurrent(EFile::User)) {
+            if (ok)
+                *ok = 1;
+            result = 1;
+        } else {
+            xDBHandleError("Update failed");
+        }
+    }
+    CloseFile(EFile::User);
+    return result;
+}
+
+long CDBConn::CreateUser(c2dbUser* record, long, long, long, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!record)
+        return 0;
+    c2dbUser user = *record;
+    user.userName[sizeof(user.userName) - 1] = '\0';
+    if (!OpenFile(EFile::User))
+        return 0;
+    if (FindUserByName(user.userName, false)) {
+        xDBHandleError("Username is already used by another user");
+        CloseFile(EFile::User);
+        return 1;
+    }
+    // Ids are random so that they say nothing about how many players there
+    // are; a taken candidate moves on to the next number.
+    int32_t candidate = static_cast<int32_t>(xRand(65535)) + 1;
+    while (FindUser(candidate))
+        ++candidate;
+    user.id = candidate;
+    user.cash = 0.0;
+    bool added = xDigestPasswordField(user.password) && AddUser(user);
+    CloseFile(EFile::User);
+    if (!added) {
+        xDBHandleError("Unable to create user");
+        return 0;
+    }
+    record->id = user.id;
+    record->cash = 0.0;
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::ExtOp15(long, long*, long*)
+{
+    return 0;
+}
+
+long CDBConn::ExtOp16(long, long, long*)
+{
+    return 0;
+}
+
+// --- cash -------------------------------------------------------------------------------
+
+long CDBConn::GetUserCash(long userId, double* cash, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (!OpenFile(EFile::User))
+        return 0;
+    bool found = FindUser(userId);
+    CloseFile(EFile::User);
+    if (!found) {
+        xDBHandleError("GetUserCash:Unable to find user: id=%ld", userId);
+        return 0;
+    }
+    if (cash)
+        *cash = RoundCents(m_user.cash);
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::SetUserCash(long userId, double cash, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (!std::isfinite(cash)) {
+        xDBHandleError("SetUserCash:Invalid cash amount");
+        return 0;
+    }
+    if (!OpenFile(EFile::User))
+        return 0;
+    long result = 0;
+    if (!FindUser(userId)) {
+        xDBHandleError("SetUserCash:Unable to find user: id=%ld", userId);
+    } else {
+        m_user.cash = RoundCents(cash);
+        result = WriteCurrent(EFile::User) ? 1 : 0;
+        if (result && ok)
+            *ok = 1;
+    }
+    CloseFile(EFile::User);
+    return result;
+}
+
+long CDBConn::Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!std::isfinite(amount) || !std::isfinite(win)) {
+        xDBHandleError(kind == EBooking::Increase ? "IncUserCash:Invalid amount" : "DecUserCash:Invalid amount");
+        return 0;
+    }
+    amount = RoundCents(amount);
+    win = RoundCents(win);
+    // Read, check and write under one open: nobody can book between them.
+    if (!OpenFile(EFile::User))
+        return 0;
+    long result = 0;
+    if (!FindUser(userId)) {
+        xDBHandleError("GetUserCash:Unable to find user: id=%ld", userId);
+    } else {
+        double cash = RoundCents(m_user.cash);
+        double updated = cash;
+        switch (kind) {
+        case EBooking::Increase: updated = RoundCents(cash + amount); break;
+        case EBooking::Decrease: updated = RoundCents(cash - amount); break;
+        case EBooking::Settle: updated = RoundCents(cash - amount + win); break;
+        }
+        if (kind != EBooking::Increase && !(updated >= 0.0)) {
+            xDBHandleError("DecUserCash:Not enough money to decrease cashamount");
+        } else {
+            m_user.cash = updated;
+            result = WriteCurrent(EFile::User) ? 1 : 0;
+        }
+    }
+    CloseFile(EFile::User);
+    if (result) {
+        if (ok)
+            *ok = 1;
+        LogBooking(kind, userId, ToCents(amount), code, ToCents(win), code2);
+    }
+    return result;
+}
+
+void CDBConn::LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2)
+{
+    if (!m_log)
+        return;
+    uint8_t record[33];
+    size_t size = kind == EBooking::Settle ? 33 : 21;
+    auto put = [&record](size_t at, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            record[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    record[0] = static_cast<uint8_t>(kind);
+    put(1, static_cast<uint32_t>(std::time(nullptr)), 4);
+    put(5, static_cast<uint32_t>(userId), 4);
+    put(9, static_cast<uint64_t>(amountCents), 8);
+    put(17, static_cast<uint32_t>(code), 4);
+    if (kind == EBooking::Settle) {
+        put(21, static_cast<uint64_t>(winCents), 8);
+        put(29, static_cast<uint32_t>(code2), 4);
+    }
+    // The booking stands; a log that refuses the record (full, or the disk
+    // failed) is reported, never passed over in silence. The record must be on
+    // disk when the round that booked it ends.
+    if (!m_log->WriteToLog(record, size) || !m_log->Flush())
+        xDBHandleError("CDBConn: Unable to write the cash log record: %s", glb ? glb->error.GetError(nullptr) : "");
+}
+
+long CDBConn::IncUserCash(long userId, double amount, long code, long* ok, long)
+{
+    return Book(EBooking::Increase, userId, amount, code, 0.0, 0, ok);
+}
+
+long CDBConn::DecUserCash(long userId, double amount, long code, long* ok, long)
+{
+    return Book(EBooking::Decrease, userId, amount, code, 0.0, 0, ok);
+}
+
+long CDBConn::DecIncUserCash(long userId, double loss, long code, double win, long code2, long* ok)
+{
+    return Book(EBooking::Settle, userId, loss, code, win, code2, ok);
+}
+
+long CDBConn::MJIncUserCash(long, long userId, double loss, long code, double win, long code2, double, long, long* ok)
+{
+    return DecIncUserCash(userId, loss, code, win, code2, ok);
+}
+
+long CDBConn::ExtOp23(long, double, long, long, long*)
+{
+    return 0;
+}
+
+long CDBConn::ExtOp24(long, double, long, long, long*)
+{
+    return 0;
+}
+
+long CDBConn::ExtOp25(long, long*, long*)
+{
+    return 0;
+}
+
+long CDBConn::ExtOp26(long, long*, long*)
+{
+    return 0;
+}
+
+// --- tables -----------------------------------------------------------------------------
+
+long CDBConn::CreateTable(c2dbTable* record, long owner, long* random, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!record || record->owner != owner) {
+        xDBHandleError("CreateTable:Owner in structure not the same specified to function");
+        return 0;
+    }
+    if (record->id == 0)
+        return xErrorTxt_Func("CreateTable:Tableid is set to zero", nullptr, 0);
+    if (!OpenFile(EFile::Table))
+        return 0;
+    if (FindTable(record->id)) {
+        xDBHandleError("Tableid already exists");
+        CloseFile(EFile::Table);
+        return 1;
+    }
+    bool added = AddTable(*record);
+    CloseFile(EFile::Table);
+    if (!added) {
+        xDBHandleError("Unable to create table");
+        return 0;
+    }
+    if (random)
+        *random = static_cast<long>(xRand(10000000));
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::UpdateTableInfo(long tableId, c2dbTable* record, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!record || record->id != tableId) {
+        xDBHandleError("UpdateTableInfo:The tableid in the structure is not the same specified to the function");
+        return 0;
+    }
+    if (!OpenFile(EFile::Table))
+        return 0;
+    long result = 0;
+    if (FindTable(tableId) && m_table.owner != record->owner) {
+        xDBHandleError("The structures owner do not mach the existing owner");
+        xDBHandleError("UpdateTableInfo:The structures owner do not mach the existing owner");
+        CloseFile(EFile::Table);
+        return 0;
+    }
+    m_tableIndex = 0;
+    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
+        if (m_table.id != tableId && m_table.id != -1 && m_table.owner == record->owner) {
+            xDBHandleError("UpdateTableInfo: Another table has the same owner as this one: updateTableId=%ld "
+                           "updateTableOwner=%ld collisionTableId=%ld collisionTableOwner=%ld",
+                           tableId, static_cast<long>(record->owner), static_cast<long>(m_table.id),
+                           static_cast<long>(m_table.owner));
+            CloseFile(EFile::Table);
+            return 0;
+        }
+    }
+    if (!FindTable(tableId)) {
+        xDBHandleError("UpdateTableInfo:Unable to find the table specified id=%ld", tableId);
+    } else {
+        m_table = *record;
+        if (WriteCurrent(EFile::Table)) {
+            if (ok)
+                *ok = 1;
+            result = 1;
+        } else {
+            xDBHandleError("Update failed");
+        }
+    }
+    CloseFile(EFile::Table);
+    return result;
+}
+
+long CDBConn::SetTableOwner(long tableId, long owner, long* ok)
+{
+    if (!m_initialised)
+        return 0;
+    if (ok)
+        *ok = 0;
+    if (!OpenFile(EFile::Table))
+        return 0;
+    m_tableIndex = 0;
+    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
+        if (m_table.id != tableId && m_table.id != -1 && m_table.owner == owner) {
+            xDBHandleError("SetTableOwner: Another table has the same owner as this one: updateTableId=%ld "
+                           "updateTableOwner=%ld collisionTableId=%ld collisionTableOwner=%ld",
+                           tableId, owner, static_cast<long>(m_table.id), static_cast<long>(m_table.owner));
+            CloseFile(EFile::Table);
+            return 0;
+        }
+    }
+    long result = 0;
+    if (!FindTable(tableId)) {
+        xDBHandleError("SetTableOwner: Unable to find the table specified");
+    } else {
+        m_table.owner = static_cast<int32_t>(owner);
+        result = WriteCurrent(EFile::Table) ? 1 : 0;
+        if (result && ok)
+            *ok = 1;
+    }
+    CloseFile(EFile::Table);
+    return result;
+}
+
+long CDBConn::UpdateSeat(long, long, long)
+{
+    return 1;
+}
+
+// --- raw records ------------------------------------------------------------------------
+
+long CDBConn::CheckExistingRaw(long key, const char* identifier, long key2, long* exists)
+{
+    if (!identifier)
+        identifier = "";
+    if (exists)
+        *exists = 0;
+    CLockedFile file;
+    CRawWalk walk(file, "CheckExistingRaw");
+    if (!walk.Open(identifier))
+        return 0;
+    for (;;) {
+        int step = walk.Next();
+        if (step < 0)
+            return 0;
+        if (step == 0)
+            return 1;
+        if (walk.Matches(key, identifier, key2, false)) {
+            if (exists)
+                *exists = 1;
+            return 1;
+        }
+    }
+}
+
+long CDBConn::CountRaw(long key, const char* identifier, long* count, long* ok)
+{
+    if (!identifier)
+        identifier = "";
+    if (count)
+        *count = 0;
+    CLockedFile file;
+    CRawWalk walk(file, "CountRaw");
+    if (!walk.Open(identifier))
+        return 0;
+    long found = 0;
+    for (;;) {
+        int step = walk.Next();
+        if (step < 0)
+            return 0;
+        if (step == 0)
+            break;
+        if (walk.Matches(key, identifier, 0, true))
+            ++found;
+    }
+    if (count)
+        *count = found;
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::ReadRaw(long key, const char* identifier, long key2, void** data, long* length, long* ok)
+{
+    if (!identifier)
+        identifier = "";
+    CLockedFile file;
+    CRawWalk walk(file, "ReadRaw");
+    if (!walk.Open(identifier))
+        return 0;
+    for (;;) {
+        int step = walk.Next();
+        if (step < 0)
+            return 0;
+        if (step == 0) {
+            xDBHandleError("ReadRaw: Unable to find identifier");
+            return 0;
+        }
+        if (!walk.Matches(key, identifier, key2, false))
+            continue;
+        uint32_t size = static_cast<uint32_t>(walk.header.length);
+        void* buffer = xAllocMem(size, __FILE__, __LINE__);
+        if (!buffer) {
+            xDBHandleError("ReadRaw: Unable to allocate memory");
+            return 0;
+        }
+        uint32_t got = 0;
+        if (!file.ReadAt(walk.Offset() + kRawHeaderSize, buffer, size, &got)) {
+            xDBHandleError("ReadRaw: Unable to read from file");
+            xFreeMem(buffer, __FILE__, __LINE__);
+            return 0;
+        }
+        if (got != size) {
+            xDBHandleError("ReadRaw: Unable to read all data required");
+            xFreeMem(buffer, __FILE__, __LINE__);
+            return 0;
+        }
+        if (data)
+            *data = buffer;
+        else
+            xFreeMem(buffer, __FILE__, __LINE__);
+        if (length)
+            *length = static_cast<long>(size);
+        if (ok)
+            *ok = 1;
+        return 1;
+    }
+}
+
+long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const void* data, long length, long* ok)
+{
+    if (!identifier)
+        identifier = "";
+    if (length < 0 || length > INT32_MAX - static_cast<long>(kRawHeaderSize) || (length > 0 && !data)) {
+        xDBHandleError("WriteRaw: Invalid data length %ld", length);
+        return 0;
+    }
+    // The check and the append happen under one open, so two writers cannot
+    // both add the same identifier.
+    CLockedFile file;
+    CRawWalk walk(file, "WriteRaw");
+    if (!walk.Open(identifier))
+        return 0;
+    for (;;) {
+        int step = walk.Next();
+        if (step < 0)
+            return 0;
+        if (step == 0)
+            break;
+        if (walk.Matches(key, identifier, key2, false)) {
+            xDBHandleError("WriteRaw: Identifier already exists");
+            return 0;
+        }
+    }
+    TRawHeader header{};
+    std::memcpy(header.tag, kRawTag, 4);
+    header.used = 1;
+    header.key = static_cast<int32_t>(key);
+    header.length = static_cast<int32_t>(length);
+    std::strncpy(header.identifier, identifier, kRawIdentifierSize);
+    header.key2 = static_cast<int32_t>(key2);
+    uint8_t bytes[kRawHeaderSize];
+    xEncodeRawHeader(header, bytes);
+    uint64_t end = walk.Size();
+    uint32_t done = 0;
+    if (!file.WriteAt(end, bytes, kRawHeaderSize, &done)) {
+        xDBHandleError("WriteRaw: Unable to write to file");
+        return 0;
+    }
+    if (done != kRawHeaderSize) {
+        xDBHandleError("WriteRaw: Unable to write all of the header");
+        return 0;
+    }
+    if (length > 0) {
+        if (!file.WriteAt(end + kRawHeaderSize, data, static_cast<uint32_t>(length), &done)) {
+            xDBHandleError("WriteRaw: Unable to write to file");
+            return 0;
+        }
+        if (done != static_cast<uint32_t>(length)) {
+            xDBHandleError("WriteRaw: Unable to write all data");
+            return 0;
+        }
+    }
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
+long CDBConn::DeleteRawInternal(long key, const char* identifier, long key2, bool anyKey2)
+{
+    if (!identifier)
+        identifier = "";
+    CLockedFile file;
+    CRawWalk walk(file, "DeleteRawInternal");
+    if (!walk.Open(identifier))
+        return 0;
+    for (;;) {
+        int step = walk.Next();
+        if (step < 0)
+            return 0;
+        if (step == 0)
+            return 1;
+        if (!walk.Matches(key, identifier, key2, anyKey2))
+            continue;
+        TRawHeader cleared = walk.header;
+        cleared.used = 0;
+        cleared.key = 0;
+        std::memset(cleared.identifier, 0, sizeof(cleared.identifier));
+        cleared.key2 = 0;
+        uint8_t bytes[kRawHeaderSize];
+        xEncodeRawHeader(cleared, bytes);
+        uint32_t done = 0;
+        if (!file.WriteAt(walk.Offset(), bytes, kRawHeaderSize, &done)) {
+            xDBHandleError("DeleteRawInternal: Unable to write write to file");
+            return 0;
+        }
+        if (done != kRawHeaderSize) {
+            xDBHandleError("DeleteRawInternal: Unable to write updated header");
+            return 0;
+        }
+        static const uint8_t zeros[kZeroPiece] = {};
+        uint32_t total = 0;
+        uint32_t length = static_cast<uint32_t>(cleared.length);
+        while (total < length) {
+            uint32_t piece = length - total < kZeroPiece ? length - total : kZeroPiece;
+            if (!file.WriteAt(walk.Offset() + kRawHeaderSize + total, zeros, piece, &done)) {
+                xDBHandleError("DeleteRawInternal: Unable to write empty data to deleted space (WriteFile function failed)");
+                return 0;
+            }
+            if (done != piece) {
+                xDBHandleError("DeleteRawInternal: Unable to write empty data to deleted space (to little data got written)");
+                return 0;
+            }
+            total += done;
+        }
+        if (total != length) {
+            xDBHandleError("DeleteRawInternal: Total bytes written is not equal to the supposed amount");
+            return 0;
+        }
+        walk.header = cleared;
+    }
+}
+
+long CDBConn::DeleteRaw(long key, const char* identifier, long key2, long* ok)
+{
+    long result = DeleteRawInternal(key, identifier, key2, false);
+    if (result && ok)
+        *ok = 1;
+    return result;
+}
+
+long CDBConn::DeleteRawAnyKey2(long key, const char* identifier, long* ok)
+{
+    long result = DeleteRawInternal(key, identifier, 0, true);
+    if (result && ok)
+        *ok = 1;
+    return result;
+}
+
+long CDBConn::ExtOp37(long, long)
+{
+    return 0;
+}

@@ -1,0 +1,617 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "corekit/ansi/xMemory.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CLockedFile.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xRandom.h"
+#include "db/CDBConn.h"
+#include "db/c2dbPassword.h"
+
+namespace {
+
+// An independent reader of the database files: raw bytes at the offsets the
+// file formats give, little-endian, without the production decoders.
+std::vector<uint8_t> ReadAll(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+}
+
+int64_t Le64(const std::vector<uint8_t>& b, size_t at)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | b[at + i];
+    return static_cast<int64_t>(v);
+}
+
+double LeDouble(const std::vector<uint8_t>& b, size_t at)
+{
+    uint64_t bits = static_cast<uint64_t>(Le64(b, at));
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+std::string Text(const std::vector<uint8_t>& b, size_t at, size_t width)
+{
+    std::string s(reinterpret_cast<const char*>(b.data() + at), width);
+    return s.substr(0, s.find('\0'));
+}
+
+c2dbUser MakeUser(const char* name, const char* password, const char* nick = "")
+{
+    c2dbUser user{};
+    std::strncpy(user.userName, name, sizeof(user.userName) - 1);
+    std::strncpy(user.password, password, sizeof(user.password) - 1);
+    std::strncpy(user.nick, nick, sizeof(user.nick) - 1);
+    std::strncpy(user.email, "player@example.org", sizeof(user.email) - 1);
+    user.gender = 1;
+    user.icon = 7;
+    user.optionFlag = 1;
+    return user;
+}
+
+} // namespace
+
+class CDBConnTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        ASSERT_EQ(db.Init(), 1);
+        DrainErrors();
+    }
+    void TearDown() override
+    {
+        db.Exit();
+        CDBConn::SetLockWaitLimit(10000);
+        CGlobalsTest::TearDown();
+    }
+
+    std::vector<std::string> DrainErrors()
+    {
+        std::vector<std::string> texts;
+        while (TDBError* e = db.GetNextError()) {
+            EXPECT_EQ(e->length, static_cast<int32_t>(std::strlen(e->text)));
+            texts.emplace_back(e->text);
+            delete e;
+        }
+        return texts;
+    }
+
+    long Create(const char* name, const char* password, const char* nick = "")
+    {
+        c2dbUser user = MakeUser(name, password, nick);
+        long ok = -1;
+        EXPECT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 1);
+        EXPECT_EQ(ok, 1);
+        return user.id;
+    }
+
+    double Cash(long id)
+    {
+        double cash = -1;
+        long ok = 0;
+        EXPECT_EQ(db.GetUserCash(id, &cash, &ok), 1);
+        return cash;
+    }
+
+    CDBConn db;
+};
+
+TEST_F(CDBConnTest, MissingUserFileIsCreatedEmpty)
+{
+    long id = 0, found = 7;
+    EXPECT_EQ(db.GetUserId("nobody", &id, &found), 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"User not found"});
+    EXPECT_TRUE(ReadAll("c2user.db").empty());
+    EXPECT_EQ(db.GetUserId(nullptr, &id, &found), 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserId: No user name specified"});
+}
+
+TEST_F(CDBConnTest, UserRecordLayoutOnDisk)
+{
+    long id = Create("alice", "secret", "ali");
+    ASSERT_GE(id, 1);
+    ASSERT_LE(id, 65535);
+    long ok = 0;
+    ASSERT_EQ(db.IncUserCash(id, 12.345, 3, &ok, 0), 1);
+
+    std::vector<uint8_t> bytes = ReadAll("c2user.db");
+    ASSERT_EQ(bytes.size(), 720u);
+    EXPECT_EQ(Le32(bytes, 0), id);
+    EXPECT_DOUBLE_EQ(LeDouble(bytes, 8), 12.35); // whole cents
+    EXPECT_EQ(Text(bytes, 20, 21), "alice");
+    EXPECT_EQ(bytes[41], 0x01); // the password is a salted digest, never the text
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()).find("secret"), std::string::npos);
+    EXPECT_EQ(Text(bytes, 355, 61), "player@example.org");
+    EXPECT_EQ(Text(bytes, 416, 21), "ali");
+    EXPECT_EQ(Le32(bytes, 448), 1);
+    EXPECT_EQ(Le32(bytes, 456), 7);
+    EXPECT_EQ(Le32(bytes, 712), 1);
+}
+
+TEST_F(CDBConnTest, CreateAndLogin)
+{
+    long alice = Create("alice", "secret");
+    long bob = Create("bob", "hunter2", "bobby");
+    EXPECT_NE(alice, bob);
+
+    c2dbUser again = MakeUser("alice", "other");
+    long ok = -1;
+    EXPECT_EQ(db.CreateUser(&again, 0, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"Username is already used by another user"});
+
+    struct Case { const char* name; const char* password; long ok; const char* error; };
+    const Case cases[] = {
+        {"alice", "secret", 1, nullptr},
+        {"alice", "Secret", 0, "Incorrect password specified"},
+        {"Alice", "secret", 0, "Unable to find user"}, // names compare with case
+        {"carol", "secret", 0, "Unable to find user"},
+        {"bob", "hunter2", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        long id = 0;
+        ok = -1;
+        EXPECT_EQ(db.UserLogin(c.name, c.password, 0, 0, 0, &id, nullptr, 0, 0, &ok), 1) << c.name;
+        EXPECT_EQ(ok, c.ok) << c.name << "/" << c.password;
+        if (c.ok) {
+            EXPECT_EQ(id, std::string(c.name) == "alice" ? alice : bob);
+        }
+        std::vector<std::string> errors = DrainErrors();
+        if (c.error)
+            EXPECT_EQ(errors, std::vector<std::string>{c.error});
+        else
+            EXPECT_TRUE(errors.empty());
+    }
+    EXPECT_EQ(db.UserLogin(nullptr, "x", 0, 0, 0, nullptr, nullptr, 0, 0, &ok), 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"UserLogin:username or password is invalid (NULL)"});
+
+    long id = 0, found = 0;
+    EXPECT_EQ(db.GetUserIdNick("bobby", &id, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(id, bob);
+    char name[21] = {};
+    char* buffer = name;
+    EXPECT_EQ(db.GetUserName(bob, &buffer, &ok), 1);
+    EXPECT_STREQ(name, "bob");
+}
+
+TEST_F(CDBConnTest, ClearPasswordOfAnOlderFileMovesToDigestOnLogin)
+{
+    long id = Create("old", "x");
+    // Put a clear password into the record, as an older file holds it.
+    {
+        std::vector<uint8_t> bytes = ReadAll("c2user.db");
+        std::memset(bytes.data() + 41, 0, 21);
+        std::memcpy(bytes.data() + 41, "plain", 5);
+        std::ofstream("c2user.db", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    long ok = 0, got = 0;
+    EXPECT_EQ(db.UserLogin("old", "wrong", 0, 0, 0, &got, nullptr, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(ReadAll("c2user.db")[41], 'p');
+    EXPECT_EQ(db.UserLogin("old", "plain", 0, 0, 0, &got, nullptr, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(got, id);
+    EXPECT_EQ(ReadAll("c2user.db")[41], 0x01);
+    EXPECT_EQ(db.UserLogin("old", "plain", 0, 0, 0, &got, nullptr, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(CDBConnTest, Bookings)
+{
+    long id = Create("player", "pw");
+    long ok = -1;
+    EXPECT_EQ(db.SetUserCash(id, 100.0, &ok), 1);
+
+    struct Case { const char* what; int kind; double amount; double win; long result; double after; };
+    const Case cases[] = {
+        {"increase", 0, 10.25, 0, 1, 110.25},
+        {"decrease", 1, 0.25, 0, 1, 110.00},
+        {"decrease past zero is refused", 1, 110.01, 0, 0, 110.00},
+        {"decrease to exactly zero", 1, 110.0, 0, 1, 0.0},
+        {"settle with a covering win", 2, 5.0, 7.5, 1, 2.5},
+        {"settle below zero is refused", 2, 10.0, 1.0, 0, 2.5},
+        {"amounts are whole cents", 0, 0.005, 0, 1, 2.51},
+        {"sub-cent sums do not drift", 0, 0.1, 0, 1, 2.61},
+        {"not a number is refused", 0, std::nan(""), 0, 0, 2.61},
+        {"infinity is refused", 1, -INFINITY, 0, 0, 2.61},
+    };
+    for (const Case& c : cases) {
+        ok = -1;
+        long result = c.kind == 0   ? db.IncUserCash(id, c.amount, 1, &ok, 0)
+                      : c.kind == 1 ? db.DecUserCash(id, c.amount, 1, &ok, 0)
+                                    : db.DecIncUserCash(id, c.amount, 1, c.win, 2, &ok);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(ok, c.result) << c.what; // a refused booking never reports success
+        EXPECT_DOUBLE_EQ(Cash(id), c.after) << c.what;
+        std::vector<std::string> errors = DrainErrors();
+        if (c.result == 0 && c.kind != 0 && std::isfinite(c.amount)) {
+            EXPECT_EQ(errors, std::vector<std::string>{"DecUserCash:Not enough money to decrease cashamount"}) << c.what;
+        }
+    }
+    EXPECT_EQ(db.IncUserCash(4242424, 1.0, 1, &ok, 0), 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserCash:Unable to find user: id=4242424"});
+}
+
+TEST_F(CDBConnTest, UpdateUserInfoRules)
+{
+    long alice = Create("alice", "a");
+    Create("bob", "b");
+    c2dbUser record{};
+    c2dbUser* buffer = &record;
+    long ok = 0;
+    ASSERT_EQ(db.GetUserInfo(alice, &buffer, &ok), 1);
+    std::strcpy(record.city, "Springfield");
+    EXPECT_EQ(db.UpdateUserInfo(alice, &record, &ok), 1);
+    EXPECT_EQ(ok, 1);
+    // The digest read back is stored unchanged, so the password still works.
+    long id = 0;
+    EXPECT_EQ(db.UserLogin("alice", "a", 0, 0, 0, &id, nullptr, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 1);
+
+    c2dbUser other = record;
+    other.cash = 1000.0;
+    EXPECT_EQ(db.UpdateUserInfo(alice, &other, &ok), 0);
+    EXPECT_EQ(ok, 0);
+    other = record;
+    std::strcpy(other.userName, "bob");
+    EXPECT_EQ(db.UpdateUserInfo(alice, &other, &ok), 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(db.UpdateUserInfo(alice + 1, &record, &ok), 0);
+    std::vector<std::string> errors = DrainErrors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "UpdateUserInfo:Cash amount do not match existing database value, userid =" + std::to_string(alice));
+    EXPECT_EQ(errors[1], "Username is already used by another user");
+    EXPECT_EQ(errors[2], "UpdateUserInfo:The userid in the structure is not the same specified to the function");
+
+    // A new typed password is stored as a digest.
+    record.cash = Cash(alice);
+    std::memset(record.password, 0, sizeof(record.password));
+    std::strcpy(record.password, "newpass");
+    EXPECT_EQ(db.UpdateUserInfo(alice, &record, &ok), 1);
+    EXPECT_EQ(db.UserLogin("alice", "newpass", 0, 0, 0, &id, nullptr, 0, 0, &ok), 1);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(CDBConnTest, Tables)
+{
+    c2dbTable table{};
+    table.id = 401;
+    table.owner = 77;
+    std::memcpy(table.data, "options", 7);
+    long random = -1, ok = -1;
+    EXPECT_EQ(db.CreateTable(&table, 77, &random, &ok), 1);
+    EXPECT_EQ(ok, 1);
+    EXPECT_GE(random, 0);
+    EXPECT_LT(random, 10000000);
+
+    EXPECT_EQ(db.CreateTable(&table, 77, &random, &ok), 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"Tableid already exists"});
+    EXPECT_EQ(db.CreateTable(&table, 78, &random, &ok), 0);
+    c2dbTable zero = table;
+    zero.id = 0;
+    EXPECT_EQ(db.CreateTable(&zero, 77, &random, &ok), 0);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "CreateTable:Tableid is set to zero");
+
+    c2dbTable second = table;
+    second.id = 402;
+    second.owner = 88;
+    ASSERT_EQ(db.CreateTable(&second, 88, &random, &ok), 1);
+    // Another table of the same owner is refused.
+    EXPECT_EQ(db.SetTableOwner(402, 77, &ok), 0);
+    EXPECT_EQ(db.SetTableOwner(402, 99, &ok), 1);
+    EXPECT_EQ(ok, 1);
+    second.owner = 99;
+    second.data[0] = 'X';
+    EXPECT_EQ(db.UpdateTableInfo(402, &second, &ok), 1);
+    EXPECT_EQ(ok, 1);
+    second.owner = 5;
+    EXPECT_EQ(db.UpdateTableInfo(402, &second, &ok), 0);
+    DrainErrors();
+
+    std::vector<uint8_t> bytes = ReadAll("c2table.db");
+    ASSERT_EQ(bytes.size(), 176u);
+    EXPECT_EQ(Le32(bytes, 0), 401);
+    EXPECT_EQ(Le32(bytes, 4), 77);
+    EXPECT_EQ(Text(bytes, 8, 80), "options");
+    EXPECT_EQ(Le32(bytes, 88), 402);
+    EXPECT_EQ(Le32(bytes, 92), 99);
+    EXPECT_EQ(bytes[96], 'X');
+
+    // A record freed with id -1 is reused.
+    bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0xFF;
+    std::ofstream("c2table.db", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    c2dbTable third = table;
+    third.id = 403;
+    EXPECT_EQ(db.CreateTable(&third, 77, &random, &ok), 1);
+    bytes = ReadAll("c2table.db");
+    EXPECT_EQ(bytes.size(), 176u);
+    EXPECT_EQ(Le32(bytes, 0), 403);
+}
+
+TEST_F(CDBConnTest, RawRecords)
+{
+    long ok = 0, exists = -1, count = -1;
+    const char data[] = "reconnect log bytes";
+    EXPECT_EQ(db.WriteRaw(1234, 0, "reconnectLog", 0, data, sizeof(data), &ok), 1);
+    EXPECT_EQ(db.WriteRaw(1234, 0, "reconnectLog", 1, data, 5, &ok), 1);
+    EXPECT_EQ(db.WriteRaw(1234, 0, "varStore", 0, nullptr, 0, &ok), 1);
+    EXPECT_EQ(db.WriteRaw(1234, 0, "reconnectLog", 0, data, 3, &ok), 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"WriteRaw: Identifier already exists"});
+
+    EXPECT_EQ(db.CheckExistingRaw(1234, "reconnectLog", 1, &exists), 1);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(db.CheckExistingRaw(1234, "reconnectLog", 2, &exists), 1);
+    EXPECT_EQ(exists, 0);
+    EXPECT_EQ(db.CountRaw(1234, "reconnectLog", &count, &ok), 1);
+    EXPECT_EQ(count, 2);
+
+    void* read = nullptr;
+    long length = -1;
+    ASSERT_EQ(db.ReadRaw(1234, "reconnectLog", 0, &read, &length, &ok), 1);
+    ASSERT_EQ(length, static_cast<long>(sizeof(data)));
+    EXPECT_EQ(std::memcmp(read, data, sizeof(data)), 0);
+    xFreeMem(read, nullptr, 0);
+    ASSERT_EQ(db.ReadRaw(1234, "varStore", 0, &read, &length, &ok), 1);
+    EXPECT_EQ(length, 0);
+    xFreeMem(read, nullptr, 0);
+
+    std::vector<uint8_t> bytes = ReadAll("c2dbraw.db");
+    ASSERT_EQ(bytes.size(), 3 * 40 + sizeof(data) + 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), 4), "RWDB");
+    EXPECT_EQ(Le32(bytes, 4), 1);
+    EXPECT_EQ(Le32(bytes, 8), 1234);
+    EXPECT_EQ(Le32(bytes, 12), static_cast<int32_t>(sizeof(data)));
+    EXPECT_EQ(Text(bytes, 16, 20), "reconnectLog");
+    EXPECT_EQ(Le32(bytes, 36), 0);
+
+    size_t before = bytes.size();
+    EXPECT_EQ(db.DeleteRaw(1234, "reconnectLog", 0, &ok), 1);
+    bytes = ReadAll("c2dbraw.db");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), 4), "RWDB");
+    EXPECT_EQ(Le32(bytes, 4), 0);
+    EXPECT_EQ(Le32(bytes, 12), static_cast<int32_t>(sizeof(data))); // length kept, space kept
+    for (size_t i = 16; i < 40 + sizeof(data); ++i)
+        EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(db.WriteRaw(1234, 0, "reconnectLog", 0, data, 4, &ok), 1);
+    EXPECT_EQ(ReadAll("c2dbraw.db").size(), before + 44);
+    EXPECT_EQ(db.DeleteRawAnyKey2(1234, "reconnectLog", &ok), 1);
+    EXPECT_EQ(db.CountRaw(1234, "reconnectLog", &count, &ok), 1);
+    EXPECT_EQ(count, 0);
+
+    EXPECT_EQ(db.WriteRaw(1, 0, "identifier-of-20-chr", 0, data, 1, &ok), 0);
+    EXPECT_EQ(DrainErrors(), std::vector<std::string>{"WriteRaw: Type1 identifier is to long"});
+}
+
+TEST_F(CDBConnTest, DamagedRawFilesFailCleanly)
+{
+    struct Case { const char* what; std::vector<uint8_t> bytes; const char* error; };
+    std::vector<uint8_t> good(40, 0);
+    std::memcpy(good.data(), "RWDB", 4);
+    good[4] = 1;
+    good[12] = 8; // claims 8 data bytes
+    std::vector<uint8_t> badTag = good;
+    badTag[0] = 'X';
+    badTag.resize(48);
+    std::vector<uint8_t> negative = good;
+    negative[15] = 0x80;
+    const Case cases[] = {
+        {"short header", std::vector<uint8_t>(17, 'R'), "ReadRaw: Unable to read whole header"},
+        {"wrong tag", badTag, "ReadRaw: Corrupt header"},
+        {"length past the end", good, "ReadRaw: Corrupt header"},
+        {"negative length", negative, "ReadRaw: Corrupt header"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream("c2dbraw.db", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        void* data = nullptr;
+        long length = 0, ok = 0;
+        EXPECT_EQ(db.ReadRaw(0, "", 0, &data, &length, &ok), 0) << c.what;
+        EXPECT_EQ(DrainErrors(), std::vector<std::string>{c.error}) << c.what;
+        // A damaged file is not written to.
+        EXPECT_EQ(db.WriteRaw(5, 0, "new", 0, "x", 1, &ok), 0) << c.what;
+        EXPECT_EQ(ReadAll("c2dbraw.db"), c.bytes) << c.what;
+        DrainErrors();
+    }
+}
+
+TEST_F(CDBConnTest, DamagedUserFileIsNotWrittenTo)
+{
+    Create("alice", "a");
+    std::vector<uint8_t> bytes = ReadAll("c2user.db");
+    bytes.resize(720 + 100, 0x5A);
+    std::ofstream("c2user.db", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    c2dbUser user = MakeUser("bob", "b");
+    long ok = -1;
+    EXPECT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 0);
+    EXPECT_EQ(ok, 0);
+    std::vector<std::string> errors = DrainErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "Unable to create user");
+    EXPECT_EQ(ReadAll("c2user.db"), bytes);
+}
+
+TEST_F(CDBConnTest, BusyFileWaitsThenGivesUp)
+{
+    long id = Create("alice", "a");
+    CLockedFile holder;
+    ASSERT_EQ(holder.TryOpen("c2user.db"), CLockedFile::EOpen::Ok);
+    CDBConn::SetLockWaitLimit(200);
+    FakeClock::ClearSleeps();
+    double cash = 0;
+    long ok = 0;
+    EXPECT_EQ(db.GetUserCash(id, &cash, &ok), 0);
+    EXPECT_EQ(FakeClock::Sleeps(), (std::vector<uint32_t>{50, 50, 50, 50}));
+    EXPECT_EQ(DrainErrors(),
+              std::vector<std::string>{"UsrFileOpenDbFile: Failed to open database file (still in use after 200 ms)"});
+    holder.Close();
+    EXPECT_EQ(db.GetUserCash(id, &cash, &ok), 1);
+}
+
+TEST_F(CDBConnTest, OfflineLogRecordsEachBookingInCents)
+{
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("alice", "a");
+    long ok = 0;
+    ASSERT_EQ(db.IncUserCash(id, 12.34, 501, &ok, 0), 1);
+    ASSERT_EQ(db.DecUserCash(id, 2.34, 502, &ok, 0), 1);
+    ASSERT_EQ(db.DecIncUserCash(id, 5.0, 503, 7.25, 504, &ok), 1);
+    ASSERT_EQ(db.DecUserCash(id, 1000.0, 505, &ok, 0), 0); // refused: not logged
+    ASSERT_EQ(db.SetUserCash(id, 1.0, &ok), 1);            // not a booking: not logged
+    // Each record is on disk once its booking returned.
+    std::vector<uint8_t> log = ReadAll("offline.log");
+    ASSERT_EQ(log.size(), 21u + 21u + 33u);
+    EXPECT_EQ(log[0], 0);
+    EXPECT_EQ(Le32(log, 5), id);
+    EXPECT_EQ(Le64(log, 9), 1234);
+    EXPECT_EQ(Le32(log, 17), 501);
+    EXPECT_EQ(log[21], 1);
+    EXPECT_EQ(Le64(log, 30), 234);
+    EXPECT_EQ(log[42], 2);
+    EXPECT_EQ(Le64(log, 51), 500);
+    EXPECT_EQ(Le32(log, 59), 503);
+    EXPECT_EQ(Le64(log, 63), 725);
+    EXPECT_EQ(Le32(log, 71), 504);
+}
+
+TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)
+{
+    long id = Create("alice", "a");
+    long ok = 0;
+    db.IncUserCash(id, 1.0, 1, &ok, 0);
+    EXPECT_TRUE(ReadAll("offline.log").empty());
+    EXPECT_FALSE(std::ifstream("offline.log").good());
+}
+
+TEST_F(CDBConnTest, ErrorTextsOver924CharactersAreReplaced)
+{
+    std::string longText(925, 'e');
+    xDBHandleError("%s", longText.c_str());
+    std::string fits(924, 'f');
+    xDBHandleError("%s", fits.c_str());
+    std::vector<std::string> errors = DrainErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "CRITICAL ERROR: The real error msg is to big.");
+    EXPECT_EQ(errors[1], fits);
+}
+
+TEST_F(CDBConnTest, UninitialisedStoreRefusesUserOperations)
+{
+    CDBConn fresh;
+    long ok = 0;
+    double cash = 0;
+    EXPECT_EQ(fresh.GetUserCash(1, &cash, &ok), 0);
+    EXPECT_TRUE(DrainErrors().empty());
+    long exists = 0;
+    EXPECT_EQ(fresh.CheckExistingRaw(1, "x", 0, &exists), 1); // raw records work without Init
+}
+
+namespace {
+
+// Books `count` increments of one cent in a child process.
+pid_t SpawnBooker(long id, int count)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        CDBConn child;
+        child.Init();
+        long ok = 0;
+        int failures = 0;
+        for (int i = 0; i < count; ++i)
+            if (!child.IncUserCash(id, 0.01, 1, &ok, 0))
+                ++failures;
+        _exit(failures == 0 ? 0 : 1);
+    }
+    return pid;
+}
+
+} // namespace
+
+TEST_F(CDBConnTest, ConcurrentBookingsFromTwoProcessesLoseNothing)
+{
+    // The children sleep for real while the file is busy.
+    FakeClock::Uninstall();
+    long id = Create("shared", "s");
+    constexpr int kEach = 300;
+    pid_t a = SpawnBooker(id, kEach);
+    pid_t b = SpawnBooker(id, kEach);
+    long ok = 0;
+    for (int i = 0; i < kEach; ++i)
+        ASSERT_EQ(db.DecIncUserCash(id, 0.0, 1, 0.01, 2, &ok), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(a, &status, 0), a);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(waitpid(b, &status, 0), b);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_DOUBLE_EQ(Cash(id), 3 * kEach * 0.01);
+    FakeClock::Install();
+}
+
+TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
+{
+    FakeClock::Uninstall();
+    long id = Create("victim", "v");
+    Create("neighbour", "n");
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        CDBConn child;
+        child.Init();
+        long ok = 0;
+        for (;;) {
+            if (child.IncUserCash(id, 1.0, 1, &ok, 0)) {
+                char one = 1;
+                if (write(pipeFds[1], &one, 1) != 1)
+                    _exit(2);
+            }
+        }
+    }
+    close(pipeFds[1]);
+    int seen = 0;
+    char byte;
+    while (seen < 40 && read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    while (read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    close(pipeFds[0]);
+
+    std::vector<uint8_t> bytes = ReadAll("c2user.db");
+    EXPECT_EQ(bytes.size(), 2u * 720u);
+    double cash = Cash(id);
+    // The last booking may have landed just before its report.
+    EXPECT_TRUE(cash == seen || cash == seen + 1) << cash << " vs " << seen;
+    long found = 0, other = 0;
+    EXPECT_EQ(db.GetUserId("neighbour", &other, &found), 1);
+    EXPECT_EQ(found, 1);
+    FakeClock::Install();
+}
