@@ -9,7 +9,9 @@
 // Threads: every function is called from the program's thread. The mixer runs
 // on SDL's audio thread; the end callbacks of streams, sequences and samples
 // are called there, with the mixer of their driver locked, so a callback must
-// only set flags (atomics) and must not call back into the kit.
+// only read its handle's user data and set flags (atomics); it must not call
+// any other function of the kit. Removing a callback (registering null)
+// waits for a callback that is running to return.
 //
 // Memory: images that the kit reads or converts (AIL_file_read,
 // AIL_decompress_*, AIL_MIDI_to_XMI, AIL_find_DLS, AIL_extract_DLS) and the

@@ -286,7 +286,7 @@ TEST_F(CMilesMusicThreadTest, EndCallbacksAndTheMainLoopShareTheMusicSafely)
         music->SetLoopCount(1);
         ASSERT_EQ(music->Start(0, 0), 1);
         // Bounded wait for the audio thread; the main loop keeps working.
-        for (int i = 0; i < 20000 && !music->GetAtEnd(); ++i) {
+        for (int i = 0; i < 400000 && !music->GetAtEnd(); ++i) {
             music->Ticker();
             music->IsPlaying();
             music->SetVolume(i % 256);

@@ -247,6 +247,7 @@ long CMilesMusic::Load(const char* file)
             return 0;
         bool ok;
         if (NamesMp3(m_szFileName)) {
+            m_pMilesFile->Unload();  // a stream needs no cached image
             ok = OpenMusicDevice(true, false, m_szFileName) != 0;
         } else {
             ok = CMiles::Load(m_szFileName) && m_pMilesFile->GetFileType() == AIL_FILE_XMI;
