@@ -8,6 +8,7 @@
 #include "corekit/CObjPool.h"
 #include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CScreenBaseList.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
@@ -68,12 +69,13 @@ SGlobals::SGlobals()
 long xCreateGlobals()
 {
     glb->memory = XNEW((std::nothrow) CMemory());
+    glb->screens = XNEW((std::nothrow) CScreenBaseList());
     glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
     if (glb->squares) {
         for (int i = 0; i < 256; ++i)
             glb->squares[i] = static_cast<uint16_t>(i * i);
     }
-    if (!glb->memory || !glb->squares)
+    if (!glb->memory || !glb->screens || !glb->squares)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     return 1;
 }
@@ -86,6 +88,8 @@ void xFreeGlobals()
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
     }
+    delete glb->screens;
+    glb->screens = nullptr;
     FreeSubscriptionList(glb->activeTimers);
     FreeSubscriptionList(glb->pendingTimers);
     FreeSubscriptionList(glb->msgSysList);
