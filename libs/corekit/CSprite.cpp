@@ -74,7 +74,7 @@ long CSprite::Create(CBitmap* sheet, const TPoint* frames, long frameWidth, long
     }
 
     for (CBitmap*& restore : m_restore) {
-        restore = XNEW((std::nothrow) CBitmap());
+        restore = XNEW((std::nothrow)CBitmap());
         if (!restore)
             return xError_Func(kErrOutOfMemory, nullptr, 0);
         long made;

@@ -255,8 +255,8 @@ void CMemScreen::AddBlit(long left, long top, long right, long bottom)
         AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], left, top, right, bottom, 1);
 }
 
-long CMemScreen::DrawBitmapScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-    long transparent, long /*extra*/)
+long CMemScreen::DrawBitmapScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
 {
     if (!bitmap)
         return 1;
@@ -269,14 +269,14 @@ long CMemScreen::DrawBitmapScreen(CBitmap* bitmap, long sx, long sy, long dx, lo
     return 1;
 }
 
-long CMemScreen::DrawBitmapScreenGui(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-    long transparent, long /*extra*/)
+long CMemScreen::DrawBitmapScreenGui(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
 {
     return DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
 }
 
-long CMemScreen::DrawSpriteScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-    long transparent, long /*extra*/)
+long CMemScreen::DrawSpriteScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
 {
     if (!bitmap)
         return 1;
@@ -302,8 +302,8 @@ long CMemScreen::RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width
     return 1;
 }
 
-long CMemScreen::UpdateSpriteRestore(long x, long y, long width, long height, long /*ignored*/, long /*extra*/,
-    CBitmap* bitmap)
+long CMemScreen::UpdateSpriteRestore(
+    long x, long y, long width, long height, long /*ignored*/, long /*extra*/, CBitmap* bitmap)
 {
     return DrawBufferToBitmap(Back(), m_mode ? m_mode->pitch : 0, bitmap, x, y, width, height);
 }
@@ -349,7 +349,8 @@ long CMemScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /
     if (m_persistentMode != 1 || m_backgroundMode != 1 || !m_persistent || !m_background)
         return 0;
     m_persistent->Blt(m_background, 0, 0, 0, 0, -1, -1, 0, 0, 0);
-    AddClearAreaPersistent(0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
+    AddClearAreaPersistent(
+        0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
     return 1;
 }
 

@@ -165,7 +165,7 @@ long CScreenBase::SetLayer(CBitmap*& layer, long on, long indexed8, const char* 
         glb->error.SetErrorf("%s: No video mode set", who);
         return 0;
     }
-    CBitmap* made = XNEW((std::nothrow) CBitmap());
+    CBitmap* made = XNEW((std::nothrow)CBitmap());
     if (!made)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     long ok;
@@ -392,9 +392,9 @@ long CScreenBase::ScreenToPersistentGray()
                         uint32_t c = (v >> shift) & ((1u << bits) - 1);
                         return bits >= 5 ? c >> (bits - 5) : c << (5 - bits);
                     };
-                    const uint32_t g = (top5(m_mode->redBits, m_mode->redShift)
-                                           + top5(m_mode->greenBits, m_mode->greenShift)
-                                           + top5(m_mode->blueBits, m_mode->blueShift))
+                    const uint32_t g
+                        = (top5(m_mode->redBits, m_mode->redShift) + top5(m_mode->greenBits, m_mode->greenShift)
+                              + top5(m_mode->blueBits, m_mode->blueShift))
                         / 6;
                     auto place = [g](long bits, long shift) {
                         return (bits >= 5 ? g << (bits - 5) : g >> (5 - bits)) << shift;

@@ -98,29 +98,28 @@ public:
     // The bitmap drawing operations: width or height -1 means the bitmap's;
     // transparent 1 leaves the bitmap's key colour undrawn; extra goes to
     // the blitter unused.
-    virtual long DrawBitmapScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent, long extra)
+    virtual long DrawBitmapScreen(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra)
         = 0;
-    virtual long DrawBitmapPersistent(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent, long extra);
+    virtual long DrawBitmapPersistent(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra);
     virtual long DrawBitmapPersistentScale(CBitmap* bitmap, CRect* sourceRect, CRect* destRect, long flags);
-    virtual long DrawBitmapScreenGui(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent, long extra)
+    virtual long DrawBitmapScreenGui(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra)
         = 0;
-    virtual long DrawSpriteScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent, long extra)
+    virtual long DrawSpriteScreen(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra)
         = 0;
     virtual long RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height) = 0;
     // Copies the screen area into the bitmap at (0, 0).
-    virtual long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra,
-        CBitmap* bitmap)
+    virtual long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra, CBitmap* bitmap)
         = 0;
     virtual long SetTexture(CBitmap* texture) = 0;
     // u and v of corner 0, then of corners 1, 2 and 3 (16.16 texels).
     virtual long SetTextureCoords(long u0, long v0, long u1, long v1, long u2, long v2, long u3, long v3);
     // Corners in half pixels, clockwise on the screen.
-    virtual long SetPolygon(long x0, long y0, float z0, long x1, long y1, float z1, long x2, long y2, float z2,
-        long x3, long y3, float z3);
+    virtual long SetPolygon(
+        long x0, long y0, float z0, long x1, long y1, float z1, long x2, long y2, float z2, long x3, long y3, float z3);
     // filter non-zero: 2x2 supersampling on 16- and 24-bit targets.
     virtual long SetPolygonMode(long mode, long filter);
     // bounds, when not null, receives the quad's box at screen resolution.
@@ -157,17 +156,17 @@ public:
     virtual long SetAlphaBufferMode(long mode);
     // Converts the caller's bitmap in place to 8 bits with the alpha palette
     // before it is copied into the alpha buffer.
-    virtual long DrawBitmapAlpha(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent, long extra);
+    virtual long DrawBitmapAlpha(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra);
     virtual long ClearAlpha(signed char value, long a, long b, long c, long d);
     virtual long FlipPage() = 0;
     virtual long ClearBuffer() = 0;
     virtual long Validate() = 0;
     // The rasteriser over any target; clip must lie inside the target.
-    virtual long DrawPolygonSoftware(uint8_t* target, CRect* clip, long pitch, long height, long bytesPerPixel,
-        CRect* covered, CRect* bounds);
-    virtual long DrawShadowPolygonSoftware(uint8_t* target, long pitch, long width, long height, long bytesPerPixel,
-        CRect* covered);
+    virtual long DrawPolygonSoftware(
+        uint8_t* target, CRect* clip, long pitch, long height, long bytesPerPixel, CRect* covered, CRect* bounds);
+    virtual long DrawShadowPolygonSoftware(
+        uint8_t* target, long pitch, long width, long height, long bytesPerPixel, CRect* covered);
     virtual long AddClearArea(long left, long top, long right, long bottom);
     virtual long AddClearAreaGui(long left, long top, long right, long bottom);
     virtual long AddClearAreaPersistent(long left, long top, long right, long bottom);
@@ -260,8 +259,8 @@ protected:
         long width, long height, long transparent);
     // Copies the buffer's area (x, y, width, height), clipped to the screen,
     // into the bitmap at (0, 0).
-    long DrawBufferToBitmap(const uint8_t* buffer, long pitch, CBitmap* bitmap, long x, long y, long width,
-        long height);
+    long DrawBufferToBitmap(
+        const uint8_t* buffer, long pitch, CBitmap* bitmap, long x, long y, long width, long height);
     // Puts the persistent layer back under every persistent clear area and
     // clear area of the current page, each also added as a shadow area (and
     // to blitList when given); both lists emptied.
@@ -276,6 +275,6 @@ protected:
 private:
     long SetLayer(CBitmap*& layer, long on, long indexed8, const char* who);
     void WriteTexel(uint8_t* dst, const uint8_t* texel, long bytesPerPixel, long alphaX, long alphaY);
-    long DrawQuadRows(uint8_t* target, const CRect& clip, long pitch, long bytesPerPixel, long originX,
-        long originY, long filtered);
+    long DrawQuadRows(
+        uint8_t* target, const CRect& clip, long pitch, long bytesPerPixel, long originX, long originY, long filtered);
 };

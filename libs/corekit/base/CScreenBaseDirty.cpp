@@ -51,8 +51,8 @@ void AppendToList(CRect* list, int32_t* count, const CRect& n, const SVmode* mod
 
 } // namespace
 
-void CScreenBase::AddToAreaList(CRect* list, int32_t* count, long left, long top, long right, long bottom,
-    long equalStop)
+void CScreenBase::AddToAreaList(
+    CRect* list, int32_t* count, long left, long top, long right, long bottom, long equalStop)
 {
     CRect n(left, top, right, bottom);
     n.Normalize();

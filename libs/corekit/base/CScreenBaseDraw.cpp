@@ -100,8 +100,8 @@ bool ClipSpan(long& pos, long& size, long low, long high)
 
 // --- bitmaps ----------------------------------------------------------------------
 
-long CScreenBase::DrawBitmapToBuffer(uint8_t* buffer, long pitch, CBitmap* bitmap, long sx, long sy, long dx,
-    long dy, long width, long height, long transparent)
+long CScreenBase::DrawBitmapToBuffer(uint8_t* buffer, long pitch, CBitmap* bitmap, long sx, long sy, long dx, long dy,
+    long width, long height, long transparent)
 {
     if (!buffer || !bitmap || !bitmap->data || !m_mode)
         return 1;
@@ -124,8 +124,8 @@ long CScreenBase::DrawBitmapToBuffer(uint8_t* buffer, long pitch, CBitmap* bitma
     return 1;
 }
 
-long CScreenBase::DrawBufferToBitmap(const uint8_t* buffer, long pitch, CBitmap* bitmap, long x, long y, long width,
-    long height)
+long CScreenBase::DrawBufferToBitmap(
+    const uint8_t* buffer, long pitch, CBitmap* bitmap, long x, long y, long width, long height)
 {
     if (!buffer || !bitmap || !bitmap->data || !m_mode)
         return 1;
@@ -147,8 +147,8 @@ long CScreenBase::DrawBufferToBitmap(const uint8_t* buffer, long pitch, CBitmap*
     return 1;
 }
 
-long CScreenBase::DrawBitmapPersistent(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-    long transparent, long extra)
+long CScreenBase::DrawBitmapPersistent(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra)
 {
     if (m_persistentMode != 1 || !m_persistent || !bitmap || !bitmap->data)
         return 1;
@@ -180,8 +180,8 @@ long CScreenBase::DrawBitmapPersistentScale(CBitmap* bitmap, CRect* sourceRect, 
     return 1;
 }
 
-long CScreenBase::DrawBitmapAlpha(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-    long transparent, long extra)
+long CScreenBase::DrawBitmapAlpha(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long extra)
 {
     if (m_alphaMode != 1 || !m_alpha || !bitmap || !bitmap->data)
         return 1;

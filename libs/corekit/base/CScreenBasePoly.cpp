@@ -92,8 +92,8 @@ long CScreenBase::SetTextureCoords(long u0, long v0, long u1, long v1, long u2, 
     return 1;
 }
 
-long CScreenBase::SetPolygon(long x0, long y0, float z0, long x1, long y1, float z1, long x2, long y2, float z2,
-    long x3, long y3, float z3)
+long CScreenBase::SetPolygon(
+    long x0, long y0, float z0, long x1, long y1, float z1, long x2, long y2, float z2, long x3, long y3, float z3)
 {
     m_corners[0] = { Limit(x0), Limit(y0), z0 };
     m_corners[1] = { Limit(x1), Limit(y1), z1 };
@@ -179,8 +179,8 @@ long CScreenBase::MakeFilterDrawList(long& originX, long& originY, long& minX, l
 
 void CScreenBase::WriteTexel(uint8_t* dst, const uint8_t* texel, long bytesPerPixel, long alphaX, long alphaY)
 {
-    const bool alpha = m_alphaMode == 1 && bytesPerPixel != 1 && m_alpha && m_alpha->data && alphaX >= 0
-        && alphaY >= 0 && alphaX < static_cast<long>(m_alpha->width) && alphaY < static_cast<long>(m_alpha->height);
+    const bool alpha = m_alphaMode == 1 && bytesPerPixel != 1 && m_alpha && m_alpha->data && alphaX >= 0 && alphaY >= 0
+        && alphaX < static_cast<long>(m_alpha->width) && alphaY < static_cast<long>(m_alpha->height);
     if (!alpha) {
         std::memcpy(dst, texel, static_cast<size_t>(bytesPerPixel));
         return;
@@ -199,8 +199,8 @@ void CScreenBase::WriteTexel(uint8_t* dst, const uint8_t* texel, long bytesPerPi
 // Unfiltered, table rows and columns are target pixels; filtered, the target
 // is the work buffer whose pixel (0, 0) lies at (originX, originY) in the
 // tables' units, and the alpha buffer is read at half those positions.
-long CScreenBase::DrawQuadRows(uint8_t* target, const CRect& clip, long pitch, long bytesPerPixel, long originX,
-    long originY, long filtered)
+long CScreenBase::DrawQuadRows(
+    uint8_t* target, const CRect& clip, long pitch, long bytesPerPixel, long originX, long originY, long filtered)
 {
     const CBitmap& tex = *m_texture;
     const long texRight = static_cast<long>(tex.width) - 1;
@@ -242,8 +242,8 @@ long CScreenBase::DrawQuadRows(uint8_t* target, const CRect& clip, long pitch, l
     return 1;
 }
 
-long CScreenBase::DrawPolygonSoftware(uint8_t* target, CRect* clipRect, long pitch, long height, long bytesPerPixel,
-    CRect* covered, CRect* bounds)
+long CScreenBase::DrawPolygonSoftware(
+    uint8_t* target, CRect* clipRect, long pitch, long height, long bytesPerPixel, CRect* covered, CRect* bounds)
 {
     if (covered)
         covered->Set(0, 0, 0, 0);
@@ -259,8 +259,8 @@ long CScreenBase::DrawPolygonSoftware(uint8_t* target, CRect* clipRect, long pit
     long minY = 0;
     long maxX = 0;
     long maxY = 0;
-    const long walked = filtered ? MakeFilterDrawList(ox, oy, minX, minY, maxX, maxY)
-                                 : MakeDrawList(minX, minY, maxX, maxY);
+    const long walked
+        = filtered ? MakeFilterDrawList(ox, oy, minX, minY, maxX, maxY) : MakeDrawList(minX, minY, maxX, maxY);
     if (!walked)
         return 0;
     if (bounds) {
@@ -291,7 +291,8 @@ long CScreenBase::DrawPolygonSoftware(uint8_t* target, CRect* clipRect, long pit
     long by = oy + minY;
     long bw = maxX - minX + 1;
     long bh = maxY - minY + 1;
-    if (!ClipSpan(bx, bw, 2L * clip.left, 2L * clip.right + 1) || !ClipSpan(by, bh, 2L * clip.top, 2L * clip.bottom + 1))
+    if (!ClipSpan(bx, bw, 2L * clip.left, 2L * clip.right + 1)
+        || !ClipSpan(by, bh, 2L * clip.top, 2L * clip.bottom + 1))
         return 1;
     const long left = FloorEven(bx);
     const long top = FloorEven(by);
@@ -342,9 +343,8 @@ long CScreenBase::CopyFiltered(uint8_t* target, long targetPitch, long x, long y
                 const uint8_t* p[4] = { a + o, a + o + 2, b + o, b + o + 2 };
                 for (int s = 0; s < 4; ++s)
                     xNativeToRGB(screenpx::Load16(p[s]), &c[s][0], &c[s][1], &c[s][2]);
-                auto mean = [&c](int ch) {
-                    return static_cast<uint8_t>((c[0][ch] + c[1][ch] + c[2][ch] + c[3][ch]) >> 2);
-                };
+                auto mean
+                    = [&c](int ch) { return static_cast<uint8_t>((c[0][ch] + c[1][ch] + c[2][ch] + c[3][ch]) >> 2); };
                 screenpx::Store16(out, xRGBToNative(mean(0), mean(1), mean(2)));
             } else if (bytesPerPixel == 3) {
                 for (long ch = 0; ch < 3; ++ch)
@@ -386,8 +386,8 @@ long CScreenBase::DrawPolygonBitmap(CBitmap* target, CRect* bounds)
 
 // --- shadow quad ------------------------------------------------------------------
 
-long CScreenBase::DrawShadowPolygonSoftware(uint8_t* target, long pitch, long width, long height,
-    long bytesPerPixel, CRect* covered)
+long CScreenBase::DrawShadowPolygonSoftware(
+    uint8_t* target, long pitch, long width, long height, long bytesPerPixel, CRect* covered)
 {
     if (covered)
         covered->Set(0, 0, 0, 0);

@@ -5,10 +5,6 @@ long xScreenValidateArea(CRect* /*area*/, long /*index*/)
     return 1;
 }
 
-void xScreenValidateAll()
-{
-}
+void xScreenValidateAll() { }
 
-void xScreenRemapDefaults()
-{
-}
+void xScreenRemapDefaults() { }

@@ -44,7 +44,7 @@ uint16_t Word(CMemScreen& s, long x, long y)
 
 } // namespace
 
-class CScreenBaseDrawTest : public CScreenTest {};
+class CScreenBaseDrawTest : public CScreenTest { };
 
 // --- fills ------------------------------------------------------------------------
 
@@ -97,7 +97,7 @@ TEST_F(CScreenBaseDrawTest, FillRectAlphaDarkens)
     // 16 bits: percent * 31 / 100 levels off each 5-bit channel.
     CMemScreen& t = MakeScreen(8, 4, 16);
     t.FillRect(0, 0, 8, 4, TRGBA(248, 160, 40)); // levels 31, 20, 5
-    t.FillRectAlpha(0, 0, 8, 4, 50);             // 15 levels
+    t.FillRectAlpha(0, 0, 8, 4, 50); // 15 levels
     EXPECT_EQ(Word(t, 1, 1), (16 << 10) | (5 << 5) | 0);
     // The same without the program's tables.
     DeleteShade();
@@ -110,14 +110,14 @@ TEST_F(CScreenBaseDrawTest, FillsAndClipGolden)
 {
     CMemScreen& s = MakeScreen(32, 24, 24);
     s.FillRect(0, 0, 32, 24, TRGBA(40, 40, 120));
-    s.FillRect(-5, -5, 12, 10, TRGBA(255, 0, 0));   // off the top-left corner
-    s.FillRect(26, 18, 20, 20, TRGBA(0, 255, 0));   // off the bottom-right corner
+    s.FillRect(-5, -5, 12, 10, TRGBA(255, 0, 0)); // off the top-left corner
+    s.FillRect(26, 18, 20, 20, TRGBA(0, 255, 0)); // off the bottom-right corner
     s.SetClip(8, 8, 23, 15);
-    s.FillRect(0, 10, 32, 3, TRGBA(255, 255, 0));   // cut by the clip
-    s.FillRectAlpha(12, 0, 8, 24, 50);              // cut by the clip
+    s.FillRect(0, 10, 32, 3, TRGBA(255, 255, 0)); // cut by the clip
+    s.FillRectAlpha(12, 0, 8, 24, 50); // cut by the clip
     s.SetClip(0, 0, 31, 23);
     s.FillRect(14, 20, 4, 2, TRGBA(255, 255, 255));
-    s.FillRect(4, 20, 0, 3, TRGBA(255, 255, 255));  // empty
+    s.FillRect(4, 20, 0, 3, TRGBA(255, 255, 255)); // empty
     EXPECT_EQ(CompareGolden(s, "fills"), "");
 }
 
@@ -131,13 +131,13 @@ TEST_F(CScreenBaseDrawTest, ClipLineCases)
         long ex1, ey1, ex2, ey2;
     };
     const Case cases[] = {
-        { 2, 3, 8, 9, 1, 2, 3, 8, 9 },             // inside: unchanged
-        { 2, -5, 8, -1, 0, 0, 0, 0, 0 },           // wholly above
-        { 5, 5, 20, 5, 1, 5, 5, 10, 5 },           // inside to the right: ends on the right edge
-        { -10, 5, 5, -10, 0, 0, 0, 0, 0 },         // passes the corner outside
-        { -10, 0, 20, 10, 1, 0, 3, 10, 6 },        // both ends cut
-        { 5, 20, 5, -20, 1, 5, 10, 5, 0 },         // vertical through
-        { 20, 20, 30, 30, 0, 0, 0, 0, 0 },         // below and right
+        { 2, 3, 8, 9, 1, 2, 3, 8, 9 }, // inside: unchanged
+        { 2, -5, 8, -1, 0, 0, 0, 0, 0 }, // wholly above
+        { 5, 5, 20, 5, 1, 5, 5, 10, 5 }, // inside to the right: ends on the right edge
+        { -10, 5, 5, -10, 0, 0, 0, 0, 0 }, // passes the corner outside
+        { -10, 0, 20, 10, 1, 0, 3, 10, 6 }, // both ends cut
+        { 5, 20, 5, -20, 1, 5, 10, 5, 0 }, // vertical through
+        { 20, 20, 30, 30, 0, 0, 0, 0, 0 }, // below and right
     };
     CMemScreen& s = MakeScreen(64, 64, 24);
     s.SetClip(0, 0, 10, 10);
@@ -163,8 +163,8 @@ TEST_F(CScreenBaseDrawTest, LinesCoverMajorPlusOnePixelsFromEndToEnd)
     struct Case {
         long x1, y1, x2, y2;
     };
-    const Case cases[] = { { 1, 1, 20, 7 }, { 20, 7, 1, 1 }, { 3, 18, 9, 2 }, { 0, 0, 15, 15 }, { 5, 5, 5, 5 },
-        { 30, 2, 2, 3 } };
+    const Case cases[]
+        = { { 1, 1, 20, 7 }, { 20, 7, 1, 1 }, { 3, 18, 9, 2 }, { 0, 0, 15, 15 }, { 5, 5, 5, 5 }, { 30, 2, 2, 3 } };
     for (const Case& c : cases) {
         CMemScreen& s = MakeScreen(32, 24, 24);
         s.DrawLine(c.x1, c.y1, c.x2, c.y2, TRGBA(255, 255, 255));
@@ -182,14 +182,14 @@ TEST_F(CScreenBaseDrawTest, LinesCoverMajorPlusOnePixelsFromEndToEnd)
 TEST_F(CScreenBaseDrawTest, LinesGolden)
 {
     CMemScreen& s = MakeScreen(32, 24, 16);
-    s.DrawLine(0, 0, 31, 23, TRGBA(255, 255, 255));    // diagonal-ish, shallow
-    s.DrawLine(2, 22, 9, 1, TRGBA(255, 0, 0));         // steep, rising
-    s.DrawLine(31, 2, 12, 5, TRGBA(0, 255, 0));        // shallow, right to left
-    s.DrawLine(-10, 12, 40, 18, TRGBA(0, 128, 255));   // through both sides
-    s.DrawLine(16, -30, 16, 40, TRGBA(255, 255, 0));   // vertical through
-    s.DrawLine(-5, -5, -1, 30, TRGBA(255, 0, 255));    // wholly outside
+    s.DrawLine(0, 0, 31, 23, TRGBA(255, 255, 255)); // diagonal-ish, shallow
+    s.DrawLine(2, 22, 9, 1, TRGBA(255, 0, 0)); // steep, rising
+    s.DrawLine(31, 2, 12, 5, TRGBA(0, 255, 0)); // shallow, right to left
+    s.DrawLine(-10, 12, 40, 18, TRGBA(0, 128, 255)); // through both sides
+    s.DrawLine(16, -30, 16, 40, TRGBA(255, 255, 0)); // vertical through
+    s.DrawLine(-5, -5, -1, 30, TRGBA(255, 0, 255)); // wholly outside
     s.SetClip(20, 8, 29, 20);
-    s.DrawLine(18, 9, 31, 19, TRGBA(255, 128, 0));     // cut by the clip
+    s.DrawLine(18, 9, 31, 19, TRGBA(255, 128, 0)); // cut by the clip
     EXPECT_EQ(CompareGolden(s, "lines"), "");
 }
 

@@ -38,10 +38,10 @@ protected:
     // Corners in whole pixels (clockwise), texture corners in texels.
     void Quad(const long (&xy)[8], const long (&uv)[8])
     {
-        m_screen->SetPolygon(2 * xy[0], 2 * xy[1], 0.f, 2 * xy[2], 2 * xy[3], 0.f, 2 * xy[4], 2 * xy[5], 0.f,
-            2 * xy[6], 2 * xy[7], 0.f);
-        m_screen->SetTextureCoords(uv[0] * kOne, uv[1] * kOne, uv[2] * kOne, uv[3] * kOne, uv[4] * kOne,
-            uv[5] * kOne, uv[6] * kOne, uv[7] * kOne);
+        m_screen->SetPolygon(
+            2 * xy[0], 2 * xy[1], 0.f, 2 * xy[2], 2 * xy[3], 0.f, 2 * xy[4], 2 * xy[5], 0.f, 2 * xy[6], 2 * xy[7], 0.f);
+        m_screen->SetTextureCoords(uv[0] * kOne, uv[1] * kOne, uv[2] * kOne, uv[3] * kOne, uv[4] * kOne, uv[5] * kOne,
+            uv[6] * kOne, uv[7] * kOne);
     }
     void Background()
     {

@@ -51,7 +51,7 @@ public:
 
 } // namespace
 
-class CScreenBaseTest : public CScreenTest {};
+class CScreenBaseTest : public CScreenTest { };
 
 // --- dirty rectangles -------------------------------------------------------------
 
@@ -64,22 +64,17 @@ TEST_F(CScreenBaseTest, ClearAreaRules)
     };
     const Case cases[] = {
         { "an equal rectangle is not added twice", { { 10, 10, 20, 20 }, { 10, 10, 20, 20 } }, { { 10, 10, 20, 20 } } },
-        { "a smaller union retires the older entry",
-            { { 0, 0, 10, 10 }, { 2, 2, 12, 12 } },
+        { "a smaller union retires the older entry", { { 0, 0, 10, 10 }, { 2, 2, 12, 12 } },
             { kRetired, { 0, 0, 12, 12 } } },
-        { "a union as large as both apart keeps both",
-            { { 0, 0, 10, 10 }, { 5, 5, 15, 15 } },
+        { "a union as large as both apart keeps both", { { 0, 0, 10, 10 }, { 5, 5, 15, 15 } },
             { { 0, 0, 10, 10 }, { 5, 5, 15, 15 } } },
-        { "a union exactly as large as both apart keeps both",
-            { { 0, 0, 10, 10 }, { 10, 0, 20, 10 } },
+        { "a union exactly as large as both apart keeps both", { { 0, 0, 10, 10 }, { 10, 0, 20, 10 } },
             { { 0, 0, 10, 10 }, { 10, 0, 20, 10 } } },
         { "far apart", { { 0, 0, 10, 10 }, { 100, 100, 110, 110 } }, { { 0, 0, 10, 10 }, { 100, 100, 110, 110 } } },
         { "edges are normalised", { { 20, 30, 10, 5 } }, { { 10, 5, 20, 30 } } },
-        { "the grown rectangle goes on merging",
-            { { 0, 0, 10, 10 }, { 20, 0, 30, 10 }, { 0, 0, 30, 10 } },
+        { "the grown rectangle goes on merging", { { 0, 0, 10, 10 }, { 20, 0, 30, 10 }, { 0, 0, 30, 10 } },
             { kRetired, kRetired, { 0, 0, 30, 10 } } },
-        { "a rectangle inside an entry merges into it",
-            { { 0, 0, 20, 20 }, { 5, 5, 6, 6 } },
+        { "a rectangle inside an entry merges into it", { { 0, 0, 20, 20 }, { 5, 5, 6, 6 } },
             { kRetired, { 0, 0, 20, 20 } } },
         { "a grown rectangle equal to a later entry stops there",
             { { 0, 0, 10, 10 }, { 100, 100, 110, 110 }, { 0, 0, 10, 10 } },
@@ -130,7 +125,8 @@ TEST_F(CScreenBaseTest, PersistentAreasReachEveryPage)
     s.AddClearAreaPersistent(0, 0, 10, 10);
     s.AddClearAreaPersistent(2, 2, 12, 12);
     // Merged (without the equality stop) on the current page only.
-    EXPECT_EQ(Entries(s.m_persistentAreas[0], s.m_persistentCount[0]), (std::vector<TR> { kRetired, { 0, 0, 12, 12 } }));
+    EXPECT_EQ(
+        Entries(s.m_persistentAreas[0], s.m_persistentCount[0]), (std::vector<TR> { kRetired, { 0, 0, 12, 12 } }));
     EXPECT_EQ(Entries(s.m_persistentAreas[1], s.m_persistentCount[1]),
         (std::vector<TR> { { 0, 0, 10, 10 }, { 0, 0, 12, 12 } }));
     EXPECT_EQ(s.m_persistentCount[2], 0);

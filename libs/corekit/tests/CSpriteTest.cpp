@@ -79,7 +79,8 @@ protected:
         const std::vector<uint8_t> now = ScreenRgb(*m_screen);
         long count = 0;
         for (size_t i = 0; i < now.size(); i += 3)
-            count += now[i] != m_background[i] || now[i + 1] != m_background[i + 1] || now[i + 2] != m_background[i + 2];
+            count
+                += now[i] != m_background[i] || now[i + 1] != m_background[i + 1] || now[i + 2] != m_background[i + 2];
         return count;
     }
     TRGBA Expected(long x, long y)

@@ -22,11 +22,11 @@ TRGBA RgbAt(const SVmode& m, const CPalette& palette, const uint8_t* buffer, lon
         auto channel = [v](long bits, long shift) {
             return static_cast<uint8_t>(((v >> shift) & ((1u << bits) - 1)) << (8 - bits));
         };
-        return TRGBA(channel(m.redBits, m.redShift), channel(m.greenBits, m.greenShift),
-            channel(m.blueBits, m.blueShift), 0);
+        return TRGBA(
+            channel(m.redBits, m.redShift), channel(m.greenBits, m.greenShift), channel(m.blueBits, m.blueShift), 0);
     }
-    return TRGBA(row[3 * x + 2 - m.redShift / 8], row[3 * x + 2 - m.greenShift / 8],
-        row[3 * x + 2 - m.blueShift / 8], 0);
+    return TRGBA(
+        row[3 * x + 2 - m.redShift / 8], row[3 * x + 2 - m.greenShift / 8], row[3 * x + 2 - m.blueShift / 8], 0);
 }
 
 std::string GoldenPath(const std::string& name)
@@ -138,8 +138,8 @@ CMemScreen& CScreenTest::MakeScreenMode(const SVmode& mode, long pages)
     EXPECT_EQ(m_screen->AddVideoMode(mode), 1);
     EXPECT_EQ(m_screen->InitModeMode(const_cast<SVmode*>(&mode)), 1);
     if (mode.depth == 16) {
-        Set16Bit(mode.redShift, 8 - mode.redBits, mode.greenShift, 8 - mode.greenBits, mode.blueShift,
-            8 - mode.blueBits);
+        Set16Bit(
+            mode.redShift, 8 - mode.redBits, mode.greenShift, 8 - mode.greenBits, mode.blueShift, 8 - mode.blueBits);
         PreCalcShade();
     }
     PreCalcShade24();
@@ -152,8 +152,8 @@ std::unique_ptr<CBitmap> CScreenTest::MakeBitmap(long width, long height, TRGBA 
     auto bitmap = std::make_unique<CBitmap>();
     const SVmode* m = m_screen ? m_screen->GetActiveMode() : nullptr;
     if (m && !m->indexed)
-        bitmap->CreateRGB(width, height, m->depth, m->redBits, m->greenBits, m->blueBits, m->redShift,
-            m->greenShift, m->blueShift, 0);
+        bitmap->CreateRGB(width, height, m->depth, m->redBits, m->greenBits, m->blueBits, m->redShift, m->greenShift,
+            m->blueShift, 0);
     else
         bitmap->CreateRGB(width, height, 24, 8, 8, 8, 16, 8, 0, 0);
     bitmap->Fill(&fill);
