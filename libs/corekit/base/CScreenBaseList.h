@@ -15,7 +15,8 @@ public:
     CScreenBaseList& operator=(const CScreenBaseList&) = delete;
 
     long Register(CScreenBase* screen);
-    // The list's result: 0 when the screen was not registered.
+    // The list's result: 0 when the screen was not registered, and also
+    // when it was the last one (the list is then empty).
     long Unregister(CScreenBase* screen);
     long UnregisterAll();
 
