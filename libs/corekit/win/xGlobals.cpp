@@ -13,6 +13,7 @@
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/CKeyboard.h"
+#include "corekit/win/CMouse.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
@@ -114,9 +115,11 @@ long xInit(int /*argc*/, char* /*argv*/[])
         sglb->jpegPicType = XNEW((std::nothrow) CJPGPic());
     if (!sglb->bmpPicType)
         sglb->bmpPicType = XNEW((std::nothrow) CBMPPic());
+    if (!glb->mouse)
+        glb->mouse = XNEW((std::nothrow) CMouse());
     if (!glb->keyboard)
         glb->keyboard = XNEW((std::nothrow) CKeyboard());
-    if (!sglb->jpegPicType || !sglb->bmpPicType || !glb->keyboard)
+    if (!sglb->jpegPicType || !sglb->bmpPicType || !glb->mouse || !glb->keyboard)
         return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
 
     if (!xPlatRegisterClass(glb->appName, xWindowProc))
@@ -158,6 +161,8 @@ void xExit()
     sglb->jpegPicType = nullptr;
     delete sglb->bmpPicType;
     sglb->bmpPicType = nullptr;
+    delete glb->mouse;
+    glb->mouse = nullptr;
     delete glb->keyboard;
     glb->keyboard = nullptr;
     if (glb->paletteLookup15) {

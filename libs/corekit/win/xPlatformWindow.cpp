@@ -54,6 +54,7 @@ uint32_t s_buttons = 0; // SDL button mask as of the events translated so far
 int s_cursorX = 0;
 int s_cursorY = 0;
 uint16_t s_injectedMods = 0;
+bool s_polled = false; // the platform's events were fetched in this round
 
 bool VideoStarted()
 {
@@ -403,6 +404,7 @@ void xPlatUnregisterClass()
     std::fill(std::begin(s_pressChar), std::end(s_pressChar), 0);
     s_buttons = 0;
     s_injectedMods = 0;
+    s_polled = false;
     xPlatReleaseCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -693,7 +695,11 @@ bool Deliver(const TQueued& q)
 long xPlatPeekMessage(TWinMessage* out)
 {
     for (;;) {
-        if (s_queue.empty() && VideoStarted()) {
+        // The platform's events are fetched once per round of the pump (a
+        // round ends when no message is left): what the handlers cause, such
+        // as the motion of a pointer they move, waits for the next round.
+        if (s_queue.empty() && VideoStarted() && !s_polled) {
+            s_polled = true;
             if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
                 SDL_RaiseWindow(s_window->sdl);
             std::vector<SDL_Event> batch;
@@ -703,8 +709,10 @@ long xPlatPeekMessage(TWinMessage* out)
             for (size_t i = 0; i < batch.size(); ++i)
                 TranslateEvent(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr);
         }
-        if (s_queue.empty())
+        if (s_queue.empty()) {
+            s_polled = false;
             return 0;
+        }
         TQueued q = s_queue.front();
         s_queue.pop_front();
         if (Deliver(q))
