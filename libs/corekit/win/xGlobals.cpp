@@ -12,6 +12,8 @@
 #include "corekit/base/CPicTypeList.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/win/CBMPPic.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/CDxScreen.h"
 #include "corekit/win/CKeyboard.h"
 #include "corekit/win/CMouse.h"
 #include "corekit/win/SGlobals.h"
@@ -115,11 +117,16 @@ long xInit(int /*argc*/, char* /*argv*/[])
         sglb->jpegPicType = XNEW((std::nothrow) CJPGPic());
     if (!sglb->bmpPicType)
         sglb->bmpPicType = XNEW((std::nothrow) CBMPPic());
+    if (!sglb->dibScreen)
+        sglb->dibScreen = XNEW((std::nothrow) CDibScreen());
+    if (!sglb->dxScreen)
+        sglb->dxScreen = XNEW((std::nothrow) CDxScreen());
     if (!glb->mouse)
         glb->mouse = XNEW((std::nothrow) CMouse());
     if (!glb->keyboard)
         glb->keyboard = XNEW((std::nothrow) CKeyboard());
-    if (!sglb->jpegPicType || !sglb->bmpPicType || !glb->mouse || !glb->keyboard)
+    if (!sglb->jpegPicType || !sglb->bmpPicType || !sglb->dibScreen || !sglb->dxScreen || !glb->mouse
+        || !glb->keyboard)
         return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
 
     if (!xPlatRegisterClass(glb->appName, xWindowProc))
@@ -133,6 +140,22 @@ long xInit(int /*argc*/, char* /*argv*/[])
     xPlatUpdateWindow(sglb->mainWindow);
 
     sglb->mainDC = xPlatGetDC(sglb->mainWindow);
+    if (!sglb->mainDC)
+        return 0;
+
+    // Screens that cannot work on this machine leave the registry.
+    for (CScreenBase** screen : {&sglb->dxScreen, &sglb->dibScreen}) {
+        if (!*screen)
+            continue;
+        if ((*screen)->ScreenAvailable()) {
+            (*screen)->GetVideoModes();
+            continue;
+        }
+        if (glb->screens)
+            glb->screens->Unregister(*screen);
+        delete *screen;
+        *screen = nullptr;
+    }
 
     if (!xPlatCRuntimeAvailable()) {
         xPlatMessageBox("Missing 'msvcrt.dll'.", "No C runtime");
@@ -161,6 +184,10 @@ void xExit()
     sglb->jpegPicType = nullptr;
     delete sglb->bmpPicType;
     sglb->bmpPicType = nullptr;
+    delete sglb->dibScreen;
+    sglb->dibScreen = nullptr;
+    delete sglb->dxScreen;
+    sglb->dxScreen = nullptr;
     delete glb->mouse;
     glb->mouse = nullptr;
     delete glb->keyboard;

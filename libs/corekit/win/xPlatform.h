@@ -204,6 +204,76 @@ long xPlatMousePresent();
 void xPlatGetCursorPos(int* x, int* y);
 void xPlatSetCursorPos(int x, int y);
 
+// --- pixel surfaces ------------------------------------------------------------
+// A block of pixels the platform can show. Rows are width x bytes per pixel
+// apart (no padding). 8 bits: palette indices; 16 bits: little-endian words
+// by the masks; 24 bits: three bytes, the masks naming the channels of the
+// little-endian 24-bit value (red 0xFF0000 keeps blue in the first byte).
+struct SPlatformSurface;
+using XHSURFACE = SPlatformSurface*;
+struct TPlatPixelFormat {
+    int bitsPerPixel;
+    uint32_t redMask, greenMask, blueMask;
+};
+// Memory surfaces keep their pixels; display surfaces (the full-screen pages
+// and the pictures kept beside them) are lost when the display is taken away
+// and come back empty.
+enum class ESurfaceKind { Memory, Display };
+// null on failure (reason in xPlatLastError).
+XHSURFACE xPlatCreateSurface(int width, int height, const TPlatPixelFormat& format, ESurfaceKind kind);
+// Freeing the front page of a flip chain frees its back page too.
+void xPlatFreeSurface(XHSURFACE surface);
+// The first pixel and the row pitch; null while the surface is lost.
+uint8_t* xPlatLockSurface(XHSURFACE surface, int* pitch);
+void xPlatUnlockSurface(XHSURFACE surface);
+void xPlatSurfaceSize(XHSURFACE surface, int* width, int* height, int* pitch);
+// 8-bit surfaces: palette entries first .. first + count - 1, three bytes
+// (red, green, blue) each.
+long xPlatSetSurfaceColors(XHSURFACE surface, int first, int count, const uint8_t* rgb);
+long xPlatSurfaceLost(XHSURFACE surface);
+// Gets a lost surface back, its pixels cleared; 0 while the display is not
+// ours (the window is minimised).
+long xPlatRestoreSurface(XHSURFACE surface);
+// Copies a block between surfaces of one format; with a key, source pixels
+// of that value stay undrawn. 0 when either surface is lost.
+long xPlatBltSurface(XHSURFACE dest, int dx, int dy, XHSURFACE source, int sx, int sy, int width, int height,
+    const uint32_t* key);
+// Display loss as the platform causes it when the player switches away; for
+// tests of the repaint.
+void xPlatLoseDisplaySurfaces();
+
+// --- the window's picture -----------------------------------------------------
+// Copies a block of a surface into the window (converted to the window's
+// format); it shows at the next xPlatPresentWindow, which shows exactly the
+// blocks copied since the last one. 0 when the window has no picture surface.
+long xPlatBlitToWindow(XHWND window, XHSURFACE source, int sx, int sy, int width, int height, int dx, int dy);
+long xPlatPresentWindow(XHWND window);
+// What the window's picture holds at (x, y): red, green, blue.
+long xPlatReadWindowPixel(XHWND window, int x, int y, uint8_t rgb[3]);
+
+// --- full screen ------------------------------------------------------------------
+struct TPlatDisplayMode {
+    int width;
+    int height;
+};
+// Whether a full-screen picture can be shown on this machine at all (checked
+// before the video side starts) and now (a display is there).
+long xPlatFullScreenSupported();
+long xPlatFullScreenAvailable();
+// Tests: a machine whose display refuses full screen.
+void xPlatSetFullScreenRefused(bool refused);
+// The display's sizes; 0 when none can be read.
+long xPlatGetDisplayModes(TPlatDisplayMode* modes, int capacity, int* count);
+// The window covers the display in that size; 0 on failure.
+long xPlatEnterFullScreen(XHWND window, int width, int height);
+void xPlatLeaveFullScreen(XHWND window);
+// Two display surfaces of the window's full-screen picture: the front shows,
+// the back is drawn; xPlatFlip makes them change places and shows the new
+// front. 0 when a page is lost or the window cannot show it.
+long xPlatCreateFlipChain(XHWND window, int width, int height, const TPlatPixelFormat& format, XHSURFACE* front,
+    XHSURFACE* back);
+long xPlatFlip(XHSURFACE front);
+
 // --- platform events for tests ----------------------------------------------
 // Feeds a real platform event into the platform's own queue, so that the
 // translation into window messages runs as it does for a person at the keys.

@@ -3,6 +3,7 @@
 // window record and the last platform error.
 
 #include <string>
+#include <vector>
 
 #include "corekit/win/Sdl.h"
 #include "corekit/win/xPlatform.h"
@@ -21,6 +22,8 @@ struct SPlatformWindow {
     bool paintPending = false;
     // The picture shown full screen by xPlatEnterFullScreen.
     bool fullScreen = false;
+    // Blocks copied into the picture since it was last shown.
+    std::vector<SDL_Rect> copied;
 };
 
 // The one main window of the process; null while there is none.

@@ -584,8 +584,10 @@ void xPlatBeginPaint(XHWND window)
 
 void xPlatEndPaint(XHWND window)
 {
-    if (window && window->sdl && xPlatWindowSurface(window))
+    if (window && window->sdl && xPlatWindowSurface(window)) {
         SDL_UpdateWindowSurface(window->sdl);
+        window->copied.clear();
+    }
 }
 
 SDL_Surface* xPlatWindowSurface(SPlatformWindow* window)

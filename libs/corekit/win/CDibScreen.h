@@ -1,0 +1,104 @@
+#pragma once
+// The windowed screen: the program shows in a window of the desktop. It draws
+// into a picture (CDib) of exactly the mode's size and copies the rectangles
+// that changed in a frame to the main window. The window's messages (size,
+// paint, activation, palette, system command) come through CWinMsg, the draw
+// broadcast through CMsgSys.
+//
+// Window properties: bit 0 a title bar, bit 1 a sizing frame. The picture
+// sits at the client offset inside the window; the mouse is told the same
+// offset, so its positions are picture coordinates.
+
+#include "corekit/base/CMsgSys.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/win/CDIBPal.h"
+#include "corekit/win/CWinMsg.h"
+
+class CDib;
+
+constexpr long kWindowTitleBar = 1;
+constexpr long kWindowSizingFrame = 2;
+
+class CDibScreen : public CScreenBase, public CWinMsg, public CMsgSys {
+public:
+    // Registers itself in the screen registry.
+    CDibScreen();
+    ~CDibScreen() override;
+
+    long InitMode() override;
+    long ExitMode() override;
+    // The 18 windowed modes: 640 x 480, 800 x 600 and 1024 x 768 at 8, 16
+    // and 24 bits, each of window kind 1 followed by its kind-2 twin.
+    long GetVideoModes() override;
+    // id -1: the next ids from 1024 on.
+    long AddWindowVideoMode(long width, long height, long depth, long id) override;
+    long SetScreenWindowProperties(long properties, long width, long height) override;
+    long SetDefaultScreenWindowProperties(long properties) override;
+    long ModeAvailable() override;
+    long ScreenAvailable() override;
+    long GetDepth() override;
+    long SetFlipScreen(long flag) override;
+    long MakeScreenBitmap(CBitmap* bitmap, long flags) override;
+    long MakeScreenTexture(CBitmap* bitmap, long flags) override;
+    long DrawBitmapScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
+        long transparent, long extra) override;
+    long DrawBitmapScreenGui(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
+        long transparent, long extra) override;
+    long DrawSpriteScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
+        long transparent, long extra) override;
+    long RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height) override;
+    long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra,
+        CBitmap* bitmap) override;
+    long SetTexture(CBitmap* texture) override;
+    long DrawPolygonScreen(CRect* bounds) override;
+    long DrawShadowPolygonScreen(CRect* bounds) override;
+    long UpdateFromBackgroundToPersistent(long a, long b, long c, long d) override;
+    CBitmap* LockPersistentBitmap(long a, long b, long c, long d) override;
+    long UnlockPersistentBitmap() override;
+    CBitmap* LockBackgroundBitmap(long a, long b, long c, long d) override;
+    long UnlockBackgroundBitmap() override;
+    uint8_t* LockScreenBuffer() override;
+    long ReleaseScreenBuffer() override;
+    long FlipPage() override;
+    long ClearBuffer() override;
+    long Validate() override;
+    long AddClearAreaGui(long left, long top, long right, long bottom) override;
+    long SetPalette(CPalette* palette) override;
+    long GetScreenPos(long* x, long* y, long* width, long* height) override;
+    long SetScreenPos(long x, long y) override;
+    long SetScreenSize(long width, long height) override;
+    long SetSystemPalette() override;
+
+    long WinMsgHandler(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam) override;
+    long MsgHandler(unsigned long type, long a, long b) override;
+
+    // The rectangles to copy to the window at the next FlipPage (page 0).
+    CRect m_blitAreas[kScreenPages][kScreenAreas];
+    int32_t m_blitCount[kScreenPages] = {};
+    int32_t m_offsetX = 0;
+    int32_t m_offsetY = 0;
+    CDIBPal* m_dibPalette = nullptr;
+    int32_t m_nextId = 1024;
+    uint32_t m_properties = 0;
+    uint32_t m_defaultProperties = 3;
+    CDib* m_dib = nullptr;
+
+private:
+    // A record of the windowed layouts (8 indexed, 16 as 5-5-5, 24 as blue,
+    // green, red bytes); null without memory.
+    static SVmode* MakeMode(long width, long height, long depth, long kind, long id, const char* name);
+    // Lists the record (freed when that fails); 0 for a null record.
+    long AppendMode(SVmode* mode);
+    void AddBlit(long left, long top, long right, long bottom);
+    // The picture's block (x, y, width, height) into the window at the
+    // client offset; 0 when the copy failed.
+    long CopyToWindow(long x, long y, long width, long height);
+    // The client offset that centres the picture in a larger client area.
+    void CentreInClientArea();
+    long Pitch() const;
+
+    int32_t m_registered = 0;
+};
+
+// Recreates the main window as a bare 1 x 1 pop-up, as xInit makes it.
+void ShowScreenWindow();
