@@ -12,6 +12,7 @@
 #include "corekit/base/CPicType.h"
 #include "corekit/base/CPicTypeList.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/win/xSystem.h"
 #include "corekit/xBlit.h"
 
@@ -137,6 +138,11 @@ inline long ByteOf(long shift, long bytesPerPixel)
 CBitmap::~CBitmap()
 {
     Free();
+    // A surface the full-screen screen attached goes with the bitmap.
+    if (surface) {
+        xPlatFreeSurface(static_cast<XHSURFACE>(surface));
+        surface = nullptr;
+    }
 }
 
 void CBitmap::ResetClip()

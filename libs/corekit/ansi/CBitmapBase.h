@@ -65,7 +65,7 @@ public:
     CPalette* palette = nullptr;
     // What Blt may read (as source) or write (as destination).
     CRect clip { 0, 0, -1, -1 };
-    // Attached and released by the full-screen screen.
+    // Attached by the full-screen screen; owned, freed with the bitmap.
     void* surface = nullptr;
     uint8_t screenFormat = 0;
 

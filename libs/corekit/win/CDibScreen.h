@@ -83,13 +83,15 @@ public:
     uint32_t m_defaultProperties = 3;
     CDib* m_dib = nullptr;
 
+    // Adds a rectangle to the current page's blit list (the dirty-list rule).
+    void AddBlit(long left, long top, long right, long bottom);
+
 private:
     // A record of the windowed layouts (8 indexed, 16 as 5-5-5, 24 as blue,
     // green, red bytes); null without memory.
     static SVmode* MakeMode(long width, long height, long depth, long kind, long id, const char* name);
     // Lists the record (freed when that fails); 0 for a null record.
     long AppendMode(SVmode* mode);
-    void AddBlit(long left, long top, long right, long bottom);
     // The picture's block (x, y, width, height) into the window at the
     // client offset; 0 when the copy failed.
     long CopyToWindow(long x, long y, long width, long height);

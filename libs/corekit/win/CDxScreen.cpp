@@ -264,6 +264,10 @@ long CDxScreen::ExitMode()
 
 void CDxScreen::Release()
 {
+    // The display goes back to the desktop: the bitmaps' surfaces are
+    // restored and copied again when a mode is set again.
+    if (m_open)
+        xPlatLoseDisplaySurfaces();
     UnRegisterWinMsg(this, XWM_ACTIVATEAPP);
     UnRegisterWinMsg(this, XWM_ERASEBKGND);
     UnRegisterMsgSys(this, 2, kDrawPriority);
@@ -331,6 +335,9 @@ long CDxScreen::FlipPage()
     long result = 0;
     if (m_active) {
         ValidateBackBuffer();
+        // Both pages are lost together: a front page left lost would refuse
+        // every flip, and show black once it came back.
+        ValidateFrontBuffer();
         if (!OkToDrawToScreen())
             return 0;
         SendMsgSys(2, 0, 0);
@@ -630,15 +637,17 @@ long CDxScreen::CopyBitmapToSurface(CBitmap* bitmap)
     if (!pixels)
         return xErrorTxt_Func("DirectXScreen::CopyBitmapToSurface:Unable to lock bitmap surface", nullptr, 0);
     const long row = static_cast<long>(bitmap->width) * bitmap->bytesPerPixel;
-    // A bitmap of another size or depth than its surface is not copied.
-    if (bitmap->data && width == static_cast<int>(bitmap->width) && height == static_cast<int>(bitmap->height)
-        && row <= pitch) {
+    // A bitmap made again in another size or format no longer fits its
+    // surface: it is drawn by the blitters from now on.
+    const bool fits = bitmap->data && width == static_cast<int>(bitmap->width)
+        && height == static_cast<int>(bitmap->height) && row == pitch && m_mode && bitmap->depth == m_mode->depth;
+    if (fits) {
         for (uint32_t y = 0; y < bitmap->height; ++y)
             std::memcpy(pixels + static_cast<size_t>(y) * pitch, bitmap->data + static_cast<size_t>(y) * bitmap->pitch,
                 static_cast<size_t>(row));
     }
     xPlatUnlockSurface(surface);
-    return 1;
+    return fits ? 1 : 0;
 }
 
 // --- palette ----------------------------------------------------------------------
