@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   zlib1g-dev libssl-dev
+  tinyproxy-bin
 )
 missing=()
 for p in "${packages[@]}"; do
