@@ -3,12 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "corekit/CCachedLog.h"
 #include "corekit/xErrorf.h"
 
 namespace {
-
-constexpr unsigned long kMaxLogFileSize = 8ul << 20;
 
 std::string Format(const char* format, va_list args)
 {
@@ -106,14 +103,13 @@ long CCommBase::SetLogFileName(const char* name)
 {
     if (!name || !*name)
         return Fail("%s::SetLogFileName: no file name", GetClassNameA());
-    m_logFileName = name;
-    m_logFile.reset();
+    m_log.SetFileName(name);
     return 1;
 }
 
 long CCommBase::SetLog(long on)
 {
-    m_log = on;
+    m_log.SetOn(on);
     return 1;
 }
 
@@ -129,18 +125,11 @@ long CCommBase::Fail(const char* format, ...)
 
 void CCommBase::Log(const char* format, ...)
 {
-    if (!m_log || m_logFileName.empty())
+    if (!m_log.IsOn())
         return;
-    if (!m_logFile) {
-        m_logFile = std::make_unique<CCachedLog>();
-        if (!m_logFile->Init(m_logFileName.c_str(), kMaxLogFileSize, 0)) {
-            m_logFile.reset();
-            return;
-        }
-    }
     va_list args;
     va_start(args, format);
     std::string text = Format(format, args);
     va_end(args);
-    m_logFile->LogMessage(0, m_objName.empty() ? GetClassNameA() : m_objName.c_str(), text.c_str());
+    m_log.Write(m_objName.empty() ? GetClassNameA() : m_objName.c_str(), "%s", text.c_str());
 }

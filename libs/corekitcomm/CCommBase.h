@@ -6,10 +6,10 @@
 // Logs record what happened on a link (connections, losses, packet kinds and
 // sizes, node names), never the bytes of a packet: packets carry passwords.
 
-#include <memory>
 #include <string>
 
-class CCachedLog;
+#include "corekitcomm/CCommLogFile.h"
+
 class CCommRemoteServer;
 
 class CCommBase {
@@ -52,8 +52,6 @@ protected:
 
 private:
     std::string m_objName;
-    std::string m_logFileName;
-    long m_log = 0;
     long m_encryptionAsked = 0;
-    std::unique_ptr<CCachedLog> m_logFile;
+    CCommLogFile m_log;
 };
