@@ -273,14 +273,14 @@ long CCommRemoteClient::NonBlockedHandler()
     if (!ReadIncoming())
         return 0;
     // What the callbacks queued goes out in the same pass.
-    if (!m_stream.Step(now))
+    if (!m_stream.Flush(now))
         return Lost(m_stream.GetError());
     return 1;
 }
 
 long CCommRemoteClient::BlockedHandler()
 {
-    if (m_stream.Phase() != CCommStream::EPhase::Idle && !m_lost)
+    if (m_stream.Phase() != CCommStream::EPhase::Idle && !m_lost && !m_stream.HasBufferedInput())
         xNetWait({ m_stream.Socket() }, { m_stream.WantsWrite() }, kWaitSliceMs);
     return NonBlockedHandler();
 }
@@ -369,7 +369,8 @@ long CCommRemoteClient::SendPacket(SXPacket* packet)
         return Fail("CCommRemoteClient: link %s cannot send: %s", GetObjName(), m_stream.GetError().c_str());
     ++m_sendSequence;
     // Sent at once when the connection takes it; the rest in the next pass.
-    if (!m_stream.Step(Now()))
+    // Nothing is read here: what arrives waits for the handler.
+    if (!m_stream.Flush(Now()))
         return Lost(m_stream.GetError());
     return 1;
 }

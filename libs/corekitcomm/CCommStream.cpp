@@ -230,12 +230,11 @@ bool CCommStream::StepHandshake()
             m_phase = EPhase::Open;
             return true;
         }
-        size_t before = m_cipherIn.Size();
         if (!ReceiveCipher())
             return false;
         if (m_peerClosed && m_cipherIn.Empty())
             return Fail("the peer closed the connection during the TLS handshake");
-        if (m_cipherIn.Size() == before && before == 0)
+        if (m_lastReceived == 0)
             break;
     }
     return true;
@@ -270,6 +269,7 @@ bool CCommStream::ReceiveCipher()
     if (m_session && !m_cipherIn.Empty())
         m_cipherIn.Drop(xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size()));
     size_t total = 0;
+    m_lastReceived = 0;
     uint8_t chunk[kChunk];
     while (!m_peerClosed && total < kMaxReadPerStep && m_cipherIn.Size() < kMaxCipherHeld) {
         size_t got = 0;
@@ -286,6 +286,7 @@ bool CCommStream::ReceiveCipher()
         if (status != ENetStatus::Done)
             return Fail(reason);
         total += got;
+        m_lastReceived = total;
         m_cipherIn.Append(chunk, got);
         if (m_session)
             m_cipherIn.Drop(xTlsPutCipher(m_session, m_cipherIn.Front(), m_cipherIn.Size()));
@@ -293,7 +294,7 @@ bool CCommStream::ReceiveCipher()
     return true;
 }
 
-bool CCommStream::Pump()
+bool CCommStream::WritePlain()
 {
     // A write that the session refuses waits for its encrypted output to be
     // taken; once the socket holds back more than kMaxCipherHeld, the rest
@@ -312,9 +313,24 @@ bool CCommStream::Pump()
             return Fail(reason);
         m_plainOut.Drop(written);
     }
-    if (!FlushCipher())
-        return false;
-    return ReceiveCipher();
+    return FlushCipher();
+}
+
+bool CCommStream::Pump()
+{
+    return WritePlain() && ReceiveCipher();
+}
+
+bool CCommStream::Flush(uint32_t now)
+{
+    if (m_phase != EPhase::Open)
+        return Step(now);
+    return WritePlain();
+}
+
+bool CCommStream::HasBufferedInput() const
+{
+    return !m_cipherIn.Empty() || (m_session && xTlsBufferedInput(m_session) > 0);
 }
 
 ENetStatus CCommStream::ReadPlain(void* buffer, size_t capacity, size_t* received)

@@ -48,6 +48,10 @@ public:
 
     // One step of whatever is due; false once the stream is broken.
     bool Step(uint32_t now);
+    // Sends what waits without reading anything (while open; else a Step).
+    bool Flush(uint32_t now);
+    // Bytes have come in that ReadPlain has not handed out yet.
+    bool HasBufferedInput() const;
     // Plain bytes that arrived; Again when none are ready, Closed/Failed when
     // the stream broke (then IsBroken).
     ENetStatus ReadPlain(void* buffer, size_t capacity, size_t* received);
@@ -82,6 +86,7 @@ private:
     bool StepProxyReply();
     bool StepHandshake();
     bool Pump();
+    bool WritePlain();
     bool FlushCipher();
     bool ReceiveCipher();
 
@@ -101,5 +106,6 @@ private:
     CCommByteQueue m_cipherOut;
     CCommByteQueue m_cipherIn;
     bool m_peerClosed = false;
+    size_t m_lastReceived = 0;
     std::string m_error;
 };

@@ -90,5 +90,7 @@ ENetStatus xTlsRead(STlsSession* session, void* buffer, size_t capacity, size_t*
 size_t xTlsTakeCipher(STlsSession* session, void* buffer, size_t capacity);
 // Encrypted bytes that came from the peer; the count the session took.
 size_t xTlsPutCipher(STlsSession* session, const void* data, size_t length);
+// Encrypted bytes taken in but not yet read out, and plain bytes ready.
+size_t xTlsBufferedInput(STlsSession* session);
 // Queues the session's closing alert.
 void xTlsShutdown(STlsSession* session);

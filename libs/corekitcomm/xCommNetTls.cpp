@@ -319,6 +319,11 @@ size_t xTlsPutCipher(STlsSession* session, const void* data, size_t length)
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
+size_t xTlsBufferedInput(STlsSession* session)
+{
+    return BIO_ctrl_wpending(session->network) + static_cast<size_t>(SSL_pending(session->ssl));
+}
+
 void xTlsShutdown(STlsSession* session)
 {
     ERR_clear_error();

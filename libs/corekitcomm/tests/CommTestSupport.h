@@ -12,15 +12,7 @@
 #include <string>
 
 #include "corekit/testing/TestGlobals.h"
-
-// A certificate authority and a server certificate it signed, for the names
-// "localhost" and 127.0.0.1, as PEM texts. Every call makes new keys.
-struct TTestPki {
-    std::string caPem;
-    std::string serverCertPem;
-    std::string serverKeyPem;
-};
-TTestPki MakeTestPki(const char* caName = "casino test CA");
+#include "corekitcomm/testing/TestPki.h"
 
 // The library's globals started for each test; the trust store and the
 // server certificate come from one fresh test authority.
