@@ -142,7 +142,7 @@ struct TEchoProcess {
         std::unique_ptr<CCommRemoteClient> link;
         CCommNode node;
         if (!(server.SetPortA(0) && server.SetBindAddress("127.0.0.1") && server.SetCallbackFunction(OnAccept, &link, 0)
-              && server.Startup() && server.StartListen() && Open(node, 2)))
+                && server.Startup() && server.StartListen() && Open(node, 2)))
             return 1;
         uint16_t port = static_cast<uint16_t>(server.GetPortA());
         if (write(out, &port, sizeof(port)) != sizeof(port))

@@ -84,9 +84,7 @@ long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t sessi
     return CCommRouter::Get().Route(this, std::move(packet));
 }
 
-void CCommEndpoint::OnArrival(TCommPacketPtr&, long*)
-{
-}
+void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
 long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
 {
@@ -101,7 +99,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
     size_t size = static_cast<size_t>(packet->GetPacketSize());
     if (m_queue.size() >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
         return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
-                       m_name.c_str(), m_queue.size(), m_queueBytes);
+            m_name.c_str(), m_queue.size(), m_queueBytes);
     m_queueBytes += size;
     m_queue.push_back(TQueued { std::move(packet), m_nextSerial++ });
     return 1;

@@ -26,8 +26,7 @@ long CCommRouter::Register(CCommEndpoint* end)
 {
     if (Find(end->GetEndName(), static_cast<uint32_t>(end->GetEndId()), end->GetEndType()))
         return xErrorf("CCommNode::InitCommNode: a %s end of node \"%s\" with id %lu exists already",
-                       end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(),
-                       end->GetEndId());
+            end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(), end->GetEndId());
     m_ends.push_back(end);
     // Packets that waited for this end, in the order they came; taken out
     // first, because delivering them runs callbacks that may send.
@@ -91,8 +90,8 @@ CCommRemoteClient* CCommRouter::ChooseLink(CCommEndpoint* from) const
 long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
 {
     SXPacketCNode* node = packet->GetNode();
-    if (CCommEndpoint* partner = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()),
-                                      node->GetNodeType())) {
+    if (CCommEndpoint* partner
+        = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType())) {
         if (!partner->Deliver(std::move(packet), nullptr))
             return 0;
         return 1;
@@ -100,16 +99,15 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
     if (CCommRemoteClient* link = ChooseLink(from))
         return link->SendNodePacket(packet.get());
     if (!Hold(std::move(packet), nullptr))
-        return xErrorf("CCommNode: node \"%s\" has no partner and %zu packets wait already", from->GetEndName(),
-                       m_held.size());
+        return xErrorf(
+            "CCommNode: node \"%s\" has no partner and %zu packets wait already", from->GetEndName(), m_held.size());
     return 1;
 }
 
 long CCommRouter::FromLink(CCommRemoteClient* link, TCommPacketPtr packet)
 {
     SXPacketCNode* node = packet->GetNode();
-    if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()),
-                                  node->GetNodeType()))
+    if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType()))
         return end->Deliver(std::move(packet), link);
     if (!Hold(std::move(packet), link))
         return xErrorf("Comm: %zu packets for nodes that do not exist wait already", m_held.size());

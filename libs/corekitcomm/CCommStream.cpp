@@ -55,8 +55,8 @@ bool CCommStream::Fail(const std::string& reason)
     return false;
 }
 
-long CCommStream::StartConnect(const std::string& host, uint16_t port, const std::string& proxyHost,
-                               uint16_t proxyPort, STlsContext* context, uint32_t now)
+long CCommStream::StartConnect(const std::string& host, uint16_t port, const std::string& proxyHost, uint16_t proxyPort,
+    STlsContext* context, uint32_t now)
 {
     Close();
     m_error.clear();
