@@ -382,7 +382,7 @@ bool CCommStream::IsFlushed() const
 {
     if (m_phase == EPhase::Broken || m_phase == EPhase::Idle)
         return true;
-    return m_plainOut.Empty() && m_cipherOut.Empty() && m_phase == EPhase::Open;
+    return m_plainOut.Empty() && m_cipherOut.Empty();
 }
 
 bool CCommStream::WantsWrite() const

@@ -62,7 +62,8 @@ public:
     EPhase Phase() const { return m_phase; }
     bool IsOpen() const { return m_phase == EPhase::Open; }
     bool IsBroken() const { return m_phase == EPhase::Broken; }
-    // Nothing is waiting to be sent (also true once broken: nothing more will go).
+    // Nothing is waiting to be sent (also true once broken: nothing more
+    // will go, and while connecting with nothing queued).
     bool IsFlushed() const;
     const std::string& GetError() const { return m_error; }
     TNetSocket Socket() const { return m_socket; }
