@@ -1,5 +1,6 @@
 #include "corekitcomm/CCommEndpoint.h"
 
+#include <algorithm>
 #include <string>
 
 #include "corekit/xErrorf.h"
@@ -68,7 +69,7 @@ void CCommEndpoint::CloseEnd()
     if (m_open)
         CCommRouter::Get().Unregister(this);
     m_open = false;
-    m_route = nullptr;
+    m_routes.clear();
     m_queue.clear();
     m_queueBytes = 0;
 }
@@ -91,7 +92,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
     if (!packet)
         return 1;
     if (from)
-        m_route = from;
+        LearnRoute(from);
     long keep = 1;
     OnArrival(packet, &keep);
     if (!keep || !packet)
@@ -130,8 +131,17 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
     return packet;
 }
 
+void CCommEndpoint::LearnRoute(CCommRemoteClient* link)
+{
+    auto known = std::find(m_routes.begin(), m_routes.end(), link);
+    if (known != m_routes.end())
+        m_routes.erase(known);
+    else if (m_routes.size() >= kMaxRoutes)
+        m_routes.erase(m_routes.begin());
+    m_routes.push_back(link);
+}
+
 void CCommEndpoint::ForgetRoute(const CCommRemoteClient* link)
 {
-    if (m_route == link)
-        m_route = nullptr;
+    m_routes.erase(std::remove(m_routes.begin(), m_routes.end(), link), m_routes.end());
 }

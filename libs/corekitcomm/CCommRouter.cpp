@@ -78,8 +78,10 @@ bool CCommRouter::HasLink(const CCommRemoteClient* link) const
 
 CCommRemoteClient* CCommRouter::ChooseLink(CCommEndpoint* from) const
 {
-    if (CCommRemoteClient* route = from->GetRoute(); HasLink(route))
-        return route;
+    const std::vector<CCommRemoteClient*>& routes = from->GetRoutes();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+        if (HasLink(*it))
+            return *it;
     bool fromServer = from->GetEndType() == kCommServerEnd;
     for (auto it = m_links.rbegin(); it != m_links.rend(); ++it)
         if (!(fromServer && (*it)->GetNeverRouteNodeFromServer()))
@@ -95,6 +97,17 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
         if (!partner->Deliver(std::move(packet), nullptr))
             return 0;
         return 1;
+    }
+    if (from->GetEndType() == kCommServerEnd && from->GetRoutes().size() > 1) {
+        // Client ends in several processes: each link gets the packet; a
+        // link that fails is broken and drops out on its own.
+        long sent = 0;
+        std::vector<CCommRemoteClient*> routes = from->GetRoutes();
+        for (CCommRemoteClient* link : routes)
+            if (HasLink(link) && link->SendNodePacket(packet.get()))
+                ++sent;
+        if (sent)
+            return 1;
     }
     if (CCommRemoteClient* link = ChooseLink(from))
         return link->SendNodePacket(packet.get());

@@ -12,7 +12,7 @@
 
 namespace {
 
-class xCommTest : public CCommTest {};
+class xCommTest : public CCommTest { };
 
 std::string ReadText(const char* name)
 {
@@ -65,12 +65,12 @@ TEST_F(xCommTest, LogsTellWhatHappenedButNeverWhatPacketsSaid)
 
     CCommNode server, client;
     ASSERT_TRUE(client.SetLogFileName("cashiernode.log") && client.SetLog(1) && client.SetId(9)
-                && client.SetName("CashierCommNode") && client.InitCommNode(3));
+        && client.SetName("CashierCommNode") && client.InitCommNode(3));
     ASSERT_TRUE(server.SetId(9) && server.SetName("CashierCommNode") && server.InitCommNode(2));
     ASSERT_TRUE(client.SendInit() && client.NewItem("Login", KSTRING, "ann", KSTRING, "secret-password", KEND)
-                && client.SendVIVUPacket());
+        && client.SendVIVUPacket());
     ASSERT_TRUE(server.SendInit() && server.NewItem("Success", KLONG, 5L, KSTRING, "secret-answer", KEND)
-                && server.SendVIVUPacket());
+        && server.SendVIVUPacket());
 
     std::string linkLog = ReadText("COMM2.LOG");
     EXPECT_NE(linkLog.find("connected"), std::string::npos) << linkLog;
@@ -124,6 +124,55 @@ TEST_F(xCommTest, AcceptedLinksCanBeKeptFromRoutingServerEndsAndFeedingClientEnd
     for (int i = 0; i < 50; ++i)
         h.Pass();
     EXPECT_EQ(victim.IsDataAvailable(), 0);
+}
+
+long s_nodePacketsSeen[2];
+
+template <int N> long CountNodePackets(SXPacket*, SXPacketCNode* node, long* keep)
+{
+    if (node) {
+        ++s_nodePacketsSeen[N];
+        *keep = 0;
+    }
+    return 1;
+}
+
+TEST_F(xCommTest, ServerEndReachesClientEndsOnEveryLinkTheySpokeOn)
+{
+    s_nodePacketsSeen[0] = s_nodePacketsSeen[1] = 0;
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect());
+    CCommRemoteClient second;
+    ASSERT_TRUE(second.SetRemoteLocation("127.0.0.1", h.server.GetPortA()) && second.SetPacketTypes(1, 1)
+        && second.Startup() && second.Connect());
+    ASSERT_TRUE(PumpUntil([&] {
+        h.Pass();
+        second.NonBlockedHandler();
+        return second.IsConnected() && h.accepted.size() == 2;
+    }));
+    h.client.SetPacketCallbackRecv(CountNodePackets<0>);
+    second.SetPacketCallbackRecv(CountNodePackets<1>);
+    CCommNode table;
+    ASSERT_TRUE(table.SetId(0) && table.SetName("qj", 77, 0, 0) && table.InitCommNode(2));
+    TCommPacketPtr hello = xCommNewNodePacket(0, 0, kCommServerEnd, "qj77", "Hello = 1", 9);
+    ASSERT_EQ(h.client.SendNodePacket(hello.get()), 1);
+    ASSERT_EQ(second.SendNodePacket(hello.get()), 1);
+    int hellos = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        h.Pass();
+        second.NonBlockedHandler();
+        while (table.IsDataAvailable() && table.RecvVIVUPacket())
+            ++hellos;
+        return hellos == 2;
+    }));
+    ASSERT_EQ(table.SendPacket("NewRound = 1", 12), 1);
+    EXPECT_TRUE(PumpUntil([&] {
+        h.Pass();
+        second.NonBlockedHandler();
+        return s_nodePacketsSeen[0] == 1 && s_nodePacketsSeen[1] == 1;
+    }));
 }
 
 } // namespace
