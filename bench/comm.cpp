@@ -55,17 +55,29 @@ bool TakeOne(CCommNode& node)
     return ok;
 }
 
+// Both ends of a node in this process.
+struct TLocalPair {
+    CCommNode server;
+    CCommNode client;
+
+    bool Open(benchmark::State& state)
+    {
+        StartLibrary();
+        if (::Open(server, 2) && ::Open(client, 3))
+            return true;
+        state.SkipWithError("nodes do not open");
+        return false;
+    }
+};
+
 void BM_NodeInProcessOneWay(benchmark::State& state)
 {
-    StartLibrary();
-    CCommNode server, client;
-    if (!Open(server, 2) || !Open(client, 3)) {
-        state.SkipWithError("nodes do not open");
+    TLocalPair pair;
+    if (!pair.Open(state))
         return;
-    }
     long round = 0;
     for (auto _ : state) {
-        if (!SendRound(server, ++round) || !client.IsDataAvailable() || !TakeOne(client)) {
+        if (!SendRound(pair.server, ++round) || !pair.client.IsDataAvailable() || !TakeOne(pair.client)) {
             state.SkipWithError("packet lost");
             return;
         }
@@ -76,15 +88,13 @@ BENCHMARK(BM_NodeInProcessOneWay);
 
 void BM_NodeInProcessRoundTrip(benchmark::State& state)
 {
-    StartLibrary();
-    CCommNode server, client;
-    if (!Open(server, 2) || !Open(client, 3)) {
-        state.SkipWithError("nodes do not open");
+    TLocalPair pair;
+    if (!pair.Open(state))
         return;
-    }
     long round = 0;
     for (auto _ : state) {
-        if (!SendRound(client, ++round) || !TakeOne(server) || !SendRound(server, round) || !TakeOne(client)) {
+        if (!SendRound(pair.client, ++round) || !TakeOne(pair.server) || !SendRound(pair.server, round)
+            || !TakeOne(pair.client)) {
             state.SkipWithError("packet lost");
             return;
         }
@@ -142,7 +152,7 @@ struct TEchoProcess {
         std::unique_ptr<CCommRemoteClient> link;
         CCommNode node;
         if (!(server.SetPortA(0) && server.SetBindAddress("127.0.0.1") && server.SetCallbackFunction(OnAccept, &link, 0)
-              && server.Startup() && server.StartListen() && Open(node, 2)))
+                && server.Startup() && server.StartListen() && Open(node, 2)))
             return 1;
         uint16_t port = static_cast<uint16_t>(server.GetPortA());
         if (write(out, &port, sizeof(port)) != sizeof(port))

@@ -1,5 +1,6 @@
 #include "corekitcomm/CCommEndpoint.h"
 
+#include <algorithm>
 #include <string>
 
 #include "corekit/xErrorf.h"
@@ -68,7 +69,7 @@ void CCommEndpoint::CloseEnd()
     if (m_open)
         CCommRouter::Get().Unregister(this);
     m_open = false;
-    m_route = nullptr;
+    m_routes.clear();
     m_queue.clear();
     m_queueBytes = 0;
 }
@@ -84,16 +85,14 @@ long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t sessi
     return CCommRouter::Get().Route(this, std::move(packet));
 }
 
-void CCommEndpoint::OnArrival(TCommPacketPtr&, long*)
-{
-}
+void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
 long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
 {
     if (!packet)
         return 1;
     if (from)
-        m_route = from;
+        LearnRoute(from);
     long keep = 1;
     OnArrival(packet, &keep);
     if (!keep || !packet)
@@ -101,7 +100,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
     size_t size = static_cast<size_t>(packet->GetPacketSize());
     if (m_queue.size() >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
         return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
-                       m_name.c_str(), m_queue.size(), m_queueBytes);
+            m_name.c_str(), m_queue.size(), m_queueBytes);
     m_queueBytes += size;
     m_queue.push_back(TQueued { std::move(packet), m_nextSerial++ });
     return 1;
@@ -132,8 +131,17 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
     return packet;
 }
 
+void CCommEndpoint::LearnRoute(CCommRemoteClient* link)
+{
+    auto known = std::find(m_routes.begin(), m_routes.end(), link);
+    if (known != m_routes.end())
+        m_routes.erase(known);
+    else if (m_routes.size() >= kMaxRoutes)
+        m_routes.erase(m_routes.begin());
+    m_routes.push_back(link);
+}
+
 void CCommEndpoint::ForgetRoute(const CCommRemoteClient* link)
 {
-    if (m_route == link)
-        m_route = nullptr;
+    m_routes.erase(std::remove(m_routes.begin(), m_routes.end(), link), m_routes.end());
 }

@@ -2,8 +2,10 @@
 // One end of a named node: the part of a comm node (and of the time-
 // difference client and server) that is named, paired and queued. Ends of
 // the same name and id and of opposite kinds (server end 2, client end 3)
-// pair up: in this process when both exist here, otherwise across the link
-// the packets of this end last arrived on, or the newest link that carries
+// pair up: in this process when both exist here, otherwise across links. A
+// client end sends over the link its packets last came on; a server end, which
+// may have client ends in several processes, over every link its packets came
+// on; an end that has heard nothing yet over the newest link that carries
 // node packets.
 //
 // Packets reach an end whole, once and in the order they were sent. A packet
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "corekitcomm/SXPacket.h"
 
@@ -61,8 +64,10 @@ public:
     // Each queued packet has a number that grows with arrival.
     uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
 
-    CCommRemoteClient* GetRoute() const { return m_route; }
+    // The links packets for this end came on, the latest last.
+    const std::vector<CCommRemoteClient*>& GetRoutes() const { return m_routes; }
     void ForgetRoute(const CCommRemoteClient* link);
+    static constexpr size_t kMaxRoutes = 1024;
 
     // Bounds of the receive queue.
     static constexpr size_t kMaxQueuedPackets = 65536;
@@ -76,6 +81,8 @@ protected:
     virtual const char* EndClassName() const { return "CCommEndpoint"; }
 
 private:
+    void LearnRoute(CCommRemoteClient* link);
+
     struct TQueued {
         TCommPacketPtr packet;
         uint64_t serial;
@@ -85,7 +92,7 @@ private:
     uint32_t m_id = 0;
     long m_type = 0;
     bool m_open = false;
-    CCommRemoteClient* m_route = nullptr;
+    std::vector<CCommRemoteClient*> m_routes;
     std::deque<TQueued> m_queue;
     size_t m_queueBytes = 0;
     uint64_t m_nextSerial = 0;

@@ -71,7 +71,7 @@ long CCommNode::InitCommNode(long type)
     if (!OpenEnd(type))
         return 0;
     m_log.Write(LogModule(), "node \"%s\" id %lu opened as %s end", GetEndName(), GetEndId(),
-                type == kCommServerEnd ? "server" : "client");
+        type == kCommServerEnd ? "server" : "client");
     return 1;
 }
 
@@ -149,9 +149,8 @@ void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
         *keep = 0;
         return;
     }
-    TCommPacketPtr changed = xCommNewNodePacket(static_cast<uint32_t>(node->GetNodeId()), session,
-                                                node->GetNodeType(), node->GetNodeName(), text ? text : "",
-                                                static_cast<uint32_t>(length));
+    TCommPacketPtr changed = xCommNewNodePacket(static_cast<uint32_t>(node->GetNodeId()), session, node->GetNodeType(),
+        node->GetNodeName(), text ? text : "", static_cast<uint32_t>(length));
     if (!changed) {
         *keep = 0;
         return;
@@ -167,8 +166,7 @@ long CCommNode::ReadIntoRecv(SXPacket* packet, const char* who)
     if (node->GetNodeDataSize() > 0 && !m_recv.Import(node->GetNodeDataPtr(), node->GetNodeDataSize())) {
         const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
         std::string copy = reason ? reason : "";
-        return xErrorf("CCommNode::%s: the packet of node \"%s\" does not read: %s", who, GetEndName(),
-                       copy.c_str());
+        return xErrorf("CCommNode::%s: the packet of node \"%s\" does not read: %s", who, GetEndName(), copy.c_str());
     }
     return 1;
 }
@@ -291,8 +289,8 @@ long CCommNode::SetPacketCallbackRecv(TCommNodeCallback callback)
 
 // --- packets from the caller -----------------------------------------------------------------
 
-SXPacket* CCommNode::BuildPacket(long kind, unsigned long id, const char* name, long type, unsigned long session,
-                                 const char* text, long length)
+SXPacket* CCommNode::BuildPacket(
+    long kind, unsigned long id, const char* name, long type, unsigned long session, const char* text, long length)
 {
     if (kind != kCommPacketNode) {
         xErrorf("CCommNode::BuildPacket: packet kind %ld (only node packets, 2, can be built)", kind);
@@ -302,8 +300,8 @@ SXPacket* CCommNode::BuildPacket(long kind, unsigned long id, const char* name, 
         xErrorf("CCommNode::BuildPacket: no text");
         return nullptr;
     }
-    return xCommNewNodePacket(static_cast<uint32_t>(id), static_cast<uint32_t>(session), type, name,
-                              text ? text : "", static_cast<uint32_t>(length))
+    return xCommNewNodePacket(static_cast<uint32_t>(id), static_cast<uint32_t>(session), type, name, text ? text : "",
+        static_cast<uint32_t>(length))
         .release();
 }
 
@@ -323,7 +321,7 @@ long CCommNode::RecvIncomingFromComm(SXPacket* packet)
     if (node->GetNodeType() != GetEndType() || node->GetNodeId() != GetEndId()
         || std::strcmp(node->GetNodeName(), GetEndName()) != 0)
         return xErrorf("CCommNode::RecvIncomingFromComm: the packet is for node \"%s\" id %lu, not for this node",
-                       node->GetNodeName(), node->GetNodeId());
+            node->GetNodeName(), node->GetNodeId());
     TCommPacketPtr copy = xCommCopyPacket(packet);
     if (!copy)
         return 0;

@@ -87,8 +87,8 @@ public:
 
     // A node packet made by the caller (kind 2 only), freed by the caller
     // with xFreeMem; null with the reason in the current error.
-    static SXPacket* BuildPacket(long kind, unsigned long id, const char* name, long type, unsigned long session,
-                                 const char* text, long length);
+    static SXPacket* BuildPacket(
+        long kind, unsigned long id, const char* name, long type, unsigned long session, const char* text, long length);
     // Queues a copy of the packet as if it had arrived at this node (its
     // receive callback runs first); the packet must be for this node.
     long RecvIncomingFromComm(SXPacket* packet);

@@ -85,8 +85,8 @@ long CCommRemoteClient::SetPacketTypes(long raw, long node)
 long CCommRemoteClient::SetMaxPacketSize(unsigned long bytes)
 {
     if (bytes < kCommHeaderSize + 1 || bytes > kCommHardMaxPacket)
-        return Fail("CCommRemoteClient::SetMaxPacketSize: %lu bytes is outside %u to %u", bytes,
-                    kCommHeaderSize + 1, kCommHardMaxPacket);
+        return Fail("CCommRemoteClient::SetMaxPacketSize: %lu bytes is outside %u to %u", bytes, kCommHeaderSize + 1,
+            kCommHardMaxPacket);
     m_maxPacket = static_cast<uint32_t>(bytes);
     m_reader.SetMaxPacketSize(m_maxPacket);
     return 1;
@@ -358,7 +358,7 @@ long CCommRemoteClient::SendPacket(SXPacket* packet)
         return Fail("CCommRemoteClient: link %s is not connected", GetObjName());
     if (static_cast<uint32_t>(packet->GetPacketSize()) > m_maxPacket)
         return Fail("CCommRemoteClient: packet of %ld bytes is larger than the link's limit of %u",
-                    packet->GetPacketSize(), m_maxPacket);
+            packet->GetPacketSize(), m_maxPacket);
     packet->SetSequence(m_sendSequence);
     long keep = 1;
     if (m_sendCallback)

@@ -90,8 +90,8 @@ long CCommRemoteServer::StartListen()
         return 1;
     std::string reason;
     uint16_t bound = 0;
-    m_listener = xNetListen(m_bindAddress.empty() ? nullptr : m_bindAddress.c_str(), static_cast<uint16_t>(m_port),
-                            &bound, reason);
+    m_listener = xNetListen(
+        m_bindAddress.empty() ? nullptr : m_bindAddress.c_str(), static_cast<uint16_t>(m_port), &bound, reason);
     if (m_listener == kNoSocket)
         return Fail("CCommRemoteServer::StartListen: %s", reason.c_str());
     m_port = bound;

@@ -26,8 +26,7 @@ long CCommRouter::Register(CCommEndpoint* end)
 {
     if (Find(end->GetEndName(), static_cast<uint32_t>(end->GetEndId()), end->GetEndType()))
         return xErrorf("CCommNode::InitCommNode: a %s end of node \"%s\" with id %lu exists already",
-                       end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(),
-                       end->GetEndId());
+            end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(), end->GetEndId());
     m_ends.push_back(end);
     // Packets that waited for this end, in the order they came; taken out
     // first, because delivering them runs callbacks that may send.
@@ -79,8 +78,10 @@ bool CCommRouter::HasLink(const CCommRemoteClient* link) const
 
 CCommRemoteClient* CCommRouter::ChooseLink(CCommEndpoint* from) const
 {
-    if (CCommRemoteClient* route = from->GetRoute(); HasLink(route))
-        return route;
+    const std::vector<CCommRemoteClient*>& routes = from->GetRoutes();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+        if (HasLink(*it))
+            return *it;
     bool fromServer = from->GetEndType() == kCommServerEnd;
     for (auto it = m_links.rbegin(); it != m_links.rend(); ++it)
         if (!(fromServer && (*it)->GetNeverRouteNodeFromServer()))
@@ -91,25 +92,35 @@ CCommRemoteClient* CCommRouter::ChooseLink(CCommEndpoint* from) const
 long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
 {
     SXPacketCNode* node = packet->GetNode();
-    if (CCommEndpoint* partner = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()),
-                                      node->GetNodeType())) {
+    if (CCommEndpoint* partner
+        = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType())) {
         if (!partner->Deliver(std::move(packet), nullptr))
             return 0;
         return 1;
     }
+    if (from->GetEndType() == kCommServerEnd && from->GetRoutes().size() > 1) {
+        // Client ends in several processes: each link gets the packet; a
+        // link that fails is broken and drops out on its own.
+        long sent = 0;
+        std::vector<CCommRemoteClient*> routes = from->GetRoutes();
+        for (CCommRemoteClient* link : routes)
+            if (HasLink(link) && link->SendNodePacket(packet.get()))
+                ++sent;
+        if (sent)
+            return 1;
+    }
     if (CCommRemoteClient* link = ChooseLink(from))
         return link->SendNodePacket(packet.get());
     if (!Hold(std::move(packet), nullptr))
-        return xErrorf("CCommNode: node \"%s\" has no partner and %zu packets wait already", from->GetEndName(),
-                       m_held.size());
+        return xErrorf(
+            "CCommNode: node \"%s\" has no partner and %zu packets wait already", from->GetEndName(), m_held.size());
     return 1;
 }
 
 long CCommRouter::FromLink(CCommRemoteClient* link, TCommPacketPtr packet)
 {
     SXPacketCNode* node = packet->GetNode();
-    if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()),
-                                  node->GetNodeType()))
+    if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType()))
         return end->Deliver(std::move(packet), link);
     if (!Hold(std::move(packet), link))
         return xErrorf("Comm: %zu packets for nodes that do not exist wait already", m_held.size());

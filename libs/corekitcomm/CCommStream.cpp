@@ -55,8 +55,8 @@ bool CCommStream::Fail(const std::string& reason)
     return false;
 }
 
-long CCommStream::StartConnect(const std::string& host, uint16_t port, const std::string& proxyHost,
-                               uint16_t proxyPort, STlsContext* context, uint32_t now)
+long CCommStream::StartConnect(const std::string& host, uint16_t port, const std::string& proxyHost, uint16_t proxyPort,
+    STlsContext* context, uint32_t now)
 {
     Close();
     m_error.clear();
@@ -382,7 +382,7 @@ bool CCommStream::IsFlushed() const
 {
     if (m_phase == EPhase::Broken || m_phase == EPhase::Idle)
         return true;
-    return m_plainOut.Empty() && m_cipherOut.Empty() && m_phase == EPhase::Open;
+    return m_plainOut.Empty() && m_cipherOut.Empty();
 }
 
 bool CCommStream::WantsWrite() const

@@ -42,7 +42,7 @@ public:
     // not empty, and verify the server against the context's trust. The
     // context stays the caller's. 0 when not even an attempt could start.
     long StartConnect(const std::string& host, uint16_t port, const std::string& proxyHost, uint16_t proxyPort,
-                      STlsContext* context, uint32_t now);
+        STlsContext* context, uint32_t now);
     // Server side: an accepted socket, now owned by the stream.
     long Adopt(TNetSocket socket, STlsContext* context, uint32_t now);
 
@@ -62,7 +62,8 @@ public:
     EPhase Phase() const { return m_phase; }
     bool IsOpen() const { return m_phase == EPhase::Open; }
     bool IsBroken() const { return m_phase == EPhase::Broken; }
-    // Nothing is waiting to be sent (also true once broken: nothing more will go).
+    // Nothing is waiting to be sent (also true once broken: nothing more
+    // will go, and while connecting with nothing queued).
     bool IsFlushed() const;
     const std::string& GetError() const { return m_error; }
     TNetSocket Socket() const { return m_socket; }

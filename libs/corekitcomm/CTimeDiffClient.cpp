@@ -1,7 +1,6 @@
 #include "corekitcomm/CTimeDiffClient.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -17,60 +16,17 @@ uint32_t Now()
 
 } // namespace
 
-CTimeDiffClient::CTimeDiffClient() = default;
+CTimeDiffClient::CTimeDiffClient()
+    : CTimeDiffBase("CTimeDiffClient")
+{
+}
 
 CTimeDiffClient::~CTimeDiffClient() = default;
 
-long CTimeDiffClient::Fail(const char* text)
-{
-    m_error = text;
-    return xErrorf("%s", text);
-}
-
-long CTimeDiffClient::SetId(unsigned long id)
-{
-    return m_end.SetEndId(id);
-}
-
-long CTimeDiffClient::SetName(const char* name)
-{
-    return m_end.SetEndName(name);
-}
-
-long CTimeDiffClient::SetName(const char* prefix, long number, long a, long b)
-{
-    return m_end.SetEndName(prefix, nullptr, number, a, b);
-}
-
-long CTimeDiffClient::SetName(const char* prefix, const char* suffix, long number, long a, long b)
-{
-    return m_end.SetEndName(prefix, suffix, number, a, b);
-}
-
-long CTimeDiffClient::SetObjName(const char* name)
-{
-    if (!name)
-        return Fail("CTimeDiffClient::SetObjName: no name");
-    m_objName = name;
-    return 1;
-}
-
-long CTimeDiffClient::SetObjName(const char* typeCode, const char* subType)
-{
-    if (!typeCode || !subType)
-        return Fail("CTimeDiffClient::SetObjName: no name");
-    m_objName = std::string(typeCode) + subType;
-    return 1;
-}
-
 long CTimeDiffClient::Init(long log)
 {
-    m_log = log;
-    if (!m_end.OpenEnd(kCommClientEnd)) {
-        const char* text = glb ? glb->error.GetError(nullptr) : nullptr;
-        m_error = text ? text : "CTimeDiffClient::Init failed";
+    if (!OpenEnd(kCommClientEnd, log))
         return 0;
-    }
     m_init = true;
     m_started = Now();
     return 1;
@@ -79,12 +35,9 @@ long CTimeDiffClient::Init(long log)
 long CTimeDiffClient::SendProbe(uint32_t now)
 {
     char text[48];
-    int length = std::snprintf(text, sizeof(text), "P %u %u", ++m_sequence, now);
-    if (!m_end.SendToPeer(text, static_cast<uint32_t>(length), 0)) {
-        const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
-        m_error = std::string("CTimeDiffClient::Handler: cannot send: ") + (reason ? reason : "");
-        return xErrorf("%s", m_error.c_str());
-    }
+    std::snprintf(text, sizeof(text), "P %u %u", ++m_sequence, now);
+    if (!Send(text, "send a probe"))
+        return 0;
     m_sentAt = now;
     m_waiting = true;
     return 1;
@@ -116,7 +69,7 @@ long CTimeDiffClient::Handler()
         // A server in this process reads this very clock.
         if (CCommRouter::Get().Find(m_end.GetEndName(), static_cast<uint32_t>(m_end.GetEndId()), kCommServerEnd))
             m_offset = 0;
-        m_end.SendToPeer("D", 1, 0);
+        Send("D", "say it is done");
         m_done = true;
         return 1;
     }

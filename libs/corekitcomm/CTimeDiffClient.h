@@ -12,24 +12,14 @@
 //   each pass until client.IsClientDone(): client.Handler() (0: failed)
 //   left = timeout - client.GetTimeDiff(serverTime)
 
+#include "corekitcomm/CTimeDiffBase.h"
 #include <cstdint>
-#include <string>
 
-#include "corekitcomm/CCommEndpoint.h"
-
-class CTimeDiffClient {
+class CTimeDiffClient : public CTimeDiffBase {
 public:
     CTimeDiffClient();
-    CTimeDiffClient(const CTimeDiffClient&) = delete;
-    CTimeDiffClient& operator=(const CTimeDiffClient&) = delete;
     ~CTimeDiffClient();
 
-    long SetId(unsigned long id);
-    long SetName(const char* name);
-    long SetName(const char* prefix, long number, long a, long b);
-    long SetName(const char* prefix, const char* suffix, long number, long a, long b);
-    long SetObjName(const char* name);
-    long SetObjName(const char* typeCode, const char* subType);
     long Init(long log);
     long Handler();
     long IsClientDone() const { return m_done ? 1 : 0; }
@@ -38,7 +28,6 @@ public:
     unsigned long GetTimeDiff(unsigned long serverTime) const;
     // Local clock minus server clock, in ms (0 until done).
     long GetClockOffset() const { return m_offset; }
-    const char* GetErrorMsg() const { return m_error.c_str(); }
 
     static constexpr int kProbes = 5;
     // A probe not answered in this time is sent again; after kGiveUpMs
@@ -47,13 +36,8 @@ public:
     static constexpr uint32_t kGiveUpMs = 60000;
 
 private:
-    long Fail(const char* text);
     long SendProbe(uint32_t now);
 
-    CCommEndpoint m_end;
-    std::string m_objName;
-    std::string m_error;
-    long m_log = 0;
     bool m_init = false;
     bool m_done = false;
     bool m_waiting = false;

@@ -15,61 +15,18 @@ uint32_t Now()
 
 } // namespace
 
-CTimeDiffServer::CTimeDiffServer() = default;
+CTimeDiffServer::CTimeDiffServer()
+    : CTimeDiffBase("CTimeDiffServer")
+{
+}
 
 CTimeDiffServer::~CTimeDiffServer() = default;
 
-long CTimeDiffServer::Fail(const char* text)
-{
-    m_error = text;
-    return xErrorf("%s", text);
-}
-
-long CTimeDiffServer::SetId(unsigned long id)
-{
-    return m_end.SetEndId(id);
-}
-
-long CTimeDiffServer::SetName(const char* name)
-{
-    return m_end.SetEndName(name);
-}
-
-long CTimeDiffServer::SetName(const char* prefix, long number, long a, long b)
-{
-    return m_end.SetEndName(prefix, nullptr, number, a, b);
-}
-
-long CTimeDiffServer::SetName(const char* prefix, const char* suffix, long number, long a, long b)
-{
-    return m_end.SetEndName(prefix, suffix, number, a, b);
-}
-
-long CTimeDiffServer::SetObjName(const char* name)
-{
-    if (!name)
-        return Fail("CTimeDiffServer::SetObjName: no name");
-    m_objName = name;
-    return 1;
-}
-
-long CTimeDiffServer::SetObjName(const char* typeCode, const char* subType)
-{
-    if (!typeCode || !subType)
-        return Fail("CTimeDiffServer::SetObjName: no name");
-    m_objName = std::string(typeCode) + subType;
-    return 1;
-}
-
 long CTimeDiffServer::Init(long log)
 {
-    m_log = log;
     m_lastHeard = Now();
-    if (!m_end.OpenEnd(kCommServerEnd)) {
-        const char* text = glb ? glb->error.GetError(nullptr) : nullptr;
-        m_error = text ? text : "CTimeDiffServer::Init failed";
+    if (!OpenEnd(kCommServerEnd, log))
         return 0;
-    }
     m_init = true;
     return 1;
 }
@@ -92,12 +49,9 @@ long CTimeDiffServer::Handler()
             continue;
         ++m_answers;
         char text[64];
-        int length = std::snprintf(text, sizeof(text), "A %u %u %u", message.number, message.clientTime, now);
-        if (!m_end.SendToPeer(text, static_cast<uint32_t>(length), 0)) {
-            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
-            m_error = std::string("CTimeDiffServer::Handler: cannot answer: ") + (reason ? reason : "");
-            return xErrorf("%s", m_error.c_str());
-        }
+        std::snprintf(text, sizeof(text), "A %u %u %u", message.number, message.clientTime, now);
+        if (!Send(text, "answer"))
+            return 0;
     }
     return 1;
 }

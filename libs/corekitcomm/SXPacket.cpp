@@ -221,8 +221,8 @@ TCommPacketPtr xCommNewRawPacket(const void* data, uint32_t length)
     return packet;
 }
 
-TCommPacketPtr xCommNewNodePacket(uint32_t id, uint32_t session, long forEnd, const char* name, const void* data,
-                                  uint32_t length)
+TCommPacketPtr xCommNewNodePacket(
+    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length)
 {
     if (!xCommCheckNodeName(name))
         return nullptr;

@@ -69,7 +69,7 @@ private:
     uint8_t m_session[4];
     uint8_t m_type;
     uint8_t m_nameLength;
-    uint8_t m_reserved[2];
+    [[maybe_unused]] uint8_t m_reserved[2];
 };
 static_assert(sizeof(SXPacketCNode) == kCommNodeHeaderSize);
 
@@ -91,8 +91,8 @@ public:
     const SXPacketCNode* GetNode() const;
 
 private:
-    uint8_t m_magic[2];
-    uint8_t m_version;
+    [[maybe_unused]] uint8_t m_magic[2];
+    [[maybe_unused]] uint8_t m_version;
     uint8_t m_kind;
     uint8_t m_size[4];
     uint8_t m_sequence[4];
@@ -132,8 +132,8 @@ long xCommCheckPacket(const uint8_t* bytes, uint32_t size, uint32_t maxSize);
 // New packets (null with the reason in the current error). The length counts
 // the data bytes only; sequence 0.
 TCommPacketPtr xCommNewRawPacket(const void* data, uint32_t length);
-TCommPacketPtr xCommNewNodePacket(uint32_t id, uint32_t session, long forEnd, const char* name, const void* data,
-                                  uint32_t length);
+TCommPacketPtr xCommNewNodePacket(
+    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length);
 // A packet of the given size whose bytes the caller fills in: header size
 // bytes plus the hidden terminator, all zero.
 TCommPacketPtr xCommAllocPacket(uint32_t size);

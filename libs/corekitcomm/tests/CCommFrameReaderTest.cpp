@@ -10,7 +10,7 @@
 
 namespace {
 
-class CCommFrameReaderTest : public CGlobalsTest {};
+class CCommFrameReaderTest : public CGlobalsTest { };
 
 // The bytes of a stream of packets numbered from 0 as a link sends them.
 std::vector<uint8_t> Stream(const std::vector<TCommPacketPtr>& packets)

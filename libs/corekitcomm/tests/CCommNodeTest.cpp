@@ -12,7 +12,7 @@
 
 namespace {
 
-class CCommNodeTest : public CCommTest {};
+class CCommNodeTest : public CCommTest { };
 
 std::unique_ptr<CCommNode> MakeNode(const char* prefix, const char* suffix, long table, unsigned long id, long type)
 {
@@ -144,8 +144,8 @@ TEST_F(CCommNodeTest, BuiltPacketArrivesAsIfItCameWithItsSessionIndex)
 {
     auto client = MakeNode("qf", nullptr, 7, 0, 3);
     const char text[] = "Seat = 6\n";
-    SXPacket* packet = CCommNode::BuildPacket(2, client->GetId(), client->GetName(), client->GetNodeType(), 41, text,
-                                              static_cast<long>(std::strlen(text)));
+    SXPacket* packet = CCommNode::BuildPacket(
+        2, client->GetId(), client->GetName(), client->GetNodeType(), 41, text, static_cast<long>(std::strlen(text)));
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->GetPacketType(), 2);
     ASSERT_EQ(client->RecvIncomingFromComm(packet), 1);
@@ -212,8 +212,8 @@ TReplay s_replay;
 long ReconnectCallback(CCommNode*, char** text, long* length, long* keep)
 {
     *keep = 0;
-    SXPacket* packet = CCommNode::BuildPacket(2, s_replay.table->GetId(), s_replay.table->GetName(),
-                                              s_replay.table->GetNodeType(), 0, *text, *length);
+    SXPacket* packet = CCommNode::BuildPacket(
+        2, s_replay.table->GetId(), s_replay.table->GetName(), s_replay.table->GetNodeType(), 0, *text, *length);
     s_replay.reinjecting = 1;
     EXPECT_EQ(s_replay.table->RecvIncomingFromComm(packet), 1);
     s_replay.reinjecting = 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-class CCommRemoteClientTest : public CCommTest {};
+class CCommRemoteClientTest : public CCommTest { };
 
 std::string CurrentError()
 {

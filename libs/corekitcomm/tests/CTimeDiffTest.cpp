@@ -11,7 +11,7 @@
 
 namespace {
 
-class CTimeDiffTest : public CCommTest {};
+class CTimeDiffTest : public CCommTest { };
 
 bool SetUpPair(CTimeDiffClient& client, CTimeDiffServer& server)
 {

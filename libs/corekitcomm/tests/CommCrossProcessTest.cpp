@@ -19,7 +19,7 @@
 
 namespace {
 
-class CommCrossProcessTest : public CCommTest {};
+class CommCrossProcessTest : public CCommTest { };
 
 constexpr int kChildPasses = 20000;
 constexpr uint32_t kChildClockAhead = 123456;
@@ -53,7 +53,7 @@ int ServeChild(CForkedPeer& peer, const std::function<int(CLinkHarness&)>& work)
 bool ConnectTo(CCommRemoteClient& link, uint32_t port)
 {
     if (!(link.SetRemoteLocation("127.0.0.1", static_cast<long>(port)) && link.SetPacketTypes(1, 1)
-          && link.SetObjName("ClientCommToUserProcess") && link.Startup() && link.Connect()))
+            && link.SetObjName("ClientCommToUserProcess") && link.Startup() && link.Connect()))
         return false;
     long result = 1;
     return PumpUntil([&] {
@@ -97,8 +97,8 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
     CCommRemoteClient link;
     ASSERT_TRUE(ConnectTo(link, port)) << link.GetErrorMessage();
     CCommNode node;
-    ASSERT_TRUE(node.SetId(7000) && node.SetName("InfoNode") && node.SetObjName("ClientInfoNode")
-                && node.InitCommNode(3));
+    ASSERT_TRUE(
+        node.SetId(7000) && node.SetName("InfoNode") && node.SetObjName("ClientInfoNode") && node.InitCommNode(3));
     constexpr long kPackets = 40;
     for (long i = 0; i < kPackets; ++i)
         ASSERT_TRUE(node.SendInit() && node.NewItem("Count", KLONG, i, KEND) && node.SendVIVUPacket());
@@ -201,7 +201,7 @@ TEST_F(CommCrossProcessTest, TimeDifferenceIsMeasuredWithinAFewMilliseconds)
     ASSERT_TRUE(ConnectTo(link, port)) << link.GetErrorMessage();
     CTimeDiffClient client;
     ASSERT_TRUE(client.SetId(42) && client.SetName("qj", ":timeDiff", 1234, 0, 0) && client.SetObjName("qj", "Client")
-                && client.Init(0));
+        && client.Init(0));
     EXPECT_TRUE(PumpUntil([&] {
         if (!link.NonBlockedHandler() || !client.Handler())
             return true;

@@ -14,8 +14,8 @@ bool CLinkHarness::Listen(const char* bindHost, long rawPackets, long nodePacket
 bool CLinkHarness::StartClient(const char* host, long rawPackets, long nodePackets)
 {
     return client.SetRemoteLocation(host, server.GetPortA()) && client.SetInAckMode(0) && client.SetOutAckMode(0)
-        && client.SetPacketTypes(rawPackets, nodePackets) && client.SetEncryption(1)
-        && client.SetObjName("TestClient") && client.Startup() && client.Connect();
+        && client.SetPacketTypes(rawPackets, nodePackets) && client.SetEncryption(1) && client.SetObjName("TestClient")
+        && client.Startup() && client.Connect();
 }
 
 long CLinkHarness::OnAccept(CCommRemoteServer* server, void* user, long)

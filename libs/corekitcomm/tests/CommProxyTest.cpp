@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace {
 
-class CommProxyTest : public CCommTest {};
+class CommProxyTest : public CCommTest { };
 
 // tinyproxy on a free loopback port, started from the test's scratch folder.
 class CTinyProxy {
@@ -112,7 +112,7 @@ TEST_F(CommProxyTest, ProxyThatRefusesEndsTheConnection)
 
     CCommRemoteClient link;
     ASSERT_TRUE(link.SetRemoteLocation("127.0.0.1", 7000) && link.SetProxy("127.0.0.1", ntohs(address.sin_port))
-                && link.Startup() && link.Connect());
+        && link.Startup() && link.Connect());
     int fd = -1;
     std::string request;
     long result = 1;

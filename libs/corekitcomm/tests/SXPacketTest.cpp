@@ -9,7 +9,7 @@
 
 namespace {
 
-class SXPacketTest : public CGlobalsTest {};
+class SXPacketTest : public CGlobalsTest { };
 
 std::vector<uint8_t> Bytes(const SXPacket* packet)
 {
