@@ -8,6 +8,7 @@
 #include "corekit/CObjPool.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SGlobals.h"
 
@@ -133,6 +134,9 @@ long xHandler()
     } else {
         glb->updateTicks = 0;
     }
+
+    if (sglb->music)
+        sglb->music->Ticker();
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;
