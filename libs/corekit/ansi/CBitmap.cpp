@@ -372,6 +372,10 @@ long CBitmap::ConvertIndex(long /*width*/, long /*height*/, long d, const CPalet
     bytesPerPixel = 1;
     depth = 8;
     kind = kBitmapIndexed;
+    // An indexed picture has no channels; a layout left behind would make
+    // every later Blt refuse it.
+    redBits = greenBits = blueBits = alphaBits = 0;
+    redShift = greenShift = blueShift = alphaShift = 0;
     changed = 1;
     return 1;
 }

@@ -10,16 +10,13 @@
 #include <string>
 
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/win/CMilesFile.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xFileName.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xSystem.h"
 #include "corekit/xRandom.h"
-#if __has_include("corekit/base/CScreenBase.h")
-#include "corekit/base/CScreenBase.h"
-#define CASINO_HAVE_SCREEN 1
-#endif
 
 uint32_t CMilesMusic::m_ulObjectCounter = 0;
 
@@ -66,13 +63,10 @@ bool NamesMp3(const char* name)
 // Whether there is an active screen, and its active state.
 bool ActiveScreenState(long& active)
 {
-#ifdef CASINO_HAVE_SCREEN
     if (glb && glb->activeScreen) {
         active = glb->activeScreen->GetActive();
         return true;
     }
-#endif
-    (void)active;
     return false;
 }
 

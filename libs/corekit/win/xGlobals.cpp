@@ -10,6 +10,7 @@
 #include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CPicTypeList.h"
+#include "corekit/base/CScreenBaseList.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -72,12 +73,13 @@ long xCreateGlobals()
 {
     glb->memory = XNEW((std::nothrow) CMemory());
     glb->picTypes = XNEW((std::nothrow) CPicTypeList());
+    glb->screens = XNEW((std::nothrow) CScreenBaseList());
     glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
     if (glb->squares) {
         for (int i = 0; i < 256; ++i)
             glb->squares[i] = static_cast<uint16_t>(i * i);
     }
-    if (!glb->memory || !glb->picTypes || !glb->squares)
+    if (!glb->memory || !glb->picTypes || !glb->screens || !glb->squares)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     return 1;
 }
@@ -90,6 +92,8 @@ void xFreeGlobals()
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
     }
+    delete glb->screens;
+    glb->screens = nullptr;
     delete glb->picTypes;
     glb->picTypes = nullptr;
     FreeSubscriptionList(glb->activeTimers);
