@@ -15,12 +15,7 @@ long CPlayerConnection::AllocateConnection(unsigned long id)
     if (playerId != 0 && id != reservedFor)
         return xErrorf("%s", "CPlayerConnection::AllocateConnection: Seat reserved for another player");
     const long result = reservedFor != 0 ? 2 : 1;
-    reservedFor = 0;
-    playing = 0;
-    betFlag = 0;
-    timeOuts = 0;
-    secondSeat = 0;
-    reserveCountdown = 0;
+    DeallocateConnection();
     playerId = id;
     return result;
 }

@@ -1,6 +1,8 @@
 #include "common/CTableBase.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -442,34 +444,41 @@ long CTableBase::Server_SendAccountSum(long seat, unsigned long playerId, double
     return SendPrivateItem(kChunkAccountSum, seat, playerId, 1, 0, amount);
 }
 
-long CTableBase::Client_RecvEnableButton(long* seat, unsigned long* playerId, long* value)
+namespace {
+
+// A private chunk of the table node's received packet holding one item of
+// its own name, read by `read`.
+long RecvPrivateItem(CTableBase& table, const char* name, long* seat, unsigned long* playerId,
+                     const std::function<long(CKCBL&)>& read, const char* corrupt)
 {
     *seat = 0;
     long found = -1;
-    if (!RecvEnterPrivatePlayerData(tableNode, &found, playerId, kChunkEnableButton))
+    if (!table.RecvEnterPrivatePlayerData(table.tableNode, &found, playerId, name))
         return 0;
     if (found == -1)
         return 1;
-    const long read = tableNode->GetRecvKCBL()->GetItem(kChunkEnableButton, KLONG, value, KEND);
-    RecvExitPrivatePlayerData(tableNode);
-    if (!read)
-        return xErrorf("%s", "CTableBase::Client_RecvEnableButton: VIVU data was corrupt");
+    const long done = read(*table.tableNode->GetRecvKCBL());
+    table.RecvExitPrivatePlayerData(table.tableNode);
+    if (!done)
+        return xErrorf("%s", corrupt);
     *seat = found;
     return 1;
 }
 
+} // namespace
+
+long CTableBase::Client_RecvEnableButton(long* seat, unsigned long* playerId, long* value)
+{
+    return RecvPrivateItem(
+        *this, kChunkEnableButton, seat, playerId,
+        [value](CKCBL& packet) { return packet.GetItem(kChunkEnableButton, KLONG, value, KEND); },
+        "CTableBase::Client_RecvEnableButton: VIVU data was corrupt");
+}
+
 long CTableBase::Client_RecvAccountSum(long* seat, unsigned long* playerId, double* amount)
 {
-    *seat = 0;
-    long found = -1;
-    if (!RecvEnterPrivatePlayerData(tableNode, &found, playerId, kChunkAccountSum))
-        return 0;
-    if (found == -1)
-        return 1;
-    const long read = tableNode->GetRecvKCBL()->GetItem(kChunkAccountSum, KDOUBLE, amount, KEND);
-    RecvExitPrivatePlayerData(tableNode);
-    if (!read)
-        return xErrorf("%s", "CTableBase::Client_RecvAccountSum: VIVU data was corrupt");
-    *seat = found;
-    return 1;
+    return RecvPrivateItem(
+        *this, kChunkAccountSum, seat, playerId,
+        [amount](CKCBL& packet) { return packet.GetItem(kChunkAccountSum, KDOUBLE, amount, KEND); },
+        "CTableBase::Client_RecvAccountSum: VIVU data was corrupt");
 }

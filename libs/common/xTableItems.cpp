@@ -77,10 +77,8 @@ long xAddIdRequest(CKCBL& packet, const char* keyword, unsigned long id, const c
 
 long xAddIdAnswer(CKCBL& packet, const char* keyword, unsigned long id, long answer, const char* who)
 {
-    if (!packet.NewItem(keyword, KEND))
-        return NewItemFailed(who, keyword);
-    if (!packet.NewItem(kItemId, KLONG, id, KEND))
-        return NewItemFailed(who, kItemId);
+    if (!xAddIdRequest(packet, keyword, id, who))
+        return 0;
     if (!packet.NewItem(kItemAnswer, KLONG, answer, KEND))
         return NewItemFailed(who, kItemAnswer);
     return 1;
@@ -102,7 +100,11 @@ long xAddRequestAnswer(CKCBL& packet, long requestId, long answer, const char* w
     return 1;
 }
 
-long xAddSlotAnswer(CKCBL& packet, const char* keyword, long seat, unsigned long id, long answer, const char* who)
+namespace {
+
+// keyword, then "Slot", "Id" and the third item.
+long AddSeatAnswer(CKCBL& packet, const char* keyword, long seat, unsigned long id, const char* third, long value,
+                   const char* who)
 {
     if (!packet.NewItem(keyword, KEND))
         return NewItemFailed(who, keyword);
@@ -110,22 +112,21 @@ long xAddSlotAnswer(CKCBL& packet, const char* keyword, long seat, unsigned long
         return NewItemFailed(who, kItemSlot);
     if (!packet.NewItem(kItemId, KLONG, id, KEND))
         return NewItemFailed(who, kItemId);
-    if (!packet.NewItem(kItemAnswer, KLONG, answer, KEND))
-        return NewItemFailed(who, kItemAnswer);
+    if (!packet.NewItem(third, KLONG, value, KEND))
+        return NewItemFailed(who, third);
     return 1;
+}
+
+} // namespace
+
+long xAddSlotAnswer(CKCBL& packet, const char* keyword, long seat, unsigned long id, long answer, const char* who)
+{
+    return AddSeatAnswer(packet, keyword, seat, id, kItemAnswer, answer, who);
 }
 
 long xAddDeallocateSlot(CKCBL& packet, long seat, unsigned long id, long reason, const char* who)
 {
-    if (!packet.NewItem(kItemDeallocateSlot, KEND))
-        return NewItemFailed(who, kItemDeallocateSlot);
-    if (!packet.NewItem(kItemSlot, KLONG, seat, KEND))
-        return NewItemFailed(who, kItemSlot);
-    if (!packet.NewItem(kItemId, KLONG, id, KEND))
-        return NewItemFailed(who, kItemId);
-    if (!packet.NewItem(kItemReason, KLONG, reason, KEND))
-        return NewItemFailed(who, kItemReason);
-    return 1;
+    return AddSeatAnswer(packet, kItemDeallocateSlot, seat, id, kItemReason, reason, who);
 }
 
 long xAddExit(CKCBL& packet, unsigned long id, const char* who)

@@ -119,14 +119,5 @@ TEST_F(CTableBaseLinkTest, HalvesInTwoProcessesExchangePlayerChunks)
     client.ExitTable();
     EXPECT_EQ(WaitChild(child), 0);
 
-    ASSERT_TRUE(ex.Done());
-    EXPECT_EQ(ex.status[kTestSeat], 1);
-    EXPECT_EQ(ex.ids[kTestSeat], kTestPlayer);
-    EXPECT_EQ(ex.betSeat, kTestSeat);
-    EXPECT_EQ(ex.betPlayer, kTestPlayer);
-    EXPECT_EQ(ex.betAmount, 25);
-    EXPECT_EQ(ex.cardsSeat, kTestSeat);
-    EXPECT_EQ(ex.card, 12);
-    EXPECT_EQ(ex.missingSeat, -1);
-    EXPECT_EQ(ex.missingExit, 0);
+    ExpectExchanged(ex);
 }

@@ -85,22 +85,11 @@ TEST_F(CTableBaseTest, HalvesInOneProcessPairAndExchangePlayerChunks)
         ASSERT_TRUE(ClientPass(t.client, ex)) << CurrentError();
         ASSERT_TRUE(ServerPass(t.server, &served)) << CurrentError();
     }
-    ASSERT_TRUE(ex.Done());
+    ExpectExchanged(ex);
     EXPECT_EQ(served, 1);
     // The server took the seat for the player through the game.
     EXPECT_EQ(t.server.playerConnection[kTestSeat]->playerId, kTestPlayer);
     EXPECT_EQ(t.server.created, (std::vector<long>{kTestSeat}));
-    EXPECT_EQ(ex.status[kTestSeat], 1);
-    EXPECT_EQ(ex.status[0], 0);
-    EXPECT_EQ(ex.ids[kTestSeat], kTestPlayer);
-    EXPECT_EQ(ex.betSeat, kTestSeat);
-    EXPECT_EQ(ex.betPlayer, kTestPlayer);
-    EXPECT_EQ(ex.betAmount, 25);
-    EXPECT_EQ(ex.cardsSeat, kTestSeat);
-    EXPECT_EQ(ex.card, 12);
-    // No chunk of that name: seat -1, and leaving it again changes nothing.
-    EXPECT_EQ(ex.missingSeat, -1);
-    EXPECT_EQ(ex.missingExit, 0);
 }
 
 TEST_F(CTableBaseTest, InitTableBuildsSeatsAndNodes)

@@ -147,3 +147,19 @@ bool ClientPass(CTestTable& client, TExchange& ex)
     }
     return true;
 }
+
+void ExpectExchanged(const TExchange& ex)
+{
+    ASSERT_TRUE(ex.Done());
+    EXPECT_EQ(ex.status[kTestSeat], 1);
+    EXPECT_EQ(ex.status[0], 0);
+    EXPECT_EQ(ex.ids[kTestSeat], kTestPlayer);
+    EXPECT_EQ(ex.betSeat, kTestSeat);
+    EXPECT_EQ(ex.betPlayer, kTestPlayer);
+    EXPECT_EQ(ex.betAmount, 25);
+    EXPECT_EQ(ex.cardsSeat, kTestSeat);
+    EXPECT_EQ(ex.card, 12);
+    // No chunk of that name: seat -1, and leaving it again changes nothing.
+    EXPECT_EQ(ex.missingSeat, -1);
+    EXPECT_EQ(ex.missingExit, 0);
+}

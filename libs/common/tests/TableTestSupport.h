@@ -82,4 +82,7 @@ constexpr long kTestSeat = 2;
 bool ServerPass(CTestTable& server, long* served);
 bool ClientPass(CTestTable& client, TExchange& ex);
 
+// The client's view after a finished exchange.
+void ExpectExchanged(const TExchange& ex);
+
 std::string CurrentError();
