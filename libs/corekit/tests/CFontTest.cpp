@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+class CFontTest : public CGlobalsTest { };
+
+// The font of the layout cases: glyph height 10, spacing 1, the printable
+// characters 33..126 five pixels wide, the blank a move right by 4 and the
+// line feed a line break of 12. Each glyph is a solid box of its own colour
+// (blue 200), so that drawn pixels say which glyph put them there; column 0
+// of the sheet stays black, the key colour.
+struct TBoxFont {
+    static constexpr long kFirst = 33;
+    static constexpr long kLast = 126;
+
+    TBoxFont()
+    {
+        const long count = kLast - kFirst + 1;
+        EXPECT_EQ(sheet.CreateRGB(1 + 5 * count, 10, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+        const TRGBA black(0, 0, 0);
+        sheet.Fill(&black);
+        for (long c = kFirst; c <= kLast; ++c) {
+            const TRGBA colour = Colour(c);
+            for (long y = 0; y < 10; ++y)
+                for (long x = 0; x < 5; ++x)
+                    sheet.PutPixel(1 + 5 * (c - kFirst) + x, y, &colour);
+            chars.push_back({ static_cast<int16_t>(1 + 5 * (c - kFirst)), 0, 5 });
+        }
+        chars.push_back({ 0, 0, -1 });
+        EXPECT_EQ(font.SetFont(&sheet, chars.data(), kFirst, 10, 1), 1);
+    }
+
+    static TRGBA Colour(long c) { return TRGBA(static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c), 200); }
+
+    CBitmap sheet;
+    std::vector<TCharData> chars;
+    CFont font;
+};
+
+// A 24-bit target filled with one grey.
+void MakeTarget(CBitmap& target, long w, long h, uint8_t grey = 7)
+{
+    ASSERT_EQ(target.CreateRGB(w, h, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    const TRGBA background(grey, grey, grey);
+    target.Fill(&background);
+}
+
+TRGBA Pixel(CBitmap& b, long x, long y)
+{
+    TRGBA c(0, 0, 0, 0);
+    b.GetPixel(x, y, &c);
+    return c;
+}
+
+bool IsGrey(CBitmap& b, long x, long y, uint8_t grey = 7)
+{
+    return Pixel(b, x, y) == TRGBA(grey, grey, grey, 0);
+}
+
+} // namespace
+
+TEST_F(CFontTest, MeasuresAndWraps)
+{
+    TBoxFont box;
+    ASSERT_EQ(box.font.SetCtrlCode('~', kFontMoveRight), 1);
+    ASSERT_EQ(box.font.SetBasic('<', kFontMoveLeft, 3), 1);
+    ASSERT_EQ(box.font.SetBasic('v', kFontMoveDown, 5), 1);
+    ASSERT_EQ(box.font.SetBasic('^', kFontMoveUp, 5), 1);
+    ASSERT_EQ(box.font.SetBasic('|', 7, 9), 1);
+    struct Case {
+        const char* text;
+        short w;
+        long flags;
+        long width, height;
+    };
+    const Case cases[] = {
+        { "abc", -1, 0, 18, 10 },
+        { "abc abc", -1, 0, 40, 10 },
+        { "abc abc", 40, 0, 40, 10 },
+        { "abc\nabc", -1, 0, 18, 22 },
+        // The blank stays on the first line and counts in its width.
+        { "abc abc", 20, 0, 22, 22 },
+        // A word wider than the box is never split, and an empty line keeps it.
+        { "abcdefgh", 20, 0, 48, 10 },
+        { "ab abcdefgh", 20, 0, 48, 22 },
+        { "abc abc abc", 20, 0, 22, 34 },
+        // One line: the word that does not fit is the last, cut or not counted.
+        { "abc abc", 20, kTextOneLine, 40, 10 },
+        { "abc abc", 20, kTextOneLine | kTextFitsOnly, 22, 10 },
+        { "abc abc abc", 41, kTextOneLine, 62, 10 },
+        // A line break ends one-line text after moving down.
+        { "abc\nabc", -1, kTextOneLine, 18, 22 },
+        // Texts that end right after a control character measure as usual.
+        { "abc ", -1, 0, 22, 10 },
+        { "abc\n", -1, 0, 18, 22 },
+        { "abc\n\n", -1, 0, 18, 34 },
+        // Amounts in the text, moves in every direction, codes that take no room.
+        { "a~\x0a"
+          "b",
+            -1, 0, 22, 10 },
+        { "a~", -1, 0, 6, 10 },
+        { "ab<c", -1, 0, 15, 10 },
+        { "av", -1, 0, 6, 15 },
+        { "a|b", -1, 0, 12, 10 },
+        // The byte 255 has no entry: it takes no room.
+        { "a\xff"
+          "b",
+            -1, 0, 12, 10 },
+        { "", -1, 0, 0, 10 },
+    };
+    for (const Case& c : cases) {
+        const unsigned long size = box.font.GetTextSize(c.text, c.w, -1, c.flags);
+        EXPECT_EQ(static_cast<long>(size & 0xFFFF), c.width) << '"' << c.text << "\" in " << c.w;
+        EXPECT_EQ(static_cast<long>(size >> 16), c.height) << '"' << c.text << "\" in " << c.w;
+        EXPECT_EQ(box.font.GetTextWidth(c.text, c.w, -1, c.flags), c.width) << c.text;
+        EXPECT_EQ(box.font.GetTextHeight(c.text, c.w, -1, c.flags), c.height) << c.text;
+    }
+}
+
+TEST_F(CFontTest, LineIndexes)
+{
+    TBoxFont box;
+    struct Case {
+        const char* text;
+        short w;
+        long line;
+        short found, start, end;
+    };
+    const Case cases[] = {
+        { "abc", 100, 1, 1, 0, 2 },
+        { "abc", 100, 2, 0, 0, 0 },
+        { "abc", 100, 0, 0, 0, 0 },
+        { "abc abc", 20, 1, 1, 0, 3 },
+        { "abc abc", 20, 2, 1, 4, 6 },
+        { "abc abc", 20, 3, 0, 0, 0 },
+        { "abc\ndef", 100, 1, 1, 0, 3 },
+        { "abc\ndef", 100, 2, 1, 4, 6 },
+        // The line after a closing line break exists and is empty.
+        { "abc\n", 100, 2, 1, 4, 4 },
+        { "", 100, 1, 1, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        TTextInfo info;
+        std::memset(&info, 0x55, sizeof(info));
+        EXPECT_EQ(box.font.GetLineIndex(c.text, c.w, -1, c.line, &info, 0), c.found) << c.text << " line " << c.line;
+        EXPECT_EQ(info.lineStart, c.start) << c.text << " line " << c.line;
+        EXPECT_EQ(info.lineEnd, c.end) << c.text << " line " << c.line;
+    }
+}
+
+TEST_F(CFontTest, SetFontFillsTheTable)
+{
+    CBitmap sheet;
+    ASSERT_EQ(sheet.CreateRGB(8, 8, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    const TCharData chars[] = { { 1, 2, 3 }, { 4, 5, 6 }, { 7, 0, 1 }, { 0, 0, -1 } };
+    CFont font;
+    ASSERT_EQ(font.SetFont(&sheet, chars, 'A', 7, 2), 1);
+    EXPECT_EQ(font.GetChar('A').x, 1);
+    EXPECT_EQ(font.GetChar('B').y, 5);
+    EXPECT_EQ(font.GetChar('C').width, 1);
+    EXPECT_EQ(font.GetChar('D').width, 0);
+    EXPECT_EQ(font.GetChar('\n').code, kFontLineBreak);
+    EXPECT_EQ(font.GetChar('\n').amount, 9);
+    EXPECT_EQ(font.GetLineHeight(), 9);
+    EXPECT_EQ(font.GetChar(' ').code, kFontMoveRight);
+    EXPECT_EQ(font.GetChar(' ').amount, 4);
+    EXPECT_EQ(font.GetChar(0).code, kFontEnd);
+    EXPECT_EQ(font.GetBitmap(), &sheet);
+
+    // The table ends at 254, whatever the array holds.
+    const TCharData many[] = { { 1, 0, 1 }, { 2, 0, 1 }, { 3, 0, 1 }, { 4, 0, 1 }, { 0, 0, -1 } };
+    ASSERT_EQ(font.SetFont(&sheet, many, 253, 7, 2), 1);
+    EXPECT_EQ(font.GetChar(253).x, 1);
+    EXPECT_EQ(font.GetChar(254).x, 2);
+    EXPECT_EQ(font.GetChar(255).width, 0);
+    // SetFont clears what the last font had.
+    EXPECT_EQ(font.GetChar('A').width, 0);
+}
+
+TEST_F(CFontTest, SetBasicAndSetCtrlCode)
+{
+    TBoxFont box;
+    EXPECT_EQ(box.font.SetBasic('\r', kFontLineBreak, 20), 1);
+    EXPECT_EQ(box.font.GetLineHeight(), 20);
+    EXPECT_EQ(box.font.GetTextHeight("a b c", 10, -1, 0), 50);
+    EXPECT_EQ(box.font.SetBasic('x', kFontMoveRight, 255), 0);
+    EXPECT_EQ(box.font.GetChar('x').code, kFontGlyph);
+    EXPECT_EQ(box.font.SetBasic(255, kFontMoveRight, 1), 0);
+    EXPECT_EQ(box.font.SetCtrlCode(255, kFontMoveRight), 0);
+    EXPECT_EQ(box.font.SetCtrlCode('x', kFontMoveDown), 1);
+    EXPECT_EQ(box.font.GetChar('x').amount, kFontAmountInText);
+    EXPECT_EQ(box.font.GetTextHeight("ax\x07", -1, -1, 0), 17);
+}
+
+TEST_F(CFontTest, CreateIsNotAvailable)
+{
+    CFont font;
+    EXPECT_EQ(font.Create(1, 1, 8, nullptr), 0);
+    EXPECT_EQ(glb->error.GetErrCode(), kErrNotImplemented);
+}
+
+TEST_F(CFontTest, DrawsGlyphsAtTheLayoutsPlaces)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 60, 30);
+    TTextInfo info {};
+    const unsigned long size = box.font.Text(&target, "ab c", 2, 3, 40, 20, nullptr, &info, 0);
+    EXPECT_EQ(size, 22UL | (10UL << 16));
+    EXPECT_EQ(info.x, 2 + 22);
+    EXPECT_EQ(info.y, 3);
+    EXPECT_EQ(info.width, 22);
+    EXPECT_EQ(info.height, 10);
+    EXPECT_EQ(info.lastLineWidth, 22);
+    EXPECT_EQ(Pixel(target, 2, 3), TBoxFont::Colour('a'));
+    EXPECT_EQ(Pixel(target, 6, 12), TBoxFont::Colour('a'));
+    // The spacing after each glyph and the blank leave the background.
+    EXPECT_TRUE(IsGrey(target, 7, 3));
+    EXPECT_EQ(Pixel(target, 8, 3), TBoxFont::Colour('b'));
+    EXPECT_TRUE(IsGrey(target, 13, 3));
+    EXPECT_TRUE(IsGrey(target, 17, 3));
+    EXPECT_EQ(Pixel(target, 18, 3), TBoxFont::Colour('c'));
+    EXPECT_TRUE(IsGrey(target, 2, 13));
+    EXPECT_TRUE(IsGrey(target, 1, 3));
+
+    EXPECT_EQ(box.font.Text(&target, "", 0, 0, 10, 10, nullptr, nullptr, 0), 1UL);
+    EXPECT_EQ(box.font.Text(&target, nullptr, 0, 0, 10, 10, nullptr, nullptr, 0), 1UL);
+}
+
+TEST_F(CFontTest, WideWordIsCutAtTheBoxsRightEdge)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 80, 12);
+    box.font.Text(&target, "abcdefgh", 0, 0, 20, -1, nullptr, nullptr, 0);
+    EXPECT_EQ(Pixel(target, 19, 0), TBoxFont::Colour('d'));
+    for (long x = 20; x < 80; ++x)
+        EXPECT_TRUE(IsGrey(target, x, 0)) << x;
+}
+
+TEST_F(CFontTest, BoxBottomCutsGlyphsAndHidesLowerLines)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 40, 40);
+    box.font.Text(&target, "ab\nab\nab", 0, 0, 40, 16, nullptr, nullptr, 0);
+    EXPECT_EQ(Pixel(target, 0, 9), TBoxFont::Colour('a'));
+    // The second line starts at 12 and is cut at the box's bottom (16).
+    EXPECT_EQ(Pixel(target, 0, 15), TBoxFont::Colour('a'));
+    EXPECT_TRUE(IsGrey(target, 0, 16));
+    // The third line starts below the box: not drawn.
+    EXPECT_TRUE(IsGrey(target, 0, 24));
+}
+
+TEST_F(CFontTest, TextWithoutWidthDrawsTheFirstLineOnly)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 48, 30);
+    const unsigned long size = box.font.Text(&target, "abc def ghi jk", 0, 0, -1, -1, nullptr, nullptr, 0);
+    // One line of the target's width: "abc def " and then "ghi", cut at 48.
+    EXPECT_EQ(size & 0xFFFF, 62UL);
+    EXPECT_EQ(size >> 16, 10UL);
+    EXPECT_EQ(Pixel(target, 47, 0), TBoxFont::Colour('g'));
+    for (long x = 0; x < 48; ++x)
+        EXPECT_TRUE(IsGrey(target, x, 12)) << x;
+
+    MakeTarget(target, 40, 30);
+    box.font.Text(&target, "ab\ncd", 0, 0, -1, -1, nullptr, nullptr, 0);
+    EXPECT_EQ(Pixel(target, 0, 0), TBoxFont::Colour('a'));
+    EXPECT_TRUE(IsGrey(target, 0, 12));
+}
+
+TEST_F(CFontTest, CentresLinesAndTheText)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 40, 40);
+    // Line 1 "ab " is 16 wide (blank included): starts at (30 - 16) / 2 = 7;
+    // line 2 "abc" 18: at 6.
+    box.font.Text(&target, "ab abc", 0, 0, 30, -1, nullptr, nullptr, kTextCentre);
+    EXPECT_TRUE(IsGrey(target, 6, 0));
+    EXPECT_EQ(Pixel(target, 7, 0), TBoxFont::Colour('a'));
+    EXPECT_TRUE(IsGrey(target, 5, 12));
+    EXPECT_EQ(Pixel(target, 6, 12), TBoxFont::Colour('a'));
+
+    // Vertically: a 10-high text in a 30-high box moves down by 10.
+    MakeTarget(target, 40, 40);
+    TTextInfo info {};
+    box.font.Text(&target, "ab", 0, 0, 30, 30, nullptr, &info, kTextCentreV);
+    EXPECT_TRUE(IsGrey(target, 0, 9));
+    EXPECT_EQ(Pixel(target, 0, 10), TBoxFont::Colour('a'));
+    EXPECT_EQ(info.y, 10);
+}
+
+TEST_F(CFontTest, ColourCopies)
+{
+    TBoxFont box;
+    const TRGBA red(255, 0, 0, 0);
+    EXPECT_EQ(box.font.CreateColor(red), 1);
+    EXPECT_EQ(box.font.CreateColor(red), 0);
+    // Alpha is not part of a copy's colour.
+    EXPECT_EQ(box.font.CreateColor(TRGBA(255, 0, 0, 9)), 0);
+
+    CBitmap target;
+    MakeTarget(target, 30, 12);
+    box.font.Text(&target, "a", 0, 0, 30, -1, &red, nullptr, 0);
+    // Each channel is the colour's times the glyph's blue (200) / 255.
+    EXPECT_EQ(Pixel(target, 0, 0), TRGBA(200, 0, 0, 0));
+
+    // A colour without a copy draws with the plain copy.
+    const TRGBA green(0, 255, 0, 0);
+    box.font.Text(&target, "a", 10, 0, 30, -1, &green, nullptr, 0);
+    EXPECT_EQ(Pixel(target, 10, 0), TBoxFont::Colour('a'));
+}
+
+TEST_F(CFontTest, DamagedEntriesDrawClippedAndMeasureSafely)
+{
+    TBoxFont box;
+    // A glyph far outside the sheet, one partly outside, a huge width.
+    const TCharData chars[] = { { 30000, 5, 5 }, { 470, 5, 20 }, { 0, 0, 32767 }, { 0, 0, -1 } };
+    CFont font;
+    ASSERT_EQ(font.SetFont(&box.sheet, chars, 'a', 10, 0), 1);
+    CBitmap target;
+    MakeTarget(target, 60, 20);
+    font.Text(&target, "abc abc", 0, 0, 60, 20, nullptr, nullptr, 0);
+    EXPECT_TRUE(IsGrey(target, 0, 0));
+    // The coloured copy stays inside the sheet.
+    EXPECT_EQ(font.CreateColor(TRGBA(1, 2, 3)), 1);
+    EXPECT_EQ(font.GetTextWidth("cc", -1, -1, 0), 32767);
+}
+
+TEST_F(CFontTest, TextsFromOtherPlayersStopAtTheirEnd)
+{
+    // A font without an end code for 0 and with every character a control
+    // code whose amount follows: the zero byte still ends the text.
+    TBoxFont box;
+    for (int c = 0; c < kFontChars; ++c)
+        box.font.SetCtrlCode(static_cast<unsigned char>(c), kFontMoveRight);
+    const std::string texts[] = { std::string("\x05"), std::string("\x05\x05\x05"), std::string("\x05\x01\x05") };
+    for (const std::string& t : texts) {
+        // Copied into a buffer of exactly its size: AddressSanitizer sees a byte too far.
+        std::vector<char> exact(t.begin(), t.end());
+        exact.push_back('\0');
+        box.font.GetTextSize(exact.data(), 20, 20, 0);
+        TTextInfo info {};
+        box.font.GetLineIndex(exact.data(), 20, 20, 3, &info, 0);
+    }
+
+    // Zero-width glyphs and blanks with no spacing, in a box of no width.
+    const TCharData zero[] = { { 1, 0, 0 }, { 0, 0, -1 } };
+    CFont thin;
+    ASSERT_EQ(thin.SetFont(&box.sheet, zero, 'a', 10, 0), 1);
+    ASSERT_EQ(thin.SetBasic(' ', kFontMoveRight, 0), 1);
+    EXPECT_EQ(thin.GetTextSize("a a a a", 0, -1, 0), 10UL << 16);
+    EXPECT_EQ(thin.GetTextSize("a a a a", 0, -1, kTextCentre), 10UL << 16);
+}
+
+TEST_F(CFontTest, AnEmptyFontMeasuresAndDrawsNothing)
+{
+    CFont font;
+    CBitmap target;
+    MakeTarget(target, 10, 10);
+    EXPECT_EQ(font.Text(&target, "abc", 0, 0, 10, 10, nullptr, nullptr, 0), 0UL);
+    EXPECT_TRUE(IsGrey(target, 0, 0));
+    EXPECT_EQ(font.CreateColor(TRGBA(1, 1, 1)), 0);
+}
