@@ -10,6 +10,7 @@
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -17,15 +18,6 @@ namespace {
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;
 constexpr double kPixels = double(kWidth) * kHeight;
-
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 // Sprite-like content: noise with about a third of the pixels (in runs)
 // equal to the key, the first pixel.
@@ -61,7 +53,7 @@ void MakeBitmap(CBitmap& b, long depth)
 
 void BM_Blt(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     const long depth = state.range(0);
     const long key = state.range(1);
     CBitmap src, dst;

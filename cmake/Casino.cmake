@@ -47,15 +47,15 @@ endfunction()
 # casino_add_fuzz(<name> SOURCE <file> CORPUS <dir> LIBS <libs>...): a libFuzzer
 # target. In the ordinary build the same entry point is linked with a replay
 # driver and every file of the corpus runs through it as a CTest test; with
-# CASINO_FUZZ (clang) it links against libFuzzer instead.
+# CASINO_FUZZ (clang) it becomes the program fuzz_<name>, linked with libFuzzer.
 function(casino_add_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(CASINO_FUZZ)
-    add_executable(${name} ${ARG_SOURCE})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-    casino_outside_stage(${name} fuzz)
+    add_executable(fuzz_${name} ${ARG_SOURCE})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+    casino_outside_stage(fuzz_${name} fuzz)
   elseif(CASINO_TESTS)
     add_executable(${name}_replay ${ARG_SOURCE} "${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp")
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})

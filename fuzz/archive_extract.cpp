@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "CodecFuzzGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/CArchive.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeCodecFuzzGlobals();
+    xEnsureProcessGlobals();
     static const fs::path base = fs::temp_directory_path() / ("archive-fuzz-" + std::to_string(::getpid()));
     static const fs::path dest = base / "out";
     static const std::string archivePath = (base / "in.arc").string();

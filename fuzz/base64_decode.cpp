@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "CodecFuzzGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/CBase64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeCodecFuzzGlobals();
+    xEnsureProcessGlobals();
     std::vector<unsigned char> text(data, data + size);
     unsigned char* decoded = nullptr;
     unsigned long length = 0;

@@ -10,6 +10,7 @@
 
 #include "corekit/ansi/xDebug.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -42,17 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, out);
     std::fclose(out);
 
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    if (xCreateGlobals())
+    // Fresh globals per input: the options change the debug switches.
+    if (xMakeGlobals())
         xGetDebugOptions(s_path.c_str(), Check);
-    xFreeGlobals();
-    glb->~SGlobals();
-    sglb->~SSysGlobals();
-    xFreeMem(glb, __FILE__, __LINE__);
-    xFreeMem(sglb, __FILE__, __LINE__);
-    glb = nullptr;
-    sglb = nullptr;
+    xDestroyGlobals();
     std::remove(s_path.c_str());
     return 0;
 }

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "CodecFuzzGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/CLzss.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeCodecFuzzGlobals();
+    xEnsureProcessGlobals();
     if (size < 2)
         return 0;
     size_t capacity = static_cast<size_t>(data[0]) << 8 | data[1];

@@ -9,25 +9,12 @@
 
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
-
-namespace {
-
-// The process globals, made once the way the start-up code makes them.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     static const std::string path
         = (std::filesystem::temp_directory_path() / ("palette-fuzz-" + std::to_string(::getpid()) + ".pal")).string();
     if (std::FILE* out = std::fopen(path.c_str(), "wb")) {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "CodecFuzzGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/CRle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeCodecFuzzGlobals();
+    xEnsureProcessGlobals();
     if (size < 2)
         return 0;
     CRle rle;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CodecFuzzGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xUUCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeCodecFuzzGlobals();
+    xEnsureProcessGlobals();
     if (size < 1)
         return 0;
     std::vector<char> text(data + 1, data + size);

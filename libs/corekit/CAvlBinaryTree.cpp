@@ -4,46 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CObjPool.h"
+#include "corekit/xNodePool.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
-constexpr unsigned long kNodePoolCapacity = 256;
-
-void* NewNodeBlock()
-{
-    return xSysAllocMem(sizeof(CAvlBinaryTreeNode));
-}
-
-void DeleteNodeBlock(void* block)
-{
-    xSysFreeMem(block);
-}
-
-void ClearNode(void* block)
-{
-    std::memset(block, 0, sizeof(CAvlBinaryTreeNode));
-}
-
-CObjPool* TreeNodePool()
-{
-    if (!glb)
-        return nullptr;
-    if (!glb->avlNodePool) {
-        CObjPool* pool = XNEW((std::nothrow)CObjPool());
-        if (!pool)
-            return nullptr;
-        if (!pool->Init(0, -1, kNodePoolCapacity, NewNodeBlock, DeleteNodeBlock, ClearNode, ClearNode)) {
-            delete pool;
-            return nullptr;
-        }
-        glb->avlNodePool = pool;
-    }
-    return glb->avlNodePool;
-}
+using TTreeNodes = TNodePool<sizeof(CAvlBinaryTreeNode)>;
 
 // A subtree grew when its root's balance changed to a non-zero value, and
 // shrank when it vanished or its root's balance changed to 0 (a rotated root
@@ -64,14 +32,7 @@ bool Shrank(const CAvlBinaryTreeNode* child, long oldBalance)
 
 CAvlBinaryTreeNode* CAvlBinaryTreeNode::New(void* value, TAvlCompareFn compare)
 {
-    void* block = nullptr;
-    if (CObjPool* pool = TreeNodePool()) {
-        block = pool->Alloc();
-    } else {
-        block = NewNodeBlock();
-        if (block)
-            ClearNode(block);
-    }
+    void* block = TTreeNodes::Alloc(&SGlobals::avlNodePool);
     if (!block)
         return nullptr;
     auto* node = new (block) CAvlBinaryTreeNode();
@@ -84,10 +45,7 @@ void CAvlBinaryTreeNode::Delete(CAvlBinaryTreeNode* node)
 {
     if (!node)
         return;
-    if (glb && glb->avlNodePool)
-        glb->avlNodePool->Free(node);
-    else
-        DeleteNodeBlock(node);
+    TTreeNodes::Free(&SGlobals::avlNodePool, node);
 }
 
 void CAvlBinaryTreeNode::DeleteSubtree(CAvlBinaryTreeNode* node)

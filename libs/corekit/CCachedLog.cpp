@@ -8,6 +8,7 @@
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/xErrorf.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ char* CopyText(const char* text)
     if (copy)
         std::memcpy(copy, text, size);
     return copy;
-}
-
-// The log may outlive the process globals (a static owner); its reports then
-// have nowhere to go.
-long LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-long LogError(const char* format, ...)
-{
-    if (!glb)
-        return 0;
-    char text[kErrorTextSize];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    return glb->error.SetErrorf("%s", text);
 }
 
 void Release(char*& block)
@@ -159,16 +144,16 @@ long CCachedLog::WriteToDisc(const void* data, unsigned long length)
         return 1;
     CFile file;
     if (!file.Open(m_pszFileName, kFileAppend))
-        return LogError("CCachedLog::WriteToLog: Unable to open \"%s\"; %lu bytes are lost.", m_pszFileName, length);
+        return xErrorf("CCachedLog::WriteToLog: Unable to open \"%s\"; %lu bytes are lost.", m_pszFileName, length);
     // The limit is tested on the size before the append; a size that cannot
     // be read does not stop the append.
     uint32_t size = 0;
     if (file.GetSize(&size) && size >= m_maxFileSize)
-        return LogError("CCachedLog::WriteToLog: \"%s\" has reached its size limit of %lu bytes; %lu bytes are not "
+        return xErrorf("CCachedLog::WriteToLog: \"%s\" has reached its size limit of %lu bytes; %lu bytes are not "
                         "written.",
                         m_pszFileName, static_cast<unsigned long>(m_maxFileSize), length);
     if (!file.Write(data, length) || !file.Flush())
-        return LogError("CCachedLog::WriteToLog: Unable to write %lu bytes to \"%s\".", length, m_pszFileName);
+        return xErrorf("CCachedLog::WriteToLog: Unable to write %lu bytes to \"%s\".", length, m_pszFileName);
     return 1;
 }
 

@@ -3,68 +3,24 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CObjPool.h"
+#include "corekit/xNodePool.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
-constexpr unsigned long kNodePoolCapacity = 256;
-
-void* NewNodeBlock()
-{
-    return xSysAllocMem(sizeof(CNode));
-}
-
-void DeleteNodeBlock(void* block)
-{
-    xSysFreeMem(block);
-}
-
-void ClearNode(void* block)
-{
-    std::memset(block, 0, sizeof(CNode));
-}
-
-CObjPool* ListNodePool()
-{
-    if (!glb)
-        return nullptr;
-    if (!glb->listNodePool) {
-        CObjPool* pool = XNEW((std::nothrow)CObjPool());
-        if (!pool)
-            return nullptr;
-        if (!pool->Init(0, -1, kNodePoolCapacity, NewNodeBlock, DeleteNodeBlock, ClearNode, ClearNode)) {
-            delete pool;
-            return nullptr;
-        }
-        glb->listNodePool = pool;
-    }
-    return glb->listNodePool;
-}
+using TListNodes = TNodePool<sizeof(CNode)>;
 
 } // namespace
 
 CNode* xAllocListNode()
 {
-    // Pool blocks and system blocks are the same kind, so a node may go back
-    // by either road whatever road it came by.
-    if (CObjPool* pool = ListNodePool())
-        return static_cast<CNode*>(pool->Alloc());
-    void* block = NewNodeBlock();
-    if (block)
-        ClearNode(block);
-    return static_cast<CNode*>(block);
+    return static_cast<CNode*>(TListNodes::Alloc(&SGlobals::listNodePool));
 }
 
 void xFreeListNode(CNode* node)
 {
-    if (!node)
-        return;
-    if (glb && glb->listNodePool)
-        glb->listNodePool->Free(node);
-    else
-        DeleteNodeBlock(node);
+    TListNodes::Free(&SGlobals::listNodePool, node);
 }
 
 CLList::CLList()

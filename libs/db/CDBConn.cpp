@@ -79,6 +79,22 @@ class CRawWalk {
 public:
     CRawWalk(CLockedFile& file, const char* operation) : m_file(file), m_operation(operation) {}
 
+    // Checks the identifier, opens the raw-record file (waiting while it is
+    // busy) and goes to its start; false after queueing the reason.
+    bool Open(const char* identifier)
+    {
+        if (std::strlen(identifier) >= kRawIdentifierSize) {
+            xDBHandleError("%s: Type1 identifier is to long", m_operation);
+            return false;
+        }
+        CLockedFile::EOpen opened = OpenWaiting(m_file, kRawFileName);
+        if (opened != CLockedFile::EOpen::Ok) {
+            QueueOpenFailure(m_operation, opened);
+            return false;
+        }
+        return Start();
+    }
+
     bool Start()
     {
         m_offset = 0;
@@ -135,14 +151,6 @@ private:
     uint64_t m_size = 0;
     bool m_haveHeader = false;
 };
-
-bool IdentifierTooLong(const char* operation, const char* identifier)
-{
-    if (std::strlen(identifier) < kRawIdentifierSize)
-        return false;
-    xDBHandleError("%s: Type1 identifier is to long", operation);
-    return true;
-}
 
 } // namespace
 
@@ -479,41 +487,27 @@ long CDBConn::UserLogin(const char* userName, const char* password, long, long, 
 
 long CDBConn::GetUserId(const char* userName, long* id, long* found)
 {
-    if (!m_initialised)
-        return 0;
-    if (found)
-        *found = 0;
-    if (!userName) {
-        xDBHandleError("GetUserId: No user name specified");
-        return 0;
-    }
-    if (!OpenFile(EFile::User))
-        return 0;
-    if (FindUserByName(userName, false)) {
-        if (id)
-            *id = m_user.id;
-        if (found)
-            *found = 1;
-    } else {
-        xDBHandleError("User not found");
-    }
-    CloseFile(EFile::User);
-    return 1;
+    return LookUpUser(userName, false, id, found);
 }
 
 long CDBConn::GetUserIdNick(const char* nick, long* id, long* found)
+{
+    return LookUpUser(nick, true, id, found);
+}
+
+long CDBConn::LookUpUser(const char* name, bool nick, long* id, long* found)
 {
     if (!m_initialised)
         return 0;
     if (found)
         *found = 0;
-    if (!nick) {
-        xDBHandleError("GetUserIdNick: No user name specified");
+    if (!name) {
+        xDBHandleError(nick ? "GetUserIdNick: No user name specified" : "GetUserId: No user name specified");
         return 0;
     }
     if (!OpenFile(EFile::User))
         return 0;
-    if (FindUserByName(nick, true)) {
+    if (FindUserByName(name, nick)) {
         if (id)
             *id = m_user.id;
         if (found)
@@ -917,16 +911,9 @@ long CDBConn::CheckExistingRaw(long key, const char* identifier, long key2, long
         identifier = "";
     if (exists)
         *exists = 0;
-    if (IdentifierTooLong("CheckExistingRaw", identifier))
-        return 0;
     CLockedFile file;
-    CLockedFile::EOpen opened = OpenWaiting(file, kRawFileName);
-    if (opened != CLockedFile::EOpen::Ok) {
-        QueueOpenFailure("CheckExistingRaw", opened);
-        return 0;
-    }
     CRawWalk walk(file, "CheckExistingRaw");
-    if (!walk.Start())
+    if (!walk.Open(identifier))
         return 0;
     for (;;) {
         int step = walk.Next();
@@ -948,16 +935,9 @@ long CDBConn::CountRaw(long key, const char* identifier, long* count, long* ok)
         identifier = "";
     if (count)
         *count = 0;
-    if (IdentifierTooLong("CountRaw", identifier))
-        return 0;
     CLockedFile file;
-    CLockedFile::EOpen opened = OpenWaiting(file, kRawFileName);
-    if (opened != CLockedFile::EOpen::Ok) {
-        QueueOpenFailure("CountRaw", opened);
-        return 0;
-    }
     CRawWalk walk(file, "CountRaw");
-    if (!walk.Start())
+    if (!walk.Open(identifier))
         return 0;
     long found = 0;
     for (;;) {
@@ -980,16 +960,9 @@ long CDBConn::ReadRaw(long key, const char* identifier, long key2, void** data, 
 {
     if (!identifier)
         identifier = "";
-    if (IdentifierTooLong("ReadRaw", identifier))
-        return 0;
     CLockedFile file;
-    CLockedFile::EOpen opened = OpenWaiting(file, kRawFileName);
-    if (opened != CLockedFile::EOpen::Ok) {
-        QueueOpenFailure("ReadRaw", opened);
-        return 0;
-    }
     CRawWalk walk(file, "ReadRaw");
-    if (!walk.Start())
+    if (!walk.Open(identifier))
         return 0;
     for (;;) {
         int step = walk.Next();
@@ -1034,22 +1007,15 @@ long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const 
 {
     if (!identifier)
         identifier = "";
-    if (IdentifierTooLong("WriteRaw", identifier))
-        return 0;
     if (length < 0 || length > INT32_MAX - static_cast<long>(kRawHeaderSize) || (length > 0 && !data)) {
         xDBHandleError("WriteRaw: Invalid data length %ld", length);
         return 0;
     }
-    CLockedFile file;
-    CLockedFile::EOpen opened = OpenWaiting(file, kRawFileName);
-    if (opened != CLockedFile::EOpen::Ok) {
-        QueueOpenFailure("WriteRaw", opened);
-        return 0;
-    }
     // The check and the append happen under one open, so two writers cannot
     // both add the same identifier.
+    CLockedFile file;
     CRawWalk walk(file, "WriteRaw");
-    if (!walk.Start())
+    if (!walk.Open(identifier))
         return 0;
     for (;;) {
         int step = walk.Next();
@@ -1100,16 +1066,9 @@ long CDBConn::DeleteRawInternal(long key, const char* identifier, long key2, boo
 {
     if (!identifier)
         identifier = "";
-    if (IdentifierTooLong("DeleteRawInternal", identifier))
-        return 0;
     CLockedFile file;
-    CLockedFile::EOpen opened = OpenWaiting(file, kRawFileName);
-    if (opened != CLockedFile::EOpen::Ok) {
-        QueueOpenFailure("DeleteRawInternal", opened);
-        return 0;
-    }
     CRawWalk walk(file, "DeleteRawInternal");
-    if (!walk.Start())
+    if (!walk.Open(identifier))
         return 0;
     for (;;) {
         int step = walk.Next();

@@ -88,6 +88,7 @@ private:
     // Scans c2user.db from its start; leaves the matching record current.
     bool FindUser(long id);
     bool FindUserByName(const char* name, bool nick);
+    long LookUpUser(const char* name, bool nick, long* id, long* found);
     bool AddUser(const c2dbUser& record);
     bool FindTable(long id);
     bool AddTable(const c2dbTable& record);

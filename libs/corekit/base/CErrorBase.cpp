@@ -79,10 +79,14 @@ long CErrorBase::SetErrorf(const char* format, ...)
 {
     char local[kErrorTextSize];
     char* buffer = glb ? glb->errorText : local;
-    va_list args;
-    va_start(args, format);
-    int length = std::vsnprintf(buffer, kErrorTextSize, format ? format : "", args);
-    va_end(args);
+    int length = 0;
+    buffer[0] = '\0';
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        length = std::vsnprintf(buffer, kErrorTextSize, format, args);
+        va_end(args);
+    }
     if (length < 0 || length >= kErrorfLimit)
         std::snprintf(buffer, kErrorTextSize, "%s", s_criticalText);
     m_textCopy.assign(buffer);

@@ -13,17 +13,38 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
 
-inline void xEnsureProcessGlobals()
+// Makes glb and sglb the way the start-up code does (records from the
+// framework allocator, then xCreateGlobals); false when xCreateGlobals failed
+// (the records exist all the same and xDestroyGlobals frees them).
+inline bool xMakeGlobals()
 {
-    if (glb)
-        return;
     void* g = xAllocMem(sizeof(SGlobals), __FILE__, __LINE__);
     void* s = xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__);
     if (!g || !s)
         std::abort();
     glb = new (g) SGlobals();
     sglb = new (s) SSysGlobals();
-    if (!xCreateGlobals())
+    return xCreateGlobals() != 0;
+}
+
+// Undoes xMakeGlobals: xFreeGlobals, then both records.
+inline void xDestroyGlobals()
+{
+    xFreeGlobals();
+    glb->~SGlobals();
+    sglb->~SSysGlobals();
+    xFreeMem(glb, __FILE__, __LINE__);
+    xFreeMem(sglb, __FILE__, __LINE__);
+    glb = nullptr;
+    sglb = nullptr;
+}
+
+// Globals kept until the process ends, made on first use.
+inline void xEnsureProcessGlobals()
+{
+    if (glb)
+        return;
+    if (!xMakeGlobals())
         std::abort();
 }
 

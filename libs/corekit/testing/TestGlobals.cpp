@@ -6,6 +6,7 @@
 #include <new>
 
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 
@@ -29,12 +30,8 @@ void FakeSleep(uint32_t ms)
 
 CTestGlobals::CTestGlobals()
 {
-    void* g = xAllocMem(sizeof(SGlobals), __FILE__, __LINE__);
-    void* s = xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__);
-    glb = new (g) SGlobals();
-    sglb = new (s) SSysGlobals();
+    m_created = xMakeGlobals();
     ThisInstance = this;
-    m_created = xCreateGlobals() != 0;
 }
 
 CTestGlobals::~CTestGlobals()
@@ -42,13 +39,7 @@ CTestGlobals::~CTestGlobals()
     // A program stops the platform side before it frees the globals; xExit
     // releases only what exists.
     xExit();
-    xFreeGlobals();
-    glb->~SGlobals();
-    sglb->~SSysGlobals();
-    xFreeMem(glb, __FILE__, __LINE__);
-    xFreeMem(sglb, __FILE__, __LINE__);
-    glb = nullptr;
-    sglb = nullptr;
+    xDestroyGlobals();
     ThisInstance = nullptr;
 }
 

@@ -1,0 +1,260 @@
+// VIVU import and export in items per second, on a packet-sized text (a
+// round start with four players, a few dozen items), a script-sized one (a
+// resource script of a few hundred items in chunks) and flat lists of
+// growing length, whose rate must stay flat as they grow.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "corekit/CKCBL.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+// List nodes come from the globals' pool, as in the programs.
+void MakeGlobals()
+{
+    if (glb)
+        return;
+    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
+    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
+    xCreateGlobals();
+}
+
+void BuildPacket(CKCBL& doc)
+{
+    static const long s_bets[] = {5, 10, 0, 25, 100};
+    static const long s_cards[] = {12, 25, 51, 7, 33};
+    static const char* const s_names[] = {"Ann Lee", "Bob", "Carla", "Dieter"};
+    doc.NewItem("Command", KSTRING, "NewRound", KEND);
+    doc.NewItem("TimeOut", KLONG, 30, KEND);
+    doc.NewItem("ServerTime", KULONG, 4000000000ul, KEND);
+    for (long seat = 0; seat < 4; ++seat) {
+        doc.NewChunk(KSTRING, "PlayerData", KSTRING, s_names[seat], KLONG, 1000 + seat, KLONG, seat, KEND);
+        doc.NewItem("Cash", KDOUBLE, 250.5 * (seat + 1), KEND);
+        doc.NewItem("Bets", KLONGARRAY, 5, s_bets, KEND);
+        doc.NewItem("Cards", KLONGARRAY, 5, s_cards, KEND);
+        doc.NewItem("Vip", KBOOL, seat == 2, KEND);
+        doc.NewItem("Status", KSTRING, "playing", KLONG, seat * 7, KEND);
+        doc.ExitChunk();
+    }
+    doc.NewItem("Message", KSTRING, "Dealer says \"place your bets\"", KEND);
+}
+
+void BuildScript(CKCBL& doc)
+{
+    char name[64];
+    char text[128];
+    doc.NewItem("; script", KEND);
+    doc.NewChunk(KSTRING, "Defines", KEND);
+    for (long i = 0; i < 120; ++i) {
+        std::snprintf(name, sizeof(name), "IDC_CONTROL_%ld", i);
+        doc.NewItem(name, KLONG, 3000 + i, KEND);
+    }
+    doc.ExitChunk();
+    doc.NewChunk(KSTRING, "Strings", KEND);
+    for (long i = 0; i < 120; ++i) {
+        std::snprintf(name, sizeof(name), "%ld", 10000 + i);
+        std::snprintf(text, sizeof(text), "Text number %ld of the casino, with \"quotes\"\tand a tab", i);
+        doc.NewItem(name, KSTRING, text, KEND);
+    }
+    doc.ExitChunk();
+    for (long w = 0; w < 12; ++w) {
+        std::snprintf(name, sizeof(name), "Window%ld", w);
+        doc.NewChunk(KSTRING, "Window", KSTRING, name, KEND);
+        doc.NewItem("Pos", KLONG, 100, KLONG, 80, KEND);
+        doc.NewItem("Size", KLONG, 640, KLONG, 480, KEND);
+        for (long c = 0; c < 5; ++c) {
+            doc.NewChunk(KSTRING, "Control", KSTRING, "Button", KLONG, 3000 + c, KEND);
+            doc.NewItem("Pos", KLONG, 10 * c, KLONG, 440, KEND);
+            doc.NewItem("Text", KSTRING, "OK", KSTRING, "; the button's text", KEND);
+            doc.ExitChunk();
+        }
+        doc.ExitChunk();
+    }
+}
+
+long CountList(CKCBL& doc)
+{
+    long count = 0;
+    for (doc.FirstItem(); doc.ItemExists(); doc.NextItem(0)) {
+        ++count;
+        if (doc.EnterChunk()) {
+            count += CountList(doc);
+            doc.ExitChunk();
+        }
+    }
+    return count;
+}
+
+long CountItems(CKCBL& doc)
+{
+    doc.MainChunk();
+    return CountList(doc);
+}
+
+std::string TextOf(CKCBL& doc)
+{
+    long size = 0;
+    doc.ExportSize(&size);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    doc.Export(text.data(), size + 1, &size, 0);
+    text.resize(static_cast<size_t>(size));
+    return text;
+}
+
+void RunImport(benchmark::State& state, void (*build)(CKCBL&))
+{
+    MakeGlobals();
+    CKCBL source;
+    build(source);
+    const std::string text = TextOf(source);
+    const long items = CountItems(source);
+    CKCBL doc;
+    for (auto _ : state) {
+        if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(doc.GetCurKeyword());
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void RunExport(benchmark::State& state, void (*build)(CKCBL&))
+{
+    MakeGlobals();
+    CKCBL doc;
+    build(doc);
+    const long items = CountItems(doc);
+    long size = 0;
+    doc.ExportSize(&size);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    for (auto _ : state) {
+        long written = 0;
+        if (!doc.Export(buffer.data(), size + 1, &written, 0))
+            state.SkipWithError("export failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+void BM_ImportPacket(benchmark::State& state)
+{
+    RunImport(state, BuildPacket);
+}
+
+void BM_ExportPacket(benchmark::State& state)
+{
+    RunExport(state, BuildPacket);
+}
+
+void BM_ImportScript(benchmark::State& state)
+{
+    RunImport(state, BuildScript);
+}
+
+void BM_ExportScript(benchmark::State& state)
+{
+    RunExport(state, BuildScript);
+}
+
+// Building a packet item by item, as a table does before each send.
+void BM_BuildPacket(benchmark::State& state)
+{
+    MakeGlobals();
+    CKCBL probe;
+    BuildPacket(probe);
+    const long items = CountItems(probe);
+    CKCBL doc;
+    for (auto _ : state) {
+        doc.Free();
+        BuildPacket(doc);
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
+
+// Reading a received packet: find each item and convert its values.
+void BM_ReadPacket(benchmark::State& state)
+{
+    MakeGlobals();
+    CKCBL doc;
+    BuildPacket(doc);
+    long timeOut = 0;
+    unsigned long serverTime = 0;
+    double cash = 0;
+    long bets[5];
+    char name[32];
+    for (auto _ : state) {
+        doc.MainChunk();
+        doc.FirstItem();
+        doc.GetItem("TimeOut", KLONG, &timeOut, KEND);
+        doc.GetItem("ServerTime", KULONG, &serverTime, KEND);
+        doc.FirstItem();
+        doc.RestartMode(0);
+        while (doc.FindSubChunk("PlayerData")) {
+            doc.GetItem(nullptr, KSTRING, sizeof(name), name, KEND);
+            doc.EnterChunk();
+            doc.GetItem("Cash", KDOUBLE, &cash, KEND);
+            doc.GetItem("Bets", KLONGARRAY, 5, bets, KEND);
+            doc.ExitChunk();
+            doc.NextItem(0);
+        }
+        doc.RestartMode(1);
+        benchmark::DoNotOptimize(cash);
+    }
+    state.SetItemsProcessed(state.iterations() * 14);
+}
+
+std::string FlatText(long items)
+{
+    std::string text;
+    char line[128];
+    for (long i = 0; i < items; ++i) {
+        std::snprintf(line, sizeof(line), "Item%ld = %ld, \"text %ld\", { 1, 2, 3}\n", i, i, i);
+        text += line;
+    }
+    return text;
+}
+
+// One long list: the rate per item must not fall as the list grows.
+void BM_ImportFlat(benchmark::State& state)
+{
+    MakeGlobals();
+    const std::string text = FlatText(state.range(0));
+    CKCBL doc;
+    for (auto _ : state)
+        doc.Import(text.c_str(), static_cast<long>(text.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExportFlat(benchmark::State& state)
+{
+    MakeGlobals();
+    const std::string text = FlatText(state.range(0));
+    CKCBL doc;
+    doc.Import(text.c_str(), static_cast<long>(text.size()));
+    long size = 0;
+    doc.ExportSize(&size);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    for (auto _ : state) {
+        long written = 0;
+        doc.Export(buffer.data(), size + 1, &written, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportPacket);
+BENCHMARK(BM_ExportPacket);
+BENCHMARK(BM_BuildPacket);
+BENCHMARK(BM_ReadPacket);
+BENCHMARK(BM_ImportScript);
+BENCHMARK(BM_ExportScript);
+BENCHMARK(BM_ImportFlat)->RangeMultiplier(10)->Range(1000, 100000);
+BENCHMARK(BM_ExportFlat)->RangeMultiplier(10)->Range(1000, 100000);

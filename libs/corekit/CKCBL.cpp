@@ -1,0 +1,841 @@
+// The document itself: items, chunks, the builders, moving and searching, and
+// the typed getters. The reader is in CKCBLReader.cpp, the writer in
+// CKCBLWriter.cpp.
+#include "corekit/CKCBL.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+#include "corekit/ansi/xMemory.h"
+#include "corekit/base/CErrorBase.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xKcblText.h"
+
+namespace {
+
+constexpr char kHeadBlock[] = "; I don't exist\0\xFF";
+constexpr long kMaxGetItemSize = 0xFFFF;
+
+long ErrorKeyword(const char* format, const char* keyword)
+{
+    if (glb)
+        glb->error.SetErrorf(format, keyword ? keyword : "");
+    return 0;
+}
+
+long ErrorUnknownType(const char* keyword)
+{
+    return ErrorKeyword("Unknown data type (Missing KEND?) in keyword \"%s\"", keyword);
+}
+
+long ErrorWrongArgument(unsigned long type, const char* keyword)
+{
+    if (glb)
+        glb->error.SetErrorf("Wrong argument for data type 0x%lx in keyword \"%s\"", type, keyword ? keyword : "");
+    return 0;
+}
+
+// A pointer of one of the given element types (writable when asked).
+bool IsPointer(const TKCBLArg& arg, EKCBLPtr a, EKCBLPtr b, bool writable)
+{
+    if (!arg.IsPtr() || (arg.elem != a && arg.elem != b))
+        return false;
+    return !writable || arg.kind == TKCBLArg::EKind::Ptr;
+}
+
+bool IsNullPointer(const TKCBLArg& arg)
+{
+    return (arg.IsPtr() && arg.cp == nullptr) || (arg.kind == TKCBLArg::EKind::Int && arg.i == 0);
+}
+
+// Elements of an array value (internal form) into out; 0 unless the value is
+// an array of at least count elements that all convert.
+template <typename T, typename Convert>
+long GetArray(const char* value, T* out, long count, Convert convert)
+{
+    if (!value || !xKcblIsArray(value) || count < 0 || (count > 0 && !out))
+        return 0;
+    long found = 0;
+    for (const char* e = xKcblFirstElement(value); e && found < count; e = xKcblNextElement(e))
+        ++found;
+    if (found < count)
+        return 0;
+    const char* e = xKcblFirstElement(value);
+    for (long i = 0; i < count; ++i, e = xKcblNextElement(e)) {
+        if (!convert(e, &out[i]))
+            return 0;
+    }
+    return 1;
+}
+
+bool ToLong(const char* text, long* out)
+{
+    int32_t v;
+    if (!xKcblParseLong(text, &v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ToInt(const char* text, int* out)
+{
+    int32_t v;
+    if (!xKcblParseLong(text, &v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ToULong(const char* text, unsigned long* out)
+{
+    uint32_t v;
+    if (!xKcblParseULong(text, &v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ToUInt(const char* text, unsigned* out)
+{
+    uint32_t v;
+    if (!xKcblParseULong(text, &v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ToBool(const char* text, int* out)
+{
+    return xKcblParseBool(text, out);
+}
+
+bool ToCxxBool(const char* text, bool* out)
+{
+    int v;
+    if (!xKcblParseBool(text, &v))
+        return false;
+    *out = v != 0;
+    return true;
+}
+
+} // namespace
+
+CKCBL::CKCBL() : m_cur(&m_main), m_main {}
+{
+    SetMaxLineLength(0);
+}
+
+CKCBL::~CKCBL()
+{
+    Free();
+}
+
+long CKCBL::Init()
+{
+    Free();
+    m_initialised = 1;
+    m_cur = &m_main;
+    return InsertIDontExist();
+}
+
+void CKCBL::Free()
+{
+    std::vector<TKCBLChunk*> chunks;
+    for (m_main.items.First(); m_main.items.Exists(); m_main.items.Next()) {
+        auto* item = static_cast<TKCBLKeyword*>(m_main.items.Get());
+        if (item->subChunk)
+            chunks.push_back(item->subChunk);
+        xFreeMem(item, __FILE__, __LINE__);
+    }
+    m_main.items.KillAll();
+    m_main.head = nullptr;
+    // Chunks are freed from a work list, not by recursion, however deep they nest.
+    while (!chunks.empty()) {
+        TKCBLChunk* chunk = chunks.back();
+        chunks.pop_back();
+        for (chunk->items.First(); chunk->items.Exists(); chunk->items.Next()) {
+            auto* item = static_cast<TKCBLKeyword*>(chunk->items.Get());
+            if (item->subChunk)
+                chunks.push_back(item->subChunk);
+            xFreeMem(item, __FILE__, __LINE__);
+        }
+        delete chunk;
+    }
+    m_cur = &m_main;
+    m_initialised = 0;
+}
+
+void CKCBL::DeleteItemTree(TKCBLKeyword* item)
+{
+    std::vector<TKCBLChunk*> chunks;
+    if (item->subChunk)
+        chunks.push_back(item->subChunk);
+    xFreeMem(item, __FILE__, __LINE__);
+    while (!chunks.empty()) {
+        TKCBLChunk* chunk = chunks.back();
+        chunks.pop_back();
+        for (chunk->items.First(); chunk->items.Exists(); chunk->items.Next()) {
+            auto* child = static_cast<TKCBLKeyword*>(chunk->items.Get());
+            if (child->subChunk)
+                chunks.push_back(child->subChunk);
+            xFreeMem(child, __FILE__, __LINE__);
+        }
+        delete chunk;
+    }
+}
+
+TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets)
+{
+    const size_t count = valueOffsets.size();
+    const size_t total = sizeof(TKCBLKeyword) + count * sizeof(char*) + block.size();
+    void* memory = xAllocMem(static_cast<unsigned long>(total), __FILE__, __LINE__);
+    if (!memory) {
+        xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+        return nullptr;
+    }
+    auto* item = new (memory) TKCBLKeyword {};
+    item->values = reinterpret_cast<char**>(item + 1);
+    char* strings = reinterpret_cast<char*>(item->values + count);
+    std::memcpy(strings, block.data(), block.size());
+    item->keyword = strings;
+    for (size_t i = 0; i < count; ++i)
+        item->values[i] = strings + valueOffsets[i];
+    item->numValues = static_cast<long>(count);
+    item->size = static_cast<long>(block.size());
+    item->subChunk = nullptr;
+    return item;
+}
+
+long CKCBL::InsertIDontExist()
+{
+    static const std::string s_block(kHeadBlock, sizeof(kHeadBlock));
+    static const std::vector<uint32_t> s_noValues;
+    TKCBLKeyword* head = MakeRecord(s_block, s_noValues);
+    if (!head)
+        return 0;
+    if (!m_cur->items.InsertLast(head, 0)) {
+        xFreeMem(head, __FILE__, __LINE__);
+        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+    }
+    m_cur->head = head;
+    return 1;
+}
+
+long CKCBL::InsertItem(TKCBLKeyword* item, bool append)
+{
+    TKCBLChunk* chunk = nullptr;
+    if (std::strcmp(item->keyword, "{") == 0) {
+        chunk = new (std::nothrow) TKCBLChunk {};
+        if (!chunk) {
+            xFreeMem(item, __FILE__, __LINE__);
+            return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+        }
+        chunk->parent = m_cur;
+        chunk->depth = m_cur->depth + 1;
+        item->subChunk = chunk;
+        TKCBLChunk* outer = m_cur;
+        m_cur = chunk;
+        long made = InsertIDontExist();
+        m_cur = outer;
+        if (!made) {
+            DeleteItemTree(item);
+            return 0;
+        }
+    }
+    CLList& list = Items();
+    short inserted;
+    if (append || !list.Exists()) {
+        inserted = list.InsertLast(item, 0);
+        if (inserted && !append)
+            list.Last();
+    } else {
+        inserted = list.InsertAfter(item, 0);
+    }
+    if (!inserted) {
+        DeleteItemTree(item);
+        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+    }
+    if (chunk)
+        m_cur = chunk;
+    return 1;
+}
+
+TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t count)
+{
+    if (!keyword) {
+        ErrorKeyword("Tried to add NULL string in keyword \"%s\"", "");
+        return nullptr;
+    }
+    // First pass: every code known, every argument of the right kind, up to KEND.
+    size_t at = 0;
+    for (;;) {
+        if (at >= count || args[at].kind != TKCBLArg::EKind::Int) {
+            ErrorUnknownType(keyword);
+            return nullptr;
+        }
+        const auto type = static_cast<unsigned long>(args[at++].i);
+        if (type == KEND)
+            break;
+        const bool isArray = type >= KBOOLARRAY && type <= KDOUBLEARRAY;
+        if (type < KBOOL || type > KDOUBLEARRAY || at + (isArray ? 2 : 1) > count) {
+            ErrorUnknownType(keyword);
+            return nullptr;
+        }
+        const TKCBLArg& value = args[at];
+        bool good = true;
+        switch (type) {
+        case KBOOL:
+        case KLONG:
+        case KULONG:
+            good = value.kind == TKCBLArg::EKind::Int;
+            break;
+        case KFLOAT:
+        case KDOUBLE:
+            good = value.kind == TKCBLArg::EKind::Int || value.kind == TKCBLArg::EKind::Real;
+            break;
+        case KSTRING:
+            if (IsNullPointer(value)) {
+                ErrorKeyword("Tried to add NULL string in keyword \"%s\"", keyword);
+                return nullptr;
+            }
+            good = value.IsPtr() && value.elem == EKCBLPtr::Char;
+            break;
+        default: {
+            const TKCBLArg& pointer = args[at + 1];
+            static const EKCBLPtr s_elements[5][2] = {
+                {EKCBLPtr::Int, EKCBLPtr::Bool},
+                {EKCBLPtr::Long, EKCBLPtr::Int},
+                {EKCBLPtr::ULong, EKCBLPtr::UInt},
+                {EKCBLPtr::Float, EKCBLPtr::Float},
+                {EKCBLPtr::Double, EKCBLPtr::Double},
+            };
+            const EKCBLPtr* allowed = s_elements[type - KBOOLARRAY];
+            good = value.kind == TKCBLArg::EKind::Int && value.i >= 0
+                && (IsPointer(pointer, allowed[0], allowed[1], false) || (value.i == 0 && IsNullPointer(pointer)));
+            if (good && value.i > 0 && pointer.cp == nullptr)
+                good = false;
+            break;
+        }
+        }
+        if (!good) {
+            ErrorWrongArgument(type, keyword);
+            return nullptr;
+        }
+        at += isArray ? 2 : 1;
+    }
+
+    // Second pass: the string block.
+    std::string& block = m_scratch;
+    std::vector<uint32_t>& offsets = m_offsets;
+    block.clear();
+    offsets.clear();
+    block += keyword;
+    block += '\0';
+    bool lastIsArray = false;
+    at = 0;
+    for (;;) {
+        const auto type = static_cast<unsigned long>(args[at++].i);
+        if (type == KEND)
+            break;
+        offsets.push_back(static_cast<uint32_t>(block.size()));
+        lastIsArray = type >= KBOOLARRAY;
+        const TKCBLArg& value = args[at];
+        switch (type) {
+        case KBOOL:
+            block += value.i ? "TRUE" : "FALSE";
+            break;
+        case KLONG:
+            xKcblAppendLong(block, static_cast<int32_t>(value.i));
+            break;
+        case KULONG:
+            xKcblAppendULong(block, static_cast<uint32_t>(value.i));
+            break;
+        case KFLOAT:
+        case KDOUBLE: {
+            double real = value.kind == TKCBLArg::EKind::Real ? value.d : static_cast<double>(value.i);
+            if (type == KFLOAT)
+                xKcblAppendReal(block, real, m_floatPrecision, true);
+            else
+                xKcblAppendReal(block, real, m_doublePrecision, false);
+            break;
+        }
+        case KSTRING:
+            block += static_cast<const char*>(value.cp);
+            break;
+        default: {
+            const long n = static_cast<long>(value.i);
+            const TKCBLArg& pointer = args[at + 1];
+            block += static_cast<char>(kKcblArrayOpen);
+            for (long i = 0; i < n; ++i) {
+                switch (pointer.elem) {
+                case EKCBLPtr::Bool:
+                    block += static_cast<const bool*>(pointer.cp)[i] ? "TRUE" : "FALSE";
+                    break;
+                case EKCBLPtr::Int:
+                    if (type == KBOOLARRAY)
+                        block += static_cast<const int*>(pointer.cp)[i] ? "TRUE" : "FALSE";
+                    else
+                        xKcblAppendLong(block, static_cast<const int*>(pointer.cp)[i]);
+                    break;
+                case EKCBLPtr::Long:
+                    xKcblAppendLong(block, static_cast<int32_t>(static_cast<const long*>(pointer.cp)[i]));
+                    break;
+                case EKCBLPtr::UInt:
+                    xKcblAppendULong(block, static_cast<const unsigned*>(pointer.cp)[i]);
+                    break;
+                case EKCBLPtr::ULong:
+                    xKcblAppendULong(block, static_cast<uint32_t>(static_cast<const unsigned long*>(pointer.cp)[i]));
+                    break;
+                case EKCBLPtr::Float:
+                    xKcblAppendReal(block, static_cast<const float*>(pointer.cp)[i], m_floatPrecision, false);
+                    break;
+                case EKCBLPtr::Double:
+                    xKcblAppendReal(block, static_cast<const double*>(pointer.cp)[i], m_doublePrecision, false);
+                    break;
+                default:
+                    break;
+                }
+                block += '\0';
+            }
+            block += static_cast<char>(kKcblArrayClose);
+            break;
+        }
+        }
+        block += '\0';
+        at += lastIsArray ? 2 : 1;
+        if (static_cast<long>(block.size()) > kKCBLMaxItemBytes) {
+            ErrorKeyword("Item too long (more than 16777216 bytes) in keyword \"%s\"", keyword);
+            return nullptr;
+        }
+    }
+    xKcblFinishBlock(block, lastIsArray);
+    return MakeRecord(block, offsets);
+}
+
+long CKCBL::CreateNewItem(const char* keyword, const TKCBLArg* args, size_t count)
+{
+    if (!m_initialised && !Init())
+        return 0;
+    TKCBLKeyword* item = BuildItem(keyword, args, count);
+    if (!item)
+        return 0;
+    return InsertItem(item, false);
+}
+
+long CKCBL::ReplaceItemList(const char* keyword, const TKCBLArg* args, size_t count)
+{
+    if (keyword && !FindItem(keyword))
+        return ErrorKeyword("CKCBL::ReplaceItem: No item \"%s\"", keyword);
+    TKCBLKeyword* current = Current();
+    if (!current || current == m_cur->head)
+        return xErrorTxt_Func("CKCBL::ReplaceItem: No current item", __FILE__, __LINE__);
+    // The new item is made first, so that a bad list leaves the old one in place.
+    const std::string name = current->keyword;
+    TKCBLKeyword* item = BuildItem(name.c_str(), args, count);
+    if (!item)
+        return 0;
+    if (!KillItem()) {
+        xFreeMem(item, __FILE__, __LINE__);
+        return 0;
+    }
+    return InsertItem(item, false);
+}
+
+long CKCBL::KillItem()
+{
+    TKCBLKeyword* current = Current();
+    if (!current || current == m_cur->head)
+        return 0;
+    CLList& list = Items();
+    if (list.Next()) {
+        list.Prev();
+        list.Delete(1);
+        list.Prev();
+    } else {
+        list.Last();
+        list.Delete(1);
+    }
+    DeleteItemTree(current);
+    return 1;
+}
+
+void CKCBL::SetMaxLineLength(long n)
+{
+    if (n == 0)
+        m_maxLineLength = 1000000;
+    else if (n > 0)
+        m_maxLineLength = n;
+}
+
+void CKCBL::SetFloatPrecision(long p)
+{
+    m_floatPrecision = p < 0 ? 6 : static_cast<int>(p > 10 ? 10 : p);
+}
+
+void CKCBL::SetDoublePrecision(long p)
+{
+    m_doublePrecision = p < 0 ? 6 : static_cast<int>(p > 10 ? 10 : p);
+}
+
+void CKCBL::MainChunk()
+{
+    m_cur = &m_main;
+}
+
+long CKCBL::EnterChunk()
+{
+    TKCBLKeyword* current = Current();
+    if (!current || !current->subChunk)
+        return 0;
+    m_cur = current->subChunk;
+    Items().First();
+    Items().Next();
+    return 1;
+}
+
+long CKCBL::ExitChunk()
+{
+    if (!m_cur->parent)
+        return 0;
+    m_cur = m_cur->parent;
+    return 1;
+}
+
+long CKCBL::FirstItem()
+{
+    Items().First();
+    Items().Next();
+    return Items().Exists() ? 1 : 0;
+}
+
+long CKCBL::NextItem(long deep)
+{
+    TKCBLKeyword* current = Current();
+    if (deep && current && current->subChunk) {
+        EnterChunk();
+        return 1;
+    }
+    if (current && Items().Next())
+        return 1;
+    if (!deep || !m_cur->parent)
+        return 0;
+    // End of a chunk in a deep walk: on behind the chunk item.
+    m_cur = m_cur->parent;
+    Items().Next();
+    return 0;
+}
+
+long CKCBL::FindItem(const char* keyword, const char* value1, const char* value2, const char* value3)
+{
+    if (!keyword || !m_initialised)
+        return 0;
+    const char* wanted[3];
+    long numWanted = 0;
+    for (const char* v : {value1, value2, value3})
+        if (v)
+            wanted[numWanted++] = v;
+
+    CLList& list = Items();
+    TKCBLKeyword* current = Current();
+    if (!current && !m_restartMode)
+        return 0;
+    if (!current || current == m_cur->head) {
+        list.First();
+        if (!list.Next())
+            return 0;
+    }
+    const TKCBLKeyword* start = Current();
+    for (;;) {
+        const TKCBLKeyword* item = Current();
+        if (item->numValues >= numWanted && xKcblEqualNoCase(item->keyword, keyword)) {
+            long i = 0;
+            while (i < numWanted && xKcblEqualNoCase(item->values[i], wanted[i]))
+                ++i;
+            if (i == numWanted)
+                return 1;
+        }
+        if (!list.Next()) {
+            if (!m_restartMode)
+                return 0;
+            list.First();
+            list.Next();
+        }
+        if (Current() == start)
+            return 0;
+    }
+}
+
+long CKCBL::FindSubChunk(const char* name, const char* value2, const char* value3)
+{
+    return FindItem("{", name, value2, value3);
+}
+
+long CKCBL::FindRawdata(const char* value1, const char* value2, const char* value3)
+{
+    return FindItem("[", value1, value2, value3);
+}
+
+long CKCBL::ItemExists()
+{
+    return Current() ? 1 : 0;
+}
+
+long CKCBL::ItemType()
+{
+    TKCBLKeyword* current = Current();
+    if (!current)
+        return 0;
+    return current->subChunk ? 2 : 1;
+}
+
+long CKCBL::IsComment()
+{
+    TKCBLKeyword* current = Current();
+    if (!current)
+        return 0;
+    const char c = current->keyword[0];
+    return (c == 0 || c == ';' || c == ' ' || c == '\t') ? 1 : 0;
+}
+
+char* CKCBL::GetKeyword()
+{
+    TKCBLKeyword* current = Current();
+    return current ? current->keyword : nullptr;
+}
+
+TKCBLKeyword* CKCBL::GetCurKeyword()
+{
+    return Current();
+}
+
+long CKCBL::GetNumStrings()
+{
+    TKCBLKeyword* current = Current();
+    return current ? current->numValues : 0;
+}
+
+char* CKCBL::GetString(long index)
+{
+    TKCBLKeyword* current = Current();
+    if (!current || index < 0 || index >= current->numValues)
+        return nullptr;
+    return current->values[index];
+}
+
+long CKCBL::GetDataType(long index)
+{
+    TKCBLKeyword* current = Current();
+    if (!current)
+        return 0;
+    const char* value = GetString(index);
+    if (!value)
+        return 2;
+    if (value[0] == ';')
+        return 1;
+    return xKcblIsArray(value) ? 3 : 2;
+}
+
+long CKCBL::GetLong(long index, long* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToLong(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetLong(long index, int* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToInt(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetULong(long index, unsigned long* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToULong(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetULong(long index, unsigned* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToUInt(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetFloat(long index, float* out)
+{
+    const char* value = GetString(index);
+    return (value && out && xKcblParseFloat(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetDouble(long index, double* out)
+{
+    const char* value = GetString(index);
+    return (value && out && xKcblParseDouble(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetBool(long index, int* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToBool(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetBool(long index, bool* out)
+{
+    const char* value = GetString(index);
+    return (value && out && ToCxxBool(value, out)) ? 1 : 0;
+}
+
+long CKCBL::GetBoolArray(long index, int* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToBool);
+}
+
+long CKCBL::GetBoolArray(long index, bool* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToCxxBool);
+}
+
+long CKCBL::GetLongArray(long index, long* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToLong);
+}
+
+long CKCBL::GetLongArray(long index, int* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToInt);
+}
+
+long CKCBL::GetULongArray(long index, unsigned long* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToULong);
+}
+
+long CKCBL::GetULongArray(long index, unsigned* out, long count)
+{
+    return GetArray(GetString(index), out, count, ToUInt);
+}
+
+long CKCBL::GetFloatArray(long index, float* out, long count)
+{
+    return GetArray(GetString(index), out, count, xKcblParseFloat);
+}
+
+long CKCBL::GetDoubleArray(long index, double* out, long count)
+{
+    return GetArray(GetString(index), out, count, xKcblParseDouble);
+}
+
+long CKCBL::GetNumArrayItems(long index, long* count)
+{
+    const char* value = GetString(index);
+    if (!value || !count || !xKcblIsArray(value))
+        return 0;
+    long n = 0;
+    for (const char* e = xKcblFirstElement(value); e; e = xKcblNextElement(e))
+        ++n;
+    *count = n;
+    return 1;
+}
+
+long CKCBL::GetItemList(const char* keyword, const TKCBLArg* args, size_t count)
+{
+    if (keyword && !FindItem(keyword))
+        return 0;
+    TKCBLKeyword* current = Current();
+    if (!current)
+        return 0;
+    const char* name = current->keyword;
+    long index = 0;
+    size_t at = 0;
+    for (;;) {
+        if (at >= count || args[at].kind != TKCBLArg::EKind::Int)
+            return ErrorUnknownType(name);
+        const auto type = static_cast<unsigned long>(args[at++].i);
+        if (type == KEND)
+            return 1;
+        const bool sized = type >= KSTRING && type <= KDOUBLEARRAY;
+        if (type < KBOOL || type > KDOUBLEARRAY || at + (sized ? 2 : 1) > count)
+            return ErrorUnknownType(name);
+        long size = 0;
+        if (sized) {
+            if (args[at].kind != TKCBLArg::EKind::Int)
+                return ErrorWrongArgument(type, name);
+            if (args[at].i < 0 || args[at].i > kMaxGetItemSize)
+                return 0;
+            size = static_cast<long>(args[at].i);
+            ++at;
+        }
+        const TKCBLArg& out = args[at++];
+        if (IsNullPointer(out))
+            return 0;
+        static const EKCBLPtr s_elements[11][2] = {
+            {EKCBLPtr::Int, EKCBLPtr::Bool}, // KBOOL
+            {EKCBLPtr::Long, EKCBLPtr::Int}, // KLONG
+            {EKCBLPtr::ULong, EKCBLPtr::UInt}, // KULONG
+            {EKCBLPtr::Float, EKCBLPtr::Float}, // KFLOAT
+            {EKCBLPtr::Double, EKCBLPtr::Double}, // KDOUBLE
+            {EKCBLPtr::Char, EKCBLPtr::Char}, // KSTRING
+            {EKCBLPtr::Int, EKCBLPtr::Bool}, // KBOOLARRAY
+            {EKCBLPtr::Long, EKCBLPtr::Int}, // KLONGARRAY
+            {EKCBLPtr::ULong, EKCBLPtr::UInt}, // KULONGARRAY
+            {EKCBLPtr::Float, EKCBLPtr::Float}, // KFLOATARRAY
+            {EKCBLPtr::Double, EKCBLPtr::Double}, // KDOUBLEARRAY
+        };
+        const EKCBLPtr* allowed = s_elements[type - KBOOL];
+        if (!IsPointer(out, allowed[0], allowed[1], true))
+            return ErrorWrongArgument(type, name);
+        if (index >= current->numValues)
+            return 0;
+        void* p = out.p;
+        const bool wide = out.elem == allowed[0];
+        long ok = 0;
+        switch (type) {
+        case KBOOL:
+            ok = wide ? GetBool(index, static_cast<int*>(p)) : GetBool(index, static_cast<bool*>(p));
+            break;
+        case KLONG:
+            ok = wide ? GetLong(index, static_cast<long*>(p)) : GetLong(index, static_cast<int*>(p));
+            break;
+        case KULONG:
+            ok = wide ? GetULong(index, static_cast<unsigned long*>(p)) : GetULong(index, static_cast<unsigned*>(p));
+            break;
+        case KFLOAT:
+            ok = GetFloat(index, static_cast<float*>(p));
+            break;
+        case KDOUBLE:
+            ok = GetDouble(index, static_cast<double*>(p));
+            break;
+        case KSTRING: {
+            const char* value = current->values[index];
+            const size_t length = std::strlen(value);
+            if (static_cast<long>(length) < size) {
+                std::memcpy(p, value, length + 1);
+                ok = 1;
+            }
+            break;
+        }
+        case KBOOLARRAY:
+            ok = wide ? GetBoolArray(index, static_cast<int*>(p), size)
+                      : GetBoolArray(index, static_cast<bool*>(p), size);
+            break;
+        case KLONGARRAY:
+            ok = wide ? GetLongArray(index, static_cast<long*>(p), size)
+                      : GetLongArray(index, static_cast<int*>(p), size);
+            break;
+        case KULONGARRAY:
+            ok = wide ? GetULongArray(index, static_cast<unsigned long*>(p), size)
+                      : GetULongArray(index, static_cast<unsigned*>(p), size);
+            break;
+        case KFLOATARRAY:
+            ok = GetFloatArray(index, static_cast<float*>(p), size);
+            break;
+        case KDOUBLEARRAY:
+            ok = GetDoubleArray(index, static_cast<double*>(p), size);
+            break;
+        default:
+            break;
+        }
+        if (!ok)
+            return 0;
+        ++index;
+    }
+}

@@ -1,0 +1,448 @@
+// The reader: VIVU text to items. One pass per item into a working block,
+// then one allocation of exactly the item's size.
+#include <cstring>
+
+#include "corekit/CKCBL.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/base/CErrorBase.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xKcblText.h"
+
+namespace {
+
+constexpr const char* kBinaryText = "Binary/corrupt data detected while trying to add it to a kbcl list";
+constexpr const char* kQuoteText = "Missing terminating \" in string";
+constexpr const char* kRawText = "Malformed rawdata string";
+constexpr const char* kRawBinaryText = "Binary data detected in a rawdata ascii chunk";
+constexpr const char* kRawEndText = "Missing terminating ] of a rawdata ascii chunk";
+constexpr const char* kDepthText = "Chunks nested more than 64 deep while trying to add them to a kbcl list";
+constexpr const char* kValuesText = "More than 65536 values in one item while trying to add it to a kbcl list";
+constexpr const char* kSizeText = "Item longer than 16777216 bytes while trying to add it to a kbcl list";
+
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsBinary(unsigned char c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F;
+}
+
+long LineEnd(const char* text, long length, long p)
+{
+    while (p < length && !IsLineEnd(text[p]))
+        ++p;
+    return p;
+}
+
+long SkipLineEnd(const char* text, long length, long p)
+{
+    if (p < length && text[p] == '\r') {
+        ++p;
+        if (p < length && text[p] == '\n')
+            ++p;
+    } else if (p < length && text[p] == '\n') {
+        ++p;
+    }
+    return p;
+}
+
+long Fail(const char* text)
+{
+    return xErrorTxt_Func(text, __FILE__, __LINE__);
+}
+
+// The working state of one item: the string block being built and where its
+// values begin.
+class CItemScan {
+public:
+    CItemScan(std::string& block, std::vector<uint32_t>& offsets) : m_block(block), m_offsets(offsets)
+    {
+        m_block.clear();
+        m_offsets.clear();
+    }
+
+    bool InKeyword() const { return m_inKeyword; }
+    bool InArray() const { return m_inArray; }
+    bool LastIsArray() const { return !m_inKeyword && m_valueIsArray; }
+
+    // The first separator: the keyword ends and the first value begins.
+    bool EndKeyword()
+    {
+        m_block += '\0';
+        m_inKeyword = false;
+        return StartValue();
+    }
+
+    bool NextValue()
+    {
+        EndValue();
+        return StartValue();
+    }
+
+    void Append(char c)
+    {
+        if (m_inKeyword) {
+            m_block += c;
+        } else if (!m_afterArray) {
+            m_block += c;
+            if (m_inArray)
+                m_elementHasContent = true;
+            else
+                m_valueHasContent = true;
+        }
+    }
+
+    void Append(const char* text, long length)
+    {
+        m_block.append(text, static_cast<size_t>(length));
+        if (!m_inKeyword)
+            m_valueHasContent = true;
+    }
+
+    // A quoted run counts as content even when it is empty.
+    void MarkQuoted()
+    {
+        if (m_inKeyword || m_afterArray)
+            return;
+        if (m_inArray)
+            m_elementHasContent = true;
+        else
+            m_valueHasContent = true;
+    }
+
+    // '{' at the start of a value opens an array; inside an array braces are
+    // counted only.
+    void OpenBrace()
+    {
+        if (m_inArray) {
+            ++m_braceDepth;
+        } else if (!m_inKeyword && !m_valueHasContent && !m_afterArray) {
+            m_block += static_cast<char>(kKcblArrayOpen);
+            m_inArray = true;
+            m_valueIsArray = true;
+            m_valueHasContent = true;
+            m_braceDepth = 1;
+            m_elementHasContent = false;
+            m_arrayHasElements = false;
+        } else {
+            Append('{');
+        }
+    }
+
+    void CloseBrace()
+    {
+        if (!m_inArray)
+            Append('}');
+        else if (--m_braceDepth == 0)
+            CloseArray();
+    }
+
+    void NextElement()
+    {
+        m_block += '\0';
+        m_arrayHasElements = true;
+        m_elementHasContent = false;
+    }
+
+    void Finish()
+    {
+        if (m_inKeyword) {
+            m_block += '\0';
+            m_inKeyword = false;
+            m_valueIsArray = false;
+        } else {
+            EndValue();
+        }
+    }
+
+    // The raw text of a raw data item, one more value.
+    bool AddRaw(const char* text, long length)
+    {
+        if (!StartValue())
+            return false;
+        m_block.append(text, static_cast<size_t>(length));
+        m_block += '\0';
+        m_valueIsArray = false;
+        return true;
+    }
+
+    const char* LastValue() const
+    {
+        return m_offsets.empty() ? nullptr : m_block.data() + m_offsets.back();
+    }
+
+private:
+    bool StartValue()
+    {
+        if (static_cast<long>(m_offsets.size()) >= kKCBLMaxValues) {
+            xErrorTxt_Func(kValuesText, __FILE__, __LINE__);
+            return false;
+        }
+        m_offsets.push_back(static_cast<uint32_t>(m_block.size()));
+        m_valueHasContent = false;
+        m_valueIsArray = false;
+        m_afterArray = false;
+        return true;
+    }
+
+    void EndValue()
+    {
+        if (m_inArray)
+            CloseArray();
+        m_block += '\0';
+    }
+
+    void CloseArray()
+    {
+        if (m_arrayHasElements || m_elementHasContent)
+            m_block += '\0';
+        m_block += static_cast<char>(kKcblArrayClose);
+        m_inArray = false;
+        // Whatever follows a closed array up to the next separator is not part
+        // of the format and is dropped, so the array's form stays intact.
+        m_afterArray = true;
+    }
+
+    std::string& m_block;
+    std::vector<uint32_t>& m_offsets;
+    bool m_inKeyword = true;
+    bool m_valueHasContent = false;
+    bool m_valueIsArray = false;
+    bool m_afterArray = false;
+    bool m_inArray = false;
+    long m_braceDepth = 0;
+    bool m_elementHasContent = false;
+    bool m_arrayHasElements = false;
+};
+
+} // namespace
+
+long CKCBL::Import(const char* text, long length)
+{
+    if (!Init())
+        return 0;
+    if (!text)
+        return xErrorTxt_Func("CKCBL::Import: No text", __FILE__, __LINE__);
+    const long size = static_cast<long>(length > 0 ? strnlen(text, static_cast<size_t>(length)) : std::strlen(text));
+    long result = 1;
+    long pos = 0;
+    while (pos < size) {
+        const long end = AddLine(text, size, pos);
+        if (end < 0) {
+            result = 0;
+            break;
+        }
+        const long next = SkipLineEnd(text, size, end);
+        if (next <= pos)
+            break; // cannot happen: every line ends at a line end or the text's end
+        pos = next;
+    }
+    MainChunk();
+    FirstItem();
+    return result;
+}
+
+long CKCBL::AddLine(const char* text, long length, long pos)
+{
+    long p = pos;
+    while (p < length && IsBlank(text[p]))
+        ++p;
+    if (p < length && text[p] == '}') {
+        if (m_cur->parent)
+            m_cur = m_cur->parent;
+        return LineEnd(text, length, p);
+    }
+    if (p < length && text[p] == ']')
+        return LineEnd(text, length, p);
+    long end = 0;
+    if (!ScanItem(text, length, pos, &end))
+        return -1;
+    return end;
+}
+
+long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
+{
+    long p = pos;
+    while (p < length && IsBlank(text[p]))
+        ++p;
+    const long indentation = p - pos;
+    CItemScan scan(m_scratch, m_offsets);
+    if (p >= length || IsLineEnd(text[p])) {
+        // An empty line is an item of its own, so that it survives a round trip.
+        scan.Finish();
+        xKcblFinishBlock(m_scratch, false);
+        TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+        if (!item || !InsertItem(item, true))
+            return 0;
+        *end = p;
+        return 1;
+    }
+    bool keywordComment = false; // a comment in the keyword: the item is its line
+    char last = 0; // last significant character
+    long stop = length;
+
+    while (p < length) {
+        const char c = text[p];
+        if (IsLineEnd(c)) {
+            const long lineEnd = p;
+            // Empty lines are looked over, and after a trailing comma comment
+            // lines as well; a comma continues the item with the next line's
+            // values, a quote continues the current value.
+            const bool comma = last == ',';
+            long q = p;
+            for (;;) {
+                while (q < length && (IsBlank(text[q]) || IsLineEnd(text[q])))
+                    ++q;
+                if (comma && q < length && text[q] == ';') {
+                    q = LineEnd(text, length, q);
+                    continue;
+                }
+                break;
+            }
+            if (comma) {
+                p = q;
+                if (q >= length)
+                    break;
+                continue;
+            }
+            // The lines after a raw data item's line are its raw text.
+            const bool raw = !scan.InKeyword() && std::strcmp(m_scratch.c_str(), "[") == 0;
+            if (!keywordComment && !raw && q < length && text[q] == '"') {
+                p = q;
+                continue;
+            }
+            stop = lineEnd;
+            break;
+        }
+        switch (c) {
+        case ' ':
+        case '\t':
+            ++p;
+            continue;
+        case '"': {
+            ++p;
+            for (;;) {
+                if (p >= length || IsLineEnd(text[p]))
+                    return Fail(kQuoteText);
+                char ch = text[p];
+                if (ch == '"') {
+                    ++p;
+                    break;
+                }
+                if (ch == '\\') {
+                    ++p;
+                    if (p >= length || IsLineEnd(text[p]))
+                        return Fail(kQuoteText);
+                    ch = text[p];
+                    if (ch == 'n')
+                        ch = '\n';
+                    else if (ch == 't')
+                        ch = '\t';
+                    else if (ch == 'r')
+                        ch = '\r';
+                }
+                scan.Append(ch);
+                ++p;
+            }
+            scan.MarkQuoted();
+            last = '"';
+            continue;
+        }
+        case ';': {
+            const long commentEnd = LineEnd(text, length, p);
+            if (scan.InKeyword()) {
+                scan.Append(text + p, commentEnd - p);
+                keywordComment = true;
+                last = ';';
+            } else if (last != ',') {
+                if (!scan.NextValue())
+                    return 0;
+                scan.Append(text + p, commentEnd - p);
+                last = ';';
+            }
+            p = commentEnd;
+            continue;
+        }
+        case ',':
+        case '=':
+            if (scan.InKeyword()) {
+                if (!scan.EndKeyword())
+                    return 0;
+            } else if (scan.InArray()) {
+                if (c == ',')
+                    scan.NextElement();
+                else
+                    scan.Append(c);
+            } else if (!scan.NextValue()) {
+                return 0;
+            }
+            last = c;
+            ++p;
+            continue;
+        case '{':
+            scan.OpenBrace();
+            last = c;
+            ++p;
+            continue;
+        case '}':
+            scan.CloseBrace();
+            last = c;
+            ++p;
+            continue;
+        default:
+            if (IsBinary(static_cast<unsigned char>(c)))
+                return Fail(kBinaryText);
+            scan.Append(c);
+            last = c;
+            ++p;
+            continue;
+        }
+    }
+    scan.Finish();
+
+    bool lastIsArray = scan.LastIsArray();
+    if (std::strcmp(m_scratch.c_str(), "[") == 0) {
+        const char* marker = scan.LastValue();
+        if (!marker || std::strncmp(marker, "ASCIIDATA", 9) != 0)
+            return Fail(kRawText);
+        // Raw lines up to a "]" that stands at most as far in as the "[".
+        const long rawStart = SkipLineEnd(text, length, stop);
+        long r = rawStart;
+        for (;;) {
+            if (r >= length)
+                return Fail(kRawEndText);
+            long b = r;
+            while (b < length && b - r < indentation && IsBlank(text[b]))
+                ++b;
+            if (b < length && text[b] == ']')
+                break;
+            for (; r < length && !IsLineEnd(text[r]); ++r) {
+                if (IsBinary(static_cast<unsigned char>(text[r])))
+                    return Fail(kRawBinaryText);
+            }
+            r = SkipLineEnd(text, length, r);
+        }
+        if (!scan.AddRaw(text + rawStart, r - rawStart))
+            return 0;
+        lastIsArray = false;
+        stop = LineEnd(text, length, r);
+    }
+
+    if (static_cast<long>(m_scratch.size()) >= kKCBLMaxItemBytes)
+        return Fail(kSizeText);
+    xKcblFinishBlock(m_scratch, lastIsArray);
+    if (std::strcmp(m_scratch.c_str(), "{") == 0 && m_cur->depth >= kKCBLMaxDepth)
+        return Fail(kDepthText);
+    TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+    if (!item || !InsertItem(item, true))
+        return 0;
+    *end = stop;
+    return 1;
+}

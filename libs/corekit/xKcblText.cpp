@@ -1,0 +1,216 @@
+#include "corekit/xKcblText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool IsScanSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Sign and digits as scanf reads them; the magnitude wraps modulo 2^32 as a
+// 32-bit reader's accumulator did.
+bool ParseInt32(const char* text, uint32_t* out)
+{
+    const char* p = text;
+    while (IsScanSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return false;
+    uint32_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+        ++p;
+    }
+    *out = negative ? 0u - value : value;
+    return true;
+}
+
+// The start of a floating-point number for from_chars, which takes no '+'.
+const char* RealStart(const char* text)
+{
+    const char* p = text;
+    while (IsScanSpace(*p))
+        ++p;
+    if (*p == '+') {
+        ++p;
+        if (*p == '+' || *p == '-')
+            return nullptr;
+    }
+    return p;
+}
+
+// Out of range: an overflow becomes infinity and an underflow zero, as
+// scanf gives them.
+template <typename T>
+T OutOfRange(const char* start, const char* end)
+{
+    bool negative = *start == '-';
+    const char* p = negative ? start + 1 : start;
+    bool negativeExponent = false;
+    bool nonZeroInteger = false;
+    for (const char* q = p; q < end; ++q) {
+        if (*q == 'e' || *q == 'E') {
+            negativeExponent = q + 1 < end && q[1] == '-';
+            break;
+        }
+        if (*q == '.')
+            break;
+        if (*q >= '1' && *q <= '9')
+            nonZeroInteger = true;
+    }
+    T magnitude = (negativeExponent || !nonZeroInteger) ? T(0) : HUGE_VAL;
+    return negative ? -magnitude : magnitude;
+}
+
+template <typename T>
+bool ParseReal(const char* text, T* out)
+{
+    const char* p = RealStart(text);
+    if (!p)
+        return false;
+    const char* end = p + std::strlen(p);
+    T value {};
+    auto result = std::from_chars(p, end, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return false;
+    if (result.ec == std::errc::result_out_of_range)
+        value = OutOfRange<T>(p, result.ptr);
+    *out = value;
+    return true;
+}
+
+} // namespace
+
+void xKcblAppendLong(std::string& out, int32_t value)
+{
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+void xKcblAppendULong(std::string& out, uint32_t value)
+{
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+void xKcblAppendReal(std::string& out, double value, int precision, bool trim)
+{
+    if (trim && (value == 0 || std::isnan(value))) {
+        out += '0';
+        return;
+    }
+    // The largest double has 309 integer digits; precision is at most 10.
+    char buffer[352];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, precision);
+    char* end = result.ptr;
+    if (trim && std::memchr(buffer, '.', static_cast<size_t>(end - buffer))) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    out.append(buffer, end);
+}
+
+bool xKcblParseLong(const char* text, int32_t* out)
+{
+    uint32_t value;
+    if (!ParseInt32(text, &value))
+        return false;
+    *out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool xKcblParseULong(const char* text, uint32_t* out)
+{
+    return ParseInt32(text, out);
+}
+
+bool xKcblParseDouble(const char* text, double* out)
+{
+    return ParseReal(text, out);
+}
+
+bool xKcblParseFloat(const char* text, float* out)
+{
+    return ParseReal(text, out);
+}
+
+bool xKcblParseBool(const char* text, int* out)
+{
+    if (xKcblEqualNoCase(text, "TRUE") || xKcblEqualNoCase(text, "1") || xKcblEqualNoCase(text, "YES")) {
+        *out = 1;
+        return true;
+    }
+    if (xKcblEqualNoCase(text, "FALSE") || xKcblEqualNoCase(text, "0") || xKcblEqualNoCase(text, "NO")) {
+        *out = 0;
+        return true;
+    }
+    return false;
+}
+
+bool xKcblIsBare(const char* text, size_t length)
+{
+    if (length == 0)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x21 || c > 0x7E)
+            return false;
+        switch (c) {
+        case ',':
+        case '{':
+        case '}':
+        case '"':
+        case ';':
+        case '=':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool xKcblEqualNoCase(const char* a, const char* b)
+{
+    while (*a && LowerAscii(*a) == LowerAscii(*b)) {
+        ++a;
+        ++b;
+    }
+    return *a == 0 && *b == 0;
+}
+
+void xKcblFinishBlock(std::string& block, bool lastIsArray)
+{
+    if (lastIsArray) {
+        block.pop_back();
+        block.back() = static_cast<char>(kKcblItemEnd);
+    } else {
+        block += static_cast<char>(kKcblItemEnd);
+    }
+    block += '\0';
+}
+
+const char* xKcblNextElement(const char* element)
+{
+    const char* p = element + std::strlen(element) + 1;
+    const auto c = static_cast<unsigned char>(*p);
+    return (c == kKcblArrayClose || c == kKcblItemEnd) ? nullptr : p;
+}

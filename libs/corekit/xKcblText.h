@@ -1,0 +1,55 @@
+#pragma once
+// Text pieces of the VIVU format that do not depend on a document: numbers
+// written and read in the C locale whatever the user's, the bare-value rule,
+// keyword comparison and walking the internal form of array values.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Bytes of the internal form of array values and items.
+constexpr unsigned char kKcblArrayOpen = 0xFD;
+constexpr unsigned char kKcblArrayClose = 0xFE;
+constexpr unsigned char kKcblItemEnd = 0xFF;
+
+// Appends "%ld" / "%lu" of the 32-bit value.
+void xKcblAppendLong(std::string& out, int32_t value);
+void xKcblAppendULong(std::string& out, uint32_t value);
+// Appends the value in "%.<precision>f" form; with trim, zero and NaN are
+// "0" and trailing zeros of the fraction (then a trailing point) go.
+void xKcblAppendReal(std::string& out, double value, int precision, bool trim);
+
+// The scanf-like readers: leading white space skipped, the leading number
+// read, the rest ignored. Integers wrap modulo 2^32. false when no number.
+bool xKcblParseLong(const char* text, int32_t* out);
+bool xKcblParseULong(const char* text, uint32_t* out);
+bool xKcblParseDouble(const char* text, double* out);
+bool xKcblParseFloat(const char* text, float* out);
+// "TRUE", "1", "YES" -> 1; "FALSE", "0", "NO" -> 0, case ignored.
+bool xKcblParseBool(const char* text, int* out);
+
+// Not empty, only 0x21 to 0x7E and none of , { } " ; = (the writer's room
+// for the value is the caller's to check).
+bool xKcblIsBare(const char* text, size_t length);
+// ASCII comparison without regard to case.
+bool xKcblEqualNoCase(const char* a, const char* b);
+
+inline bool xKcblIsArray(const char* value)
+{
+    return static_cast<unsigned char>(value[0]) == kKcblArrayOpen;
+}
+
+// The first element of an array value and the one after an element; null
+// at the array's end. Bounded by the item's closing 0xFF.
+inline const char* xKcblFirstElement(const char* array)
+{
+    const char* p = array + 1;
+    const auto c = static_cast<unsigned char>(*p);
+    return (c == kKcblArrayClose || c == kKcblItemEnd) ? nullptr : p;
+}
+const char* xKcblNextElement(const char* element);
+
+// Closes an item's string block: the 0xFF (in place of the 0xFE and its zero
+// byte when the last value is an array), then a zero byte, so that every
+// value, even an empty array at the end, is a terminated string in the block.
+void xKcblFinishBlock(std::string& block, bool lastIsArray);
