@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
@@ -43,6 +45,55 @@ struct TBoxFont {
 
     CBitmap sheet;
     std::vector<TCharData> chars;
+    CFont font;
+};
+
+// A hand-drawn font of a few letters: glyph height 8, spacing 1, line feed
+// 10, blank 4. '#' is full coverage, '+' half, '.' none; the coverage is
+// grey, as the font generator makes it.
+struct THandFont {
+    struct TGlyph {
+        char c;
+        const char* rows[8];
+    };
+    static constexpr TGlyph kGlyphs[] = {
+        { 'H', { "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "....." } },
+        { 'e', { ".....", ".....", ".###.", "#...#", "#####", "#....", ".###.", "....." } },
+        { 'l', { "#", "#", "#", "#", "#", "#", "#", "." } },
+        { 'o', { ".....", ".....", "+###+", "#...#", "#...#", "#...#", "+###+", "....." } },
+        { ',', { "..", "..", "..", "..", "..", ".#", ".#", "#." } },
+        { 'W', { "#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##+##", "#...#", "....." } },
+        { 'r', { "....", "....", "#.##", "##..", "#...", "#...", "#...", "...." } },
+        { 'd', { "....#", "....#", ".####", "#...#", "#...#", "#...#", ".####", "....." } },
+        { '!', { "#", "#", "#", "#", "#", ".", "#", "." } },
+    };
+
+    THandFont()
+    {
+        long width = 1;
+        for (const TGlyph& g : kGlyphs)
+            width += static_cast<long>(std::strlen(g.rows[0]));
+        EXPECT_EQ(sheet.CreateRGB(width, 8, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+        const TRGBA black(0, 0, 0);
+        sheet.Fill(&black);
+        std::vector<TCharData> chars(256, TCharData { 0, 0, 0 });
+        long x = 1;
+        for (const TGlyph& g : kGlyphs) {
+            const long w = static_cast<long>(std::strlen(g.rows[0]));
+            for (long row = 0; row < 8; ++row)
+                for (long col = 0; col < w; ++col) {
+                    const uint8_t v = g.rows[row][col] == '#' ? 255 : g.rows[row][col] == '+' ? 128 : 0;
+                    const TRGBA grey(v, v, v);
+                    sheet.PutPixel(x + col, row, &grey);
+                }
+            chars[static_cast<unsigned char>(g.c)] = { static_cast<int16_t>(x), 0, static_cast<int16_t>(w) };
+            x += w;
+        }
+        chars[255] = { 0, 0, -1 };
+        EXPECT_EQ(font.SetFont(&sheet, chars.data(), 0, 8, 1), 1);
+    }
+
+    CBitmap sheet;
     CFont font;
 };
 
@@ -373,4 +424,52 @@ TEST_F(CFontTest, AnEmptyFontMeasuresAndDrawsNothing)
     EXPECT_EQ(font.Text(&target, "abc", 0, 0, 10, 10, nullptr, nullptr, 0), 0UL);
     EXPECT_TRUE(IsGrey(target, 0, 0));
     EXPECT_EQ(font.CreateColor(TRGBA(1, 1, 1)), 0);
+}
+
+namespace {
+
+// Binary PPM (P6): small, and every image viewer shows it.
+TBytes ToPpm(CBitmap& picture)
+{
+    const std::string header
+        = "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+    TBytes out(header.begin(), header.end());
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const TRGBA c = Pixel(picture, x, y);
+            out.insert(out.end(), { c.r, c.g, c.b });
+        }
+    return out;
+}
+
+} // namespace
+
+// Wrapping, centring, a coloured copy with half-covered pixels, a cut word and
+// a box bottom, against a picture checked by eye once and kept. Set
+// CASINO_WRITE_GOLDEN=1 to write the picture anew after a deliberate change.
+TEST_F(CFontTest, DrawnTextMatchesTheGoldenImage)
+{
+    THandFont hand;
+    const TRGBA red(255, 64, 0);
+    ASSERT_EQ(hand.font.CreateColor(red), 1);
+    CBitmap target;
+    MakeTarget(target, 48, 52, 40);
+    hand.font.Text(&target, "Hello, World!", 2, 2, 40, -1, nullptr, nullptr, kTextCentre);
+    hand.font.Text(&target, "Hello", 2, 24, -1, -1, &red, nullptr, 0);
+    hand.font.Text(&target, "World", 30, 24, 14, -1, &red, nullptr, 0);
+    hand.font.Text(&target, "Hello\nWorld", 2, 34, 40, 14, nullptr, nullptr, 0);
+
+    const std::string golden = std::string(CASINO_TEST_DATA) + "/font/hello.ppm";
+    const TBytes drawn = ToPpm(target);
+    const char* write = std::getenv("CASINO_WRITE_GOLDEN");
+    if (write && std::string(write) == "1")
+        WriteTestFile(golden, drawn);
+    const TBytes expected = ReadTestFile(golden);
+    ASSERT_EQ(expected.size(), drawn.size()) << golden;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != expected[i]) {
+            const size_t pixel = (i - (drawn.size() - 3 * 48 * 52)) / 3; // after the header
+            FAIL() << "first difference at pixel (" << pixel % 48 << ", " << pixel / 48 << ")";
+        }
+    }
 }
