@@ -87,6 +87,28 @@ void Walk(CKCBL& doc, long depth)
     }
 }
 
+// The chunks and their nesting, without the plain items.
+void Skeleton(CKCBL& doc, std::string& out, long depth)
+{
+    Check(depth <= kKCBLMaxDepth);
+    for (doc.FirstItem(); doc.ItemExists(); doc.NextItem(0)) {
+        if (doc.EnterChunk()) {
+            out += '(';
+            Skeleton(doc, out, depth + 1);
+            out += ')';
+            doc.ExitChunk();
+        }
+    }
+}
+
+std::string SkeletonOf(CKCBL& doc)
+{
+    std::string out;
+    doc.MainChunk();
+    Skeleton(doc, out, 0);
+    return out;
+}
+
 // The writer's text: its size as counted, whole into an exact buffer, and
 // refused (never overrun) in a buffer too small.
 std::string ExportChecked(CKCBL& doc)
@@ -138,8 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::string text = ExportChecked(doc);
+    // What the writer wrote reads back with the same chunks: no text of an
+    // item can open, close or swallow a chunk.
     CKCBL again;
     if (!text.empty() && again.Import(text.c_str(), 0)) {
+        Check(SkeletonOf(again) == SkeletonOf(doc));
         Walk(again, 0);
         ExportChecked(again);
     }

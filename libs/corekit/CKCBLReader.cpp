@@ -226,10 +226,10 @@ private:
 
 long CKCBL::Import(const char* text, long length)
 {
-    if (!Init())
-        return 0;
     if (!text)
         return xErrorTxt_Func("CKCBL::Import: No text", __FILE__, __LINE__);
+    if (!Init())
+        return 0;
     const long size = static_cast<long>(length > 0 ? strnlen(text, static_cast<size_t>(length)) : std::strlen(text));
     long result = 1;
     long pos = 0;

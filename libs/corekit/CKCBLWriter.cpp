@@ -181,11 +181,12 @@ long CKCBL::WriteItem(std::string& out, const TKCBLKeyword* item, long indentati
     layout.wrap = !raw;
 
     // A comment value is written as it is, unless it holds a line end, or it
-    // is the first of several values (the reader would take it for part of
-    // the keyword and the rest for new items): then it is quoted like text.
+    // is the first value of a chunk item or of several values (the reader
+    // would take it for part of the keyword, and the rest for new items):
+    // then it is quoted like text.
     auto isComment = [&](long i) {
         const char* v = item->values[i];
-        return v[0] == ';' && !HasLineEnd(v) && !(i == 0 && count > 1);
+        return v[0] == ';' && !HasLineEnd(v) && !(i == 0 && (count > 1 || item->subChunk));
     };
     // Behind a comment, only a comma lets the reader carry on to the next
     // line, and only a plain value may be waiting there.

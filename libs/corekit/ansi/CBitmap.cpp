@@ -1,12 +1,18 @@
 #include "corekit/ansi/CBitmap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "corekit/ansi/CPalette.h"
+#include "corekit/ansi/xDate.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CPicType.h"
+#include "corekit/base/CPicTypeList.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xSystem.h"
 #include "corekit/xBlit.h"
 
 namespace {
@@ -15,6 +21,8 @@ namespace {
 // and every offset into a bitmap must fit 32 bits.
 constexpr long kMaxSide = 65535;
 constexpr long kMaxBytes = 0x7FFFFFFF;
+// Dated names tried by Save before it gives up.
+constexpr long kDatedNameTries = 101;
 
 long RowBytes(long width, long bytesPerPixel)
 {
@@ -202,16 +210,50 @@ long CBitmap::CreateRGBA(
     return 1;
 }
 
-long CBitmap::Load(const char* /*path*/, long /*flags*/)
+long CBitmap::Load(const char* path, long /*flags*/)
 {
-    // Readers come from the picture-type registry; without one no type
-    // accepts the file.
-    return xError_Func(kErrPictureFormat, __FILE__, __LINE__);
+    CPicType* type = glb->picTypes ? glb->picTypes->GetType(path) : nullptr;
+    if (!type)
+        return xError_Func(kErrPictureFormat, __FILE__, __LINE__);
+    if (!type->Load(path, this, nullptr))
+        return xErrorTxt_Func(type->GetError(), __FILE__, __LINE__);
+    ResetClip();
+    changed = 1;
+    screenFormat = 0;
+    return 1;
 }
 
-long CBitmap::Save(const char* /*path*/, CPicType* /*type*/, void* /*parameter*/, CRect* /*part*/, long /*flags*/)
+long CBitmap::Save(const char* path, CPicType* type, void* parameter, CRect* /*part*/, long flags)
 {
-    return 0;
+    if (!path)
+        return 0;
+    if (!type)
+        type = glb->picTypes ? glb->picTypes->GetType(path) : nullptr;
+    if (!type)
+        return 0;
+    std::string name = path;
+    if (flags & kSaveDatedName) {
+        const char* dot = std::strrchr(path, '.');
+        const std::string base = dot ? std::string(path, dot) : std::string();
+        const char* extension = "";
+        type->GetDesc(&extension, nullptr);
+        TDate date {};
+        GetCurrentDate(&date);
+        name.clear();
+        for (long number = 1; number <= kDatedNameTries && name.empty(); ++number) {
+            char candidate[1024];
+            std::snprintf(candidate, sizeof(candidate), "%s%04ld-%02ld-%02ld_%02ld.%s", base.c_str(),
+                static_cast<long>(date.year), static_cast<long>(date.month), static_cast<long>(date.day), number,
+                extension ? extension : "");
+            if (!xFileExists(candidate))
+                name = candidate;
+        }
+        if (name.empty())
+            return 0;
+    }
+    if (!type->Save(name.c_str(), this, parameter, nullptr, flags))
+        return xErrorTxt_Func(type->GetError(), __FILE__, __LINE__);
+    return 1;
 }
 
 long CBitmap::Free()
@@ -330,6 +372,10 @@ long CBitmap::ConvertIndex(long /*width*/, long /*height*/, long d, const CPalet
     bytesPerPixel = 1;
     depth = 8;
     kind = kBitmapIndexed;
+    // An indexed picture has no channels; a layout left behind would make
+    // every later Blt refuse it.
+    redBits = greenBits = blueBits = alphaBits = 0;
+    redShift = greenShift = blueShift = alphaShift = 0;
     changed = 1;
     return 1;
 }

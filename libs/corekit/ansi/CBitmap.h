@@ -9,6 +9,8 @@
 // Conversion flags (ConvertIndex, ConvertRGB): the whole value is the dither
 // argument of the conversion's copy; this bit skips the key-colour pass.
 constexpr long kConvertNoKeyPass = 2;
+// Save flag: a dated file name beside the path ("name2004-03-02_01.bmp").
+constexpr long kSaveDatedName = 1;
 
 class CBitmap : public CBitmapBase {
 public:

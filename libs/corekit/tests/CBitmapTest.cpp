@@ -381,6 +381,13 @@ TEST_F(CBitmapTest, ConvertIndexOf24Bit)
         EXPECT_EQ(std::memcmp(b.data + y * b.pitch, want, 4), 0) << "row " << y;
     EXPECT_NE(glb->paletteLookup15, nullptr);
 
+    // The converted picture draws like any indexed one.
+    CBitmap dst;
+    ASSERT_EQ(dst.CreateIndex(4, 2, 8, &target, 0), 1);
+    std::memset(dst.data, 0, static_cast<size_t>(dst.pitch) * 2);
+    EXPECT_EQ(dst.Blt(&b, 0, 0, 0, 0, -1, -1, 0, 0, 0), 1);
+    EXPECT_EQ(std::memcmp(dst.data, want, 4), 0);
+
     // A depth other than 8 and a missing palette are refused.
     EXPECT_EQ(b.ConvertIndex(-1, -1, 16, &target, 0), 0);
     EXPECT_EQ(b.ConvertIndex(-1, -1, 8, nullptr, 0), 0);

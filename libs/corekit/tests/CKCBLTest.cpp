@@ -253,6 +253,12 @@ TEST_F(CKCBLTest, WriterKeepsTheStructureOfOddDocuments)
          [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";a\nEvil = 1", KEND); }, "K = 1, \";a\\nEvil = 1\"\n"},
         {"first comment before more values is quoted",
          [](CKCBL& d) { d.NewItem("K", KSTRING, ";a", KSTRING, "b", KEND); }, "K = \";a\", b\n"},
+        {"first comment of a chunk item is quoted",
+         [](CKCBL& d) {
+             d.NewChunk(KSTRING, ";c", KEND);
+             d.NewItem("In", KEND);
+         },
+         "{ = \";c\"\n    In\n}\n"},
         {"comment followed only by comments takes no comma",
          [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";a", KSTRING, ";b", KEND); }, "K = 1\t\t;a\n\t;b\n",
          "K|1|;a\n;b\n"},

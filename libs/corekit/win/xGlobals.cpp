@@ -6,8 +6,12 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CPicTypeList.h"
+#include "corekit/base/CScreenBaseList.h"
+#include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
@@ -68,12 +72,14 @@ SGlobals::SGlobals()
 long xCreateGlobals()
 {
     glb->memory = XNEW((std::nothrow) CMemory());
+    glb->picTypes = XNEW((std::nothrow) CPicTypeList());
+    glb->screens = XNEW((std::nothrow) CScreenBaseList());
     glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
     if (glb->squares) {
         for (int i = 0; i < 256; ++i)
             glb->squares[i] = static_cast<uint16_t>(i * i);
     }
-    if (!glb->memory || !glb->squares)
+    if (!glb->memory || !glb->picTypes || !glb->screens || !glb->squares)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     return 1;
 }
@@ -86,6 +92,10 @@ void xFreeGlobals()
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
     }
+    delete glb->screens;
+    glb->screens = nullptr;
+    delete glb->picTypes;
+    glb->picTypes = nullptr;
     FreeSubscriptionList(glb->activeTimers);
     FreeSubscriptionList(glb->pendingTimers);
     FreeSubscriptionList(glb->msgSysList);
@@ -98,6 +108,14 @@ void xFreeGlobals()
 
 long xInit(int /*argc*/, char* /*argv*/[])
 {
+    // Each picture type registers itself; JPEG first.
+    if (!sglb->jpegPicType)
+        sglb->jpegPicType = XNEW((std::nothrow) CJPGPic());
+    if (!sglb->bmpPicType)
+        sglb->bmpPicType = XNEW((std::nothrow) CBMPPic());
+    if (!sglb->jpegPicType || !sglb->bmpPicType)
+        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+
     if (!xPlatRegisterClass(glb->appName, xWindowProc))
         return xErrorTxt_Func("RegisterClass failed", nullptr, 0);
     sglb->windowClass = 1;
@@ -132,6 +150,10 @@ void xExit()
         xPlatUnregisterClass();
         sglb->windowClass = 0;
     }
+    delete sglb->jpegPicType;
+    sglb->jpegPicType = nullptr;
+    delete sglb->bmpPicType;
+    sglb->bmpPicType = nullptr;
     if (glb->paletteLookup15) {
         xFreeMem(glb->paletteLookup15, __FILE__, __LINE__);
         glb->paletteLookup15 = nullptr;

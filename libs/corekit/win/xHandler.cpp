@@ -8,6 +8,8 @@
 #include "corekit/CObjPool.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SGlobals.h"
 
@@ -91,7 +93,10 @@ long xHandler()
 {
     xUpdateObjTimers();
 
-    // Present the frame drawn during the last pass, then deliver every message.
+    // Present the frame drawn during the last pass (the screen sends the
+    // draw broadcast first), then deliver every message.
+    if (glb->activeScreen)
+        glb->activeScreen->FlipPage();
     TWinMessage msg;
     while (xPlatPeekMessage(&msg)) {
         if (msg.message == XWM_QUIT) {
@@ -133,6 +138,14 @@ long xHandler()
     } else {
         glb->updateTicks = 0;
     }
+
+    // The screen may have changed during the pass. Its input broadcast starts
+    // the next frame, whose drawing the screen restores first.
+    if (glb->activeScreen)
+        glb->activeScreen->ClearBuffer();
+
+    if (sglb->music)
+        sglb->music->Ticker();
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;

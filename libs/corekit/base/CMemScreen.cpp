@@ -1,0 +1,495 @@
+#include "corekit/base/CMemScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/base/CScreenBaseList.h"
+#include "corekit/base/xScreenGui.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+constexpr long kMaxSide = 8192;
+
+struct TModeRow {
+    long width;
+    long height;
+    long depth;
+    long id;
+    long twinId;
+};
+
+// The windowed screen's list: each mode of a window of its own size is
+// followed by its twin that covers the desktop.
+constexpr TModeRow kModes[] = {
+    { 640, 480, 24, 13, 18 },
+    { 640, 480, 16, 14, 17 },
+    { 640, 480, 8, 15, 16 },
+    { 800, 600, 8, 19, 20 },
+    { 800, 600, 16, 21, 22 },
+    { 800, 600, 24, 23, 24 },
+    { 1024, 768, 8, 25, 26 },
+    { 1024, 768, 16, 27, 28 },
+    { 1024, 768, 24, 29, 30 },
+};
+
+} // namespace
+
+CMemScreen::CMemScreen(long pages)
+    : m_pages(pages == 2 ? 2 : 1)
+{
+    m_active = 1;
+    if (glb && glb->screens)
+        m_registered = glb->screens->Register(this) ? 1 : 0;
+}
+
+CMemScreen::~CMemScreen()
+{
+    if (m_mode)
+        ExitMode();
+    FreeBuffers();
+    if (m_registered && glb && glb->screens)
+        glb->screens->Unregister(this);
+    // The main loop must not present through a screen that is gone.
+    if (glb && glb->activeScreen == this)
+        glb->activeScreen = nullptr;
+}
+
+void CMemScreen::FreeBuffers()
+{
+    for (uint8_t*& buffer : m_buffers) {
+        if (buffer)
+            xFreeMem(buffer, __FILE__, __LINE__);
+        buffer = nullptr;
+    }
+    m_back = 0;
+}
+
+// --- modes ------------------------------------------------------------------------
+
+long CMemScreen::AppendMode(long width, long height, long depth, long kind, long id, const char* name)
+{
+    auto* mode = static_cast<SVmode*>(xAllocMem(sizeof(SVmode), __FILE__, __LINE__));
+    if (!mode)
+        return 0;
+    std::memset(mode, 0, sizeof(SVmode));
+    mode->width = static_cast<int32_t>(width);
+    mode->height = static_cast<int32_t>(height);
+    mode->depth = static_cast<int32_t>(depth);
+    mode->bytesPerPixel = static_cast<int32_t>(depth / 8);
+    mode->pitch = static_cast<int32_t>(width * mode->bytesPerPixel);
+    if (depth == 8) {
+        mode->indexed = 1;
+    } else if (depth == 16) {
+        mode->redBits = mode->greenBits = mode->blueBits = 5;
+        mode->redShift = 10;
+        mode->greenShift = 5;
+        mode->blueShift = 0;
+    } else {
+        mode->redBits = mode->greenBits = mode->blueBits = 8;
+        mode->redShift = 0;
+        mode->greenShift = 8;
+        mode->blueShift = 16;
+    }
+    mode->windowKind = static_cast<int32_t>(kind);
+    mode->id = static_cast<int32_t>(id);
+    std::snprintf(mode->name, sizeof(mode->name), "%s", name);
+    if (!m_modes.InsertLast(mode)) {
+        xFreeMem(mode, __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+long CMemScreen::GetVideoModes()
+{
+    char name[kModeNameSize];
+    for (const TModeRow& row : kModes) {
+        std::snprintf(name, sizeof(name), "Memory %ld*%ld %ldbit", row.width, row.height, row.depth);
+        if (!AppendMode(row.width, row.height, row.depth, kModeWindow, row.id, name)
+            || !AppendMode(row.width, row.height, row.depth, kModeDesktopWindow, row.twinId, name))
+            return xError_Func(kErrOutOfMemory, nullptr, 0);
+    }
+    return 1;
+}
+
+long CMemScreen::AddWindowVideoMode(long width, long height, long depth, long id)
+{
+    if (depth != 8 && depth != 16 && depth != 24)
+        return 0;
+    char name[kModeNameSize];
+    std::snprintf(name, sizeof(name), "Memory %ldbit", depth);
+    const long first = id == -1 ? m_nextId++ : id;
+    if (!AppendMode(width, height, depth, kModeWindow, first, name))
+        return 0;
+    const long twin = id == -1 ? m_nextId++ : id + 1;
+    AppendMode(width, height, depth, kModeDesktopWindow, twin, name);
+    return 1;
+}
+
+long CMemScreen::AddVideoMode(const SVmode& mode)
+{
+    auto* copy = static_cast<SVmode*>(xAllocMem(sizeof(SVmode), __FILE__, __LINE__));
+    if (!copy)
+        return 0;
+    *copy = mode;
+    copy->name[kModeNameSize - 1] = 0;
+    if (!m_modes.InsertLast(copy)) {
+        xFreeMem(copy, __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+long CMemScreen::InitMode()
+{
+    const SVmode* mode = ModeGet();
+    if (!mode)
+        return xErrorTxt_Func("CMemScreen::InitMode: No mode selected", nullptr, 0);
+    const long bpp = mode->depth / 8;
+    const bool depthOk = (mode->depth == 8 && mode->indexed) || (mode->depth == 16 && !mode->indexed)
+        || (mode->depth == 24 && !mode->indexed);
+    if (!depthOk || mode->bytesPerPixel != bpp || mode->width < 1 || mode->height < 1 || mode->width > kMaxSide
+        || mode->height > kMaxSide || mode->pitch < mode->width * bpp || mode->pitch > kMaxSide * 4) {
+        glb->error.SetErrorf("CMemScreen::InitMode: Bad mode %ldx%ld, %ld bits, pitch %ld", long { mode->width },
+            long { mode->height }, long { mode->depth }, long { mode->pitch });
+        return 0;
+    }
+    const auto bytes = static_cast<unsigned long>(mode->pitch) * static_cast<unsigned long>(mode->height);
+    uint8_t* buffers[2] = {};
+    for (uint8_t*& buffer : buffers) {
+        buffer = static_cast<uint8_t*>(xAllocMem(bytes, __FILE__, __LINE__));
+        if (buffer)
+            std::memset(buffer, 0, bytes);
+    }
+    if (!buffers[0] || !buffers[1]) {
+        for (uint8_t* buffer : buffers)
+            if (buffer)
+                xFreeMem(buffer, __FILE__, __LINE__);
+        return xError_Func(kErrOutOfMemory, nullptr, 0);
+    }
+    if (!m_mode) {
+        m_mode = static_cast<SVmode*>(xAllocMem(sizeof(SVmode), __FILE__, __LINE__));
+        if (!m_mode) {
+            for (uint8_t* buffer : buffers)
+                xFreeMem(buffer, __FILE__, __LINE__);
+            return xError_Func(kErrOutOfMemory, nullptr, 0);
+        }
+    }
+    FreeBuffers();
+    m_buffers[0] = buffers[0];
+    m_buffers[1] = buffers[1];
+    *m_mode = *mode;
+    RegisterMsgSys(this, 2, -102);
+    // Set here and again by SetScreenWindowProperties, so that a test needs
+    // no window properties.
+    m_clip.Set(0, 0, m_mode->width - 1, m_mode->height - 1);
+    m_pageCount = 2;
+    m_page = 0;
+    return 1;
+}
+
+long CMemScreen::ExitMode()
+{
+    UnRegisterMsgSys(this, 2, -102);
+    FreeBuffers();
+    for (int32_t& count : m_blitCount)
+        count = 0;
+    CleanUp();
+    return 1;
+}
+
+long CMemScreen::SetScreenWindowProperties(long properties, long /*width*/, long /*height*/)
+{
+    m_properties = static_cast<int32_t>(properties);
+    const long w = m_mode ? m_mode->width : 0;
+    const long h = m_mode ? m_mode->height : 0;
+    m_clip.Set(0, 0, w - 1, h - 1);
+    m_pageCount = 2;
+    m_page = 0;
+    return 1;
+}
+
+long CMemScreen::SetDefaultScreenWindowProperties(long properties)
+{
+    m_defaultProperties = static_cast<int32_t>(properties);
+    return 1;
+}
+
+long CMemScreen::ModeAvailable()
+{
+    return 1;
+}
+
+long CMemScreen::ScreenAvailable()
+{
+    return 1;
+}
+
+long CMemScreen::GetDepth()
+{
+    return 24;
+}
+
+long CMemScreen::MakeScreenBitmap(CBitmap* bitmap, long flags)
+{
+    if (!MakeScreenFormat(bitmap, flags))
+        return 0;
+    bitmap->screenFormat = 1;
+    return 1;
+}
+
+long CMemScreen::MakeScreenTexture(CBitmap* /*bitmap*/, long /*flags*/)
+{
+    return 0;
+}
+
+// --- drawing ----------------------------------------------------------------------
+
+void CMemScreen::AddBlit(long left, long top, long right, long bottom)
+{
+    if (m_pages == 1)
+        AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], left, top, right, bottom, 1);
+}
+
+long CMemScreen::DrawBitmapScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+{
+    if (!bitmap)
+        return 1;
+    if (width == -1)
+        width = bitmap->width;
+    if (height == -1)
+        height = bitmap->height;
+    DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
+    AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
+    return 1;
+}
+
+long CMemScreen::DrawBitmapScreenGui(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+{
+    return DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
+}
+
+long CMemScreen::DrawSpriteScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+{
+    if (!bitmap)
+        return 1;
+    if (width == -1)
+        width = bitmap->width;
+    if (height == -1)
+        height = bitmap->height;
+    DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
+    AddBlit(dx, dy, dx + width - 1, dy + height - 1);
+    return 1;
+}
+
+long CMemScreen::RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height)
+{
+    if (!bitmap)
+        return 1;
+    if (width == -1)
+        width = bitmap->width;
+    if (height == -1)
+        height = bitmap->height;
+    DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, 0, 0, x, y, width, height, 0);
+    AddBlit(x, y, x + width - 1, y + height - 1);
+    return 1;
+}
+
+long CMemScreen::UpdateSpriteRestore(
+    long x, long y, long width, long height, long /*ignored*/, long /*extra*/, CBitmap* bitmap)
+{
+    return DrawBufferToBitmap(Back(), m_mode ? m_mode->pitch : 0, bitmap, x, y, width, height);
+}
+
+long CMemScreen::SetTexture(CBitmap* texture)
+{
+    m_texture = texture;
+    return 1;
+}
+
+long CMemScreen::DrawPolygonScreen(CRect* bounds)
+{
+    if (!m_mode || !Back())
+        return xErrorTxt_Func("CMemScreen::DrawPolygonScreen: No video mode", nullptr, 0);
+    CRect clip = m_clip;
+    CRect covered;
+    const long result
+        = DrawPolygonSoftware(Back(), &clip, m_mode->pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
+    // The covered box leaves out the last column and row of the quad.
+    const long grow = m_pages == 1 ? 1 : 0;
+    if (result && !covered.IsNull())
+        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
+    return result;
+}
+
+long CMemScreen::DrawShadowPolygonScreen(CRect* bounds)
+{
+    if (!m_mode || !Back())
+        return xErrorTxt_Func("CMemScreen::DrawShadowPolygonScreen: No video mode", nullptr, 0);
+    CRect covered;
+    const long result = DrawShadowPolygonSoftware(
+        Back(), m_mode->pitch, m_mode->width, m_mode->height, m_mode->bytesPerPixel, &covered);
+    if (bounds)
+        *bounds = covered;
+    const long grow = m_pages == 1 ? 2 : 0;
+    if (result)
+        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
+    return result;
+}
+
+long CMemScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
+{
+    if (m_persistentMode != 1 || m_backgroundMode != 1 || !m_persistent || !m_background)
+        return 0;
+    m_persistent->Blt(m_background, 0, 0, 0, 0, -1, -1, 0, 0, 0);
+    AddClearAreaPersistent(
+        0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
+    return 1;
+}
+
+CBitmap* CMemScreen::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
+{
+    return m_persistent;
+}
+
+long CMemScreen::UnlockPersistentBitmap()
+{
+    return 1;
+}
+
+CBitmap* CMemScreen::LockBackgroundBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
+{
+    return m_background;
+}
+
+long CMemScreen::UnlockBackgroundBitmap()
+{
+    return 1;
+}
+
+uint8_t* CMemScreen::LockScreenBuffer()
+{
+    return Back();
+}
+
+long CMemScreen::ReleaseScreenBuffer()
+{
+    return 1;
+}
+
+const uint8_t* CMemScreen::GetFrontBuffer() const
+{
+    return m_buffers[1 - m_back];
+}
+
+// --- frame ------------------------------------------------------------------------
+
+long CMemScreen::FlipPage()
+{
+    if (m_pages == 2) {
+        if (!m_active) {
+            if (m_flip)
+                m_page = 1 - m_page;
+            return 0;
+        }
+        SendMsgSys(2, 0, 0);
+        if (m_flip && m_mode) {
+            m_back = 1 - m_back;
+            m_page = 1 - m_page;
+        }
+        return 1;
+    }
+    SendMsgSys(2, 0, 0);
+    const int32_t p = m_page;
+    if (m_flip && m_mode) {
+        for (int32_t i = 0; i < m_persistentCount[p]; ++i) {
+            const CRect& a = m_persistentAreas[p][i];
+            AddBlit(a.left, a.top, a.right, a.bottom);
+        }
+        for (int32_t i = 0; i < m_clearCount[p]; ++i) {
+            const CRect& a = m_clearAreas[p][i];
+            AddBlit(a.left, a.top, a.right, a.bottom);
+        }
+        const long bpp = m_mode->bytesPerPixel;
+        for (int32_t i = 0; i < m_blitCount[p]; ++i) {
+            CRect area = m_blitAreas[p][i];
+            CRect clip = m_clip;
+            CRect copy;
+            if (!copy.Intersect(&area, &clip))
+                continue;
+            for (long y = copy.top; y <= copy.bottom; ++y) {
+                const long offset = y * m_mode->pitch + copy.left * bpp;
+                std::memcpy(m_buffers[1] + offset, m_buffers[0] + offset,
+                    static_cast<size_t>((copy.right - copy.left + 1) * bpp));
+            }
+        }
+    }
+    m_blitCount[p] = 0;
+    return 1;
+}
+
+long CMemScreen::ClearBuffer()
+{
+    if (m_pages == 2) {
+        if (!m_persistentMode)
+            return 1;
+        SendMsgSys(3, 0, 0);
+        RestoreClearAreas(Back(), m_mode ? m_mode->pitch : 0, nullptr, nullptr);
+        return 1;
+    }
+    SendMsgSys(3, 0, 0);
+    RestoreClearAreas(Back(), m_mode ? m_mode->pitch : 0, m_blitAreas[m_page], &m_blitCount[m_page]);
+    return 1;
+}
+
+long CMemScreen::Validate()
+{
+    if (m_pages == 2)
+        ValidateAreas(nullptr, nullptr);
+    else
+        ValidateAreas(m_blitAreas[m_page], &m_blitCount[m_page]);
+    return 1;
+}
+
+long CMemScreen::SetFlipScreen(long flag)
+{
+    if (flag == m_flip)
+        return 1;
+    m_flip = static_cast<int32_t>(flag);
+    if (flag == 1) {
+        xScreenValidateAll();
+        if (m_mode)
+            AddBlit(0, 0, m_mode->width, m_mode->height);
+    }
+    return 1;
+}
+
+long CMemScreen::AddClearAreaGui(long left, long top, long right, long bottom)
+{
+    if (m_pages == 2)
+        return CScreenBase::AddClearAreaGui(left, top, right, bottom);
+    return AddClearArea(left, top, right, bottom);
+}
+
+long CMemScreen::SetPalette(CPalette* palette)
+{
+    const long result = CScreenBase::SetPalette(palette);
+    if (m_mode && m_mode->indexed) {
+        m_screenPalette.firstIndex = 0;
+        m_screenPalette.lastIndex = 255;
+    }
+    return result;
+}
+
+long CMemScreen::MsgHandler(unsigned long type, long /*a*/, long /*b*/)
+{
+    ServeDrawBroadcast(type);
+    return 1;
+}

@@ -1,0 +1,10 @@
+#include "corekit/base/xScreenGui.h"
+
+long xScreenValidateArea(CRect* /*area*/, long /*index*/)
+{
+    return 1;
+}
+
+void xScreenValidateAll() { }
+
+void xScreenRemapDefaults() { }

@@ -1,0 +1,166 @@
+// The digital output device shared by every sound object of the process.
+#include "corekit/win/CMiles.h"
+
+#include <cstring>
+
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/CMilesFile.h"
+#include "corekit/win/Sdl.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xSystem.h"
+
+uint32_t CMiles::m_ulObjectCounter = 0;
+TAilDigDriver* CMiles::m_hDigDriver = nullptr;
+int CMiles::m_bWaveDeviceOK = 0;
+unsigned CMiles::m_uChannels = 2;
+unsigned CMiles::m_uBits = 16;
+const uint32_t CMiles::m_ulRates[4] = {44100, 32000, 22050, 11025};
+const uint32_t CMiles::m_ulRatesCount = 4;
+uint32_t CMiles::m_ulRatesIndex = 0;
+
+namespace {
+
+bool s_kitStarted = false;
+
+// The stand-in for the DirectSound test: can the platform open its default
+// output device at all?
+bool ProbeOutputDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device != 0;
+}
+
+} // namespace
+
+CMiles::CMiles(const char* kitFolder, int useDirectSound)
+{
+    m_pMilesFile = XNEW(CMilesFile());
+    if (m_ulObjectCounter++ == 0)
+        OpenDevice(kitFolder, useDirectSound);
+}
+
+CMiles::~CMiles()
+{
+    delete m_pMilesFile;
+    m_pMilesFile = nullptr;
+    if (m_ulObjectCounter > 0 && --m_ulObjectCounter == 0)
+        CloseDevice();
+}
+
+void CMiles::OpenDevice(const char* kitFolder, int useDirectSound)
+{
+    m_bWaveDeviceOK = 0;
+    m_hDigDriver = nullptr;
+    if (!LoadMilesDLL())
+        return;
+    bool directSoundOk = ProbeOutputDevice();
+
+    char* workingFolder = nullptr;
+    if (!kitFolder)
+        kitFolder = workingFolder = xGetWorkingDirectory();
+    AIL_set_redist_directory(kitFolder ? kitFolder : "");
+    if (workingFolder)
+        xFreeMem(workingFolder, nullptr, 0);
+
+    s_kitStarted = AIL_startup() != 0;
+    AIL_set_preference(AIL_PREF_MIXER_CHANNELS, 100);
+    if (!directSoundOk || !useDirectSound)
+        AIL_set_preference(AIL_PREF_USE_WAVEOUT, 1);
+
+    // DirectSound first, at the best format; an emulated or failing
+    // DirectSound switches to wave out, which walks down the rates and last
+    // tries 8 bits at the lowest rate.
+    while (m_ulRatesIndex < m_ulRatesCount) {
+        bool waveOut = AIL_get_preference(AIL_PREF_USE_WAVEOUT) != 0;
+        AIL_set_preference(AIL_PREF_MIX_FRAGMENTS, waveOut ? 16 : 8);
+        AIL_set_preference(AIL_PREF_CHAIN_ELEMENT_SIZE, waveOut ? 0x6000 : 0x2000);
+        AIL_set_preference(AIL_PREF_CHAIN_ELEMENT_TIME, waveOut ? 114 : 100);
+        TAilPcmFormat format{};
+        format.formatTag = 1;
+        format.channels = static_cast<uint16_t>(m_uChannels);
+        format.samplesPerSec = m_ulRates[m_ulRatesIndex];
+        format.bitsPerSample = static_cast<uint16_t>(m_uBits);
+        format.blockAlign = static_cast<uint16_t>(m_uChannels * m_uBits / 8);
+        format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
+        TAilDigDriver* driver = nullptr;
+        if (AIL_waveOutOpen(&driver, nullptr, -1, &format) == 0 && driver) {
+            char name[AIL_DEVICE_NAME_SIZE] = {};
+            AIL_digital_configuration(driver, nullptr, nullptr, name);
+            if (!waveOut && std::strstr(name, "Emulated")) {
+                AIL_waveOutClose(driver);
+                AIL_set_preference(AIL_PREF_USE_WAVEOUT, 1);
+                continue;
+            }
+            m_hDigDriver = driver;
+            break;
+        }
+        if (!waveOut) {
+            AIL_set_preference(AIL_PREF_USE_WAVEOUT, 1);
+            continue;
+        }
+        if (m_ulRatesIndex + 1 < m_ulRatesCount) {
+            ++m_ulRatesIndex;
+            continue;
+        }
+        if (m_uBits == 16) {
+            m_uBits = 8;
+            m_ulRatesIndex = m_ulRatesCount - 1;
+            continue;
+        }
+        break;
+    }
+    m_bWaveDeviceOK = m_hDigDriver ? 1 : 0;
+}
+
+void CMiles::CloseDevice()
+{
+    if (IsBound()) {
+        // Sounds still in the kit's buffers play out before the device goes.
+        xSleep(500);
+        if (m_hDigDriver)
+            AIL_waveOutClose(m_hDigDriver);
+        m_hDigDriver = nullptr;
+        m_bWaveDeviceOK = 0;
+        if (s_kitStarted)
+            AIL_shutdown();
+    }
+    m_hDigDriver = nullptr;
+    m_bWaveDeviceOK = 0;
+    s_kitStarted = false;
+    FreeMilesDLL();
+}
+
+const char* CMiles::GetLastError()
+{
+    return m_bWaveDeviceOK && AIL_last_error ? AIL_last_error() : nullptr;
+}
+
+long CMiles::Load(const char* file)
+{
+    return m_pMilesFile ? m_pMilesFile->Load(file) : 0;
+}
+
+unsigned CMiles::GetChannels()
+{
+    return m_uChannels;
+}
+
+unsigned CMiles::GetBits()
+{
+    return m_uBits;
+}
+
+unsigned long CMiles::GetRate()
+{
+    return m_ulRates[m_ulRatesIndex < m_ulRatesCount ? m_ulRatesIndex : m_ulRatesCount - 1];
+}

@@ -1,0 +1,303 @@
+// Digital drivers and the mixer that runs on SDL's audio thread.
+#include "mss32/MssMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "mss32/MssKit.h"
+#include "mss32/MssSynth.h"
+
+namespace mss {
+
+namespace {
+
+std::vector<TAilDigDriver*>& Drivers()
+{
+    static std::vector<TAilDigDriver*> drivers;
+    return drivers;
+}
+
+void SDLCALL AudioCallback(void* user, Uint8* stream, int len)
+{
+    Render(static_cast<TAilDigDriver*>(user), stream, len);
+}
+
+// Frames of one output buffer: the chain element size in frames, rounded
+// down to a power of two SDL accepts.
+Uint16 BufferFrames(uint32_t blockAlign)
+{
+    int32_t bytes = Pref(AIL_PREF_CHAIN_ELEMENT_SIZE);
+    uint32_t frames = bytes > 0 ? static_cast<uint32_t>(bytes) / blockAlign : 0;
+    uint32_t p = 256;
+    while (p * 2 <= frames && p < 8192)
+        p *= 2;
+    return static_cast<Uint16>(p);
+}
+
+bool TestDeviceAccepts(const TAilPcmFormat& f, bool waveOut)
+{
+    const TMssTestDevice* t = TestDevice();
+    if (!t)
+        return true;
+    if (!waveOut && t->directSoundFails)
+        return false;
+    if (t->formatCount == 0)
+        return true;
+    for (int i = 0; i < t->formatCount; ++i)
+        if (t->formats[i].bits == f.bitsPerSample && t->formats[i].rate == f.samplesPerSec)
+            return true;
+    return false;
+}
+
+void WriteOutput(const TAilDigDriver* d, const float* acc, int frames, uint8_t* out)
+{
+    for (int i = 0; i < frames; ++i) {
+        float l = acc[2 * i];
+        float r = acc[2 * i + 1];
+        float values[2] = {l, r};
+        int count = d->channels;
+        if (count == 1)
+            values[0] = (l + r) * 0.5f;
+        for (int c = 0; c < count; ++c) {
+            float v = values[c];
+            if (d->bits == 16) {
+                long s = std::lround(v * 32768.0f);
+                int16_t x = static_cast<int16_t>(std::clamp(s, -32768L, 32767L));
+                std::memcpy(out, &x, 2);
+                out += 2;
+            } else {
+                long s = std::lround(v * 128.0f) + 128;
+                *out++ = static_cast<uint8_t>(std::clamp(s, 0L, 255L));
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool CVoice::Mix(float* acc, int frames, double step, float gainLeft, float gainRight)
+{
+    if (!m_primed) {
+        if (!Pull(m_cur))
+            return false;
+        m_haveNext = Pull(m_next);
+        m_frac = 0;
+        m_primed = true;
+    }
+    for (int i = 0; i < frames; ++i) {
+        TFrame next = m_haveNext ? m_next : m_cur;
+        float f = static_cast<float>(m_frac);
+        acc[2 * i] += (m_cur.l + (next.l - m_cur.l) * f) * gainLeft;
+        acc[2 * i + 1] += (m_cur.r + (next.r - m_cur.r) * f) * gainRight;
+        m_frac += step;
+        while (m_frac >= 1.0) {
+            m_frac -= 1.0;
+            if (!m_haveNext) {
+                m_primed = false;
+                return false;
+            }
+            m_cur = m_next;
+            m_haveNext = Pull(m_next);
+        }
+    }
+    return true;
+}
+
+void CVoice::Restart()
+{
+    m_primed = false;
+    m_haveNext = false;
+    m_frac = 0;
+}
+
+void PanGains(int32_t volume, int32_t pan, float& left, float& right)
+{
+    float gain = std::clamp(volume, 0, 127) / 127.0f;
+    int32_t p = std::clamp(pan, 0, 127);
+    left = gain * std::min(1.0f, (127 - p) / 63.0f);
+    right = gain * std::min(1.0f, p / 64.0f);
+}
+
+void Render(TAilDigDriver* d, uint8_t* out, int bytes)
+{
+    std::lock_guard<std::recursive_mutex> guard(d->lock);
+    const int frameBytes = d->channels * d->bits / 8;
+    const int frames = frameBytes > 0 ? bytes / frameBytes : 0;
+    for (int done = 0; done < frames;) {
+        int n = std::min(kMixChunk, frames - done);
+        std::fill(d->acc, d->acc + 2 * n, 0.0f);
+        for (size_t i = 0; i < d->samples.size(); ++i) {
+            TAilSample* s = d->samples[i];
+            if (s->status != AIL_STATUS_PLAYING)
+                continue;
+            float gl, gr;
+            PanGains(s->volume, s->pan, gl, gr);
+            if (!s->Mix(d->acc, n, static_cast<double>(s->rate) / d->rate, gl, gr)) {
+                s->status = AIL_STATUS_DONE;
+                s->readPos = s->frames;
+                if (s->callback)
+                    s->callback(s);
+            }
+        }
+        for (size_t i = 0; i < d->streams.size(); ++i) {
+            TAilStream* s = d->streams[i];
+            if (s->status != AIL_STATUS_PLAYING)
+                continue;
+            float gl, gr;
+            PanGains(s->volume, 64, gl, gr);
+            if (!s->Mix(d->acc, n, static_cast<double>(s->decoder.Rate()) / d->rate, gl, gr)) {
+                s->status = AIL_STATUS_DONE;
+                if (s->callback)
+                    s->callback(s);
+            }
+        }
+        for (size_t i = 0; i < d->midis.size(); ++i)
+            RenderMidi(d->midis[i], d->acc, n, d->rate);
+        WriteOutput(d, d->acc, n, out + static_cast<ptrdiff_t>(done) * frameBytes);
+        done += n;
+    }
+    int tail = bytes - frames * frameBytes;
+    if (tail > 0)
+        std::memset(out + static_cast<ptrdiff_t>(frames) * frameBytes, d->bits == 8 ? 0x80 : 0, static_cast<size_t>(tail));
+}
+
+void PauseDevice(TAilDigDriver* driver, bool pause)
+{
+    if (driver && driver->device)
+        SDL_PauseAudioDevice(driver->device, pause ? 1 : 0);
+}
+
+TAilDigDriver* LatestDriver()
+{
+    return Drivers().empty() ? nullptr : Drivers().back();
+}
+
+void CloseAllDrivers()
+{
+    while (!Drivers().empty())
+        AIL_waveOutClose(Drivers().back());
+}
+
+} // namespace mss
+
+// --- exported --------------------------------------------------------------------------
+
+int32_t AIL_waveOutOpen(TAilDigDriver** driver, void** waveOut, int32_t device, const TAilPcmFormat* format)
+{
+    if (driver)
+        *driver = nullptr;
+    if (waveOut)
+        *waveOut = nullptr;
+    if (!driver || !format) {
+        mss::Fail("No driver or format given");
+        return 1;
+    }
+    if (!mss::Started()) {
+        mss::Fail("The kit is not started");
+        return 2;
+    }
+    const TAilPcmFormat& f = *format;
+    bool valid = f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
+                 (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec >= 8000 &&
+                 f.samplesPerSec <= 48000 && f.blockAlign == f.channels * f.bitsPerSample / 8 &&
+                 f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
+    if (!valid) {
+        mss::Fail("Unsupported output format: tag %u, %u channels, %u Hz, %u bits", f.formatTag, f.channels,
+                  f.samplesPerSec, f.bitsPerSample);
+        return 3;
+    }
+    if (device != -1 && device != 0) {
+        mss::Fail("No output device %d", device);
+        return 4;
+    }
+    bool useWaveOut = mss::Pref(AIL_PREF_USE_WAVEOUT) != 0;
+    if (!mss::TestDeviceAccepts(f, useWaveOut)) {
+        mss::Fail("The device refuses %u Hz, %u bits", f.samplesPerSec, f.bitsPerSample);
+        return 5;
+    }
+    auto* d = new TAilDigDriver();
+    d->rate = static_cast<int32_t>(f.samplesPerSec);
+    d->channels = f.channels;
+    d->bits = f.bitsPerSample;
+    SDL_AudioSpec want{};
+    want.freq = d->rate;
+    want.format = d->bits == 16 ? AUDIO_S16SYS : AUDIO_U8;
+    want.channels = static_cast<Uint8>(d->channels);
+    want.samples = mss::BufferFrames(f.blockAlign);
+    want.callback = mss::AudioCallback;
+    want.userdata = d;
+    SDL_AudioSpec have{};
+    d->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (d->device == 0) {
+        mss::Fail("SDL audio device: %s", SDL_GetError());
+        delete d;
+        return 6;
+    }
+    const char* sdlDriver = SDL_GetCurrentAudioDriver();
+    const TMssTestDevice* t = mss::TestDevice();
+    const char* path = useWaveOut ? "wave out" : (t && t->emulatedDirectSound ? "DirectSound Emulated" : "DirectSound");
+    std::snprintf(d->name, sizeof(d->name), "SDL %s (%s)", path, sdlDriver ? sdlDriver : "?");
+    mss::Drivers().push_back(d);
+    *driver = d;
+    if (waveOut)
+        *waveOut = d;
+    SDL_PauseAudioDevice(d->device, 0);
+    return 0;
+}
+
+void AIL_waveOutClose(TAilDigDriver* d)
+{
+    if (!d)
+        return;
+    auto& all = mss::Drivers();
+    auto it = std::find(all.begin(), all.end(), d);
+    if (it == all.end())
+        return;
+    all.erase(it);
+    // Closing waits for the audio thread to leave the callback, which takes
+    // the driver's lock: it must not be held here.
+    SDL_CloseAudioDevice(d->device);
+    d->device = 0;
+    // Handles still open die with their driver.
+    while (!d->midis.empty())
+        AIL_midiOutClose(d->midis.back());
+    while (!d->streams.empty())
+        AIL_close_stream(d->streams.back());
+    while (!d->samples.empty())
+        AIL_release_sample_handle(d->samples.back());
+    delete d;
+}
+
+void AIL_digital_configuration(TAilDigDriver* d, int32_t* rate, int32_t* format, char* name)
+{
+    if (!d)
+        return;
+    if (rate)
+        *rate = d->rate;
+    if (format)
+        *format = d->bits | (d->channels << 8);
+    if (name)
+        std::snprintf(name, AIL_DEVICE_NAME_SIZE, "%s", d->name);
+}
+
+int32_t AIL_active_sample_count(TAilDigDriver* d)
+{
+    if (!d)
+        return 0;
+    std::lock_guard<std::recursive_mutex> guard(d->lock);
+    return static_cast<int32_t>(std::count_if(d->samples.begin(), d->samples.end(),
+                                              [](const TAilSample* s) { return s->status == AIL_STATUS_PLAYING; }));
+}
+
+void MSS_TestHoldDevice(TAilDigDriver* driver, int32_t hold)
+{
+    mss::PauseDevice(driver, hold != 0);
+}
+
+void MSS_TestRender(TAilDigDriver* driver, void* out, int32_t bytes)
+{
+    if (driver && out && bytes > 0)
+        mss::Render(driver, static_cast<uint8_t*>(out), bytes);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The one place of the sound kit that includes SDL.
+#include <SDL.h>
