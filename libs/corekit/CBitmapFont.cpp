@@ -7,6 +7,7 @@
 
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -94,6 +95,9 @@ long CBitmapFont::LoadBitmap(const char* path)
 {
     if (!m_bitmap.Load(path, 0))
         return xErrorTxt_Func("CBitmapFont::Create: Unable to load bitmap.", __FILE__, __LINE__);
+    CScreenBase* screen = glb->activeScreen;
+    if (screen && screen->GetActiveMode())
+        screen->MakeScreenFormat(&m_bitmap, 1);
     return 1;
 }
 

@@ -5,8 +5,12 @@
 #include <new>
 
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CXIFF.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CErrorBase.h"
+#include "corekit/base/CPicType.h"
+#include "corekit/base/CPicTypeList.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -30,6 +34,13 @@ unsigned long Pack(long width, long height)
 }
 
 const TFontChar s_noChar {};
+
+// The screen to draw on and convert for: the active one with a mode set.
+CScreenBase* ActiveScreen()
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    return screen && screen->GetActiveMode() ? screen : nullptr;
+}
 
 } // namespace
 
@@ -78,6 +89,141 @@ long CFont::Create(short /*width*/, short /*height*/, short /*depth*/, CPalette*
     return xError_Func(kErrNotImplemented, __FILE__, __LINE__);
 }
 
+namespace {
+
+constexpr uint8_t kXbfVersion = 1;
+// Version byte, glyph height, spacing, line height.
+constexpr uint32_t kXbfHeaderSize = 7;
+constexpr uint32_t kXbfLetterSize = kFontChars * sizeof(TFontChar);
+const char* const s_bmpName = "glyphs.bmp";
+
+// The registered BMP picture type, null when there is none.
+CPicType* BmpType()
+{
+    return glb->picTypes ? glb->picTypes->GetType(s_bmpName) : nullptr;
+}
+
+// Finds and enters a chunk of the current level, or records missing.
+long EnterXbfChunk(CXIFF& file, const char* name, const char* missing, long* length)
+{
+    if (!file.FindChunk(name, length, 0) || !file.EnterChunk())
+        return xErrorTxt_Func(missing, __FILE__, __LINE__);
+    return 1;
+}
+
+} // namespace
+
+long CFont::Load(const char* path, short /*unused*/)
+{
+    Free();
+    ClearTable();
+    m_glyphHeight = m_spacing = m_lineHeight = 0;
+
+    CPicType* bmp = BmpType();
+    if (!bmp)
+        return xErrorTxt_Func("CFont::Load: No picture type reads BMP files", __FILE__, __LINE__);
+    CXIFF file;
+    if (!file.Open(path, kFileRead | kFileLittleEndian))
+        return 0;
+
+    long length = 0;
+    if (!EnterXbfChunk(file, "XBF", "Not a XBF file", &length)
+        || !EnterXbfChunk(file, "HEADER", "Header chunk missing in XBF file", &length))
+        return 0;
+    uint8_t version = 0;
+    int16_t glyphHeight = 0, spacing = 0, lineHeight = 0;
+    // A short chunk would have the reads run on into the next one.
+    if (static_cast<uint32_t>(length) < kXbfHeaderSize)
+        return glb->error.SetErrorf("CFont::Load: Header chunk of %ld bytes in XBF file", length);
+    if (!file.ReadByte(&version))
+        return xErrorTxt_Func("Header chunk missing in XBF file", __FILE__, __LINE__);
+    if (version != kXbfVersion)
+        return xErrorTxt_Func("Unsupported XBF version", __FILE__, __LINE__);
+    if (!file.ReadWord(&glyphHeight) || !file.ReadWord(&spacing) || !file.ReadWord(&lineHeight) || !file.ExitChunk())
+        return 0;
+    if (glyphHeight < 0 || lineHeight < 0)
+        return glb->error.SetErrorf(
+            "CFont::Load: Glyph height %d or line height %d in XBF file", glyphHeight, lineHeight);
+
+    TFontChar chars[kFontChars];
+    if (!EnterXbfChunk(file, "LETTER DATA", "Letter data chunk missing in XBF file", &length))
+        return 0;
+    if (static_cast<uint32_t>(length) < kXbfLetterSize)
+        return glb->error.SetErrorf("CFont::Load: Letter data chunk of %ld bytes in XBF file", length);
+    for (TFontChar& c : chars) {
+        if (!file.ReadWord(&c.x) || !file.ReadWord(&c.y) || !file.ReadWord(&c.width) || !file.ReadByte(&c.code)
+            || !file.ReadByte(&c.amount))
+            return 0;
+    }
+    if (!file.ExitChunk())
+        return 0;
+
+    if (!EnterXbfChunk(file, "FONT BITMAP", "Bitmap chunk missing in XBF file", &length))
+        return 0;
+    CBitmap* sheet = XNEW((std::nothrow)CBitmap());
+    if (!sheet)
+        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+    if (!bmp->Load(&file, sheet, nullptr)) {
+        delete sheet;
+        return xErrorTxt_Func(bmp->GetError(), __FILE__, __LINE__);
+    }
+    // The copies below read the sheet through the blitters, which have no
+    // copy from other depths: such a sheet would draw nothing.
+    if (sheet->depth != 8 && sheet->depth != 16 && sheet->depth != 24) {
+        const long depth = sheet->depth;
+        delete sheet;
+        return glb->error.SetErrorf("CFont::Load: Glyph bitmap of %ld bits in XBF file", depth);
+    }
+    sheet->clip = CRect(0, 0, static_cast<long>(sheet->width) - 1, static_cast<long>(sheet->height) - 1);
+    if (sheet->depth == 8) {
+        // Indexed pixels have no channels; a channel description left on
+        // them (wider than the pixel) would make the blitters refuse the sheet.
+        sheet->redBits = sheet->greenBits = sheet->blueBits = sheet->alphaBits = 0;
+        sheet->redShift = sheet->greenShift = sheet->blueShift = sheet->alphaShift = 0;
+    }
+
+    std::memcpy(m_chars, chars, sizeof(m_chars));
+    m_glyphHeight = glyphHeight;
+    m_spacing = spacing;
+    m_lineHeight = lineHeight;
+    m_bitmap = sheet;
+    m_flags |= kOwnsBitmap;
+    if (!MakeDrawingCopy()) {
+        Free();
+        ClearTable();
+        return 0;
+    }
+    return 1;
+}
+
+long CFont::Save(const char* path, short /*unused*/)
+{
+    CPicType* bmp = BmpType();
+    if (!bmp)
+        return xErrorTxt_Func("CFont::Save: No picture type writes BMP files", __FILE__, __LINE__);
+    if (!m_bitmap || !m_bitmap->data)
+        return xErrorTxt_Func("CFont::Save: The font has no glyph bitmap", __FILE__, __LINE__);
+    CXIFF file;
+    if (!file.Open(path, kFileWrite | kFileLittleEndian))
+        return 0;
+    bool ok = file.AddChunk("XBF", 0) && file.AddChunk("HEADER", 0) && file.WriteByte(kXbfVersion)
+        && file.WriteWord(m_glyphHeight) && file.WriteWord(m_spacing) && file.WriteWord(m_lineHeight) && file.EndChunk()
+        && file.AddChunk("LETTER DATA", 0);
+    for (const TFontChar& c : m_chars) {
+        ok = ok && file.WriteWord(static_cast<int16_t>(c.x)) && file.WriteWord(static_cast<int16_t>(c.y))
+            && file.WriteWord(static_cast<int16_t>(c.width)) && file.WriteByte(static_cast<char>(c.code))
+            && file.WriteByte(static_cast<char>(c.amount));
+    }
+    ok = ok && file.EndChunk() && file.AddChunk("FONT BITMAP", 0);
+    if (ok && !bmp->Save(&file, m_bitmap, nullptr, nullptr, 0)) {
+        xErrorTxt_Func(bmp->GetError(), __FILE__, __LINE__);
+        ok = false;
+    }
+    ok = ok && file.EndChunk() && file.EndChunk() && file.Flush();
+    file.Close();
+    return ok ? 1 : 0;
+}
+
 // The sheet as a 24-bit bitmap that Text can draw from.
 long CFont::MakeDrawingCopy()
 {
@@ -93,6 +239,10 @@ long CFont::MakeDrawingCopy()
         return 0;
     }
     copy->Blt(m_bitmap, 0, 0, 0, 0, -1, -1, 0, 0, 0);
+    // In the screen's format no conversion happens while drawing; a copy
+    // that cannot be converted still draws, through the blitters.
+    if (CScreenBase* screen = ActiveScreen())
+        screen->MakeScreenFormat(copy, 1);
     m_drawCopy = copy;
     return 1;
 }
@@ -178,6 +328,12 @@ long CFont::CreateColor(TRGBA colour)
             copy->PutPixel(x, y, &out);
         }
     }
+    if (CScreenBase* screen = ActiveScreen()) {
+        if (screen->GetActiveMode()->indexed)
+            copy->ConvertIndex(-1, -1, 8, screen->GetPalette(), 1);
+        else if (!screen->MakeScreenBitmap(copy, 1))
+            screen->MakeScreenFormat(copy, 1);
+    }
     m_colours.push_back({ 0, 0, copy, colour });
     return 1;
 }
@@ -220,7 +376,13 @@ void CFont::DrawGlyph(TTxtData* data, const TFontChar& glyph, long width, long h
         data->target->Blt(data->source, glyph.x, glyph.y, data->x, data->y, width, height, 1, 0, 0);
         break;
     case EDraw::Screen:
+        if (CScreenBase* screen = ActiveScreen())
+            screen->DrawBitmapScreen(data->source, glyph.x, glyph.y, data->x, data->y, width, height, 1, 0);
+        break;
     case EDraw::ScreenGui:
+        if (CScreenBase* screen = ActiveScreen())
+            screen->DrawBitmapScreenGui(data->source, glyph.x, glyph.y, data->x, data->y, width, height, 1, 0);
+        break;
     case EDraw::Measure:
         break;
     }
@@ -386,10 +548,18 @@ unsigned long CFont::Text(CBitmap* target, const char* text, short x, short y, s
         }
     }
 
-    if (target == nullptr) {
-        d.mode = EDraw::Screen;
-    } else if (target == kTextScreenGui) {
-        d.mode = EDraw::ScreenGui;
+    if (target == nullptr || target == kTextScreenGui) {
+        // The GUI's callers give the box; the screen's size stands in when
+        // one does not.
+        d.mode = target ? EDraw::ScreenGui : EDraw::Screen;
+        if (CScreenBase* screen = ActiveScreen()) {
+            if (boxWidth == -1) {
+                boxWidth = screen->GetActiveMode()->width;
+                flags |= kTextOneLine;
+            }
+            if (boxHeight == -1)
+                boxHeight = screen->GetActiveMode()->height;
+        }
     } else {
         d.mode = EDraw::Bitmap;
         d.target = target;

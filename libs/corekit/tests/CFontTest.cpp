@@ -1,101 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "FontTestFonts.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CFile.h"
+#include "corekit/ansi/CXIFF.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
 class CFontTest : public CGlobalsTest { };
-
-// The font of the layout cases: glyph height 10, spacing 1, the printable
-// characters 33..126 five pixels wide, the blank a move right by 4 and the
-// line feed a line break of 12. Each glyph is a solid box of its own colour
-// (blue 200), so that drawn pixels say which glyph put them there; column 0
-// of the sheet stays black, the key colour.
-struct TBoxFont {
-    static constexpr long kFirst = 33;
-    static constexpr long kLast = 126;
-
-    TBoxFont()
-    {
-        const long count = kLast - kFirst + 1;
-        EXPECT_EQ(sheet.CreateRGB(1 + 5 * count, 10, 24, 8, 8, 8, 16, 8, 0, 0), 1);
-        const TRGBA black(0, 0, 0);
-        sheet.Fill(&black);
-        for (long c = kFirst; c <= kLast; ++c) {
-            const TRGBA colour = Colour(c);
-            for (long y = 0; y < 10; ++y)
-                for (long x = 0; x < 5; ++x)
-                    sheet.PutPixel(1 + 5 * (c - kFirst) + x, y, &colour);
-            chars.push_back({ static_cast<int16_t>(1 + 5 * (c - kFirst)), 0, 5 });
-        }
-        chars.push_back({ 0, 0, -1 });
-        EXPECT_EQ(font.SetFont(&sheet, chars.data(), kFirst, 10, 1), 1);
-    }
-
-    static TRGBA Colour(long c) { return TRGBA(static_cast<uint8_t>(c), static_cast<uint8_t>(255 - c), 200); }
-
-    CBitmap sheet;
-    std::vector<TCharData> chars;
-    CFont font;
-};
-
-// A hand-drawn font of a few letters: glyph height 8, spacing 1, line feed
-// 10, blank 4. '#' is full coverage, '+' half, '.' none; the coverage is
-// grey, as the font generator makes it.
-struct THandFont {
-    struct TGlyph {
-        char c;
-        const char* rows[8];
-    };
-    static constexpr TGlyph kGlyphs[] = {
-        { 'H', { "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "....." } },
-        { 'e', { ".....", ".....", ".###.", "#...#", "#####", "#....", ".###.", "....." } },
-        { 'l', { "#", "#", "#", "#", "#", "#", "#", "." } },
-        { 'o', { ".....", ".....", "+###+", "#...#", "#...#", "#...#", "+###+", "....." } },
-        { ',', { "..", "..", "..", "..", "..", ".#", ".#", "#." } },
-        { 'W', { "#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##+##", "#...#", "....." } },
-        { 'r', { "....", "....", "#.##", "##..", "#...", "#...", "#...", "...." } },
-        { 'd', { "....#", "....#", ".####", "#...#", "#...#", "#...#", ".####", "....." } },
-        { '!', { "#", "#", "#", "#", "#", ".", "#", "." } },
-    };
-
-    THandFont()
-    {
-        long width = 1;
-        for (const TGlyph& g : kGlyphs)
-            width += static_cast<long>(std::strlen(g.rows[0]));
-        EXPECT_EQ(sheet.CreateRGB(width, 8, 24, 8, 8, 8, 16, 8, 0, 0), 1);
-        const TRGBA black(0, 0, 0);
-        sheet.Fill(&black);
-        std::vector<TCharData> chars(256, TCharData { 0, 0, 0 });
-        long x = 1;
-        for (const TGlyph& g : kGlyphs) {
-            const long w = static_cast<long>(std::strlen(g.rows[0]));
-            for (long row = 0; row < 8; ++row)
-                for (long col = 0; col < w; ++col) {
-                    const uint8_t v = g.rows[row][col] == '#' ? 255 : g.rows[row][col] == '+' ? 128 : 0;
-                    const TRGBA grey(v, v, v);
-                    sheet.PutPixel(x + col, row, &grey);
-                }
-            chars[static_cast<unsigned char>(g.c)] = { static_cast<int16_t>(x), 0, static_cast<int16_t>(w) };
-            x += w;
-        }
-        chars[255] = { 0, 0, -1 };
-        EXPECT_EQ(font.SetFont(&sheet, chars.data(), 0, 8, 1), 1);
-    }
-
-    CBitmap sheet;
-    CFont font;
-};
 
 // A 24-bit target filled with one grey.
 void MakeTarget(CBitmap& target, long w, long h, uint8_t grey = 7)
@@ -472,4 +397,211 @@ TEST_F(CFontTest, DrawnTextMatchesTheGoldenImage)
             FAIL() << "first difference at pixel (" << pixel % 48 << ", " << pixel / 48 << ")";
         }
     }
+}
+
+namespace {
+
+// The XBF tests need the BMP picture type, registered with each test's globals.
+class CFontXbfTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        m_bmp = std::make_unique<CBMPPic>();
+    }
+    void TearDown() override
+    {
+        m_bmp.reset();
+        CGlobalsTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<CBMPPic> m_bmp;
+};
+
+const std::string s_handXbf = std::string(CASINO_TEST_DATA) + "/font/hand.xbf";
+
+// An XBF file of the given chunk bodies; a null body leaves its chunk out.
+void WriteXbf(
+    const char* path, const TBytes* header, const TBytes* letters, const TBytes* bitmap, const char* top = "XBF")
+{
+    CXIFF file;
+    ASSERT_EQ(file.Open(path, kFileWrite | kFileLittleEndian), 1);
+    ASSERT_EQ(file.AddChunk(top, 0), 1);
+    const std::pair<const char*, const TBytes*> chunks[]
+        = { { "HEADER", header }, { "LETTER DATA", letters }, { "FONT BITMAP", bitmap } };
+    for (const auto& [name, body] : chunks) {
+        if (!body)
+            continue;
+        ASSERT_EQ(file.AddChunk(name, 0), 1);
+        if (!body->empty()) {
+            ASSERT_EQ(file.Write(body->data(), body->size()), 1);
+        }
+        ASSERT_EQ(file.EndChunk(), 1);
+    }
+    file.Close();
+}
+
+// The body of a chunk of the kept font, found by its name.
+TBytes BodyOf(const TBytes& file, const char* name)
+{
+    const std::string key = std::string(name) + '\0';
+    auto at = std::search(file.begin(), file.end(), key.begin(), key.end());
+    if (at == file.end())
+        return {};
+    const size_t start = (at - file.begin()) + key.size();
+    const uint32_t length = file[start] | file[start + 1] << 8 | file[start + 2] << 16 | file[start + 3] << 24;
+    return TBytes(file.begin() + start + 4, file.begin() + start + 4 + length);
+}
+
+TBytes Header(uint8_t version, int16_t glyphHeight, int16_t spacing, int16_t lineHeight)
+{
+    auto w = [](int16_t v) { return std::pair<uint8_t, uint8_t>(v & 0xFF, (v >> 8) & 0xFF); };
+    TBytes out { version };
+    for (int16_t v : { glyphHeight, spacing, lineHeight }) {
+        out.push_back(w(v).first);
+        out.push_back(w(v).second);
+    }
+    return out;
+}
+
+} // namespace
+
+// The kept hand-drawn font: written by Save once (CASINO_WRITE_GOLDEN=1) and
+// kept, so that a change of the format on both sides still shows.
+TEST_F(CFontXbfTest, KeptFontLoadsAndSavesByteIdentical)
+{
+    THandFont hand;
+    const char* write = std::getenv("CASINO_WRITE_GOLDEN");
+    if (write && std::string(write) == "1") {
+        ASSERT_EQ(hand.font.Save(s_handXbf.c_str(), 0), 1);
+    }
+
+    CFont font;
+    ASSERT_EQ(font.Load(s_handXbf.c_str(), 0), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(font.GetGlyphHeight(), 8);
+    EXPECT_EQ(font.GetSpacing(), 1);
+    EXPECT_EQ(font.GetLineHeight(), 10);
+    for (int c = 0; c < kFontChars; ++c)
+        EXPECT_EQ(std::memcmp(&font.GetChar(c), &hand.font.GetChar(c), sizeof(TFontChar)), 0) << c;
+
+    // Loaded and set fonts draw the same pixels, plain and coloured.
+    const TRGBA red(255, 64, 0);
+    ASSERT_EQ(font.CreateColor(red), 1);
+    ASSERT_EQ(hand.font.CreateColor(red), 1);
+    CBitmap loaded, set;
+    MakeTarget(loaded, 48, 24, 40);
+    MakeTarget(set, 48, 24, 40);
+    font.Text(&loaded, "Hello, World!", 0, 0, 48, -1, nullptr, nullptr, 0);
+    hand.font.Text(&set, "Hello, World!", 0, 0, 48, -1, nullptr, nullptr, 0);
+    font.Text(&loaded, "Hello", 0, 12, -1, -1, &red, nullptr, 0);
+    hand.font.Text(&set, "Hello", 0, 12, -1, -1, &red, nullptr, 0);
+    EXPECT_EQ(ToPpm(loaded), ToPpm(set));
+
+    ASSERT_EQ(font.Save("again.xbf", 0), 1);
+    EXPECT_EQ(ReadTestFile("again.xbf"), ReadTestFile(s_handXbf));
+    // Loading again replaces what the font held.
+    ASSERT_EQ(font.Load("again.xbf", 7), 1);
+    EXPECT_EQ(font.CreateColor(red), 1);
+}
+
+TEST_F(CFontXbfTest, DamagedFilesAreRefusedWithTheirReason)
+{
+    const TBytes kept = ReadTestFile(s_handXbf);
+    ASSERT_FALSE(kept.empty());
+    const TBytes header = BodyOf(kept, "HEADER");
+    const TBytes letters = BodyOf(kept, "LETTER DATA");
+    const TBytes bitmap = BodyOf(kept, "FONT BITMAP");
+    ASSERT_EQ(header.size(), 7U);
+    ASSERT_EQ(letters.size(), 2040U);
+    TBytes v2 = Header(2, 8, 1, 10);
+    TBytes shortHeader(header.begin(), header.begin() + 3);
+    TBytes negative = Header(1, -8, 1, 10);
+    TBytes shortLetters(letters.begin(), letters.end() - 1);
+    TBytes notBmp = bitmap;
+    notBmp[0] = 'X';
+    TBytes cutBmp(bitmap.begin(), bitmap.begin() + bitmap.size() / 2);
+    TBytes empty;
+
+    CBitmap deep;
+    ASSERT_EQ(deep.CreateRGB(4, 4, 32, 8, 8, 8, 16, 8, 0, 0), 1);
+    CBMPPic writer;
+    {
+        CFile out;
+        ASSERT_EQ(out.Open("deep.bmp", kFileWrite | kFileLittleEndian), 1);
+        ASSERT_EQ(writer.Save(&out, &deep, nullptr, nullptr, 0), 1);
+    }
+    const TBytes deepBmp = ReadTestFile("deep.bmp");
+
+    struct Case {
+        const char* what;
+        const TBytes* header;
+        const TBytes* letters;
+        const TBytes* bitmap;
+        const char* top;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "version 2", &v2, &letters, &bitmap, "XBF", "Unsupported XBF version" },
+        { "no XBF chunk", &header, &letters, &bitmap, "XBX", "Not a XBF file" },
+        { "no header", nullptr, &letters, &bitmap, "XBF", "Header chunk missing in XBF file" },
+        { "no letters", &header, nullptr, &bitmap, "XBF", "Letter data chunk missing in XBF file" },
+        { "no bitmap", &header, &letters, nullptr, "XBF", "Bitmap chunk missing in XBF file" },
+        { "short header", &shortHeader, &letters, &bitmap, "XBF", "CFont::Load: Header chunk of 3 bytes in XBF file" },
+        { "empty header", &empty, &letters, &bitmap, "XBF", "CFont::Load: Header chunk of 0 bytes in XBF file" },
+        { "negative height", &negative, &letters, &bitmap, "XBF",
+            "CFont::Load: Glyph height -8 or line height 10 in XBF file" },
+        { "short letters", &header, &shortLetters, &bitmap, "XBF",
+            "CFont::Load: Letter data chunk of 2039 bytes in XBF file" },
+        { "not a BMP", &header, &letters, &notBmp, "XBF", "BMP - Not a (windows) bitmap file" },
+        { "cut BMP", &header, &letters, &cutBmp, "XBF", nullptr },
+        { "empty BMP", &header, &letters, &empty, "XBF", nullptr },
+        { "32-bit sheet", &header, &letters, &deepBmp, "XBF", "CFont::Load: Glyph bitmap of 32 bits in XBF file" },
+    };
+    for (const Case& c : cases) {
+        WriteXbf("bad.xbf", c.header, c.letters, c.bitmap, c.top);
+        CFont font;
+        glb->error.Clear();
+        EXPECT_EQ(font.Load("bad.xbf", 0), 0) << c.what;
+        const char* error = glb->error.GetError(nullptr);
+        if (c.error) {
+            EXPECT_STREQ(error, c.error) << c.what;
+        } else {
+            EXPECT_NE(error, nullptr) << c.what;
+        }
+        // A font that failed to load draws nothing and measures as empty.
+        CBitmap target;
+        MakeTarget(target, 20, 12);
+        font.Text(&target, "Hello", 0, 0, 20, 12, nullptr, nullptr, 0);
+        EXPECT_TRUE(IsGrey(target, 0, 0)) << c.what;
+        EXPECT_EQ(font.GetTextWidth("Hello", -1, -1, 0), 0) << c.what;
+    }
+
+    // Not a chunk file at all, a missing file, and every cut of the kept file.
+    WriteTestText("text.xbf", "not a font");
+    CFont font;
+    EXPECT_EQ(font.Load("text.xbf", 0), 0);
+    EXPECT_EQ(font.Load("missing.xbf", 0), 0);
+    for (size_t length = 0; length < kept.size(); length += 41) {
+        WriteTestFile("cut.xbf", TBytes(kept.begin(), kept.begin() + length));
+        EXPECT_EQ(font.Load("cut.xbf", 0), 0) << length;
+    }
+}
+
+class CFontNoBmpTest : public CGlobalsTest { };
+
+TEST_F(CFontNoBmpTest, FontFilesNeedTheBmpPictureType)
+{
+    THandFont hand;
+    EXPECT_EQ(hand.font.Save("hand.xbf", 0), 0);
+    CFont font;
+    EXPECT_EQ(font.Load(s_handXbf.c_str(), 0), 0);
+}
+
+TEST_F(CFontXbfTest, SaveNeedsAGlyphSheetAndAPlace)
+{
+    CFont empty;
+    EXPECT_EQ(empty.Save("empty.xbf", 0), 0);
+    THandFont hand;
+    EXPECT_EQ(hand.font.Save("no/such/folder/hand.xbf", 0), 0);
 }
