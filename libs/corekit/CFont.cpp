@@ -34,6 +34,28 @@ unsigned long Pack(long width, long height)
 }
 
 const TFontChar s_noChar {};
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kBlank = 32;
+
+constexpr uint8_t kXbfVersion = 1;
+// Version byte, glyph height, spacing, line height.
+constexpr uint32_t kXbfHeaderSize = 7;
+constexpr uint32_t kXbfLetterSize = kFontChars * sizeof(TFontChar);
+const char* const s_bmpName = "glyphs.bmp";
+
+// The registered BMP picture type, null when there is none.
+CPicType* BmpType()
+{
+    return glb->picTypes ? glb->picTypes->GetType(s_bmpName) : nullptr;
+}
+
+// Finds and enters a chunk of the current level, or records missing.
+long EnterXbfChunk(CXIFF& file, const char* name, const char* missing, long* length)
+{
+    if (!file.FindChunk(name, length, 0) || !file.EnterChunk())
+        return xErrorTxt_Func(missing, __FILE__, __LINE__);
+    return 1;
+}
 
 // The screen to draw on and convert for: the active one with a mode set.
 CScreenBase* ActiveScreen()
@@ -88,30 +110,6 @@ long CFont::Create(short /*width*/, short /*height*/, short /*depth*/, CPalette*
 {
     return xError_Func(kErrNotImplemented, __FILE__, __LINE__);
 }
-
-namespace {
-
-constexpr uint8_t kXbfVersion = 1;
-// Version byte, glyph height, spacing, line height.
-constexpr uint32_t kXbfHeaderSize = 7;
-constexpr uint32_t kXbfLetterSize = kFontChars * sizeof(TFontChar);
-const char* const s_bmpName = "glyphs.bmp";
-
-// The registered BMP picture type, null when there is none.
-CPicType* BmpType()
-{
-    return glb->picTypes ? glb->picTypes->GetType(s_bmpName) : nullptr;
-}
-
-// Finds and enters a chunk of the current level, or records missing.
-long EnterXbfChunk(CXIFF& file, const char* name, const char* missing, long* length)
-{
-    if (!file.FindChunk(name, length, 0) || !file.EnterChunk())
-        return xErrorTxt_Func(missing, __FILE__, __LINE__);
-    return 1;
-}
-
-} // namespace
 
 long CFont::Load(const char* path, short /*unused*/)
 {
@@ -260,13 +258,13 @@ long CFont::SetFont(CBitmap* bitmap, const TCharData* characters, short first, s
                 static_cast<uint16_t>(characters->width), kFontGlyph, 0 };
     }
     const auto lineFeed = static_cast<uint8_t>(std::clamp(glyphHeight + 2, 0, 254));
-    m_chars['\n'].code = kFontLineBreak;
-    m_chars['\n'].amount = lineFeed;
+    m_chars[kLineFeed].code = kFontLineBreak;
+    m_chars[kLineFeed].amount = lineFeed;
     // A wrapped line moves down as far as a line feed does; without this the
     // lines of a wrapped text would be drawn over each other.
     m_lineHeight = lineFeed;
-    m_chars[' '].code = kFontMoveRight;
-    m_chars[' '].amount = 4;
+    m_chars[kBlank].code = kFontMoveRight;
+    m_chars[kBlank].amount = 4;
     m_chars[0].code = kFontEnd;
     m_chars[0].amount = 0;
     return MakeDrawingCopy();
