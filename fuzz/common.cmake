@@ -1,2 +1,3 @@
 # Readers of the table framework.
 casino_add_fuzz(deck_restore SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/deck_restore.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/deck_restore LIBS common corekit)
+casino_add_fuzz(table_items SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/table_items.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/table_items LIBS common corekit)

@@ -3,15 +3,36 @@
 # and only those that are missing. Safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
-  clang libfuzzer-14-dev libclang-rt-14-dev
+  build-essential
+  cmake
+  ninja-build
+  ccache
+  pkg-config
+  clang
+  libfuzzer-14-dev
+  libclang-rt-14-dev
   libsdl2-dev
-  libmpg123-dev libfluidsynth-dev timgm6mb-soundfont libmp3lame-dev sox
-  xvfb xdotool x11-apps imagemagick
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core
-  zlib1g-dev libssl-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs netpbm imagemagick
+  libmpg123-dev
+  libfluidsynth-dev
+  timgm6mb-soundfont
+  libmp3lame-dev
+  sox
+  libgtest-dev
+  libgmock-dev
+  googletest
+  libbenchmark-dev
+  libfreetype-dev
+  fonts-dejavu-core
+  zlib1g-dev
+  libssl-dev
+  libjpeg62-turbo-dev
+  libjpeg-turbo-progs
+  netpbm
+  imagemagick
+  xvfb
+  xdotool
+  x11-apps
+  tinyproxy-bin
 )
 missing=()
 for p in "${packages[@]}"; do

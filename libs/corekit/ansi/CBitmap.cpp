@@ -61,6 +61,10 @@ bool LayoutFits(long depth, long rb, long gb, long bb, long ab, long rs, long gs
 
 bool LayoutFits(const CBitmapBase& b)
 {
+    // Indexed pixels are palette indexes: a channel description that came
+    // with them (the BMP reader gives every picture one) is never used.
+    if (b.kind == kBitmapIndexed && b.depth == 8)
+        return true;
     return LayoutFits(
         b.depth, b.redBits, b.greenBits, b.blueBits, b.alphaBits, b.redShift, b.greenShift, b.blueShift, b.alphaShift);
 }

@@ -104,6 +104,17 @@ TEST_P(CBMPPicToolFileTest, LoadsTheExpectedPixels)
     EXPECT_EQ(bitmap.pitch, static_cast<int32_t>(bitmap.width * (indexed ? 1 : 3)));
     EXPECT_EQ(indexed, bitmap.palette != nullptr);
     EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + name + ".ppm")));
+
+    // A loaded picture draws: a copy onto a bitmap of its own kind is exact.
+    CBitmap copy;
+    if (indexed)
+        ASSERT_EQ(copy.CreateIndex(bitmap.width, bitmap.height, 8, bitmap.palette, 0), 1);
+    else
+        ASSERT_EQ(copy.CreateRGB(bitmap.width, bitmap.height, 24, 8, 8, 8, 0, 8, 16, 0), 1);
+    ASSERT_EQ(copy.Blt(&bitmap, 0, 0, 0, 0, -1, -1, 0, 0, 0), 1);
+    for (uint32_t y = 0; y < bitmap.height; ++y)
+        EXPECT_EQ(std::memcmp(copy.data + y * copy.pitch, bitmap.data + y * bitmap.pitch, bitmap.width * bitmap.bytesPerPixel), 0)
+            << name << " row " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolFiles, CBMPPicToolFileTest,

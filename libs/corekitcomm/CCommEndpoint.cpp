@@ -1,0 +1,147 @@
+#include "corekitcomm/CCommEndpoint.h"
+
+#include <algorithm>
+#include <string>
+
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommRouter.h"
+
+CCommEndpoint::CCommEndpoint() = default;
+
+CCommEndpoint::~CCommEndpoint()
+{
+    CloseEnd();
+}
+
+long CCommEndpoint::SetEndName(const char* name)
+{
+    if (m_open)
+        return xErrorf("%s::SetName: the node is open already", EndClassName());
+    if (!xCommCheckNodeName(name))
+        return 0;
+    m_name = name;
+    return 1;
+}
+
+long CCommEndpoint::SetEndName(const char* prefix, const char* suffix, long number, long a, long b)
+{
+    if (!prefix)
+        return xErrorf("%s::SetName: no name", EndClassName());
+    std::string name = prefix;
+    if (suffix)
+        name += suffix;
+    name += std::to_string(number);
+    if (a != 0)
+        name += ":" + std::to_string(a);
+    if (b != 0)
+        name += ":" + std::to_string(b);
+    return SetEndName(name.c_str());
+}
+
+long CCommEndpoint::SetEndId(unsigned long id)
+{
+    if (m_open)
+        return xErrorf("%s::SetId: the node is open already", EndClassName());
+    m_id = static_cast<uint32_t>(id);
+    return 1;
+}
+
+long CCommEndpoint::OpenEnd(long type)
+{
+    if (type != kCommServerEnd && type != kCommClientEnd)
+        return xErrorf("%s::InitCommNode: unknown node end %ld (2 server, 3 client)", EndClassName(), type);
+    if (m_name.empty())
+        return xErrorf("%s::InitCommNode: the node has no name", EndClassName());
+    if (m_open)
+        return xErrorf("%s::InitCommNode: node \"%s\" is open already", EndClassName(), m_name.c_str());
+    m_type = type;
+    m_open = true;
+    if (!CCommRouter::Get().Register(this)) {
+        m_open = false;
+        m_type = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void CCommEndpoint::CloseEnd()
+{
+    if (m_open)
+        CCommRouter::Get().Unregister(this);
+    m_open = false;
+    m_routes.clear();
+    m_queue.clear();
+    m_queueBytes = 0;
+}
+
+long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t session)
+{
+    if (!m_open)
+        return xErrorf("%s: node \"%s\" is not initialised", EndClassName(), m_name.c_str());
+    long forEnd = m_type == kCommServerEnd ? kCommClientEnd : kCommServerEnd;
+    TCommPacketPtr packet = xCommNewNodePacket(m_id, session, forEnd, m_name.c_str(), data, length);
+    if (!packet)
+        return 0;
+    return CCommRouter::Get().Route(this, std::move(packet));
+}
+
+void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
+
+long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
+{
+    if (!packet)
+        return 1;
+    if (from)
+        LearnRoute(from);
+    long keep = 1;
+    OnArrival(packet, &keep);
+    if (!keep || !packet)
+        return 1;
+    size_t size = static_cast<size_t>(packet->GetPacketSize());
+    if (m_queue.size() >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
+        return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
+            m_name.c_str(), m_queue.size(), m_queueBytes);
+    m_queueBytes += size;
+    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++ });
+    return 1;
+}
+
+SXPacket* CCommEndpoint::QueueFront()
+{
+    return m_queue.empty() ? nullptr : m_queue.front().packet.get();
+}
+
+TCommPacketPtr CCommEndpoint::QueuePop()
+{
+    return QueueRemoveAt(0);
+}
+
+SXPacket* CCommEndpoint::QueueAt(size_t index)
+{
+    return index < m_queue.size() ? m_queue[index].packet.get() : nullptr;
+}
+
+TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
+{
+    if (index >= m_queue.size())
+        return nullptr;
+    TCommPacketPtr packet = std::move(m_queue[index].packet);
+    m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
+    m_queueBytes -= static_cast<size_t>(packet->GetPacketSize());
+    return packet;
+}
+
+void CCommEndpoint::LearnRoute(CCommRemoteClient* link)
+{
+    auto known = std::find(m_routes.begin(), m_routes.end(), link);
+    if (known != m_routes.end())
+        m_routes.erase(known);
+    else if (m_routes.size() >= kMaxRoutes)
+        m_routes.erase(m_routes.begin());
+    m_routes.push_back(link);
+}
+
+void CCommEndpoint::ForgetRoute(const CCommRemoteClient* link)
+{
+    m_routes.erase(std::remove(m_routes.begin(), m_routes.end(), link), m_routes.end());
+}

@@ -1,0 +1,99 @@
+#pragma once
+// One end of a named node: the part of a comm node (and of the time-
+// difference client and server) that is named, paired and queued. Ends of
+// the same name and id and of opposite kinds (server end 2, client end 3)
+// pair up: in this process when both exist here, otherwise across links. A
+// client end sends over the link its packets last came on; a server end, which
+// may have client ends in several processes, over every link its packets came
+// on; an end that has heard nothing yet over the newest link that carries
+// node packets.
+//
+// Packets reach an end whole, once and in the order they were sent. A packet
+// is delivered the moment it arrives (inside the sender's call in this
+// process, inside the link's handler across a link): the end's receive hook
+// runs first and may swallow it, then it joins the end's queue.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "corekitcomm/SXPacket.h"
+
+class CCommRemoteClient;
+
+class CCommEndpoint {
+public:
+    CCommEndpoint();
+    CCommEndpoint(const CCommEndpoint&) = delete;
+    CCommEndpoint& operator=(const CCommEndpoint&) = delete;
+    virtual ~CCommEndpoint();
+
+    // Names: prefix, suffix and number joined ("qj" ":playerNode" 7 gives
+    // "qj:playerNode7"); the two further values, when not 0, follow as
+    // ":value". Only before the end is opened.
+    long SetEndName(const char* name);
+    long SetEndName(const char* prefix, const char* suffix, long number, long a, long b);
+    const char* GetEndName() const { return m_name.c_str(); }
+    long SetEndId(unsigned long id);
+    unsigned long GetEndId() const { return m_id; }
+    long GetEndType() const { return m_type; }
+
+    // Registers the end (kCommServerEnd or kCommClientEnd); packets that
+    // waited for it are delivered now. Refused while an end of the same
+    // name, id and kind exists in the process.
+    long OpenEnd(long type);
+    void CloseEnd();
+    bool IsEndOpen() const { return m_open; }
+
+    // Sends data to the other end, stamped with the session index.
+    long SendToPeer(const void* data, uint32_t length, uint32_t session);
+
+    // Called by the router with a packet for this end; 0 when the queue is
+    // full (the packet is dropped).
+    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from);
+
+    size_t QueuedCount() const { return m_queue.size(); }
+    // The oldest queued packet (still queued), or null.
+    SXPacket* QueueFront();
+    TCommPacketPtr QueuePop();
+    // Queued packets by position, oldest first, and removal by position.
+    SXPacket* QueueAt(size_t index);
+    TCommPacketPtr QueueRemoveAt(size_t index);
+    // Each queued packet has a number that grows with arrival.
+    uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
+
+    // The links packets for this end came on, the latest last.
+    const std::vector<CCommRemoteClient*>& GetRoutes() const { return m_routes; }
+    void ForgetRoute(const CCommRemoteClient* link);
+    static constexpr size_t kMaxRoutes = 1024;
+
+    // Bounds of the receive queue.
+    static constexpr size_t kMaxQueuedPackets = 65536;
+    static constexpr size_t kMaxQueuedBytes = 64u << 20;
+
+protected:
+    // A packet arrives: set *keep to 0 to swallow it; the packet may be
+    // replaced. Runs before the packet joins the queue.
+    virtual void OnArrival(TCommPacketPtr& packet, long* keep);
+    // The hook's owner name for errors ("CCommNode", ...).
+    virtual const char* EndClassName() const { return "CCommEndpoint"; }
+
+private:
+    void LearnRoute(CCommRemoteClient* link);
+
+    struct TQueued {
+        TCommPacketPtr packet;
+        uint64_t serial;
+    };
+
+    std::string m_name;
+    uint32_t m_id = 0;
+    long m_type = 0;
+    bool m_open = false;
+    std::vector<CCommRemoteClient*> m_routes;
+    std::deque<TQueued> m_queue;
+    size_t m_queueBytes = 0;
+    uint64_t m_nextSerial = 0;
+};

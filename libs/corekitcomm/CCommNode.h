@@ -1,0 +1,119 @@
+#pragma once
+// A comm node: one end of a named node over which VIVU packets travel. The
+// node is itself the VIVU document of the packet being built; a second one
+// inside it (GetRecvKCBL) holds the packet last received. Ends of the same
+// name and id, one client end (3) and one server end (2), pair up in this
+// process or across a link that carries node packets; packets arrive whole,
+// once and in the order they were sent.
+//
+//   node.SetId(0); node.SetName("qj", ":playerNode", 1234, 0, 0);
+//   node.SetObjName("qj", "Client"); node.InitCommNode(3);
+//   node.SendInit(); node.NewItem("Seat", KLONG, 2, KEND); node.SendVIVUPacket();
+//   if (node.IsDataAvailable() && node.RecvVIVUPacket()) {
+//       node.GetRecvKCBL()->FindItem("Seat"); ... node.RecvVIVUFree(); }
+//
+// Peeking: after SnoopSetSnooping(1) the snoop cursor stands at the oldest
+// queued packet; SnoopRecvVIVUPacket reads the packet under the cursor into
+// the receive document without taking it and moves the cursor on;
+// SnoopDeletePacket takes the packet last peeked out of the queue. Every
+// SnoopSetSnooping(1) puts the cursor back to the oldest packet.
+
+#include <cstdint>
+#include <string>
+
+#include "corekit/CKCBL.h"
+#include "corekitcomm/CCommEndpoint.h"
+#include "corekitcomm/CCommLogFile.h"
+
+class CCommNode;
+
+// Called for each packet the node sends (before it leaves) and receives
+// (before it is queued), with keep 1; 0 swallows the packet. The text may be
+// pointed elsewhere (the node copies it); the result is not used.
+using TCommNodeCallback = long (*)(CCommNode* node, char** text, long* length, long* keep);
+
+class CCommNode : public CKCBL, private CCommEndpoint {
+public:
+    CCommNode();
+    ~CCommNode() override;
+
+    long SetLogFileName(const char* name);
+    long SetLog(long on);
+    long SetId(unsigned long id);
+    unsigned long GetId() const { return GetEndId(); }
+    long SetName(const char* name);
+    long SetName(const char* prefix, long number, long a, long b);
+    long SetName(const char* prefix, const char* suffix, long number, long a, long b);
+    const char* GetName() const { return GetEndName(); }
+    long SetObjName(const char* name);
+    long SetObjName(const char* typeCode, const char* subType);
+    const char* GetObjName() const { return m_objName.c_str(); }
+    // 3 client end, 2 server end.
+    long InitCommNode(long type);
+    long GetNodeType() const { return GetEndType(); }
+
+    // Sending: SendInit empties the document, the caller adds items, then
+    // SendVIVUPacket sends its text. SendPacket sends stored text as it is.
+    long SendInit();
+    long SendVIVUPacket();
+    long SendPacket(const char* text, long length);
+
+    long IsDataAvailable();
+    long RecvVIVUPacket();
+    void RecvVIVUFree();
+    CKCBL* GetRecvKCBL() { return &m_recv; }
+    // Session index of the packet last read into the receive document.
+    unsigned long GetRecvSessionIndex() const { return m_recvSession; }
+
+    long SnoopSetSnooping(long on);
+    long SnoopIsDataAvailable();
+    long SnoopRecvVIVUPacket();
+    long SnoopDeletePacket();
+    void SnoopFreeVIVU();
+
+    // With session indexes on, sent packets carry the node's index, which
+    // NewSessionIndex advances (receivers use it to tell rounds apart).
+    long SetUseSessionIndex(long on);
+    unsigned long NewSessionIndex();
+    // The node's own index when it stamps its packets, else the index of the
+    // last packet it received.
+    unsigned long GetSessionIndex() const;
+    // On (the default), a received packet whose index is lower than the one
+    // before is noted in the node's log.
+    long SetDebugSessionIndex(long on);
+
+    long SetPacketCallbackSend(TCommNodeCallback callback);
+    long SetPacketCallbackRecv(TCommNodeCallback callback);
+
+    // A node packet made by the caller (kind 2 only), freed by the caller
+    // with xFreeMem; null with the reason in the current error.
+    static SXPacket* BuildPacket(
+        long kind, unsigned long id, const char* name, long type, unsigned long session, const char* text, long length);
+    // Queues a copy of the packet as if it had arrived at this node (its
+    // receive callback runs first); the packet must be for this node.
+    long RecvIncomingFromComm(SXPacket* packet);
+
+private:
+    void OnArrival(TCommPacketPtr& packet, long* keep) override;
+    const char* EndClassName() const override { return "CCommNode"; }
+    long Send(const char* text, long length);
+    long ReadIntoRecv(SXPacket* packet, const char* who);
+    long FindSnoopIndex(size_t* index) const;
+    const char* LogModule() const;
+
+    CKCBL m_recv;
+    std::string m_objName;
+    CCommLogFile m_log;
+    TCommNodeCallback m_sendCallback = nullptr;
+    TCommNodeCallback m_recvCallback = nullptr;
+    bool m_useSession = false;
+    bool m_debugSession = true;
+    uint32_t m_session = 0;
+    uint32_t m_lastArrivedSession = 0;
+    bool m_anyArrived = false;
+    uint32_t m_recvSession = 0;
+    bool m_snooping = false;
+    uint64_t m_snoopNext = 0;
+    uint64_t m_snooped = 0;
+    bool m_haveSnooped = false;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// A link: one TLS connection that carries raw packets (texts of the
+// caller's) and node packets (for the process's comm nodes). A client link
+// connects to a host, directly or through an HTTP CONNECT proxy; a link made
+// by a listening server's accept callback takes the accepted connection
+// (SetConnectFromServer).
+//
+// Driving: Connect, then NonBlockedConnectHandler each pass until
+// IsConnected; then NonBlockedHandler each pass, which sends what waits,
+// reads what arrived and delivers it (callbacks run inside it). A link that
+// breaks (peer gone, a damaged or oversized packet, a flood) stays broken:
+// NonBlockedHandler returns 0 from then on and nothing else is touched.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "corekitcomm/CCommBase.h"
+#include "corekitcomm/CCommFrameReader.h"
+#include "corekitcomm/CCommStream.h"
+#include "corekitcomm/SXPacket.h"
+
+struct STlsContext;
+
+// Called for each packet that arrives (or leaves), with keep 1; setting it
+// to 0 swallows the packet. node is null for a raw packet. The result is not
+// used.
+using TCommPacketCallback = long (*)(SXPacket* packet, SXPacketCNode* node, long* keep);
+
+class CCommRemoteClient : public CCommBase {
+public:
+    CCommRemoteClient();
+    ~CCommRemoteClient() override;
+
+    long IsPrivate() override;
+    long BlockedHandler() override;
+    long NonBlockedHandler() override;
+    const char* GetClassNameA() override;
+    long Startup() override;
+    long Closedown() override;
+    long Connect() override;
+    long Disconnect() override;
+    long BlockedConnectHandler() override;
+    long NonBlockedConnectHandler() override;
+    long SetConnectFromServer(CCommRemoteServer* server) override;
+    long IsFlushed() override;
+    long Handler() override;
+
+    long SetRemoteLocation(const char* host, long port);
+    long SetProxy(const char* host, unsigned short port);
+    // Acknowledgements: the TLS connection already delivers every byte once
+    // and in order, so both modes only record the caller's wish.
+    long SetInAckMode(long mode);
+    long SetOutAckMode(long mode);
+    // Which packets the link carries: raw (1, 0), node (0, 1) or both.
+    long SetPacketTypes(long raw, long node);
+    // Largest packet accepted in either direction (header included).
+    long SetMaxPacketSize(unsigned long bytes);
+    // An accepted link of a server: 1 keeps packets of the process's server
+    // ends off this link unless their partner spoke over it; 1 in the
+    // second keeps packets that arrive on it away from client ends.
+    long SetNeverRouteNode_From_Server(long on);
+    long SetNeverRouteNode_To_Client(long on);
+    long GetNeverRouteNodeFromServer() const { return m_neverFromServer; }
+    long SetPacketCallbackSend(TCommPacketCallback callback);
+    long SetPacketCallbackRecv(TCommPacketCallback callback);
+
+    // Connected: a client link once its TLS session is up; an accepted link
+    // from the accept on, until it breaks.
+    long IsConnected();
+    // One raw packet of length bytes (callers count a text's terminator).
+    long SendRawData(const void* data, long length);
+    // The oldest raw packet: a block of xAllocMem that the caller frees with
+    // xFreeMem, with one zero byte behind its length bytes. 0 when none waits.
+    long RecvRawData(void** data, long* length);
+
+    // A node packet of the process for the peer (the router's call).
+    long SendNodePacket(SXPacket* packet);
+
+    // Raw packets that wait to be read are bounded; a peer that sends more
+    // loses its link.
+    static constexpr size_t kMaxRawQueuedBytes = 32u << 20;
+    static constexpr size_t kMaxRawQueuedPackets = 65536;
+
+private:
+    long SendPacket(SXPacket* packet);
+    long Lost(const std::string& reason);
+    long ReadIncoming();
+    long Dispatch(TCommPacketPtr packet);
+    bool NeedsRoute() const { return m_node != 0; }
+    void UpdateRoute();
+
+    std::string m_host;
+    uint16_t m_port = 0;
+    std::string m_proxyHost;
+    uint16_t m_proxyPort = 0;
+    long m_inAck = 0;
+    long m_outAck = 0;
+    long m_raw = 1;
+    long m_node = 0;
+    long m_neverFromServer = 0;
+    long m_neverToClient = 0;
+    uint32_t m_maxPacket = kCommDefaultMaxPacket;
+    TCommPacketCallback m_sendCallback = nullptr;
+    TCommPacketCallback m_recvCallback = nullptr;
+
+    bool m_started = false;
+    bool m_accepted = false;
+    bool m_lost = false;
+    bool m_wasOpen = false;
+    STlsContext* m_context = nullptr; // a client link's own; an accepted link's belongs to its server
+    CCommStream m_stream;
+    CCommFrameReader m_reader;
+    uint32_t m_sendSequence = 0;
+    std::deque<TCommPacketPtr> m_rawIn;
+    size_t m_rawInBytes = 0;
+};

@@ -1,0 +1,137 @@
+#include "corekitcomm/CCommRemoteServer.h"
+
+#include "corekit/win/xFileName.h"
+#include "corekitcomm/xCommState.h"
+
+CCommRemoteServer::CCommRemoteServer() = default;
+
+CCommRemoteServer::~CCommRemoteServer()
+{
+    Closedown();
+}
+
+const char* CCommRemoteServer::GetClassNameA()
+{
+    return "CCommRemoteServer";
+}
+
+long CCommRemoteServer::SetPortA(long port)
+{
+    if (port < 0 || port > 65535)
+        return Fail("CCommRemoteServer::SetPortA: port %ld is out of range", port);
+    m_port = port;
+    return 1;
+}
+
+long CCommRemoteServer::SetBindAddress(const char* host)
+{
+    m_bindAddress = host ? host : "";
+    return 1;
+}
+
+long CCommRemoteServer::SetCertificateFiles(const char* certFile, const char* keyFile)
+{
+    if (!certFile || !*certFile || !keyFile || !*keyFile)
+        return Fail("CCommRemoteServer::SetCertificateFiles: a certificate file and a key file are needed");
+    m_identity = TTlsIdentity {};
+    m_identity.certFile = xResolveFileName(certFile);
+    m_identity.keyFile = xResolveFileName(keyFile);
+    m_ownIdentity = true;
+    return 1;
+}
+
+long CCommRemoteServer::SetCertificatePem(const char* certPem, const char* keyPem)
+{
+    if (!certPem || !*certPem || !keyPem || !*keyPem)
+        return Fail("CCommRemoteServer::SetCertificatePem: a certificate and a key are needed");
+    m_identity = TTlsIdentity {};
+    m_identity.certPem = certPem;
+    m_identity.keyPem = keyPem;
+    m_ownIdentity = true;
+    return 1;
+}
+
+long CCommRemoteServer::SetCallbackFunction(TCommAcceptCallback callback, void* user, long value)
+{
+    m_callback = callback;
+    m_user = user;
+    m_value = value;
+    return 1;
+}
+
+long CCommRemoteServer::Startup()
+{
+    xTlsFreeContext(m_context);
+    std::string reason;
+    m_context = xTlsNewServerContext(m_ownIdentity ? m_identity : xCommState().serverIdentity, reason);
+    if (!m_context)
+        return Fail("CCommRemoteServer::Startup: %s", reason.c_str());
+    return 1;
+}
+
+long CCommRemoteServer::Closedown()
+{
+    xNetClose(m_accepted);
+    m_accepted = kNoSocket;
+    if (m_listener != kNoSocket)
+        Log("stopped listening on port %ld", m_port);
+    xNetClose(m_listener);
+    m_listener = kNoSocket;
+    xTlsFreeContext(m_context);
+    m_context = nullptr;
+    return 1;
+}
+
+long CCommRemoteServer::StartListen()
+{
+    if (!m_context)
+        return Fail("CCommRemoteServer::StartListen: Startup was not called");
+    if (m_listener != kNoSocket)
+        return 1;
+    std::string reason;
+    uint16_t bound = 0;
+    m_listener = xNetListen(
+        m_bindAddress.empty() ? nullptr : m_bindAddress.c_str(), static_cast<uint16_t>(m_port), &bound, reason);
+    if (m_listener == kNoSocket)
+        return Fail("CCommRemoteServer::StartListen: %s", reason.c_str());
+    m_port = bound;
+    Log("listening on port %ld", m_port);
+    return 1;
+}
+
+long CCommRemoteServer::NonBlockedStartListenHandler()
+{
+    if (m_listener == kNoSocket)
+        return Fail("CCommRemoteServer::NonBlockedStartListenHandler: StartListen did not succeed");
+    return 1;
+}
+
+long CCommRemoteServer::NonBlockedHandler()
+{
+    if (m_listener == kNoSocket)
+        return Fail("CCommRemoteServer::NonBlockedHandler: the server is not listening");
+    for (int i = 0; i < kMaxAcceptsPerPass; ++i) {
+        std::string reason;
+        TNetSocket socket = kNoSocket;
+        ENetStatus status = xNetAccept(m_listener, &socket, reason);
+        if (status == ENetStatus::Again)
+            return 1;
+        if (status != ENetStatus::Done)
+            return Fail("CCommRemoteServer::NonBlockedHandler: %s", reason.c_str());
+        m_accepted = socket;
+        Log("accepted a connection");
+        if (m_callback)
+            m_callback(this, m_user, m_value);
+        // Not taken by the callback: nobody wants it.
+        xNetClose(m_accepted);
+        m_accepted = kNoSocket;
+    }
+    return 1;
+}
+
+TNetSocket CCommRemoteServer::TakeAcceptedSocket()
+{
+    TNetSocket socket = m_accepted;
+    m_accepted = kNoSocket;
+    return socket;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A listening server: accepts TLS connections on a port and hands each to the
+// accept callback, which makes a link for it (CCommRemoteClient::
+// SetConnectFromServer). A connection the callback does not take is closed.
+//
+//   server.SetPortA(port); server.SetCallbackFunction(OnAccept, table, 0);
+//   server.Startup(); server.StartListen();
+//   while (!server.RemoteServerRunning()) server.NonBlockedStartListenHandler();
+//   each pass: server.NonBlockedHandler();
+
+#include <cstdint>
+#include <string>
+
+#include "corekitcomm/CCommBase.h"
+#include "corekitcomm/xCommNet.h"
+
+class CCommRemoteServer;
+
+// Called inside NonBlockedHandler for each new connection; the result is not used.
+using TCommAcceptCallback = long (*)(CCommRemoteServer* server, void* user, long value);
+
+class CCommRemoteServer : public CCommBase {
+public:
+    CCommRemoteServer();
+    ~CCommRemoteServer() override;
+
+    const char* GetClassNameA() override;
+    // Makes the TLS side from the server's certificate (its own, else the
+    // process's, xCommSetServerCertificate...).
+    long Startup() override;
+    long Closedown() override;
+    // Accepts what waits (at most kMaxAcceptsPerPass a pass); 0 once the
+    // listening socket failed.
+    long NonBlockedHandler() override;
+
+    // Port 0 takes any free port (GetPortA tells which after StartListen).
+    long SetPortA(long port);
+    long GetPortA() const { return m_port; }
+    // The address to listen on (default: every IPv4 address).
+    long SetBindAddress(const char* host);
+    long SetCertificateFiles(const char* certFile, const char* keyFile);
+    long SetCertificatePem(const char* certPem, const char* keyPem);
+    long SetCallbackFunction(TCommAcceptCallback callback, void* user, long value);
+    long StartListen();
+    long NonBlockedStartListenHandler();
+    long RemoteServerRunning() const { return m_listener != kNoSocket ? 1 : 0; }
+
+    // For the link of the accept callback: the connection being handed over
+    // (kNoSocket when there is none), and the TLS side of the server.
+    TNetSocket TakeAcceptedSocket();
+    STlsContext* GetTlsContext() const { return m_context; }
+
+    static constexpr int kMaxAcceptsPerPass = 32;
+
+private:
+    long m_port = 0;
+    std::string m_bindAddress;
+    TTlsIdentity m_identity;
+    bool m_ownIdentity = false;
+    TCommAcceptCallback m_callback = nullptr;
+    void* m_user = nullptr;
+    long m_value = 0;
+    STlsContext* m_context = nullptr;
+    TNetSocket m_listener = kNoSocket;
+    TNetSocket m_accepted = kNoSocket;
+};

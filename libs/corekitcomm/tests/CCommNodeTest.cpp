@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommTestSupport.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/SGlobals.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+class CCommNodeTest : public CCommTest { };
+
+std::unique_ptr<CCommNode> MakeNode(const char* prefix, const char* suffix, long table, unsigned long id, long type)
+{
+    auto node = std::make_unique<CCommNode>();
+    EXPECT_EQ(node->SetLog(0), 1);
+    EXPECT_EQ(node->SetId(id), 1);
+    EXPECT_EQ(suffix ? node->SetName(prefix, suffix, table, 0, 0) : node->SetName(prefix, table, 0, 0), 1);
+    EXPECT_EQ(node->SetObjName(prefix, type == 3 ? "Client" : "Server"), 1);
+    EXPECT_EQ(node->InitCommNode(type), 1);
+    return node;
+}
+
+long SendSeat(CCommNode& node, long seat)
+{
+    return node.SendInit() && node.NewItem("Seat", KLONG, seat, KEND) && node.SendVIVUPacket();
+}
+
+// The seat of the packet in the receive document; -1 without one.
+long ReadSeat(CCommNode& node)
+{
+    long seat = -1;
+    CKCBL* recv = node.GetRecvKCBL();
+    recv->MainChunk();
+    recv->FirstItem();
+    if (!recv->GetItem("Seat", KLONG, &seat, KEND))
+        return -1;
+    return seat;
+}
+
+long Receive(CCommNode& node)
+{
+    if (!node.IsDataAvailable() || !node.RecvVIVUPacket())
+        return -1;
+    long seat = ReadSeat(node);
+    node.RecvVIVUFree();
+    return seat;
+}
+
+TEST_F(CCommNodeTest, EndsOfOneNameAndIdExchangePacketsInOrderInTheSamePass)
+{
+    auto server = MakeNode("qj", ":playerNode", 1234, 0, 2);
+    auto client = MakeNode("qj", ":playerNode", 1234, 0, 3);
+    auto otherTable = MakeNode("qj", ":playerNode", 1235, 0, 3);
+    EXPECT_STREQ(server->GetName(), "qj:playerNode1234");
+    for (long seat = 0; seat < 3; ++seat)
+        ASSERT_EQ(SendSeat(*server, seat), 1);
+    for (long seat = 0; seat < 3; ++seat)
+        EXPECT_EQ(Receive(*client), seat);
+    EXPECT_EQ(client->IsDataAvailable(), 0);
+    EXPECT_EQ(otherTable->IsDataAvailable(), 0);
+    EXPECT_EQ(server->IsDataAvailable(), 0) << "a sender does not hear itself";
+    ASSERT_EQ(SendSeat(*client, 7), 1);
+    EXPECT_EQ(Receive(*server), 7);
+    EXPECT_EQ(client->RecvVIVUPacket(), 0) << "nothing waits";
+}
+
+TEST_F(CCommNodeTest, PacketsWaitForTheirEndToOpenAndDuplicateEndsAreRefused)
+{
+    auto server = MakeNode("InfoNode", nullptr, 0, 1111, 2);
+    ASSERT_EQ(SendSeat(*server, 4), 1);
+    ASSERT_EQ(SendSeat(*server, 5), 1);
+    auto client = std::make_unique<CCommNode>();
+    ASSERT_EQ(client->SetId(1111), 1);
+    ASSERT_EQ(client->SetName("InfoNode0"), 1);
+    EXPECT_EQ(client->SendInit(), 0) << "not initialised";
+    ASSERT_EQ(client->InitCommNode(3), 1);
+    EXPECT_EQ(Receive(*client), 4);
+    EXPECT_EQ(Receive(*client), 5);
+
+    CCommNode twin;
+    ASSERT_EQ(twin.SetId(1111), 1);
+    ASSERT_EQ(twin.SetName("InfoNode0"), 1);
+    EXPECT_EQ(twin.InitCommNode(3), 0);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("exists already"), std::string::npos);
+    EXPECT_EQ(twin.InitCommNode(4), 0);
+    client.reset();
+    EXPECT_EQ(twin.InitCommNode(3), 1) << "the place is free once the first end is gone";
+}
+
+TEST_F(CCommNodeTest, SnoopingLeavesPacketsQueued)
+{
+    auto server = MakeNode("qj", ":slotAllocNode", 9, 0, 2);
+    auto client = MakeNode("qj", ":slotAllocNode", 9, 0, 3);
+    for (long seat = 1; seat <= 3; ++seat)
+        ASSERT_EQ(SendSeat(*client, seat), 1);
+    EXPECT_EQ(server->SnoopIsDataAvailable(), 0) << "peeking is off";
+    EXPECT_EQ(server->SnoopRecvVIVUPacket(), 0);
+    ASSERT_EQ(server->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(server->SnoopIsDataAvailable(), 1);
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadSeat(*server), 1);
+    server->SnoopFreeVIVU();
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadSeat(*server), 2);
+    ASSERT_EQ(server->SnoopDeletePacket(), 1) << "packet 2 leaves the queue";
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadSeat(*server), 3);
+    EXPECT_EQ(server->SnoopIsDataAvailable(), 0) << "every packet was peeked at";
+    server->SnoopFreeVIVU();
+    // Peeking again starts at the oldest packet, which is still there.
+    ASSERT_EQ(server->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadSeat(*server), 1);
+    ASSERT_EQ(server->SnoopSetSnooping(0), 1);
+    EXPECT_EQ(Receive(*server), 1);
+    EXPECT_EQ(Receive(*server), 3);
+    EXPECT_EQ(server->IsDataAvailable(), 0);
+    EXPECT_EQ(server->SnoopDeletePacket(), 0) << "nothing peeked since";
+}
+
+TEST_F(CCommNodeTest, SessionIndexesTravelWithThePackets)
+{
+    auto server = MakeNode("vq", nullptr, 44, 0, 2);
+    auto client = MakeNode("vq", nullptr, 44, 0, 3);
+    ASSERT_EQ(server->SetUseSessionIndex(1), 1);
+    ASSERT_EQ(SendSeat(*server, 1), 1);
+    EXPECT_EQ(server->NewSessionIndex(), 1u);
+    EXPECT_EQ(server->NewSessionIndex(), 2u);
+    ASSERT_EQ(SendSeat(*server, 2), 1);
+    ASSERT_EQ(client->RecvVIVUPacket(), 1);
+    EXPECT_EQ(client->GetRecvSessionIndex(), 0u);
+    ASSERT_EQ(client->RecvVIVUPacket(), 1);
+    EXPECT_EQ(client->GetRecvSessionIndex(), 2u);
+    EXPECT_EQ(client->GetSessionIndex(), 2u) << "a node that does not stamp follows what it received";
+    EXPECT_EQ(server->GetSessionIndex(), 2u);
+}
+
+TEST_F(CCommNodeTest, BuiltPacketArrivesAsIfItCameWithItsSessionIndex)
+{
+    auto client = MakeNode("qf", nullptr, 7, 0, 3);
+    const char text[] = "Seat = 6\n";
+    SXPacket* packet = CCommNode::BuildPacket(
+        2, client->GetId(), client->GetName(), client->GetNodeType(), 41, text, static_cast<long>(std::strlen(text)));
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->GetPacketType(), 2);
+    ASSERT_EQ(client->RecvIncomingFromComm(packet), 1);
+    EXPECT_EQ(xFreeMem(packet, __FILE__, __LINE__), 1) << "the built packet stays the caller's";
+    ASSERT_EQ(client->RecvVIVUPacket(), 1);
+    EXPECT_EQ(client->GetRecvSessionIndex(), 41u);
+    EXPECT_EQ(ReadSeat(*client), 6);
+
+    SXPacket* stranger = CCommNode::BuildPacket(2, 0, "qf8", 3, 0, text, 4);
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(client->RecvIncomingFromComm(stranger), 0) << "a packet of another node";
+    xFreeMem(stranger, __FILE__, __LINE__);
+    EXPECT_EQ(CCommNode::BuildPacket(1, 0, "qf7", 3, 0, text, 4), nullptr);
+    EXPECT_EQ(CCommNode::BuildPacket(2, 0, "qf7", 3, 0, nullptr, 4), nullptr);
+    EXPECT_EQ(client->IsDataAvailable(), 0);
+}
+
+struct TCallbackLog {
+    std::vector<std::string> texts;
+    std::string swallow;
+};
+TCallbackLog s_log;
+
+long SwallowingCallback(CCommNode*, char** text, long* length, long* keep)
+{
+    EXPECT_EQ(*keep, 1);
+    std::string seen(*text, static_cast<size_t>(*length));
+    s_log.texts.push_back(seen);
+    if (seen.find(s_log.swallow) != std::string::npos)
+        *keep = 0;
+    return 1;
+}
+
+TEST_F(CCommNodeTest, KeepFlagOfTheCallbacksSwallowsPackets)
+{
+    s_log = TCallbackLog {};
+    auto server = MakeNode("zqt", nullptr, 3, 0, 2);
+    auto client = MakeNode("zqt", nullptr, 3, 0, 3);
+    ASSERT_EQ(client->SetPacketCallbackRecv(SwallowingCallback), 1);
+    s_log.swallow = "Seat = 2";
+    for (long seat = 1; seat <= 3; ++seat)
+        ASSERT_EQ(SendSeat(*server, seat), 1);
+    EXPECT_EQ(s_log.texts.size(), 3u) << "the callback runs as each packet arrives";
+    EXPECT_EQ(Receive(*client), 1);
+    EXPECT_EQ(Receive(*client), 3);
+    EXPECT_EQ(client->IsDataAvailable(), 0);
+
+    ASSERT_EQ(server->SetPacketCallbackSend(SwallowingCallback), 1);
+    s_log.swallow = "Seat = 5";
+    ASSERT_EQ(SendSeat(*server, 5), 1);
+    EXPECT_EQ(client->IsDataAvailable(), 0) << "swallowed before it left";
+}
+
+// The client table's way of replaying a round: a reconnect node whose
+// callback hands each packet on to the table node, while packets that reach
+// the table node directly in the meantime are put aside.
+struct TReplay {
+    CCommNode* table = nullptr;
+    long reinjecting = 0;
+    std::vector<std::string> putAside;
+};
+TReplay s_replay;
+
+long ReconnectCallback(CCommNode*, char** text, long* length, long* keep)
+{
+    *keep = 0;
+    SXPacket* packet = CCommNode::BuildPacket(
+        2, s_replay.table->GetId(), s_replay.table->GetName(), s_replay.table->GetNodeType(), 0, *text, *length);
+    s_replay.reinjecting = 1;
+    EXPECT_EQ(s_replay.table->RecvIncomingFromComm(packet), 1);
+    s_replay.reinjecting = 0;
+    xFreeMem(packet, __FILE__, __LINE__);
+    return 1;
+}
+
+long TableCallback(CCommNode*, char** text, long* length, long* keep)
+{
+    if (!s_replay.reinjecting) {
+        s_replay.putAside.emplace_back(*text, static_cast<size_t>(*length));
+        *keep = 0;
+    }
+    return 1;
+}
+
+TEST_F(CCommNodeTest, CallbacksMayHandPacketsToAnotherNodeInOrder)
+{
+    s_replay = TReplay {};
+    auto serverTable = MakeNode("wq", nullptr, 12, 0, 2);
+    auto serverReconnect = MakeNode("wq", nullptr, 12, 77, 2);
+    auto clientTable = MakeNode("wq", nullptr, 12, 0, 3);
+    auto clientReconnect = MakeNode("wq", nullptr, 12, 77, 3);
+    s_replay.table = clientTable.get();
+    clientReconnect->SetPacketCallbackRecv(ReconnectCallback);
+    clientTable->SetPacketCallbackRecv(TableCallback);
+    ASSERT_EQ(SendSeat(*serverReconnect, 1), 1);
+    ASSERT_EQ(SendSeat(*serverTable, 9), 1);
+    ASSERT_EQ(SendSeat(*serverReconnect, 2), 1);
+    EXPECT_EQ(clientReconnect->IsDataAvailable(), 0);
+    EXPECT_EQ(Receive(*clientTable), 1);
+    EXPECT_EQ(Receive(*clientTable), 2);
+    EXPECT_EQ(clientTable->IsDataAvailable(), 0);
+    ASSERT_EQ(s_replay.putAside.size(), 1u);
+    EXPECT_NE(s_replay.putAside[0].find("Seat = 9"), std::string::npos);
+}
+
+TEST_F(CCommNodeTest, DamagedPacketIsAnErrorAndDoesNotBlockTheQueue)
+{
+    auto server = MakeNode("jz", nullptr, 5, 0, 2);
+    auto client = MakeNode("jz", nullptr, 5, 0, 3);
+    const char binary[] = { 'S', 'e', 'a', 't', ' ', '=', ' ', '\x01', '\x02', '\n' };
+    ASSERT_EQ(server->SendPacket(binary, sizeof(binary)), 1);
+    ASSERT_EQ(SendSeat(*server, 8), 1);
+    EXPECT_EQ(client->RecvVIVUPacket(), 0);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("does not read"), std::string::npos);
+    EXPECT_EQ(Receive(*client), 8);
+    EXPECT_EQ(server->SendPacket(nullptr, 3), 0);
+    EXPECT_EQ(server->SendPacket("x", -1), 0);
+}
+
+TEST_F(CCommNodeTest, QueueThatNobodyReadsIsBounded)
+{
+    auto server = MakeNode("x3q", nullptr, 1, 0, 2);
+    auto client = MakeNode("x3q", nullptr, 1, 0, 3);
+    long sent = 0;
+    while (sent < static_cast<long>(CCommEndpoint::kMaxQueuedPackets) && server->SendPacket("x", 1))
+        ++sent;
+    EXPECT_EQ(sent, static_cast<long>(CCommEndpoint::kMaxQueuedPackets));
+    EXPECT_EQ(server->SendPacket("x", 1), 0) << "one too many";
+    ASSERT_EQ(client->RecvVIVUPacket(), 1);
+    EXPECT_EQ(server->SendPacket("x", 1), 1) << "room again";
+}
+
+TEST_F(CCommNodeTest, NamesAreCheckedBeforeTheNodeOpens)
+{
+    CCommNode node;
+    EXPECT_EQ(node.InitCommNode(3), 0) << "no name";
+    EXPECT_EQ(node.SetName(""), 0);
+    EXPECT_EQ(node.SetName("tab\there"), 0);
+    EXPECT_EQ(node.SetName(nullptr, 5, 0, 0), 0);
+    ASSERT_EQ(node.SetName("qk", ":timeDiff", 12, 3, 0), 1);
+    EXPECT_STREQ(node.GetName(), "qk:timeDiff12:3");
+    ASSERT_EQ(node.InitCommNode(2), 1);
+    EXPECT_EQ(node.SetName("other"), 0) << "not once open";
+    EXPECT_EQ(node.SetId(5), 0);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CommLinkHarness.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/win/SGlobals.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+class CCommRemoteClientTest : public CCommTest { };
+
+std::string CurrentError()
+{
+    const char* text = glb->error.GetError(nullptr);
+    return text ? text : "";
+}
+
+TEST_F(CCommRemoteClientTest, RawTextsTravelBothWaysInOrder)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect()) << h.client.GetErrorMessage();
+    CCommRemoteClient& peer = *h.accepted.front();
+
+    ASSERT_EQ(h.client.SendRawData("MayEnter", 9), 1);
+    EXPECT_EQ(ReceiveRaw(h, peer), std::string("MayEnter", 9));
+    ASSERT_EQ(peer.SendRawData("Yes", 4), 1);
+    EXPECT_EQ(ReceiveRaw(h, h.client), std::string("Yes", 4));
+
+    // Many packets at once, one of them larger than a TLS record.
+    std::string big(300000, 'b');
+    for (int i = 0; i < 50; ++i) {
+        std::string text = "packet " + std::to_string(i);
+        ASSERT_EQ(h.client.SendRawData(text.c_str(), static_cast<long>(text.size() + 1)), 1);
+    }
+    ASSERT_EQ(h.client.SendRawData(big.data(), static_cast<long>(big.size())), 1);
+    for (int i = 0; i < 50; ++i) {
+        std::string text = "packet " + std::to_string(i);
+        ASSERT_EQ(ReceiveRaw(h, peer), std::string(text.c_str(), text.size() + 1));
+    }
+    EXPECT_EQ(ReceiveRaw(h, peer), big);
+    EXPECT_TRUE(PumpUntil([&] {
+        h.Pass();
+        return h.client.IsFlushed() != 0;
+    }));
+    void* none = reinterpret_cast<void*>(1);
+    long length = 5;
+    EXPECT_EQ(peer.RecvRawData(&none, &length), 0);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(CCommRemoteClientTest, HostNameIsCheckedAgainstTheCertificate)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient("localhost"));
+    ASSERT_TRUE(h.Connect()) << h.client.GetErrorMessage();
+
+    // The certificate names 127.0.0.1 and localhost, not 127.0.0.2.
+    CLinkHarness other;
+    ASSERT_TRUE(other.Listen("127.0.0.2"));
+    ASSERT_TRUE(other.StartClient("127.0.0.2"));
+    EXPECT_FALSE(other.Connect());
+    EXPECT_NE(std::string(other.client.GetErrorMessage()).find("not trusted"), std::string::npos)
+        << other.client.GetErrorMessage();
+}
+
+TEST_F(CCommRemoteClientTest, ServerOfAnotherAuthorityIsRefused)
+{
+    TTestPki stranger = MakeTestPki("stranger CA");
+    CLinkHarness h;
+    ASSERT_EQ(h.server.SetCertificatePem(stranger.serverCertPem.c_str(), stranger.serverKeyPem.c_str()), 1);
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    EXPECT_FALSE(h.Connect());
+    EXPECT_EQ(h.client.IsConnected(), 0);
+    EXPECT_NE(std::string(h.client.GetErrorMessage()).find("not trusted"), std::string::npos)
+        << h.client.GetErrorMessage();
+    EXPECT_NE(CurrentError().find("not trusted"), std::string::npos);
+    EXPECT_EQ(h.client.SendRawData("Login", 6), 0) << "nothing goes over a refused link";
+}
+
+TEST_F(CCommRemoteClientTest, ServerWithoutCertificateDoesNotStart)
+{
+    CCommRemoteServer server;
+    ASSERT_EQ(xCommSetServerCertificatePem("", ""), 0);
+    ASSERT_EQ(server.SetCertificatePem("not a certificate", "not a key"), 1);
+    EXPECT_EQ(server.Startup(), 0);
+    EXPECT_NE(std::string(server.GetErrorMessage()).find("certificate"), std::string::npos);
+    EXPECT_EQ(server.StartListen(), 0);
+}
+
+TEST_F(CCommRemoteClientTest, LostPeerIsReportedByTheHandler)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect());
+    h.accepted.clear(); // the server side goes away
+    long result = 1;
+    EXPECT_TRUE(PumpUntil([&] {
+        h.server.NonBlockedHandler();
+        result = h.client.NonBlockedHandler();
+        return result == 0;
+    }));
+    EXPECT_EQ(h.client.IsConnected(), 0);
+    EXPECT_EQ(h.client.IsFlushed(), 1) << "a lost link has nothing more to send";
+    EXPECT_EQ(h.client.NonBlockedHandler(), 0) << "and stays lost";
+    EXPECT_EQ(h.client.SendRawData("x", 2), 0);
+}
+
+TEST_F(CCommRemoteClientTest, OversizedPacketCostsThePeerItsLinkAndNothingElse)
+{
+    CLinkHarness h;
+    h.acceptedMaxPacket = 1024;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect());
+    CCommRemoteClient second;
+    ASSERT_TRUE(second.SetRemoteLocation("127.0.0.1", h.server.GetPortA()) && second.Startup() && second.Connect());
+    ASSERT_TRUE(PumpUntil([&] {
+        h.Pass();
+        second.NonBlockedConnectHandler();
+        return second.IsConnected() && h.accepted.size() == 2;
+    }));
+
+    std::string big(2000, 'x');
+    ASSERT_EQ(h.client.SendRawData(big.data(), static_cast<long>(big.size())), 1);
+    CCommRemoteClient& victim = *h.accepted[0];
+    long result = 1;
+    EXPECT_TRUE(PumpUntil([&] {
+        h.client.NonBlockedHandler();
+        result = victim.NonBlockedHandler();
+        return result == 0;
+    }));
+    EXPECT_NE(std::string(victim.GetErrorMessage()).find("larger than the limit"), std::string::npos)
+        << victim.GetErrorMessage();
+    // The other link works on.
+    ASSERT_EQ(second.SendRawData("still here", 11), 1);
+    EXPECT_EQ(ReceiveRaw(h, *h.accepted[1]), std::string("still here", 11));
+}
+
+TEST_F(CCommRemoteClientTest, PlainBytesInsteadOfTlsLoseTheLink)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(h.server.GetPortA()));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const char garbage[] = "GET / HTTP/1.0\r\n\r\nLogin = user, password\r\n";
+    ASSERT_EQ(send(fd, garbage, sizeof(garbage), 0), static_cast<ssize_t>(sizeof(garbage)));
+    ASSERT_TRUE(PumpUntil([&] {
+        h.server.NonBlockedHandler();
+        return !h.accepted.empty();
+    }));
+    long result = 1;
+    EXPECT_TRUE(PumpUntil([&] {
+        result = h.accepted[0]->NonBlockedHandler();
+        return result == 0;
+    }));
+    EXPECT_EQ(h.accepted[0]->IsConnected(), 0);
+    close(fd);
+}
+
+TEST_F(CCommRemoteClientTest, PacketCallbacksSeeEveryPacketAndMaySwallowIt)
+{
+    static std::vector<std::string> s_seen;
+    static long s_sent = 0;
+    s_seen.clear();
+    s_sent = 0;
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect());
+    CCommRemoteClient& peer = *h.accepted.front();
+    peer.SetPacketCallbackRecv([](SXPacket* packet, SXPacketCNode* node, long* keep) -> long {
+        EXPECT_EQ(*keep, 1);
+        EXPECT_EQ(packet->GetPacketType(), 1);
+        EXPECT_EQ(node, nullptr);
+        std::string text(reinterpret_cast<char*>(packet->GetData()));
+        EXPECT_EQ(packet->GetPacketSize(), static_cast<long>(12 + text.size() + 1));
+        s_seen.push_back(text);
+        if (text == "swallow")
+            *keep = 0;
+        return 1;
+    });
+    h.client.SetPacketCallbackSend([](SXPacket* packet, SXPacketCNode*, long* keep) -> long {
+        ++s_sent;
+        if (std::strcmp(reinterpret_cast<char*>(packet->GetData()), "never") == 0)
+            *keep = 0;
+        return 1;
+    });
+    ASSERT_EQ(h.client.SendRawData("never", 6), 1);
+    ASSERT_EQ(h.client.SendRawData("swallow", 8), 1);
+    ASSERT_EQ(h.client.SendRawData("keep", 5), 1);
+    EXPECT_EQ(ReceiveRaw(h, peer), std::string("keep", 5));
+    EXPECT_EQ(s_seen, (std::vector<std::string> { "swallow", "keep" }));
+    EXPECT_EQ(s_sent, 3);
+}
+
+TEST_F(CCommRemoteClientTest, CallsOutOfOrderFailWithAReason)
+{
+    CCommRemoteClient link;
+    EXPECT_EQ(link.Connect(), 0) << "no Startup";
+    ASSERT_EQ(link.Startup(), 1);
+    EXPECT_EQ(link.Connect(), 0) << "no remote location";
+    EXPECT_EQ(link.SetRemoteLocation("127.0.0.1", 70000), 0);
+    EXPECT_EQ(link.SetRemoteLocation(nullptr, 80), 0);
+    EXPECT_EQ(link.NonBlockedHandler(), 0);
+    EXPECT_EQ(link.SendRawData("x", 2), 0);
+    EXPECT_STRNE(link.GetErrorMessage(), "");
+    EXPECT_EQ(link.IsConnected(), 0);
+    EXPECT_EQ(link.IsFlushed(), 1);
+    EXPECT_EQ(link.SetConnectFromServer(nullptr), 0);
+    EXPECT_STREQ(link.GetClassNameA(), "CCommRemoteClient");
+}
+
+TEST_F(CCommRemoteClientTest, ConnectionRefusedFails)
+{
+    CCommRemoteClient link;
+    ASSERT_TRUE(link.SetRemoteLocation("127.0.0.1", FreeLoopbackPort()) && link.Startup() && link.Connect());
+    long result = 1;
+    EXPECT_TRUE(PumpUntil([&] {
+        result = link.NonBlockedConnectHandler();
+        return result == 0;
+    }));
+    EXPECT_EQ(link.IsConnected(), 0);
+    EXPECT_NE(std::string(link.GetErrorMessage()).find("connect"), std::string::npos) << link.GetErrorMessage();
+}
+
+} // namespace
