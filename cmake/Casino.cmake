@@ -21,12 +21,14 @@ function(casino_outside_stage target folder)
     BUILD_RPATH "${CASINO_STAGE}")
 endfunction()
 
-# casino_add_tests(<name> DIR <tests-folder> LIBS <libs>...): one GoogleTest
-# executable of every *.cpp in the folder, its cases registered with CTest.
-# Tests run headless: SDL gets its dummy drivers, and each test starts in a
-# scratch folder of its own under the build tree.
+# casino_add_tests(<name> DIR <tests-folder> LIBS <libs>... [LABEL <label>]):
+# one GoogleTest executable of every *.cpp in the folder, its cases registered
+# with CTest. Tests run headless: SDL gets its dummy drivers, and each test
+# starts in a scratch folder of its own under the build tree. Tests with a
+# LABEL carry it and choose their video driver themselves (the tests of real
+# windows under a virtual X server).
 function(casino_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBS" ${ARGN})
   if(NOT CASINO_TESTS)
     return()
   endif()
@@ -38,10 +40,17 @@ function(casino_add_tests name)
   casino_outside_stage(${name} tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} corekit_testing GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CASINO_TEST_DATA="${ARG_DIR}/data")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+  if(ARG_LABEL)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+  endif()
 endfunction()
 
 # casino_add_fuzz(<name> SOURCE <file> CORPUS <dir> LIBS <libs>...): a libFuzzer

@@ -384,6 +384,9 @@ long xPlatRegisterClass(const char* className, TWindowProc proc)
 {
     if (s_class.registered)
         return 0;
+    // The framework draws the picture itself: the window's surface is copied
+    // to the display as it is, without a 3D renderer in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         s_lastError = SDL_GetError();
         return 0;
