@@ -89,7 +89,7 @@ unsigned long CMouseBase::AllocCursor(
     const char* path, const TPoint* framePositions, long frameWidth, long frameHeight, short a, short b)
 {
     CScreenBase* screen = glb->activeScreen;
-    auto* sheet = XNEW((std::nothrow) CBitmap());
+    auto* sheet = XNEW((std::nothrow)CBitmap());
     if (!sheet)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     if (!path || !screen || !sheet->Load(path, 0) || !screen->MakeScreenFormat(sheet, 0)) {
@@ -112,7 +112,7 @@ unsigned long CMouseBase::AllocCursor(
     if (!cursor)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     std::memset(cursor, 0, sizeof(*cursor));
-    cursor->sprite = XNEW((std::nothrow) CSprite());
+    cursor->sprite = XNEW((std::nothrow)CSprite());
     if (!cursor->sprite
         || !cursor->sprite->Create(
             sheet, framePositions, frameWidth, frameHeight, m_x, m_y, kCursorSpriteFlags, kCursorFrameDelay, 1)
@@ -237,9 +237,7 @@ void CMouseBase::ClearSetCursorCalled()
     m_cursorSet = 0;
 }
 
-void CMouseBase::ShowCursor(long /*show*/)
-{
-}
+void CMouseBase::ShowCursor(long /*show*/) { }
 
 void CMouseBase::Exit()
 {
@@ -269,7 +267,7 @@ void CMouseBase::UpdateButtons(bool left, bool right, bool middle)
     m_middle = middle;
     uint32_t held = (left ? kMouseLeft : 0) | (right ? kMouseRight : 0) | (middle ? kMouseMiddle : 0);
     m_buttons = (m_buttons & ~7u) | held;
-    for (uint32_t button : {kMouseLeft, kMouseRight, kMouseMiddle}) {
+    for (uint32_t button : { kMouseLeft, kMouseRight, kMouseMiddle }) {
         bool now = (m_buttons & button) != 0;
         bool before = (m_prevButtons & button) != 0;
         if (now && !before)

@@ -67,12 +67,12 @@ public:
 
     // A cursor from a picture file, converted to the active screen's format;
     // its id, 0 on failure.
-    unsigned long AllocCursor(const char* path, const TPoint* framePositions, long frameWidth, long frameHeight,
-        short a, short b);
+    unsigned long AllocCursor(
+        const char* path, const TPoint* framePositions, long frameWidth, long frameHeight, short a, short b);
     // A cursor from a frame sheet that stays the caller's and must outlive
     // the cursor; its id, 0 on failure. The first cursor becomes current.
-    unsigned long AllocCursor(CBitmap* sheet, const TPoint* framePositions, long frameWidth, long frameHeight,
-        short a, short b);
+    unsigned long AllocCursor(
+        CBitmap* sheet, const TPoint* framePositions, long frameWidth, long frameHeight, short a, short b);
     long FreeCursor(unsigned long id);
     void FreeAllCursors();
     void StartAnim(unsigned long id, long flags, float delay);

@@ -75,13 +75,17 @@ TEST_F(CDibScreenTest, ModeTableHasEveryWindowedModeAndItsTwin)
         const char* name;
     };
     const TRow rows[] = {
-        {640, 480, 24, 13, "Windows 640*480 24bit"}, {640, 480, 16, 14, "Windows 640*480 16bit"},
-        {640, 480, 8, 15, "Windows 640*480 8bit"}, {800, 600, 8, 19, "Windows 800*600 8bit"},
-        {800, 600, 16, 21, "Windows 800*600 16bit"}, {800, 600, 24, 23, "Windows 800*600 24bit"},
-        {1024, 768, 8, 25, "Windows 1024*768 8bit"}, {1024, 768, 16, 27, "Windows 1024*768 16bit"},
-        {1024, 768, 24, 29, "Windows 1024*768 24bit"},
+        { 640, 480, 24, 13, "Windows 640*480 24bit" },
+        { 640, 480, 16, 14, "Windows 640*480 16bit" },
+        { 640, 480, 8, 15, "Windows 640*480 8bit" },
+        { 800, 600, 8, 19, "Windows 800*600 8bit" },
+        { 800, 600, 16, 21, "Windows 800*600 16bit" },
+        { 800, 600, 24, 23, "Windows 800*600 24bit" },
+        { 1024, 768, 8, 25, "Windows 1024*768 8bit" },
+        { 1024, 768, 16, 27, "Windows 1024*768 16bit" },
+        { 1024, 768, 24, 29, "Windows 1024*768 24bit" },
     };
-    const long twins[] = {18, 17, 16, 20, 22, 24, 26, 28, 30};
+    const long twins[] = { 18, 17, 16, 20, 22, 24, 26, 28, 30 };
     int i = 0;
     for (screen->ModeFirst(); screen->ModeExists(); screen->ModeNext(), ++i) {
         const SVmode* m = screen->ModeGet();
@@ -114,7 +118,7 @@ TEST_F(CDibScreenTest, AddedModesTakeCustomIdsInPairs)
     for (screen->ModeFirst(); screen->ModeExists(); screen->ModeNext())
         if (screen->ModeGet()->id >= 77)
             ids.push_back(screen->ModeGet()->id);
-    EXPECT_EQ(ids, (std::vector<long>{1024, 1025, 1026, 1027, 77, 78}));
+    EXPECT_EQ(ids, (std::vector<long> { 1024, 1025, 1026, 1027, 77, 78 }));
 }
 
 TEST_F(CDibScreenTest, DecoratedWindowIsCentredOnTheDesktop)
@@ -144,10 +148,10 @@ TEST_F(CDibScreenTest, WindowStylesFollowTheProperties)
 {
     ASSERT_EQ(screen->InitModeRez(640, 480, 24, 1), 1);
     const std::pair<long, uint32_t> cases[] = {
-        {0, 0},
-        {1, XWS_CAPTION | XWS_SYSMENU | XWS_MINIMIZEBOX},
-        {2, XWS_SYSMENU | XWS_THICKFRAME | XWS_MINIMIZEBOX | XWS_MAXIMIZEBOX},
-        {3, XWS_OVERLAPPEDWINDOW},
+        { 0, 0 },
+        { 1, XWS_CAPTION | XWS_SYSMENU | XWS_MINIMIZEBOX },
+        { 2, XWS_SYSMENU | XWS_THICKFRAME | XWS_MINIMIZEBOX | XWS_MAXIMIZEBOX },
+        { 3, XWS_OVERLAPPEDWINDOW },
     };
     for (const auto& [properties, style] : cases) {
         ASSERT_EQ(screen->SetScreenWindowProperties(properties, -1, -1), 1);
@@ -197,7 +201,7 @@ TEST_F(CDibScreenTest, DesktopWindowCentresThePictureAndTheMouseFollows)
     EXPECT_EQ(screen->m_offsetX, ox);
     EXPECT_EQ(screen->m_offsetY, oy);
     // A move over picture point (10, 20) reads (10, 20).
-    TPlatEvent move{EPlatEvent::MouseMove};
+    TPlatEvent move { EPlatEvent::MouseMove };
     move.x = 1;
     ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, move), 1);
     move.x = static_cast<int>(ox + 10);
@@ -243,7 +247,7 @@ TEST_F(CDibScreenTest, PaintCopiesTheWholePictureAtTheClientOffset)
     Open(640, 480, 24, 2, 0);
     auto blue = Picture(640, 480, TRGBA(0, 0, 200));
     screen->DrawBitmapScreenGui(blue.get(), 0, 0, 0, 0, -1, -1, 0, 0);
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::Exposed}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Exposed }), 1);
     xHandler();
     const int ox = screen->m_offsetX;
     const int oy = screen->m_offsetY;
@@ -258,16 +262,16 @@ TEST_F(CDibScreenTest, PaintCopiesTheWholePictureAtTheClientOffset)
 TEST_F(CDibScreenTest, SizeAndActivationMessagesActivateAndDeactivate)
 {
     Open(640, 480, 16, 1, 3);
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::Minimized}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Minimized }), 1);
     xHandler();
     EXPECT_EQ(screen->GetActive(), 0);
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::Restored}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Restored }), 1);
     xHandler();
     EXPECT_EQ(screen->GetActive(), 1);
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::FocusLost}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::FocusLost }), 1);
     xHandler();
     EXPECT_EQ(screen->GetActive(), 0);
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::FocusGained}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::FocusGained }), 1);
     xHandler();
     EXPECT_EQ(screen->GetActive(), 1);
 }
@@ -297,7 +301,7 @@ TEST_F(CDibScreenTest, ExitModeLetsTheWindowGo)
     EXPECT_EQ(screen->LockScreenBuffer(), nullptr);
     EXPECT_EQ(screen->GetActiveMode(), nullptr);
     // Paint messages go to the platform again.
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::Exposed}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Exposed }), 1);
     xHandler();
     EXPECT_EQ(xPlatHasUpdateRegion(sglb->mainWindow), 0);
     // The modes went with it; listing them again works.
@@ -316,12 +320,12 @@ TEST_F(CDibScreenTest, DibCopiesForeignHeaders)
     struct {
         TBitmapInfoHeader header;
         TRGBQuad colours[16];
-    } info{};
+    } info {};
     info.header.size = 40;
     info.header.width = 4;
     info.header.height = 4;
     info.header.bitCount = 4;
-    info.colours[3] = {1, 2, 3, 0};
+    info.colours[3] = { 1, 2, 3, 0 };
     uint8_t pixels[8] = {};
     ASSERT_EQ(dib.Create(reinterpret_cast<TBitmapInfo*>(&info), pixels), 1);
     EXPECT_EQ(dib.GetNumColorEntries(), 16);

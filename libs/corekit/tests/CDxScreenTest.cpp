@@ -81,7 +81,10 @@ protected:
         screen->ReleaseScreenBuffer();
         return static_cast<uint16_t>(p[0] | (p[1] << 8));
     }
-    static uint16_t Rgb565(TRGBA c) { return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+    static uint16_t Rgb565(TRGBA c)
+    {
+        return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+    }
     TRGBA WindowPixel(int x, int y)
     {
         uint8_t rgb[3] = {};
@@ -90,12 +93,12 @@ protected:
     }
 
     CDxScreen* screen = nullptr;
-    TPlatDisplayMode display{};
+    TPlatDisplayMode display {};
 };
 
 TSurfaceDesc Desc(int bits, int indexed, uint32_t r, uint32_t g, uint32_t b)
 {
-    return TSurfaceDesc{640, 480, 640 * bits / 8, bits, indexed, indexed ? 0 : 1, r, g, b};
+    return TSurfaceDesc { 640, 480, 640 * bits / 8, bits, indexed, indexed ? 0 : 1, r, g, b };
 }
 
 } // namespace
@@ -109,17 +112,17 @@ TEST_F(CDxScreenTest, DriverFormatsBecomeModesOrAreSkipped)
         const char* name;
     };
     const TCase cases[] = {
-        {Desc(8, 1, 0, 0, 0), 0, 8, 0, 0, 0, 0, 0, "Direct X fullscreen (8 bit colour, 256 colours)"},
-        {Desc(16, 0, 0xF800, 0x07E0, 0x001F), 0, 16, 11, 5, 0, 5, 6,
-            "Direct X fullscreen (16 bit colour, 32K or 64K colours)"},
-        {Desc(16, 0, 0x7C00, 0x03E0, 0x001F), 0, 16, 10, 5, 0, 5, 5,
-            "Direct X fullscreen (16 bit colour, 32K or 64K colours)"},
-        {Desc(24, 0, 0xFF0000, 0x00FF00, 0x0000FF), 0, 24, 0, 8, 16, 8, 8,
-            "Direct X fullscreen (24 bit colour, 16M colours)"},
-        {Desc(24, 0, 0x0000FF, 0x00FF00, 0xFF0000), 0, 24, 16, 8, 0, 8, 8,
-            "Direct X fullscreen (24 bit colour, 16M colours)"},
-        {Desc(24, 0, 0xFC0000, 0x03F000, 0x000FC0), 1, 0, 0, 0, 0, 0, 0, ""},
-        {Desc(32, 0, 0xFF0000, 0x00FF00, 0x0000FF), 1, 0, 0, 0, 0, 0, 0, ""},
+        { Desc(8, 1, 0, 0, 0), 0, 8, 0, 0, 0, 0, 0, "Direct X fullscreen (8 bit colour, 256 colours)" },
+        { Desc(16, 0, 0xF800, 0x07E0, 0x001F), 0, 16, 11, 5, 0, 5, 6,
+            "Direct X fullscreen (16 bit colour, 32K or 64K colours)" },
+        { Desc(16, 0, 0x7C00, 0x03E0, 0x001F), 0, 16, 10, 5, 0, 5, 5,
+            "Direct X fullscreen (16 bit colour, 32K or 64K colours)" },
+        { Desc(24, 0, 0xFF0000, 0x00FF00, 0x0000FF), 0, 24, 0, 8, 16, 8, 8,
+            "Direct X fullscreen (24 bit colour, 16M colours)" },
+        { Desc(24, 0, 0x0000FF, 0x00FF00, 0xFF0000), 0, 24, 16, 8, 0, 8, 8,
+            "Direct X fullscreen (24 bit colour, 16M colours)" },
+        { Desc(24, 0, 0xFC0000, 0x03F000, 0x000FC0), 1, 0, 0, 0, 0, 0, 0, "" },
+        { Desc(32, 0, 0xFF0000, 0x00FF00, 0x0000FF), 1, 0, 0, 0, 0, 0, 0, "" },
     };
     for (const TCase& c : cases) {
         SVmode mode;
@@ -168,7 +171,7 @@ TEST_F(CDxScreenTest, PagesAlternateAndTheFrontShows)
     EXPECT_EQ(screen->GetActiveMode()->pitch, display.width * 2);
     EXPECT_EQ(screen->IsFullScreen(), 1);
     CPassCounter passes;
-    const long pages[] = {1, 0, 1};
+    const long pages[] = { 1, 0, 1 };
     auto green = Picture(8, 8, TRGBA(0, 252, 0));
     for (long expected : pages) {
         screen->DrawBitmapScreenGui(green.get(), 0, 0, 10, 10, -1, -1, 0, 0);
@@ -225,12 +228,12 @@ TEST_F(CDxScreenTest, ActivationRepaintsBothPages)
     const TRGBA colour(10, 120, 230);
     FillPersistent(colour);
     xPlatLoseDisplaySurfaces();
-    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {EPlatEvent::FocusGained}), 1);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::FocusGained }), 1);
     TWinMessage m;
     while (xPlatPeekMessage(&m))
         xPlatDispatch(m);
     EXPECT_EQ(screen->OkToDrawToScreen(), 1);
-    for (XHSURFACE page : {screen->m_front, screen->m_back}) {
+    for (XHSURFACE page : { screen->m_front, screen->m_back }) {
         const uint8_t* p = xPlatLockSurface(page, nullptr);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p[0], 230);

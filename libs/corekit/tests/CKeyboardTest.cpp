@@ -41,9 +41,9 @@ protected:
 
     void Key(EPlatEvent kind, uint32_t vk, const char* text = nullptr)
     {
-        ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, {kind, vk}), 1);
+        ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { kind, vk }), 1);
         if (text) {
-            TPlatEvent typed{EPlatEvent::Text};
+            TPlatEvent typed { EPlatEvent::Text };
             typed.text = text;
             ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, typed), 1);
         }
@@ -70,7 +70,7 @@ TEST_F(CKeyboardTest, LetterQueuesItsCharacterAndSetsItsKeyState)
 {
     Press('A', "a");
     Release('A');
-    EXPECT_EQ(Drain(), (Events{{97, 1}, {97, 0}}));
+    EXPECT_EQ(Drain(), (Events { { 97, 1 }, { 97, 0 } }));
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_A), 2);
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_A), 0);
     EXPECT_EQ(glb->keyboard->GetPressed(), 0);
@@ -79,7 +79,7 @@ TEST_F(CKeyboardTest, LetterQueuesItsCharacterAndSetsItsKeyState)
 TEST_F(CKeyboardTest, KeysWithoutCharacterQueueTheirCodes)
 {
     Press(XVK_F1 + 4);
-    EXPECT_EQ(Drain(), (Events{{XKEY_F5, 1}}));
+    EXPECT_EQ(Drain(), (Events { { XKEY_F5, 1 } }));
     EXPECT_EQ(glb->keyboard->GetPressed(), 1);
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_F5), 3);
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_F5), 1);
@@ -87,7 +87,7 @@ TEST_F(CKeyboardTest, KeysWithoutCharacterQueueTheirCodes)
     Press(XVK_LEFT);
     Press(XVK_NUMPAD0 + 7, "7");
     Press(XVK_RETURN);
-    EXPECT_EQ(Drain(), (Events{{XKEY_F5, 0}, {XKEY_LEFT, 1}, {'7', 1}, {XKEY_ENTER, 1}}));
+    EXPECT_EQ(Drain(), (Events { { XKEY_F5, 0 }, { XKEY_LEFT, 1 }, { '7', 1 }, { XKEY_ENTER, 1 } }));
     // The numeric pad's digit types '7' and holds its own key.
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_NP7), 3);
 }
@@ -96,7 +96,7 @@ TEST_F(CKeyboardTest, KeysBeyondTheTableOnlyTypeTheirCharacter)
 {
     Press(XVK_OEM_COMMA, ",");
     Press(XVK_LWIN);
-    EXPECT_EQ(Drain(), (Events{{',', 1}}));
+    EXPECT_EQ(Drain(), (Events { { ',', 1 } }));
     EXPECT_EQ(glb->keyboard->GetPressed(), 0);
 }
 
@@ -109,8 +109,9 @@ TEST_F(CKeyboardTest, ShiftQueuesGenericAndSideKeysWithModifiers)
     const uint32_t ls = kKeyFlagLShift;
     // A lone side going up cannot be told apart: both sides and the generic
     // key go up.
-    EXPECT_EQ(Drain(), (Events{{XKEY_SHIFT, 1 | ls}, {XKEY_LSHIFT, 1 | ls}, {'A', 1 | ls}, {'A', ls},
-                          {XKEY_LSHIFT, 0}, {XKEY_RSHIFT, 0}, {XKEY_SHIFT, 0}}));
+    EXPECT_EQ(Drain(),
+        (Events { { XKEY_SHIFT, 1 | ls }, { XKEY_LSHIFT, 1 | ls }, { 'A', 1 | ls }, { 'A', ls }, { XKEY_LSHIFT, 0 },
+            { XKEY_RSHIFT, 0 }, { XKEY_SHIFT, 0 } }));
     EXPECT_EQ(glb->keyboard->GetPressed(), 0);
 }
 
@@ -120,8 +121,8 @@ TEST_F(CKeyboardTest, ReleasingOneOfTwoHeldSidesNamesThatSide)
     Press(XVK_RCONTROL);
     Release(XVK_LCONTROL);
     const uint32_t lc = kKeyFlagLCtrl, rc = kKeyFlagRCtrl;
-    EXPECT_EQ(Drain(), (Events{{XKEY_CTRL, 1 | lc}, {XKEY_LCTRL, 1 | lc}, {XKEY_RCTRL, 1 | lc | rc},
-                          {XKEY_LCTRL, rc}}));
+    EXPECT_EQ(Drain(),
+        (Events { { XKEY_CTRL, 1 | lc }, { XKEY_LCTRL, 1 | lc }, { XKEY_RCTRL, 1 | lc | rc }, { XKEY_LCTRL, rc } }));
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_CTRL) & 1, 1);
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_RCTRL) & 1, 1);
     EXPECT_EQ(glb->keyboard->IsPressed(XKEY_LCTRL) & 1, 0);
@@ -137,8 +138,8 @@ TEST_F(CKeyboardTest, CtrlVPastesTheClipboardOnce)
     Release(XVK_LCONTROL);
     Events events = Drain();
     ASSERT_GE(events.size(), 4u);
-    EXPECT_EQ(events[2], (std::pair<uint16_t, uint32_t>{22, 1 | kKeyFlagLCtrl}));
-    EXPECT_EQ(events[3], (std::pair<uint16_t, uint32_t>{22, kKeyFlagLCtrl}));
+    EXPECT_EQ(events[2], (std::pair<uint16_t, uint32_t> { 22, 1 | kKeyFlagLCtrl }));
+    EXPECT_EQ(events[3], (std::pair<uint16_t, uint32_t> { 22, kKeyFlagLCtrl }));
     ASSERT_EQ(s_guiMessages.size(), 1u);
     EXPECT_EQ(s_guiMessages[0].first, 22);
     EXPECT_EQ(s_guiMessages[0].second, "Bet 25 \xE9");

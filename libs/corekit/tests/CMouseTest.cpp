@@ -39,7 +39,7 @@ protected:
 
     void Inject(EPlatEvent kind, int x, int y, int button = 1, uint32_t held = 0)
     {
-        TPlatEvent e{kind};
+        TPlatEvent e { kind };
         e.x = x;
         e.y = y;
         e.button = button;
@@ -109,9 +109,9 @@ TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
     xHandler();
     const long r = kMouseRight;
     const std::vector<std::tuple<long, long, long>> expected = {
-        {10, 20, static_cast<long>(r | r * kMouseWentDown)},
-        {40, 50, static_cast<long>(r | r * kMouseWentDown)},
-        {50, 60, static_cast<long>(r * (kMouseWentDown | kMouseWentUp))},
+        { 10, 20, static_cast<long>(r | r * kMouseWentDown) },
+        { 40, 50, static_cast<long>(r | r * kMouseWentDown) },
+        { 50, 60, static_cast<long>(r * (kMouseWentDown | kMouseWentUp)) },
     };
     EXPECT_EQ(s_updates, expected);
     signed char buttons = -1;
@@ -246,7 +246,7 @@ TEST_F(CMouseTest, CursorFromAMissingFileFails)
 
 TEST_F(CMouseTest, FullScreenInitMovesTheCursorSpriteWithThePointer)
 {
-    SVmode mode{};
+    SVmode mode {};
     mode.width = 64;
     mode.height = 48;
     mode.bytesPerPixel = 2;

@@ -25,7 +25,7 @@ int CDIBPal::Create(CDib* dib)
     palette->version = 0x300;
     palette->count = static_cast<uint16_t>(count);
     for (int i = 0; i < count; ++i)
-        palette->entries[i] = {table[i].red, table[i].green, table[i].blue, 0};
+        palette->entries[i] = { table[i].red, table[i].green, table[i].blue, 0 };
     Exit();
     m_palette = palette;
     return 1;
@@ -42,7 +42,7 @@ int CDIBPal::Create(CPalette* palette)
     logical->version = 0x300;
     logical->count = 256;
     for (int i = 0; i < 256; ++i)
-        logical->entries[i] = {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b, 0};
+        logical->entries[i] = { palette->entries[i].r, palette->entries[i].g, palette->entries[i].b, 0 };
     Exit();
     m_palette = logical;
     return 1;

@@ -15,10 +15,10 @@ constexpr uint32_t kCoreHeaderSize = 12;
 TPlatPixelFormat DibFormat(long bitsPerPixel)
 {
     if (bitsPerPixel == 16)
-        return {16, 0x7C00, 0x03E0, 0x001F};
+        return { 16, 0x7C00, 0x03E0, 0x001F };
     if (bitsPerPixel == 24)
-        return {24, 0xFF0000, 0x00FF00, 0x0000FF};
-    return {static_cast<int>(bitsPerPixel), 0, 0, 0};
+        return { 24, 0xFF0000, 0x00FF00, 0x0000FF };
+    return { static_cast<int>(bitsPerPixel), 0, 0, 0 };
 }
 
 } // namespace
@@ -54,8 +54,8 @@ int CDib::Create(long width, long height, long bitsPerPixel)
     h.clrUsed = bitsPerPixel < 24 ? (1u << (bitsPerPixel & 31)) : 0;
     h.clrImportant = 0;
 
-    m_section = xPlatCreateSurface(static_cast<int>(width), static_cast<int>(height), DibFormat(bitsPerPixel),
-        ESurfaceKind::Memory);
+    m_section = xPlatCreateSurface(
+        static_cast<int>(width), static_cast<int>(height), DibFormat(bitsPerPixel), ESurfaceKind::Memory);
     int pitch = 0;
     m_bits = m_section ? xPlatLockSurface(m_section, &pitch) : nullptr;
     if (!m_bits) {
@@ -139,10 +139,18 @@ int CDib::NumDIBColorEntries(const TBitmapInfo* info)
             sizeof(bitCount));
     int colours = 0;
     switch (bitCount) {
-    case 1: colours = 2; break;
-    case 4: colours = 16; break;
-    case 8: colours = 256; break;
-    default: colours = 0; break;
+    case 1:
+        colours = 2;
+        break;
+    case 4:
+        colours = 16;
+        break;
+    case 8:
+        colours = 256;
+        break;
+    default:
+        colours = 0;
+        break;
     }
     if (IsWinDIB(header) && header->clrUsed != 0)
         colours = static_cast<int>(header->clrUsed);

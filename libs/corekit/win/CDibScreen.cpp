@@ -40,8 +40,8 @@ constexpr TModeRow kModes[] = {
 };
 
 // The window messages the screen handles while a mode is set.
-constexpr uint32_t kMessages[] = { XWM_ACTIVATEAPP, XWM_PAINT, XWM_QUERYNEWPALETTE, XWM_PALETTECHANGED, XWM_SIZE,
-    XWM_SYSCOMMAND };
+constexpr uint32_t kMessages[]
+    = { XWM_ACTIVATEAPP, XWM_PAINT, XWM_QUERYNEWPALETTE, XWM_PALETTECHANGED, XWM_SIZE, XWM_SYSCOMMAND };
 
 long Metric(EPlatMetric metric)
 {
@@ -159,7 +159,7 @@ long CDibScreen::InitMode()
             xPlatUpdateWindow(sglb->mainWindow);
         }
         if (!m_dib) {
-            m_dib = XNEW((std::nothrow) CDib());
+            m_dib = XNEW((std::nothrow)CDib());
             if (!m_dib)
                 return xError_Func(kErrOutOfMemory, nullptr, 0);
         }
@@ -538,7 +538,7 @@ long CDibScreen::SetSystemPalette()
 {
     if (!m_mode || !m_mode->indexed || !m_dib)
         return 1;
-    auto* palette = XNEW((std::nothrow) CDIBPal());
+    auto* palette = XNEW((std::nothrow)CDIBPal());
     if (!palette || !palette->Create(&m_screenPalette)) {
         delete palette;
         return xError_Func(kErrOutOfMemory, nullptr, 0);
@@ -554,7 +554,7 @@ long CDibScreen::SetSystemPalette()
         rgb[3 * i + 1] = c.g;
         rgb[3 * i + 2] = c.b;
         if (table)
-            table[i] = {c.b, c.g, c.r, 0};
+            table[i] = { c.b, c.g, c.r, 0 };
     }
     xPlatSetSurfaceColors(m_dib->m_section, 0, 256, rgb);
     // The window shows the picture's indices in the new colours.
@@ -580,8 +580,8 @@ long CDibScreen::GetScreenPos(long* x, long* y, long* width, long* height)
 
 long CDibScreen::SetScreenPos(long x, long y)
 {
-    xPlatSetWindowPos(sglb ? sglb->mainWindow : nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
-        XSWP_NOZORDER | XSWP_NOSIZE);
+    xPlatSetWindowPos(
+        sglb ? sglb->mainWindow : nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0, XSWP_NOZORDER | XSWP_NOSIZE);
     return 1;
 }
 

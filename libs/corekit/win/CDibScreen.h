@@ -47,8 +47,8 @@ public:
     long DrawSpriteScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
         long transparent, long extra) override;
     long RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height) override;
-    long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra,
-        CBitmap* bitmap) override;
+    long UpdateSpriteRestore(
+        long x, long y, long width, long height, long ignored, long extra, CBitmap* bitmap) override;
     long SetTexture(CBitmap* texture) override;
     long DrawPolygonScreen(CRect* bounds) override;
     long DrawShadowPolygonScreen(CRect* bounds) override;

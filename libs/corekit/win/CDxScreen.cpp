@@ -440,7 +440,8 @@ void CDxScreen::DrawBitmapToScreenInternal(
                 return;
             uint32_t key = 0;
             if (transparent)
-                key = bitmap->depth == 8 ? bitmap->data[0] : static_cast<uint32_t>(bitmap->data[0] | (bitmap->data[1] << 8));
+                key = bitmap->depth == 8 ? bitmap->data[0]
+                                         : static_cast<uint32_t>(bitmap->data[0] | (bitmap->data[1] << 8));
             if (xPlatBltSurface(m_back, static_cast<int>(cdx), static_cast<int>(cdy), surface, static_cast<int>(csx),
                     static_cast<int>(csy), static_cast<int>(w), static_cast<int>(h), transparent ? &key : nullptr))
                 return;
@@ -532,7 +533,8 @@ long CDxScreen::DrawPolygonScreen(CRect* bounds)
         return xErrorTxt_Func(kLockBackBufferSave, nullptr, 0);
     CRect clip = m_clip;
     CRect covered;
-    const long result = DrawPolygonSoftware(pixels, &clip, pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
+    const long result
+        = DrawPolygonSoftware(pixels, &clip, pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
     if (result && !covered.IsNull())
         AddClearArea(covered.left, covered.top, covered.right, covered.bottom);
     xPlatUnlockSurface(m_back);

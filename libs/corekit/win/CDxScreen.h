@@ -60,8 +60,8 @@ public:
     long DrawSpriteScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
         long transparent, long extra) override;
     long RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height) override;
-    long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra,
-        CBitmap* bitmap) override;
+    long UpdateSpriteRestore(
+        long x, long y, long width, long height, long ignored, long extra, CBitmap* bitmap) override;
     long SetTexture(CBitmap* texture) override;
     long DrawPolygonScreen(CRect* bounds) override;
     long DrawShadowPolygonScreen(CRect* bounds) override;
@@ -95,11 +95,11 @@ public:
     // 0 accepted, 1 skipped (formats the screen cannot draw).
     static long FillModeStruc(SVmode* mode, const TSurfaceDesc& desc);
     static void CalcBitsAndShift(uint32_t mask, long& bits, long& shift);
-    void DrawBitmapToScreenInternal(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
-        long transparent);
+    void DrawBitmapToScreenInternal(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent);
     void DrawScreenToBitmapInternal(long x, long y, long width, long height, CBitmap* bitmap);
-    static int OutputDeviceEnumCallback(const uint8_t* guid, const char* description, const char* name,
-        void* context, void* monitor);
+    static int OutputDeviceEnumCallback(
+        const uint8_t* guid, const char* description, const char* name, void* context, void* monitor);
 
     // 1 while a mode is set (the display is the program's).
     int32_t m_open = 0;

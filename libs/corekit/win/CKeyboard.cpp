@@ -71,9 +71,9 @@ struct TModifierPair {
 };
 
 constexpr TModifierPair s_pairs[] = {
-    {XKEY_ALT, XKEY_LALT, XKEY_RALT, XVK_LMENU, XVK_RMENU, kKeyFlagLAlt, kKeyFlagRAlt},
-    {XKEY_CTRL, XKEY_LCTRL, XKEY_RCTRL, XVK_LCONTROL, XVK_RCONTROL, kKeyFlagLCtrl, kKeyFlagRCtrl},
-    {XKEY_SHIFT, XKEY_LSHIFT, XKEY_RSHIFT, XVK_LSHIFT, XVK_RSHIFT, kKeyFlagLShift, kKeyFlagRShift},
+    { XKEY_ALT, XKEY_LALT, XKEY_RALT, XVK_LMENU, XVK_RMENU, kKeyFlagLAlt, kKeyFlagRAlt },
+    { XKEY_CTRL, XKEY_LCTRL, XKEY_RCTRL, XVK_LCONTROL, XVK_RCONTROL, kKeyFlagLCtrl, kKeyFlagRCtrl },
+    { XKEY_SHIFT, XKEY_LSHIFT, XKEY_RSHIFT, XVK_LSHIFT, XVK_RSHIFT, kKeyFlagLShift, kKeyFlagRShift },
 };
 
 } // namespace

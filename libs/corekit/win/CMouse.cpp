@@ -16,8 +16,8 @@ constexpr int kPinY = 240;
 
 CMouse::CMouse()
 {
-    for (uint32_t message : {XWM_LBUTTONUP, XWM_LBUTTONDOWN, XWM_RBUTTONUP, XWM_RBUTTONDOWN, XWM_MOUSEMOVE,
-                             XWM_ACTIVATEAPP, XWM_SETCURSOR})
+    for (uint32_t message : { XWM_LBUTTONUP, XWM_LBUTTONDOWN, XWM_RBUTTONUP, XWM_RBUTTONDOWN, XWM_MOUSEMOVE,
+             XWM_ACTIVATEAPP, XWM_SETCURSOR })
         RegisterWinMsg(this, message);
     m_arrow = xPlatLoadCursor(EPlatCursor::Arrow);
     m_hand = xPlatLoadCursor(EPlatCursor::Hand);

@@ -11,9 +11,9 @@ struct SPlatformCursor {
 
 namespace {
 
-SPlatformCursor s_arrow{SDL_SYSTEM_CURSOR_ARROW};
-SPlatformCursor s_hand{SDL_SYSTEM_CURSOR_HAND};
-SPlatformCursor s_ibeam{SDL_SYSTEM_CURSOR_IBEAM};
+SPlatformCursor s_arrow { SDL_SYSTEM_CURSOR_ARROW };
+SPlatformCursor s_hand { SDL_SYSTEM_CURSOR_HAND };
+SPlatformCursor s_ibeam { SDL_SYSTEM_CURSOR_IBEAM };
 SPlatformCursor* s_current = &s_arrow;
 bool s_shown = true;
 
@@ -52,7 +52,7 @@ std::string Utf8(const char* text)
 
 void xPlatReleaseCursors()
 {
-    for (SPlatformCursor* c : {&s_arrow, &s_hand, &s_ibeam}) {
+    for (SPlatformCursor* c : { &s_arrow, &s_hand, &s_ibeam }) {
         if (c->sdl)
             SDL_FreeCursor(c->sdl);
         c->sdl = nullptr;
@@ -90,9 +90,12 @@ long xPlatSetClipboardText(const char* text)
 XHCURSOR xPlatLoadCursor(EPlatCursor kind)
 {
     switch (kind) {
-    case EPlatCursor::Arrow: return &s_arrow;
-    case EPlatCursor::Hand: return &s_hand;
-    case EPlatCursor::IBeam: return &s_ibeam;
+    case EPlatCursor::Arrow:
+        return &s_arrow;
+    case EPlatCursor::Hand:
+        return &s_hand;
+    case EPlatCursor::IBeam:
+        return &s_ibeam;
     }
     return nullptr;
 }

@@ -15,7 +15,7 @@ struct SPlatformDC {
 struct SPlatformWindow {
     SDL_Window* sdl = nullptr;
     std::string title;
-    SPlatformDC dc{this};
+    SPlatformDC dc { this };
     bool dcTaken = false;
     uint32_t style = 0;
     // A paint message is queued and not yet served (the update region).

@@ -54,8 +54,8 @@ SPlatformSurface* Make(int width, int height, const TPlatPixelFormat& format, ES
         if (format.bitsPerPixel == 8)
             s->sdl = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, width, height, 8, s->pitch, SDL_PIXELFORMAT_INDEX8);
         else
-            s->sdl = SDL_CreateRGBSurfaceFrom(s->pixels, width, height, format.bitsPerPixel, s->pitch,
-                format.redMask, format.greenMask, format.blueMask, 0);
+            s->sdl = SDL_CreateRGBSurfaceFrom(s->pixels, width, height, format.bitsPerPixel, s->pitch, format.redMask,
+                format.greenMask, format.blueMask, 0);
     }
     if (!s->sdl) {
         xPlatSetLastError(s->pixels ? SDL_GetError() : "out of memory");
@@ -87,10 +87,9 @@ long Present(SPlatformSurface* front)
     SDL_Surface* target = xPlatWindowSurface(front->window);
     if (!target)
         return 0;
-    SDL_Rect dest{0, 0, front->width, front->height};
+    SDL_Rect dest { 0, 0, front->width, front->height };
     SDL_SetColorKey(front->sdl, SDL_FALSE, 0);
-    if (SDL_BlitSurface(front->sdl, nullptr, target, &dest) != 0
-        || SDL_UpdateWindowSurface(front->window->sdl) != 0) {
+    if (SDL_BlitSurface(front->sdl, nullptr, target, &dest) != 0 || SDL_UpdateWindowSurface(front->window->sdl) != 0) {
         xPlatSetLastError(SDL_GetError());
         return 0;
     }
@@ -122,9 +121,7 @@ uint8_t* xPlatLockSurface(XHSURFACE surface, int* pitch)
     return surface->pixels;
 }
 
-void xPlatUnlockSurface(XHSURFACE /*surface*/)
-{
-}
+void xPlatUnlockSurface(XHSURFACE /*surface*/) { }
 
 void xPlatSurfaceSize(XHSURFACE surface, int* width, int* height, int* pitch)
 {
@@ -142,7 +139,7 @@ long xPlatSetSurfaceColors(XHSURFACE surface, int first, int count, const uint8_
         return 0;
     SDL_Color colours[256];
     for (int i = 0; i < count; ++i)
-        colours[i] = SDL_Color{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255};
+        colours[i] = SDL_Color { rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255 };
     return SDL_SetPaletteColors(surface->sdl->format->palette, colours, first, count) == 0 ? 1 : 0;
 }
 
@@ -165,14 +162,14 @@ long xPlatRestoreSurface(XHSURFACE surface)
     return 1;
 }
 
-long xPlatBltSurface(XHSURFACE dest, int dx, int dy, XHSURFACE source, int sx, int sy, int width, int height,
-    const uint32_t* key)
+long xPlatBltSurface(
+    XHSURFACE dest, int dx, int dy, XHSURFACE source, int sx, int sy, int width, int height, const uint32_t* key)
 {
     if (!dest || !source || dest->lost || source->lost)
         return 0;
     SDL_SetColorKey(source->sdl, key ? SDL_TRUE : SDL_FALSE, key ? *key : 0);
-    SDL_Rect from{sx, sy, width, height};
-    SDL_Rect to{dx, dy, width, height};
+    SDL_Rect from { sx, sy, width, height };
+    SDL_Rect to { dx, dy, width, height };
     if (SDL_BlitSurface(source->sdl, &from, dest->sdl, &to) != 0) {
         xPlatSetLastError(SDL_GetError());
         return 0;
@@ -199,8 +196,8 @@ long xPlatBlitToWindow(XHWND window, XHSURFACE source, int sx, int sy, int width
     if (!target)
         return 0;
     SDL_SetColorKey(source->sdl, SDL_FALSE, 0);
-    SDL_Rect from{sx, sy, width, height};
-    SDL_Rect to{dx, dy, width, height};
+    SDL_Rect from { sx, sy, width, height };
+    SDL_Rect to { dx, dy, width, height };
     if (SDL_BlitSurface(source->sdl, &from, target, &to) != 0) {
         xPlatSetLastError(SDL_GetError());
         return 0;
@@ -219,8 +216,8 @@ long xPlatPresentWindow(XHWND window)
         return 1;
     if (!xPlatWindowSurface(window))
         return 0;
-    int result = SDL_UpdateWindowSurfaceRects(window->sdl, window->copied.data(),
-        static_cast<int>(window->copied.size()));
+    int result
+        = SDL_UpdateWindowSurfaceRects(window->sdl, window->copied.data(), static_cast<int>(window->copied.size()));
     window->copied.clear();
     if (result != 0) {
         xPlatSetLastError(SDL_GetError());
@@ -234,8 +231,8 @@ long xPlatReadWindowPixel(XHWND window, int x, int y, uint8_t rgb[3])
     SDL_Surface* surface = xPlatWindowSurface(window);
     if (!surface || !rgb || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
         return 0;
-    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch
-        + x * surface->format->BytesPerPixel;
+    const uint8_t* p
+        = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
     uint32_t value = 0;
     std::memcpy(&value, p, surface->format->BytesPerPixel);
     SDL_GetRGB(value, surface->format, &rgb[0], &rgb[1], &rgb[2]);
@@ -278,7 +275,7 @@ long xPlatGetDisplayModes(TPlatDisplayMode* modes, int capacity, int* count)
         for (int k = 0; k < stored; ++k)
             known = known || (modes[k].width == mode.w && modes[k].height == mode.h);
         if (!known)
-            modes[stored++] = {mode.w, mode.h};
+            modes[stored++] = { mode.w, mode.h };
     }
     if (count)
         *count = stored;
@@ -289,7 +286,7 @@ long xPlatEnterFullScreen(XHWND window, int width, int height)
 {
     if (!window || !window->sdl || !xPlatFullScreenAvailable())
         return 0;
-    SDL_DisplayMode wanted{};
+    SDL_DisplayMode wanted {};
     wanted.w = width;
     wanted.h = height;
     SDL_DisplayMode mode;
@@ -316,8 +313,8 @@ void xPlatLeaveFullScreen(XHWND window)
     SDL_SetWindowFullscreen(window->sdl, 0);
 }
 
-long xPlatCreateFlipChain(XHWND window, int width, int height, const TPlatPixelFormat& format, XHSURFACE* front,
-    XHSURFACE* back)
+long xPlatCreateFlipChain(
+    XHWND window, int width, int height, const TPlatPixelFormat& format, XHSURFACE* front, XHSURFACE* back)
 {
     if (!window || !front || !back)
         return 0;

@@ -67,9 +67,9 @@ protected:
             kWaitMs));
         ASSERT_EQ(screen->m_offsetX, 112);
         ASSERT_EQ(screen->m_offsetY, 84);
-        ASSERT_EQ(Tool({"search", "--name", kTitle, "windowfocus", "--sync"}), 0);
+        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
         // The process ignores its first mouse move; this one is spent.
-        ASSERT_EQ(Tool({"mousemove", "600", "500"}), 0);
+        ASSERT_EQ(Tool({ "mousemove", "600", "500" }), 0);
         PumpUntil([] { return false; }, 200);
         s_pasted.clear();
         s_updates.clear();
@@ -111,13 +111,13 @@ protected:
 
 TEST_F(XvfbInputTest, TypedKeysReachTheQueueWithTheirCodesAndModifiers)
 {
-    ASSERT_EQ(Tool({"type", "--delay", "20", "aB"}), 0);
-    ASSERT_EQ(Tool({"key", "F5"}), 0);
+    ASSERT_EQ(Tool({ "type", "--delay", "20", "aB" }), 0);
+    ASSERT_EQ(Tool({ "key", "F5" }), 0);
     const uint32_t ls = kKeyFlagLShift;
     // xdotool lets Shift go before the letter; the letter's release keeps
     // the character of its press.
-    const Events expected = {{'a', 1}, {'a', 0}, {XKEY_SHIFT, 1 | ls}, {XKEY_LSHIFT, 1 | ls}, {'B', 1 | ls},
-        {XKEY_LSHIFT, 0}, {XKEY_RSHIFT, 0}, {XKEY_SHIFT, 0}, {'B', 0}, {XKEY_F5, 1}, {XKEY_F5, 0}};
+    const Events expected = { { 'a', 1 }, { 'a', 0 }, { XKEY_SHIFT, 1 | ls }, { XKEY_LSHIFT, 1 | ls }, { 'B', 1 | ls },
+        { XKEY_LSHIFT, 0 }, { XKEY_RSHIFT, 0 }, { XKEY_SHIFT, 0 }, { 'B', 0 }, { XKEY_F5, 1 }, { XKEY_F5, 0 } };
     EXPECT_EQ(Keys(expected.size()), expected);
     EXPECT_EQ(glb->keyboard->GetPressed(), 0);
 }
@@ -125,19 +125,19 @@ TEST_F(XvfbInputTest, TypedKeysReachTheQueueWithTheirCodesAndModifiers)
 TEST_F(XvfbInputTest, CtrlVPastesTheClipboardText)
 {
     ASSERT_EQ(xPlatSetClipboardText("Stake 25"), 1);
-    ASSERT_EQ(Tool({"key", "ctrl+v"}), 0);
+    ASSERT_EQ(Tool({ "key", "ctrl+v" }), 0);
     ASSERT_TRUE(PumpUntil([] { return !s_pasted.empty(); }, kWaitMs));
-    EXPECT_EQ(s_pasted, std::vector<std::string>{"Stake 25"});
+    EXPECT_EQ(s_pasted, std::vector<std::string> { "Stake 25" });
     const Events events = Keys(6);
     ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events[2], (std::pair<uint16_t, uint32_t>{22, 1 | kKeyFlagLCtrl}));
+    EXPECT_EQ(events[2], (std::pair<uint16_t, uint32_t> { 22, 1 | kKeyFlagLCtrl }));
 }
 
 TEST_F(XvfbInputTest, ClickAndDragReportPicturePositions)
 {
     CMouseBase* mouse = glb->mouse;
     // A click at picture point (50, 60).
-    ASSERT_EQ(Tool({"mousemove", "162", "144", "click", "1"}), 0);
+    ASSERT_EQ(Tool({ "mousemove", "162", "144", "click", "1" }), 0);
     long state = 0;
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -153,12 +153,12 @@ TEST_F(XvfbInputTest, ClickAndDragReportPicturePositions)
 
     // A drag from (100, 100) to (150, 150) with the left button.
     mouse->SetUpdateCallback(RecordUpdate);
-    ASSERT_EQ(Tool({"mousemove", "212", "184", "mousedown", "1", "mousemove", "262", "234", "mouseup", "1"}), 0);
-    ASSERT_TRUE(PumpUntil(
-        [] { return !s_updates.empty() && (std::get<2>(s_updates.back()) & kMouseWentUp) != 0; }, kWaitMs));
+    ASSERT_EQ(Tool({ "mousemove", "212", "184", "mousedown", "1", "mousemove", "262", "234", "mouseup", "1" }), 0);
+    ASSERT_TRUE(
+        PumpUntil([] { return !s_updates.empty() && (std::get<2>(s_updates.back()) & kMouseWentUp) != 0; }, kWaitMs));
     mouse->SetUpdateCallback(nullptr);
-    const auto down = std::find_if(s_updates.begin(), s_updates.end(),
-        [](const auto& u) { return (std::get<2>(u) & kMouseLeft) != 0; });
+    const auto down = std::find_if(
+        s_updates.begin(), s_updates.end(), [](const auto& u) { return (std::get<2>(u) & kMouseLeft) != 0; });
     ASSERT_NE(down, s_updates.end());
     EXPECT_EQ(std::get<0>(*down), 100);
     EXPECT_EQ(std::get<1>(*down), 100);

@@ -85,8 +85,8 @@ void BufferRgb(const uint8_t* buffer, const SVmode& m, long x, long y, uint8_t o
 }
 
 // Differences between the screenshot's block at (left, top) and the buffer.
-std::string Compare(const std::vector<uint8_t>& shot, long shotWidth, long left, long top, const uint8_t* buffer,
-    const SVmode& m)
+std::string Compare(
+    const std::vector<uint8_t>& shot, long shotWidth, long left, long top, const uint8_t* buffer, const SVmode& m)
 {
     long count = 0;
     std::ostringstream first;
@@ -95,7 +95,7 @@ std::string Compare(const std::vector<uint8_t>& shot, long shotWidth, long left,
             uint8_t want[3];
             BufferRgb(buffer, m, x, y, want);
             const uint8_t* shown = &shot[static_cast<size_t>(((top + y) * shotWidth + left + x) * 3)];
-            uint8_t got[3] = {shown[0], shown[1], shown[2]};
+            uint8_t got[3] = { shown[0], shown[1], shown[2] };
             if (m.depth == 16) {
                 got[0] = Keep(got[0], m.redBits);
                 got[1] = Keep(got[1], m.greenBits);
@@ -104,9 +104,8 @@ std::string Compare(const std::vector<uint8_t>& shot, long shotWidth, long left,
             if (got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
                 continue;
             if (count++ < 4)
-                first << " (" << x << "," << y << ": shown " << int(got[0]) << "," << int(got[1]) << ","
-                      << int(got[2]) << " drawn " << int(want[0]) << "," << int(want[1]) << "," << int(want[2])
-                      << ")";
+                first << " (" << x << "," << y << ": shown " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+                      << " drawn " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]) << ")";
         }
     if (count == 0)
         return "";
@@ -166,7 +165,7 @@ protected:
     std::unique_ptr<CSprite> m_sprite;
 };
 
-class XvfbWindowTest : public XvfbScreenTest, public ::testing::WithParamInterface<long> {};
+class XvfbWindowTest : public XvfbScreenTest, public ::testing::WithParamInterface<long> { };
 
 } // namespace
 
@@ -211,7 +210,7 @@ TEST_F(XvfbScreenTest, FullScreenAlternatesPagesAndRepaintsLostOnes)
 {
     auto* screen = static_cast<CDxScreen*>(sglb->dxScreen);
     ASSERT_NE(screen, nullptr);
-    TPlatDisplayMode display{};
+    TPlatDisplayMode display {};
     int count = 0;
     ASSERT_EQ(xPlatGetDisplayModes(&display, 1, &count), 1);
     ASSERT_EQ(screen->InitModeRez(display.width, display.height, 16, 0), 1) << glb->error.GetError(nullptr);

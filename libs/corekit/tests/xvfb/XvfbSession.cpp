@@ -90,8 +90,8 @@ bool CXvfbSession::Start(std::string& reason)
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                                           "tcp", "-noreset"};
+    const std::vector<std::string> args
+        = { "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset" };
     std::vector<char*> argv = Argv(args);
     pid_t pid = -1;
     int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
@@ -106,7 +106,7 @@ bool CXvfbSession::Start(std::string& reason)
     std::string number;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
     while (number.empty() || number.back() != '\n') {
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p { fds[0], POLLIN, 0 };
         if (poll(&p, 1, Remaining(deadline)) <= 0)
             break;
         char c = 0;
@@ -144,7 +144,7 @@ bool Screenshot(long& width, long& height, std::vector<uint8_t>& rgb, std::strin
 {
     const std::string path = "screenshot.ppm";
     std::remove(path.c_str());
-    if (RunProgram({"import", "-silent", "-window", "root", "-depth", "8", "ppm:" + path}, kScreenshotTimeoutMs)
+    if (RunProgram({ "import", "-silent", "-window", "root", "-depth", "8", "ppm:" + path }, kScreenshotTimeoutMs)
         != 0) {
         reason = "import could not take a screenshot";
         return false;
