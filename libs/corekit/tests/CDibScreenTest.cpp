@@ -338,3 +338,22 @@ TEST_F(CDibScreenTest, DibCopiesForeignHeaders)
     EXPECT_EQ(dib.Create(4, 4, 30), 0);
     EXPECT_STREQ(glb->error.GetError(nullptr), "Couldn't create dib section: 22!");
 }
+
+TEST_F(CDibScreenTest, WindowPropertiesNeedAMode)
+{
+    EXPECT_EQ(screen->SetScreenWindowProperties(3, -1, -1), 0);
+    EXPECT_NE(glb->error.GetErrCode(), 0);
+}
+
+TEST_F(CDibScreenTest, ShowScreenWindowMakesANewMainWindow)
+{
+    SetApplicationName("Lobby");
+    ShowScreenWindow();
+    ASSERT_NE(sglb->mainWindow, nullptr);
+    EXPECT_NE(sglb->mainDC, nullptr);
+    EXPECT_STREQ(xPlatWindowTitle(sglb->mainWindow), "Lobby");
+    int w = 0, h = 0;
+    xPlatGetClientSize(sglb->mainWindow, &w, &h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+}

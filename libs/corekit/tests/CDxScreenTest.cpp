@@ -317,3 +317,23 @@ TEST_F(CDxScreenTest, RefusedFullScreenIsDroppedByXInit)
     glb->screens->First();
     EXPECT_EQ(glb->screens->Get(), sglb->dibScreen);
 }
+
+TEST_F(CDxScreenTest, EightBitPagesShowTheScreenPalette)
+{
+    Open(8);
+    CPalette palette;
+    for (int i = 0; i < 256; ++i)
+        palette.entries[i] = TRGBA(static_cast<uint8_t>(255 - i), 60, static_cast<uint8_t>(i));
+    screen->SetPalette(&palette);
+    EXPECT_EQ(screen->m_paletteEntries[9].red, 246);
+    EXPECT_EQ(screen->m_paletteEntries[9].flags, 4);
+    uint8_t* back = screen->LockScreenBuffer();
+    ASSERT_NE(back, nullptr);
+    back[2 * screen->GetActiveMode()->pitch + 3] = 9;
+    screen->ReleaseScreenBuffer();
+    ASSERT_EQ(screen->FlipPage(), 1);
+    const TRGBA shown = WindowPixel(3, 2);
+    EXPECT_EQ(shown.r, 246);
+    EXPECT_EQ(shown.g, 60);
+    EXPECT_EQ(shown.b, 9);
+}
