@@ -3,10 +3,15 @@
 // difference client and server) that is named, paired and queued. Ends of
 // the same name and id and of opposite kinds (server end 2, client end 3)
 // pair up: in this process when both exist here, otherwise across links. A
-// client end sends over the link its packets last came on; a server end, which
-// may have client ends in several processes, over every link its packets came
-// on; an end that has heard nothing yet over the newest link that carries
-// node packets.
+// client end sends over the link its packets last came on. A server end, which
+// may have client ends in several processes, sends over every link whose peer
+// has its partner: the partner's packets came on it, or the peer told of the
+// partner when it opened (the library tells the peer of every link of each
+// client end that opens or closes, so a client end that never sends is
+// reached all the same). An end with no partner known anywhere sends over the
+// newest link that carries node packets and does not refuse the guess
+// (CCommRemoteClient::SetNeverRouteNode_From_Server); with none, its packets
+// are held until the partner opens here.
 //
 // Packets reach an end whole, once and in the order they were sent. A packet
 // is delivered the moment it arrives (inside the sender's call in this
