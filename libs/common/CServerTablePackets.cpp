@@ -15,7 +15,7 @@ long CServerTableBase::SendPacketCallback(CCommNode* node, char** text, long* le
     // other table's packets are not this round's.
     if (!table || table->tableNode != node || table->storePackets != 1 || *length < 0 || (!*text && *length > 0))
         return 1;
-    auto* entry = new (std::nothrow) TStoredPacket{nullptr, *length};
+    auto* entry = new (std::nothrow) TStoredPacket { nullptr, *length };
     char* copy = new (std::nothrow) char[static_cast<size_t>(*length) + 1];
     if (!entry || !copy) {
         delete entry;
