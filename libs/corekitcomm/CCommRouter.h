@@ -57,6 +57,7 @@ private:
     struct THeld {
         TCommPacketPtr packet;
         CCommRemoteClient* from;
+        uint64_t fromLink; // its GetLinkSerial, 0 from this process
     };
 
     using TEndKey = std::pair<uint32_t, std::string>; // id, name
