@@ -120,8 +120,8 @@ CPacketLog::EKind CPacketLog::Classify(const std::string& text)
     if (!doc.Import(text.c_str(), static_cast<long>(text.size())) || !doc.FirstItem())
         return EKind::Unreadable;
     const char* first = doc.GetKeyword();
-    if (Is(first, kItemChangeClientState) || Is(first, kItemChangeGameState) ||
-        (Is(first, kItemCommand) && Is(doc.GetString(0), kCommandNewRound)))
+    if (Is(first, kItemChangeClientState) || Is(first, kItemChangeGameState)
+        || (Is(first, kItemCommand) && Is(doc.GetString(0), kCommandNewRound)))
         return EKind::RoundState;
     do {
         if (!Is(doc.GetKeyword(), kItemHello))
@@ -142,8 +142,8 @@ void CPacketLog::ErasePacketsExceptForPlayer(unsigned long playerId, long withPl
 
 void CPacketLog::Edit(unsigned long playerId, EWhose whose, long withPlayerData, long withPrivateData)
 {
-    const TEditRule rule{static_cast<uint32_t>(playerId), whose == EWhose::Others, withPlayerData != 0,
-                         withPrivateData != 0};
+    const TEditRule rule { static_cast<uint32_t>(playerId), whose == EWhose::Others, withPlayerData != 0,
+        withPrivateData != 0 };
     std::deque<TEntry> kept;
     size_t bytes = 0;
     for (TEntry& entry : m_entries) {

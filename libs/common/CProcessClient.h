@@ -5,4 +5,4 @@
 
 #include "common/CProcessManagerLink.h"
 
-class CProcessClient final : public CProcessManagerLink {};
+class CProcessClient final : public CProcessManagerLink { };

@@ -17,8 +17,14 @@ CProcessManagerLink* s_current = nullptr;
 
 // The manager's commands, by their code.
 constexpr const char* kCommands[] = {
-    "RequestPermission", "RemoveCrashedUser", "ServerMsg",        "RequestAnswer",
-    "RequestPending",    "ProcessCreated",    "ReconnectCreated", "UserQuit",
+    "RequestPermission",
+    "RemoveCrashedUser",
+    "ServerMsg",
+    "RequestAnswer",
+    "RequestPending",
+    "ProcessCreated",
+    "ReconnectCreated",
+    "UserQuit",
 };
 
 constexpr const char* kReplyWithId = "ReplyWithID";
@@ -62,7 +68,7 @@ void LogPacket(const char* direction, const char* who, SXPacket* packet, SXPacke
         return;
     }
     xMessagesLog(module, "Name: %s Id: %lu Session: %lu Data: %s", node->GetNodeName(), node->GetNodeId(),
-                 node->GetNodeSessionIndex(), data);
+        node->GetNodeSessionIndex(), data);
 }
 
 long LogSent(SXPacket* packet, SXPacketCNode* node, long*)
@@ -118,8 +124,8 @@ long CProcessManagerLink::SetManagerIPPort(const char* address, long port)
 long CProcessManagerLink::Initialize(long id, long type, long logFlag)
 {
     if (type != PROCESSTYPE_USER && type != PROCESSTYPE_TABLE)
-        return xErrorf("%s",
-                       "CProcessClient::Initialize: Illegal process type must be PROCESSTYPE_USER or PROCESSTYPE_TABLE.");
+        return xErrorf(
+            "%s", "CProcessClient::Initialize: Illegal process type must be PROCESSTYPE_USER or PROCESSTYPE_TABLE.");
     if (!m_address || !*m_address || m_port == 0)
         return xErrorf("%s", "CProcessClient::Initialize: Manager ip and port is uninitialized.");
     if (m_link)
@@ -167,8 +173,8 @@ long CProcessManagerLink::Initialize(long id, long type, long logFlag)
 long CProcessManagerLink::SendIDToManager()
 {
     char text[64];
-    const int length = std::snprintf(text, sizeof(text), m_type == PROCESSTYPE_USER ? "UserProcessID:%d" : "TableProcessID:%d",
-                                     static_cast<int>(m_id));
+    const int length = std::snprintf(text, sizeof(text),
+        m_type == PROCESSTYPE_USER ? "UserProcessID:%d" : "TableProcessID:%d", static_cast<int>(m_id));
     if (!m_link || !m_link->SendRawData(text, length + 1))
         return xErrorf("%s", "CProcessClient::SendIDToManager: Unable to Send data to ProcessManager.");
     return 1;
@@ -278,7 +284,7 @@ long CProcessManagerLink::SendData(const char* command)
     }
     if (!m_link || !m_link->SendRawData(message.c_str(), static_cast<long>(message.size()) + 1))
         return xErrorf("%s",
-                       "CProcessClient::SendData: Unable to Send data to ProcessManager. (CCommRemoteClient->SendRawData "
-                       "returned FALSE)");
+            "CProcessClient::SendData: Unable to Send data to ProcessManager. (CCommRemoteClient->SendRawData "
+            "returned FALSE)");
     return 1;
 }

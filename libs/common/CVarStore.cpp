@@ -27,8 +27,8 @@ long CVarStore::Init(long bytes)
 {
     Free();
     if (bytes < 0 || static_cast<size_t>(bytes) > kMaxBytes)
-        return xErrorf("CServerTableBase::InitVarStore: A store of %ld bytes is beyond the bound of %zu", bytes,
-                       kMaxBytes);
+        return xErrorf(
+            "CServerTableBase::InitVarStore: A store of %ld bytes is beyond the bound of %zu", bytes, kMaxBytes);
     try {
         m_data.reserve(static_cast<size_t>(bytes));
     } catch (const std::bad_alloc&) {
@@ -84,7 +84,7 @@ long CVarStore::Take(uint8_t* bytes, size_t count, const char* who)
     if (m_data.size() - m_cursor < count) {
         m_failed = true;
         return xErrorf("CServerTableBase::%s: Read beyond the end of the var store (%zu bytes wanted at %zu of %zu)",
-                       who, count, m_cursor, m_data.size());
+            who, count, m_cursor, m_data.size());
     }
     std::memcpy(bytes, m_data.data() + m_cursor, count);
     m_cursor += count;
@@ -144,13 +144,12 @@ long CVarStore::GetString(char* buffer, long size)
         m_failed = true;
         return xErrorf("%s", "CServerTableBase::SSGetString: NULL POINTER encountered in var store!!!");
     }
-    const void* end = m_cursor < m_data.size()
-                          ? std::memchr(m_data.data() + m_cursor, 0, m_data.size() - m_cursor)
-                          : nullptr;
+    const void* end
+        = m_cursor < m_data.size() ? std::memchr(m_data.data() + m_cursor, 0, m_data.size() - m_cursor) : nullptr;
     if (!end) {
         m_failed = true;
         return xErrorf("CServerTableBase::SSGetString: No text ends in the var store at %zu of %zu bytes", m_cursor,
-                       m_data.size());
+            m_data.size());
     }
     const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - (m_data.data() + m_cursor));
     if (buffer && size > 0) {

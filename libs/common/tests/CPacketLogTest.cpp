@@ -11,7 +11,7 @@
 
 namespace {
 
-class CPacketLogTest : public CGlobalsTest {};
+class CPacketLogTest : public CGlobalsTest { };
 
 // One item of a test packet: a plain item, or a per-player chunk holding one
 // item of its name.
@@ -63,11 +63,11 @@ constexpr const char* Q = kChunkPrivatePlayerData;
 TEST_F(CPacketLogTest, StoresCopiesInOrderAndErases)
 {
     CPacketLog log;
-    const std::string a = Packet({{nullptr, "ChangeClientState", 1}});
-    const std::string b = Packet({{P, "Bet", 41}});
+    const std::string a = Packet({ { nullptr, "ChangeClientState", 1 } });
+    const std::string b = Packet({ { P, "Bet", 41 } });
     Store(log, a);
     Store(log, b);
-    EXPECT_EQ(Texts(log), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(Texts(log), (std::vector<std::string> { a, b }));
     EXPECT_EQ(log.GetBytes(), a.size() + b.size());
     // A length shorter than the text keeps only that much.
     ASSERT_EQ(log.Store("abcdef", 3), 1);
@@ -89,27 +89,24 @@ TEST_F(CPacketLogTest, EditsPacketsForAndExceptForAPlayer)
         std::vector<std::vector<TPart>> after;
     };
     const std::vector<TCase> cases = {
-        {"Hello goes, other items stay", false, 41, 0, 0,
-         {{{nullptr, "Hello", 41}}, {{nullptr, "Hello", 5}, {nullptr, "Card", 3}}},
-         {{{nullptr, "Card", 3}}}},
-        {"the player's public chunk goes, another's stays", false, 41, 1, 0,
-         {{{P, "Bet", 41}, {P, "Bet", 42}}, {{P, "Bet", 41}}},
-         {{{P, "Bet", 42}}}},
-        {"private chunks only when asked", false, 41, 1, 0,
-         {{{Q, "Cards", 41}, {P, "Bet", 41}}},
-         {{{Q, "Cards", 41}}}},
-        {"both kinds", false, 41, 1, 1,
-         {{{Q, "Cards", 41}, {P, "Bet", 41}, {nullptr, "Round", 2}}},
-         {{{nullptr, "Round", 2}}}},
-        {"player 0: the broadcasts", false, 0, 1, 1,
-         {{{P, "JackpotSize", 0}}, {{P, "Spin", 41}}},
-         {{{P, "Spin", 41}}}},
-        {"except: every other player's chunks go, Hello stays", true, 41, 1, 1,
-         {{{nullptr, "Hello", 42}, {P, "Bet", 42}}, {{P, "Bet", 41}, {Q, "Cards", 42}}, {{Q, "Cards", 43}}},
-         {{{nullptr, "Hello", 42}}, {{P, "Bet", 41}}}},
-        {"except, public chunks kept", true, 41, 0, 1,
-         {{{P, "Bet", 42}, {Q, "Cards", 42}, {Q, "Cards", 41}}},
-         {{{P, "Bet", 42}, {Q, "Cards", 41}}}},
+        { "Hello goes, other items stay", false, 41, 0, 0,
+            { { { nullptr, "Hello", 41 } }, { { nullptr, "Hello", 5 }, { nullptr, "Card", 3 } } },
+            { { { nullptr, "Card", 3 } } } },
+        { "the player's public chunk goes, another's stays", false, 41, 1, 0,
+            { { { P, "Bet", 41 }, { P, "Bet", 42 } }, { { P, "Bet", 41 } } }, { { { P, "Bet", 42 } } } },
+        { "private chunks only when asked", false, 41, 1, 0, { { { Q, "Cards", 41 }, { P, "Bet", 41 } } },
+            { { { Q, "Cards", 41 } } } },
+        { "both kinds", false, 41, 1, 1, { { { Q, "Cards", 41 }, { P, "Bet", 41 }, { nullptr, "Round", 2 } } },
+            { { { nullptr, "Round", 2 } } } },
+        { "player 0: the broadcasts", false, 0, 1, 1, { { { P, "JackpotSize", 0 } }, { { P, "Spin", 41 } } },
+            { { { P, "Spin", 41 } } } },
+        { "except: every other player's chunks go, Hello stays", true, 41, 1, 1,
+            { { { nullptr, "Hello", 42 }, { P, "Bet", 42 } }, { { P, "Bet", 41 }, { Q, "Cards", 42 } },
+                { { Q, "Cards", 43 } } },
+            { { { nullptr, "Hello", 42 } }, { { P, "Bet", 41 } } } },
+        { "except, public chunks kept", true, 41, 0, 1,
+            { { { P, "Bet", 42 }, { Q, "Cards", 42 }, { Q, "Cards", 41 } } },
+            { { { P, "Bet", 42 }, { Q, "Cards", 41 } } } },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,21 +133,21 @@ TEST_F(CPacketLogTest, EditDropsUnreadablePacketsAndChunksWithoutAnId)
     CPacketLog log;
     Store(log, "{ = PlayerData, Bet\n    Bet = 7\n}\n");
     Store(log, "Card = \"open\n");
-    Store(log, Packet({{nullptr, "Card", 1}}));
+    Store(log, Packet({ { nullptr, "Card", 1 } }));
     log.ErasePacketsForPlayer(41, 1, 0);
-    EXPECT_EQ(Texts(log), (std::vector<std::string>{Packet({{nullptr, "Card", 1}})}));
+    EXPECT_EQ(Texts(log), (std::vector<std::string> { Packet({ { nullptr, "Card", 1 } }) }));
 }
 
 TEST_F(CPacketLogTest, StaysBoundedAndKeepsTheRoundStatePackets)
 {
     CPacketLog log;
-    const std::string state = Packet({{nullptr, "ChangeClientState", 4}});
+    const std::string state = Packet({ { nullptr, "ChangeClientState", 4 } });
     Store(log, state);
-    const std::string hello = Packet({{nullptr, "Hello", 41}});
+    const std::string hello = Packet({ { nullptr, "Hello", 41 } });
     Store(log, hello);
     // A session of spins at a table that never starts a new round.
     for (long spin = 0; spin < 3000; ++spin)
-        Store(log, Packet({{P, "Spin", 41}, {nullptr, "Stop", spin}}));
+        Store(log, Packet({ { P, "Spin", 41 }, { nullptr, "Stop", spin } }));
     EXPECT_EQ(log.GetCount(), CPacketLog::kMaxPackets);
     EXPECT_LE(log.GetBytes(), CPacketLog::kMaxBytes);
     // The state packet stays first; the Hello went before any spin; the
@@ -158,15 +155,16 @@ TEST_F(CPacketLogTest, StaysBoundedAndKeepsTheRoundStatePackets)
     EXPECT_EQ(log.Get(0), state);
     for (size_t i = 0; i < log.GetCount(); ++i)
         EXPECT_NE(log.Get(i), hello);
-    EXPECT_EQ(log.Get(log.GetCount() - 1), Packet({{P, "Spin", 41}, {nullptr, "Stop", 2999}}));
-    EXPECT_EQ(log.Get(1), Packet({{P, "Spin", 41}, {nullptr, "Stop", 3000 - static_cast<long>(CPacketLog::kMaxPackets) + 1}}));
+    EXPECT_EQ(log.Get(log.GetCount() - 1), Packet({ { P, "Spin", 41 }, { nullptr, "Stop", 2999 } }));
+    EXPECT_EQ(log.Get(1),
+        Packet({ { P, "Spin", 41 }, { nullptr, "Stop", 3000 - static_cast<long>(CPacketLog::kMaxPackets) + 1 } }));
 
     // Nothing but state packets: the oldest go.
     CPacketLog states;
     for (size_t i = 0; i < CPacketLog::kMaxPackets + 5; ++i)
-        Store(states, Packet({{nullptr, "ChangeGameState", static_cast<long>(i)}}));
+        Store(states, Packet({ { nullptr, "ChangeGameState", static_cast<long>(i) } }));
     EXPECT_EQ(states.GetCount(), CPacketLog::kMaxPackets);
-    EXPECT_EQ(states.Get(0), Packet({{nullptr, "ChangeGameState", 5}}));
+    EXPECT_EQ(states.Get(0), Packet({ { nullptr, "ChangeGameState", 5 } }));
 }
 
 TEST_F(CPacketLogTest, ByteBoundHoldsForLargePackets)

@@ -18,7 +18,7 @@
 
 namespace {
 
-class CProcessManagerLinkTest : public CTableTest {};
+class CProcessManagerLinkTest : public CTableTest { };
 
 const std::string kSep = "\xA3";
 
@@ -49,7 +49,7 @@ TEST_F(CProcessManagerLinkTest, InitializeRefusesBadSettingsWithoutALink)
     CProcessManagerLink link;
     EXPECT_EQ(link.Initialize(5, 2, 0), 0);
     EXPECT_EQ(CurrentError(),
-              "CProcessClient::Initialize: Illegal process type must be PROCESSTYPE_USER or PROCESSTYPE_TABLE.");
+        "CProcessClient::Initialize: Illegal process type must be PROCESSTYPE_USER or PROCESSTYPE_TABLE.");
     EXPECT_EQ(link.Initialize(5, PROCESSTYPE_TABLE, 0), 0);
     EXPECT_EQ(CurrentError(), "CProcessClient::Initialize: Manager ip and port is uninitialized.");
     link.SetManagerIPPort("127.0.0.1", 0);
@@ -124,12 +124,11 @@ TEST_F(CProcessManagerLinkTest, TalksWithItsManager)
     EXPECT_EQ(CProcessManagerLink::Current(), nullptr);
     EXPECT_EQ(manager.Wait(), 0);
     EXPECT_EQ(manager.Received(),
-              (std::vector<std::string>{"TableProcessID:77", "UserLeft|77|Ann|", "TableProcessID:77"}));
+        (std::vector<std::string> { "TableProcessID:77", "UserLeft|77|Ann|", "TableProcessID:77" }));
 
     // Every message after the announcement went to the packet log.
     const std::string log = ReadFile("messages.log");
-    EXPECT_NE(log.find(" TableId >> 77: Data: UserLeft" + kSep + "77" + kSep + "Ann" + kSep + "\n"),
-              std::string::npos)
+    EXPECT_NE(log.find(" TableId >> 77: Data: UserLeft" + kSep + "77" + kSep + "Ann" + kSep + "\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find(" TableId << 77: Data: RequestAnswer" + kSep + "12" + kSep + "\n"), std::string::npos);
     EXPECT_NE(log.find(" TableId << 77: Data: DieYouBastard\n"), std::string::npos);
@@ -140,7 +139,7 @@ TEST_F(CProcessManagerLinkTest, AUserProcessAnnouncesItselfAndSeesTheManagerGo)
     CFakeProcessManager manager;
     ASSERT_TRUE(manager.Listen());
     // The manager ends its link once it has heard the id.
-    ASSERT_TRUE(manager.Start({Expect("UserProcessID:9")}));
+    ASSERT_TRUE(manager.Start({ Expect("UserProcessID:9") }));
     {
         CProcessManagerLink link;
         link.SetManagerIPPort("127.0.0.1", manager.Port());
@@ -150,14 +149,14 @@ TEST_F(CProcessManagerLinkTest, AUserProcessAnnouncesItselfAndSeesTheManagerGo)
         ASSERT_TRUE(TickUntil(link, [&] { return manager.Received().size() == 2; }));
     }
     EXPECT_EQ(manager.Wait(), 0);
-    EXPECT_EQ(manager.Received(), (std::vector<std::string>{"UserProcessID:9", "Bye|x|"}));
+    EXPECT_EQ(manager.Received(), (std::vector<std::string> { "UserProcessID:9", "Bye|x|" }));
 }
 
 TEST_F(CProcessManagerLinkTest, LosingTheManagerStopsTheProcess)
 {
     CFakeProcessManager manager;
     ASSERT_TRUE(manager.Listen());
-    ASSERT_TRUE(manager.Start({Expect("TableProcessID:3")}));
+    ASSERT_TRUE(manager.Start({ Expect("TableProcessID:3") }));
     CProcessManagerLink link;
     link.SetManagerIPPort("127.0.0.1", manager.Port());
     ASSERT_EQ(link.Initialize(3, PROCESSTYPE_TABLE, 0), 1) << CurrentError();
@@ -172,7 +171,7 @@ TEST_F(CProcessManagerLinkTest, AManagerWhoseCertificateIsNotTrustedIsRefused)
 {
     CFakeProcessManager manager;
     ASSERT_TRUE(manager.Listen());
-    ASSERT_TRUE(manager.Start({Expect("TableProcessID:")}));
+    ASSERT_TRUE(manager.Start({ Expect("TableProcessID:") }));
     // The system's trust store does not know the test authority.
     ASSERT_EQ(xCommSetTrustFile(nullptr), 1);
     CProcessManagerLink link;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class CVarStoreTest : public CGlobalsTest {};
+class CVarStoreTest : public CGlobalsTest { };
 
 } // namespace
 
@@ -25,7 +25,8 @@ TEST_F(CVarStoreTest, ReadsBackInOrderWithTheStoredLayout)
     // Beyond the size it was made with: it grows.
     ASSERT_EQ(store.Length(), 4 + 8 + 4 + 4);
 
-    const uint8_t expected[] = {0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0x29, 0x40, 'A', 'n', 'n', 0, 0xff, 0xff, 0xff, 0x7f};
+    const uint8_t expected[]
+        = { 0xfe, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0x29, 0x40, 'A', 'n', 'n', 0, 0xff, 0xff, 0xff, 0x7f };
     ASSERT_EQ(std::memcmp(store.Data(), expected, sizeof(expected)), 0);
 
     CVarStore back;
@@ -70,10 +71,10 @@ TEST_F(CVarStoreTest, DamagedStoresFailTheirReads)
         int reads; // 0 long, 1 double, 2 text, in this order until one fails
     };
     const std::vector<TCase> cases = {
-        {"empty store, a long", {}, 0},
-        {"three bytes of a long", {1, 2, 3}, 0},
-        {"seven bytes of a double", {1, 2, 3, 4, 5, 6, 7}, 1},
-        {"a text without its zero byte", {'A', 'n', 'n'}, 2},
+        { "empty store, a long", {}, 0 },
+        { "three bytes of a long", { 1, 2, 3 }, 0 },
+        { "seven bytes of a double", { 1, 2, 3, 4, 5, 6, 7 }, 1 },
+        { "a text without its zero byte", { 'A', 'n', 'n' }, 2 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

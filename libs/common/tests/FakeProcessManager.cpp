@@ -80,11 +80,11 @@ int RunManager(CCommRemoteServer& listener, const std::vector<TManagerStep>& scr
             std::string text;
             done = NextMessage(&text) && text.compare(0, step.text.size(), step.text) == 0;
         } else if (step.kind == TManagerStep::EKind::Send) {
-            done = s_link->SendRawData(step.text.c_str(), static_cast<long>(step.text.size()) + 1) &&
-                   s_link->NonBlockedHandler();
+            done = s_link->SendRawData(step.text.c_str(), static_cast<long>(step.text.size()) + 1)
+                && s_link->NonBlockedHandler();
         } else {
-            TCommPacketPtr packet = xCommNewNodePacket(0, 0, kCommServerEnd, step.node.c_str(), step.text.c_str(),
-                                                       static_cast<uint32_t>(step.text.size()));
+            TCommPacketPtr packet = xCommNewNodePacket(
+                0, 0, kCommServerEnd, step.node.c_str(), step.text.c_str(), static_cast<uint32_t>(step.text.size()));
             done = packet && s_link->SendNodePacket(packet.get()) && s_link->NonBlockedHandler();
         }
         if (!done)
@@ -92,8 +92,7 @@ int RunManager(CCommRemoteServer& listener, const std::vector<TManagerStep>& scr
     }
     // Whatever else comes, until the process under test closes the link.
     std::string text;
-    while (NextMessage(&text)) {
-    }
+    while (NextMessage(&text)) { }
     return 0;
 }
 
@@ -101,17 +100,17 @@ int RunManager(CCommRemoteServer& listener, const std::vector<TManagerStep>& scr
 
 TManagerStep Expect(const std::string& prefix)
 {
-    return {TManagerStep::EKind::Expect, prefix, {}};
+    return { TManagerStep::EKind::Expect, prefix, {} };
 }
 
 TManagerStep Send(const std::string& text)
 {
-    return {TManagerStep::EKind::Send, text, {}};
+    return { TManagerStep::EKind::Send, text, {} };
 }
 
 TManagerStep SendNode(const std::string& node, const std::string& text)
 {
-    return {TManagerStep::EKind::SendNode, text, node};
+    return { TManagerStep::EKind::SendNode, text, node };
 }
 
 CFakeProcessManager::CFakeProcessManager() = default;
@@ -134,8 +133,9 @@ void CFakeProcessManager::Kill()
 bool CFakeProcessManager::Listen()
 {
     m_listener = std::make_unique<CCommRemoteServer>();
-    if (!(m_listener->SetBindAddress("127.0.0.1") && m_listener->SetPortA(0) &&
-          m_listener->SetCallbackFunction(OnAccept, nullptr, 0) && m_listener->Startup() && m_listener->StartListen()))
+    if (!(m_listener->SetBindAddress("127.0.0.1") && m_listener->SetPortA(0)
+            && m_listener->SetCallbackFunction(OnAccept, nullptr, 0) && m_listener->Startup()
+            && m_listener->StartListen()))
         return false;
     for (int pass = 0; pass < 100 && !m_listener->RemoteServerRunning(); ++pass)
         if (!m_listener->NonBlockedStartListenHandler())
