@@ -207,7 +207,9 @@ public:
     long SendJoinTableTrig();
     long SendJoinTableData();
 
-    // The round's stored table-node packets.
+    // The round's stored table-node packets. The table node's send callback
+    // (installed by Init) keeps a copy of every packet sent while storing.
+    static long SendPacketCallback(CCommNode* node, char** text, long* length, long* keep);
     long StartPacketStore();
     long StopPacketStore();
     long ErasePackets();

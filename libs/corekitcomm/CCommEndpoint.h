@@ -51,8 +51,10 @@ public:
     long SendToPeer(const void* data, uint32_t length, uint32_t session);
 
     // Called by the router with a packet for this end; 0 when the queue is
-    // full (the packet is dropped).
-    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from);
+    // full (the packet is dropped). from is the link it came on (null when
+    // from this process or from a link that is gone); fromLink that link's
+    // number (GetLinkSerial), 0 for a packet of this process.
+    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink);
 
     size_t QueuedCount() const { return m_queue.size(); }
     // The oldest queued packet (still queued), or null.
@@ -63,6 +65,8 @@ public:
     TCommPacketPtr QueueRemoveAt(size_t index);
     // Each queued packet has a number that grows with arrival.
     uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
+    // The number of the link a queued packet came on, 0 when from this process.
+    uint64_t QueueLinkAt(size_t index) const { return m_queue[index].link; }
 
     // The links packets for this end came on, the latest last.
     const std::vector<CCommRemoteClient*>& GetRoutes() const { return m_routes; }
@@ -86,6 +90,7 @@ private:
     struct TQueued {
         TCommPacketPtr packet;
         uint64_t serial;
+        uint64_t link;
     };
 
     std::string m_name;

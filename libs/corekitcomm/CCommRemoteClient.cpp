@@ -23,7 +23,11 @@ uint32_t Now()
 
 } // namespace
 
-CCommRemoteClient::CCommRemoteClient() = default;
+CCommRemoteClient::CCommRemoteClient()
+{
+    static uint64_t s_lastSerial = 0;
+    m_serial = ++s_lastSerial;
+}
 
 CCommRemoteClient::~CCommRemoteClient()
 {

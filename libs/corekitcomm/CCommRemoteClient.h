@@ -32,6 +32,10 @@ public:
     CCommRemoteClient();
     ~CCommRemoteClient() override;
 
+    // A number of this link's own, never 0 and never given to another link of
+    // the process; node packets remember the link they came on by it.
+    uint64_t GetLinkSerial() const { return m_serial; }
+
     long IsPrivate() override;
     long BlockedHandler() override;
     long NonBlockedHandler() override;
@@ -90,6 +94,7 @@ private:
     bool NeedsRoute() const { return m_node != 0; }
     void UpdateRoute();
 
+    uint64_t m_serial;
     std::string m_host;
     uint16_t m_port = 0;
     std::string m_proxyHost;

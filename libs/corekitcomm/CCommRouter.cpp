@@ -45,7 +45,9 @@ long CCommRouter::Register(CCommEndpoint* end)
     for (THeld& held : waiting) {
         if (!end->IsEndOpen())
             break;
-        end->Deliver(std::move(held.packet), HasLink(held.from) ? held.from : nullptr);
+        // A link that is gone keeps its number: the packet must not pass for
+        // one of this process.
+        end->Deliver(std::move(held.packet), HasLink(held.from) ? held.from : nullptr, held.fromLink);
     }
     return 1;
 }
@@ -94,7 +96,7 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
     SXPacketCNode* node = packet->GetNode();
     if (CCommEndpoint* partner
         = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType())) {
-        if (!partner->Deliver(std::move(packet), nullptr))
+        if (!partner->Deliver(std::move(packet), nullptr, 0))
             return 0;
         return 1;
     }
@@ -121,7 +123,7 @@ long CCommRouter::FromLink(CCommRemoteClient* link, TCommPacketPtr packet)
 {
     SXPacketCNode* node = packet->GetNode();
     if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType()))
-        return end->Deliver(std::move(packet), link);
+        return end->Deliver(std::move(packet), link, link->GetLinkSerial());
     if (!Hold(std::move(packet), link))
         return xErrorf("Comm: %zu packets for nodes that do not exist wait already", m_held.size());
     return 1;
@@ -133,7 +135,7 @@ long CCommRouter::Hold(TCommPacketPtr packet, CCommRemoteClient* from)
     if (m_held.size() >= kMaxHeldPackets || m_heldBytes + size > kMaxHeldBytes)
         return 0;
     m_heldBytes += size;
-    m_held.push_back(THeld { std::move(packet), from });
+    m_held.push_back(THeld { std::move(packet), from, from ? from->GetLinkSerial() : 0 });
     return 1;
 }
 

@@ -45,6 +45,7 @@ private:
     struct THeld {
         TCommPacketPtr packet;
         CCommRemoteClient* from;
+        uint64_t fromLink; // its GetLinkSerial, 0 from this process
     };
 
     CCommRemoteClient* ChooseLink(CCommEndpoint* from) const;

@@ -74,6 +74,9 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
                 long count = -1;
                 if (!node.RecvVIVUPacket() || !node.GetRecvKCBL()->GetItem("Count", KLONG, &count, KEND))
                     return 21;
+                // The packet knows the link it came on.
+                if (h.accepted.size() != 1 || node.GetRecvLink() != h.accepted[0]->GetLinkSerial())
+                    return 24;
                 node.RecvVIVUFree();
                 if (!(node.SendInit() && node.NewItem("Echo", KLONG, count * 2, KEND) && node.SendVIVUPacket()))
                     return 22;
@@ -105,12 +108,14 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
     ASSERT_EQ(link.SendRawData("PingPong", 9), 1);
     std::vector<long> echoes;
     std::string raw;
+    ASSERT_NE(link.GetLinkSerial(), 0u);
     EXPECT_TRUE(PumpUntil([&] {
         if (!link.NonBlockedHandler())
             return true;
         while (node.IsDataAvailable() && node.RecvVIVUPacket()) {
             long echo = -1;
             node.GetRecvKCBL()->GetItem("Echo", KLONG, &echo, KEND);
+            EXPECT_EQ(node.GetRecvLink(), link.GetLinkSerial());
             echoes.push_back(echo);
             node.RecvVIVUFree();
         }
