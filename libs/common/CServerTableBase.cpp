@@ -42,14 +42,51 @@ char* CopyText(const char* text)
 } // namespace
 
 CServerTableBase::CServerTableBase()
-    : processClient(nullptr), saveReconnect(1), joinDataPending(0), varStore(nullptr), varStoreCursor(0),
-      varStoreLength(0), db(nullptr), crashing(0), requestQueue(nullptr), dbName{}, dbUser{}, dbPassword{},
-      dbDatabase{}, dbValue(0), logFileName(nullptr), logStatus(0), roundState(kRoundIdle), gameState(0),
-      passRoundState(0), passGameState(0), thinkFlags(nullptr), picIndexes(nullptr), slotsex(nullptr),
-      betTimeout(0), halfwayTime(0), halfwayDone(0), sleeping(0), storePackets(0), reserveId(0),
-      tableCreator(nullptr), mode(0), requestId(0), tableOwner(0), maxTimeOuts(1), reservedTimeOut(0), initValue(0),
-      gameSpecPlayer(0), tableVipLevel(0), creatorArrived(0), managerAddress(nullptr), managerPort(0),
-      commsDead(0), roundEnabled(1), optionsTimeOut(30000), keepOthersOnRestore(0)
+    : processClient(nullptr)
+    , saveReconnect(1)
+    , joinDataPending(0)
+    , varStore(nullptr)
+    , varStoreCursor(0)
+    , varStoreLength(0)
+    , db(nullptr)
+    , crashing(0)
+    , requestQueue(nullptr)
+    , dbName {}
+    , dbUser {}
+    , dbPassword {}
+    , dbDatabase {}
+    , dbValue(0)
+    , logFileName(nullptr)
+    , logStatus(0)
+    , roundState(kRoundIdle)
+    , gameState(0)
+    , passRoundState(0)
+    , passGameState(0)
+    , thinkFlags(nullptr)
+    , picIndexes(nullptr)
+    , slotsex(nullptr)
+    , betTimeout(0)
+    , halfwayTime(0)
+    , halfwayDone(0)
+    , sleeping(0)
+    , storePackets(0)
+    , reserveId(0)
+    , tableCreator(nullptr)
+    , mode(0)
+    , requestId(0)
+    , tableOwner(0)
+    , maxTimeOuts(1)
+    , reservedTimeOut(0)
+    , initValue(0)
+    , gameSpecPlayer(0)
+    , tableVipLevel(0)
+    , creatorArrived(0)
+    , managerAddress(nullptr)
+    , managerPort(0)
+    , commsDead(0)
+    , roundEnabled(1)
+    , optionsTimeOut(30000)
+    , keepOthersOnRestore(0)
 {
     xSeedRandomizer(static_cast<long>(xGetTime()));
     pServerTable = this;
@@ -145,7 +182,7 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
     if (!m_localPlayer)
         m_localPlayer = reserveId;
     if (m_localPlayer)
-        m_linkPlayers.push_back(TLinkPlayer{0, m_localPlayer});
+        m_linkPlayers.push_back(TLinkPlayer { 0, m_localPlayer });
 
     if (restoreMode) {
         if (!LoadAndFilterReconnectLog())
@@ -322,8 +359,8 @@ long CServerTableBase::SetManagerIPPort(const char* address, long port)
     return 1;
 }
 
-long CServerTableBase::SetDatabase(const char* name, const char* user, const char* password, const char* database,
-                                   long value)
+long CServerTableBase::SetDatabase(
+    const char* name, const char* user, const char* password, const char* database, long value)
 {
     CopySetting(dbName, name);
     CopySetting(dbUser, user);
@@ -354,7 +391,7 @@ long CServerTableBase::SetLogFileName(const char* name)
 long CServerTableBase::SetLogStatus(long flag)
 {
     logStatus = flag;
-    for (CCommNode* node : {tableNode, slotStatusNode, slotAllocNode})
+    for (CCommNode* node : { tableNode, slotStatusNode, slotAllocNode })
         if (node && logFileName && node->SetLogFileName(logFileName))
             node->SetLog(flag);
     return 1;
@@ -431,8 +468,8 @@ long CServerTableBase::CheckRequester(CCommNode* node, unsigned long named, cons
         return 1;
     if (owner == 0)
         return xErrorf("CServerTableBase: %s for player %lu refused: its link speaks for no player", what, named);
-    return xErrorf("CServerTableBase: %s for player %lu refused: it came on the link of player %lu", what, named,
-                   owner);
+    return xErrorf(
+        "CServerTableBase: %s for player %lu refused: it came on the link of player %lu", what, named, owner);
 }
 
 void CServerTableBase::ForgetGoneLinks()
@@ -469,15 +506,15 @@ const c2dbUser* CServerTableBase::FindUser(unsigned long playerId, const char* w
         if (static_cast<uint32_t>(user->id) == static_cast<uint32_t>(playerId))
             return user;
     }
-    auto* user = new (std::nothrow) c2dbUser{};
+    auto* user = new (std::nothrow) c2dbUser {};
     if (!user) {
         xErrorf("%s no memory for c2dbuser", who);
         return nullptr;
     }
     c2dbUser* buffer = user;
     long ok = 0;
-    if (!db || !db->GetUserInfo(static_cast<long>(playerId), &buffer, &ok) || !ok ||
-        static_cast<uint32_t>(user->id) != static_cast<uint32_t>(playerId)) {
+    if (!db || !db->GetUserInfo(static_cast<long>(playerId), &buffer, &ok) || !ok
+        || static_cast<uint32_t>(user->id) != static_cast<uint32_t>(playerId)) {
         LogDbErrors(who);
         delete user;
         return nullptr;

@@ -15,20 +15,20 @@ namespace {
 
 // One list on the player node: to everybody, or for one player inside a
 // private "PlNode" chunk. `op` names the sending operation in the texts.
-long SendPlayerList(CServerTableBase& table, const char* op, unsigned long playerId,
-                    const std::function<long(CCommNode&)>& add)
+long SendPlayerList(
+    CServerTableBase& table, const char* op, unsigned long playerId, const std::function<long(CCommNode&)>& add)
 {
     CCommNode* node = table.playerNode;
     if (!node || !node->SendInit())
         return xErrorf("CServerTableBase::%s: playerNode SendInit failed", op);
     if (playerId && !table.SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode))
-        return xErrorf("CServerTableBase::%s: playerNode SendEnterPrivatePlayerData failed for playerId: %lu", op,
-                       playerId);
+        return xErrorf(
+            "CServerTableBase::%s: playerNode SendEnterPrivatePlayerData failed for playerId: %lu", op, playerId);
     if (!add(*node))
         return 0;
     if (playerId && !table.SendExitPrivatePlayerData(node))
-        return xErrorf("CServerTableBase::%s: playerNode SendExitPrivatePlayerData failed for playerId: %lu", op,
-                       playerId);
+        return xErrorf(
+            "CServerTableBase::%s: playerNode SendExitPrivatePlayerData failed for playerId: %lu", op, playerId);
     if (!node->SendVIVUPacket())
         return xErrorf("CServerTableBase::%s: playerNode SendVIVUPacket failed for playerId: %lu", op, playerId);
     return 1;
@@ -125,8 +125,8 @@ long CServerTableBase::SendIconData(long seat, unsigned long playerId)
             return xErrorf("%s", "CServerTableBase::AddIconData: New item 'IC' failed");
         const CPlayerConnection* record = playerConnection[seat];
         const long flags = slotsex[seat] | (record->secondSeat ? kIconFlagSecondSeat : 0);
-        if (!node.NewItem(kItemData, KLONG, seat, KLONG, picIndexes[seat], KLONG, flags, KSTRING, record->userName,
-                          KEND))
+        if (!node.NewItem(
+                kItemData, KLONG, seat, KLONG, picIndexes[seat], KLONG, flags, KSTRING, record->userName, KEND))
             return xErrorf("%s", "CServerTableBase::AddIconData: New item 'D' failed");
         return 1;
     });

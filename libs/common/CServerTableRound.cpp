@@ -86,8 +86,8 @@ long CServerTableBase::CountDownReservedSeats()
             continue;
         const unsigned long player = record->playerId;
         if (!SendDeallocateSlot(seat, player, kDeallocReasonFramework))
-            return xErrorf("CServerTableBase::ServerHandler: failed to deallocate reserved slot: %ld, %lu", seat,
-                           player);
+            return xErrorf(
+                "CServerTableBase::ServerHandler: failed to deallocate reserved slot: %ld, %lu", seat, player);
         RemoveReservedStatus(player);
     }
     return 1;
@@ -210,8 +210,8 @@ long CServerTableBase::RoundBets()
             continue;
         const unsigned long player = record->playerId;
         if (!SendDeallocateSlot(seat, player, kDeallocReasonFramework))
-            return xErrorf("CServerTableBase::ServerHandler: SendDeallocateSlot failed for player: %lu slot: %ld",
-                           player, seat);
+            return xErrorf(
+                "CServerTableBase::ServerHandler: SendDeallocateSlot failed for player: %lu slot: %ld", player, seat);
     }
     return 1;
 }
@@ -240,8 +240,7 @@ long CServerTableBase::RoundTimeOuts()
             long betSeat = -1;
             for (long other = 0; other < SeatCount() && betSeat < 0; ++other) {
                 const CPlayerConnection* candidate = playerConnection[other];
-                if (other != seat && candidate->playerId == player && candidate->secondSeat == 1 &&
-                    HasPlayerBet(other))
+                if (other != seat && candidate->playerId == player && candidate->secondSeat == 1 && HasPlayerBet(other))
                     betSeat = other;
             }
             if (betSeat >= 0) {

@@ -52,8 +52,8 @@ long CServerTableBase::CheckForClientRequests()
             const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
             std::string copy = reason ? reason : "";
             node->SnoopDeletePacket();
-            xErrorf("CServerTableBase::CheckForClientRequests: slotAllocNode SnoopRecvVIVUPacket failed: %s",
-                    copy.c_str());
+            xErrorf(
+                "CServerTableBase::CheckForClientRequests: slotAllocNode SnoopRecvVIVUPacket failed: %s", copy.c_str());
             continue;
         }
         CKCBL& packet = *node->GetRecvKCBL();
@@ -65,7 +65,7 @@ long CServerTableBase::CheckForClientRequests()
             long result = 1;
             if (!read)
                 xErrorf("%s",
-                        "CServerTableBase::CheckForClientRequests: slotAllocNode GetItem id failed for RequestTimeDiff");
+                    "CServerTableBase::CheckForClientRequests: slotAllocNode GetItem id failed for RequestTimeDiff");
             else
                 result = StartTimeDiff(id);
             node->SnoopDeletePacket();
@@ -126,7 +126,7 @@ long CServerTableBase::StartTimeDiff(unsigned long id)
         if (owner != 0 || id == 0) {
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: it came on "
                     "the link of player %lu",
-                    id, owner);
+                id, owner);
             return 1;
         }
         bool accepted = link == 0;
@@ -135,13 +135,13 @@ long CServerTableBase::StartTimeDiff(unsigned long id)
             accepted = client && client->GetLinkSerial() == link;
         }
         const bool taken = std::any_of(m_linkPlayers.begin(), m_linkPlayers.end(),
-                                       [id](const TLinkPlayer& bound) { return bound.playerId == id; });
+            [id](const TLinkPlayer& bound) { return bound.playerId == id; });
         if (!accepted || taken) {
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: %s", id,
-                    taken ? "another link speaks for him" : "it came on a link this table did not accept");
+                taken ? "another link speaks for him" : "it came on a link this table did not accept");
             return 1;
         }
-        m_linkPlayers.push_back(TLinkPlayer{link, id});
+        m_linkPlayers.push_back(TLinkPlayer { link, id });
     }
     if (id == reserveId)
         creatorArrived = 1;
@@ -174,9 +174,8 @@ long CServerTableBase::StartTimeDiff(unsigned long id)
         delete server;
         xErrorf("%s", "Couldn't insert timediffserver last in linked list");
     }
-    if (!SendOn(slotAllocNode, "CServerTableBase::CheckForClientRequests: slotAllocNode", [id](CKCBL& packet) {
-            return xAddIdAnswer(packet, kItemRequestTimeDiffAnswer, id, kAnswerYes, nullptr);
-        }))
+    if (!SendOn(slotAllocNode, "CServerTableBase::CheckForClientRequests: slotAllocNode",
+            [id](CKCBL& packet) { return xAddIdAnswer(packet, kItemRequestTimeDiffAnswer, id, kAnswerYes, nullptr); }))
         return xErrorf("%s", "CServerTableBase::CheckForClientRequests: SendTimeDiffAnswer failed");
     ManagerUserCommand("UserConnected", id);
     return 1;
@@ -216,10 +215,10 @@ long CServerTableBase::CheckWantAlloc()
         const char* slotFailed;
     };
     static const TKind kKinds[] = {
-        {kChunkAllocateSlot, "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on ALLOCATESLOT"},
-        {kChunkReserveSlot, "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on RESERVESLOT"},
-        {kChunkDeAllocateSlot,
-         "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on DEALLOCATESLOT"},
+        { kChunkAllocateSlot, "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on ALLOCATESLOT" },
+        { kChunkReserveSlot, "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on RESERVESLOT" },
+        { kChunkDeAllocateSlot,
+            "CServerTableBase::CheckWantAlloc: slotAllocNode GetItem 'Slot' failed on DEALLOCATESLOT" },
     };
     for (const TKind& kind : kKinds) {
         Rewind(packet);
@@ -246,12 +245,12 @@ long CServerTableBase::CheckWantAlloc()
                         slot = free;
             }
             if (HasSeat(slot) && !SendAllocateSlot(slot, id))
-                result = xErrorf("CServerTableBase::CheckWantAlloc: SendAllocateSlot failed for player: %lu slot: %ld",
-                                 id, slot);
+                result = xErrorf(
+                    "CServerTableBase::CheckWantAlloc: SendAllocateSlot failed for player: %lu slot: %ld", id, slot);
         } else if (kind.name == kChunkReserveSlot) {
             if (HasSeat(slot) && !SendReserveSlot(slot, id))
-                result = xErrorf("CServerTableBase::CheckWantAlloc: SendReserveSlot failed for player: %lu slot: %ld",
-                                 id, slot);
+                result = xErrorf(
+                    "CServerTableBase::CheckWantAlloc: SendReserveSlot failed for player: %lu slot: %ld", id, slot);
         } else if (slot == kSlotLeave) {
             if (IsPlayerPlaying(id))
                 CrashUser(id);
@@ -259,8 +258,8 @@ long CServerTableBase::CheckWantAlloc()
                 result = xErrorf("%s", "CServerTableBase::CheckWantAlloc: SendExitSignal failed");
             for (long held = 0; held < SeatCount() && result; ++held) {
                 const CPlayerConnection* record = playerConnection[held];
-                if (record->playerId == id && record->SlotStatus() == kSlotStatusHeld &&
-                    !SendDeallocateSlot(held, id, kDeallocReasonFramework))
+                if (record->playerId == id && record->SlotStatus() == kSlotStatusHeld
+                    && !SendDeallocateSlot(held, id, kDeallocReasonFramework))
                     result = xErrorf(
                         "CServerTableBase::CheckWantAlloc: SendDeallocateSlot failed for player: %lu slot: %ld", id,
                         held);
@@ -316,7 +315,7 @@ long CServerTableBase::SendAllocateSlot(long seat, unsigned long playerId)
     }
     if (!SendOn(slotAllocNode, "CServerTableBase::SendAllocateSlot: slotAllocNode", [&](CKCBL& packet) {
             return xAddSlotAnswer(packet, kItemAllocateSlotAnswer, seat, playerId, answer,
-                                  "CServerTableBase::SendAllocateSlot: slotAllocNode");
+                "CServerTableBase::SendAllocateSlot: slotAllocNode");
         }))
         return 0;
     if (answer == kAnswerYes) {
@@ -346,7 +345,7 @@ long CServerTableBase::SendReserveSlot(long seat, unsigned long playerId)
     }
     if (!SendOn(slotAllocNode, "CServerTableBase::SendReserveSlot: slotAllocNode", [&](CKCBL& packet) {
             return xAddSlotAnswer(packet, kItemReserveSlotAnswer, seat, playerId, answer,
-                                  "CServerTableBase::SendReserveSlot: slotAllocNode");
+                "CServerTableBase::SendReserveSlot: slotAllocNode");
         }))
         return 0;
     if (!SendMoneyData(seat, 0))
@@ -380,7 +379,8 @@ long CServerTableBase::SendDeallocateSlot(long seat, unsigned long playerId, lon
     if (!db || !db->UpdateSeat(tableId, seat, 0))
         LogDbErrors("CServerTableBase::SendDeallocateSlot:");
     if (!SendOn(slotAllocNode, "CServerTableBase::SendDeallocateSlot: slotAllocNode", [&](CKCBL& packet) {
-            return xAddDeallocateSlot(packet, seat, playerId, reason, "CServerTableBase::SendDeallocateSlot: slotAllocNode");
+            return xAddDeallocateSlot(
+                packet, seat, playerId, reason, "CServerTableBase::SendDeallocateSlot: slotAllocNode");
         }))
         return 0;
     return SendSlotStatusData();
@@ -412,8 +412,8 @@ long CServerTableBase::PlayerTimeOut(long seat)
 {
     const unsigned long player = HasSeat(seat) ? playerConnection[seat]->playerId : 0;
     if (!SendDeallocateSlot(seat, player, kDeallocReasonFramework))
-        return xErrorf("CServerTableBase::PlayerTimeOut: SendDeallocateSlot failed for player: %lu slot: %ld", player,
-                       seat);
+        return xErrorf(
+            "CServerTableBase::PlayerTimeOut: SendDeallocateSlot failed for player: %lu slot: %ld", player, seat);
     return 1;
 }
 
@@ -481,7 +481,8 @@ long CServerTableBase::SendTableId(long flag)
     const long id = flag ? tableId : 0;
     return SendOn(slotAllocNode, "CServerTableBase::SendTableId: slotAllocNode", [id](CKCBL& packet) {
         return packet.NewItem(kItemTableId, KLONG, id, KEND) ? 1
-                                                              : xErrorf("%s", "CServerTableBase::SendTableId: NewItem "
-                                                                              "'TableId' failed");
+                                                             : xErrorf("%s",
+                                                                 "CServerTableBase::SendTableId: NewItem "
+                                                                 "'TableId' failed");
     });
 }
