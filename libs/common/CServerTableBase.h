@@ -382,6 +382,8 @@ private:
     // The restore's phases, once a pass in restore mode; 0 fails the pass.
     long RestorePass();
     void EmptyOtherPlayersSeats(unsigned long playerId);
+    // The nine table values of the store, in their order.
+    void SetTableValues(const long* values);
     // The table's values that the restore puts back once the client's
     // "ReconnectEnd" has come.
     struct TRestoredTimer {

@@ -57,7 +57,7 @@ long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes)
     if (db && db->CheckExistingRaw(static_cast<long>(playerId), "varStore", 0, &exists) && exists)
         return xErrorf("CServerTableBase::DoReconnect: A stored game of player %lu waits already; this round is "
                        "not stored",
-                       playerId);
+            playerId);
     if (!InitVarStore(bytes))
         return 0;
     // Nothing of a store that could not be made whole is written.

@@ -109,8 +109,9 @@ long CServerTableBase::ManagerPass()
         return 1;
     processClient->Ticker();
     if (!processClient->AllowRunning())
-        return xErrorf("%s", "CServerTableBase::ServerHandler: We aren't allowed to run by ProcessClient! NORMAL "
-                             "TERMINATION!");
+        return xErrorf("%s",
+            "CServerTableBase::ServerHandler: We aren't allowed to run by ProcessClient! NORMAL "
+            "TERMINATION!");
 
     const long command = processClient->PacketPending();
     if (command == kPmRequestPermission || command == kPmRemoveCrashedUser || command == kPmUserQuit) {
@@ -124,11 +125,11 @@ long CServerTableBase::ManagerPass()
             SendExitSignal(id);
         } else if (tableOwner) {
             const char* reason = processClient->GetDataString();
-            const c2dbUser* user = IsPlayerSeated(tableOwner) && requestQueue &&
-                                           requestQueue->GetNumNodes() < kMaxQueuedRequests
-                                       ? FindUser(id, kWhoPass)
-                                       : nullptr;
-            auto* request = user ? new (std::nothrow) TJoinRequest{} : nullptr;
+            const c2dbUser* user
+                = IsPlayerSeated(tableOwner) && requestQueue && requestQueue->GetNumNodes() < kMaxQueuedRequests
+                ? FindUser(id, kWhoPass)
+                : nullptr;
+            auto* request = user ? new (std::nothrow) TJoinRequest {} : nullptr;
             if (request) {
                 request->playerId = id;
                 CopyCut(request->nick, sizeof(request->nick), user->nick);
@@ -142,8 +143,8 @@ long CServerTableBase::ManagerPass()
     } else if (command == kPmServerMsg) {
         char text[kServerMsgLineLength + 1];
         CopyCut(text, sizeof(text), processClient->GetDataString());
-        if (!playerNode || !playerNode->SendInit() || !playerNode->NewItem(kItemServerMsg, KSTRING, text, KEND) ||
-            !playerNode->SendVIVUPacket())
+        if (!playerNode || !playerNode->SendInit() || !playerNode->NewItem(kItemServerMsg, KSTRING, text, KEND)
+            || !playerNode->SendVIVUPacket())
             xErrorf("%s playerNode: the server message cannot be sent", kWhoPass);
     }
 
@@ -153,10 +154,10 @@ long CServerTableBase::ManagerPass()
         requestQueue->Delete();
         if (tableOwner && IsPlayerSeated(tableOwner)) {
             CCommNode* node = slotAllocNode;
-            if (node && node->SendInit() &&
-                xAddJoinRequest(*node, tableOwner, static_cast<long>(request->playerId), request->nick,
-                                request->reason, "CServerTableBase::ManagerPass: slotAllocNode") &&
-                node->SendVIVUPacket())
+            if (node && node->SendInit()
+                && xAddJoinRequest(*node, tableOwner, static_cast<long>(request->playerId), request->nick,
+                    request->reason, "CServerTableBase::ManagerPass: slotAllocNode")
+                && node->SendVIVUPacket())
                 requestId = static_cast<long>(request->playerId);
             else
                 ManagerRequestAnswer(static_cast<long>(request->playerId), kAnswerNo);

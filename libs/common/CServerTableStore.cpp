@@ -121,9 +121,8 @@ long CServerTableBase::StoreServer()
         ok &= SSAddLong(picIndexes[seat]);
         ok &= SSAddLong(slotsex[seat]);
     }
-    const long values[kTableValues] = {betTimeout, halfwayTime,   halfwayDone,
-                                       sleeping,   mode,          tableVipLevel,
-                                       static_cast<long>(tableOwner), storePackets, maxTimeOuts};
+    const long values[kTableValues] = { betTimeout, halfwayTime, halfwayDone, sleeping, mode, tableVipLevel,
+        static_cast<long>(tableOwner), storePackets, maxTimeOuts };
     for (long value : values)
         ok &= SSAddLong(value);
     if (!ok)
@@ -144,9 +143,10 @@ long CServerTableBase::SaveVarStore(unsigned long playerId)
     if (!variableStore.IsAllocated())
         return xErrorf("%s", "CServerTableBase::SaveVarStore: NULL POINTER encountered in var store!!!");
     long ok = 0;
-    const long written = db && db->WriteRaw(static_cast<long>(playerId), tableId, kRawVarStore, kKey2VarStore,
-                                            variableStore.Data(), variableStore.Length(), &ok) &&
-                         ok;
+    const long written = db
+        && db->WriteRaw(static_cast<long>(playerId), tableId, kRawVarStore, kKey2VarStore, variableStore.Data(),
+            variableStore.Length(), &ok)
+        && ok;
     variableStore.Free();
     if (!written) {
         LogDbErrors("CServerTableBase::SaveVarStore:");
@@ -160,10 +160,10 @@ long CServerTableBase::SaveReconnectLog(unsigned long playerId)
     for (size_t i = 0; i < storedPackets.GetCount(); ++i) {
         const std::string& text = storedPackets.Get(i);
         long ok = 0;
-        if (!db || !db->WriteRaw(static_cast<long>(playerId), tableId, kRawReconnectLog,
-                                 kKey2FirstPacket + static_cast<long>(i), text.data(), static_cast<long>(text.size()),
-                                 &ok) ||
-            !ok) {
+        if (!db
+            || !db->WriteRaw(static_cast<long>(playerId), tableId, kRawReconnectLog,
+                kKey2FirstPacket + static_cast<long>(i), text.data(), static_cast<long>(text.size()), &ok)
+            || !ok) {
             LogDbErrors("CServerTableBase::SaveReconnectLog:");
             return 0;
         }
@@ -185,16 +185,17 @@ long CServerTableBase::SavePendingCashAndTableId(unsigned long playerId)
 
     long result = 1;
     long ok = 0;
-    if (!db || !db->WriteRaw(static_cast<long>(playerId), tableId, kRawPendingCash, kKey2PendingCash, cashBytes,
-                             sizeof(cashBytes), &ok) ||
-        !ok) {
+    if (!db
+        || !db->WriteRaw(
+            static_cast<long>(playerId), tableId, kRawPendingCash, kKey2PendingCash, cashBytes, sizeof(cashBytes), &ok)
+        || !ok) {
         LogDbErrors("CServerTableBase::SavePendingCashAndTableId:");
         result = 0;
     }
     ok = 0;
-    if (!db || !db->WriteRaw(static_cast<long>(playerId), tableId, kRawTableId, kKey2TableId, idBytes,
-                             sizeof(idBytes), &ok) ||
-        !ok) {
+    if (!db
+        || !db->WriteRaw(static_cast<long>(playerId), tableId, kRawTableId, kKey2TableId, idBytes, sizeof(idBytes), &ok)
+        || !ok) {
         LogDbErrors("CServerTableBase::SavePendingCashAndTableId:");
         result = 0;
     }
@@ -208,8 +209,8 @@ long CServerTableBase::LoadVarStore()
     TDbBlock block;
     long length = 0;
     long ok = 0;
-    if (!db || !db->ReadRaw(static_cast<long>(reserveId), kRawVarStore, kKey2VarStore, &block.data, &length, &ok) ||
-        !ok) {
+    if (!db || !db->ReadRaw(static_cast<long>(reserveId), kRawVarStore, kKey2VarStore, &block.data, &length, &ok)
+        || !ok) {
         LogDbErrors("CServerTableBase::LoadVarStore:");
         return xErrorf("CServerTableBase::LoadVarStore: No stored game of player %lu can be read", reserveId);
     }
@@ -233,9 +234,9 @@ long CServerTableBase::LoadAndFilterReconnectLog()
         TDbBlock block;
         long length = 0;
         ok = 0;
-        if (!db->ReadRaw(static_cast<long>(reserveId), kRawReconnectLog, kKey2FirstPacket + i, &block.data, &length,
-                         &ok) ||
-            !ok) {
+        if (!db->ReadRaw(
+                static_cast<long>(reserveId), kRawReconnectLog, kKey2FirstPacket + i, &block.data, &length, &ok)
+            || !ok) {
             LogDbErrors(kWho);
             storedPackets.Erase();
             return xErrorf("%s Stored packet %ld of %ld cannot be read", kWho, i + 1, count);
@@ -283,20 +284,39 @@ long CServerTableBase::RestoreServerPlayerConnections()
     for (long& value : values)
         SSGetLong(&value);
     if (variableStore.Failed())
-        return xErrorf("%s The stored game of player %lu ends early (%ld bytes)", kWho, reserveId,
-                       variableStore.Length());
+        return xErrorf(
+            "%s The stored game of player %lu ends early (%ld bytes)", kWho, reserveId, variableStore.Length());
     bool his = false;
     for (const TSeat& seat : stored) {
-        if (!IsFlag(seat.playing) || !IsFlag(seat.betFlag) || !IsFlag(seat.secondSeat) || seat.timeOuts < 0 ||
-            !IsFlag(seat.think))
+        if (!IsFlag(seat.playing) || !IsFlag(seat.betFlag) || !IsFlag(seat.secondSeat) || seat.timeOuts < 0
+            || !IsFlag(seat.think))
             return xErrorf("%s The stored seats of player %lu are damaged", kWho, reserveId);
         his |= static_cast<uint32_t>(seat.playerId) == static_cast<uint32_t>(reserveId);
     }
     if (!his)
         return xErrorf("%s The stored game holds no seat of player %lu", kWho, reserveId);
-    if (values[0] < 0 || !IsFlag(values[2]) || !IsFlag(values[3]) || !IsFlag(values[4]) || !IsFlag(values[7]) ||
-        values[8] < 0)
+    if (values[0] < 0 || !IsFlag(values[2]) || !IsFlag(values[3]) || !IsFlag(values[4]) || !IsFlag(values[7])
+        || values[8] < 0)
         return xErrorf("%s The stored table values of player %lu are damaged", kWho, reserveId);
+
+    // What the table held, put back when the rest of the store fails.
+    std::vector<CPlayerConnection> heldSeats;
+    std::vector<long> heldArrays;
+    for (long seat = 0; seat < seats; ++seat) {
+        heldSeats.push_back(*playerConnection[seat]);
+        heldArrays.insert(heldArrays.end(), { thinkFlags[seat], picIndexes[seat], slotsex[seat] });
+    }
+    const long heldValues[kTableValues] = { betTimeout, halfwayTime, halfwayDone, sleeping, mode, tableVipLevel,
+        static_cast<long>(tableOwner), storePackets, maxTimeOuts };
+    const auto putBack = [&] {
+        for (long seat = 0; seat < seats; ++seat) {
+            *playerConnection[seat] = heldSeats[static_cast<size_t>(seat)];
+            thinkFlags[seat] = heldArrays[static_cast<size_t>(seat) * 3];
+            picIndexes[seat] = heldArrays[static_cast<size_t>(seat) * 3 + 1];
+            slotsex[seat] = heldArrays[static_cast<size_t>(seat) * 3 + 2];
+        }
+        SetTableValues(heldValues);
+    };
 
     for (long seat = 0; seat < seats; ++seat) {
         const TSeat& from = stored[static_cast<size_t>(seat)];
@@ -315,31 +335,31 @@ long CServerTableBase::RestoreServerPlayerConnections()
     }
     if (!keepOthersOnRestore)
         EmptyOtherPlayersSeats(reserveId);
-    betTimeout = values[0];
-    halfwayTime = values[1];
-    halfwayDone = values[2];
-    sleeping = values[3];
-    mode = values[4];
-    tableVipLevel = values[5];
-    tableOwner = static_cast<uint32_t>(values[6]);
-    storePackets = values[7];
-    maxTimeOuts = values[8];
+    SetTableValues(values);
 
-    if (!RestoreGameData() || variableStore.Failed())
+    if (!RestoreGameData() || variableStore.Failed()) {
+        putBack();
         return xErrorf("%s The game's part of the stored game of player %lu does not read back", kWho, reserveId);
+    }
     long timer[4] = {};
     for (long& value : timer)
         SSGetLong(&value);
-    if (variableStore.Failed())
-        return xErrorf("%s The stored game of player %lu ends early (%ld bytes)", kWho, reserveId,
-                       variableStore.Length());
-    if (timer[2] < kRoundIdle || timer[2] > kRoundGame)
+    if (variableStore.Failed()) {
+        putBack();
+        return xErrorf(
+            "%s The stored game of player %lu ends early (%ld bytes)", kWho, reserveId, variableStore.Length());
+    }
+    if (timer[2] < kRoundIdle || timer[2] > kRoundGame) {
+        putBack();
         return xErrorf("%s The stored round state %ld is none", kWho, timer[2]);
-    if (variableStore.Cursor() != variableStore.Length())
+    }
+    if (variableStore.Cursor() != variableStore.Length()) {
+        putBack();
         return xErrorf("%s The stored game of player %lu holds %ld bytes more than the table reads", kWho, reserveId,
-                       variableStore.Length() - variableStore.Cursor());
-    m_restoredTimer = TRestoredTimer{static_cast<uint32_t>(timer[0]), static_cast<uint32_t>(timer[1]), timer[2],
-                                     timer[3]};
+            variableStore.Length() - variableStore.Cursor());
+    }
+    m_restoredTimer
+        = TRestoredTimer { static_cast<uint32_t>(timer[0]), static_cast<uint32_t>(timer[1]), timer[2], timer[3] };
     return 1;
 }
 
@@ -359,7 +379,8 @@ long CServerTableBase::DeleteRestore()
     const struct {
         const char* identifier;
         long key2;
-    } records[] = {{kRawVarStore, kKey2VarStore}, {kRawPendingCash, kKey2PendingCash}, {kRawTableId, kKey2TableId}};
+    } records[]
+        = { { kRawVarStore, kKey2VarStore }, { kRawPendingCash, kKey2PendingCash }, { kRawTableId, kKey2TableId } };
     for (const auto& record : records) {
         ok = 0;
         if (!db->DeleteRaw(key, record.identifier, record.key2, &ok) || !ok) {
@@ -368,6 +389,19 @@ long CServerTableBase::DeleteRestore()
         }
     }
     return result;
+}
+
+void CServerTableBase::SetTableValues(const long* values)
+{
+    betTimeout = values[0];
+    halfwayTime = values[1];
+    halfwayDone = values[2];
+    sleeping = values[3];
+    mode = values[4];
+    tableVipLevel = values[5];
+    tableOwner = static_cast<uint32_t>(values[6]);
+    storePackets = values[7];
+    maxTimeOuts = values[8];
 }
 
 void CServerTableBase::EmptyOtherPlayersSeats(unsigned long playerId)
@@ -467,8 +501,8 @@ long CServerTableBase::SendPlayerSeats()
     std::vector<TPlayerSeatRow> rows(static_cast<size_t>(SeatCount()) + 1);
     for (long seat = 0; seat < SeatCount(); ++seat) {
         const CPlayerConnection* record = playerConnection[seat];
-        rows[static_cast<size_t>(seat)] =
-            TPlayerSeatRow{record->playing, record->betFlag, record->secondSeat, record->playerId};
+        rows[static_cast<size_t>(seat)]
+            = TPlayerSeatRow { record->playing, record->betFlag, record->secondSeat, record->playerId };
     }
     if (!xAddPlayerSeats(*node, rows.data(), SeatCount(), "CServerTableBase::SendPlayerSeats: reconnectNode"))
         return 0;
@@ -493,13 +527,13 @@ long CServerTableBase::ReplayToJoiningPlayer()
         return 1;
     }
     if (id == 0 || owner != id) {
-        xErrorf("%s RequestReconnect for player %lu refused: it came on the link of player %lu", kWhoRequests, id,
-                owner);
+        xErrorf(
+            "%s RequestReconnect for player %lu refused: it came on the link of player %lu", kWhoRequests, id, owner);
         return 1;
     }
     if (restoreMode && id != reserveId) {
-        xErrorf("%s RequestReconnect for player %lu refused: the table restores the game of player %lu",
-                kWhoRequests, id, reserveId);
+        xErrorf("%s RequestReconnect for player %lu refused: the table restores the game of player %lu", kWhoRequests,
+            id, reserveId);
         return 1;
     }
     const long result = ReplayRound(id);
@@ -510,10 +544,10 @@ long CServerTableBase::ReplayToJoiningPlayer()
 
 long CServerTableBase::ReplayRound(unsigned long playerId)
 {
-    if (!slotAllocNode->SendInit() ||
-        !xAddIdAnswer(*slotAllocNode, kItemRequestReconnectAnswer, playerId, kAnswerYes,
-                      "CServerTableBase::CheckForClientRequests: slotAllocNode") ||
-        !slotAllocNode->SendVIVUPacket())
+    if (!slotAllocNode->SendInit()
+        || !xAddIdAnswer(*slotAllocNode, kItemRequestReconnectAnswer, playerId, kAnswerYes,
+            "CServerTableBase::CheckForClientRequests: slotAllocNode")
+        || !slotAllocNode->SendVIVUPacket())
         return xErrorf("%s SendReconnectAnswer failed", kWhoRequests);
     xHandler();
 

@@ -78,7 +78,8 @@ int RunManager(CCommRemoteServer& listener, const std::vector<TManagerStep>& scr
         bool done = false;
         if (step.kind == TManagerStep::EKind::Expect) {
             std::string text;
-            done = NextMessage(&text) && text.compare(0, step.text.size(), step.text) == 0;
+            while (!done && NextMessage(&text))
+                done = text.compare(0, step.text.size(), step.text) == 0;
         } else if (step.kind == TManagerStep::EKind::Send) {
             done = s_link->SendRawData(step.text.c_str(), static_cast<long>(step.text.size()) + 1)
                 && s_link->NonBlockedHandler();

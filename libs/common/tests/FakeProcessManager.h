@@ -15,7 +15,7 @@ class CCommRemoteServer;
 
 struct TManagerStep {
     enum class EKind {
-        Expect, // wait for a raw message that begins with text
+        Expect, // wait for a raw message that begins with text (others pass)
         Send, // send text (its terminator included) as a raw message
         SendNode, // send text as a node packet for the server end named node
     };
