@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "common/xMessagesLog.h"
@@ -198,8 +199,9 @@ long CProcessManagerLink::Ticker()
     return 1;
 }
 
-void CProcessManagerLink::ParseMessage(const char* text, size_t length)
+long CProcessManagerLink::ParseCommand(const char* text, size_t length, std::vector<std::string>* fields)
 {
+    fields->clear();
     long code = kPmNone;
     size_t wordLength = 0;
     for (long c = 0; c < static_cast<long>(std::size(kCommands)); ++c) {
@@ -212,21 +214,33 @@ void CProcessManagerLink::ParseMessage(const char* text, size_t length)
             break;
         }
     }
-    if (code != kPmNone && m_pending == kPmNone) {
-        m_fields.clear();
-        m_readPos = 0;
-        size_t pos = wordLength + 1;
-        while (pos < length && m_fields.size() < kMaxFields) {
-            const char* start = text + pos;
-            const void* end = std::memchr(start, kPmSeparator, length - pos);
-            const size_t fieldLength = end ? static_cast<size_t>(static_cast<const char*>(end) - start) : length - pos;
-            if (fieldLength == 0)
-                break; // an empty field ends the list
-            m_fields.emplace_back(start, fieldLength);
-            pos += fieldLength + 1;
+    if (code == kPmNone)
+        return kPmNone;
+    size_t pos = wordLength + 1;
+    while (pos < length && fields->size() < kMaxFields) {
+        const char* start = text + pos;
+        const void* end = std::memchr(start, kPmSeparator, length - pos);
+        const size_t fieldLength = end ? static_cast<size_t>(static_cast<const char*>(end) - start) : length - pos;
+        if (fieldLength == 0)
+            break; // an empty field ends the list
+        fields->emplace_back(start, fieldLength);
+        pos += fieldLength + 1;
+    }
+    return code;
+}
+
+void CProcessManagerLink::ParseMessage(const char* text, size_t length)
+{
+    // A command waits until it is taken; another one is dropped meanwhile.
+    if (m_pending == kPmNone) {
+        std::vector<std::string> fields;
+        const long code = ParseCommand(text, length, &fields);
+        if (code != kPmNone) {
+            m_fields.swap(fields);
+            m_readPos = 0;
+            m_pending = code;
+            return;
         }
-        m_pending = code;
-        return;
     }
     if (StartsWith(text, length, kReplyWithId))
         SendIDToManager();
@@ -234,7 +248,7 @@ void CProcessManagerLink::ParseMessage(const char* text, size_t length)
         m_running = 0;
     else if (StartsWith(text, length, kIncomingClient))
         m_managerAgrees = 1;
-    // Anything else, and a command while another waits, is dropped.
+    // Anything else is dropped.
 }
 
 long CProcessManagerLink::PacketPending()

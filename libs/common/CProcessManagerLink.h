@@ -87,6 +87,11 @@ public:
     // The process's link (the last constructed and still alive), or null.
     static CProcessManagerLink* Current();
 
+    // Reads a message of the manager: the code of the command it begins with
+    // (the word alone or followed by its separator), with its fields (at most
+    // kMaxFields, none empty); kPmNone for any other text.
+    static long ParseCommand(const char* text, size_t length, std::vector<std::string>* fields);
+
     // Bounds of what the manager sends: fields of one command, bytes of one
     // message.
     static constexpr size_t kMaxFields = 64;

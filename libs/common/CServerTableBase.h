@@ -345,6 +345,10 @@ public:
     long SSAddString(const char* text);
     long SSGetLong(long* value);
     long SSGetDouble(double* value);
+    // The same, giving the value (0 beyond what was stored; the store then
+    // counts as failed and a restore that reads it fails).
+    long SSGetLong();
+    double SSGetDouble();
     // The next text, cut to size - 1 characters.
     long SSGetString(char* buffer, long size);
 

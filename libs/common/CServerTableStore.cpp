@@ -97,6 +97,20 @@ long CServerTableBase::SSGetDouble(double* value)
     return variableStore.GetDouble(value);
 }
 
+long CServerTableBase::SSGetLong()
+{
+    long value = 0;
+    variableStore.GetLong(&value);
+    return value;
+}
+
+double CServerTableBase::SSGetDouble()
+{
+    double value = 0;
+    variableStore.GetDouble(&value);
+    return value;
+}
+
 long CServerTableBase::SSGetString(char* buffer, long size)
 {
     return variableStore.GetString(buffer, size);

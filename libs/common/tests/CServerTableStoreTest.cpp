@@ -15,6 +15,7 @@
 
 #include "FakeProcessManager.h"
 #include "ServerTableTestSupport.h"
+#include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "common/CProcessClient.h"
 #include "common/xTableItems.h"
@@ -596,4 +597,24 @@ TEST_F(CServerTableStoreTest, WithoutAManagerACrashChangesNothing)
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(StoredRecords(local).packets, 0);
     EXPECT_FALSE(StoredRecords(local).haveVarStore);
+}
+
+TEST_F(CServerTableStoreTest, GamesReadTheStoreBackByValueAsWell)
+{
+    NewTable(false);
+    CDeck shoe;
+    ASSERT_EQ(shoe.Init(2, 52), 1);
+    shoe.GetCard();
+    ASSERT_EQ(server->InitVarStore(8), 1);
+    ASSERT_EQ(shoe.Store(server.get()), 1);
+    ASSERT_EQ(server->SSAddDouble(2.5), 1);
+    server->variableStore.Rewind();
+    CDeck back;
+    ASSERT_EQ(back.Init(2, 52), 1);
+    ASSERT_EQ(back.ReStore(server.get()), 1) << CurrentError();
+    EXPECT_EQ(back.GetNumCardsLeft(), 103);
+    EXPECT_EQ(server->SSGetDouble(), 2.5);
+    EXPECT_FALSE(server->variableStore.Failed());
+    EXPECT_EQ(server->SSGetLong(), 0);
+    EXPECT_TRUE(server->variableStore.Failed());
 }
