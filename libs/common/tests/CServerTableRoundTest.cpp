@@ -70,6 +70,7 @@ TEST_F(CServerTableRoundTest, RoundSendsItsPacketsInOrderAndClosesWhenAllHaveBet
     Passes(1);
     EXPECT_EQ(client.Take(), (std::vector<std::string> { "player: T; D 0; D 0; D 0; D 0; D 0" }));
     EXPECT_EQ(server.roundState, kRoundTimeOuts);
+    EXPECT_EQ(server.HasChangedState(), 1);
     EXPECT_GT(server.TimeLeft(), 20000);
 
     Passes(1); // time-outs: he bet, nothing to say
@@ -144,6 +145,7 @@ TEST_F(CServerTableRoundTest, SecondSeatsWithoutABetAreFreedAtHalfTime)
     FakeClock::Advance(9999);
     Passes(1);
     EXPECT_TRUE(client.Take().empty());
+    EXPECT_EQ(server.HasChangedState(), 0);
     FakeClock::Advance(1);
     Passes(1);
     EXPECT_EQ(client.Take(),

@@ -184,6 +184,39 @@ TEST_F(CServerTableSeatsTest, ClockRequestSaysWhoseTheLinkIs)
         EXPECT_EQ(server.timeDiffServers.GetNumNodes(), 1);
     }
     EXPECT_EQ(server.GetRequestPlayer(server.slotAllocNode), local);
+
+    // A measurement that nobody finishes ends with its server's time-out.
+    FakeClock::Advance(60001);
+    Passes(1);
+    EXPECT_EQ(server.timeDiffServers.GetNumNodes(), 0);
+}
+
+TEST_F(CServerTableSeatsTest, LeavingATableStillReservedForItsCreator)
+{
+    server.SetReserveId(local);
+    Start();
+    ASSERT_TRUE(client.RequestTimeDiff(local));
+    Passes(1);
+    client.Take();
+    // Any other seat request waits while the table is reserved.
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, 2));
+    Passes(1);
+    EXPECT_TRUE(client.Take().empty());
+    EXPECT_TRUE(server.slotAllocNode->IsDataAvailable());
+    // Leaving in somebody else's name is refused; his own leave is answered.
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, playerA, kSlotLeave));
+    Passes(1);
+    EXPECT_TRUE(client.Take().empty());
+    EXPECT_NE(CurrentError().find("refused"), std::string::npos) << CurrentError();
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, kSlotLeave));
+    Passes(1);
+    EXPECT_EQ(client.Take(), Ids({ "alloc: Exit; Id {L}", Status("00000") }));
+    // With money at stake he is crashed instead, which without a process
+    // manager does nothing.
+    server.playingIds.insert(local);
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, kSlotLeave));
+    Passes(1);
+    EXPECT_TRUE(client.Take().empty());
 }
 
 TEST_F(CServerTableSeatsTest, LinkWithoutALocalPlayerIsTheFirstClockRequester)
@@ -363,4 +396,22 @@ TEST_F(CServerTableSeatsTest, ExitSignalAsksTheDatabaseAndTellsTheClients)
     ASSERT_EQ(server.SendExitSignal(playerA), 1);
     // The file database answers the exit-signal calls with 0 and no error.
     EXPECT_EQ(client.Take(), Ids({ "alloc: Exit; Id {A}", Status("00000") }));
+}
+
+TEST_F(CServerTableSeatsTest, JoiningPlayerGetsTheSeatsInPrivateLists)
+{
+    Start();
+    server.roundEnabled = 0;
+    server.SetReservedTimeOut(5);
+    ASSERT_EQ(server.SendAllocateSlot(0, local), 1);
+    ASSERT_EQ(server.SendAllocateSlot(2, playerA), 1);
+    ASSERT_EQ(server.SendReserveSlot(2, playerA), 1);
+    client.Take();
+    ASSERT_EQ(server.SendPlayerNodeReconnectData(local), 1) << CurrentError();
+    const std::string chunk = "player: {PrivatePlayerData PlNode {L} 0: ";
+    EXPECT_EQ(client.Take(),
+        Ids({ "status: SlotAllocStatus; SlotStatus 1; SlotStatus 0; SlotStatus {A}; SlotStatus 0; SlotStatus 0",
+            chunk + "M; D 100.000000; D 0.000000; D 50.000000; D 0.000000; D 0.000000}",
+            chunk + "T; D 1; D 0; D 1; D 0; D 0}", chunk + "PI; D {L}; D 0; D 0; D 0; D 0}",
+            chunk + "IC; D 0 5 2 local}", chunk + "IC; D 2 4 2 anna}" }));
 }
