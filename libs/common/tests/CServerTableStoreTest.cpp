@@ -618,3 +618,55 @@ TEST_F(CServerTableStoreTest, GamesReadTheStoreBackByValueAsWell)
     EXPECT_EQ(server->SSGetLong(), 0);
     EXPECT_TRUE(server->variableStore.Failed());
 }
+
+TEST_F(CServerTableStoreTest, TheManagersJoinRequestQuitAndEndReachTheTable)
+{
+    CFakeProcessManager manager;
+    ASSERT_TRUE(manager.Listen());
+    managerPort = manager.Port();
+    const std::string sep = "\xA3";
+    const std::string a = std::to_string(playerA);
+    ASSERT_TRUE(manager.Start({
+        Expect("TableProcessID:6"),
+        Expect("Go"),
+        Send("RequestPermission" + sep + a + sep + "let me in" + sep),
+        Expect("RequestAnswer" + sep + a + sep + "1" + sep),
+        Send("UserQuit" + sep + std::to_string(local) + sep),
+        Send("DieYouBastard"),
+    }));
+    NewTable(false, 6);
+    PlayIntoTheGame();
+    ASSERT_EQ(server->SetTableOwner(local), 1);
+    ASSERT_TRUE(server->processClient->SendData("Go"));
+
+    // Runs passes until a line arrives (kept in `seen`) or the table stops.
+    std::vector<std::string> seen;
+    const auto passUntil = [&](const std::string& line) {
+        for (int pass = 0; pass < 20000; ++pass) {
+            if (std::find(seen.begin(), seen.end(), line) != seen.end())
+                return true;
+            if (!server->ServerHandler())
+                return false;
+            for (const std::string& arrived : Take())
+                seen.push_back(arrived);
+            poll(nullptr, 0, 1);
+        }
+        return false;
+    };
+    // The request goes to the table's owner, whose answer goes back.
+    ASSERT_TRUE(
+        passUntil(Id("alloc: {PrivatePlayerData JoinRequest {L} 0: RequestId {A}; Name anna; Reason let me in}")))
+        << CurrentError();
+    EXPECT_EQ(server->requestId, static_cast<long>(playerA));
+    ASSERT_TRUE(client.alloc.SendInit() && xAddRequestAnswer(client.alloc, static_cast<long>(playerA), 1, nullptr)
+        && client.alloc.SendVIVUPacket());
+    // The manager's quit for the player, then its end of the table.
+    ASSERT_TRUE(passUntil(Id("alloc: Exit; Id {L}"))) << CurrentError();
+    EXPECT_EQ(server->requestId, 0);
+    EXPECT_FALSE(passUntil("never"));
+    EXPECT_EQ(CurrentError(),
+        "CServerTableBase::ServerHandler: We aren't allowed to run by ProcessClient! NORMAL TERMINATION!");
+    server->ExitTable();
+    server.reset();
+    EXPECT_EQ(manager.Wait(), 0);
+}
