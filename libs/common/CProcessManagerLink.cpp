@@ -32,8 +32,9 @@ constexpr const char* kReplyWithId = "ReplyWithID";
 constexpr const char* kDieYouBastard = "DieYouBastard";
 constexpr const char* kIncomingClient = "IncomingClient";
 
-// Passes given to the last messages before the link closes.
-constexpr int kFlushPasses = 200;
+// Passes (of up to 50 ms each) given to the last messages before the link
+// closes: a manager that reads nothing holds the table up for 2 s at most.
+constexpr int kFlushPasses = 40;
 
 bool StartsWith(const char* text, size_t length, const char* word)
 {
