@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kChunkKeyword = "{";
-
 bool Is(const char* keyword, const char* wanted)
 {
     return keyword && xKcblEqualNoCase(keyword, wanted);
