@@ -184,6 +184,12 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
     if (m_localPlayer)
         m_linkPlayers.push_back(TLinkPlayer { 0, m_localPlayer });
 
+    if (restoreMode) {
+        if (!LoadAndFilterReconnectLog())
+            return xErrorf("%s", "CServerTableBase::Init: Couldn't load and filter reconnect log");
+        roundEnabled = 0;
+    }
+
     m_serverInitCalled = true;
     if (!ServerInit())
         return xErrorf("%s", "CServerTableBase::Init: ServerInit failed");

@@ -22,7 +22,9 @@
 // The games read and write the public members directly (roundState,
 // gameState, betTimeout, maxTimeOuts, thinkFlags, ...).
 
+#include "common/CPacketLog.h"
 #include "common/CTableBase.h"
+#include "common/CVarStore.h"
 #include "corekit/CLList.h"
 
 #include <cstdint>
@@ -322,4 +324,80 @@ private:
     std::vector<TLinkPlayer> m_linkPlayers;
     unsigned long m_localPlayer = 0;
     bool m_serverInitCalled = false;
+
+    // --- The game store, the join replay and the restore (CServerTableStore.cpp) ---
+public:
+    // The stored round packets: every "Hello" item goes, and as asked the
+    // "PlayerData" / "PrivatePlayerData" chunks of that player (Except: of
+    // every other player, "Hello" kept). Packets left empty go.
+    long ErasePacketsForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData);
+    long ErasePacketsExceptForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData);
+    // The "GameSpec" chunk for the player on the player node.
+    long TrigSendGameSpecData(unsigned long playerId);
+    // "PlayerSeats" on the reconnect node.
+    long SendPlayerSeats();
+
+    // The variable store; the games' StoreGameData and RestoreGameData use
+    // the SS operations. A read beyond what was stored fails (0, value 0).
+    long InitVarStore(long bytes);
+    long SSAddLong(long value);
+    long SSAddDouble(double value);
+    long SSAddString(const char* text);
+    long SSGetLong(long* value);
+    long SSGetDouble(double* value);
+    // The same, giving the value (0 beyond what was stored; the store then
+    // counts as failed and a restore that reads it fails).
+    long SSGetLong();
+    double SSGetDouble();
+    // The next text, cut to size - 1 characters.
+    long SSGetString(char* buffer, long size);
+
+    // The crash store, each for the player's id as the records' key.
+    long StoreServer();
+    long SaveVarStore(unsigned long playerId);
+    long SaveReconnectLog(unsigned long playerId);
+    long SavePendingCashAndTableId(unsigned long playerId);
+    // A store of `bytes`, StoreServer and the three saves: what DoReconnect
+    // does for a crashed player (and the exit signal in test mode).
+    long StoreCrashedPlayer(unsigned long playerId, long bytes);
+    // Test mode's exit signal: the leaving player's round stored the same way,
+    // then his seats freed.
+    long StoreLeavingPlayer(unsigned long playerId);
+
+    // The restore, for the player the table is reserved for.
+    long LoadVarStore();
+    long LoadAndFilterReconnectLog();
+    // Puts the stored seats and table values back, then the game's part;
+    // 0 with the current error when the store does not read back whole.
+    long RestoreServerPlayerConnections();
+    long DeleteRestore();
+
+    // Owned: the round's stored table-node packets (bounded) and the
+    // variable store. They take the place of packetLog and of varStore,
+    // varStoreCursor and varStoreLength, which stay unused.
+    CPacketLog storedPackets;
+    CVarStore variableStore;
+
+private:
+    // The join replay for the "RequestReconnect" peeked on the seat-allocation
+    // node (it is dropped); 0 fails the pass.
+    long ReplayToJoiningPlayer();
+    long ReplayRound(unsigned long playerId);
+    // The restore's phases, once a pass in restore mode; 0 fails the pass.
+    long RestorePass();
+    void EmptyOtherPlayersSeats(unsigned long playerId);
+    // The nine table values of the store, in their order.
+    void SetTableValues(const long* values);
+    // The table's values that the restore puts back once the client's
+    // "ReconnectEnd" has come.
+    struct TRestoredTimer {
+        unsigned long timeoutTime;
+        unsigned long timerStart;
+        long roundState;
+        long gameState;
+    };
+    TRestoredTimer m_restoredTimer{};
+    // The process manager's join-data trigger: last sent (framework ms).
+    unsigned long m_lastJoinDataTrig = 0;
+    bool m_joinDataTrigSent = false;
 };

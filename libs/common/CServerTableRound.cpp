@@ -46,6 +46,8 @@ long CServerTableBase::ServerHandler()
         SendExitSignal(reserveId);
         return xErrorf("%s", "CServerTableBase::ServerHandler: Going down since client timed out when creating table");
     }
+    if (restoreMode && !RestorePass())
+        return 0;
 
     if (!sleeping) {
         if (!commsDead && roundEnabled == 1)

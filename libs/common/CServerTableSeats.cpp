@@ -73,6 +73,12 @@ long CServerTableBase::CheckForClientRequests()
                 return 0;
             continue;
         }
+        Rewind(packet);
+        if (packet.FindItem(kItemRequestReconnect)) {
+            if (!ReplayToJoiningPlayer())
+                return 0;
+            continue;
+        }
         if (reserveId) {
             // Leaving while the table is reserved; any other "Slot" stays queued.
             Rewind(packet);
@@ -397,6 +403,8 @@ long CServerTableBase::SendExitSignal(unsigned long playerId)
             LogDbErrors(kWho);
         ManagerUserCommand("UserLeft", playerId);
     }
+    if (testMode)
+        StoreLeavingPlayer(playerId);
     return SendSlotStatusData();
 }
 

@@ -62,7 +62,7 @@ TEST_F(CServerTableRoundTest, RoundSendsItsPacketsInOrderAndClosesWhenAllHaveBet
         (std::vector<std::string> {
             "table: ChangeClientState 1", NewRoundLine(FakeClock::Now()), "table: ChangeClientState 2" }));
     EXPECT_EQ(server.roundState, kRoundBets);
-    EXPECT_EQ(server.packetLog.GetNumNodes(), 3);
+    EXPECT_EQ(server.storedPackets.GetCount(), 3u);
 
     // The only player bets: betting closes at once, long before the time.
     FakeClock::Advance(1000);
@@ -88,15 +88,14 @@ TEST_F(CServerTableRoundTest, RoundSendsItsPacketsInOrderAndClosesWhenAllHaveBet
     EXPECT_EQ(client.Take(),
         Ids({ "table: Settled 1", "player: M; D 0.000000; D 0.000000; D 100.000000; D 0.000000; D 0.000000",
             "player: T; D 0; D 0; D 1; D 0; D 0" }));
-    EXPECT_EQ(server.packetLog.GetNumNodes(), 6);
+    EXPECT_EQ(server.storedPackets.GetCount(), 6u);
     EXPECT_EQ(SeatOf(2).betFlag, 0);
 
     Passes(1); // the store begins again with the new round
     EXPECT_EQ(client.Take().size(), 3u);
-    EXPECT_EQ(server.packetLog.GetNumNodes(), 3);
-    server.packetLog.First();
-    const auto* first = static_cast<const TStoredPacket*>(server.packetLog.Get());
-    EXPECT_EQ(SummarizePacket(first->text, first->length), "ChangeClientState 1");
+    EXPECT_EQ(server.storedPackets.GetCount(), 3u);
+    const std::string& first = server.storedPackets.Get(0);
+    EXPECT_EQ(SummarizePacket(first.c_str(), static_cast<long>(first.size())), "ChangeClientState 1");
 }
 
 TEST_F(CServerTableRoundTest, BettingClosesWhenTheTimeIsUpAndTheLateSeatIsDropped)
