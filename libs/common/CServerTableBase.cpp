@@ -45,9 +45,6 @@ CServerTableBase::CServerTableBase()
     : processClient(nullptr)
     , saveReconnect(1)
     , joinDataPending(0)
-    , varStore(nullptr)
-    , varStoreCursor(0)
-    , varStoreLength(0)
     , db(nullptr)
     , crashing(0)
     , requestQueue(nullptr)
@@ -120,9 +117,6 @@ void CServerTableBase::FreeOwned()
     delete[] picIndexes;
     delete[] slotsex;
     thinkFlags = picIndexes = slotsex = nullptr;
-    delete[] varStore;
-    varStore = nullptr;
-    varStoreCursor = varStoreLength = 0;
     delete db;
     db = nullptr;
     for (userCache.First(); userCache.Exists(); userCache.Next())

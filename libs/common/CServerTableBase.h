@@ -47,13 +47,6 @@ constexpr long kRoundGame = 5;
 // Texts of the database settings (SetDatabase) hold up to 50 characters.
 constexpr int kDbSettingLength = 50;
 
-// One stored table-node packet of the running round (packetLog): an owned
-// copy of the packet's text and its length in bytes.
-struct TStoredPacket {
-    char* text;
-    long length;
-};
-
 // One join request waiting for the table owner's answer (requestQueue;
 // process manager only).
 struct TJoinRequest {
@@ -228,10 +221,6 @@ public:
     CProcessClient* processClient;
     long saveReconnect;
     long joinDataPending;
-    // The variable store: buffer (owned), read/write cursor and length in bytes.
-    unsigned char* varStore;
-    long varStoreCursor;
-    long varStoreLength;
     // Owned. Given before Init, it is used (and owned) instead of a new one.
     CDBConn* db;
     long crashing;
@@ -257,7 +246,6 @@ public:
     long halfwayTime; // ms left on the table timer when second seats without a bet go
     long halfwayDone;
     long sleeping;
-    CLList packetLog; // owned TStoredPacket entries
     long storePackets;
     CLList timeDiffServers; // owned CTimeDiffServer objects
     unsigned long reserveId;
@@ -373,8 +361,7 @@ public:
     long DeleteRestore();
 
     // Owned: the round's stored table-node packets (bounded) and the
-    // variable store. They take the place of packetLog and of varStore,
-    // varStoreCursor and varStoreLength, which stay unused.
+    // variable store of the crash store.
     CPacketLog storedPackets;
     CVarStore variableStore;
 
