@@ -87,7 +87,7 @@ long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t sessi
 
 void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
-long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
+long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink)
 {
     if (!packet)
         return 1;
@@ -102,7 +102,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from)
         return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
             m_name.c_str(), m_queue.size(), m_queueBytes);
     m_queueBytes += size;
-    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++ });
+    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink });
     return 1;
 }
 

@@ -3,10 +3,15 @@
 // difference client and server) that is named, paired and queued. Ends of
 // the same name and id and of opposite kinds (server end 2, client end 3)
 // pair up: in this process when both exist here, otherwise across links. A
-// client end sends over the link its packets last came on; a server end, which
-// may have client ends in several processes, over every link its packets came
-// on; an end that has heard nothing yet over the newest link that carries
-// node packets.
+// client end sends over the link its packets last came on. A server end, which
+// may have client ends in several processes, sends over every link whose peer
+// has its partner: the partner's packets came on it, or the peer told of the
+// partner when it opened (the library tells the peer of every link of each
+// client end that opens or closes, so a client end that never sends is
+// reached all the same). An end with no partner known anywhere sends over the
+// newest link that carries node packets and does not refuse the guess
+// (CCommRemoteClient::SetNeverRouteNode_From_Server); with none, its packets
+// are held until the partner opens here.
 //
 // Packets reach an end whole, once and in the order they were sent. A packet
 // is delivered the moment it arrives (inside the sender's call in this
@@ -51,8 +56,10 @@ public:
     long SendToPeer(const void* data, uint32_t length, uint32_t session);
 
     // Called by the router with a packet for this end; 0 when the queue is
-    // full (the packet is dropped).
-    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from);
+    // full (the packet is dropped). from is the link it came on (null when
+    // from this process or from a link that is gone); fromLink that link's
+    // number (GetLinkSerial), 0 for a packet of this process.
+    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink);
 
     size_t QueuedCount() const { return m_queue.size(); }
     // The oldest queued packet (still queued), or null.
@@ -63,6 +70,8 @@ public:
     TCommPacketPtr QueueRemoveAt(size_t index);
     // Each queued packet has a number that grows with arrival.
     uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
+    // The number of the link a queued packet came on, 0 when from this process.
+    uint64_t QueueLinkAt(size_t index) const { return m_queue[index].link; }
 
     // The links packets for this end came on, the latest last.
     const std::vector<CCommRemoteClient*>& GetRoutes() const { return m_routes; }
@@ -86,6 +95,7 @@ private:
     struct TQueued {
         TCommPacketPtr packet;
         uint64_t serial;
+        uint64_t link;
     };
 
     std::string m_name;

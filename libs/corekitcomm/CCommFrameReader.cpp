@@ -50,7 +50,7 @@ long CCommFrameReader::StartPacket()
     // Only the header is known here: refuse a bad one before taking memory.
     if (m_head[0] != 'C' || m_head[1] != 'K' || m_head[2] != 1)
         return xErrorf("Comm: stream lost its packet mark (0x%02X 0x%02X 0x%02X)", m_head[0], m_head[1], m_head[2]);
-    if (m_head[3] != kCommPacketRaw && m_head[3] != kCommPacketNode)
+    if (m_head[3] != kCommPacketRaw && m_head[3] != kCommPacketNode && m_head[3] != kCommPacketEndNotice)
         return xErrorf("Comm: packet of unknown kind %u", m_head[3]);
     uint32_t size = xCommGet32(m_head + 4);
     if (size < kCommHeaderSize)

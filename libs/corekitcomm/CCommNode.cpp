@@ -158,10 +158,11 @@ void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
     packet = std::move(changed);
 }
 
-long CCommNode::ReadIntoRecv(SXPacket* packet, const char* who)
+long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)
 {
     SXPacketCNode* node = packet->GetNode();
     m_recvSession = static_cast<uint32_t>(node->GetNodeSessionIndex());
+    m_recvLink = link;
     m_recv.Free();
     if (node->GetNodeDataSize() > 0 && !m_recv.Import(node->GetNodeDataPtr(), node->GetNodeDataSize())) {
         const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
@@ -178,11 +179,12 @@ long CCommNode::IsDataAvailable()
 
 long CCommNode::RecvVIVUPacket()
 {
-    TCommPacketPtr packet = QueuePop();
-    if (!packet)
+    if (QueuedCount() == 0)
         return xErrorf("CCommNode::RecvVIVUPacket: no packet waits on node \"%s\"", GetEndName());
+    const uint64_t link = QueueLinkAt(0);
+    TCommPacketPtr packet = QueuePop();
     // A packet that does not read is gone all the same: it never will.
-    return ReadIntoRecv(packet.get(), "RecvVIVUPacket");
+    return ReadIntoRecv(packet.get(), link, "RecvVIVUPacket");
 }
 
 void CCommNode::RecvVIVUFree()
@@ -228,7 +230,7 @@ long CCommNode::SnoopRecvVIVUPacket()
     m_snoopNext = serial + 1;
     m_snooped = serial;
     m_haveSnooped = true;
-    return ReadIntoRecv(QueueAt(index), "SnoopRecvVIVUPacket");
+    return ReadIntoRecv(QueueAt(index), QueueLinkAt(index), "SnoopRecvVIVUPacket");
 }
 
 long CCommNode::SnoopDeletePacket()
@@ -325,5 +327,5 @@ long CCommNode::RecvIncomingFromComm(SXPacket* packet)
     TCommPacketPtr copy = xCommCopyPacket(packet);
     if (!copy)
         return 0;
-    return Deliver(std::move(copy), nullptr);
+    return Deliver(std::move(copy), nullptr, 0);
 }

@@ -64,6 +64,10 @@ public:
     CKCBL* GetRecvKCBL() { return &m_recv; }
     // Session index of the packet last read into the receive document.
     unsigned long GetRecvSessionIndex() const { return m_recvSession; }
+    // The link that packet came on (its GetLinkSerial), 0 when it came from
+    // this process: who sent a request is known by the link, not by what the
+    // packet says.
+    uint64_t GetRecvLink() const { return m_recvLink; }
 
     long SnoopSetSnooping(long on);
     long SnoopIsDataAvailable();
@@ -97,7 +101,7 @@ private:
     void OnArrival(TCommPacketPtr& packet, long* keep) override;
     const char* EndClassName() const override { return "CCommNode"; }
     long Send(const char* text, long length);
-    long ReadIntoRecv(SXPacket* packet, const char* who);
+    long ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who);
     long FindSnoopIndex(size_t* index) const;
     const char* LogModule() const;
 
@@ -112,6 +116,7 @@ private:
     uint32_t m_lastArrivedSession = 0;
     bool m_anyArrived = false;
     uint32_t m_recvSession = 0;
+    uint64_t m_recvLink = 0;
     bool m_snooping = false;
     uint64_t m_snoopNext = 0;
     uint64_t m_snooped = 0;

@@ -23,7 +23,11 @@ uint32_t Now()
 
 } // namespace
 
-CCommRemoteClient::CCommRemoteClient() = default;
+CCommRemoteClient::CCommRemoteClient()
+{
+    static uint64_t s_lastSerial = 0;
+    m_serial = ++s_lastSerial;
+}
 
 CCommRemoteClient::~CCommRemoteClient()
 {
@@ -194,6 +198,7 @@ long CCommRemoteClient::Disconnect()
     bool active = m_stream.Phase() != CCommStream::EPhase::Idle;
     m_stream.Close();
     CCommRouter::Get().RemoveLink(this);
+    m_noticeFailure.clear();
     m_rawIn.clear();
     m_rawInBytes = 0;
     if (active)
@@ -261,6 +266,8 @@ long CCommRemoteClient::NonBlockedHandler()
         return Lost(m_error);
     if (m_stream.Phase() == CCommStream::EPhase::Idle)
         return Fail("CCommRemoteClient::NonBlockedHandler: the link is not connected");
+    if (!m_noticeFailure.empty())
+        return Lost("an end notice could not be sent: " + m_noticeFailure);
     uint32_t now = Now();
     if (!m_stream.Step(now))
         return Lost(m_stream.GetError());
@@ -315,9 +322,14 @@ long CCommRemoteClient::ReadIncoming()
 long CCommRemoteClient::Dispatch(TCommPacketPtr packet)
 {
     long kind = packet->GetPacketType();
-    if ((kind == kCommPacketRaw && !m_raw) || (kind == kCommPacketNode && !m_node)) {
+    if ((kind == kCommPacketRaw && !m_raw) || (kind != kCommPacketRaw && !m_node)) {
         Log("dropped a %s packet of %ld bytes: the link does not carry them", kind == kCommPacketRaw ? "raw" : "node",
             packet->GetPacketSize());
+        return 1;
+    }
+    if (kind == kCommPacketEndNotice) {
+        if (!CCommRouter::Get().NoticeFromLink(this, packet->GetEndNotice()))
+            return Lost("the peer made more node ends known than are kept");
         return 1;
     }
     if (kind == kCommPacketNode && m_neverToClient && packet->GetNode()->GetNodeType() == kCommClientEnd) {
@@ -398,6 +410,25 @@ long CCommRemoteClient::SendNodePacket(SXPacket* packet)
     Log("sending node packet \"%s\" id %lu session %lu, %ld bytes", node->GetNodeName(), node->GetNodeId(),
         node->GetNodeSessionIndex(), node->GetNodeDataSize());
     return SendPacket(packet);
+}
+
+void CCommRemoteClient::SendEndNotice(uint32_t id, long end, const char* name, bool opened)
+{
+    if (m_lost || !m_node || m_stream.Phase() == CCommStream::EPhase::Idle || !m_noticeFailure.empty())
+        return;
+    TCommPacketPtr notice = xCommNewEndNotice(id, end, name, opened);
+    if (!notice) {
+        m_noticeFailure = "no memory for it";
+        return;
+    }
+    notice->SetSequence(m_sendSequence);
+    if (!m_stream.Queue(notice.get(), static_cast<size_t>(notice->GetPacketSize()))) {
+        m_noticeFailure = m_stream.GetError();
+        return;
+    }
+    ++m_sendSequence;
+    Log("told the peer that %s end \"%s\" id %u %s", end == kCommServerEnd ? "server" : "client", name, id,
+        opened ? "opened" : "closed");
 }
 
 long CCommRemoteClient::RecvRawData(void** data, long* length)

@@ -32,6 +32,10 @@ public:
     CCommRemoteClient();
     ~CCommRemoteClient() override;
 
+    // A number of this link's own, never 0 and never given to another link of
+    // the process; node packets remember the link they came on by it.
+    uint64_t GetLinkSerial() const { return m_serial; }
+
     long IsPrivate() override;
     long BlockedHandler() override;
     long NonBlockedHandler() override;
@@ -56,9 +60,14 @@ public:
     long SetPacketTypes(long raw, long node);
     // Largest packet accepted in either direction (header included).
     long SetMaxPacketSize(unsigned long bytes);
-    // An accepted link of a server: 1 keeps packets of the process's server
-    // ends off this link unless their partner spoke over it; 1 in the
-    // second keeps packets that arrive on it away from client ends.
+    // An accepted link of a server. From_Server 1: the packets of the
+    // process's server ends go over this link only to client ends that the
+    // peer has made known (the peer's library tells of every client end it
+    // opens or closes, and an end that sent over the link is known too),
+    // never on the guess that the link leads to a partner nobody knows.
+    // To_Client 1: node packets that arrive on the link for client ends are
+    // dropped, so the peer cannot speak to this process's client ends as if
+    // it were their server.
     long SetNeverRouteNode_From_Server(long on);
     long SetNeverRouteNode_To_Client(long on);
     long GetNeverRouteNodeFromServer() const { return m_neverFromServer; }
@@ -76,6 +85,10 @@ public:
 
     // A node packet of the process for the peer (the router's call).
     long SendNodePacket(SXPacket* packet);
+    // Tells the peer that an end of this process opened or closed (the
+    // router's call). Queued only: it leaves with the next packet or pass,
+    // and a failure breaks the link there, never the caller's current error.
+    void SendEndNotice(uint32_t id, long end, const char* name, bool opened);
 
     // Raw packets that wait to be read are bounded; a peer that sends more
     // loses its link.
@@ -90,6 +103,7 @@ private:
     bool NeedsRoute() const { return m_node != 0; }
     void UpdateRoute();
 
+    uint64_t m_serial;
     std::string m_host;
     uint16_t m_port = 0;
     std::string m_proxyHost;
@@ -108,6 +122,7 @@ private:
     bool m_accepted = false;
     bool m_lost = false;
     bool m_wasOpen = false;
+    std::string m_noticeFailure; // an end notice could not be queued: the link breaks at its next pass
     STlsContext* m_context = nullptr; // a client link's own; an accepted link's belongs to its server
     CCommStream m_stream;
     CCommFrameReader m_reader;

@@ -2,11 +2,17 @@
 // The process's table of node ends and of links that carry node packets
 // (internal to the library). It pairs ends by name, id and kind, sends a
 // packet to its local partner or over a link, and holds packets for ends that
-// do not exist yet, within bounds.
+// do not exist yet, within bounds. It tells the peer of every link of each
+// client end that opens or closes here, and keeps what the peers told of
+// theirs, so that a server end reaches a client end that never sent anything.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "corekitcomm/SXPacket.h"
@@ -33,6 +39,10 @@ public:
     // A node packet that arrived on a link; 0 when it cannot be kept (the
     // link is then dropped as a flooding peer).
     long FromLink(CCommRemoteClient* link, TCommPacketPtr packet);
+    // An end notice that arrived on a link (the peer opened or closed an
+    // end); 0 when the peer made more ends known than are kept (the link is
+    // then dropped as a flooding peer).
+    long NoticeFromLink(CCommRemoteClient* link, SXPacketCNode* notice);
 
     void FreeHeld();
     size_t HeldCount() const { return m_held.size(); }
@@ -40,18 +50,28 @@ public:
     // Bounds of the packets held for ends that do not exist yet.
     static constexpr size_t kMaxHeldPackets = 4096;
     static constexpr size_t kMaxHeldBytes = 16u << 20;
+    // Bound of the client ends one peer may have made known at a time.
+    static constexpr size_t kMaxKnownEndsPerLink = 4096;
 
 private:
     struct THeld {
         TCommPacketPtr packet;
         CCommRemoteClient* from;
+        uint64_t fromLink; // its GetLinkSerial, 0 from this process
     };
 
+    using TEndKey = std::pair<uint32_t, std::string>; // id, name
+
     CCommRemoteClient* ChooseLink(CCommEndpoint* from) const;
+    // The links to a server end's partners: those the partner's packets came
+    // on, then those whose peer made the partner known.
+    std::vector<CCommRemoteClient*> PartnerLinks(CCommEndpoint* from) const;
+    void TellLinks(CCommEndpoint* end, bool opened);
     long Hold(TCommPacketPtr packet, CCommRemoteClient* from);
 
     std::vector<CCommEndpoint*> m_ends;
     std::vector<CCommRemoteClient*> m_links;
+    std::map<const CCommRemoteClient*, std::set<TEndKey>> m_peerClients;
     std::deque<THeld> m_held;
     size_t m_heldBytes = 0;
 };

@@ -12,6 +12,7 @@ public:
     CTimeDiffBase& operator=(const CTimeDiffBase&) = delete;
 
     long SetId(unsigned long id);
+    unsigned long GetId() const { return m_end.GetEndId(); }
     long SetName(const char* name);
     long SetName(const char* prefix, long number, long a, long b);
     long SetName(const char* prefix, const char* suffix, long number, long a, long b);

@@ -117,6 +117,11 @@ const SXPacketCNode* SXPacket::GetNode() const
     return m_kind == kCommPacketNode ? reinterpret_cast<const SXPacketCNode*>(GetData()) : nullptr;
 }
 
+SXPacketCNode* SXPacket::GetEndNotice()
+{
+    return m_kind == kCommPacketEndNotice ? reinterpret_cast<SXPacketCNode*>(GetData()) : nullptr;
+}
+
 void SXPacketFree::operator()(SXPacket* packet) const
 {
     if (packet)
@@ -159,6 +164,7 @@ long xCommCheckPacket(const uint8_t* bytes, uint32_t size, uint32_t maxSize)
     case kCommPacketRaw:
         return 1;
     case kCommPacketNode:
+    case kCommPacketEndNotice:
         break;
     default:
         return xErrorf("Comm: packet of unknown kind %u", bytes[3]);
@@ -182,6 +188,12 @@ long xCommCheckPacket(const uint8_t* bytes, uint32_t size, uint32_t maxSize)
             return xErrorf("Comm: node name holds the byte 0x%02X", bytes[i]);
     if (bytes[nameEnd] != 0)
         return xErrorf("Comm: node name is not terminated");
+    if (bytes[3] == kCommPacketEndNotice) {
+        if (nameEnd + 1 != size)
+            return xErrorf("Comm: end notice of %u bytes carries data", size);
+        if (xCommGet32(node + 4) > 1)
+            return xErrorf("Comm: end notice neither opens nor closes its end");
+    }
     return 1;
 }
 
@@ -254,6 +266,14 @@ TCommPacketPtr xCommNewNodePacket(
     std::memcpy(node + kCommNodeHeaderSize, name, nameLength);
     if (length)
         std::memcpy(bytes + fixed, data, length);
+    return packet;
+}
+
+TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened)
+{
+    TCommPacketPtr packet = xCommNewNodePacket(id, opened ? 1 : 0, end, name, nullptr, 0);
+    if (packet)
+        reinterpret_cast<uint8_t*>(packet.get())[3] = kCommPacketEndNotice;
     return packet;
 }
 

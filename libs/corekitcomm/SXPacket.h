@@ -5,7 +5,7 @@
 // Header (all numbers little-endian):
 //   0  2 bytes  'C' 'K'
 //   2  1 byte   format version, 1
-//   3  1 byte   kind: 1 raw packet, 2 node packet
+//   3  1 byte   kind: 1 raw packet, 2 node packet, 3 end notice
 //   4  4 bytes  size of the whole packet, header included
 //   8  4 bytes  sequence number of the packet on its link, counted from 0 in
 //               each direction (0 in packets that never crossed a link)
@@ -17,6 +17,11 @@
 //  10  2 bytes  zero
 //  12  n bytes  the node name (bytes 0x20 to 0x7E), then one zero byte
 //  13+n         the data, up to the end of the packet
+// Payload of an end notice, which tells the peer that a node end of the
+// sending process opened or closed (the library's own; callers never see
+// one): laid out as a node packet's, with 1 (opened) or 0 (closed) where the
+// session index goes, the kind of the end that opened or closed where the
+// end the packet is for goes, and no data.
 //
 // In memory a packet is one block of the framework allocator (xAllocMem)
 // holding the bytes above plus one zero byte behind the last one, which the
@@ -37,6 +42,7 @@ constexpr uint32_t kCommHardMaxPacket = 64u << 20;
 enum : long {
     kCommPacketRaw = 1,
     kCommPacketNode = 2,
+    kCommPacketEndNotice = 3,
 };
 
 enum : long {
@@ -89,6 +95,9 @@ public:
     // Null unless this is a node packet.
     SXPacketCNode* GetNode();
     const SXPacketCNode* GetNode() const;
+    // The node part of an end notice (its type is the end's kind, its
+    // session index 1 opened or 0 closed); null unless this is one.
+    SXPacketCNode* GetEndNotice();
 
 private:
     [[maybe_unused]] uint8_t m_magic[2];
@@ -134,6 +143,8 @@ long xCommCheckPacket(const uint8_t* bytes, uint32_t size, uint32_t maxSize);
 TCommPacketPtr xCommNewRawPacket(const void* data, uint32_t length);
 TCommPacketPtr xCommNewNodePacket(
     uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length);
+// An end notice: the end (kind, name, id) of this process opened or closed.
+TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened);
 // A packet of the given size whose bytes the caller fills in: header size
 // bytes plus the hidden terminator, all zero.
 TCommPacketPtr xCommAllocPacket(uint32_t size);

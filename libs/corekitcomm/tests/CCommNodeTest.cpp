@@ -66,6 +66,7 @@ TEST_F(CCommNodeTest, EndsOfOneNameAndIdExchangePacketsInOrderInTheSamePass)
     EXPECT_EQ(server->IsDataAvailable(), 0) << "a sender does not hear itself";
     ASSERT_EQ(SendSeat(*client, 7), 1);
     EXPECT_EQ(Receive(*server), 7);
+    EXPECT_EQ(server->GetRecvLink(), 0u) << "a packet of this process came on no link";
     EXPECT_EQ(client->RecvVIVUPacket(), 0) << "nothing waits";
 }
 

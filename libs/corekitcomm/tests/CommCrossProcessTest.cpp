@@ -1,6 +1,6 @@
-// Two processes on loopback: the child runs the server side, the test the
-// client side. The child reports with its exit code (0 good, else the step
-// that failed).
+// Two processes on loopback: the child runs one side, mostly the listening
+// one, the test the other. The child reports with its exit code (0 good, else
+// the step that failed).
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/xPlatform.h"
 #include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/CTimeDiffClient.h"
 #include "corekitcomm/CTimeDiffServer.h"
 
@@ -74,6 +75,9 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
                 long count = -1;
                 if (!node.RecvVIVUPacket() || !node.GetRecvKCBL()->GetItem("Count", KLONG, &count, KEND))
                     return 21;
+                // The packet knows the link it came on.
+                if (h.accepted.size() != 1 || node.GetRecvLink() != h.accepted[0]->GetLinkSerial())
+                    return 24;
                 node.RecvVIVUFree();
                 if (!(node.SendInit() && node.NewItem("Echo", KLONG, count * 2, KEND) && node.SendVIVUPacket()))
                     return 22;
@@ -105,12 +109,14 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
     ASSERT_EQ(link.SendRawData("PingPong", 9), 1);
     std::vector<long> echoes;
     std::string raw;
+    ASSERT_NE(link.GetLinkSerial(), 0u);
     EXPECT_TRUE(PumpUntil([&] {
         if (!link.NonBlockedHandler())
             return true;
         while (node.IsDataAvailable() && node.RecvVIVUPacket()) {
             long echo = -1;
             node.GetRecvKCBL()->GetItem("Echo", KLONG, &echo, KEND);
+            EXPECT_EQ(node.GetRecvLink(), link.GetLinkSerial());
             echoes.push_back(echo);
             node.RecvVIVUFree();
         }
@@ -128,6 +134,113 @@ TEST_F(CommCrossProcessTest, NodesAndRawPacketsCrossTheLinkInOrder)
     EXPECT_EQ(raw, std::string("PingPong", 9));
 
     EXPECT_TRUE(PumpUntil([&] { return !link.NonBlockedHandler() || link.IsFlushed(); }));
+    link.Disconnect();
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+// The player's side of a table in the child: client ends that never send,
+// behind a link to the table. Exit code 0 when both ends got the table's
+// packets in order and nothing came for the end once it was closed.
+int RunSilentClientChild(uint32_t port)
+{
+    // One end opens before the link is made, the other after.
+    auto player = std::make_unique<CCommNode>();
+    if (!(player->SetId(0) && player->SetName("qj", ":playerNode", 77, 0, 0) && player->InitCommNode(3)))
+        return 20;
+    CCommRemoteClient link;
+    if (!ConnectTo(link, port))
+        return 21;
+    CCommNode status;
+    if (!(status.SetId(0) && status.SetName("qj", ":slotStatusNode", 77, 0, 0) && status.InitCommNode(3)))
+        return 22;
+    if (!link.SendRawData("ready", 6))
+        return 23;
+    std::vector<long> seats;
+    std::vector<long> statuses;
+    for (int i = 0; i < kChildPasses; ++i) {
+        if (!link.NonBlockedHandler()) {
+            // The table went away after its last packet.
+            if (seats != std::vector<long> { 1, 2 })
+                return 24;
+            if (statuses != std::vector<long> { 5 })
+                return 25;
+            return CCommRouter::Get().HeldCount() == 0 ? 0 : 26;
+        }
+        long value = -1;
+        while (player && player->IsDataAvailable()) {
+            if (!(player->RecvVIVUPacket() && player->GetRecvKCBL()->GetItem("Seat", KLONG, &value, KEND)))
+                return 27;
+            player->RecvVIVUFree();
+            seats.push_back(value);
+        }
+        while (status.IsDataAvailable()) {
+            if (!(status.RecvVIVUPacket() && status.GetRecvKCBL()->GetItem("SlotStatus", KLONG, &value, KEND)))
+                return 28;
+            status.RecvVIVUFree();
+            statuses.push_back(value);
+        }
+        if (player && seats.size() == 2) {
+            player.reset();
+            if (!link.SendRawData("closed", 7))
+                return 29;
+        }
+        ShortWait();
+    }
+    return 30;
+}
+
+TEST_F(CommCrossProcessTest, ServerEndsReachClientEndsThatNeverSendOverAGuardedAcceptedLink)
+{
+    // The test is the table: listening, its accepted links guarded.
+    CLinkHarness h;
+    h.acceptedNeverRoute = 1;
+    ASSERT_TRUE(h.Listen());
+    const uint32_t port = static_cast<uint32_t>(h.server.GetPortA());
+    CForkedPeer child;
+    ASSERT_TRUE(child.Start([port](CForkedPeer&) { return RunSilentClientChild(port); }));
+
+    CCommNode player, status, replay;
+    ASSERT_TRUE(player.SetId(0) && player.SetName("qj", ":playerNode", 77, 0, 0) && player.InitCommNode(2));
+    ASSERT_TRUE(status.SetId(0) && status.SetName("qj", ":slotStatusNode", 77, 0, 0) && status.InitCommNode(2));
+    // One player's node (id 42), whose client end the child does not have.
+    ASSERT_TRUE(replay.SetId(42) && replay.SetName("qj", 77, 0, 0) && replay.InitCommNode(2));
+    auto pass = [&] {
+        h.server.NonBlockedHandler();
+        for (auto& link : h.accepted)
+            if (link->IsConnected())
+                link->NonBlockedHandler();
+    };
+    auto rawFromChild = [&](const std::string& expected) {
+        return PumpUntil([&] {
+            pass();
+            void* data = nullptr;
+            long length = 0;
+            if (h.accepted.empty() || !h.accepted.front()->RecvRawData(&data, &length))
+                return false;
+            std::string text(static_cast<char*>(data));
+            xFreeMem(data, __FILE__, __LINE__);
+            return text == expected;
+        });
+    };
+    // What the child says comes after it told of its client ends.
+    ASSERT_TRUE(rawFromChild("ready"));
+    const size_t held = CCommRouter::Get().HeldCount();
+    ASSERT_TRUE(player.SendInit() && player.NewItem("Seat", KLONG, 1L, KEND) && player.SendVIVUPacket());
+    ASSERT_TRUE(status.SendInit() && status.NewItem("SlotStatus", KLONG, 5L, KEND) && status.SendVIVUPacket());
+    ASSERT_TRUE(player.SendInit() && player.NewItem("Seat", KLONG, 2L, KEND) && player.SendVIVUPacket());
+    ASSERT_TRUE(replay.SendInit() && replay.NewItem("ReconnectEnd", KLONG, 1L, KEND) && replay.SendVIVUPacket());
+    EXPECT_EQ(CCommRouter::Get().HeldCount(), held + 1) << "a packet for a partner nobody made known stays here";
+
+    // The child closes its player end once both seats are in.
+    ASSERT_TRUE(rawFromChild("closed"));
+    ASSERT_TRUE(player.SendInit() && player.NewItem("Seat", KLONG, 3L, KEND) && player.SendVIVUPacket());
+    EXPECT_EQ(CCommRouter::Get().HeldCount(), held + 2) << "the closed end's packets no longer cross";
+
+    CCommRemoteClient& link = *h.accepted.front();
+    EXPECT_TRUE(PumpUntil([&] {
+        pass();
+        return link.IsFlushed() != 0;
+    }));
     link.Disconnect();
     EXPECT_EQ(child.Wait(), 0);
 }

@@ -26,6 +26,8 @@ long CLinkHarness::OnAccept(CCommRemoteServer* server, void* user, long)
     link->SetObjName("Accepted");
     if (self->acceptedMaxPacket)
         link->SetMaxPacketSize(self->acceptedMaxPacket);
+    link->SetNeverRouteNode_From_Server(self->acceptedNeverRoute);
+    link->SetNeverRouteNode_To_Client(self->acceptedNeverRoute);
     if (link->Startup() && link->SetConnectFromServer(server))
         self->accepted.push_back(std::move(link));
     return 1;

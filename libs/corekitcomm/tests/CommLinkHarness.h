@@ -26,6 +26,8 @@ public:
     long acceptedRaw = 1;
     long acceptedNode = 1;
     unsigned long acceptedMaxPacket = 0;
+    // 1: accepted links are guarded as a table's are (both NeverRoute flags).
+    long acceptedNeverRoute = 0;
     long clientConnectResult = 1;
 
 private:

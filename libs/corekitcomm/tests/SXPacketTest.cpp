@@ -54,6 +54,36 @@ TEST_F(SXPacketTest, NodePacketCarriesIdSessionEndNameAndData)
     EXPECT_STREQ(copy->GetNode()->GetNodeDataPtr(), "Login = a");
 }
 
+TEST_F(SXPacketTest, EndNoticeIsANodeHeaderWithoutData)
+{
+    TCommPacketPtr notice = xCommNewEndNotice(42, kCommClientEnd, "qj77", true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->GetPacketType(), kCommPacketEndNotice);
+    EXPECT_EQ(notice->GetNode(), nullptr) << "never taken for a node packet";
+    SXPacketCNode* end = notice->GetEndNotice();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetNodeId(), 42u);
+    EXPECT_EQ(end->GetNodeSessionIndex(), 1u) << "opened";
+    EXPECT_EQ(end->GetNodeType(), kCommClientEnd);
+    EXPECT_STREQ(end->GetNodeName(), "qj77");
+    EXPECT_EQ(end->GetNodeDataSize(), 0);
+    TCommPacketPtr closed = xCommNewEndNotice(42, kCommClientEnd, "qj77", false);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->GetEndNotice()->GetNodeSessionIndex(), 0u);
+
+    const std::vector<uint8_t> bytes = Bytes(notice.get());
+    EXPECT_EQ(xCommCheckPacket(bytes.data(), static_cast<uint32_t>(bytes.size()), kCommDefaultMaxPacket), 1);
+    std::vector<uint8_t> neither = bytes;
+    neither[12 + 4] = 2;
+    EXPECT_EQ(xCommCheckPacket(neither.data(), static_cast<uint32_t>(neither.size()), kCommDefaultMaxPacket), 0)
+        << "neither opened nor closed";
+    std::vector<uint8_t> withData = bytes;
+    withData.push_back('x');
+    withData[4] = static_cast<uint8_t>(withData.size());
+    EXPECT_EQ(xCommCheckPacket(withData.data(), static_cast<uint32_t>(withData.size()), kCommDefaultMaxPacket), 0)
+        << "a notice carries no data";
+}
+
 TEST_F(SXPacketTest, BadNodeArgumentsAreRefused)
 {
     EXPECT_FALSE(xCommNewNodePacket(1, 0, kCommClientEnd, "", "x", 1));

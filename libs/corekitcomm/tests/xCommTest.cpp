@@ -97,7 +97,8 @@ TEST_F(xCommTest, AcceptedLinksCanBeKeptFromRoutingServerEndsAndFeedingClientEnd
     CCommNode server;
     ASSERT_TRUE(server.SetId(3) && server.SetName("route") && server.InitCommNode(2));
 
-    // No client has spoken on the link yet: the server end's packet stays here.
+    // No client end of that name is known on either link: the guarded links
+    // are no guess, and the server end's packet stays here.
     ASSERT_EQ(server.SendPacket("a", 1), 1);
     EXPECT_EQ(CCommRouter::Get().HeldCount(), 1u);
 

@@ -1,0 +1,8 @@
+#pragma once
+// The process client: the name under which the server table (its member
+// processClient) and the link's own error texts know the process-manager
+// link. It is that link, nothing added.
+
+#include "common/CProcessManagerLink.h"
+
+class CProcessClient final : public CProcessManagerLink { };

@@ -1,0 +1,128 @@
+#pragma once
+// Support of the server table tests: a small test game of five seats on the
+// server table base, the scripted client ends of the player of this process
+// (the four client nodes, every packet they get written down in arrival
+// order as a short text), users in the play-for-fun database, and a database
+// double whose calls fail on demand.
+
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TableTestSupport.h"
+#include "common/CServerTableBase.h"
+#include "corekitcomm/CCommNode.h"
+#include "db/CDBConn.h"
+
+constexpr long kGameSeats = 5;
+inline constexpr const char* kGameType = "st";
+
+class CTestServerTable : public CServerTableBase {
+public:
+    long GetSlotCount() override { return kGameSeats; }
+    const char* GetTableType() override { return kGameType; }
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
+    long ServerInit() override { return serverInitResult; }
+    long ServerExit() override;
+    // Like the card games: a seat counts as bet in when its bet flag is set.
+    long IsBetInSlot(long seat) override;
+    // Sends "Settled" on the table node and starts the next round, unless
+    // `hold` is set.
+    long GameHandler() override;
+    // "TableInfo" on the table node.
+    long SendTableInfo() override;
+    // A "Bet" player chunk of the seat's own player sets its bet flag.
+    long CheckIncomingBetData() override;
+    // Like the games: a seat's player takes part once the seat is granted.
+    long SlotChanged(long seat) override;
+    long SendGameSpecData() override { return 1; }
+    long StoreGameData() override { return 1; }
+    long RestoreGameData() override { return 1; }
+    double GetPlayerTotalBet(unsigned long) override { return 0; }
+    long IsPlayerPlaying(unsigned long playerId) override { return playingIds.count(playerId) ? 1 : 0; }
+
+    long serverInitResult = 1;
+    long hold = 0;
+    // The next GameHandler call sleeps this long instead of settling.
+    unsigned long sleepOnce = 0;
+    long gameHandlerCalls = 0;
+    long zeroTables = 0;
+    long exits = 0;
+    std::vector<long> created;
+    std::vector<long> deleted;
+    std::vector<long> changed;
+    std::vector<std::string> refusedBets;
+    std::set<unsigned long> playingIds;
+};
+
+// The four client nodes of this process's player. Every packet they receive
+// is swallowed and written down as "<node>: <items>", items as
+// "keyword value value" joined with "; ", a chunk as "{values: items}".
+class CScriptedClient {
+public:
+    CScriptedClient();
+    ~CScriptedClient();
+    bool Open();
+
+    bool RequestTimeDiff(unsigned long id);
+    bool SlotRequest(const char* kind, unsigned long id, long slot);
+    // A "Bet" player chunk (id, seat) holding "Amount" on the table node.
+    bool Bet(unsigned long id, long seat, long amount);
+    // What arrived since the last call.
+    std::vector<std::string> Take();
+
+    CCommNode player, table, status, alloc;
+};
+
+// A packet's items as the scripted client writes them down.
+std::string SummarizePacket(const char* text, long length);
+
+// Makes a user with the nick and cash in the working folder's c2user.db; 0
+// on failure.
+unsigned long CreateTestUser(const char* nick, double cash);
+
+// A file database whose calls fail when told to, each failure queueing a
+// text as the real one does.
+class CFailingDB : public CDBConn {
+public:
+    long GetUserInfo(long userId, c2dbUser** buffer, long* ok) override;
+    long GetUserCash(long userId, double* cash, long* ok) override;
+    long UpdateSeat(long tableId, long seat, long playerId) override;
+
+    bool failUserInfo = false;
+    bool failCash = false;
+    bool failUpdateSeat = false;
+    // Seats whose UpdateSeat fails (whatever failUpdateSeat says).
+    std::set<long> failSeats;
+    std::vector<std::string> updates; // "table seat player" of every UpdateSeat
+};
+
+// The test game set up with its database users: the player of this process
+// (kLocalCash), two more players (A and B) and the scripted client ends.
+class CServerTableTest : public CTableTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Sets the table up (after the test adjusted it) and opens the client.
+    void Start();
+    // "{L}", "{A}" and "{B}" in the lines become the players' ids.
+    std::vector<std::string> Ids(std::vector<std::string> lines) const;
+    // n passes of the server table, each of which must succeed.
+    void Passes(int n);
+    // The local player asks for the clock and takes the seats, one a pass.
+    void Seat(std::initializer_list<long> seats);
+
+    static constexpr double kLocalCash = 100;
+    static constexpr double kCashA = 50;
+    static constexpr double kCashB = 70;
+
+    unsigned long local = 0;
+    unsigned long playerA = 0;
+    unsigned long playerB = 0;
+    CTestServerTable server;
+    CScriptedClient client;
+    bool started = false;
+};
