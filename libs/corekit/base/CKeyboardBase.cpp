@@ -172,6 +172,11 @@ long CKeyboardBase::GetPressed()
     return m_held;
 }
 
+long CKeyboardBase::IsHeld(unsigned short key) const
+{
+    return key < kKeyStateCount ? (m_state[key] & 1) : 0;
+}
+
 long CKeyboardBase::PutEvent(uint16_t key, uint32_t flags)
 {
     uint16_t next = static_cast<uint16_t>((m_write + 1) % kKeyQueueSize);

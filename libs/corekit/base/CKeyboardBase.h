@@ -177,6 +177,9 @@ public:
     virtual void AddKeyToQueue(unsigned short key, short flags, short addModifiers) = 0;
     virtual void SetKeyState(unsigned short key, short down) = 0;
 
+    // Whether the key is held, without touching its pressed-since bit.
+    long IsHeld(unsigned short key) const;
+
 protected:
     // Appends an event when the ring has room; 0 when it was full.
     long PutEvent(uint16_t key, uint32_t flags);

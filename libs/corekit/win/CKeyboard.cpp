@@ -157,8 +157,8 @@ long CKeyboard::KeyboardHook(int code, uint32_t virtualKey, int32_t keyData)
             // The side that just went down: held now but not yet in the
             // keyboard's own state (with the other side already held, the
             // plain left-first choice would take the wrong one).
-            bool leftNew = left && !(keyboard->IsPressed(pair.left) & 1);
-            bool rightNew = right && !(keyboard->IsPressed(pair.right) & 1);
+            bool leftNew = left && !keyboard->IsHeld(pair.left);
+            bool rightNew = right && !keyboard->IsHeld(pair.right);
             if (leftNew || (left && !rightNew))
                 key = pair.left;
             else if (right)
