@@ -244,6 +244,16 @@ long CScreenBase::SetPersistentToBackground()
     return 1;
 }
 
+long CScreenBase::CopyBackgroundToPersistent()
+{
+    if (m_persistentMode != 1 || m_backgroundMode != 1 || !m_persistent || !m_background)
+        return 0;
+    m_persistent->Blt(m_background, 0, 0, 0, 0, -1, -1, 0, 0, 0);
+    AddClearAreaPersistent(
+        0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
+    return 1;
+}
+
 long CScreenBase::CachePersistentBitmap()
 {
     if (!m_persistent)

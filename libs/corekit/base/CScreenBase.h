@@ -244,6 +244,10 @@ protected:
     // Clears the active mode, frees the layers and the mode records, empties
     // the clear areas and the clip stack, page 0.
     void CleanUp();
+    // The whole background layer into the persistent layer, recorded as a
+    // persistent clear area (both modes on; else 0): the screens'
+    // UpdateFromBackgroundToPersistent.
+    long CopyBackgroundToPersistent();
     // The draw broadcast's grey request, for the concrete screens' MsgHandler.
     void ServeDrawBroadcast(unsigned long type);
     long ScreenToPersistentGray();

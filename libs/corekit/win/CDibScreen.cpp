@@ -312,8 +312,8 @@ void CDibScreen::AddBlit(long left, long top, long right, long bottom)
     AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], left, top, right, bottom, 1);
 }
 
-long CDibScreen::DrawBitmapScreen(
-    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+long CDibScreen::DrawToPicture(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, EDrawRecord record)
 {
     if (!bitmap)
         return 1;
@@ -322,41 +322,34 @@ long CDibScreen::DrawBitmapScreen(
     if (height == -1)
         height = bitmap->height;
     DrawBitmapToBuffer(LockScreenBuffer(), Pitch(), bitmap, sx, sy, dx, dy, width, height, transparent);
-    AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
+    if (record == EDrawRecord::ClearArea)
+        AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
+    else if (record == EDrawRecord::Blit)
+        AddBlit(dx, dy, dx + width - 1, dy + height - 1);
     return 1;
+}
+
+long CDibScreen::DrawBitmapScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+{
+    return DrawToPicture(bitmap, sx, sy, dx, dy, width, height, transparent, EDrawRecord::ClearArea);
 }
 
 long CDibScreen::DrawBitmapScreenGui(
     CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
 {
-    return DrawBitmapToBuffer(LockScreenBuffer(), Pitch(), bitmap, sx, sy, dx, dy, width, height, transparent);
+    return DrawToPicture(bitmap, sx, sy, dx, dy, width, height, transparent, EDrawRecord::Nothing);
 }
 
 long CDibScreen::DrawSpriteScreen(
     CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
 {
-    if (!bitmap)
-        return 1;
-    if (width == -1)
-        width = bitmap->width;
-    if (height == -1)
-        height = bitmap->height;
-    DrawBitmapToBuffer(LockScreenBuffer(), Pitch(), bitmap, sx, sy, dx, dy, width, height, transparent);
-    AddBlit(dx, dy, dx + width - 1, dy + height - 1);
-    return 1;
+    return DrawToPicture(bitmap, sx, sy, dx, dy, width, height, transparent, EDrawRecord::Blit);
 }
 
 long CDibScreen::RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height)
 {
-    if (!bitmap)
-        return 1;
-    if (width == -1)
-        width = bitmap->width;
-    if (height == -1)
-        height = bitmap->height;
-    DrawBitmapToBuffer(LockScreenBuffer(), Pitch(), bitmap, 0, 0, x, y, width, height, 0);
-    AddBlit(x, y, x + width - 1, y + height - 1);
-    return 1;
+    return DrawToPicture(bitmap, 0, 0, x, y, width, height, 0, EDrawRecord::Blit);
 }
 
 long CDibScreen::UpdateSpriteRestore(
@@ -403,12 +396,7 @@ long CDibScreen::DrawShadowPolygonScreen(CRect* bounds)
 
 long CDibScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
 {
-    if (m_persistentMode != 1 || m_backgroundMode != 1 || !m_persistent || !m_background)
-        return 0;
-    m_persistent->Blt(m_background, 0, 0, 0, 0, -1, -1, 0, 0, 0);
-    AddClearAreaPersistent(
-        0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
-    return 1;
+    return CopyBackgroundToPersistent();
 }
 
 CBitmap* CDibScreen::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)

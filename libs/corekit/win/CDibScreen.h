@@ -87,6 +87,12 @@ public:
     void AddBlit(long left, long top, long right, long bottom);
 
 private:
+    // What a drawing into the picture records: nothing (the GUI's own
+    // drawing), a clear area, or a rectangle of the blit list (sprites).
+    enum class EDrawRecord { Nothing, ClearArea, Blit };
+    // width or height -1: the bitmap's.
+    long DrawToPicture(
+        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, EDrawRecord record);
     // A record of the windowed layouts (8 indexed, 16 as 5-5-5, 24 as blue,
     // green, red bytes); null without memory.
     static SVmode* MakeMode(long width, long height, long depth, long kind, long id, const char* name);
