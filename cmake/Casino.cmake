@@ -46,10 +46,11 @@ function(casino_add_tests name)
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   else()
+    # The headless drivers are the test support's default (TestGlobals.cpp):
+    # gtest_discover_tests passes only the first entry of a list property.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   endif()
 endfunction()
 
