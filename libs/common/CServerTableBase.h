@@ -308,6 +308,9 @@ private:
     void CreatorExit();
 
     void FreeOwned();
+    // The pieces that both FreeOwned and Exit take down.
+    void FreeRequestQueue();
+    void FreeRoundState();
 
     std::vector<TLinkPlayer> m_linkPlayers;
     unsigned long m_localPlayer = 0;
