@@ -371,6 +371,17 @@ bool CDBConn::WriteCurrent(EFile which)
                            : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)");
 }
 
+long CDBConn::StoreUpdate(EFile which, long* ok)
+{
+    if (!WriteCurrent(which)) {
+        xDBHandleError("Update failed");
+        return 0;
+    }
+    if (ok)
+        *ok = 1;
+    return 1;
+}
+
 bool CDBConn::FindUser(long id)
 {
     m_userIndex = 0;
@@ -610,13 +621,7 @@ long CDBConn::UpdateUserInfo(long userId, c2dbUser* record, long* ok)
         xDBHandleError("Update failed");
     } else {
         m_user = update;
-        if (WriteCurrent(EFile::User)) {
-            if (ok)
-                *ok = 1;
-            result = 1;
-        } else {
-            xDBHandleError("Update failed");
-        }
+        result = StoreUpdate(EFile::User, ok);
     }
     CloseFile(EFile::User);
     return result;
@@ -876,13 +881,7 @@ long CDBConn::UpdateTableInfo(long tableId, c2dbTable* record, long* ok)
         xDBHandleError("UpdateTableInfo:Unable to find the table specified id=%ld", tableId);
     } else {
         m_table = *record;
-        if (WriteCurrent(EFile::Table)) {
-            if (ok)
-                *ok = 1;
-            result = 1;
-        } else {
-            xDBHandleError("Update failed");
-        }
+        result = StoreUpdate(EFile::Table, ok);
     }
     CloseFile(EFile::Table);
     return result;

@@ -85,6 +85,9 @@ private:
     void CloseFile(EFile which);
     bool Load(EFile which);
     bool WriteCurrent(EFile which);
+    // WriteCurrent for an update operation: 1 with *ok set, else 0 after
+    // queueing "Update failed".
+    long StoreUpdate(EFile which, long* ok);
     // Scans c2user.db from its start; leaves the matching record current.
     bool FindUser(long id);
     bool FindUserByName(const char* name, bool nick);
