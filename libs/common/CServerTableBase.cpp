@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/CPlayerConnection.h"
+#include "common/xListItems.h"
 #include "common/xTableItems.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -98,33 +99,37 @@ CServerTableBase::~CServerTableBase()
 
 void CServerTableBase::FreeOwned()
 {
-    if (requestQueue) {
-        for (requestQueue->First(); requestQueue->Exists(); requestQueue->Next())
-            delete static_cast<TJoinRequest*>(requestQueue->Get());
-        requestQueue->KillAll();
-        delete requestQueue;
-        requestQueue = nullptr;
-    }
+    FreeRequestQueue();
     CreatorExit();
     ManagerExit();
+    FreeRoundState();
+    delete db;
+    db = nullptr;
+    xDeleteListItems<c2dbUser>(userCache);
+    delete[] managerAddress;
+    managerAddress = nullptr;
+    m_linkPlayers.clear();
+}
+
+void CServerTableBase::FreeRequestQueue()
+{
+    if (!requestQueue)
+        return;
+    xDeleteListItems<TJoinRequest>(*requestQueue);
+    delete requestQueue;
+    requestQueue = nullptr;
+}
+
+void CServerTableBase::FreeRoundState()
+{
     delete[] logFileName;
     logFileName = nullptr;
-    for (timeDiffServers.First(); timeDiffServers.Exists(); timeDiffServers.Next())
-        delete static_cast<CTimeDiffServer*>(timeDiffServers.Get());
-    timeDiffServers.KillAll();
+    xDeleteListItems<CTimeDiffServer>(timeDiffServers);
     ErasePackets();
     delete[] thinkFlags;
     delete[] picIndexes;
     delete[] slotsex;
     thinkFlags = picIndexes = slotsex = nullptr;
-    delete db;
-    db = nullptr;
-    for (userCache.First(); userCache.Exists(); userCache.Next())
-        delete static_cast<c2dbUser*>(userCache.Get());
-    userCache.KillAll();
-    delete[] managerAddress;
-    managerAddress = nullptr;
-    m_linkPlayers.clear();
 }
 
 // --- set-up and take-down ---------------------------------------------------------
@@ -195,25 +200,10 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
 
 long CServerTableBase::Exit()
 {
-    if (requestQueue) {
-        for (requestQueue->First(); requestQueue->Exists(); requestQueue->Next())
-            delete static_cast<TJoinRequest*>(requestQueue->Get());
-        requestQueue->KillAll();
-        delete requestQueue;
-        requestQueue = nullptr;
-    }
+    FreeRequestQueue();
     SendJoinTableTrig();
     CreatorExit();
-    delete[] logFileName;
-    logFileName = nullptr;
-    for (timeDiffServers.First(); timeDiffServers.Exists(); timeDiffServers.Next())
-        delete static_cast<CTimeDiffServer*>(timeDiffServers.Get());
-    timeDiffServers.KillAll();
-    ErasePackets();
-    delete[] thinkFlags;
-    delete[] picIndexes;
-    delete[] slotsex;
-    thinkFlags = picIndexes = slotsex = nullptr;
+    FreeRoundState();
     ManagerExit();
     // A game whose ServerInit never ran has nothing to free.
     long result = 1;
@@ -227,9 +217,7 @@ long CServerTableBase::Exit()
         delete db;
         db = nullptr;
     }
-    for (userCache.First(); userCache.Exists(); userCache.Next())
-        delete static_cast<c2dbUser*>(userCache.Get());
-    userCache.KillAll();
+    xDeleteListItems<c2dbUser>(userCache);
     m_linkPlayers.clear();
     return result;
 }

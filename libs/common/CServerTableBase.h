@@ -198,6 +198,9 @@ public:
     long SendPlayerIds(unsigned long playerId);
     long SendIconData(long seat, unsigned long playerId);
     long SendSlotStatusData();
+    // What a seat's new holder changes for everybody: its money, the think
+    // bubbles, its icon and the seat status; a failure names who sent it.
+    long SendSeatData(long seat, const char* who);
     long SendPlayerNodeReconnectData(unsigned long playerId);
     long SendJoinTableTrig();
     long SendJoinTableData();
@@ -308,6 +311,9 @@ private:
     void CreatorExit();
 
     void FreeOwned();
+    // The pieces that both FreeOwned and Exit take down.
+    void FreeRequestQueue();
+    void FreeRoundState();
 
     std::vector<TLinkPlayer> m_linkPlayers;
     unsigned long m_localPlayer = 0;

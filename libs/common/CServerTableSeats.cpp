@@ -322,13 +322,7 @@ long CServerTableBase::SendAllocateSlot(long seat, unsigned long playerId)
         SlotChanged(seat);
         thinkFlags[seat] = 1;
     }
-    if (!SendMoneyData(seat, 0))
-        return xErrorf("%s", "CServerTableBase::SendAllocateSlot: SendMoneyData failed");
-    if (!SendThinkBubbles(0))
-        return xErrorf("%s", "CServerTableBase::SendAllocateSlot: SendThinkBubbles failed");
-    if (!SendIconData(seat, 0))
-        return xErrorf("%s", "CServerTableBase::SendAllocateSlot: SendIconData failed");
-    return SendSlotStatusData();
+    return SendSeatData(seat, "CServerTableBase::SendAllocateSlot");
 }
 
 long CServerTableBase::SendReserveSlot(long seat, unsigned long playerId)
@@ -348,12 +342,17 @@ long CServerTableBase::SendReserveSlot(long seat, unsigned long playerId)
                 "CServerTableBase::SendReserveSlot: slotAllocNode");
         }))
         return 0;
+    return SendSeatData(seat, "CServerTableBase::SendReserveSlot");
+}
+
+long CServerTableBase::SendSeatData(long seat, const char* who)
+{
     if (!SendMoneyData(seat, 0))
-        return xErrorf("%s", "CServerTableBase::SendReserveSlot: SendMoneyData failed");
+        return xErrorf("%s: SendMoneyData failed", who);
     if (!SendThinkBubbles(0))
-        return xErrorf("%s", "CServerTableBase::SendReserveSlot: SendThinkBubbles failed");
+        return xErrorf("%s: SendThinkBubbles failed", who);
     if (!SendIconData(seat, 0))
-        return xErrorf("%s", "CServerTableBase::SendReserveSlot: SendIconData failed");
+        return xErrorf("%s: SendIconData failed", who);
     return SendSlotStatusData();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CPlayerConnection.h"
+#include "common/xListItems.h"
 #include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -111,9 +112,7 @@ CTableBase::~CTableBase()
     }
     DeleteNodes();
     delete reconnectNode;
-    for (comms.First(); comms.Exists(); comms.Next())
-        delete static_cast<CCommRemoteClient*>(comms.Get());
-    comms.KillAll();
+    xDeleteListItems<CCommRemoteClient>(comms);
     delete listenServer;
 }
 
@@ -259,9 +258,7 @@ void CTableBase::CloseLinks()
         }
         xSleep(1);
     }
-    for (comms.First(); comms.Exists(); comms.Next())
-        delete static_cast<CCommRemoteClient*>(comms.Get());
-    comms.KillAll();
+    xDeleteListItems<CCommRemoteClient>(comms);
     delete listenServer;
     listenServer = nullptr;
 }

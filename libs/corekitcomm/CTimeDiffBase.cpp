@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -78,4 +79,9 @@ long CTimeDiffBase::Send(const char* text, const char* what)
     if (m_end.SendToPeer(text, static_cast<uint32_t>(std::strlen(text)), 0))
         return 1;
     return Fail(std::string(m_className) + "::Handler: cannot " + what + ": " + CurrentError());
+}
+
+uint32_t CTimeDiffBase::Now()
+{
+    return static_cast<uint32_t>(xGetTime());
 }

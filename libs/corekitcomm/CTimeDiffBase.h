@@ -2,6 +2,7 @@
 // What the time-difference client and server share: the node end of their
 // exchange, its naming, the object name, the log flag and the last error.
 
+#include <cstdint>
 #include <string>
 
 #include "corekitcomm/CCommEndpoint.h"
@@ -30,6 +31,9 @@ protected:
     long Send(const char* text, const char* what);
     // Keeps the reason as the object's error and the current error; 0.
     long Fail(const std::string& text);
+    // The main-loop clock in milliseconds, wrapping at 32 bits like the
+    // times of the exchange.
+    static uint32_t Now();
 
     CCommEndpoint m_end;
     long m_log = 0;

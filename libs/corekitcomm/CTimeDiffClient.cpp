@@ -2,19 +2,9 @@
 
 #include <cstdio>
 
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/xTimeDiffWire.h"
-
-namespace {
-
-uint32_t Now()
-{
-    return static_cast<uint32_t>(xGetTime());
-}
-
-} // namespace
 
 CTimeDiffClient::CTimeDiffClient()
     : CTimeDiffBase("CTimeDiffClient")

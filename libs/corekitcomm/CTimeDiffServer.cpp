@@ -2,18 +2,8 @@
 
 #include <cstdio>
 
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/xTimeDiffWire.h"
-
-namespace {
-
-uint32_t Now()
-{
-    return static_cast<uint32_t>(xGetTime());
-}
-
-} // namespace
 
 CTimeDiffServer::CTimeDiffServer()
     : CTimeDiffBase("CTimeDiffServer")

@@ -105,6 +105,20 @@ ENetStatus SslStatus(SSL* ssl, int rc, const char* what, std::string& error)
     return ENetStatus::Failed;
 }
 
+// One SSL_read_ex or SSL_write_ex (call) from a cleared error queue: the
+// bytes moved on success, else the status its failure means.
+template <class TCall>
+ENetStatus SslTransfer(STlsSession* session, size_t* moved, const char* what, std::string& error, TCall call)
+{
+    ERR_clear_error();
+    size_t done = 0;
+    int rc = call(&done);
+    if (rc != 1)
+        return SslStatus(session->ssl, rc, what, error);
+    *moved = done;
+    return ENetStatus::Done;
+}
+
 } // namespace
 
 STlsContext* xTlsNewClientContext(const TTlsTrust& trust, std::string& error)
@@ -274,27 +288,15 @@ ENetStatus xTlsWrite(STlsSession* session, const void* data, size_t length, size
     *written = 0;
     if (length == 0)
         return ENetStatus::Done;
-    ERR_clear_error();
-    size_t done = 0;
-    int rc = SSL_write_ex(session->ssl, data, length, &done);
-    if (rc == 1) {
-        *written = done;
-        return ENetStatus::Done;
-    }
-    return SslStatus(session->ssl, rc, "TLS write", error);
+    return SslTransfer(session, written, "TLS write", error,
+                       [&](size_t* done) { return SSL_write_ex(session->ssl, data, length, done); });
 }
 
 ENetStatus xTlsRead(STlsSession* session, void* buffer, size_t capacity, size_t* received, std::string& error)
 {
     *received = 0;
-    ERR_clear_error();
-    size_t done = 0;
-    int rc = SSL_read_ex(session->ssl, buffer, capacity, &done);
-    if (rc == 1) {
-        *received = done;
-        return ENetStatus::Done;
-    }
-    return SslStatus(session->ssl, rc, "TLS read", error);
+    return SslTransfer(session, received, "TLS read", error,
+                       [&](size_t* done) { return SSL_read_ex(session->ssl, buffer, capacity, done); });
 }
 
 size_t xTlsTakeCipher(STlsSession* session, void* buffer, size_t capacity)

@@ -67,6 +67,23 @@ void QueueOpenFailure(const char* operation, CLockedFile::EOpen result)
         xDBHandleError("%s: Failed to open database file", operation);
 }
 
+// Writes all of data at the offset; false after queueing failed (the write
+// itself failed) or shortWrite (it wrote less).
+bool WriteWhole(CLockedFile& file, uint64_t at, const void* data, uint32_t size, const char* failed,
+                const char* shortWrite)
+{
+    uint32_t done = 0;
+    if (!file.WriteAt(at, data, size, &done)) {
+        xDBHandleError("%s", failed);
+        return false;
+    }
+    if (done != size) {
+        xDBHandleError("%s", shortWrite);
+        return false;
+    }
+    return true;
+}
+
 bool SameIdentifier(const char stored[kRawIdentifierSize], const char* identifier)
 {
     return std::strncmp(stored, identifier, kRawIdentifierSize) == 0;
@@ -137,6 +154,17 @@ public:
     {
         return header.used == 1 && header.key == key && (anyKey2 || header.key2 == key2)
             && SameIdentifier(header.identifier, identifier);
+    }
+
+    // Steps on to the next header that Matches: 1 found, 0 the end, -1 an
+    // error was queued.
+    int NextMatch(long key, const char* identifier, long key2, bool anyKey2)
+    {
+        for (;;) {
+            int step = Next();
+            if (step <= 0 || Matches(key, identifier, key2, anyKey2))
+                return step;
+        }
     }
 
     uint64_t Offset() const { return m_offset; }
@@ -336,18 +364,22 @@ bool CDBConn::WriteCurrent(EFile which)
         xEncodeUser(m_user, bytes);
     else
         xEncodeTable(m_table, bytes);
-    uint32_t done = 0;
-    if (!file.WriteAt(static_cast<uint64_t>(index) * size, bytes, size, &done)) {
-        xDBHandleError(user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
-                            : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)");
-        return false;
+    return WriteWhole(file, static_cast<uint64_t>(index) * size, bytes, size,
+                      user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
+                           : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)",
+                      user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
+                           : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)");
+}
+
+long CDBConn::StoreUpdate(EFile which, long* ok)
+{
+    if (!WriteCurrent(which)) {
+        xDBHandleError("Update failed");
+        return 0;
     }
-    if (done != size) {
-        xDBHandleError(user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
-                            : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)");
-        return false;
-    }
-    return true;
+    if (ok)
+        *ok = 1;
+    return 1;
 }
 
 bool CDBConn::FindUser(long id)
@@ -369,6 +401,17 @@ bool CDBConn::FindUserByName(const char* name, bool nick)
             return true;
     }
     return false;
+}
+
+bool CDBConn::ReadUser(long userId, const char* notFound)
+{
+    if (!OpenFile(EFile::User))
+        return false;
+    bool found = FindUser(userId);
+    CloseFile(EFile::User);
+    if (!found)
+        xDBHandleError(notFound, userId);
+    return found;
 }
 
 bool CDBConn::AddUser(const c2dbUser& record)
@@ -418,6 +461,20 @@ bool CDBConn::AddTable(const c2dbTable& record)
     return true;
 }
 
+bool CDBConn::OwnerTaken(const char* operation, long tableId, long owner)
+{
+    m_tableIndex = 0;
+    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
+        if (m_table.id != tableId && m_table.id != -1 && m_table.owner == owner) {
+            xDBHandleError("%s: Another table has the same owner as this one: updateTableId=%ld "
+                           "updateTableOwner=%ld collisionTableId=%ld collisionTableOwner=%ld",
+                           operation, tableId, owner, static_cast<long>(m_table.id), static_cast<long>(m_table.owner));
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- users --------------------------------------------------------------------------
 
 long CDBConn::GetUserName(long userId, char** buffer, long* ok)
@@ -428,14 +485,8 @@ long CDBConn::GetUserName(long userId, char** buffer, long* ok)
         xDBHandleError("GetUserName:NULL memory pointer passed to function");
         return 0;
     }
-    if (!OpenFile(EFile::User))
+    if (!ReadUser(userId, "GetUserName:Unable to find user: id=%ld"))
         return 0;
-    bool found = FindUser(userId);
-    CloseFile(EFile::User);
-    if (!found) {
-        xDBHandleError("GetUserName:Unable to find user: id=%ld", userId);
-        return 0;
-    }
     std::memcpy(*buffer, m_user.userName, sizeof(m_user.userName));
     (*buffer)[sizeof(m_user.userName) - 1] = '\0';
     if (ok)
@@ -527,14 +578,8 @@ long CDBConn::GetUserInfo(long userId, c2dbUser** buffer, long* ok)
         xDBHandleError("GetUserInfo: NULL memory pointer passed to function");
         return 0;
     }
-    if (!OpenFile(EFile::User))
+    if (!ReadUser(userId, "GetUserInfo:Unable to find the user specified id=%ld"))
         return 0;
-    bool found = FindUser(userId);
-    CloseFile(EFile::User);
-    if (!found) {
-        xDBHandleError("GetUserInfo:Unable to find the user specified id=%ld", userId);
-        return 0;
-    }
     **buffer = m_user;
     if (ok)
         *ok = 1;
@@ -576,13 +621,7 @@ long CDBConn::UpdateUserInfo(long userId, c2dbUser* record, long* ok)
         xDBHandleError("Update failed");
     } else {
         m_user = update;
-        if (WriteCurrent(EFile::User)) {
-            if (ok)
-                *ok = 1;
-            result = 1;
-        } else {
-            xDBHandleError("Update failed");
-        }
+        result = StoreUpdate(EFile::User, ok);
     }
     CloseFile(EFile::User);
     return result;
@@ -641,14 +680,8 @@ long CDBConn::GetUserCash(long userId, double* cash, long* ok)
 {
     if (!m_initialised)
         return 0;
-    if (!OpenFile(EFile::User))
+    if (!ReadUser(userId, "GetUserCash:Unable to find user: id=%ld"))
         return 0;
-    bool found = FindUser(userId);
-    CloseFile(EFile::User);
-    if (!found) {
-        xDBHandleError("GetUserCash:Unable to find user: id=%ld", userId);
-        return 0;
-    }
     if (cash)
         *cash = RoundCents(m_user.cash);
     if (ok)
@@ -840,28 +873,15 @@ long CDBConn::UpdateTableInfo(long tableId, c2dbTable* record, long* ok)
         CloseFile(EFile::Table);
         return 0;
     }
-    m_tableIndex = 0;
-    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
-        if (m_table.id != tableId && m_table.id != -1 && m_table.owner == record->owner) {
-            xDBHandleError("UpdateTableInfo: Another table has the same owner as this one: updateTableId=%ld "
-                           "updateTableOwner=%ld collisionTableId=%ld collisionTableOwner=%ld",
-                           tableId, static_cast<long>(record->owner), static_cast<long>(m_table.id),
-                           static_cast<long>(m_table.owner));
-            CloseFile(EFile::Table);
-            return 0;
-        }
+    if (OwnerTaken("UpdateTableInfo", tableId, record->owner)) {
+        CloseFile(EFile::Table);
+        return 0;
     }
     if (!FindTable(tableId)) {
         xDBHandleError("UpdateTableInfo:Unable to find the table specified id=%ld", tableId);
     } else {
         m_table = *record;
-        if (WriteCurrent(EFile::Table)) {
-            if (ok)
-                *ok = 1;
-            result = 1;
-        } else {
-            xDBHandleError("Update failed");
-        }
+        result = StoreUpdate(EFile::Table, ok);
     }
     CloseFile(EFile::Table);
     return result;
@@ -875,15 +895,9 @@ long CDBConn::SetTableOwner(long tableId, long owner, long* ok)
         *ok = 0;
     if (!OpenFile(EFile::Table))
         return 0;
-    m_tableIndex = 0;
-    for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
-        if (m_table.id != tableId && m_table.id != -1 && m_table.owner == owner) {
-            xDBHandleError("SetTableOwner: Another table has the same owner as this one: updateTableId=%ld "
-                           "updateTableOwner=%ld collisionTableId=%ld collisionTableOwner=%ld",
-                           tableId, owner, static_cast<long>(m_table.id), static_cast<long>(m_table.owner));
-            CloseFile(EFile::Table);
-            return 0;
-        }
+    if (OwnerTaken("SetTableOwner", tableId, owner)) {
+        CloseFile(EFile::Table);
+        return 0;
     }
     long result = 0;
     if (!FindTable(tableId)) {
@@ -915,18 +929,12 @@ long CDBConn::CheckExistingRaw(long key, const char* identifier, long key2, long
     CRawWalk walk(file, "CheckExistingRaw");
     if (!walk.Open(identifier))
         return 0;
-    for (;;) {
-        int step = walk.Next();
-        if (step < 0)
-            return 0;
-        if (step == 0)
-            return 1;
-        if (walk.Matches(key, identifier, key2, false)) {
-            if (exists)
-                *exists = 1;
-            return 1;
-        }
-    }
+    int step = walk.NextMatch(key, identifier, key2, false);
+    if (step < 0)
+        return 0;
+    if (step > 0 && exists)
+        *exists = 1;
+    return 1;
 }
 
 long CDBConn::CountRaw(long key, const char* identifier, long* count, long* ok)
@@ -940,15 +948,11 @@ long CDBConn::CountRaw(long key, const char* identifier, long* count, long* ok)
     if (!walk.Open(identifier))
         return 0;
     long found = 0;
-    for (;;) {
-        int step = walk.Next();
-        if (step < 0)
-            return 0;
-        if (step == 0)
-            break;
-        if (walk.Matches(key, identifier, 0, true))
-            ++found;
-    }
+    int step;
+    while ((step = walk.NextMatch(key, identifier, 0, true)) > 0)
+        ++found;
+    if (step < 0)
+        return 0;
     if (count)
         *count = found;
     if (ok)
@@ -964,43 +968,39 @@ long CDBConn::ReadRaw(long key, const char* identifier, long key2, void** data, 
     CRawWalk walk(file, "ReadRaw");
     if (!walk.Open(identifier))
         return 0;
-    for (;;) {
-        int step = walk.Next();
-        if (step < 0)
-            return 0;
-        if (step == 0) {
-            xDBHandleError("ReadRaw: Unable to find identifier");
-            return 0;
-        }
-        if (!walk.Matches(key, identifier, key2, false))
-            continue;
-        uint32_t size = static_cast<uint32_t>(walk.header.length);
-        void* buffer = xAllocMem(size, __FILE__, __LINE__);
-        if (!buffer) {
-            xDBHandleError("ReadRaw: Unable to allocate memory");
-            return 0;
-        }
-        uint32_t got = 0;
-        if (!file.ReadAt(walk.Offset() + kRawHeaderSize, buffer, size, &got)) {
-            xDBHandleError("ReadRaw: Unable to read from file");
-            xFreeMem(buffer, __FILE__, __LINE__);
-            return 0;
-        }
-        if (got != size) {
-            xDBHandleError("ReadRaw: Unable to read all data required");
-            xFreeMem(buffer, __FILE__, __LINE__);
-            return 0;
-        }
-        if (data)
-            *data = buffer;
-        else
-            xFreeMem(buffer, __FILE__, __LINE__);
-        if (length)
-            *length = static_cast<long>(size);
-        if (ok)
-            *ok = 1;
-        return 1;
+    int step = walk.NextMatch(key, identifier, key2, false);
+    if (step < 0)
+        return 0;
+    if (step == 0) {
+        xDBHandleError("ReadRaw: Unable to find identifier");
+        return 0;
     }
+    uint32_t size = static_cast<uint32_t>(walk.header.length);
+    void* buffer = xAllocMem(size, __FILE__, __LINE__);
+    if (!buffer) {
+        xDBHandleError("ReadRaw: Unable to allocate memory");
+        return 0;
+    }
+    uint32_t got = 0;
+    if (!file.ReadAt(walk.Offset() + kRawHeaderSize, buffer, size, &got)) {
+        xDBHandleError("ReadRaw: Unable to read from file");
+        xFreeMem(buffer, __FILE__, __LINE__);
+        return 0;
+    }
+    if (got != size) {
+        xDBHandleError("ReadRaw: Unable to read all data required");
+        xFreeMem(buffer, __FILE__, __LINE__);
+        return 0;
+    }
+    if (data)
+        *data = buffer;
+    else
+        xFreeMem(buffer, __FILE__, __LINE__);
+    if (length)
+        *length = static_cast<long>(size);
+    if (ok)
+        *ok = 1;
+    return 1;
 }
 
 long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const void* data, long length, long* ok)
@@ -1017,16 +1017,12 @@ long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const 
     CRawWalk walk(file, "WriteRaw");
     if (!walk.Open(identifier))
         return 0;
-    for (;;) {
-        int step = walk.Next();
-        if (step < 0)
-            return 0;
-        if (step == 0)
-            break;
-        if (walk.Matches(key, identifier, key2, false)) {
-            xDBHandleError("WriteRaw: Identifier already exists");
-            return 0;
-        }
+    int step = walk.NextMatch(key, identifier, key2, false);
+    if (step < 0)
+        return 0;
+    if (step > 0) {
+        xDBHandleError("WriteRaw: Identifier already exists");
+        return 0;
     }
     TRawHeader header{};
     std::memcpy(header.tag, kRawTag, 4);
@@ -1038,25 +1034,13 @@ long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const 
     uint8_t bytes[kRawHeaderSize];
     xEncodeRawHeader(header, bytes);
     uint64_t end = walk.Size();
-    uint32_t done = 0;
-    if (!file.WriteAt(end, bytes, kRawHeaderSize, &done)) {
-        xDBHandleError("WriteRaw: Unable to write to file");
+    if (!WriteWhole(file, end, bytes, kRawHeaderSize, "WriteRaw: Unable to write to file",
+                    "WriteRaw: Unable to write all of the header"))
         return 0;
-    }
-    if (done != kRawHeaderSize) {
-        xDBHandleError("WriteRaw: Unable to write all of the header");
+    if (length > 0
+        && !WriteWhole(file, end + kRawHeaderSize, data, static_cast<uint32_t>(length),
+                       "WriteRaw: Unable to write to file", "WriteRaw: Unable to write all data"))
         return 0;
-    }
-    if (length > 0) {
-        if (!file.WriteAt(end + kRawHeaderSize, data, static_cast<uint32_t>(length), &done)) {
-            xDBHandleError("WriteRaw: Unable to write to file");
-            return 0;
-        }
-        if (done != static_cast<uint32_t>(length)) {
-            xDBHandleError("WriteRaw: Unable to write all data");
-            return 0;
-        }
-    }
     if (ok)
         *ok = 1;
     return 1;
@@ -1071,13 +1055,9 @@ long CDBConn::DeleteRawInternal(long key, const char* identifier, long key2, boo
     if (!walk.Open(identifier))
         return 0;
     for (;;) {
-        int step = walk.Next();
-        if (step < 0)
-            return 0;
-        if (step == 0)
-            return 1;
-        if (!walk.Matches(key, identifier, key2, anyKey2))
-            continue;
+        int step = walk.NextMatch(key, identifier, key2, anyKey2);
+        if (step <= 0)
+            return step == 0 ? 1 : 0;
         TRawHeader cleared = walk.header;
         cleared.used = 0;
         cleared.key = 0;
@@ -1085,33 +1065,19 @@ long CDBConn::DeleteRawInternal(long key, const char* identifier, long key2, boo
         cleared.key2 = 0;
         uint8_t bytes[kRawHeaderSize];
         xEncodeRawHeader(cleared, bytes);
-        uint32_t done = 0;
-        if (!file.WriteAt(walk.Offset(), bytes, kRawHeaderSize, &done)) {
-            xDBHandleError("DeleteRawInternal: Unable to write write to file");
+        if (!WriteWhole(file, walk.Offset(), bytes, kRawHeaderSize, "DeleteRawInternal: Unable to write write to file",
+                        "DeleteRawInternal: Unable to write updated header"))
             return 0;
-        }
-        if (done != kRawHeaderSize) {
-            xDBHandleError("DeleteRawInternal: Unable to write updated header");
-            return 0;
-        }
         static const uint8_t zeros[kZeroPiece] = {};
         uint32_t total = 0;
         uint32_t length = static_cast<uint32_t>(cleared.length);
         while (total < length) {
             uint32_t piece = length - total < kZeroPiece ? length - total : kZeroPiece;
-            if (!file.WriteAt(walk.Offset() + kRawHeaderSize + total, zeros, piece, &done)) {
-                xDBHandleError("DeleteRawInternal: Unable to write empty data to deleted space (WriteFile function failed)");
+            if (!WriteWhole(file, walk.Offset() + kRawHeaderSize + total, zeros, piece,
+                            "DeleteRawInternal: Unable to write empty data to deleted space (WriteFile function failed)",
+                            "DeleteRawInternal: Unable to write empty data to deleted space (to little data got written)"))
                 return 0;
-            }
-            if (done != piece) {
-                xDBHandleError("DeleteRawInternal: Unable to write empty data to deleted space (to little data got written)");
-                return 0;
-            }
-            total += done;
-        }
-        if (total != length) {
-            xDBHandleError("DeleteRawInternal: Total bytes written is not equal to the supposed amount");
-            return 0;
+            total += piece;
         }
         walk.header = cleared;
     }

@@ -85,13 +85,22 @@ private:
     void CloseFile(EFile which);
     bool Load(EFile which);
     bool WriteCurrent(EFile which);
+    // WriteCurrent for an update operation: 1 with *ok set, else 0 after
+    // queueing "Update failed".
+    long StoreUpdate(EFile which, long* ok);
     // Scans c2user.db from its start; leaves the matching record current.
     bool FindUser(long id);
     bool FindUserByName(const char* name, bool nick);
+    // Opens c2user.db, finds the user and closes it again, leaving the record
+    // in m_user; a user not found queues notFound (with the id) and gives false.
+    bool ReadUser(long userId, const char* notFound);
     long LookUpUser(const char* name, bool nick, long* id, long* found);
     bool AddUser(const c2dbUser& record);
     bool FindTable(long id);
     bool AddTable(const c2dbTable& record);
+    // True, after queueing "<operation>: Another table has the same owner...",
+    // when a live table other than tableId belongs to owner.
+    bool OwnerTaken(const char* operation, long tableId, long owner);
     long Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok);
     void LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2);
     long DeleteRawInternal(long key, const char* identifier, long key2, bool anyKey2);

@@ -4,6 +4,7 @@
 // driver's lock; the main thread holds it only for short updates, the audio
 // thread for one buffer.
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -107,3 +108,52 @@ struct TAilStream final : mss::CVoice {
 protected:
     bool Pull(mss::TFrame& frame) override;
 };
+
+namespace mss {
+
+// The lock that guards a voice's settings: its driver's.
+inline std::recursive_mutex& LockOf(TAilSample* s)
+{
+    return s->driver->lock;
+}
+
+inline std::recursive_mutex& LockOf(TAilStream* s)
+{
+    return s->driver->lock;
+}
+
+std::recursive_mutex& LockOf(TAilSequence* s);
+
+// The end callback and user-data slots that every kind of voice carries,
+// read and changed under the voice's lock; a null voice or a slot out of
+// range changes nothing and reads as null.
+template <class TVoice, class TCallback>
+TCallback ExchangeCallback(TVoice* voice, TCallback callback)
+{
+    if (!voice)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> guard(LockOf(voice));
+    TCallback old = voice->callback;
+    voice->callback = callback;
+    return old;
+}
+
+template <class TVoice>
+void SetUserData(TVoice* voice, uint32_t index, intptr_t value)
+{
+    if (!voice || index >= std::size(voice->user))
+        return;
+    std::lock_guard<std::recursive_mutex> guard(LockOf(voice));
+    voice->user[index] = value;
+}
+
+template <class TVoice>
+intptr_t UserData(TVoice* voice, uint32_t index)
+{
+    if (!voice || index >= std::size(voice->user))
+        return 0;
+    std::lock_guard<std::recursive_mutex> guard(LockOf(voice));
+    return voice->user[index];
+}
+
+} // namespace mss

@@ -211,28 +211,17 @@ uint32_t AIL_sample_status(TAilSample* s)
 
 TAilSampleCallback AIL_register_EOS_callback(TAilSample* s, TAilSampleCallback callback)
 {
-    if (!s)
-        return nullptr;
-    Guard guard(s->driver->lock);
-    TAilSampleCallback old = s->callback;
-    s->callback = callback;
-    return old;
+    return mss::ExchangeCallback(s, callback);
 }
 
 void AIL_set_sample_user_data(TAilSample* s, uint32_t index, intptr_t value)
 {
-    if (!s || index >= mss::kUserSlots)
-        return;
-    Guard guard(s->driver->lock);
-    s->user[index] = value;
+    mss::SetUserData(s, index, value);
 }
 
 intptr_t AIL_sample_user_data(TAilSample* s, uint32_t index)
 {
-    if (!s || index >= mss::kUserSlots)
-        return 0;
-    Guard guard(s->driver->lock);
-    return s->user[index];
+    return mss::UserData(s, index);
 }
 
 void AIL_set_sample_ms_position(TAilSample* s, int32_t ms)

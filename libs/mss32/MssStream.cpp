@@ -168,26 +168,15 @@ uint32_t AIL_stream_status(TAilStream* s)
 
 TAilStreamCallback AIL_register_stream_callback(TAilStream* s, TAilStreamCallback callback)
 {
-    if (!s)
-        return nullptr;
-    Guard guard(s->driver->lock);
-    TAilStreamCallback old = s->callback;
-    s->callback = callback;
-    return old;
+    return mss::ExchangeCallback(s, callback);
 }
 
 void AIL_set_stream_user_data(TAilStream* s, uint32_t index, intptr_t value)
 {
-    if (!s || index >= mss::kUserSlots)
-        return;
-    Guard guard(s->driver->lock);
-    s->user[index] = value;
+    mss::SetUserData(s, index, value);
 }
 
 intptr_t AIL_stream_user_data(TAilStream* s, uint32_t index)
 {
-    if (!s || index >= mss::kUserSlots)
-        return 0;
-    Guard guard(s->driver->lock);
-    return s->user[index];
+    return mss::UserData(s, index);
 }

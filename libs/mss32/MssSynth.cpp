@@ -15,6 +15,13 @@
 #include "mss32/MssMixer.h"
 #include "mss32/MssWave.h"
 
+std::recursive_mutex& mss::LockOf(TAilSequence* s)
+{
+    return s->midi->driver->lock;
+}
+
+using mss::LockOf;
+
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -138,10 +145,6 @@ void DeleteMidi(TAilMidiDriver* m)
     delete m;
 }
 
-std::recursive_mutex& LockOf(TAilSequence* s)
-{
-    return s->midi->driver->lock;
-}
 
 void SendVolume(TAilSequence* s, int channel)
 {
@@ -588,26 +591,15 @@ void AIL_sequence_ms_position(TAilSequence* s, int32_t* total, int32_t* current)
 
 TAilSequenceCallback AIL_register_sequence_callback(TAilSequence* s, TAilSequenceCallback callback)
 {
-    if (!s)
-        return nullptr;
-    Guard guard(LockOf(s));
-    TAilSequenceCallback old = s->callback;
-    s->callback = callback;
-    return old;
+    return mss::ExchangeCallback(s, callback);
 }
 
 void AIL_set_sequence_user_data(TAilSequence* s, uint32_t index, intptr_t value)
 {
-    if (!s || index >= 8)
-        return;
-    Guard guard(LockOf(s));
-    s->user[index] = value;
+    mss::SetUserData(s, index, value);
 }
 
 intptr_t AIL_sequence_user_data(TAilSequence* s, uint32_t index)
 {
-    if (!s || index >= 8)
-        return 0;
-    Guard guard(LockOf(s));
-    return s->user[index];
+    return mss::UserData(s, index);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,3 +87,6 @@ bool ClientPass(CTestTable& client, TExchange& ex);
 void ExpectExchanged(const TExchange& ex);
 
 std::string CurrentError();
+
+// A loopback port that was free a moment ago (0 when none could be had).
+uint16_t FreeLoopbackPort();

@@ -1,0 +1,14 @@
+#pragma once
+// Taking down a CLList whose items the list owns.
+
+#include "corekit/CLList.h"
+
+// Deletes every item of the list as the type it was added as, then empties
+// the list.
+template <class T>
+void xDeleteListItems(CLList& list)
+{
+    for (list.First(); list.Exists(); list.Next())
+        delete static_cast<T*>(list.Get());
+    list.KillAll();
+}
