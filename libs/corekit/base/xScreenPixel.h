@@ -4,27 +4,16 @@
 // colours through the process's shade tables.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "corekit/win/SGlobals.h"
-
-static_assert(std::endian::native == std::endian::little, "16-bit pixels are read as host words");
+#include "corekit/xBlitPixel.h"
 
 namespace screenpx {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t w;
-    std::memcpy(&w, p, 2);
-    return w;
-}
-
-inline void Store16(uint8_t* p, uint16_t w)
-{
-    std::memcpy(p, &w, 2);
-}
+// 16-bit words are read and written the way the blitters do.
+using blit::Load16;
+using blit::Store16;
 
 // Byte of a 24-bit pixel that holds the channel with this shift.
 inline long Byte24(long shift)
