@@ -51,15 +51,14 @@ TBlitFn BlitFor(long dstDepth, long srcDepth)
     }
 }
 
-// Shrinks the span pos .. pos + size - 1 to low .. high; false when nothing
-// is left.
-bool ClipSpan(long& pos, long& size, long low, long high)
+// The rectangle clipped to the clip rectangle and the mode's screen; false
+// when nothing is left.
+bool ClipToScreen(const CRect& clip, const SVmode& mode, long& x, long& y, long& width, long& height)
 {
-    long end = pos + size - 1;
-    pos = std::max(pos, low);
-    end = std::min(end, high);
-    size = end - pos + 1;
-    return size > 0;
+    const long right = std::min<long>(clip.right, mode.width - 1);
+    const long bottom = std::min<long>(clip.bottom, mode.height - 1);
+    return screenpx::ClipSpan(x, width, std::max<long>(clip.left, 0), right)
+        && screenpx::ClipSpan(y, height, std::max<long>(clip.top, 0), bottom);
 }
 
 } // namespace
@@ -199,10 +198,7 @@ long CScreenBase::FillRect(long x, long y, long width, long height, TRGBA colour
 {
     if (!m_mode)
         return xErrorTxt_Func("CScreenBase::FillRect: No video mode", nullptr, 0);
-    const long right = std::min<long>(m_clip.right, m_mode->width - 1);
-    const long bottom = std::min<long>(m_clip.bottom, m_mode->height - 1);
-    if (!ClipSpan(x, width, std::max<long>(m_clip.left, 0), right)
-        || !ClipSpan(y, height, std::max<long>(m_clip.top, 0), bottom))
+    if (!ClipToScreen(m_clip, *m_mode, x, y, width, height))
         return 1;
     uint8_t* buffer = LockScreenBuffer();
     if (!buffer)
@@ -222,10 +218,7 @@ long CScreenBase::FillRectAlpha(long x, long y, long width, long height, long pe
 {
     if (!m_mode)
         return xErrorTxt_Func("CScreenBase::FillRectAlpha: No video mode", nullptr, 0);
-    const long right = std::min<long>(m_clip.right, m_mode->width - 1);
-    const long bottom = std::min<long>(m_clip.bottom, m_mode->height - 1);
-    if (!ClipSpan(x, width, std::max<long>(m_clip.left, 0), right)
-        || !ClipSpan(y, height, std::max<long>(m_clip.top, 0), bottom))
+    if (!ClipToScreen(m_clip, *m_mode, x, y, width, height))
         return 1;
     uint8_t* buffer = LockScreenBuffer();
     if (!buffer)
