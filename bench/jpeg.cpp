@@ -4,34 +4,22 @@
 // BM_JpegRatio decodes with both in turn and reports the ratio of the times.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
-#include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 // A picture with smooth areas, edges and fine texture, like a table scene.
 std::vector<uint8_t> Scene()
@@ -57,8 +45,7 @@ std::vector<uint8_t> Scene()
 const std::string& PicturePath()
 {
     static const std::string path = [] {
-        const std::string p
-            = (std::filesystem::temp_directory_path() / ("bench-" + std::to_string(::getpid()) + ".jpg")).string();
+        const std::string p = xTempFileName("bench-", ".jpg");
         const std::vector<uint8_t> rgb = Scene();
         jpeg_compress_struct c {};
         jpeg_error_mgr err {};
@@ -117,7 +104,7 @@ void DecodeTurbo(std::vector<uint8_t>& rgb)
 
 void BM_JpegCorekit(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CJPGPic type;
     CBitmap bitmap;
     for (auto _ : state) {
@@ -141,7 +128,7 @@ void BM_JpegLibjpegTurbo(benchmark::State& state)
 // each per picture and how many times slower the framework's decoder is.
 void BM_JpegRatio(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CJPGPic type;
     CBitmap bitmap;
     std::vector<uint8_t> rgb;

@@ -8,12 +8,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "corekit/CSprite.h"
 #include "corekit/ansi/CBitmap.h"
-#include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
@@ -24,15 +23,6 @@ constexpr long kWidth = 800;
 constexpr long kHeight = 600;
 constexpr long kSprites = 12;
 constexpr long kSpriteSide = 64;
-
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 // A picture in the mode's format with a pattern of the given seed.
 std::unique_ptr<CBitmap> Picture(const SVmode& m, long width, long height, uint32_t seed)
@@ -114,7 +104,7 @@ struct TStage {
 
 void BM_TypicalFrame(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     TStage stage(state.range(0));
     long n = 0;
     for (auto _ : state) {
@@ -126,7 +116,7 @@ void BM_TypicalFrame(benchmark::State& state)
 
 void BM_WholeBackgroundFrame(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     TStage stage(state.range(0));
     long n = 0;
     for (auto _ : state) {

@@ -5,25 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "corekit/CKCBL.h"
-#include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
-
-// List nodes come from the globals' pool, as in the programs.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 void BuildPacket(CKCBL& doc)
 {
@@ -109,7 +98,7 @@ std::string TextOf(CKCBL& doc)
 
 void RunImport(benchmark::State& state, void (*build)(CKCBL&))
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CKCBL source;
     build(source);
     const std::string text = TextOf(source);
@@ -126,7 +115,7 @@ void RunImport(benchmark::State& state, void (*build)(CKCBL&))
 
 void RunExport(benchmark::State& state, void (*build)(CKCBL&))
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CKCBL doc;
     build(doc);
     const long items = CountItems(doc);
@@ -166,7 +155,7 @@ void BM_ExportScript(benchmark::State& state)
 // Building a packet item by item, as a table does before each send.
 void BM_BuildPacket(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CKCBL probe;
     BuildPacket(probe);
     const long items = CountItems(probe);
@@ -181,7 +170,7 @@ void BM_BuildPacket(benchmark::State& state)
 // Reading a received packet: find each item and convert its values.
 void BM_ReadPacket(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     CKCBL doc;
     BuildPacket(doc);
     long timeOut = 0;
@@ -224,7 +213,7 @@ std::string FlatText(long items)
 // One long list: the rate per item must not fall as the list grows.
 void BM_ImportFlat(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     const std::string text = FlatText(state.range(0));
     CKCBL doc;
     for (auto _ : state)
@@ -234,7 +223,7 @@ void BM_ImportFlat(benchmark::State& state)
 
 void BM_ExportFlat(benchmark::State& state)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     const std::string text = FlatText(state.range(0));
     CKCBL doc;
     doc.Import(text.c_str(), static_cast<long>(text.size()));

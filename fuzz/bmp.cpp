@@ -1,37 +1,21 @@
 // Fuzz target: the BMP picture type on arbitrary file contents; what loads is
 // saved and must read back to the same pixels.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
-
-// The process globals, made once the way the start-up code makes them.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
-
-std::string TempName(const char* leaf)
-{
-    return (std::filesystem::temp_directory_path() / (leaf + std::to_string(::getpid()) + ".bmp")).string();
-}
 
 bool SameRows(const CBitmap& a, const CBitmap& b)
 {
@@ -48,16 +32,12 @@ bool SameRows(const CBitmap& a, const CBitmap& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     static CBMPPic* bmp = XNEW(CBMPPic());
-    static const std::string path = TempName("bmp-fuzz-");
-    static const std::string copy = TempName("bmp-fuzz-copy-");
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = xTempFileName("bmp-fuzz-", ".bmp");
+    static const std::string copy = xTempFileName("bmp-fuzz-copy-", ".bmp");
+    if (!xWriteWholeFile(path, data, size))
         return 0;
-    }
     CBitmap bitmap;
     if (bmp->Load(path.c_str(), &bitmap, nullptr)) {
         if (!bitmap.data || (bitmap.depth == 8) != (bitmap.palette != nullptr))

@@ -1,30 +1,19 @@
 // Fuzz target: the JPEG picture type on arbitrary file contents.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
-
-// The process globals, made once the way the start-up code makes them.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 // Width x height that the input declares (first baseline frame header, or a
 // line count segment for the height). Pictures of millions of pixels decode
@@ -53,16 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (DeclaredPixels(data, size) > (1u << 20))
         return 0;
-    MakeGlobals();
+    xEnsureProcessGlobals();
     static CJPGPic* jpeg = XNEW(CJPGPic());
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("jpeg-fuzz-" + std::to_string(::getpid()) + ".jpg")).string();
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = xTempFileName("jpeg-fuzz-", ".jpg");
+    if (!xWriteWholeFile(path, data, size))
         return 0;
-    }
     CBitmap bitmap;
     if (jpeg->Load(path.c_str(), &bitmap, nullptr)) {
         // A decoded picture is whole: every byte of it can be read.

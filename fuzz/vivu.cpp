@@ -3,25 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "corekit/CKCBL.h"
-#include "corekit/ansi/xMemory.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
-
-// The process globals, made once the way the start-up code makes them.
-void MakeGlobals()
-{
-    if (glb)
-        return;
-    glb = new (xAllocMem(sizeof(SGlobals), __FILE__, __LINE__)) SGlobals();
-    sglb = new (xAllocMem(sizeof(SSysGlobals), __FILE__, __LINE__)) SSysGlobals();
-    xCreateGlobals();
-}
 
 void Check(bool condition)
 {
@@ -132,7 +121,7 @@ std::string ExportChecked(CKCBL& doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    MakeGlobals();
+    xEnsureProcessGlobals();
     if (size == 0 || size > (1u << 20))
         return 0;
     CKCBL doc;

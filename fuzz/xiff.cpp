@@ -1,9 +1,7 @@
 // Fuzz target: the XIFF chunk reader on arbitrary file contents.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "corekit/ansi/CXIFF.h"
@@ -40,14 +38,9 @@ void Walk(CXIFF& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     xEnsureProcessGlobals();
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("xiff-fuzz-" + std::to_string(::getpid()) + ".xiff")).string();
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    } else {
+    static const std::string path = xTempFileName("xiff-fuzz-", ".xiff");
+    if (!xWriteWholeFile(path, data, size))
         return 0;
-    }
     for (long order : {long(kFileLittleEndian), long(kFileBigEndian)}) {
         CXIFF file;
         if (!file.Open(path.c_str(), kFileRead | order))

@@ -26,6 +26,16 @@ int16_t Clamp16(long value)
     return static_cast<int16_t>(std::clamp(value, -32768L, 32767L));
 }
 
+// The layout's end point and sizes; the line span is left to the caller.
+void SetTextInfo(TTextInfo* info, long x, long y, long width, long height, long lastLineWidth)
+{
+    info->x = Clamp16(x);
+    info->y = Clamp16(y);
+    info->width = Clamp16(width);
+    info->height = Clamp16(height);
+    info->lastLineWidth = Clamp16(lastLineWidth);
+}
+
 unsigned long Pack(long width, long height)
 {
     const auto w = static_cast<uint16_t>(std::clamp(width, 0L, 32767L));
@@ -576,13 +586,8 @@ unsigned long CFont::Text(CBitmap* target, const char* text, short x, short y, s
     d.height = boxHeight;
     long width = 0, height = 0;
     WriteText(&d, &width, &height, flags);
-    if (info) {
-        info->x = Clamp16(d.x);
-        info->y = Clamp16(d.y);
-        info->width = Clamp16(width);
-        info->height = Clamp16(height);
-        info->lastLineWidth = Clamp16(d.lineWidth);
-    }
+    if (info)
+        SetTextInfo(info, d.x, d.y, width, height, d.lineWidth);
     return Pack(width, height);
 }
 
@@ -597,11 +602,7 @@ unsigned long CFont::Measure(const char* text, short w, short h, long line, TTex
     long width = 0, height = 0;
     WriteText(&d, &width, &height, flags);
     if (info) {
-        info->x = Clamp16(d.x);
-        info->y = Clamp16(d.y);
-        info->width = Clamp16(width);
-        info->height = Clamp16(height);
-        info->lastLineWidth = Clamp16(d.lineWidth);
+        SetTextInfo(info, d.x, d.y, width, height, d.lineWidth);
         info->lineStart = d.lineFound ? Clamp16(d.lineStart) : 0;
         info->lineEnd = d.lineFound ? Clamp16(d.lineEnd) : 0;
     }

@@ -49,6 +49,13 @@ bool IsNullPointer(const TKCBLArg& arg)
     return (arg.IsPtr() && arg.cp == nullptr) || (arg.kind == TKCBLArg::EKind::Int && arg.i == 0);
 }
 
+// A single value into out; 0 when there is no value or it does not convert.
+template <typename T, typename Convert>
+long GetValue(const char* value, T* out, Convert convert)
+{
+    return (value && out && convert(value, out)) ? 1 : 0;
+}
+
 // Elements of an array value (internal form) into out; 0 unless the value is
 // an array of at least count elements that all convert.
 template <typename T, typename Convert>
@@ -638,50 +645,42 @@ long CKCBL::GetDataType(long index)
 
 long CKCBL::GetLong(long index, long* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToLong(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToLong);
 }
 
 long CKCBL::GetLong(long index, int* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToInt(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToInt);
 }
 
 long CKCBL::GetULong(long index, unsigned long* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToULong(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToULong);
 }
 
 long CKCBL::GetULong(long index, unsigned* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToUInt(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToUInt);
 }
 
 long CKCBL::GetFloat(long index, float* out)
 {
-    const char* value = GetString(index);
-    return (value && out && xKcblParseFloat(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, xKcblParseFloat);
 }
 
 long CKCBL::GetDouble(long index, double* out)
 {
-    const char* value = GetString(index);
-    return (value && out && xKcblParseDouble(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, xKcblParseDouble);
 }
 
 long CKCBL::GetBool(long index, int* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToBool(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToBool);
 }
 
 long CKCBL::GetBool(long index, bool* out)
 {
-    const char* value = GetString(index);
-    return (value && out && ToCxxBool(value, out)) ? 1 : 0;
+    return GetValue(GetString(index), out, ToCxxBool);
 }
 
 long CKCBL::GetBoolArray(long index, int* out, long count)

@@ -38,6 +38,19 @@ uint32_t FixedField(double x, int width)
     return static_cast<uint32_t>(r);
 }
 
+// A zeroed scratch buffer for the double forms; null with the error set
+// when memory is short.
+unsigned char* NewScratch(long size)
+{
+    auto* scratch = static_cast<unsigned char*>(xAllocMem(static_cast<unsigned long>(size), __FILE__, __LINE__));
+    if (!scratch) {
+        xError_Func(kErrOutOfMemory, nullptr, 0);
+        return nullptr;
+    }
+    std::memset(scratch, 0, static_cast<size_t>(size));
+    return scratch;
+}
+
 } // namespace
 
 CRle::CRle()
@@ -153,10 +166,9 @@ long CRle::PackDoubles(const double* values, char* packed, long count)
     long size = ScratchSize(count);
     if (size == 0 || !values)
         return 0;
-    auto* scratch = static_cast<unsigned char*>(xAllocMem(static_cast<unsigned long>(size), __FILE__, __LINE__));
+    unsigned char* scratch = NewScratch(size);
     if (!scratch)
-        return xError_Func(kErrOutOfMemory, nullptr, 0);
-    std::memset(scratch, 0, static_cast<size_t>(size));
+        return 0;
     CBitStream fields;
     fields.InitStream(scratch, static_cast<unsigned long>(size));
     for (long i = 0; i < count; ++i)
@@ -174,9 +186,9 @@ long CRle::UnpackDoubles(double* values, const char* packed, long length, long c
     long size = ScratchSize(count);
     if (size == 0 || !values)
         return 0;
-    auto* scratch = static_cast<unsigned char*>(xAllocMem(static_cast<unsigned long>(size), __FILE__, __LINE__));
+    unsigned char* scratch = NewScratch(size);
     if (!scratch)
-        return xError_Func(kErrOutOfMemory, nullptr, 0);
+        return 0;
     long fieldCount = 0;
     long unpacked = UnpackFields(reinterpret_cast<const unsigned char*>(packed), scratch, length, size, &fieldCount);
     long result = 0;

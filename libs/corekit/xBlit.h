@@ -15,6 +15,7 @@
 
 #include "corekit/CRect.h"
 
+class CBitmapBase;
 class CPalette;
 
 // One side of a copy. Bounds are inclusive and must lie inside the pixels;
@@ -28,6 +29,25 @@ struct TBlitSide {
     long redBits = 0, greenBits = 0, blueBits = 0;
     long redShift = 0, greenShift = 0, blueShift = 0;
 };
+
+// Copies the channel bits and shifts of a bitmap or a screen mode into side.
+template <class TLayout>
+void xBlitSetLayout(TBlitSide& side, const TLayout& layout)
+{
+    side.redBits = layout.redBits;
+    side.greenBits = layout.greenBits;
+    side.blueBits = layout.blueBits;
+    side.redShift = layout.redShift;
+    side.greenShift = layout.greenShift;
+    side.blueShift = layout.blueShift;
+}
+
+// The part of a bitmap that its clip rectangle lets a copy read or write;
+// (0, 0, -1, -1) when nothing.
+CRect xBlitUsableClip(const CBitmapBase& b);
+
+// A side over a bitmap's pixels, bounded by its usable clip.
+TBlitSide xBlitSideOf(const CBitmapBase& b, const CPalette* palette);
 
 // Clips (sx, sy, w, h) to the source bounds and (dx, dy, w, h) to the
 // destination bounds; a cut on one side moves the other side's position by

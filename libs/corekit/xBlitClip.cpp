@@ -1,6 +1,8 @@
-// The clip step shared by every copy, and the progress hook.
+// The clip step shared by every copy, the progress hook, and the sides of
+// bitmaps.
 #include <algorithm>
 
+#include "corekit/ansi/CBitmapBase.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xBlit.h"
 
@@ -39,4 +41,27 @@ void xBlitProgress()
 {
     if (glb && glb->loadDataCallback)
         glb->loadDataCallback();
+}
+
+CRect xBlitUsableClip(const CBitmapBase& b)
+{
+    CRect full(0, 0, static_cast<long>(b.width) - 1, static_cast<long>(b.height) - 1);
+    CRect clip = b.clip;
+    if (b.width == 0 || b.height == 0 || clip.right < clip.left || clip.bottom < clip.top)
+        return CRect(0, 0, -1, -1);
+    CRect out;
+    if (!out.Intersect(&clip, &full))
+        return CRect(0, 0, -1, -1);
+    return out;
+}
+
+TBlitSide xBlitSideOf(const CBitmapBase& b, const CPalette* palette)
+{
+    TBlitSide side;
+    side.pixels = b.data;
+    side.pitch = b.pitch;
+    side.bounds = xBlitUsableClip(b);
+    side.palette = palette;
+    xBlitSetLayout(side, b);
+    return side;
 }

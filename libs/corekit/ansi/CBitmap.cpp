@@ -74,35 +74,6 @@ bool ValidDepth(long depth)
     return depth == 8 || depth == 16 || depth == 24 || depth == 32;
 }
 
-// The whole bitmap's part of its clip rectangle.
-CRect UsableClip(const CBitmapBase& b)
-{
-    CRect full(0, 0, static_cast<long>(b.width) - 1, static_cast<long>(b.height) - 1);
-    CRect clip = b.clip;
-    if (b.width == 0 || b.height == 0 || clip.right < clip.left || clip.bottom < clip.top)
-        return CRect(0, 0, -1, -1);
-    CRect out;
-    if (!out.Intersect(&clip, &full))
-        return CRect(0, 0, -1, -1);
-    return out;
-}
-
-TBlitSide SideOf(const CBitmapBase& b, const CPalette* palette)
-{
-    TBlitSide side;
-    side.pixels = b.data;
-    side.pitch = b.pitch;
-    side.bounds = UsableClip(b);
-    side.palette = palette;
-    side.redBits = b.redBits;
-    side.greenBits = b.greenBits;
-    side.blueBits = b.blueBits;
-    side.redShift = b.redShift;
-    side.greenShift = b.greenShift;
-    side.blueShift = b.blueShift;
-    return side;
-}
-
 // A side covering a whole buffer of w x h pixels.
 TBlitSide WholeSide(uint8_t* pixels, long pitch, long w, long h)
 {
@@ -135,6 +106,33 @@ uint8_t* NewBuffer(long bytes, uint8_t fill)
 inline long ByteOf(long shift, long bytesPerPixel)
 {
     return bytesPerPixel - 1 - shift / 8;
+}
+
+// Writes colour at p as one pixel of a 16-, 24- or 32-bit bitmap; other
+// depths write nothing.
+void EncodeRGB(const CBitmapBase& b, const TRGBA* colour, uint8_t* p)
+{
+    switch (b.depth) {
+    case 16: {
+        uint16_t v = static_cast<uint16_t>(((colour->r >> (8 - b.redBits)) << b.redShift)
+            | ((colour->g >> (8 - b.greenBits)) << b.greenShift) | ((colour->b >> (8 - b.blueBits)) << b.blueShift));
+        std::memcpy(p, &v, 2);
+        break;
+    }
+    case 24:
+        p[ByteOf(b.redShift, 3)] = colour->r;
+        p[ByteOf(b.greenShift, 3)] = colour->g;
+        p[ByteOf(b.blueShift, 3)] = colour->b;
+        break;
+    case 32:
+        p[ByteOf(b.redShift, 4)] = colour->r;
+        p[ByteOf(b.greenShift, 4)] = colour->g;
+        p[ByteOf(b.blueShift, 4)] = colour->b;
+        p[ByteOf(b.alphaShift, 4)] = colour->a;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -335,7 +333,7 @@ long CBitmap::ConvertIndex(long /*width*/, long /*height*/, long d, const CPalet
             xFreeMem(pixels, __FILE__, __LINE__);
             return 0;
         }
-        TBlitSide src = SideOf(*this, nullptr);
+        TBlitSide src = xBlitSideOf(*this, nullptr);
         src.bounds.Set(0, 0, w - 1, h - 1);
         TBlitSide mid = Layout555(tmp, tmpPitch, w, h);
         TBlitSide out = WholeSide(pixels, newPitch, w, h);
@@ -416,7 +414,7 @@ long CBitmap::ConvertRGB(
     uint8_t* pixels = NewBuffer(newPitch * h, 255);
     if (!pixels)
         return 0;
-    TBlitSide src = SideOf(*this, palette);
+    TBlitSide src = xBlitSideOf(*this, palette);
     src.bounds.Set(0, 0, w - 1, h - 1);
     TBlitSide out = WholeSide(pixels, newPitch, w, h);
     out.redBits = rb;
@@ -475,8 +473,8 @@ long CBitmap::Blt(CBitmapBase* source, long sx, long sy, long dx, long dy, long 
         w = source->width;
     if (h == -1)
         h = source->height;
-    TBlitSide src = SideOf(*source, source->palette);
-    TBlitSide dst = SideOf(*this, palette);
+    TBlitSide src = xBlitSideOf(*source, source->palette);
+    TBlitSide dst = xBlitSideOf(*this, palette);
     const long key = transparent == 1;
     const bool sourcePalette = source->palette != nullptr;
     switch (depth * 100 + source->depth) {
@@ -550,44 +548,18 @@ long CBitmap::Fill(const TRGBA* colour)
         std::memset(data, static_cast<int>(palette->FindMatch(colour)), static_cast<size_t>(pitch) * h);
         return 1;
     }
-    case 16: {
-        uint8_t pattern[2];
-        uint16_t v = static_cast<uint16_t>(((colour->r >> (8 - redBits)) << redShift)
-            | ((colour->g >> (8 - greenBits)) << greenShift) | ((colour->b >> (8 - blueBits)) << blueShift));
-        std::memcpy(pattern, &v, 2);
-        for (long y = 0; y < h; ++y) {
-            uint8_t* row = data + y * pitch;
-            for (long x = 0; x < w; ++x)
-                std::memcpy(row + 2 * x, pattern, 2);
-        }
-        return 1;
-    }
-    case 24: {
-        if (colour->r == colour->g && colour->g == colour->b) {
+    default: {
+        if (depth == 24 && colour->r == colour->g && colour->g == colour->b) {
             std::memset(data, colour->r, static_cast<size_t>(pitch) * h);
             return 1;
         }
-        uint8_t pattern[3];
-        pattern[ByteOf(redShift, 3)] = colour->r;
-        pattern[ByteOf(greenShift, 3)] = colour->g;
-        pattern[ByteOf(blueShift, 3)] = colour->b;
-        for (long y = 0; y < h; ++y) {
-            uint8_t* row = data + y * pitch;
-            for (long x = 0; x < w; ++x)
-                std::memcpy(row + 3 * x, pattern, 3);
-        }
-        return 1;
-    }
-    default: {
         uint8_t pattern[4] = { 0, 0, 0, 0 };
-        pattern[ByteOf(redShift, 4)] = colour->r;
-        pattern[ByteOf(greenShift, 4)] = colour->g;
-        pattern[ByteOf(blueShift, 4)] = colour->b;
-        pattern[ByteOf(alphaShift, 4)] = colour->a;
+        EncodeRGB(*this, colour, pattern);
+        const long n = depth / 8;
         for (long y = 0; y < h; ++y) {
             uint8_t* row = data + y * pitch;
             for (long x = 0; x < w; ++x)
-                std::memcpy(row + 4 * x, pattern, 4);
+                std::memcpy(row + n * x, pattern, static_cast<size_t>(n));
         }
         return 1;
     }
@@ -619,24 +591,8 @@ long CBitmap::PutPixel(long offset, const TRGBA* colour)
             return 0;
         *p = static_cast<uint8_t>(palette->FindMatch(colour));
         return 1;
-    case 16: {
-        uint16_t v = static_cast<uint16_t>(((colour->r >> (8 - redBits)) << redShift)
-            | ((colour->g >> (8 - greenBits)) << greenShift) | ((colour->b >> (8 - blueBits)) << blueShift));
-        std::memcpy(p, &v, 2);
-        return 1;
-    }
-    case 24:
-        p[ByteOf(redShift, 3)] = colour->r;
-        p[ByteOf(greenShift, 3)] = colour->g;
-        p[ByteOf(blueShift, 3)] = colour->b;
-        return 1;
-    case 32:
-        p[ByteOf(redShift, 4)] = colour->r;
-        p[ByteOf(greenShift, 4)] = colour->g;
-        p[ByteOf(blueShift, 4)] = colour->b;
-        p[ByteOf(alphaShift, 4)] = colour->a;
-        return 1;
     default:
+        EncodeRGB(*this, colour, p);
         return 1;
     }
 }

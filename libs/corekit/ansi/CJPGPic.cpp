@@ -281,6 +281,15 @@ bool CJPGPic::ReadWord(uint32_t* value)
     return true;
 }
 
+long CJPGPic::ReadSegmentLength(uint32_t minimum, uint32_t* length)
+{
+    if (!ReadWord(length))
+        return Fail(kEndOfFileText);
+    if (*length < minimum)
+        return Fail("JPG - Bad segment length");
+    return 1;
+}
+
 bool CJPGPic::NextMarker(int* code)
 {
     for (;;) {
@@ -385,10 +394,8 @@ long CJPGPic::ReadTableSegment(int marker)
 long CJPGPic::SkipSegment()
 {
     uint32_t length = 0;
-    if (!ReadWord(&length))
-        return Fail(kEndOfFileText);
-    if (length < 2)
-        return Fail("JPG - Bad segment length");
+    if (!ReadSegmentLength(2, &length))
+        return 0;
     if (!m_in.Skip(length - 2))
         return Fail(kEndOfFileText);
     return 1;
@@ -397,10 +404,8 @@ long CJPGPic::SkipSegment()
 long CJPGPic::ReadHuffmanTables()
 {
     uint32_t length = 0;
-    if (!ReadWord(&length))
-        return Fail(kEndOfFileText);
-    if (length < 2)
-        return Fail("JPG - Bad segment length");
+    if (!ReadSegmentLength(2, &length))
+        return 0;
     uint32_t left = length - 2;
     while (left > 0) {
         uint32_t which = 0;
@@ -429,10 +434,8 @@ long CJPGPic::ReadHuffmanTables()
 long CJPGPic::ReadQuantTables()
 {
     uint32_t length = 0;
-    if (!ReadWord(&length))
-        return Fail(kEndOfFileText);
-    if (length < 2)
-        return Fail("JPG - Bad segment length");
+    if (!ReadSegmentLength(2, &length))
+        return 0;
     uint32_t left = length - 2;
     while (left > 0) {
         uint32_t which = 0;
@@ -472,10 +475,8 @@ long CJPGPic::ReadLineCount()
 {
     uint32_t length = 0;
     uint32_t lines = 0;
-    if (!ReadWord(&length))
-        return Fail(kEndOfFileText);
-    if (length < 4)
-        return Fail("JPG - Bad segment length");
+    if (!ReadSegmentLength(4, &length))
+        return 0;
     if (!ReadWord(&lines) || !m_in.Skip(length - 4))
         return Fail(kEndOfFileText);
     m_height = lines;

@@ -72,6 +72,9 @@ private:
     bool NextMarker(int* code);
     bool ReadWord(uint32_t* value);
     bool ReadByte(uint32_t* value);
+    // A segment's length word, which counts itself; 0 with the error set
+    // when it is missing or below minimum.
+    long ReadSegmentLength(uint32_t minimum, uint32_t* length);
     long ReadTableSegment(int marker);
     long ReadHuffmanTables();
     long ReadQuantTables();

@@ -61,6 +61,25 @@ bool LastName(const char* path, size_t* start, size_t* length)
     return true;
 }
 
+// A new string: the first folderLength characters of folder, a '/' when
+// separator is set, then tail; null with error as the current error when
+// memory is short.
+char* JoinPath(const char* folder, size_t folderLength, bool separator, const char* tail, const char* error)
+{
+    size_t tailLength = std::strlen(tail);
+    size_t length = folderLength + (separator ? 1 : 0) + tailLength;
+    char* joined = static_cast<char*>(xAllocMem(static_cast<unsigned long>(length + 1), nullptr, 0));
+    if (!joined) {
+        xErrorTxt_Func(error, nullptr, 0);
+        return nullptr;
+    }
+    std::memcpy(joined, folder, folderLength);
+    if (separator)
+        joined[folderLength] = '/';
+    std::memcpy(joined + folderLength + (separator ? 1 : 0), tail, tailLength + 1);
+    return joined;
+}
+
 } // namespace
 
 char* String_FileNamePath(const char* path)
@@ -127,18 +146,7 @@ char* String_MergeDirectoryAndFile(const char* folder, const char* file)
     size_t folderLength = std::strlen(folder);
     size_t trimmed = TrimmedLength(folder);
     bool separator = trimmed > 0 && !IsSeparator(folder[trimmed - 1]);
-    size_t fileLength = std::strlen(file);
-    size_t length = folderLength + (separator ? 1 : 0) + fileLength;
-    char* merged = static_cast<char*>(xAllocMem(static_cast<unsigned long>(length + 1), nullptr, 0));
-    if (!merged) {
-        xErrorTxt_Func(s_extensionError, nullptr, 0);
-        return nullptr;
-    }
-    std::memcpy(merged, folder, folderLength);
-    if (separator)
-        merged[folderLength] = '/';
-    std::memcpy(merged + folderLength + (separator ? 1 : 0), file, fileLength + 1);
-    return merged;
+    return JoinPath(folder, folderLength, separator, file, s_extensionError);
 }
 
 char* String_SubDir(const char* folder, const char* sub)
@@ -149,18 +157,7 @@ char* String_SubDir(const char* folder, const char* sub)
     if (folderLength > 0 && (sub[0] == ' ' || IsSeparator(sub[0])))
         ++sub;
     bool separator = folderLength > 0 && !IsSeparator(folder[folderLength - 1]);
-    size_t subLength = std::strlen(sub);
-    size_t length = folderLength + (separator ? 1 : 0) + subLength;
-    char* s = static_cast<char*>(xAllocMem(static_cast<unsigned long>(length + 1), nullptr, 0));
-    if (!s) {
-        xErrorTxt_Func(s_subDirError, nullptr, 0);
-        return nullptr;
-    }
-    std::memcpy(s, folder, folderLength);
-    if (separator)
-        s[folderLength] = '/';
-    std::memcpy(s + folderLength + (separator ? 1 : 0), sub, subLength + 1);
-    return s;
+    return JoinPath(folder, folderLength, separator, sub, s_subDirError);
 }
 
 char* String_ParentDir(const char* path, long mode)

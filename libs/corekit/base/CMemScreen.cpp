@@ -255,16 +255,22 @@ void CMemScreen::AddBlit(long left, long top, long right, long bottom)
         AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], left, top, right, bottom, 1);
 }
 
-long CMemScreen::DrawBitmapScreen(
-    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+void CMemScreen::DrawToBack(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long& width, long& height, long transparent)
 {
-    if (!bitmap)
-        return 1;
     if (width == -1)
         width = bitmap->width;
     if (height == -1)
         height = bitmap->height;
     DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
+}
+
+long CMemScreen::DrawBitmapScreen(
+    CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, long /*extra*/)
+{
+    if (!bitmap)
+        return 1;
+    DrawToBack(bitmap, sx, sy, dx, dy, width, height, transparent);
     AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
     return 1;
 }
@@ -280,11 +286,7 @@ long CMemScreen::DrawSpriteScreen(
 {
     if (!bitmap)
         return 1;
-    if (width == -1)
-        width = bitmap->width;
-    if (height == -1)
-        height = bitmap->height;
-    DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, sx, sy, dx, dy, width, height, transparent);
+    DrawToBack(bitmap, sx, sy, dx, dy, width, height, transparent);
     AddBlit(dx, dy, dx + width - 1, dy + height - 1);
     return 1;
 }

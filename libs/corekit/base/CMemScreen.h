@@ -80,6 +80,9 @@ private:
     // The buffer drawn into now.
     uint8_t* Back() const { return m_buffers[m_back]; }
     void AddBlit(long left, long top, long right, long bottom);
+    // Draws a bitmap into the back buffer; a width or height of -1 is
+    // replaced by the bitmap's own.
+    void DrawToBack(CBitmap* bitmap, long sx, long sy, long dx, long dy, long& width, long& height, long transparent);
 
     long m_pages;
     uint8_t* m_buffers[2] = {};

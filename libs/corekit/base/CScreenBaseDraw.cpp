@@ -13,35 +13,6 @@
 
 namespace {
 
-// The part of a bitmap that its clip rectangle lets a copy read or write.
-CRect UsableClip(const CBitmap& b)
-{
-    CRect full(0, 0, static_cast<long>(b.width) - 1, static_cast<long>(b.height) - 1);
-    CRect clip = b.clip;
-    CRect out(0, 0, -1, -1);
-    if (b.width == 0 || b.height == 0 || clip.right < clip.left || clip.bottom < clip.top)
-        return out;
-    if (!out.Intersect(&clip, &full))
-        out.Set(0, 0, -1, -1);
-    return out;
-}
-
-TBlitSide BitmapSide(CBitmap& b)
-{
-    TBlitSide side;
-    side.pixels = b.data;
-    side.pitch = b.pitch;
-    side.bounds = UsableClip(b);
-    side.palette = b.palette;
-    side.redBits = b.redBits;
-    side.greenBits = b.greenBits;
-    side.blueBits = b.blueBits;
-    side.redShift = b.redShift;
-    side.greenShift = b.greenShift;
-    side.blueShift = b.blueShift;
-    return side;
-}
-
 TBlitSide ModeSide(uint8_t* buffer, long pitch, const SVmode& mode, const CPalette* palette, const CRect& bounds)
 {
     TBlitSide side;
@@ -49,12 +20,7 @@ TBlitSide ModeSide(uint8_t* buffer, long pitch, const SVmode& mode, const CPalet
     side.pitch = pitch;
     side.bounds = bounds;
     side.palette = palette;
-    side.redBits = mode.redBits;
-    side.greenBits = mode.greenBits;
-    side.blueBits = mode.blueBits;
-    side.redShift = mode.redShift;
-    side.greenShift = mode.greenShift;
-    side.blueShift = mode.blueShift;
+    xBlitSetLayout(side, mode);
     return side;
 }
 
@@ -85,15 +51,14 @@ TBlitFn BlitFor(long dstDepth, long srcDepth)
     }
 }
 
-// Shrinks the span pos .. pos + size - 1 to low .. high; false when nothing
-// is left.
-bool ClipSpan(long& pos, long& size, long low, long high)
+// The rectangle clipped to the clip rectangle and the mode's screen; false
+// when nothing is left.
+bool ClipToScreen(const CRect& clip, const SVmode& mode, long& x, long& y, long& width, long& height)
 {
-    long end = pos + size - 1;
-    pos = std::max(pos, low);
-    end = std::min(end, high);
-    size = end - pos + 1;
-    return size > 0;
+    const long right = std::min<long>(clip.right, mode.width - 1);
+    const long bottom = std::min<long>(clip.bottom, mode.height - 1);
+    return screenpx::ClipSpan(x, width, std::max<long>(clip.left, 0), right)
+        && screenpx::ClipSpan(y, height, std::max<long>(clip.top, 0), bottom);
 }
 
 } // namespace
@@ -118,7 +83,7 @@ long CScreenBase::DrawBitmapToBuffer(uint8_t* buffer, long pitch, CBitmap* bitma
     CRect bounds;
     if (!bounds.Intersect(&clip, &screen))
         return 1;
-    TBlitSide src = BitmapSide(*bitmap);
+    TBlitSide src = xBlitSideOf(*bitmap, bitmap->palette);
     TBlitSide dst = ModeSide(buffer, pitch, *m_mode, &m_screenPalette, bounds);
     blit(src, sx, sy, width, height, transparent == 1, 0, dst, dx, dy);
     return 1;
@@ -140,7 +105,7 @@ long CScreenBase::DrawBufferToBitmap(
         return 1;
     const CRect screen(0, 0, m_mode->width - 1, m_mode->height - 1);
     TBlitSide src = ModeSide(const_cast<uint8_t*>(buffer), pitch, *m_mode, &m_screenPalette, screen);
-    TBlitSide dst = BitmapSide(*bitmap);
+    TBlitSide dst = xBlitSideOf(*bitmap, bitmap->palette);
     dst.bounds.Set(0, 0, static_cast<long>(bitmap->width) - 1, static_cast<long>(bitmap->height) - 1);
     blit(src, x, y, width, height, 0, 0, dst, 0, 0);
     bitmap->changed = 1;
@@ -156,8 +121,8 @@ long CScreenBase::DrawBitmapPersistent(
         width = bitmap->width;
     if (height == -1)
         height = bitmap->height;
-    CRect source = UsableClip(*bitmap);
-    CRect layer = UsableClip(*m_persistent);
+    CRect source = xBlitUsableClip(*bitmap);
+    CRect layer = xBlitUsableClip(*m_persistent);
     CRect clip = m_clip;
     CRect dest;
     if (!dest.Intersect(&clip, &layer))
@@ -233,10 +198,7 @@ long CScreenBase::FillRect(long x, long y, long width, long height, TRGBA colour
 {
     if (!m_mode)
         return xErrorTxt_Func("CScreenBase::FillRect: No video mode", nullptr, 0);
-    const long right = std::min<long>(m_clip.right, m_mode->width - 1);
-    const long bottom = std::min<long>(m_clip.bottom, m_mode->height - 1);
-    if (!ClipSpan(x, width, std::max<long>(m_clip.left, 0), right)
-        || !ClipSpan(y, height, std::max<long>(m_clip.top, 0), bottom))
+    if (!ClipToScreen(m_clip, *m_mode, x, y, width, height))
         return 1;
     uint8_t* buffer = LockScreenBuffer();
     if (!buffer)
@@ -256,10 +218,7 @@ long CScreenBase::FillRectAlpha(long x, long y, long width, long height, long pe
 {
     if (!m_mode)
         return xErrorTxt_Func("CScreenBase::FillRectAlpha: No video mode", nullptr, 0);
-    const long right = std::min<long>(m_clip.right, m_mode->width - 1);
-    const long bottom = std::min<long>(m_clip.bottom, m_mode->height - 1);
-    if (!ClipSpan(x, width, std::max<long>(m_clip.left, 0), right)
-        || !ClipSpan(y, height, std::max<long>(m_clip.top, 0), bottom))
+    if (!ClipToScreen(m_clip, *m_mode, x, y, width, height))
         return 1;
     uint8_t* buffer = LockScreenBuffer();
     if (!buffer)
@@ -357,39 +316,29 @@ long CScreenBase::DrawLine(long x1, long y1, long x2, long y2, TRGBA colour)
     const long pitch = m_mode->pitch;
     const long dx = std::labs(x2 - x1);
     const long dy = std::labs(y2 - y1);
-    if (dy > dx) {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const long step = x2 > x1 ? 1 : -1;
-        long error = 2 * dx - dy;
-        long x = x1;
-        for (long y = y1; y <= y2; ++y) {
-            PutPixel(buffer + y * pitch + x * bpp, bpp, value);
-            if (error >= 0) {
-                x += step;
-                error += 2 * (dx - dy);
-            } else {
-                error += 2 * dx;
-            }
-        }
-    } else {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const long step = y2 > y1 ? 1 : -1;
-        long error = 2 * dy - dx;
-        long y = y1;
-        for (long x = x1; x <= x2; ++x) {
-            PutPixel(buffer + y * pitch + x * bpp, bpp, value);
-            if (error >= 0) {
-                y += step;
-                error += 2 * (dy - dx);
-            } else {
-                error += 2 * dy;
-            }
+    // Bresenham along the longer axis (a, one pixel per step) with the
+    // shorter one (b) following the error term; a steep line walks along y.
+    const bool steep = dy > dx;
+    long a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
+    long a2 = steep ? y2 : x2, b2 = steep ? x2 : y2;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const long da = steep ? dy : dx;
+    const long db = steep ? dx : dy;
+    const long step = b2 > b1 ? 1 : -1;
+    long error = 2 * db - da;
+    long b = b1;
+    for (long a = a1; a <= a2; ++a) {
+        const long x = steep ? b : a;
+        const long y = steep ? a : b;
+        PutPixel(buffer + y * pitch + x * bpp, bpp, value);
+        if (error >= 0) {
+            b += step;
+            error += 2 * (db - da);
+        } else {
+            error += 2 * db;
         }
     }
     ReleaseScreenBuffer();

@@ -65,16 +65,6 @@ bool ClipToTarget(CRect& clip, long width, long height)
     return clip.Intersect(&wanted, &target) != 0;
 }
 
-// Shrinks pos .. pos + size - 1 to low .. high; false when nothing is left.
-bool ClipSpan(long& pos, long& size, long low, long high)
-{
-    long end = pos + size - 1;
-    pos = std::max(pos, low);
-    end = std::min(end, high);
-    size = end - pos + 1;
-    return size > 0;
-}
-
 inline long FloorEven(long v)
 {
     return v & ~1L;
@@ -279,7 +269,7 @@ long CScreenBase::DrawPolygonSoftware(
         long by = minY;
         long bw = maxX - minX;
         long bh = maxY - minY;
-        if (!ClipSpan(bx, bw, clip.left, clip.right) || !ClipSpan(by, bh, clip.top, clip.bottom))
+        if (!screenpx::ClipSpan(bx, bw, clip.left, clip.right) || !screenpx::ClipSpan(by, bh, clip.top, clip.bottom))
             return 1;
         if (covered)
             covered->SetXYWH(bx, by, bw, bh);
@@ -291,8 +281,8 @@ long CScreenBase::DrawPolygonSoftware(
     long by = oy + minY;
     long bw = maxX - minX + 1;
     long bh = maxY - minY + 1;
-    if (!ClipSpan(bx, bw, 2L * clip.left, 2L * clip.right + 1)
-        || !ClipSpan(by, bh, 2L * clip.top, 2L * clip.bottom + 1))
+    if (!screenpx::ClipSpan(bx, bw, 2L * clip.left, 2L * clip.right + 1)
+        || !screenpx::ClipSpan(by, bh, 2L * clip.top, 2L * clip.bottom + 1))
         return 1;
     const long left = FloorEven(bx);
     const long top = FloorEven(by);

@@ -1,30 +1,19 @@
 #pragma once
 // Pixel helpers of the screen's drawing files (not part of the interface):
-// 16-bit words, colours in a mode's layout, and the darkening of 5-5-5
-// colours through the process's shade tables.
+// 16-bit words, spans clipped to a range, colours in a mode's layout, and
+// the darkening of 5-5-5 colours through the process's shade tables.
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "corekit/win/SGlobals.h"
-
-static_assert(std::endian::native == std::endian::little, "16-bit pixels are read as host words");
+#include "corekit/xBlitPixel.h"
 
 namespace screenpx {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t w;
-    std::memcpy(&w, p, 2);
-    return w;
-}
-
-inline void Store16(uint8_t* p, uint16_t w)
-{
-    std::memcpy(p, &w, 2);
-}
+// 16-bit words are read and written the way the blitters do.
+using blit::Load16;
+using blit::Store16;
 
 // Byte of a 24-bit pixel that holds the channel with this shift.
 inline long Byte24(long shift)
@@ -53,6 +42,17 @@ inline uint16_t From555(uint16_t c)
     auto level = [](long v, long shift, long loss) { return (v * ((1L << (8 - loss)) - 1) / 31) << shift; };
     return static_cast<uint16_t>(level((c >> 10) & 31, glb->redShift, glb->redLoss)
         | level((c >> 5) & 31, glb->greenShift, glb->greenLoss) | level(c & 31, glb->blueShift, glb->blueLoss));
+}
+
+// Shrinks the span pos .. pos + size - 1 to low .. high; false when nothing
+// is left.
+inline bool ClipSpan(long& pos, long& size, long low, long high)
+{
+    long end = pos + size - 1;
+    pos = std::max(pos, low);
+    end = std::min(end, high);
+    size = end - pos + 1;
+    return size > 0;
 }
 
 // c (0..255) + offset (-256..256) clamped to 0..255, by clamp768 once

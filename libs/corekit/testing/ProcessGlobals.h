@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -60,4 +62,24 @@ inline void xEnterScratchFolder(const char* name)
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     entered = true;
+}
+
+// A file name of this process under the system's temp folder: prefix, the
+// process id, then suffix; parallel runs do not share files.
+inline std::string xTempFileName(const char* prefix, const char* suffix)
+{
+    return (std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(::getpid()) + suffix))
+        .string();
+}
+
+// Writes size bytes to the file, replacing it; false when it cannot be opened.
+inline bool xWriteWholeFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    if (size)
+        std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    return true;
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 #include "corekit/CArchive.h"
 #include "corekit/CLzss.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
@@ -21,29 +21,18 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
+// Writes the file, making its folders first.
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
     fs::path p(path);
     if (p.has_parent_path())
         fs::create_directories(p.parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    WriteTestFile(path, bytes);
 }
 
 Bytes ReadFile(const std::string& path)
 {
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
+    return ReadTestFile(path);
 }
 
 Bytes TextOf(size_t size, uint32_t seed)

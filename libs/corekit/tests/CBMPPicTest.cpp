@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/base/CPicTypeList.h"
-#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/BmpTestGlobals.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -64,32 +63,16 @@ std::vector<uint8_t> Rle(int32_t width, int32_t height, const std::vector<uint8_
     return MakeBmp(width, height, 8, 1, 256, stream);
 }
 
-class CBMPPicTest : public CGlobalsTest {
+class CBMPPicTest : public CBmpGlobalsTest {
 protected:
-    // The type registers itself, so it is made once the globals exist.
-    void SetUp() override
-    {
-        CGlobalsTest::SetUp();
-        m_bmp = std::make_unique<CBMPPic>();
-    }
-    void TearDown() override
-    {
-        m_bmp.reset();
-        CGlobalsTest::TearDown();
-    }
-
     long LoadBytes(const std::vector<uint8_t>& bytes)
     {
         WriteBytes("picture.bmp", bytes);
         return bmp().Load("picture.bmp", &bitmap, nullptr);
     }
     uint8_t Index(uint32_t x, uint32_t y) const { return bitmap.data[y * bitmap.pitch + x]; }
-    CBMPPic& bmp() { return *m_bmp; }
 
     CBitmap bitmap;
-
-private:
-    std::unique_ptr<CBMPPic> m_bmp;
 };
 
 class CBMPPicToolFileTest : public CBMPPicTest, public ::testing::WithParamInterface<const char*> {};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CXIFF.h"
 #include "corekit/testing/TestFiles.h"
+#include "corekit/testing/BmpTestGlobals.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
@@ -402,22 +402,7 @@ TEST_F(CFontTest, DrawnTextMatchesTheGoldenImage)
 namespace {
 
 // The XBF tests need the BMP picture type, registered with each test's globals.
-class CFontXbfTest : public CGlobalsTest {
-protected:
-    void SetUp() override
-    {
-        CGlobalsTest::SetUp();
-        m_bmp = std::make_unique<CBMPPic>();
-    }
-    void TearDown() override
-    {
-        m_bmp.reset();
-        CGlobalsTest::TearDown();
-    }
-
-private:
-    std::unique_ptr<CBMPPic> m_bmp;
-};
+class CFontXbfTest : public CBmpGlobalsTest { };
 
 const std::string s_handXbf = std::string(CASINO_TEST_DATA) + "/font/hand.xbf";
 

@@ -8,6 +8,7 @@
 
 #include "corekit/CLzss.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
@@ -405,31 +406,6 @@ TEST_F(CLzssTest, ProgressReportsStartInBetweenAndEnd)
     }
 }
 
-namespace {
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty())
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-Bytes ReadFile(const std::string& path)
-{
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        out.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return out;
-}
-
-} // namespace
 
 TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
 {
@@ -442,16 +418,16 @@ TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         Bytes input = Sample(c.kind, c.size, 3);
-        WriteFile("plain.dat", input);
+        WriteTestFile("plain.dat", input);
         ASSERT_EQ(lzss.Compress("plain.dat", "out/deeper/packed.lz"), 1);
-        Bytes packed = ReadFile("out/deeper/packed.lz");
+        Bytes packed = ReadTestFile("out/deeper/packed.lz");
         if (input.empty())
             EXPECT_EQ(packed, (Bytes { 0x00, 0x00 }));
         else
             EXPECT_EQ(packed, Pack(lzss, input));
 
         ASSERT_EQ(lzss.Expand("OUT\\Deeper\\packed.lz", "back.dat"), 1);
-        EXPECT_EQ(ReadFile("back.dat"), input);
+        EXPECT_EQ(ReadTestFile("back.dat"), input);
     }
 }
 
@@ -460,7 +436,7 @@ TEST_F(CLzssTest, FileFormFailsOnAStreamThatEndsEarlyOrAMissingFile)
     CLzss lzss;
     Bytes input = Sample("text", 8000, 4);
     Bytes packed = Pack(lzss, input);
-    WriteFile("cut.lz", Bytes(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2)));
+    WriteTestFile("cut.lz", Bytes(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2)));
     EXPECT_EQ(lzss.Expand("cut.lz", "cut.dat"), 0);
     EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("ends before"), std::string::npos);
 

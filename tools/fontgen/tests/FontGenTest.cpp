@@ -2,36 +2,20 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/testing/TestFiles.h"
-#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/BmpTestGlobals.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
 
 // The BMP picture type registers with the globals of each test.
-class FontGenTest : public CGlobalsTest {
-protected:
-    void SetUp() override
-    {
-        CGlobalsTest::SetUp();
-        m_bmp = std::make_unique<CBMPPic>();
-    }
-    void TearDown() override
-    {
-        m_bmp.reset();
-        CGlobalsTest::TearDown();
-    }
-
-private:
-    std::unique_ptr<CBMPPic> m_bmp;
-};
+class FontGenTest : public CBmpGlobalsTest { };
 
 const char* const s_fonts[] = { "sans10", "sans12", "sans12b", "sans16", "sans16b", "sans24b", "mono12" };
 
