@@ -219,11 +219,6 @@ long CMemScreen::SetDefaultScreenWindowProperties(long properties)
     return 1;
 }
 
-long CMemScreen::ModeAvailable()
-{
-    return 1;
-}
-
 long CMemScreen::ScreenAvailable()
 {
     return 1;
@@ -240,11 +235,6 @@ long CMemScreen::MakeScreenBitmap(CBitmap* bitmap, long flags)
         return 0;
     bitmap->screenFormat = 1;
     return 1;
-}
-
-long CMemScreen::MakeScreenTexture(CBitmap* /*bitmap*/, long /*flags*/)
-{
-    return 0;
 }
 
 // --- drawing ----------------------------------------------------------------------
@@ -310,12 +300,6 @@ long CMemScreen::UpdateSpriteRestore(
     return DrawBufferToBitmap(Back(), m_mode ? m_mode->pitch : 0, bitmap, x, y, width, height);
 }
 
-long CMemScreen::SetTexture(CBitmap* texture)
-{
-    m_texture = texture;
-    return 1;
-}
-
 long CMemScreen::DrawPolygonScreen(CRect* bounds)
 {
     if (!m_mode || !Back())
@@ -344,31 +328,6 @@ long CMemScreen::DrawShadowPolygonScreen(CRect* bounds)
     if (result)
         AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
     return result;
-}
-
-long CMemScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return CopyBackgroundToPersistent();
-}
-
-CBitmap* CMemScreen::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_persistent;
-}
-
-long CMemScreen::UnlockPersistentBitmap()
-{
-    return 1;
-}
-
-CBitmap* CMemScreen::LockBackgroundBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_background;
-}
-
-long CMemScreen::UnlockBackgroundBitmap()
-{
-    return 1;
 }
 
 uint8_t* CMemScreen::LockScreenBuffer()

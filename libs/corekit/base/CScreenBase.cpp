@@ -108,6 +108,11 @@ SVmode* CScreenBase::ModeGet()
     return static_cast<SVmode*>(m_modes.Get());
 }
 
+long CScreenBase::ModeAvailable()
+{
+    return 1;
+}
+
 long CScreenBase::IsFullScreen()
 {
     return m_mode && m_mode->windowKind == kModeFullScreen ? 1 : 0;
@@ -126,6 +131,11 @@ long CScreenBase::MakeScreenFormat(CBitmap* bitmap, long flags)
 }
 
 // --- activation -------------------------------------------------------------------
+
+long CScreenBase::MakeScreenTexture(CBitmap* /*bitmap*/, long /*flags*/)
+{
+    return 0;
+}
 
 long CScreenBase::Activate()
 {
@@ -244,13 +254,33 @@ long CScreenBase::SetPersistentToBackground()
     return 1;
 }
 
-long CScreenBase::CopyBackgroundToPersistent()
+long CScreenBase::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
 {
     if (m_persistentMode != 1 || m_backgroundMode != 1 || !m_persistent || !m_background)
         return 0;
     m_persistent->Blt(m_background, 0, 0, 0, 0, -1, -1, 0, 0, 0);
     AddClearAreaPersistent(
         0, 0, static_cast<long>(m_persistent->width) - 1, static_cast<long>(m_persistent->height) - 1);
+    return 1;
+}
+
+CBitmap* CScreenBase::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
+{
+    return m_persistent;
+}
+
+long CScreenBase::UnlockPersistentBitmap()
+{
+    return 1;
+}
+
+CBitmap* CScreenBase::LockBackgroundBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
+{
+    return m_background;
+}
+
+long CScreenBase::UnlockBackgroundBitmap()
+{
     return 1;
 }
 

@@ -82,7 +82,8 @@ public:
     virtual long ModeExists();
     virtual long ModeNext();
     virtual SVmode* ModeGet();
-    virtual long ModeAvailable() = 0;
+    // 1: every screen can set the modes it lists.
+    virtual long ModeAvailable();
     virtual long ScreenAvailable() = 0;
     virtual long GetDepth() = 0;
     // Foreground again: the whole screen is drawn anew at the next frame.
@@ -94,7 +95,8 @@ public:
     // Converts the bitmap in place to the active mode's pixel format.
     virtual long MakeScreenFormat(CBitmap* bitmap, long flags);
     virtual long MakeScreenBitmap(CBitmap* bitmap, long flags) = 0;
-    virtual long MakeScreenTexture(CBitmap* bitmap, long flags) = 0;
+    // No screen keeps textures of its own: 0.
+    virtual long MakeScreenTexture(CBitmap* bitmap, long flags);
     // The bitmap drawing operations: width or height -1 means the bitmap's;
     // transparent 1 leaves the bitmap's key colour undrawn; extra goes to
     // the blitter unused.
@@ -114,7 +116,8 @@ public:
     // Copies the screen area into the bitmap at (0, 0).
     virtual long UpdateSpriteRestore(long x, long y, long width, long height, long ignored, long extra, CBitmap* bitmap)
         = 0;
-    virtual long SetTexture(CBitmap* texture) = 0;
+    // Stores the caller's bitmap as the texture.
+    virtual long SetTexture(CBitmap* texture);
     // u and v of corner 0, then of corners 1, 2 and 3 (16.16 texels).
     virtual long SetTextureCoords(long u0, long v0, long u1, long v1, long u2, long v2, long u3, long v3);
     // Corners in half pixels, clockwise on the screen.
@@ -142,11 +145,15 @@ public:
     virtual long SetBackground(long on);
     virtual long SetBackgroundMode(long mode);
     virtual long SetPersistentToBackground();
-    virtual long UpdateFromBackgroundToPersistent(long a, long b, long c, long d) = 0;
-    virtual CBitmap* LockPersistentBitmap(long a, long b, long c, long d) = 0;
-    virtual long UnlockPersistentBitmap() = 0;
-    virtual CBitmap* LockBackgroundBitmap(long a, long b, long c, long d) = 0;
-    virtual long UnlockBackgroundBitmap() = 0;
+    // The whole background layer into the persistent layer, recorded as a
+    // persistent clear area (both modes on; else 0); the longs are ignored.
+    virtual long UpdateFromBackgroundToPersistent(long a, long b, long c, long d);
+    // The layers are plain memory: locking hands them out as they are (the
+    // longs are ignored) and unlocking does nothing.
+    virtual CBitmap* LockPersistentBitmap(long a, long b, long c, long d);
+    virtual long UnlockPersistentBitmap();
+    virtual CBitmap* LockBackgroundBitmap(long a, long b, long c, long d);
+    virtual long UnlockBackgroundBitmap();
     // The first byte of the screen buffer (rows of the mode's pitch), null
     // when it cannot be had.
     virtual uint8_t* LockScreenBuffer() = 0;
@@ -244,10 +251,6 @@ protected:
     // Clears the active mode, frees the layers and the mode records, empties
     // the clear areas and the clip stack, page 0.
     void CleanUp();
-    // The whole background layer into the persistent layer, recorded as a
-    // persistent clear area (both modes on; else 0): the screens'
-    // UpdateFromBackgroundToPersistent.
-    long CopyBackgroundToPersistent();
     // The draw broadcast's grey request, for the concrete screens' MsgHandler.
     void ServeDrawBroadcast(unsigned long type);
     long ScreenToPersistentGray();

@@ -74,6 +74,12 @@ inline long FloorEven(long v)
 
 // --- polygon input ----------------------------------------------------------------
 
+long CScreenBase::SetTexture(CBitmap* texture)
+{
+    m_texture = texture;
+    return 1;
+}
+
 long CScreenBase::SetTextureCoords(long u0, long v0, long u1, long v1, long u2, long v2, long u3, long v3)
 {
     const long coords[8] = { u0, v0, u1, v1, u2, v2, u3, v3 };

@@ -272,11 +272,6 @@ long CDibScreen::SetDefaultScreenWindowProperties(long properties)
     return 1;
 }
 
-long CDibScreen::ModeAvailable()
-{
-    return 1;
-}
-
 long CDibScreen::ScreenAvailable()
 {
     return 1;
@@ -293,11 +288,6 @@ long CDibScreen::MakeScreenBitmap(CBitmap* bitmap, long flags)
         return 0;
     bitmap->screenFormat = 1;
     return 1;
-}
-
-long CDibScreen::MakeScreenTexture(CBitmap* /*bitmap*/, long /*flags*/)
-{
-    return 0;
 }
 
 // --- drawing ----------------------------------------------------------------------
@@ -358,12 +348,6 @@ long CDibScreen::UpdateSpriteRestore(
     return DrawBufferToBitmap(LockScreenBuffer(), Pitch(), bitmap, x, y, width, height);
 }
 
-long CDibScreen::SetTexture(CBitmap* texture)
-{
-    m_texture = texture;
-    return 1;
-}
-
 long CDibScreen::DrawPolygonScreen(CRect* bounds)
 {
     uint8_t* buffer = LockScreenBuffer();
@@ -392,31 +376,6 @@ long CDibScreen::DrawShadowPolygonScreen(CRect* bounds)
     if (result)
         AddClearArea(covered.left, covered.top, covered.right + 2, covered.bottom + 2);
     return result;
-}
-
-long CDibScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return CopyBackgroundToPersistent();
-}
-
-CBitmap* CDibScreen::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_persistent;
-}
-
-long CDibScreen::UnlockPersistentBitmap()
-{
-    return 1;
-}
-
-CBitmap* CDibScreen::LockBackgroundBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_background;
-}
-
-long CDibScreen::UnlockBackgroundBitmap()
-{
-    return 1;
 }
 
 uint8_t* CDibScreen::LockScreenBuffer()

@@ -34,12 +34,10 @@ public:
     long AddWindowVideoMode(long width, long height, long depth, long id) override;
     long SetScreenWindowProperties(long properties, long width, long height) override;
     long SetDefaultScreenWindowProperties(long properties) override;
-    long ModeAvailable() override;
     long ScreenAvailable() override;
     long GetDepth() override;
     long SetFlipScreen(long flag) override;
     long MakeScreenBitmap(CBitmap* bitmap, long flags) override;
-    long MakeScreenTexture(CBitmap* bitmap, long flags) override;
     long DrawBitmapScreen(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
         long transparent, long extra) override;
     long DrawBitmapScreenGui(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height,
@@ -49,14 +47,8 @@ public:
     long RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width, long height) override;
     long UpdateSpriteRestore(
         long x, long y, long width, long height, long ignored, long extra, CBitmap* bitmap) override;
-    long SetTexture(CBitmap* texture) override;
     long DrawPolygonScreen(CRect* bounds) override;
     long DrawShadowPolygonScreen(CRect* bounds) override;
-    long UpdateFromBackgroundToPersistent(long a, long b, long c, long d) override;
-    CBitmap* LockPersistentBitmap(long a, long b, long c, long d) override;
-    long UnlockPersistentBitmap() override;
-    CBitmap* LockBackgroundBitmap(long a, long b, long c, long d) override;
-    long UnlockBackgroundBitmap() override;
     uint8_t* LockScreenBuffer() override;
     long ReleaseScreenBuffer() override;
     long FlipPage() override;
@@ -91,8 +83,8 @@ private:
     // drawing), a clear area, or a rectangle of the blit list (sprites).
     enum class EDrawRecord { Nothing, ClearArea, Blit };
     // width or height -1: the bitmap's.
-    long DrawToPicture(
-        CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent, EDrawRecord record);
+    long DrawToPicture(CBitmap* bitmap, long sx, long sy, long dx, long dy, long width, long height, long transparent,
+        EDrawRecord record);
     // A record of the windowed layouts (8 indexed, 16 as 5-5-5, 24 as blue,
     // green, red bytes); null without memory.
     static SVmode* MakeMode(long width, long height, long depth, long kind, long id, const char* name);

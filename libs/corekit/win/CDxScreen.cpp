@@ -193,11 +193,6 @@ long CDxScreen::SetDefaultScreenWindowProperties(long /*properties*/)
     return 1;
 }
 
-long CDxScreen::ModeAvailable()
-{
-    return 1;
-}
-
 long CDxScreen::ScreenAvailable()
 {
     return m_supported && xPlatFullScreenAvailable() ? 1 : 0;
@@ -519,12 +514,6 @@ long CDxScreen::UpdateSpriteRestore(
     return 1;
 }
 
-long CDxScreen::SetTexture(CBitmap* texture)
-{
-    m_texture = texture;
-    return 1;
-}
-
 long CDxScreen::DrawPolygonScreen(CRect* bounds)
 {
     int pitch = 0;
@@ -558,31 +547,6 @@ long CDxScreen::DrawShadowPolygonScreen(CRect* bounds)
     return result;
 }
 
-long CDxScreen::UpdateFromBackgroundToPersistent(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return CopyBackgroundToPersistent();
-}
-
-CBitmap* CDxScreen::LockPersistentBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_persistent;
-}
-
-long CDxScreen::UnlockPersistentBitmap()
-{
-    return 1;
-}
-
-CBitmap* CDxScreen::LockBackgroundBitmap(long /*a*/, long /*b*/, long /*c*/, long /*d*/)
-{
-    return m_background;
-}
-
-long CDxScreen::UnlockBackgroundBitmap()
-{
-    return 1;
-}
-
 // --- bitmaps in the display's format ----------------------------------------------------
 
 long CDxScreen::MakeScreenBitmap(CBitmap* bitmap, long flags)
@@ -595,11 +559,6 @@ long CDxScreen::MakeScreenBitmap(CBitmap* bitmap, long flags)
         return 0;
     }
     return 1;
-}
-
-long CDxScreen::MakeScreenTexture(CBitmap* /*bitmap*/, long /*flags*/)
-{
-    return 0;
 }
 
 long CDxScreen::MakeBitmapSurface(CBitmap* bitmap)
