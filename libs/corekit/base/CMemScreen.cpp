@@ -304,30 +304,15 @@ long CMemScreen::DrawPolygonScreen(CRect* bounds)
 {
     if (!m_mode || !Back())
         return xErrorTxt_Func("CMemScreen::DrawPolygonScreen: No video mode", nullptr, 0);
-    CRect clip = m_clip;
-    CRect covered;
-    const long result
-        = DrawPolygonSoftware(Back(), &clip, m_mode->pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
     // The covered box leaves out the last column and row of the quad.
-    const long grow = m_pages == 1 ? 1 : 0;
-    if (result && !covered.IsNull())
-        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
-    return result;
+    return DrawPolygonToBuffer(Back(), m_mode->pitch, bounds, m_pages == 1 ? 1 : 0);
 }
 
 long CMemScreen::DrawShadowPolygonScreen(CRect* bounds)
 {
     if (!m_mode || !Back())
         return xErrorTxt_Func("CMemScreen::DrawShadowPolygonScreen: No video mode", nullptr, 0);
-    CRect covered;
-    const long result = DrawShadowPolygonSoftware(
-        Back(), m_mode->pitch, m_mode->width, m_mode->height, m_mode->bytesPerPixel, &covered);
-    if (bounds)
-        *bounds = covered;
-    const long grow = m_pages == 1 ? 2 : 0;
-    if (result)
-        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
-    return result;
+    return DrawShadowPolygonToBuffer(Back(), m_mode->pitch, bounds, m_pages == 1 ? 2 : 0);
 }
 
 uint8_t* CMemScreen::LockScreenBuffer()

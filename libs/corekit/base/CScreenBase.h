@@ -275,6 +275,12 @@ protected:
     // Clear areas become shadow areas; each shadow area goes to the window
     // manager (and to blitList when given); the shadow list emptied.
     void ValidateAreas(CRect* blitList, int32_t* blitCount);
+    // The screens' polygon drawing into their buffer: the quad clipped to the
+    // clip rectangle, its covered box, grown by grow to the right and
+    // bottom, recorded as a clear area.
+    long DrawPolygonToBuffer(uint8_t* buffer, long pitch, CRect* bounds, long grow);
+    // The same for the shadow; bounds receives the covered box.
+    long DrawShadowPolygonToBuffer(uint8_t* buffer, long pitch, CRect* bounds, long grow);
     // The screen palette's index nearest to black, or the colour packed in
     // the mode's layout (bytes for 24 bits at the mode's shifts).
     uint32_t PackColour(TRGBA colour);

@@ -354,6 +354,29 @@ long CScreenBase::CopyFiltered(uint8_t* target, long targetPitch, long x, long y
     return 1;
 }
 
+long CScreenBase::DrawPolygonToBuffer(uint8_t* buffer, long pitch, CRect* bounds, long grow)
+{
+    CRect clip = m_clip;
+    CRect covered;
+    const long result
+        = DrawPolygonSoftware(buffer, &clip, pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
+    if (result && !covered.IsNull())
+        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
+    return result;
+}
+
+long CScreenBase::DrawShadowPolygonToBuffer(uint8_t* buffer, long pitch, CRect* bounds, long grow)
+{
+    CRect covered;
+    const long result
+        = DrawShadowPolygonSoftware(buffer, pitch, m_mode->width, m_mode->height, m_mode->bytesPerPixel, &covered);
+    if (bounds)
+        *bounds = covered;
+    if (result)
+        AddClearArea(covered.left, covered.top, covered.right + grow, covered.bottom + grow);
+    return result;
+}
+
 long CScreenBase::DrawPolygonPersistent(CRect* bounds)
 {
     if (!m_persistent || !m_persistent->data)

@@ -353,14 +353,8 @@ long CDibScreen::DrawPolygonScreen(CRect* bounds)
     uint8_t* buffer = LockScreenBuffer();
     if (!m_mode || !buffer)
         return xErrorTxt_Func("CDibScreen::DrawPolygonScreen: No video mode", nullptr, 0);
-    CRect clip = m_clip;
-    CRect covered;
-    const long result
-        = DrawPolygonSoftware(buffer, &clip, m_mode->pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
     // The covered box leaves out the quad's last column and row.
-    if (result && !covered.IsNull())
-        AddClearArea(covered.left, covered.top, covered.right + 1, covered.bottom + 1);
-    return result;
+    return DrawPolygonToBuffer(buffer, m_mode->pitch, bounds, 1);
 }
 
 long CDibScreen::DrawShadowPolygonScreen(CRect* bounds)
@@ -368,14 +362,7 @@ long CDibScreen::DrawShadowPolygonScreen(CRect* bounds)
     uint8_t* buffer = LockScreenBuffer();
     if (!m_mode || !buffer)
         return xErrorTxt_Func("CDibScreen::DrawShadowPolygonScreen: No video mode", nullptr, 0);
-    CRect covered;
-    const long result = DrawShadowPolygonSoftware(
-        buffer, m_mode->pitch, m_mode->width, m_mode->height, m_mode->bytesPerPixel, &covered);
-    if (bounds)
-        *bounds = covered;
-    if (result)
-        AddClearArea(covered.left, covered.top, covered.right + 2, covered.bottom + 2);
-    return result;
+    return DrawShadowPolygonToBuffer(buffer, m_mode->pitch, bounds, 2);
 }
 
 uint8_t* CDibScreen::LockScreenBuffer()

@@ -520,12 +520,7 @@ long CDxScreen::DrawPolygonScreen(CRect* bounds)
     uint8_t* pixels = m_mode ? xPlatLockSurface(m_back, &pitch) : nullptr;
     if (!pixels)
         return xErrorTxt_Func(kLockBackBufferSave, nullptr, 0);
-    CRect clip = m_clip;
-    CRect covered;
-    const long result
-        = DrawPolygonSoftware(pixels, &clip, pitch, m_mode->height, m_mode->bytesPerPixel, &covered, bounds);
-    if (result && !covered.IsNull())
-        AddClearArea(covered.left, covered.top, covered.right, covered.bottom);
+    const long result = DrawPolygonToBuffer(pixels, pitch, bounds, 0);
     xPlatUnlockSurface(m_back);
     return result;
 }
@@ -536,13 +531,7 @@ long CDxScreen::DrawShadowPolygonScreen(CRect* bounds)
     uint8_t* pixels = m_mode ? xPlatLockSurface(m_back, &pitch) : nullptr;
     if (!pixels)
         return xErrorTxt_Func(kLockBackBufferSave, nullptr, 0);
-    CRect covered;
-    const long result
-        = DrawShadowPolygonSoftware(pixels, pitch, m_mode->width, m_mode->height, m_mode->bytesPerPixel, &covered);
-    if (bounds)
-        *bounds = covered;
-    if (result)
-        AddClearArea(covered.left, covered.top, covered.right, covered.bottom);
+    const long result = DrawShadowPolygonToBuffer(pixels, pitch, bounds, 0);
     xPlatUnlockSurface(m_back);
     return result;
 }
