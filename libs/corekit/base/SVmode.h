@@ -29,3 +29,8 @@ struct SVmode {
     // Shown to the player in mode lists; always terminated.
     char name[kModeNameSize];
 };
+
+// A new window mode from the framework allocator (the owner frees it with
+// xFreeMem), in the layout the window screens draw in: 8 bits indexed,
+// 16 bits 5-5-5, 24 bits blue, green, red in memory. Null when out of memory.
+SVmode* xNewWindowMode(long width, long height, long depth, long kind, long id, const char* name);

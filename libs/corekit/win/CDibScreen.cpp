@@ -70,37 +70,6 @@ CDibScreen::~CDibScreen()
 
 // --- modes ------------------------------------------------------------------------
 
-SVmode* CDibScreen::MakeMode(long width, long height, long depth, long kind, long id, const char* name)
-{
-    auto* mode = static_cast<SVmode*>(xAllocMem(sizeof(SVmode), __FILE__, __LINE__));
-    if (!mode)
-        return nullptr;
-    std::memset(mode, 0, sizeof(SVmode));
-    mode->width = static_cast<int32_t>(width);
-    mode->height = static_cast<int32_t>(height);
-    mode->depth = static_cast<int32_t>(depth);
-    mode->bytesPerPixel = static_cast<int32_t>(depth / 8);
-    mode->pitch = static_cast<int32_t>(width * mode->bytesPerPixel);
-    if (depth == 8) {
-        mode->indexed = 1;
-    } else if (depth == 16) {
-        mode->redBits = mode->greenBits = mode->blueBits = 5;
-        mode->redShift = 10;
-        mode->greenShift = 5;
-        mode->blueShift = 0;
-    } else {
-        // Blue, green, red in memory: the byte order of a 24-bit DIB.
-        mode->redBits = mode->greenBits = mode->blueBits = 8;
-        mode->redShift = 0;
-        mode->greenShift = 8;
-        mode->blueShift = 16;
-    }
-    mode->windowKind = static_cast<int32_t>(kind);
-    mode->id = static_cast<int32_t>(id);
-    std::snprintf(mode->name, sizeof(mode->name), "%s", name);
-    return mode;
-}
-
 long CDibScreen::AppendMode(SVmode* mode)
 {
     if (!mode)
@@ -117,8 +86,8 @@ long CDibScreen::GetVideoModes()
     char name[kModeNameSize];
     for (const TModeRow& row : kModes) {
         std::snprintf(name, sizeof(name), "Windows %ld*%ld %ldbit", row.width, row.height, row.depth);
-        if (!AppendMode(MakeMode(row.width, row.height, row.depth, kModeWindow, row.id, name))
-            || !AppendMode(MakeMode(row.width, row.height, row.depth, kModeDesktopWindow, row.twinId, name)))
+        if (!AppendMode(xNewWindowMode(row.width, row.height, row.depth, kModeWindow, row.id, name))
+            || !AppendMode(xNewWindowMode(row.width, row.height, row.depth, kModeDesktopWindow, row.twinId, name)))
             return xError_Func(kErrOutOfMemory, nullptr, 0);
     }
     return 1;
@@ -132,9 +101,9 @@ long CDibScreen::AddWindowVideoMode(long width, long height, long depth, long id
     std::snprintf(name, sizeof(name), "Windows %ldbit", depth);
     const long first = id == -1 ? m_nextId++ : id;
     const long twin = id == -1 ? m_nextId++ : id + 1;
-    if (!AppendMode(MakeMode(width, height, depth, kModeWindow, first, name)))
+    if (!AppendMode(xNewWindowMode(width, height, depth, kModeWindow, first, name)))
         return 0;
-    SVmode* second = MakeMode(width, height, depth, kModeDesktopWindow, twin, name);
+    SVmode* second = xNewWindowMode(width, height, depth, kModeDesktopWindow, twin, name);
     // Without memory for the twin the mode stays, in a window of its size.
     if (!second)
         return 1;

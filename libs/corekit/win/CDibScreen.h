@@ -87,7 +87,6 @@ private:
         EDrawRecord record);
     // A record of the windowed layouts (8 indexed, 16 as 5-5-5, 24 as blue,
     // green, red bytes); null without memory.
-    static SVmode* MakeMode(long width, long height, long depth, long kind, long id, const char* name);
     // Lists the record (freed when that fails); 0 for a null record.
     long AppendMode(SVmode* mode);
     // The picture's block (x, y, width, height) into the window at the
