@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const TQjPayRow& Row(EQjOutcome outcome)
-{
-    for (const TQjPayRow& row : kQjPayTable)
-        if (row.outcome == outcome)
-            return row;
-    return kQjPayTable[0];
-}
-
-} // namespace
-
 bool CBlackJackRules::MayDouble(const CBlackJackHand& hand) const
 {
     if (hand.Count() != 2)
@@ -48,17 +36,25 @@ TQjFinal CBlackJackRules::FinalTotal(long high, long low, long cards, bool split
     return { high <= kQjBlackjack ? high : low, false };
 }
 
+const TQjPayRow& CBlackJackRules::PayRow(EQjOutcome outcome)
+{
+    for (const TQjPayRow& row : kQjPayTable)
+        if (row.outcome == outcome)
+            return row;
+    return kQjPayTable[0];
+}
+
 const TQjPayRow& CBlackJackRules::Settle(const TQjFinal& player, const TQjFinal& dealer)
 {
     if (player.blackjack)
-        return Row(dealer.blackjack ? EQjOutcome::BothBlackjack : EQjOutcome::PlayerBlackjack);
+        return PayRow(dealer.blackjack ? EQjOutcome::BothBlackjack : EQjOutcome::PlayerBlackjack);
     if (dealer.blackjack)
-        return Row(EQjOutcome::DealerBlackjack);
+        return PayRow(EQjOutcome::DealerBlackjack);
     if (player.total > kQjBlackjack)
-        return Row(EQjOutcome::PlayerBust);
+        return PayRow(EQjOutcome::PlayerBust);
     if (dealer.total < player.total || dealer.total > kQjBlackjack)
-        return Row(EQjOutcome::PlayerAhead);
+        return PayRow(EQjOutcome::PlayerAhead);
     if (dealer.total == player.total)
-        return Row(EQjOutcome::Equal);
-    return Row(EQjOutcome::DealerAhead);
+        return PayRow(EQjOutcome::Equal);
+    return PayRow(EQjOutcome::DealerAhead);
 }

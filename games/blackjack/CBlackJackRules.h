@@ -42,6 +42,7 @@ public:
     static TQjFinal FinalTotal(long high, long low, long cards, bool split);
     // The pay table's row for the player's and the dealer's results.
     static const TQjPayRow& Settle(const TQjFinal& player, const TQjFinal& dealer);
+    static const TQjPayRow& PayRow(EQjOutcome outcome);
 
 private:
     std::vector<uint32_t> m_doubleSums;

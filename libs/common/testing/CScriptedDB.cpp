@@ -37,8 +37,7 @@ long CScriptedDB::UpdateSeat(long tableId, long seat, long playerId)
 
 bool CScriptedDB::Refused()
 {
-    ++bookings;
-    if (refuseBookingsFrom <= 0 || bookings < refuseBookingsFrom)
+    if (!refuseBookings.count(++bookings))
         return false;
     xDBHandleError("DecUserCash:Not enough money to decrease cashamount");
     return true;

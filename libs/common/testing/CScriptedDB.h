@@ -25,9 +25,9 @@ public:
     // Seats whose UpdateSeat fails (whatever failUpdateSeat says).
     std::set<long> failSeats;
     std::vector<std::string> updates; // "table seat player" of every UpdateSeat
-    // Bookings (IncUserCash, DecIncUserCash) from this one on, counted from
-    // 1 over the object's life, are refused; 0 refuses none.
-    long refuseBookingsFrom = 0;
+    // The bookings (IncUserCash, DecIncUserCash) refused, by their number
+    // counted from 1 over the object's life.
+    std::set<long> refuseBookings;
     long bookings = 0;
 
 private:
