@@ -129,4 +129,9 @@ function(casino_add_game name)
   casino_route_new(${ARG_PLUGIN})
 
   casino_add_tests(${name}_tests DIR "${dir}/tests" LIBS ${name}_game common_testing common corekit)
+  if(TARGET ${name}_tests)
+    # The tests load the plug-in itself, as the client does.
+    target_compile_definitions(${name}_tests PRIVATE CASINO_GAME_PLUGIN="$<TARGET_FILE:${ARG_PLUGIN}>")
+    add_dependencies(${name}_tests ${ARG_PLUGIN})
+  endif()
 endfunction()
