@@ -1,0 +1,40 @@
+// Fuzz target: the blackjack limits script of play for fun. A script that
+// reads gives limits a table can take; anything else is refused with an
+// error, never a crash.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "corekit/testing/ProcessGlobals.h"
+#include "xBlackJackLimits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string s_path = "qj_limits_" + std::to_string(getpid()) + ".xrs";
+    FILE* out = std::fopen(s_path.c_str(), "wb");
+    if (!out)
+        return 0;
+    if (size)
+        std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    if (xMakeGlobals()) {
+        TQjLimits limits;
+        if (xQjReadLimits(s_path.c_str(), &limits)) {
+            for (int level = 0; level < kQjBetLimits / 2; ++level)
+                if (limits.betLimits[2 * level] < 0 || limits.betLimits[2 * level] > limits.betLimits[2 * level + 1])
+                    std::abort();
+            for (long seconds : limits.timeLimits)
+                if (seconds < 1)
+                    std::abort();
+            if (limits.doubleSums.size() > static_cast<size_t>(kQjMaxDoubleSums))
+                std::abort();
+        }
+    }
+    xDestroyGlobals();
+    std::remove(s_path.c_str());
+    return 0;
+}
