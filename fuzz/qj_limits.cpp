@@ -1,11 +1,9 @@
 // Fuzz target: the blackjack limits script of play for fun. A script that
 // reads gives limits a table can take; anything else is refused with an
 // error, never a crash.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 
 #include "corekit/testing/ProcessGlobals.h"
@@ -13,13 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string s_path = "qj_limits_" + std::to_string(getpid()) + ".xrs";
-    FILE* out = std::fopen(s_path.c_str(), "wb");
-    if (!out)
+    static const std::string s_path = xTempFileName("qj_limits_", ".xrs");
+    if (!xWriteWholeFile(s_path, data, size))
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, out);
-    std::fclose(out);
 
     if (xMakeGlobals()) {
         TQjLimits limits;

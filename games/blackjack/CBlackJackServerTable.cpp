@@ -167,16 +167,9 @@ bool CBlackJackServerTable::IsOwnActiveSeat(long seat, unsigned long playerId) c
     return record->playerId == playerId && record->playing == 1 && IsRequestFrom(tableNode, playerId);
 }
 
-double CBlackJackServerTable::GetUserCommittedBets(long seat) const
+double CBlackJackServerTable::GetUserCommittedBets(long seat)
 {
-    if (seat < 0 || seat >= kQjSeats)
-        return 0;
-    const unsigned long player = playerConnection[seat]->playerId;
-    double sum = 0;
-    for (long other = 0; other < kQjSeats; ++other)
-        if (player && playerConnection[other]->playerId == player && players[other])
-            sum += players[other]->OutstandingBet();
-    return sum;
+    return HasSeat(seat) ? GetPlayerTotalBet(playerConnection[seat]->playerId) : 0.0;
 }
 
 double CBlackJackServerTable::GetPlayerTotalBet(unsigned long playerId)

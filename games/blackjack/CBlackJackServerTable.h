@@ -103,7 +103,7 @@ public:
     // A seat takes part in the round: a player, active, and his bet is in.
     bool IsInRound(long seat) const;
     // What the seat's player still has at stake over all his seats.
-    double GetUserCommittedBets(long seat) const;
+    double GetUserCommittedBets(long seat);
     long CountFinalBets() const;
     bool NoLiveHands() const;
 
@@ -151,8 +151,11 @@ private:
     long NextPlayer(long* found);
     long NextBlackjack();
     long PayTripleSeven();
-    // Game state 4, the turn, the time it has, game state 5; the table timer
-    // gets the time plus the grace.
+    // Game state 10, the time the seat has, game state 5; with `timer` the
+    // table timer gets that time plus the grace and starts.
+    long AnnounceTime(long seconds, bool timer);
+    // Game state 4 and the turn, then the decision time and the cards just
+    // dealt, the timer started.
     long AnnounceTurn();
     // The same with the time that is left, the timer untouched.
     long AnnounceTurnAgain();

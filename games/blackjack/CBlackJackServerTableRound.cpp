@@ -97,14 +97,8 @@ long CBlackJackServerTable::StepNextTurn()
         gameState = kQjStateDealer;
         return 1;
     }
-    if (!SendChangeGameState(QJGETTIMEOUTTIME))
-        return Fail("SendChangeGameState QJGETTIMEOUTTIME failed");
-    if (!SendTimeOutTime(decisionTime))
-        return Fail("SendTimeOutTime QJGETTIMEOUTTIME failed");
-    if (!SendChangeGameState(QJDECIDE))
-        return Fail("SendChangeGameState QJDECIDE failed");
-    SetTimeoutTime(static_cast<unsigned long>(decisionTime + kQjTurnGraceSeconds) * 1000, -1);
-    StartTimer();
+    if (!AnnounceTime(decisionTime, true))
+        return 0;
     gameState = kQjStateAction;
     return 1;
 }
@@ -332,20 +326,26 @@ long CBlackJackServerTable::NextBlackjack()
     return 1;
 }
 
-long CBlackJackServerTable::AnnounceTurn()
+long CBlackJackServerTable::AnnounceTime(long seconds, bool timer)
 {
-    if (!SendChangeGameState(QJTURN) || !SendTurn(currentSeat))
-        return Fail("SendChangeGameState QJTURN failed");
-    const long seconds = decisionTime + cardsDealt;
     if (!SendChangeGameState(QJGETTIMEOUTTIME))
         return Fail("SendChangeGameState QJGETTIMEOUTTIME failed");
     if (!SendTimeOutTime(seconds))
         return Fail("SendTimeOutTime QJGETTIMEOUTTIME failed");
     if (!SendChangeGameState(QJDECIDE))
         return Fail("SendChangeGameState QJDECIDE failed");
-    SetTimeoutTime(static_cast<unsigned long>(seconds + kQjTurnGraceSeconds) * 1000, -1);
-    StartTimer();
+    if (timer) {
+        SetTimeoutTime(static_cast<unsigned long>(seconds + kQjTurnGraceSeconds) * 1000, -1);
+        StartTimer();
+    }
     return 1;
+}
+
+long CBlackJackServerTable::AnnounceTurn()
+{
+    if (!SendChangeGameState(QJTURN) || !SendTurn(currentSeat))
+        return Fail("SendChangeGameState QJTURN failed");
+    return AnnounceTime(decisionTime + cardsDealt, true);
 }
 
 long CBlackJackServerTable::AnnounceTurnAgain()
@@ -355,13 +355,7 @@ long CBlackJackServerTable::AnnounceTurnAgain()
     const long left = TimeLeft() / 1000 - kQjTurnGraceSeconds;
     if (!SendChangeGameState(QJTURN) || !SendTurn(currentSeat))
         return Fail("SendChangeGameState QJTURN failed");
-    if (!SendChangeGameState(QJGETTIMEOUTTIME))
-        return Fail("SendChangeGameState QJGETTIMEOUTTIME failed");
-    if (!SendTimeOutTime(left > 0 ? left : 0))
-        return Fail("SendTimeOutTime QJGETTIMEOUTTIME failed");
-    if (!SendChangeGameState(QJDECIDE))
-        return Fail("SendChangeGameState QJDECIDE failed");
-    return 1;
+    return AnnounceTime(left > 0 ? left : 0, false);
 }
 
 long CBlackJackServerTable::DealTo(long seat, const char* who)

@@ -6,29 +6,14 @@
 
 #include "CBlackJackHand.h"
 #include "CBlackJackRules.h"
+#include "TableFixture.h"
 
 namespace {
-
-// Card ids from their values: "A", "2" ... "9", "T", "J", "Q", "K" (suit 0,
-// the next suit for a value met again in the same text).
-std::vector<long> Cards(const std::string& text)
-{
-    static const std::string kValues = "A23456789TJQK";
-    std::vector<long> ids;
-    int seen[13] = {};
-    for (char c : text) {
-        const size_t value = kValues.find(c);
-        if (value == std::string::npos)
-            continue;
-        ids.push_back(static_cast<long>(seen[value]++ % 4 * 13 + value));
-    }
-    return ids;
-}
 
 CBlackJackHand Hand(const std::string& text)
 {
     CBlackJackHand hand;
-    for (long id : Cards(text))
+    for (long id : xQjCards(text))
         hand.Add(id);
     return hand;
 }
@@ -55,7 +40,7 @@ TEST(CalcHandTotalsTest, TotalsCountTheFirstAceElevenInTheHighTotalOnly)
         { "23456", 20, 20 },
     };
     for (const auto& c : kCases) {
-        const std::vector<long> ids = Cards(c.cards);
+        const std::vector<long> ids = xQjCards(c.cards);
         long high = -1;
         long low = -1;
         CalcHandTotals(ids.data(), static_cast<long>(ids.size()), &high, &low);
