@@ -232,6 +232,12 @@ long CBlackJackServerTable::StepBlackjacks()
 
 long CBlackJackServerTable::StepPayBlackjack()
 {
+    // A seat left since its blackjack was found (or a restored round that
+    // names none) has nothing to be paid.
+    if (!IsInRound(currentSeat)) {
+        gameState = kQjStateBlackjacks;
+        return 1;
+    }
     if (!SendChangeGameState(QJPLAYERBLACKJACK))
         return Fail("SendChangeGameState QJPLAYERBLACKJACK failed");
     if (!tableNode->SendInit())

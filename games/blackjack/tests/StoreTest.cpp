@@ -205,3 +205,16 @@ TEST_F(CQjStoreTest, NoNewHoleCardOutsidePlayOrInTheSettlement)
     server.RestoreGameAlterationCallback();
     EXPECT_EQ(server.holeCard, stored) << "the dealer has no card yet";
 }
+
+TEST_F(CQjStoreTest, ABlackjackToPayOnASeatThatIsGoneIsPassedOver)
+{
+    Start("T9 7 8");
+    SeatBetAndDeal({ 2 }, 10);
+    for (long seat : { 3L, kQjNoSeat }) {
+        server.gameState = kQjStatePayBlackjack;
+        server.currentSeat = seat;
+        EXPECT_EQ(server.GameHandler(), 1) << seat;
+        EXPECT_EQ(server.gameState, kQjStateBlackjacks) << seat;
+    }
+    EXPECT_TRUE(CashLog().empty());
+}
