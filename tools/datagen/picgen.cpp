@@ -16,7 +16,9 @@
 //         placed at (x, y); each {{name}} in it is replaced by the value
 //   Frames = file, x, y, w, h, count, perRow, name, from, to [, "name=value"]...
 //         an animation strip: frame i is the drawing with {{name}} =
-//         from + (to - from) * i / count, laid out perRow to a row
+//         from + (to - from) * i / count, laid out perRow to a row; an angle
+//         in degrees also comes as {{name_cos}}, {{name_sin}},
+//         {{name_abscos}} and {{name_abssin}} (SVG has no trigonometry)
 //   Deck = deck, x, y, w, h
 //         the 52 faces of a card deck of gnome-cards-data in card-id order:
 //         the card of value v (0 the ace .. 12 the king) and suit s (0 clubs,
@@ -32,6 +34,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +59,7 @@ struct TPicture {
     const TRecipeOutput& output;
     TImage canvas;
     std::map<std::string, TImage> decks; // rendered decks by "name wxh"
+    std::map<std::string, std::string> texts; // drawings read for Frames
 
     bool Rect(const TRecipeItem& item, size_t first, long r[4], std::string& error)
     {
@@ -164,14 +168,36 @@ struct TPicture {
         }
         for (long i = 0; i < count; ++i) {
             char value[64];
-            std::snprintf(value, sizeof(value), "%.6g", from + (to - from) * static_cast<double>(i) / count);
+            const double v = from + (to - from) * static_cast<double>(i) / count;
+            std::snprintf(value, sizeof(value), "%.6g", v);
             params[name] = value;
+            const double radians = v * M_PI / 180;
+            const std::pair<const char*, double> trig[] = {{"_cos", std::cos(radians)}, {"_sin", std::sin(radians)},
+                {"_abscos", std::fabs(std::cos(radians))}, {"_abssin", std::fabs(std::sin(radians))}};
+            for (const auto& [suffix, t] : trig) {
+                std::snprintf(value, sizeof(value), "%.5f", std::fabs(t) < 1e-9 ? 0.0 : t);
+                if (svgUses(path, "{{" + name + suffix + "}}"))
+                    params[name + suffix] = value;
+            }
             TImage frame;
             if (!Render(path, params, r[2], r[3], frame, error))
                 return false;
             DrawOver(canvas, frame, r[0] + (i % perRow) * r[2], r[1] + (i / perRow) * r[3]);
         }
         return true;
+    }
+
+    // Whether the drawing names the placeholder (read once per file).
+    bool svgUses(const std::string& path, const std::string& mark)
+    {
+        auto it = texts.find(path);
+        if (it == texts.end()) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            it = texts.emplace(path, text.str()).first;
+        }
+        return it->second.find(mark) != std::string::npos;
     }
 
     bool DeckImage(const std::string& deck, long w, long h, const TImage*& out, std::string& error)
@@ -281,7 +307,7 @@ bool MakePicture(TGenContext& context, const TRecipeOutput& output, const std::s
         error = "Size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range";
         return false;
     }
-    TPicture picture{context, output, TImage(w, h), {}};
+    TPicture picture{context, output, TImage(w, h), {}, {}};
 
     bool hasKey = false;
     TColour key, matte{24, 24, 24}, background{0, 0, 0};
