@@ -109,8 +109,11 @@ int Generate(TGenContext& context, const char* tool, const TMaker& make)
         fs::create_directories(fs::path(timing).parent_path(), ec);
         std::ofstream log(timing);
         char line[512];
-        std::snprintf(line, sizeof(line), "%s %s %.3f %.3f %.3f %zu\n", tool, context.recipe.c_str(), end - start,
-                      start, end, made.size());
+        const std::string name = context.dataDir.empty()
+            ? context.recipe
+            : fs::path(context.recipe).lexically_relative(context.dataDir).string();
+        std::snprintf(line, sizeof(line), "%s %s %.3f %.3f %.3f %zu\n", tool, name.c_str(), end - start, start, end,
+                      made.size());
         log << line;
     }
     return 0;

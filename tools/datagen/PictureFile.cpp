@@ -158,6 +158,19 @@ bool SaveBitmap(const std::string& path, CBitmap& bitmap, std::string& error)
 
 } // namespace
 
+TImage ImageOfBitmap(CBitmap& bitmap)
+{
+    TImage out(static_cast<long>(bitmap.width), static_cast<long>(bitmap.height));
+    for (long y = 0; y < out.height; ++y)
+        for (long x = 0; x < out.width; ++x) {
+            TRGBA c(0, 0, 0, 0);
+            bitmap.GetPixel(x, y, &c);
+            uint8_t* p = out.At(x, y);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    return out;
+}
+
 bool WriteBmp24(const std::string& path, const TImage& image, std::string& error)
 {
     CBitmap bitmap;

@@ -9,6 +9,8 @@
 
 #include "Image.h"
 
+class CBitmap;
+
 namespace datagen {
 
 // A palette of at most `size` colours for the picture's colours (median cut
@@ -16,6 +18,9 @@ namespace datagen {
 // pixels map to it. indices gets one entry per pixel.
 void Quantize(const TImage& image, const TColour* key, size_t size, std::vector<TColour>& palette,
               std::vector<uint8_t>& indices);
+
+// The pixels of a framework bitmap of any depth, opaque.
+TImage ImageOfBitmap(CBitmap& bitmap);
 
 bool WriteBmp24(const std::string& path, const TImage& image, std::string& error);
 bool WriteBmp8(const std::string& path, const TImage& image, const TColour* key, std::string& error);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Image.h"
+#include "PictureFile.h"
 #include "Recipe.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
@@ -60,15 +61,11 @@ bool Load(const std::string& path, const TColour* key, TImage& out, std::string&
         error = path + ": " + glb->error.GetError(nullptr);
         return false;
     }
-    out = TImage(static_cast<long>(bitmap.width), static_cast<long>(bitmap.height));
-    for (long y = 0; y < out.height; ++y)
-        for (long x = 0; x < out.width; ++x) {
-            TRGBA c(0, 0, 0, 0);
-            bitmap.GetPixel(x, y, &c);
-            uint8_t* p = out.At(x, y);
-            p[0] = c.r, p[1] = c.g, p[2] = c.b;
-            p[3] = (key && c.r == key->r && c.g == key->g && c.b == key->b) ? 0 : 255;
-        }
+    out = ImageOfBitmap(bitmap);
+    if (key)
+        for (size_t i = 0; i < out.rgba.size(); i += 4)
+            if (out.rgba[i] == key->r && out.rgba[i + 1] == key->g && out.rgba[i + 2] == key->b)
+                out.rgba[i + 3] = 0;
     return true;
 }
 
@@ -212,15 +209,8 @@ int Run(const std::string& dataDir, const std::string& stage, const std::string&
             label.Text(&page, t.label.c_str(), static_cast<short>(t.x), static_cast<short>(t.y + t.image.height + 2),
                        kWidth - t.x, -1, &kPale, nullptr, kTextOneLine);
     }
-    for (long py = 0; py < height; ++py)
-        for (long px = 0; px < kWidth; ++px) {
-            TRGBA c(0, 0, 0, 0);
-            page.GetPixel(px, py, &c);
-            uint8_t* p = sheet.At(px, py);
-            p[0] = c.r, p[1] = c.g, p[2] = c.b;
-        }
     std::string error;
-    if (!WritePng(outPath, sheet, error))
+    if (!WritePng(outPath, ImageOfBitmap(page), error))
         return Fail(error);
     return 0;
 }
