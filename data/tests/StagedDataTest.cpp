@@ -139,10 +139,14 @@ protected:
         return "";
     }
 
-    std::string CheckFile(const std::string& path, const TFileUse& use)
+    std::string CheckFile(const std::string& written, const TFileUse& use)
     {
+        // The file layer takes either separator, as scripts of the original
+        // platform wrote them.
+        std::string path = written;
+        std::replace(path.begin(), path.end(), '\\', '/');
         if (!datagen::IsSafeRelativePath(path))
-            return path + ": not a relative path inside the working folder";
+            return written + ": not a relative path inside the working folder";
         switch (use.kind) {
         case EFileKind::Picture: {
             CBitmap bitmap;
