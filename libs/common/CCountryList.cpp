@@ -101,48 +101,47 @@ long CCountryList::LoadFromRes(CKCBL* script)
     return 1;
 }
 
-long CCountryList::GetCountryName(const char* code, char* name)
+long CCountryList::Find(const char* key, bool byCode, char* out)
 {
     if (!IsLoaded())
-        return Answer(kListNotLoaded, name);
+        return Answer(kListNotLoaded, out);
     for (const TCountry& country : s_list)
-        if (code && xStricmp(country.code.c_str(), code) == 0) {
-            CopyOut(country.name, name);
+        if (key && xStricmp((byCode ? country.code : country.name).c_str(), key) == 0) {
+            CopyOut(byCode ? country.name : country.code, out);
             return kFound;
         }
-    return Answer(kNotFound, name);
+    return Answer(kNotFound, out);
+}
+
+long CCountryList::At(long index, bool wantCode, char* out)
+{
+    if (!IsLoaded())
+        return Answer(kListNotLoaded, out);
+    if (index < 0 || static_cast<size_t>(index) >= s_list.size())
+        return Answer(kNotFound, out);
+    const TCountry& country = s_list[static_cast<size_t>(index)];
+    CopyOut(wantCode ? country.code : country.name, out);
+    return kFound;
+}
+
+long CCountryList::GetCountryName(const char* code, char* name)
+{
+    return Find(code, true, name);
 }
 
 long CCountryList::GetCountryName(long index, char* name)
 {
-    if (!IsLoaded())
-        return Answer(kListNotLoaded, name);
-    if (index < 0 || static_cast<size_t>(index) >= s_list.size())
-        return Answer(kNotFound, name);
-    CopyOut(s_list[static_cast<size_t>(index)].name, name);
-    return kFound;
+    return At(index, false, name);
 }
 
 long CCountryList::GetISOCode(const char* name, char* code)
 {
-    if (!IsLoaded())
-        return Answer(kListNotLoaded, code);
-    for (const TCountry& country : s_list)
-        if (name && xStricmp(country.name.c_str(), name) == 0) {
-            CopyOut(country.code, code);
-            return kFound;
-        }
-    return Answer(kNotFound, code);
+    return Find(name, false, code);
 }
 
 long CCountryList::GetISOCode(long index, char* code)
 {
-    if (!IsLoaded())
-        return Answer(kListNotLoaded, code);
-    if (index < 0 || static_cast<size_t>(index) >= s_list.size())
-        return Answer(kNotFound, code);
-    CopyOut(s_list[static_cast<size_t>(index)].code, code);
-    return kFound;
+    return At(index, true, code);
 }
 
 long CCountryList::NumberOfCountries()

@@ -58,6 +58,10 @@ private:
     // Reads the current chunk's plain items as countries; false when memory
     // ran out (the countries read so far stay).
     static bool ReadChunk(CKCBL* document);
+    // The other text of the first country whose code (byCode) or name is key.
+    static long Find(const char* key, bool byCode, char* out);
+    // The code or the name of the country at index.
+    static long At(long index, bool wantCode, char* out);
 
     static std::vector<TCountry> s_list;
     static long s_state;

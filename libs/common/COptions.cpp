@@ -257,36 +257,31 @@ long COptions::SetResId(long id, long resId)
 
 // --- getting ----------------------------------------------------------------------------
 
-long COptions::GetBool(long id, bool* out)
+template <typename T> long COptions::Read(long id, unsigned long type, T* out, const char* what)
 {
     const long found = FindOption(id);
     if (found <= 0)
         return found < 0 ? 0 : xErrorf("%s", "Unable to find the option");
-    const long read = out && GetItem(nullptr, KBOOL, out, KEND);
+    const long read = out && GetItem(nullptr, type, out, KEND);
     MainChunk();
-    return read ? 1 : xErrorf("COptions::GetBool: option %ld holds no bool", id);
+    return read ? 1 : xErrorf("COptions: option %ld holds no %s", id, what);
+}
+
+long COptions::GetBool(long id, bool* out)
+{
+    return Read(id, KBOOL, out, "bool");
 }
 
 long COptions::GetLong(long id, long* out)
 {
-    const long found = FindOption(id);
-    if (found <= 0)
-        return found < 0 ? 0 : xErrorf("%s", "Unable to find the option");
-    const long read = out && GetItem(nullptr, KLONG, out, KEND);
-    MainChunk();
-    return read ? 1 : xErrorf("COptions::GetLong: option %ld holds no number", id);
+    return Read(id, KLONG, out, "number");
 }
 
 long COptions::GetFloat(long id, float* out)
 {
-    const long found = FindOption(id);
-    if (found <= 0)
-        return found < 0 ? 0 : xErrorf("%s", "Unable to find the option");
     double value = 0;
-    const long read = out && GetItem(nullptr, KDOUBLE, &value, KEND);
-    MainChunk();
-    if (!read)
-        return xErrorf("COptions::GetFloat: option %ld holds no number", id);
+    if (!out || !Read(id, KDOUBLE, &value, "number"))
+        return 0;
     *out = static_cast<float>(value);
     return 1;
 }

@@ -102,6 +102,7 @@ private:
     long ReadFile();
     template <typename... A> long AddDefault(long id, long level, A&&... args);
     template <typename... A> long Replace(long id, const char* who, A&&... args);
+    template <typename T> long Read(long id, unsigned long type, T* out, const char* what);
 
     CResNames* m_resNames = nullptr; // the caller's
     std::string m_module;

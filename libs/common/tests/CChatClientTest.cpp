@@ -3,10 +3,8 @@
 #include <poll.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "TableTestSupport.h"
 #include "common/CChatClient.h"
 #include "common/CCmdString.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekitcomm/testing/TestPki.h"
 
 namespace {
@@ -176,8 +175,8 @@ TEST_F(CChatClientTest, AFailedConnectionIsReportedOnceTheAttemptFailed)
 TEST_F(CChatClientTest, AServerWithAnUntrustedCertificateIsRefused)
 {
     const TTestPki stranger = MakeTestPki("stranger CA");
-    std::ofstream("stranger.pem") << stranger.serverCertPem;
-    std::ofstream("stranger.key") << stranger.serverKeyPem;
+    WriteTestText("stranger.pem", stranger.serverCertPem);
+    WriteTestText("stranger.key", stranger.serverKeyPem);
     CChatPeer impostor;
     ASSERT_TRUE(impostor.Listen(0, "stranger.pem", "stranger.key"));
     CChatClient client(nullptr, nullptr);
@@ -391,13 +390,6 @@ std::vector<std::string> TakeAll(CChatClient& client)
     return lines;
 }
 
-std::string ReadText(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST_F(CChatClientLocalTest, LocalCommandsAnswerInTheLines)
 {
@@ -450,14 +442,14 @@ TEST_F(CChatClientLocalTest, SavelogWritesOnlyChatLogsInTheProgramsFolder)
     const size_t lines = client.GetLines().size();
     ASSERT_EQ(client.SendText("/savelog chat.log ", 0), 1);
     EXPECT_EQ(client.GetLines().back(), "\x01Log file saved to \"chat.log\"");
-    const std::string saved = ReadText("chat.log");
+    const std::string saved = ReadTestText("chat.log");
     EXPECT_EQ(saved, std::string(CChatClient::kSavedLogHeader) + "\nPeople on the ignore list\n\n\nTotal : 0\n\n");
     EXPECT_EQ(client.GetLines().size(), lines + 1);
     // A chat log saved before is replaced.
     ASSERT_EQ(client.SendText("/SAVELOG chat.log", 0), 1);
     EXPECT_EQ(client.GetLines().back(), "\x01Log file saved to \"chat.log\"");
 
-    std::ofstream("options.cfg") << "precious";
+    WriteTestText("options.cfg", "precious");
     std::filesystem::create_directory("sub");
     const char* refused[] = {"/savelog options.cfg", "/savelog ../chat.log", "/savelog /tmp/chat.log",
                              "/savelog sub/chat.log", "/savelog sub\\chat.log", "/savelog c:chat.log", "/savelog sub",
@@ -466,7 +458,7 @@ TEST_F(CChatClientLocalTest, SavelogWritesOnlyChatLogsInTheProgramsFolder)
         ASSERT_EQ(client.SendText(text, 0), 1);
         EXPECT_EQ(client.GetLines().back(), "\x01Unable to save log file") << text;
     }
-    EXPECT_EQ(ReadText("options.cfg"), "precious");
+    EXPECT_EQ(ReadTestText("options.cfg"), "precious");
     EXPECT_FALSE(std::filesystem::exists("sub/chat.log"));
     // Without a name nothing happens.
     const size_t before = client.GetLines().size();

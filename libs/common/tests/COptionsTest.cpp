@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "TableTestSupport.h"
 #include "common/COptions.h"
 #include "common/CResNames.h"
 #include "corekit/ansi/xString.h"
+#include "corekit/testing/TestFiles.h"
 
 namespace {
 
@@ -60,18 +59,7 @@ protected:
     CTestNames names;
 };
 
-std::string ReadText(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
-void WriteText(const char* path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 const char* const kFirstFile = "{ = User, bob\n"
                                "    { = Global\n"
@@ -100,14 +88,14 @@ TEST_F(COptionsTest, AFirstLoadMakesTheUsersChunksAndTheDefaults)
     EXPECT_STREQ(options.GetString(kOptionMusicFolder), ".\\");
     EXPECT_STREQ(options.GetString(kOptionLastUserName), "");
     ASSERT_EQ(options.Save(), 1) << CurrentError();
-    EXPECT_EQ(ReadText("options.cfg"), kFirstFile);
+    EXPECT_EQ(ReadTestText("options.cfg"), kFirstFile);
     EXPECT_FALSE(std::filesystem::exists("options.cfg.tmp"));
 
     // Loading again finds everything and adds nothing.
     COptions again;
     ASSERT_EQ(again.Load(&names, "qj", "bob"), 1);
     ASSERT_EQ(again.Save(), 1);
-    EXPECT_EQ(ReadText("options.cfg"), kFirstFile);
+    EXPECT_EQ(ReadTestText("options.cfg"), kFirstFile);
 }
 
 TEST_F(COptionsTest, WithoutResourceNamesNothingLoads)
@@ -145,7 +133,7 @@ TEST_F(COptionsTest, DefaultsGoToTheirLevelAndNeverReplaceAnOption)
     EXPECT_EQ(options.SetDefaultString(kDealer, "Ann Lee", COptions::kLevelModule), 1);
     EXPECT_EQ(options.SetDefaultBool(kTips, false, 5), 0); // no such level
     ASSERT_EQ(options.Save(), 1);
-    const std::string text = ReadText("options.cfg");
+    const std::string text = ReadTestText("options.cfg");
     EXPECT_NE(text.find("    { = Global\n        OPT_VOLUME = 0.750000\n    }\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    { = qj\n        OPT_SPEED = 3\n        OPT_DEALER = \"Ann Lee\"\n    }\n"), std::string::npos)
         << text;
@@ -176,7 +164,7 @@ TEST_F(COptionsTest, TheModuleLevelNeedsAModuleAndTheUserLevelsAUser)
 
 TEST_F(COptionsTest, AMachineWideOptionHidesTheUsersAndEachUserHasHisOwn)
 {
-    WriteText("options.cfg",
+    WriteTestText("options.cfg",
         "{ = User, bob\n    { = Global\n        OPT_SPEED = 5\n    }\n    { = qj\n        OPT_TIPS = FALSE\n    }\n}\n"
         "{ = User, ann\n    { = Global\n        OPT_SPEED = 6\n    }\n}\n");
     struct TCase {
@@ -238,7 +226,7 @@ TEST_F(COptionsTest, SettersReplaceTheValueWhereTheOptionIs)
     EXPECT_FALSE(tips);
     EXPECT_STREQ(reread.GetString(kOptionLastUserName), "bob");
     // The value stayed at its level.
-    const std::string text = ReadText("options.cfg");
+    const std::string text = ReadTestText("options.cfg");
     EXPECT_NE(text.find("    { = qj\n        OPT_SPEED = 7\n    }\n"), std::string::npos) << text;
 }
 
@@ -283,29 +271,29 @@ TEST_F(COptionsTest, AFailedSaveLeavesTheOldFile)
     // The temporary file cannot be made: a folder stands in its place.
     std::filesystem::create_directory("options.cfg.tmp");
     EXPECT_EQ(options.Save(), 0);
-    EXPECT_EQ(ReadText("options.cfg"), kFirstFile);
+    EXPECT_EQ(ReadTestText("options.cfg"), kFirstFile);
     std::filesystem::remove("options.cfg.tmp");
     ASSERT_EQ(options.Save(), 1);
-    EXPECT_NE(ReadText("options.cfg").find("OPT_SCREENMODE = 420101\n"), std::string::npos);
+    EXPECT_NE(ReadTestText("options.cfg").find("OPT_SCREENMODE = 420101\n"), std::string::npos);
 }
 
 TEST_F(COptionsTest, ADamagedFileIsKeptAsideAndTheStoreStartsAfresh)
 {
     const std::string damaged = "OPT_SPEED = 4\nOPT_TIPS = \"open\n";
-    WriteText("options.cfg", damaged);
+    WriteTestText("options.cfg", damaged);
     COptions options;
     ASSERT_EQ(options.Load(&names, nullptr, nullptr), 1);
     EXPECT_EQ(CurrentError(), "No error");
     long speed = 0;
     EXPECT_EQ(options.GetLong(kSpeed, &speed), 0);
-    EXPECT_EQ(ReadText("options.cfg.bad"), damaged);
+    EXPECT_EQ(ReadTestText("options.cfg.bad"), damaged);
     ASSERT_EQ(options.Save(), 1);
-    EXPECT_EQ(ReadText("options.cfg.bad"), damaged);
+    EXPECT_EQ(ReadTestText("options.cfg.bad"), damaged);
 }
 
 TEST_F(COptionsTest, ResetReadsTheFileAgainWithoutDefaults)
 {
-    WriteText("options.cfg", "OPT_SPEED = 4\n");
+    WriteTestText("options.cfg", "OPT_SPEED = 4\n");
     COptions options;
     ASSERT_EQ(options.Load(&names, "qj", "bob"), 1);
     ASSERT_EQ(options.SetLong(kSpeed, 8), 1);
