@@ -140,6 +140,30 @@ TEST_F(CChatClientTest, ConnectWaitsForTheConnectionBeforeItAnswers)
     EXPECT_EQ(CurrentError(), "CChatClient::Connect: no user name");
 }
 
+TEST_F(CChatClientTest, TheLinksLogIsOffUnlessSwitchedOn)
+{
+    for (const bool on : {false, true}) {
+        {
+            CChatClient client(nullptr, nullptr);
+            if (on) {
+                ASSERT_EQ(client.SetLogFileName("chatlink.log"), 1);
+                client.SetLog(1);
+            }
+            ASSERT_EQ(client.Startup("127.0.0.1", peer.Port(), 0, 1, nullptr, 0), 1);
+            long result = kChatConnectPending;
+            Pump([&] {
+                result = client.Connect(41, "ann", "DE", "", 1, 0, nullptr);
+                return result != kChatConnectPending;
+            });
+            ASSERT_EQ(result, kChatConnected);
+        }
+        EXPECT_EQ(std::filesystem::exists("chatlink.log"), on);
+        EXPECT_FALSE(std::filesystem::exists("CHAT.LOG"));
+    }
+    CChatClient client(nullptr, nullptr);
+    EXPECT_EQ(client.SetLogFileName(""), 0);
+}
+
 TEST_F(CChatClientTest, AFailedConnectionIsReportedOnceTheAttemptFailed)
 {
     struct TCase {
