@@ -13,6 +13,7 @@
 #include "corekit/CLList.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/TestUnprivileged.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xSystem.h"
 
@@ -49,7 +50,6 @@ class xSystemTest : public CGlobalsTest {
 protected:
     long ErrorCode() { return glb->error.GetErrCode(); }
     std::string ErrorText() { return glb->error.GetError(nullptr); }
-    bool RunningAsRoot() { return ::geteuid() == 0; }
 };
 
 TEST_F(xSystemTest, FileAndFolderTests)
@@ -169,12 +169,17 @@ TEST_F(xSystemTest, CreateDirsForFile)
 
 TEST_F(xSystemTest, CreateDirsReportsAFolderThatCannotBeEntered)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions do not bind root";
     fs::create_directory("closed");
     ::chmod("closed", 0600);
-    EXPECT_EQ(xCreateDirsForFile("closed/f.txt"), 0);
-    EXPECT_EQ(ErrorText(), "Unable to change dir closed.");
+    ASSERT_TRUE(xGiveToUnprivileged("closed"));
+    const std::string failure = xRunUnprivileged([this]() -> std::string {
+        if (xCreateDirsForFile("closed/f.txt") != 0)
+            return "the folder that cannot be entered was accepted";
+        if (ErrorText() != "Unable to change dir closed.")
+            return "error text: " + ErrorText();
+        return {};
+    });
+    EXPECT_EQ(failure, "");
     ::chmod("closed", 0700);
 }
 
