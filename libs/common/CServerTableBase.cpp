@@ -357,6 +357,16 @@ long CServerTableBase::SetDatabase(
     return 1;
 }
 
+long CServerTableBase::SetTicketKeyFile(const char* path)
+{
+    return m_tickets.LoadKeyFile(path);
+}
+
+long CServerTableBase::SetTicketKey(const uint8_t* key, size_t length)
+{
+    return m_tickets.SetKey(key, length);
+}
+
 long CServerTableBase::SetLocalPlayer(unsigned long playerId)
 {
     m_localPlayer = playerId;
