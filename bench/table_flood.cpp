@@ -41,20 +41,24 @@ public:
     long IsPlayerPlaying(unsigned long) override { return 0; }
 };
 
-void StartLibrary()
+// The globals, a scratch folder for the table's database files and the
+// library, once.
+bool StartLibrary()
 {
-    xEnsureProcessGlobals();
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    xEnterScratchFolder("bench-table-flood");
-    xCommStartup(glb, sglb);
+    static const bool started = [] {
+        xEnsureProcessGlobals();
+        xEnterScratchFolder("bench-table-flood");
+        return xCommStartup(glb, sglb) != 0;
+    }();
+    return started;
 }
 
 void BM_TableFlood(benchmark::State& state, bool capped)
 {
-    StartLibrary();
+    if (!StartLibrary()) {
+        state.SkipWithError("the library does not start");
+        return;
+    }
     for (auto _ : state) {
         CFloodTable table;
         table.SetLocalPlayer(1);

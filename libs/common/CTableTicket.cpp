@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,15 +19,13 @@ constexpr size_t kMacBytes = 32;
 // A key file longer than this is not a key file.
 constexpr uint32_t kMaxKeyFileSize = 4096;
 
-int HexValue(char c)
+// Two hexadecimal digits at p; false when they are not.
+bool HexByte(const char* p, uint8_t* out)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    unsigned value = 0;
+    const std::from_chars_result read = std::from_chars(p, p + 2, value, 16);
+    *out = static_cast<uint8_t>(value);
+    return read.ec == std::errc() && read.ptr == p + 2;
 }
 
 bool IsBlank(char c)
@@ -79,10 +78,9 @@ long CTableTicket::LoadKeyFile(const char* path)
     std::vector<uint8_t> key;
     bool valid = (end - first) % 2 == 0;
     for (size_t at = first; valid && at < end; at += 2) {
-        const int high = HexValue(text[at]);
-        const int low = HexValue(text[at + 1]);
-        valid = high >= 0 && low >= 0;
-        key.push_back(static_cast<uint8_t>(high * 16 + low));
+        uint8_t byte = 0;
+        valid = HexByte(text.data() + at, &byte);
+        key.push_back(byte);
     }
     OPENSSL_cleanse(text.data(), text.size());
     long result = valid && SetKey(key.data(), key.size());
@@ -141,13 +139,9 @@ long CTableTicket::Verify(unsigned long playerId, long tableId, const char* tick
         expiry = expiry * 10 + static_cast<uint64_t>(*digit - '0');
     }
     uint8_t given[kMacBytes];
-    for (size_t i = 0; i < kMacBytes; ++i) {
-        const int high = HexValue(colon[1 + 2 * i]);
-        const int low = HexValue(colon[2 + 2 * i]);
-        if (high < 0 || low < 0)
+    for (size_t i = 0; i < kMacBytes; ++i)
+        if (!HexByte(colon + 1 + 2 * i, &given[i]))
             return xErrorf("CTableTicket::Verify: the ticket is not one");
-        given[i] = static_cast<uint8_t>(high * 16 + low);
-    }
     uint8_t expected[kMacBytes];
     if (!Mac(playerId, tableId, expiry, expected))
         return xErrorf("CTableTicket::Verify: the HMAC failed");

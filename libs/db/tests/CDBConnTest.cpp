@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,34 @@ protected:
         EXPECT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 1);
         EXPECT_EQ(ok, 1);
         return user.id;
+    }
+
+    // Each change, with its write failing after `written` bytes, fails and
+    // leaves its file byte for byte as it was.
+    template <class TCase> void FailEachWrite(const TCase& cases, std::initializer_list<size_t> written, int error)
+    {
+        for (size_t bytes : written) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(::testing::Message() << c.what << ", " << bytes << " bytes written");
+                const std::vector<uint8_t> before = ReadAll(c.file);
+                FailingWrites::Arm(bytes, error);
+                EXPECT_EQ(c.change(db), 0);
+                FailingWrites::Disarm();
+                EXPECT_EQ(FailingWrites::Failures(), 1);
+                EXPECT_EQ(ReadAll(c.file), before);
+                EXPECT_FALSE(DrainErrors().empty());
+            }
+        }
+    }
+
+    // The raw record of SetUpRecords reads back whole.
+    void ExpectStoredVarStore()
+    {
+        void* data = nullptr;
+        long length = 0, ok = 0;
+        ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
+        EXPECT_EQ(length, 10);
+        xFreeMem(data, nullptr, 0);
     }
 
     double Cash(long id)
@@ -343,28 +372,13 @@ TEST_F(CDBConnTest, AWriteThatFailsPartWayLeavesTheOldRecord)
         { "table owner", "c2table.db", [](CDBConn& d) { long ok; return d.SetTableOwner(501, 8, &ok); } },
         { "raw delete", "c2dbraw.db", [](CDBConn& d) { long ok; return d.DeleteRaw(9, "varStore", 0, &ok); } },
     };
-    for (size_t written : { size_t(0), size_t(3), size_t(12) }) {
-        for (const TWriteCase& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", " << written << " bytes written");
-            const std::vector<uint8_t> before = ReadAll(c.file);
-            FailingWrites::Arm(written, EIO);
-            EXPECT_EQ(c.change(db), 0);
-            FailingWrites::Disarm();
-            EXPECT_EQ(FailingWrites::Failures(), 1);
-            EXPECT_EQ(ReadAll(c.file), before);
-            EXPECT_FALSE(DrainErrors().empty());
-        }
-    }
+    FailEachWrite(cases, { 0, 3, 12 }, EIO);
     // Everything still reads and books.
     EXPECT_EQ(Cash(player), 100.0);
     long ok = 0;
     EXPECT_EQ(db.IncUserCash(player, 5, 1, &ok, 0), 1);
     EXPECT_EQ(Cash(player), 105.0);
-    void* data = nullptr;
-    long length = 0;
-    ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
-    EXPECT_EQ(length, 10);
-    xFreeMem(data, nullptr, 0);
+    ExpectStoredVarStore();
 }
 
 TEST_F(CDBConnTest, AFailedAppendLeavesTheFilesUsable)
@@ -390,17 +404,7 @@ TEST_F(CDBConnTest, AFailedAppendLeavesTheFilesUsable)
              return d.WriteRaw(9, 0, "reconnectLog", 3, "packet text", 12, &ok);
          } },
     };
-    for (size_t written : { size_t(0), size_t(30), size_t(45) }) {
-        for (const TWriteCase& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", " << written << " bytes written");
-            const std::vector<uint8_t> before = ReadAll(c.file);
-            FailingWrites::Arm(written, ENOSPC);
-            EXPECT_EQ(c.change(db), 0);
-            FailingWrites::Disarm();
-            EXPECT_EQ(ReadAll(c.file), before);
-            DrainErrors();
-        }
-    }
+    FailEachWrite(cases, { 0, 30, 45 }, ENOSPC);
     // Once there is room again, the same appends work and the old records
     // are all there.
     for (const TWriteCase& c : cases)
@@ -413,11 +417,7 @@ TEST_F(CDBConnTest, AFailedAppendLeavesTheFilesUsable)
     long count = 0, ok = 0;
     EXPECT_EQ(db.CountRaw(9, "reconnectLog", &count, &ok), 1);
     EXPECT_EQ(count, 1);
-    void* data = nullptr;
-    long length = 0;
-    ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
-    EXPECT_EQ(length, 10);
-    xFreeMem(data, nullptr, 0);
+    ExpectStoredVarStore();
 }
 
 TEST_F(CDBConnTest, UpdateUserInfoRules)
