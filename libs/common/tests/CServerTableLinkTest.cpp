@@ -227,17 +227,15 @@ TEST_F(CServerTableLinkTest, WithoutAKeyNoLinkSpeaksForAnybody)
     ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
     started = true;
     server.roundEnabled = 0;
+    // The seat request comes after the clock request: once it is refused
+    // because the link speaks for nobody, the clock request bound nobody.
     bool refused = false;
     for (int pass = 0; pass < kPasses && !refused; ++pass) {
         ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
-        refused = CurrentError().find("holds no ticket key") != std::string::npos;
+        refused = CurrentError().find("refused: its link speaks for no player") != std::string::npos;
         ShortWait();
     }
     EXPECT_TRUE(refused) << CurrentError();
-    for (int pass = 0; pass < 200; ++pass) {
-        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
-        ShortWait();
-    }
     kill(child, SIGKILL);
     EXPECT_NE(WaitChild(child), 0);
     EXPECT_EQ(server.playerConnection[3]->playerId, 0u);

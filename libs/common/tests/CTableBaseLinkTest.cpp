@@ -20,6 +20,8 @@
 
 #include "TableTestSupport.h"
 #include "common/xTableItems.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xErrorf.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
 #include "corekitcomm/xComm.h"
@@ -201,6 +203,10 @@ TEST_F(CTableBaseLinkTest, AcceptingRecoversOnceDescriptorsFreeUp)
 
     CTestTable server(kNodeTypeServer);
     ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    // The sanitizers check an object's type the first time it is used, with
+    // a pipe: the current error is used once while descriptors are there.
+    xErrorf("%s", "before the flood");
+    glb->error.Clear();
     rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit low = old;
