@@ -1,0 +1,2 @@
+# Module lists and the file-version checker.
+casino_add_bench(versions_lists SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/versions_lists.cpp LIBS common corekit)

@@ -1,0 +1,2 @@
+# Module lists (srvmap.lst from the info servers, filemap.lst, the build lists).
+casino_add_fuzz(module_list SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/module_list.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/module_list LIBS common corekit)
