@@ -5,6 +5,7 @@
 
 #include "common/CFVIndFile.h"
 #include "common/CFVNormFile.h"
+#include "corekit/ansi/xString.h"
 #include "corekit/xErrorf.h"
 
 CFVModule::CFVModule() = default;
@@ -82,4 +83,24 @@ CFVIndFile* CFVModule::GetIndFile(long index) const
     if (index < 0 || static_cast<size_t>(index) >= m_indFiles.size())
         return nullptr;
     return m_indFiles[static_cast<size_t>(index)].get();
+}
+
+CFVNormFile* CFVModule::FindNormFile(const char* normName) const
+{
+    if (!normName)
+        return nullptr;
+    for (const auto& file : m_files)
+        if (file->HaveNormName() == 1 && xStricmp(file->GetNormName(), normName) == 0)
+            return file.get();
+    return nullptr;
+}
+
+CFVIndFile* CFVModule::FindIndFile(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (const auto& indFile : m_indFiles)
+        if (indFile->GetFileName() && xStricmp(indFile->GetFileName(), name) == 0)
+            return indFile.get();
+    return nullptr;
 }

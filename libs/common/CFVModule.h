@@ -64,6 +64,10 @@ public:
     CFVNormFile* GetNormFile(long index) const;
     long GetNumIndFiles() const { return static_cast<long>(m_indFiles.size()); }
     CFVIndFile* GetIndFile(long index) const;
+    // The first entry with that normal name, the IndFile of that name (letter
+    // case ignored); null when there is none.
+    CFVNormFile* FindNormFile(const char* normName) const;
+    CFVIndFile* FindIndFile(const char* name) const;
 
 private:
     friend class CFVModuleHandler;

@@ -268,13 +268,11 @@ long CFVModuleHandler::FindFile(const char* normName)
     CFVModule* module = NeedModule("FindFile");
     if (!module)
         return 0;
-    for (const auto& file : module->m_files) {
-        if (file->HaveNormName() == 1 && SameName(file->GetNormName(), normName)) {
-            m_currNormFile = file.get();
-            return 1;
-        }
-    }
-    return 0;
+    CFVNormFile* file = module->FindNormFile(normName);
+    if (!file)
+        return 0;
+    m_currNormFile = file;
+    return 1;
 }
 
 // --- file entries ----------------------------------------------------------------

@@ -14,50 +14,6 @@ namespace {
 
 class FVersionCallbacksTest : public CFVersionTest {};
 
-// An LZSS decoder written from the stream format alone: 4096-byte window that
-// starts zeroed with the write position at 1; bits most significant first; a
-// 1 bit and 8 bits are a literal, a 0 bit, 12 bits of position and 4 bits of
-// length are a copy of length + 2 bytes; position 0 ends the stream.
-bool Unlzss(const TBytes& packed, TBytes& out)
-{
-    size_t bit = 0;
-    auto take = [&](int n, uint32_t& value) {
-        value = 0;
-        for (int i = 0; i < n; ++i, ++bit) {
-            if (bit / 8 >= packed.size())
-                return false;
-            value = (value << 1) | ((packed[bit / 8] >> (7 - bit % 8)) & 1u);
-        }
-        return true;
-    };
-    std::vector<uint8_t> window(4096, 0);
-    uint32_t w = 1;
-    auto put = [&](uint8_t b) {
-        out.push_back(b);
-        window[w] = b;
-        w = (w + 1) % 4096;
-    };
-    for (;;) {
-        uint32_t flag = 0, value = 0, length = 0;
-        if (!take(1, flag))
-            return false;
-        if (flag) {
-            if (!take(8, value))
-                return false;
-            put(static_cast<uint8_t>(value));
-            continue;
-        }
-        if (!take(12, value))
-            return false;
-        if (value == 0)
-            return true;
-        if (!take(4, length))
-            return false;
-        for (uint32_t i = 0; i < length + 2; ++i)
-            put(window[(value + i) % 4096]);
-    }
-}
-
 // A file content that packs well and still has some variety.
 TBytes Sample(size_t size)
 {
