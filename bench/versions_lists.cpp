@@ -15,10 +15,16 @@ namespace {
 constexpr long kModules = 2000;
 constexpr long kFilesPerModule = 10;
 
+// Removed when the program ends.
+struct TListFile {
+    std::string path = xTempFileName("bench_versions_", ".lst");
+    ~TListFile() { std::remove(path.c_str()); }
+};
+
 const std::string& ListFile()
 {
-    static const std::string path = xTempFileName("bench_versions_", ".lst");
-    return path;
+    static const TListFile file;
+    return file.path;
 }
 
 void Prepare()
