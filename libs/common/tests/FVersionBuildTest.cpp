@@ -146,30 +146,7 @@ TEST_F(FVersionBuildTest, ScramblesWhatTheHostAsksFor)
 TEST_F(FVersionBuildTest, TheInstallListChoosesTheDistribution)
 {
     MakeBuildFolder("build", 1);
-    WriteTestText("build/filemapinstall.lst", R"({ = module, Client
-    Description = "The casino client"
-    Classname = Client
-    Mode = Normal
-    MustDownload = TRUE
-    File = casino.so
-    File = xrs/main.xrs
-}
-{ = module, qj
-    Description = Blackjack
-    Classname = Game
-    Mode = Normal
-    MustDownload = FALSE
-    File = qj.so
-    IndFile = shared/cards.bmp
-}
-{ = module, Shared
-    Description = "Shared files"
-    Classname = Shared
-    Mode = Indirect
-    MustDownload = FALSE
-    File = SHARED/cards.bmp
-}
-)");
+    std::filesystem::copy_file(ModuleListFixture("casino_install.lst"), "build/filemapinstall.lst");
     ASSERT_EQ(Build(), 1) << CurrentError();
     for (const char* gone : {"readme.txt", "pics/qj.jpg", "vq.so"})
         EXPECT_FALSE(std::filesystem::exists(std::string("dist/") + gone)) << gone;
@@ -202,7 +179,7 @@ TEST_F(FVersionBuildTest, RefusesBadBuilds)
     } cases[] = {
         {"a file in two modules",
          [] {
-             std::string list = kBuildList;
+             std::string list = ReadTestText("build/filemap.lst");
              list.replace(list.find("File = vq.so"), 12, "File = vq.so\n    File = QJ.so");
              WriteTestText("build/filemap.lst", list);
          },

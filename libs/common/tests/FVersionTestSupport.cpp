@@ -75,43 +75,6 @@ uint32_t TestCrc32(const TBytes& bytes)
     return ~crc;
 }
 
-const char* const kBuildList = R"(; The casino in miniature.
-{ = module, Client
-    Description = "The casino client"
-    Classname = Client
-    Mode = Normal
-    MustDownload = TRUE
-    File = casino.so
-    File = xrs/main.xrs
-    File = readme.txt
-}
-{ = module, qj
-    Description = Blackjack
-    Classname = Game
-    Mode = Normal
-    MustDownload = FALSE
-    File = qj.so
-    File = pics/qj.jpg
-    IndFile = shared/cards.bmp
-}
-{ = module, vq
-    Description = "Caribbean stud"
-    Classname = Game
-    Mode = Normal
-    MustDownload = FALSE
-    File = vq.so
-    IndFile = shared/cards.bmp
-}
-{ = module, Shared
-    Description = "Shared files"
-    Classname = Shared
-    Mode = Indirect
-    MustDownload = FALSE
-    File = shared/cards.bmp
-}
-restartfile = casino.so, casino.so.new, TRUE
-)";
-
 const char* const kBuildFiles[7] = {"casino.so", "xrs/main.xrs", "readme.txt", "qj.so",
                                     "pics/qj.jpg", "vq.so",     "shared/cards.bmp"};
 
@@ -141,7 +104,8 @@ TBytes BuildFileContent(const std::string& name, int version)
 void MakeBuildFolder(const std::string& folder, int version)
 {
     std::filesystem::create_directories(folder);
-    WriteTestText(folder + "/filemap.lst", kBuildList);
+    std::filesystem::copy_file(ModuleListFixture("casino_build.lst"), folder + "/filemap.lst",
+                               std::filesystem::copy_options::overwrite_existing);
     for (const char* name : kBuildFiles) {
         const std::string path = folder + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());

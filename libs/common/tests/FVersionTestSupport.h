@@ -39,8 +39,8 @@ uint32_t TestCrc32(const TBytes& bytes);
 // A build folder of the casino in miniature: the client (must be
 // downloaded, casino.so a restart file), two games that share a picture
 // through the indirect module "Shared", and the short-form build list
-// "filemap.lst". The version changes every file's content but not its size.
-extern const char* const kBuildList;
+// "filemap.lst" (tests/data/modulelist/casino_build.lst). The version changes
+// every file's content but not its size.
 extern const char* const kBuildFiles[7];
 void MakeBuildFolder(const std::string& folder, int version);
 // The content of one build file of that version.
