@@ -112,9 +112,14 @@ long CFVModuleHandler::CheckConsistency()
             continue;
         if (++duplicates > kMaxDuplicateLines)
             continue;
-        lines += Cut(use.name, kShownFileName) + "\t\t\t(num:" + std::to_string(use.modules.size()) + " ";
-        for (size_t i = 0; i < use.modules.size() && i < kShownModules; ++i)
-            lines += " " + Cut(use.modules[i], kShownModuleName);
+        lines += Cut(use.name, kShownFileName);
+        lines += "\t\t\t(num:";
+        lines += std::to_string(use.modules.size());
+        lines += ' ';
+        for (size_t i = 0; i < use.modules.size() && i < kShownModules; ++i) {
+            lines += ' ';
+            lines += Cut(use.modules[i], kShownModuleName);
+        }
         if (use.modules.size() > kShownModules)
             lines += " ...";
         lines += ")\n";
