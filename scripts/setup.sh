@@ -29,6 +29,10 @@ packages=(
   libjpeg-turbo-progs
   netpbm
   imagemagick
+  librsvg2-bin
+  gnome-cards-data
+  espeak-ng
+  libpng-dev
   xvfb
   xdotool
   x11-apps

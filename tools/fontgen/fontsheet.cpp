@@ -4,8 +4,6 @@
 //
 //   fontsheet <fonts folder> <out.png>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureFile.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/testing/ProcessGlobals.h"
@@ -38,52 +37,10 @@ int Fail(const std::string& what)
     return 1;
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body)
-{
-    Put32(out, static_cast<uint32_t>(body.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// An 8-bit RGB PNG of a 24-bit bitmap.
 bool WritePng(CBitmap& picture, const char* path)
 {
-    std::vector<uint8_t> raw;
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        raw.push_back(0); // no filter
-        for (uint32_t x = 0; x < picture.width; ++x) {
-            TRGBA c(0, 0, 0, 0);
-            picture.GetPixel(x, y, &c);
-            raw.insert(raw.end(), { c.r, c.g, c.b });
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-    std::vector<uint8_t> header;
-    Put32(header, picture.width);
-    Put32(header, picture.height);
-    header.insert(header.end(), { 8, 2, 0, 0, 0 }); // 8 bits, RGB, deflate, no filter, no interlace
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", {});
-    std::FILE* out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-    return std::fclose(out) == 0 && ok;
+    std::string error;
+    return datagen::WritePng(path, datagen::ImageOfBitmap(picture), error);
 }
 
 int Run(const std::filesystem::path& folder, const char* outPath)
