@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -401,6 +402,57 @@ TEST_F(xBlitTest, ClipStepTable)
             EXPECT_EQ(dy, c.ody) << c.name;
         }
     }
+}
+
+// Positions and sizes anywhere in the range of long: what lies inside is
+// found exactly, and nothing overflows on the way.
+TEST_F(xBlitTest, ClipStepAtTheLimitsOfLong)
+{
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    struct ClipCase {
+        const char* name;
+        long sx, sy, w, h;
+        long dx, dy;
+        long result;
+        long osx, osy, ow, oh, odx, ody; // when result is 1
+    };
+    const CRect bounds(0, 0, 99, 99);
+    // clang-format off
+    const ClipCase cases[] = {
+        {"source far right, huge size",  kMax, 0, kMax, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"source far left, huge size",   kMin, 0, kMax, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"source from far left into view", kMin + 5, 0, kMax, 5, kMin + 10, 0, 1, 0, 0, 4, 5, 5, 0},
+        {"destination far left",         0, 0, 10, 10, kMin, kMin, 0, 0, 0, 0, 0, 0, 0},
+        {"destination far right",        0, 0, 10, 10, kMax, kMax, 0, 0, 0, 0, 0, 0, 0},
+        {"source cut moves destination past the end", -5, 0, 10, 10, kMax - 2, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"huge sizes from the origin",   0, 0, kMax, kMax, 0, 0, 1, 0, 0, 100, 100, 0, 0},
+        {"negative size",                0, 0, kMin, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"destination cut from far left", 0, 0, kMax, 10, kMin + 1, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    // clang-format on
+    for (const ClipCase& c : cases) {
+        long sx = c.sx, sy = c.sy, w = c.w, h = c.h, dx = c.dx, dy = c.dy;
+        EXPECT_EQ(xBlitClip(&sx, &sy, &w, &h, &bounds, &dx, &dy, &bounds), c.result) << c.name;
+        if (c.result) {
+            EXPECT_EQ(sx, c.osx) << c.name;
+            EXPECT_EQ(sy, c.osy) << c.name;
+            EXPECT_EQ(w, c.ow) << c.name;
+            EXPECT_EQ(h, c.oh) << c.name;
+            EXPECT_EQ(dx, c.odx) << c.name;
+            EXPECT_EQ(dy, c.ody) << c.name;
+        }
+    }
+    // A bitmap drawn at the far ends draws nothing and changes nothing.
+    CBitmap src, dst;
+    ASSERT_EQ(src.CreateRGB(4, 4, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    ASSERT_EQ(dst.CreateRGB(4, 4, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    std::memset(src.data, 0x55, static_cast<size_t>(src.pitch) * 4);
+    for (long at : { kMin, kMin + 1, kMax - 1, kMax })
+        EXPECT_EQ(dst.Blt(&src, 0, 0, at, at, -1, -1, 0, 0, 0), 1);
+    EXPECT_EQ(dst.Blt(&src, kMax, kMax, 0, 0, kMax, kMax, 0, 0, 0), 1);
+    for (long i = 0; i < dst.pitch * 4; ++i)
+        ASSERT_EQ(dst.data[i], 0) << i;
 }
 
 TEST_F(xBlitTest, DitherCarryOfAConstantRow)
