@@ -1,11 +1,15 @@
 // The hot blitters (16 to 16 and 24 to 24, with and without the colour key)
 // on a full 800 x 600 frame, in megapixels per second, beside memcpy of the
 // same bytes (the ceiling) and SDL_BlitSurface on the same formats.
+// BM_BltAgainstAnchors runs all three in turn and reports the blitter's speed
+// as a share of memcpy's (of_memcpy) and how many times faster than SDL's
+// blit it is (vs_sdl).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 #include "corekit/ansi/CBitmap.h"
@@ -14,6 +18,14 @@
 #include "corekit/win/SGlobals.h"
 
 namespace {
+
+// CPU time of this thread: other programs on a busy machine do not count.
+double ThreadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;
@@ -107,9 +119,70 @@ void BM_SDLBlitSurface(benchmark::State& state)
     SDL_FreeSurface(dst);
 }
 
+// The three copies of one frame in turn, each on its own buffers.
+void BM_BltAgainstAnchors(benchmark::State& state)
+{
+    xEnsureProcessGlobals();
+    const long depth = state.range(0);
+    const long key = state.range(1);
+    CBitmap src, dst;
+    MakeBitmap(src, depth);
+    MakeBitmap(dst, depth);
+    const size_t bytes = size_t(kWidth) * kHeight * size_t(depth / 8);
+    auto* from = new uint8_t[bytes];
+    auto* to = new uint8_t[bytes];
+    std::memset(from, 1, bytes);
+    std::memset(to, 0, bytes);
+    const Uint32 format = depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* sdlSrc = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, int(depth), format);
+    SDL_Surface* sdlDst = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, int(depth), format);
+    if (!sdlSrc || !sdlDst) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Fill(static_cast<uint8_t*>(sdlSrc->pixels), sdlSrc->pitch, depth / 8);
+    if (key) {
+        const uint8_t* p = static_cast<const uint8_t*>(sdlSrc->pixels);
+        const Uint32 k = depth == 16 ? Uint32(p[0] | (p[1] << 8)) : SDL_MapRGB(sdlSrc->format, p[0], p[1], p[2]);
+        SDL_SetColorKey(sdlSrc, SDL_TRUE, k);
+    }
+    double ours = 0, copy = 0, sdl = 0;
+    for (auto _ : state) {
+        const auto t0 = ThreadSeconds();
+        dst.Blt(&src, 0, 0, 0, 0, -1, -1, key, 0, 0);
+        benchmark::ClobberMemory();
+        const auto t1 = ThreadSeconds();
+        std::memcpy(to, from, bytes);
+        benchmark::ClobberMemory();
+        const auto t2 = ThreadSeconds();
+        SDL_BlitSurface(sdlSrc, nullptr, sdlDst, nullptr);
+        benchmark::ClobberMemory();
+        const auto t3 = ThreadSeconds();
+        ours += 1e6 * (t1 - t0);
+        copy += 1e6 * (t2 - t1);
+        sdl += 1e6 * (t3 - t2);
+    }
+    const double n = double(state.iterations());
+    state.counters["corekit_us"] = ours / n;
+    state.counters["memcpy_us"] = copy / n;
+    state.counters["sdl_us"] = sdl / n;
+    state.counters["of_memcpy"] = ours > 0 ? copy / ours : 0;
+    state.counters["vs_sdl"] = ours > 0 ? sdl / ours : 0;
+    SDL_FreeSurface(sdlSrc);
+    SDL_FreeSurface(sdlDst);
+    delete[] from;
+    delete[] to;
+}
+
 } // namespace
 
 // Arguments: bits per pixel, keyed.
+BENCHMARK(BM_BltAgainstAnchors)
+    ->ArgNames({ "bits", "key" })
+    ->Args({ 16, 0 })
+    ->Args({ 16, 1 })
+    ->Args({ 24, 0 })
+    ->Args({ 24, 1 });
 BENCHMARK(BM_Blt)->ArgNames({ "bits", "key" })->Args({ 16, 0 })->Args({ 16, 1 })->Args({ 24, 0 })->Args({ 24, 1 });
 BENCHMARK(BM_Memcpy)->ArgName("bits")->Arg(16)->Arg(24);
 BENCHMARK(BM_SDLBlitSurface)
