@@ -82,6 +82,31 @@ CPokerCalc::CPokerCalc() = default;
 
 long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, long flag)
 {
+    // Seven cards for an evaluator of this very class, the call that games
+    // make most: kept short, the rest goes the general way.
+    if (count == kMaxCards && flag == 0 && cards && typeid(*this) == typeid(CPokerCalc)) {
+        uint64_t bits = 0;
+        const uint64_t bad = poker::Gather(cards, kMaxCards, bits);
+        const uint64_t suitCounts = poker::SuitCounts(bits);
+        if (!bad && poker::Total(suitCounts) == kMaxCards) {
+            const poker::TEval e = poker::Evaluate(bits, suitCounts, kMaxCards);
+            std::memcpy(m_cards, cards, sizeof(m_cards));
+            m_cardCount = kMaxCards;
+            m_listFirst = 0;
+            m_listCount = kMaxCards;
+            m_orderPending = true;
+            m_score = e.score;
+            m_restValue = e.rest;
+            if (category)
+                *category = e.category;
+            return m_score;
+        }
+    }
+    return BestHandOfAnyKind(cards, count, category, flag);
+}
+
+long CPokerCalc::BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag)
+{
     m_score = 0;
     m_restValue = 0;
     m_listCount = 0;
@@ -106,21 +131,14 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
         const long first = flag ? 2 : 0;
         const long last = flag ? (count < 6 ? count : 6) : count;
         uint64_t bits = 0;
-        uint64_t bad = 0;
-        if (first == 0 && last == kMaxCards)
-            bad = poker::Gather(cards, kMaxCards, bits); // seven cards, unrolled
-        else
-            bad = poker::Gather(cards + first, last - first, bits);
+        const uint64_t bad = poker::Gather(cards + first, last - first, bits);
         // A card twice, or a value the table has no bit for, leaves fewer
         // bits than cards: the list evaluation deals with those (and
         // refuses what is not a card).
         const long listCount = last > first ? last - first : 0;
         const uint64_t suitCounts = poker::SuitCounts(bits);
         if (!bad && poker::Total(suitCounts) == listCount) {
-            if (count == kMaxCards)
-                std::memcpy(m_cards, cards, sizeof(m_cards));
-            else
-                std::copy(cards, cards + count, m_cards);
+            std::copy(cards, cards + count, m_cards);
             m_cardCount = count;
             m_listFirst = first;
             m_listCount = listCount;

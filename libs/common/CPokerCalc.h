@@ -111,6 +111,8 @@ protected:
     long m_listFirst = 0;
 
 private:
+    // BestHand beyond seven cards for this class itself.
+    [[gnu::noinline]] long BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag);
     // The step-by-step evaluation: copies the cards with aces as 13, sets up
     // the list (all cards, or with the flag those at positions 2 to 5), calls
     // HandCompare and gives the aces back their 0; the category.

@@ -61,9 +61,10 @@ template <class TCard> inline uint64_t Gather(const TCard* cards, long n, uint64
         uint64_t card;
         std::memcpy(&card, &cards[i], 8);
         seen |= card;
-        // 4 * value + suit for a good card (the suit's bits above 1 and the
-        // value's above 3 are then 0); anything inside the table otherwise.
-        bits |= kCardBits.bit[(card | (card >> 30)) & 63];
+        // The top six bits of the product are 4 * value + suit for a good
+        // card (suit * 2^58 + value * 2^60, the rest below); anything inside
+        // the table otherwise.
+        bits |= kCardBits.bit[(card * 0x0400000010000000ull) >> 58];
     }
     return seen & 0xFFFFFFF0FFFFFFFCull;
 }
@@ -111,26 +112,35 @@ inline uint32_t StraightBits(uint32_t ranks)
     return runs ? 0x1Fu << (31 - __builtin_clz(runs)) : 0;
 }
 
+// Suits of five or more cards (at most seven, so no lane overflows).
+inline uint64_t FlushSuits(uint64_t suitCounts)
+{
+    return (suitCounts + 0x0003000300030003ull) & 0x0008000800080008ull;
+}
+
+// A flush in the suits flagged by FlushSuits: seven cards hold at most one,
+// and then no four or full house.
+inline TEval EvaluateFlush(uint64_t cards, uint64_t suitCounts, uint64_t flushSuits)
+{
+    const int suit = __builtin_ctzll(flushSuits) / 16;
+    const uint32_t ranks = static_cast<uint32_t>(cards >> (16 * suit)) & 0x3FFE;
+    if (const uint32_t straight = StraightBits(ranks)) {
+        if (straight & kAceBit)
+            return { 10, kRoyalFlushValue + static_cast<long>(straight), 0 };
+        return { 9, kStraightFlushValue + static_cast<long>(straight), 0 };
+    }
+    const long inSuit = static_cast<long>((suitCounts >> (16 * suit)) & 0xFF);
+    return { 6, kFlushValue + static_cast<long>(DropLowest(ranks, inSuit - 5)), 0 };
+}
+
 // The evaluation of `count` cards (0 to 7, no card twice) given as bits,
 // with their SuitCounts.
 inline TEval Evaluate(uint64_t cards, uint64_t suitCounts, long count)
 {
     // Kickers fill the hand up to five cards.
     const long extra = count > 5 ? count - 5 : 0;
-    // Suits of five or more cards (at most seven, so no lane overflows).
-    const uint64_t flushSuits = (suitCounts + 0x0003000300030003ull) & 0x0008000800080008ull;
-    if (flushSuits) {
-        // Seven cards hold at most one flush, and then no four or full house.
-        const int suit = __builtin_ctzll(flushSuits) / 16;
-        const uint32_t ranks = static_cast<uint32_t>(cards >> (16 * suit)) & 0x3FFE;
-        if (const uint32_t straight = StraightBits(ranks)) {
-            if (straight & kAceBit)
-                return { 10, kRoyalFlushValue + static_cast<long>(straight), 0 };
-            return { 9, kStraightFlushValue + static_cast<long>(straight), 0 };
-        }
-        const long inSuit = static_cast<long>((suitCounts >> (16 * suit)) & 0xFF);
-        return { 6, kFlushValue + static_cast<long>(DropLowest(ranks, inSuit - 5)), 0 };
-    }
+    if (const uint64_t flushSuits = FlushSuits(suitCounts))
+        return EvaluateFlush(cards, suitCounts, flushSuits);
     const uint32_t a = static_cast<uint32_t>(cards) & 0x3FFE;
     const uint32_t b = static_cast<uint32_t>(cards >> 16) & 0x3FFE;
     const uint32_t c = static_cast<uint32_t>(cards >> 32) & 0x3FFE;
@@ -154,21 +164,23 @@ inline TEval Evaluate(uint64_t cards, uint64_t suitCounts, long count)
             return { 7, kFullHouseValue + (BitIndex(top) << 4) + BitIndex(pair), 0 };
         return { 4, kThreeValue + 3 * static_cast<long>(top), static_cast<long>(DropLowest(any & ~top, extra)) };
     }
-    // Two pairs, one pair or none, chosen without branches: most hands end
-    // here, in no predictable order.
+    // Two pairs, one pair or none, chosen by masks rather than branches: most
+    // hands end here, in no predictable order.
     const uint32_t high = TopBit(twice);
     const uint32_t low = TopBit(twice & ~high);
     const uint32_t top = TopBit(any);
-    const long twoPairs = kTwoPairsValue + 2 * static_cast<long>(high + low);
-    const long twoPairsKicker = count >= 5 ? static_cast<long>(TopBit(any & ~high & ~low)) : 0;
-    const long pair = kPairValue + 2 * static_cast<long>(high);
-    const long pairKicker = static_cast<long>(DropLowest(any & ~high, extra));
-    const long highCategory = top >= kJackBit ? 1 : 0;
-    const long highCard = (highCategory ? kHighCardValue : 0) + static_cast<long>(top);
-    const long highKicker = static_cast<long>(DropLowest(any & ~top, extra));
-    if (low)
-        return { 3, twoPairs, twoPairsKicker };
-    return { high ? 2 : highCategory, high ? pair : highCard, high ? pairKicker : highKicker };
+    const long twoPairs = -static_cast<long>(low != 0);
+    const long pair = -static_cast<long>(high != 0) & ~twoPairs;
+    const long none = ~(twoPairs | pair);
+    const long jackOrBetter = top >= kJackBit ? 1 : 0;
+    const long category = (twoPairs & 3) | (pair & 2) | (none & jackOrBetter);
+    const long score = (twoPairs & (kTwoPairsValue + 2 * static_cast<long>(high + low)))
+        | (pair & (kPairValue + 2 * static_cast<long>(high)))
+        | (none & ((jackOrBetter ? kHighCardValue : 0) + static_cast<long>(top)));
+    const long rest = (twoPairs & (count >= 5 ? static_cast<long>(TopBit(any & ~high & ~low)) : 0))
+        | (pair & static_cast<long>(DropLowest(any & ~high, extra)))
+        | (none & static_cast<long>(DropLowest(any & ~top, extra)));
+    return { category, score, rest };
 }
 
 } // namespace poker
