@@ -144,30 +144,20 @@ void BM_FrameRatio(benchmark::State& state)
     double sixteen = 0, twentyFour = 0;
     long n = 0;
     // One screen at a time: the tables of the 16-bit layout are process
-    // globals, so each stage is built for its own frames.
-    for (auto _ : state) {
-        {
-            state.PauseTiming();
-            TStage stage(16);
-            state.ResumeTiming();
-            const auto t0 = ThreadSeconds();
-            for (int i = 0; i < 20; ++i)
-                stage.Frame(n + i, wholeBackground);
-            benchmark::ClobberMemory();
-            sixteen += 1e6 * (ThreadSeconds() - t0);
-            state.PauseTiming();
-        }
-        {
-            TStage stage(24);
-            state.ResumeTiming();
-            const auto t0 = ThreadSeconds();
-            for (int i = 0; i < 20; ++i)
-                stage.Frame(n + i, wholeBackground);
-            benchmark::ClobberMemory();
-            twentyFour += 1e6 * (ThreadSeconds() - t0);
-            state.PauseTiming();
-        }
+    // globals, so each stage is built for its own frames (untimed).
+    auto timeFrames = [&state, &n, wholeBackground](long depth) {
+        state.PauseTiming();
+        TStage stage(depth);
         state.ResumeTiming();
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < 20; ++i)
+            stage.Frame(n + i, wholeBackground);
+        benchmark::ClobberMemory();
+        return 1e6 * (ThreadSeconds() - t0);
+    };
+    for (auto _ : state) {
+        sixteen += timeFrames(16);
+        twentyFour += timeFrames(24);
         n += 20;
     }
     const double frames = double(n);

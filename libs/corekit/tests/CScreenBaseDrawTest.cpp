@@ -124,8 +124,13 @@ TEST_F(CScreenBaseDrawTest, FillsAndClipGolden)
 
 // --- lines ------------------------------------------------------------------------
 
+// End points anywhere in the range of long among the cases: the part inside
+// the clip is found as for near ones, and nothing overflows on the way.
 TEST_F(CScreenBaseDrawTest, ClipLineCases)
 {
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    constexpr long kFar = 1L << 40;
     struct Case {
         long x1, y1, x2, y2;
         long result;
@@ -139,38 +144,7 @@ TEST_F(CScreenBaseDrawTest, ClipLineCases)
         { -10, 0, 20, 10, 1, 0, 3, 10, 6 }, // both ends cut
         { 5, 20, 5, -20, 1, 5, 10, 5, 0 }, // vertical through
         { 20, 20, 30, 30, 0, 0, 0, 0, 0 }, // below and right
-    };
-    CMemScreen& s = MakeScreen(64, 64, 24);
-    s.SetClip(0, 0, 10, 10);
-    for (const Case& c : cases) {
-        long x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-        ASSERT_EQ(s.ClipLine(x1, y1, x2, y2), c.result) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-        if (c.result) {
-            EXPECT_EQ(x1, c.ex1);
-            EXPECT_EQ(y1, c.ey1);
-            EXPECT_EQ(x2, c.ex2);
-            EXPECT_EQ(y2, c.ey2);
-        }
-    }
-    EXPECT_EQ(s.CompOutCode(5, 11), kOutBelow);
-    EXPECT_EQ(s.CompOutCode(-1, -1), kOutAbove | kOutLeft);
-    EXPECT_EQ(s.CompOutCode(11, 5), kOutRight);
-}
-
-// End points anywhere in the range of long: the part inside the clip is
-// found as for near ones, and nothing overflows on the way.
-TEST_F(CScreenBaseDrawTest, ClipLineAtTheLimitsOfLong)
-{
-    constexpr long kMax = std::numeric_limits<long>::max();
-    constexpr long kMin = std::numeric_limits<long>::min();
-    constexpr long kFar = 1L << 40;
-    struct Case {
-        long x1, y1, x2, y2;
-        long result;
-        long ex1, ey1, ex2, ey2;
-    };
-    const Case cases[] = {
-        { kMin, 5, kMax, 5, 1, 0, 5, 10, 5 }, // horizontal through
+        { kMin, 5, kMax, 5, 1, 0, 5, 10, 5 }, // horizontal through, from the ends of long
         { 5, kMax, 5, kMin, 1, 5, 10, 5, 0 }, // vertical through
         { -kFar, -kFar, kFar, kFar, 1, 0, 0, 10, 10 }, // diagonal through
         { kMin, kMin, kMax, kMax, 1, 0, 0, 10, 10 },
@@ -184,12 +158,23 @@ TEST_F(CScreenBaseDrawTest, ClipLineAtTheLimitsOfLong)
         long x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
         ASSERT_EQ(s.ClipLine(x1, y1, x2, y2), c.result) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
         if (c.result) {
-            EXPECT_EQ(x1, c.ex1) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-            EXPECT_EQ(y1, c.ey1) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-            EXPECT_EQ(x2, c.ex2) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
-            EXPECT_EQ(y2, c.ey2) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+            EXPECT_EQ(x1, c.ex1) << c.x1 << "," << c.y1;
+            EXPECT_EQ(y1, c.ey1) << c.x1 << "," << c.y1;
+            EXPECT_EQ(x2, c.ex2) << c.x1 << "," << c.y1;
+            EXPECT_EQ(y2, c.ey2) << c.x1 << "," << c.y1;
         }
     }
+    EXPECT_EQ(s.CompOutCode(5, 11), kOutBelow);
+    EXPECT_EQ(s.CompOutCode(-1, -1), kOutAbove | kOutLeft);
+    EXPECT_EQ(s.CompOutCode(11, 5), kOutRight);
+}
+
+TEST_F(CScreenBaseDrawTest, LineFromTheEndsOfLong)
+{
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    CMemScreen& s = MakeScreen(64, 64, 24);
+    s.SetClip(0, 0, 10, 10);
     s.DrawLine(kMin, 7, kMax, 7, TRGBA(255, 255, 255));
     for (long x = 0; x < 12; ++x)
         EXPECT_EQ(Pixel(x, 7).r, x <= 10 ? 255 : 0) << x;
