@@ -8,24 +8,16 @@
 
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <vector>
 
+#include "ThreadSeconds.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
-
-// CPU time of this thread: other programs on a busy machine do not count.
-double ThreadSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;

@@ -6,23 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ThreadSeconds.h"
 #include "common/CPokerCalc.h"
 
 namespace {
-
-// CPU time of this thread: other programs on a busy machine do not count.
-double ThreadSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // Any class derived from CPokerCalc is evaluated step by step.
 class CStepsCalc : public CPokerCalc { };

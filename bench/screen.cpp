@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "ThreadSeconds.h"
 #include "corekit/CSprite.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
@@ -21,14 +21,6 @@
 #include "corekit/xShade.h"
 
 namespace {
-
-// CPU time of this thread: other programs on a busy machine do not count.
-double ThreadSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;
