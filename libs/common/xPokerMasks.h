@@ -167,20 +167,20 @@ inline TEval Evaluate(uint64_t cards, uint64_t suitCounts, long count)
     // Two pairs, one pair or none, chosen by masks rather than branches: most
     // hands end here, in no predictable order.
     const uint32_t high = TopBit(twice);
-    const uint32_t low = TopBit(twice & ~high);
+    const uint32_t low = TopBit(twice ^ high);
     const uint32_t top = TopBit(any);
+    const long paired = -static_cast<long>(high != 0); // all ones with a pair
     const long twoPairs = -static_cast<long>(low != 0);
-    const long pair = -static_cast<long>(high != 0) & ~twoPairs;
-    const long none = ~(twoPairs | pair);
-    const long jackOrBetter = top >= kJackBit ? 1 : 0;
-    const long category = (twoPairs & 3) | (pair & 2) | (none & jackOrBetter);
-    const long score = (twoPairs & (kTwoPairsValue + 2 * static_cast<long>(high + low)))
-        | (pair & (kPairValue + 2 * static_cast<long>(high)))
-        | (none & ((jackOrBetter ? kHighCardValue : 0) + static_cast<long>(top)));
-    const long rest = (twoPairs & (count >= 5 ? static_cast<long>(TopBit(any & ~high & ~low)) : 0))
-        | (pair & static_cast<long>(DropLowest(any & ~high, extra)))
-        | (none & static_cast<long>(DropLowest(any & ~top, extra)));
-    return { category, score, rest };
+    // The card that leads without a pair, and the kickers after the pair or
+    // after that card.
+    const uint32_t lead = high | (top & ~static_cast<uint32_t>(paired));
+    const long after = static_cast<long>(DropLowest(any & ~lead, extra));
+    const long twoPairsKicker = count >= 5 ? static_cast<long>(TopBit(any & ~(high | low))) : 0;
+    const long jackOrBetter = lead >= kJackBit ? 1 : 0;
+    const long category = (paired & (2 - twoPairs)) | (~paired & jackOrBetter);
+    const long score = (paired & ((kPairValue << (twoPairs & 1)) + 2 * static_cast<long>(high + low)))
+        | (~paired & (jackOrBetter * kHighCardValue + static_cast<long>(lead)));
+    return { category, score, (twoPairs & twoPairsKicker) | (~twoPairs & after) };
 }
 
 } // namespace poker
