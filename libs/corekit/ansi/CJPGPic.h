@@ -159,9 +159,9 @@ private:
     uint32_t m_mcusPerRow = 0;
     int m_mcuBlockCount = 0;
     int m_mcuBlockComponent[kMaxMcuBlocks] = {};
-    alignas(32) int16_t m_coefficients[kMaxMcuBlocks][64] = {};
+    int16_t m_coefficients[kMaxMcuBlocks][64] = {};
     // A block waiting for a second one to be transformed with.
-    alignas(32) int16_t m_waitingCoefficients[64] = {};
+    int16_t m_waitingCoefficients[64] = {};
     jpeg::TBlockJob m_waiting = {};
     bool m_hasWaiting = false;
     const jpeg::TKernels* m_kernels = nullptr;
