@@ -89,6 +89,8 @@ public:
     // screen (4 corners, or 8 with cut corners).
     int OutlineCount() const { return m_outlineCount; }
     const felt::TVec3& OutlineScene(int i) const { return m_sceneOutline[i]; }
+    // The four corners in the scene (without their cuts).
+    const felt::TVec3& SceneCorner(int i) const { return m_scene[i]; }
     double OutlineScreenX(int i) const { return m_screenX[i]; }
     double OutlineScreenY(int i) const { return m_screenY[i]; }
     // Mean distance of the corners in front of the camera.

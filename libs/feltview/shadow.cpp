@@ -30,9 +30,10 @@ long shadow::Calc(CPolygon* polygon, CLight* light, CCamera* camera)
     const double surface = light->m_position[3];
     if (!(lamp.y > surface))
         return 0;
+    // The corners' shadows: cut corners do not show in a blurred outline.
     double distance = 0;
-    for (int i = 0; i < polygon->OutlineCount(); ++i) {
-        const felt::TVec3& p = polygon->OutlineScene(i);
+    for (int i = 0; i < 4; ++i) {
+        const felt::TVec3& p = polygon->SceneCorner(i);
         if (p.y >= lamp.y)
             return 0;
         felt::TVec3 s { p.x, surface, p.z };
@@ -44,7 +45,7 @@ long shadow::Calc(CPolygon* polygon, CLight* light, CCamera* camera)
         m_soft.shape.Add(sx, sy);
         distance += std::hypot(sx - px, sy - py);
     }
-    distance /= std::max(1, polygon->OutlineCount());
+    distance /= 4;
     m_soft.radius = std::min(kMaxRadius, light->m_shadowSoftness + light->m_shadowSpread * distance);
     m_soft.opacity = std::clamp(light->m_shadowOpacity, 0.0, 1.0) / (1.0 + distance / kFadeDistance);
     m_valid = m_soft.shape.count >= 3 ? 1 : 0;

@@ -83,28 +83,32 @@ void RowSpan(const TEdges& e, double yc, double t, long* first, long* last)
     *last = static_cast<long>(std::floor(std::min(hi, 1e9) - 0.5));
 }
 
-double Inside(const TEdges& e, double xc, double yc)
+// The channel masks of a 16-bit layout, in place. A channel c at shift s
+// keeps keep / 256 of itself as ((v & mask) * keep >> 8) & mask: the
+// fraction falls below the channel's lowest bit and is masked away.
+struct TMasks16 {
+    uint32_t r, g, b, other;
+};
+
+TMasks16 Masks16(const TPixelTarget& t)
 {
-    double d = 1e18;
-    for (int i = 0; i < e.count; ++i)
-        d = std::min(d, e.a[i] * xc + e.b[i] * yc + e.c[i]);
-    return d;
+    TMasks16 m;
+    m.r = ((1u << t.redBits) - 1) << t.redShift;
+    m.g = ((1u << t.greenBits) - 1) << t.greenShift;
+    m.b = ((1u << t.blueBits) - 1) << t.blueShift;
+    m.other = 0xFFFFu & ~(m.r | m.g | m.b);
+    return m;
 }
 
 // keep = 256 - darkening, in 1/256.
-inline void Darken16(uint8_t* p, long keep, const TPixelTarget& t)
+inline void Darken16(uint8_t* p, uint32_t keep, const TMasks16& m)
 {
     uint16_t v;
     std::memcpy(&v, p, 2);
-    const uint32_t rm = (1u << t.redBits) - 1;
-    const uint32_t gm = (1u << t.greenBits) - 1;
-    const uint32_t bm = (1u << t.blueBits) - 1;
-    const uint32_t r = (((v >> t.redShift) & rm) * keep) >> 8;
-    const uint32_t g = (((v >> t.greenShift) & gm) * keep) >> 8;
-    const uint32_t b = (((v >> t.blueShift) & bm) * keep) >> 8;
-    const uint32_t other = v & ~((rm << t.redShift) | (gm << t.greenShift) | (bm << t.blueShift));
-    const auto out = static_cast<uint16_t>(other | (r << t.redShift) | (g << t.greenShift) | (b << t.blueShift));
-    std::memcpy(p, &out, 2);
+    const uint32_t out = (v & m.other) | ((((v & m.r) * keep) >> 8) & m.r) | ((((v & m.g) * keep) >> 8) & m.g)
+        | ((((v & m.b) * keep) >> 8) & m.b);
+    const auto w = static_cast<uint16_t>(out);
+    std::memcpy(p, &w, 2);
 }
 
 inline void Darken24(uint8_t* p, long keep)
@@ -182,7 +186,7 @@ long DrawSoftShadow(const TPixelTarget& target, const CRect& clip, const TSoftSh
     if (!target.pixels || !MakeEdges(shadow.shape, &edges))
         return 1;
     const double r = std::max(0.5, shadow.radius);
-    const long full = std::lround(std::clamp(shadow.opacity, 0.0, 1.0) * 256.0);
+    const long full = static_cast<long>(std::clamp(shadow.opacity, 0.0, 1.0) * 256.0 + 0.5);
     if (full <= 0)
         return 1;
     CRect box;
@@ -195,10 +199,21 @@ long DrawSoftShadow(const TPixelTarget& target, const CRect& clip, const TSoftSh
     TEdges cover;
     const bool hasCover = shadow.cover.count >= 3 && MakeEdges(shadow.cover, &cover);
 
+    // The darkening across the blurred band, by how deep inside a pixel's
+    // centre lies: (depth + r) / 2r in kSteps steps, eased.
+    constexpr int kSteps = 64;
+    long ramp[kSteps + 1];
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        ramp[i] = static_cast<long>(t * t * (3.0 - 2.0 * t) * full + 0.5);
+    }
+    const double toStep = kSteps / (2.0 * r);
+
     const CBitmap* bg = shadow.background;
     if (bg && (!bg->data || bg->bytesPerPixel != target.bytesPerPixel))
         bg = nullptr;
     const long bpp = target.bytesPerPixel;
+    const TMasks16 masks = Masks16(target);
     long changedTop = area.bottom + 1, changedBottom = area.top - 1;
     long changedLeft = area.right + 1, changedRight = area.left - 1;
 
@@ -213,42 +228,67 @@ long DrawSoftShadow(const TPixelTarget& target, const CRect& clip, const TSoftSh
         RowSpan(edges, yc, r, &innerFirst, &innerLast);
         if (hasCover)
             RowSpan(cover, yc, shadow.coverInset, &skipFirst, &skipLast);
+        // Distance of pixel x from edge i: a[i] x + base[i].
+        double base[kOutlineMax];
+        for (int i = 0; i < edges.count; ++i)
+            base[i] = edges.b[i] * yc + edges.c[i] + edges.a[i] * 0.5;
         uint8_t* row = target.pixels + y * target.pitch;
         const uint8_t* bgRow = (bg && y < static_cast<long>(bg->height)) ? bg->data + y * bg->pitch : nullptr;
         const long bgWidth = bg ? static_cast<long>(bg->width) : 0;
-        bool touched = false;
-        for (long x = outerFirst; x <= outerLast; ++x) {
-            if (x >= skipFirst && x <= skipLast) {
-                x = skipLast;
-                continue;
-            }
-            long k = full;
-            if (x < innerFirst || x > innerLast) {
-                const double d = Inside(edges, x + 0.5, yc);
-                double s = (d + r) / (2.0 * r);
-                if (s <= 0.0)
-                    continue;
-                if (s < 1.0) {
-                    s = s * s * (3.0 - 2.0 * s);
-                    k = std::lround(s * full);
-                }
-                if (k <= 0)
-                    continue;
-            }
+        long rowFirst = outerLast + 1, rowLast = outerFirst - 1;
+        // Darkens x by k unless the table rule or the caster keeps it.
+        auto darken = [&](long x, long k) {
             uint8_t* p = row + x * bpp;
-            if (bgRow && x < bgWidth && std::memcmp(p, bgRow + x * bpp, static_cast<size_t>(bpp)) != 0)
-                continue;
+            if (bgRow && x < bgWidth) {
+                const uint8_t* q = bgRow + x * bpp;
+                if (p[0] != q[0] || p[1] != q[1] || (bpp == 3 && p[2] != q[2]))
+                    return;
+            }
             if (bpp == 2)
-                Darken16(p, 256 - k, target);
+                Darken16(p, static_cast<uint32_t>(256 - k), masks);
             else
                 Darken24(p, 256 - k);
-            touched = true;
-            changedLeft = std::min(changedLeft, x);
-            changedRight = std::max(changedRight, x);
+            rowFirst = std::min(rowFirst, x);
+            rowLast = std::max(rowLast, x);
+        };
+        auto band = [&](long from, long to) {
+            for (long x = from; x <= to; ++x) {
+                if (x >= skipFirst && x <= skipLast) {
+                    x = skipLast;
+                    continue;
+                }
+                double d = edges.a[0] * x + base[0];
+                for (int i = 1; i < edges.count; ++i)
+                    d = std::min(d, edges.a[i] * x + base[i]);
+                const double step = (d + r) * toStep;
+                if (step <= 0.5)
+                    continue;
+                const long k = step >= kSteps ? full : ramp[static_cast<int>(step + 0.5)];
+                if (k > 0)
+                    darken(x, k);
+            }
+        };
+        auto inner = [&](long from, long to) {
+            for (long x = from; x <= to; ++x) {
+                if (x >= skipFirst && x <= skipLast) {
+                    x = skipLast;
+                    continue;
+                }
+                darken(x, full);
+            }
+        };
+        if (innerFirst > innerLast || innerLast < outerFirst || innerFirst > outerLast) {
+            band(outerFirst, outerLast);
+        } else {
+            band(outerFirst, std::max(outerFirst, innerFirst) - 1);
+            inner(std::max(outerFirst, innerFirst), std::min(outerLast, innerLast));
+            band(std::min(outerLast, innerLast) + 1, outerLast);
         }
-        if (touched) {
+        if (rowFirst <= rowLast) {
             changedTop = std::min(changedTop, y);
-            changedBottom = std::max(changedBottom, y);
+            changedBottom = y;
+            changedLeft = std::min(changedLeft, rowFirst);
+            changedRight = std::max(changedRight, rowLast);
         }
     }
     if (changedTop <= changedBottom)
