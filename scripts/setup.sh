@@ -31,6 +31,8 @@ packages=(
   imagemagick
   xvfb
   xdotool
+  librsvg2-bin
+  gnome-cards-data
   x11-apps
   tinyproxy-bin
 )
