@@ -444,3 +444,40 @@ TEST_F(CCardTableTest, ExitDropsPocketsAndPictures)
     EXPECT_EQ(m_table->DrawPocket(0, 0), 0);
     EXPECT_EQ(m_table->Redraw(), 1);
 }
+
+// A sheet of real card art, the size a game's sheet has (80 x 112 cards,
+// rendered at build time from Debian's SVG deck when the machine has it).
+TEST_F(CCardTableTest, LoadsAFullSizeSheetOfRealCards)
+{
+#ifndef FELT_DEMO_CARDS
+    GTEST_SKIP() << "no rendered deck on this build machine";
+#else
+    MakeTableScreen(800, 600, 16);
+    CCardTable table;
+    ASSERT_EQ(table.Init(1, 4, 13, 13), 1);
+    ASSERT_EQ(table.SetCardSize(80, 112), 1);
+    ASSERT_EQ(table.LoadTextures(FELT_DEMO_CARDS, FELT_DEMO_BACK), 1) << glb->error.GetError(nullptr);
+    // Hearts are the third row: the middle of the ace of hearts is red,
+    // the middle of the ace of spades is not; the back is mostly blue.
+    auto middle = [](CBitmap* b) {
+        TRGBA c;
+        b->GetPixel(b->width / 2, b->height / 2, &c);
+        return c;
+    };
+    const TRGBA hearts = middle(table.GetCardTexture(2, 0));
+    const TRGBA spades = middle(table.GetCardTexture(3, 0));
+    EXPECT_GT(hearts.r, 150);
+    EXPECT_LT(hearts.g, 100);
+    EXPECT_LT(spades.r, 100);
+    long blue = 0, red = 0;
+    CBitmap* back = table.m_backTexture;
+    for (long y = 0; y < static_cast<long>(back->height); ++y)
+        for (long x = 0; x < static_cast<long>(back->width); ++x) {
+            TRGBA c;
+            back->GetPixel(x, y, &c);
+            blue += c.b;
+            red += c.r;
+        }
+    EXPECT_GT(blue, red + red / 2);
+#endif
+}
