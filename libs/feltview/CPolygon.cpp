@@ -7,6 +7,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/SGlobals.h"
 #include "feltview/CCamera.h"
+#include "feltview/xSoftShadow.h"
 
 namespace {
 
@@ -182,19 +183,13 @@ long CPolygon::IsFrontFacing() const
 
 long CPolygon::ScreenBounds(CRect* out) const
 {
-    if (!m_projected) {
+    felt::TOutline outline;
+    for (int i = 0; m_projected && i < m_outlineCount; ++i)
+        outline.Add(m_screenX[i], m_screenY[i]);
+    if (!outline.Bounds(0, out)) {
         out->Set(0, 0, -1, -1);
         return 0;
     }
-    double minX = m_screenX[0], maxX = m_screenX[0], minY = m_screenY[0], maxY = m_screenY[0];
-    for (int i = 1; i < m_outlineCount; ++i) {
-        minX = std::min(minX, m_screenX[i]);
-        maxX = std::max(maxX, m_screenX[i]);
-        minY = std::min(minY, m_screenY[i]);
-        maxY = std::max(maxY, m_screenY[i]);
-    }
-    auto px = [](double v) { return static_cast<long>(std::floor(std::clamp(v, -kFarPixels, kFarPixels))); };
-    out->Set(px(minX), px(minY), px(maxX), px(maxY));
     return 1;
 }
 

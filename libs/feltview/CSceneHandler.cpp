@@ -247,15 +247,27 @@ void CSceneHandler::Land(CObject* object)
     DrawObject(object, style);
 }
 
+std::vector<const C3DMove*> CSceneHandler::MovesToPlay(C3DMoveList* list, CObject* object, const char* who)
+{
+    if (!list) {
+        xErrorf("%s: no move list", who);
+        return {};
+    }
+    if (list->IsSequence() && !object) {
+        xErrorf("%s: no object to move", who);
+        return {};
+    }
+    std::vector<const C3DMove*> moves = list->TakeMovesToPlay();
+    if (moves.empty())
+        xErrorf("%s: the move list has nothing to play", who);
+    return moves;
+}
+
 long CSceneHandler::StartAnim(C3DMoveList* list, CObject* object)
 {
-    if (!list)
-        return xErrorf("CSceneHandler::StartAnim: no move list");
-    if (list->IsSequence() && !object)
-        return xErrorf("CSceneHandler::StartAnim: no object to move");
-    const std::vector<const C3DMove*> moves = list->TakeMovesToPlay();
+    const std::vector<const C3DMove*> moves = MovesToPlay(list, object, "CSceneHandler::StartAnim");
     if (moves.empty())
-        return xErrorf("CSceneHandler::StartAnim: the move list has nothing to play");
+        return 0;
     if (list->IsSequence()) {
         DropAnimsOf(object);
         AdoptObject(object);
@@ -282,13 +294,9 @@ long CSceneHandler::StartAnim(C3DMoveList* list, CObject* object)
 
 long CSceneHandler::DrawLastFrame(C3DMoveList* list, CObject* object)
 {
-    if (!list)
-        return xErrorf("CSceneHandler::DrawLastFrame: no move list");
-    if (list->IsSequence() && !object)
-        return xErrorf("CSceneHandler::DrawLastFrame: no object to move");
-    const std::vector<const C3DMove*> moves = list->TakeMovesToPlay();
+    const std::vector<const C3DMove*> moves = MovesToPlay(list, object, "CSceneHandler::DrawLastFrame");
     if (moves.empty())
-        return xErrorf("CSceneHandler::DrawLastFrame: the move list has nothing to play");
+        return 0;
     std::vector<CObject*> placed;
     for (const C3DMove* m : moves) {
         CObject* target = list->IsSequence() || !m->GetObject() ? object : m->GetObject();

@@ -141,6 +141,10 @@ private:
         bool ended = false;
     };
 
+    // The moves a play of the list takes (marked played), after the checks
+    // that StartAnim and DrawLastFrame share; empty (current error) when
+    // there is nothing to play.
+    std::vector<const C3DMove*> MovesToPlay(C3DMoveList* list, CObject* object, const char* who);
     void DropAnimsOf(const CObject* object);
     // Moves the animation on by frames; true when it has just ended.
     bool Advance(TAnim& anim, long frames);

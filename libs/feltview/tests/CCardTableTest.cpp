@@ -16,35 +16,6 @@
 
 class CCardTableTest : public CFeltTest {
 protected:
-    void Standard()
-    {
-        MakeTableScreen(320, 200, 24);
-        MakeTable(3);
-        m_table->GetActiveCamera()->SetPosition(0, 3, -2.5);
-        m_table->GetActiveCamera()->SetRotate(50, 0, 0);
-    }
-    // The screen point of a scene point on the table.
-    void At(double x, double z, long* sx, long* sy)
-    {
-        ASSERT_EQ(m_table->ProjectPoint2Screen(x, 0, z, sx, sy), 1);
-        *sx >>= 1;
-        *sy >>= 1;
-    }
-    TRGBA PersistentPixel(long x, long y)
-    {
-        TRGBA c;
-        m_screen->m_persistent->GetPixel(x, y, &c);
-        return c;
-    }
-    std::vector<uint8_t> Layer()
-    {
-        const SVmode& m = *m_screen->GetActiveMode();
-        return std::vector<uint8_t>(m_screen->m_persistent->data, m_screen->m_persistent->data + m.pitch * m.height);
-    }
-    void RestoreFelt()
-    {
-        m_screen->DrawBitmapPersistent(m_felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
-    }
     // A card lying face up at (x, 0, z) in pocket p.
     void Lay(long p, long id, double x, double z)
     {
@@ -201,7 +172,7 @@ TEST_F(CCardTableTest, AFifthRowHoldsOnlyItsCards)
 
 TEST_F(CCardTableTest, CardObjectsShowTheirCardOrTheBack)
 {
-    Standard();
+    MakeStandardTable(3);
     std::unique_ptr<CObject> dummy(m_table->GetCardObj(2, 8, 0.0, 0.0, 1.0, 1.0));
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->GetCardId(), 2 * 13 + 8);
@@ -218,10 +189,10 @@ TEST_F(CCardTableTest, CardObjectsShowTheirCardOrTheBack)
 
 TEST_F(CCardTableTest, HiddenCardsAndTheBackInUse)
 {
-    Standard();
+    MakeStandardTable(3);
     Lay(0, kHiddenCard, 0, 0.4);
     long x = 0, y = 0;
-    At(0, 0.4, &x, &y);
+    ScreenPoint(0, 0, 0.4, &x, &y);
     m_table->DrawPocket(0, 0);
     const TRGBA ownBack = PersistentPixel(x, y);
     EXPECT_GT(ownBack.r, ownBack.g + 60);
@@ -245,7 +216,7 @@ TEST_F(CCardTableTest, HiddenCardsAndTheBackInUse)
 
 TEST_F(CCardTableTest, ShadowsFollowTheFirstTwoSwitches)
 {
-    Standard();
+    MakeStandardTable(3);
     m_table->m_light.SetPosition(-4, 6, 4, -0.3);
     Lay(0, 5, 0, 0.4);
     CRect card;
@@ -282,7 +253,7 @@ TEST_F(CCardTableTest, ShadowsFollowTheFirstTwoSwitches)
 
 TEST_F(CCardTableTest, DrawingACardAgainDoesNotDarkenItsShadow)
 {
-    Standard();
+    MakeStandardTable(3);
     m_table->m_light.SetPosition(-4, 6, 4, -0.3);
     Lay(0, 5, -0.4, 0.4);
     Lay(0, 6, -0.1, 0.45);
@@ -309,10 +280,10 @@ TEST_F(CCardTableTest, DrawingACardAgainDoesNotDarkenItsShadow)
 
 TEST_F(CCardTableTest, TheThirdSwitchDrawsOntoTheScreenAtOnce)
 {
-    Standard();
+    MakeStandardTable(3);
     Lay(0, 9, 0, 0.4);
     long x = 0, y = 0;
-    At(0, 0.4, &x, &y);
+    ScreenPoint(0, 0, 0.4, &x, &y);
     const TRGBA felt = Pixel(x, y);
     m_table->DrawPocket(0, 0);
     EXPECT_EQ(Pixel(x, y), felt);
@@ -342,7 +313,7 @@ TEST_F(CCardTableTest, TheThirdSwitchDrawsOntoTheScreenAtOnce)
 
 TEST_F(CCardTableTest, RedrawFollowsThePocketOrder)
 {
-    Standard();
+    MakeStandardTable(3);
     // The ten of hearts and the ace of clubs lying across each other.
     Lay(0, 2 * 13 + 9, 0, 0.4);
     Lay(1, 0, 0.15, 0.45);
@@ -371,7 +342,7 @@ TEST_F(CCardTableTest, RedrawFollowsThePocketOrder)
 
 TEST_F(CCardTableTest, DrawingKeepsToTheScreensClip)
 {
-    Standard();
+    MakeStandardTable(3);
     Lay(0, 4, 0, 0.4);
     CRect card;
     m_table->GetPocket(0)->GetClip(1, &card);
@@ -435,7 +406,7 @@ TEST_F(CCardTableTest, AFarCardShowsItsPictureAveragedNotGlittering)
 
 TEST_F(CCardTableTest, ExitDropsPocketsAndPictures)
 {
-    Standard();
+    MakeStandardTable(3);
     Lay(0, 3, 0, 0);
     ASSERT_EQ(m_table->Exit(), 1);
     EXPECT_EQ(m_table->GetNumPockets(), 0);

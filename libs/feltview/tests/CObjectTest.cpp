@@ -54,8 +54,25 @@ protected:
         m_scene->DrawObject(o, style);
     }
 
+    // A lamp straight above the origin, a camera looking straight down at
+    // it, and a 2 x 2 square lying at height y under them.
+    void SquareUnderTheLamp(double y, double opacity)
+    {
+        m_lamp.SetPosition(0, 100, 0, 0);
+        m_lamp.m_shadowOpacity = opacity;
+        m_eye.SetPosition(0, 10, 0);
+        m_eye.SetRotate(90, 0, 0);
+        m_square.Set3D(-1, 1, 0, 1, 1, 0, 1, -1, 0, -1, -1, 0);
+        m_square.SetRotate(-90, 0, 0);
+        m_square.SetPosition(0, y, 0);
+        m_square.RotatePolygon();
+    }
+
     std::unique_ptr<CSceneHandler> m_scene;
     std::unique_ptr<CBitmap> m_texture;
+    CLight m_lamp;
+    CCamera m_eye;
+    CPolygon m_square;
 };
 
 TEST_F(CObjectTest, ACloneIsAnIndependentCopy)
@@ -186,21 +203,10 @@ TEST_F(CObjectTest, TheFifthSwitchDrawsSolidsNearestLast)
 
 TEST_F(CObjectTest, AShadowIsSoftAtItsEdgeAndFullInside)
 {
-    CLight light;
-    light.SetPosition(0, 100, 0, 0);
-    light.m_shadowSoftness = 3;
-    light.m_shadowOpacity = 0.5;
-    CCamera camera;
-    camera.SetPosition(0, 10, 0);
-    camera.SetRotate(90, 0, 0);
-    // A square just above the surface, straight under the lamp.
-    CPolygon square;
-    square.Set3D(-1, 1, 0, 1, 1, 0, 1, -1, 0, -1, -1, 0);
-    square.SetRotate(-90, 0, 0);
-    square.SetPosition(0, 0.001, 0);
-    square.RotatePolygon();
+    SquareUnderTheLamp(0.001, 0.5);
+    m_lamp.m_shadowSoftness = 3;
     shadow s;
-    ASSERT_EQ(s.Calc(&square, &light, &camera), 1);
+    ASSERT_EQ(s.Calc(&m_square, &m_lamp, &m_eye), 1);
     m_screen->DrawBitmapScreen(m_felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
     ASSERT_EQ(s.DrawScreen(), 1);
     // Along a row through the middle: full darkness inside, then a
@@ -223,26 +229,18 @@ TEST_F(CObjectTest, AShadowIsSoftAtItsEdgeAndFullInside)
     EXPECT_GE(soft, 3);
 
     // Above the lamp: no shadow.
-    square.ResetCoords();
-    square.SetPosition(0, 150, 0);
-    square.RotatePolygon();
-    EXPECT_EQ(s.Calc(&square, &light, &camera), 0);
+    m_square.ResetCoords();
+    m_square.SetPosition(0, 150, 0);
+    m_square.RotatePolygon();
+    EXPECT_EQ(s.Calc(&m_square, &m_lamp, &m_eye), 0);
     EXPECT_EQ(s.DrawScreen(), 0);
 }
 
 TEST_F(CObjectTest, AShadowKeepsToTheClipAndToTheTable)
 {
-    CLight light;
-    light.SetPosition(0, 100, 0, 0);
-    CCamera camera;
-    camera.SetPosition(0, 10, 0);
-    camera.SetRotate(90, 0, 0);
-    CPolygon square;
-    square.Set3D(-1, 1, 0, 1, 1, 0, 1, -1, 0, -1, -1, 0);
-    square.SetRotate(-90, 0, 0);
-    square.RotatePolygon();
+    SquareUnderTheLamp(0, 0.42);
     shadow s;
-    ASSERT_EQ(s.Calc(&square, &light, &camera), 1);
+    ASSERT_EQ(s.Calc(&m_square, &m_lamp, &m_eye), 1);
     m_screen->DrawBitmapScreen(m_felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
     // Something that is not the table lies at (110, 100).
     m_screen->FillRect(108, 98, 5, 5, TRGBA(250, 250, 250));
@@ -271,18 +269,9 @@ TEST_F(CObjectTest, ShadowsDarkenEachChannelOfA565Screen)
     mode.windowKind = kModeWindow;
     CMemScreen& s = MakeScreenMode(mode);
     s.FillRect(0, 0, 64, 64, TRGBA(248, 252, 248));
-    CLight light;
-    light.SetPosition(0, 100, 0, 0);
-    light.m_shadowOpacity = 0.5;
-    CCamera camera;
-    camera.SetPosition(0, 10, 0);
-    camera.SetRotate(90, 0, 0);
-    CPolygon square;
-    square.Set3D(-1, 1, 0, 1, 1, 0, 1, -1, 0, -1, -1, 0);
-    square.SetRotate(-90, 0, 0);
-    square.RotatePolygon();
+    SquareUnderTheLamp(0, 0.5);
     shadow sh;
-    ASSERT_EQ(sh.Calc(&square, &light, &camera), 1);
+    ASSERT_EQ(sh.Calc(&m_square, &m_lamp, &m_eye), 1);
     sh.DrawScreen();
     const uint8_t* p = s.LockScreenBuffer() + 32 * mode.pitch + 32 * 2;
     const uint16_t v = static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -18,10 +18,7 @@ protected:
     void SetUp() override
     {
         CFeltTest::SetUp();
-        MakeTableScreen(320, 200, 24);
-        MakeTable(3);
-        m_table->GetActiveCamera()->SetPosition(0, 3, -2.5);
-        m_table->GetActiveCamera()->SetRotate(50, 0, 0);
+        MakeStandardTable(3);
         m_pocket = m_table->GetPocket(0);
     }
     void TearDown() override

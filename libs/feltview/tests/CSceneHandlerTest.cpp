@@ -18,10 +18,7 @@ protected:
     void SetUp() override
     {
         CFeltTest::SetUp();
-        MakeTableScreen(320, 200, 24);
-        MakeTable(1);
-        m_table->GetActiveCamera()->SetPosition(0, 3, -2.5);
-        m_table->GetActiveCamera()->SetRotate(50, 0, 0);
+        MakeStandardTable(1);
     }
     void TearDown() override
     {
@@ -68,21 +65,6 @@ protected:
         Pass(ticks);
         m_table->Handler();
     }
-    TRGBA PersistentPixel(long x, long y)
-    {
-        TRGBA c;
-        m_screen->m_persistent->GetPixel(x, y, &c);
-        return c;
-    }
-    // The screen point of a scene point.
-    void At(double x, double y, double z, long* sx, long* sy)
-    {
-        ASSERT_EQ(m_table->ProjectPoint2Screen(x, y, z, sx, sy), 1);
-        *sx >>= 1;
-        *sy >>= 1;
-    }
-    bool IsFelt(TRGBA c) const { return c.g > c.r + 30 && c.g > c.b + 10; }
-
     std::vector<std::unique_ptr<CObject>> m_objects;
     std::vector<std::unique_ptr<C3DMove>> m_moves;
     std::vector<std::unique_ptr<C3DMoveList>> m_lists;
@@ -224,7 +206,7 @@ TEST_F(CSceneHandlerTest, DrawLastFrameEqualsTheLastFrameOfStartAnim)
     EXPECT_NE(playedLayer, felt);
 
     // The same table again, the card put at its end at once.
-    s.DrawBitmapPersistent(m_felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
+    RestoreFelt();
     Pass();
     ASSERT_EQ(persistent(), felt);
     CObject* placed = Card(2, 11);
@@ -242,7 +224,7 @@ TEST_F(CSceneHandlerTest, AnEndedMoveLandsInThePersistentPicture)
     CObject* card = Card(3, 0);
     m_table->StartAnim(List({ Slide(-1, 0, 3, false) }), card);
     long x = 0, y = 0;
-    At(0, 0, 0.5, &x, &y);
+    ScreenPoint(0, 0, 0.5, &x, &y);
     Frame();
     Frame();
     EXPECT_TRUE(IsFelt(PersistentPixel(x, y)));
@@ -262,7 +244,7 @@ TEST_F(CSceneHandlerTest, TheThirdAndFourthSwitchesKeepAnEndedMoveOnTheScreen)
         CObject* card = Card(3, 0);
         m_table->StartAnim(List({ Slide(-1, 0, 2, false) }), card);
         long x = 0, y = 0;
-        At(0, 0, 0.5, &x, &y);
+        ScreenPoint(0, 0, 0.5, &x, &y);
         Frame();
         Frame();
         EXPECT_EQ(m_table->IsAnyPolyAnim(), 0);

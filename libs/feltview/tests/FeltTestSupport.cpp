@@ -50,8 +50,7 @@ void CFeltTest::MakeTable(long pockets, long cardWidth, long cardHeight)
     ASSERT_EQ(m_table->SetCardSize(cardWidth, cardHeight), 1);
     ASSERT_EQ(m_table->SetCardDimension(0.7, 1.0), 1);
     ASSERT_EQ(m_table->LoadTextures("cards.bmp", "back.bmp"), 1) << glb->error.GetError(nullptr);
-    // Looking down at the table from above the player's edge.
-    m_table->GetActiveCamera()->SetPosition(0, 6, -5);
+    m_table->GetActiveCamera()->SetPosition(0, 3, -2.5);
     m_table->GetActiveCamera()->SetRotate(50, 0, 0);
     m_table->m_light.SetPosition(-6, 14, 4, -0.04);
     if (m_felt)
@@ -62,4 +61,35 @@ void CFeltTest::Pass(long ticks)
 {
     FakeClock::Advance(static_cast<uint32_t>(20 * ticks));
     xHandler();
+}
+
+void CFeltTest::MakeStandardTable(long pockets)
+{
+    MakeTableScreen(320, 200, 24);
+    MakeTable(pockets);
+}
+
+void CFeltTest::ScreenPoint(double x, double y, double z, long* sx, long* sy)
+{
+    ASSERT_EQ(m_table->ProjectPoint2Screen(x, y, z, sx, sy), 1);
+    *sx >>= 1;
+    *sy >>= 1;
+}
+
+TRGBA CFeltTest::PersistentPixel(long x, long y)
+{
+    TRGBA c;
+    m_screen->m_persistent->GetPixel(x, y, &c);
+    return c;
+}
+
+std::vector<uint8_t> CFeltTest::Layer()
+{
+    const SVmode& m = *m_screen->GetActiveMode();
+    return std::vector<uint8_t>(m_screen->m_persistent->data, m_screen->m_persistent->data + m.pitch * m.height);
+}
+
+void CFeltTest::RestoreFelt()
+{
+    m_screen->DrawBitmapPersistent(m_felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScreenTestSupport.h"
 #include "corekit/ansi/CBitmap.h"
@@ -23,8 +24,20 @@ protected:
     // back.bmp in the scratch folder.
     void WriteCardFiles(long cardWidth, long cardHeight);
     // A card table of the given pockets, sheet files written and loaded, a
-    // camera above the table looking down at it, the lamp above-left.
+    // camera above the player's edge looking down at the table, the lamp
+    // above-left.
     void MakeTable(long pockets, long cardWidth = 48, long cardHeight = 68);
+    // The usual scene of the tests: a 320 x 200 screen at 24 bits with the
+    // felt, and MakeTable (pockets).
+    void MakeStandardTable(long pockets);
+    // The pixel a scene point falls on.
+    void ScreenPoint(double x, double y, double z, long* sx, long* sy);
+    TRGBA PersistentPixel(long x, long y);
+    // The whole persistent picture, byte by byte.
+    std::vector<uint8_t> Layer();
+    // Draws the felt over the whole persistent picture again.
+    void RestoreFelt();
+    static bool IsFelt(TRGBA c) { return c.g > c.r + 30 && c.g > c.b + 10; }
     // One pass of the main loop with time passing: the fake clock moves on
     // by the update time and the framework's handler runs (present, restore).
     void Pass(long ticks = 1);
