@@ -74,44 +74,36 @@ inline TMat3 Multiply(const TMat3& a, const TMat3& b)
     return r;
 }
 
-// The turn about x: y' = y cos a + z sin a, z' = z cos a - y sin a. A card
-// whose face looks along -z lies face up after -90 and face down after 90.
-inline TMat3 RotX(double degrees)
+// A turn in the plane of axes a and b: a' = a cos + b sin, b' = b cos - a sin.
+inline TMat3 Turn(int a, int b, double degrees)
 {
     const double c = std::cos(degrees * kDegree);
     const double s = std::sin(degrees * kDegree);
     TMat3 r;
-    r.m[1][1] = c;
-    r.m[1][2] = s;
-    r.m[2][1] = -s;
-    r.m[2][2] = c;
+    r.m[a][a] = c;
+    r.m[a][b] = s;
+    r.m[b][a] = -s;
+    r.m[b][b] = c;
     return r;
+}
+
+// The turn about x: y' = y cos a + z sin a, z' = z cos a - y sin a. A card
+// whose face looks along -z lies face up after -90 and face down after 90.
+inline TMat3 RotX(double degrees)
+{
+    return Turn(1, 2, degrees);
 }
 
 // The turn about y: x' = x cos a + z sin a, z' = z cos a - x sin a.
 inline TMat3 RotY(double degrees)
 {
-    const double c = std::cos(degrees * kDegree);
-    const double s = std::sin(degrees * kDegree);
-    TMat3 r;
-    r.m[0][0] = c;
-    r.m[0][2] = s;
-    r.m[2][0] = -s;
-    r.m[2][2] = c;
-    return r;
+    return Turn(0, 2, degrees);
 }
 
-// The turn about z: x' = x cos a - y sin a, y' = x sin a + y cos a.
+// The turn about z: x' = x cos a - y sin a, y' = y cos a + x sin a.
 inline TMat3 RotZ(double degrees)
 {
-    const double c = std::cos(degrees * kDegree);
-    const double s = std::sin(degrees * kDegree);
-    TMat3 r;
-    r.m[0][0] = c;
-    r.m[0][1] = -s;
-    r.m[1][0] = s;
-    r.m[1][1] = c;
-    return r;
+    return Turn(1, 0, degrees);
 }
 
 // An object's turn: first about its own z (a spin in its plane), then about
