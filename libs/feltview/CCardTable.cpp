@@ -107,8 +107,8 @@ long CCardTable::Init(long pockets, long rows, long columns, long lastRowCards)
         return xErrorf("CCardTable::Init: %ld pockets", pockets);
     if (rows < 1 || rows > kMaxSheetSide || columns < 1 || columns > kMaxSheetSide || lastRowCards < 1
         || lastRowCards > columns)
-        return xErrorf(
-            "CCardTable::Init: a sheet of %ld rows of %ld cards, %ld in the last, holds no cards", rows, columns, lastRowCards);
+        return xErrorf("CCardTable::Init: a sheet of %ld rows of %ld cards, %ld in the last, holds no cards", rows,
+            columns, lastRowCards);
     m_sheetRows = rows;
     m_sheetColumns = columns;
     m_lastRowCards = lastRowCards;
@@ -206,7 +206,8 @@ long CCardTable::LoadTextures(const char* sheetFile, const char* backFile)
     const long h = m_cardHeightPixels > 0 ? m_cardHeightPixels : static_cast<long>(sheet.height) / m_sheetRows;
     if (w < 1 || h < 1 || static_cast<long>(sheet.width) < w * m_sheetColumns
         || static_cast<long>(sheet.height) < h * m_sheetRows)
-        return xErrorf("CCardTable::LoadTextures: the card sheet %s (%u x %u) is smaller than %ld x %ld cards of %ld x %ld",
+        return xErrorf(
+            "CCardTable::LoadTextures: the card sheet %s (%u x %u) is smaller than %ld x %ld cards of %ld x %ld",
             sheetFile, sheet.width, sheet.height, m_sheetColumns, m_sheetRows, w, h);
     if (!screen->MakeScreenFormat(&sheet, 1))
         return xErrorf("CCardTable::LoadTextures: unable to convert the card sheet %s", sheetFile);

@@ -212,8 +212,8 @@ const CBitmap* CPolygon::PickLevel(bool filtered) const
     const double ratio = std::min(texW / std::max(across, 1.0), texH / std::max(down, 1.0)) / wanted;
     if (!(ratio > 1.0))
         return best;
-    const long level = std::clamp<long>(static_cast<long>(std::floor(std::log2(ratio) + 0.3)), 0,
-        static_cast<long>(m_levels.size()) - 1);
+    const long level = std::clamp<long>(
+        static_cast<long>(std::floor(std::log2(ratio) + 0.3)), 0, static_cast<long>(m_levels.size()) - 1);
     return m_levels[static_cast<size_t>(level)];
 }
 

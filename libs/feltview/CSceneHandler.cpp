@@ -115,20 +115,20 @@ void CSceneHandler::ForgetObject(CObject* object)
 
 void CSceneHandler::DropAnimsOf(const CObject* object)
 {
-    m_anims.erase(std::remove_if(m_anims.begin(), m_anims.end(), [object](const TAnim& a) { return a.object == object; }),
+    m_anims.erase(
+        std::remove_if(m_anims.begin(), m_anims.end(), [object](const TAnim& a) { return a.object == object; }),
         m_anims.end());
 }
 
 long CSceneHandler::IsMoving(const CObject* object) const
 {
-    return std::any_of(m_anims.begin(), m_anims.end(), [object](const TAnim& a) { return a.object == object && !a.ended; })
+    return std::any_of(
+               m_anims.begin(), m_anims.end(), [object](const TAnim& a) { return a.object == object && !a.ended; })
         ? 1
         : 0;
 }
 
-void CSceneHandler::PrepareObject(CObject* /*object*/)
-{
-}
+void CSceneHandler::PrepareObject(CObject* /*object*/) { }
 
 void CSceneHandler::Place(CObject* object)
 {
@@ -192,7 +192,8 @@ long CSceneHandler::DrawObject(CObject* object, const TDrawStyle& style)
         drawn.push_back(p);
     }
     if (solid)
-        std::stable_sort(drawn.begin(), drawn.end(), [](const CPolygon* a, const CPolygon* b) { return a->Depth() > b->Depth(); });
+        std::stable_sort(
+            drawn.begin(), drawn.end(), [](const CPolygon* a, const CPolygon* b) { return a->Depth() > b->Depth(); });
 
     CPolygonModeKeeper keep(screen);
     for (int pass = 0; pass < 2; ++pass) {

@@ -60,7 +60,8 @@ public:
 
     void RoundRect(double x0, double y0, double x1, double y1, double radius, TColour c)
     {
-        Paint(x0, y0, x1, y1,
+        Paint(
+            x0, y0, x1, y1,
             [=](double x, double y) {
                 if (x < x0 || x > x1 || y < y0 || y > y1)
                     return false;
@@ -181,7 +182,8 @@ void Text(CCanvas& c, const std::string& text, double x, double y, double cell, 
                     gx = x - (i * advance + (col + 1) * cell);
                     gy = y - (row + 1) * cell;
                 }
-                c.Paint(gx, gy, gx + cell, gy + cell,
+                c.Paint(
+                    gx, gy, gx + cell, gy + cell,
                     [=](double px, double py) { return px >= gx && px < gx + cell && py >= gy && py < gy + cell; },
                     colour);
             }
@@ -191,7 +193,8 @@ void Text(CCanvas& c, const std::string& text, double x, double y, double cell, 
 void Pip(CCanvas& c, long suit, double cx, double cy, double size, bool flipped, TColour colour)
 {
     const double h = size / 2;
-    c.Paint(cx - h, cy - h, cx + h, cy + h,
+    c.Paint(
+        cx - h, cy - h, cx + h, cy + h,
         [=](double x, double y) {
             const double u = (x - cx) / size;
             const double v = (y - cy) / size;
@@ -283,7 +286,8 @@ void PaintBack(CCanvas& c, double ox, double oy, double w, double h)
     const TColour light { 214, 70, 70 };
     c.RoundRect(ox + m, oy + m, ox + w - m, oy + h - m, radius * 0.5, dark);
     const double step = std::max(3.0, w / 9.0);
-    c.Paint(ox + m, oy + m, ox + w - m, oy + h - m,
+    c.Paint(
+        ox + m, oy + m, ox + w - m, oy + h - m,
         [=](double x, double y) {
             if (x < ox + m + 1 || x > ox + w - m - 1 || y < oy + m + 1 || y > oy + h - m - 1)
                 return false;
@@ -347,7 +351,8 @@ std::unique_ptr<CBitmap> PaintFelt(long width, long height)
     const double r0 = height * 0.9;
     const double ax = width / 2.0;
     const double ay = -height * 0.25;
-    c.Paint(0, 0, width, height,
+    c.Paint(
+        0, 0, width, height,
         [=](double x, double y) {
             const double d = std::hypot(x - ax, y - ay);
             return d >= r0 && d <= r0 + std::max(1.5, height / 240.0);

@@ -77,8 +77,8 @@ TEST_F(CCameraTest, ProjectsLikeTheReferenceCamera)
         camera.SetRotate(c.pitch, c.yaw, 0);
         double sx = 0, sy = 0;
         ASSERT_EQ(camera.ProjectToScreen({ c.point[0], c.point[1], c.point[2] }, &sx, &sy, nullptr), 1) << c.name;
-        const TRef want = Reference(c.eye[0], c.eye[1], c.eye[2], c.pitch, c.yaw, c.point[0], c.point[1], c.point[2],
-            800, 600, 60, 46.826766);
+        const TRef want = Reference(
+            c.eye[0], c.eye[1], c.eye[2], c.pitch, c.yaw, c.point[0], c.point[1], c.point[2], 800, 600, 60, 46.826766);
         EXPECT_NEAR(sx, want.x, 1e-6) << c.name;
         EXPECT_NEAR(sy, want.y, 1e-6) << c.name;
     }
