@@ -333,20 +333,25 @@ void CCardTable::PrepareObject(CObject* object)
     back->SetCornerCut(cut);
     back->SetCastsShadow(0);
 
-    std::vector<CBitmap*> backLevels;
-    if (m_backTexture && !m_back.levels.empty() && m_backTexture == m_back.levels.front())
-        backLevels = m_back.levels;
-    else if (m_backTexture)
-        backLevels.push_back(m_backTexture);
+    // The table's own back comes with its smaller copies; a game's own back
+    // is used as it is.
+    CBitmap* const* backLevels = &m_backTexture;
+    long backCount = m_backTexture ? 1 : 0;
+    if (m_backTexture && !m_back.levels.empty() && m_backTexture == m_back.levels.front()) {
+        backLevels = m_back.levels.data();
+        backCount = static_cast<long>(m_back.levels.size());
+    }
     const std::vector<CBitmap*>& faceLevels = FaceLevels(object->m_cardId);
     const bool showsFace = object->m_cardId != kCardBackOnly && !faceLevels.empty();
-    const std::vector<CBitmap*>& front = showsFace ? faceLevels : backLevels;
-    face->SetTexture(nullptr, 0, 0, 1, 1);
-    if (showsFace)
+    if (showsFace) {
         face->SetTexture(nullptr, object->m_faceU0, object->m_faceV0, object->m_faceU1, object->m_faceV1);
-    face->SetTextureLevels(front.data(), static_cast<long>(front.size()));
+        face->SetTextureLevels(faceLevels.data(), static_cast<long>(faceLevels.size()));
+    } else {
+        face->SetTexture(nullptr, 0, 0, 1, 1);
+        face->SetTextureLevels(backLevels, backCount);
+    }
     back->SetTexture(nullptr, 0, 0, 1, 1);
-    back->SetTextureLevels(backLevels.data(), static_cast<long>(backLevels.size()));
+    back->SetTextureLevels(backLevels, backCount);
 }
 
 long CCardTable::DrawCards(CPocket* pocket, long first, long last, long flags)

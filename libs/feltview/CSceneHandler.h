@@ -24,7 +24,8 @@
 // ends.
 //
 // The drawing switches, m_drawSwitch[0 .. 4] ("first" to "fifth"), are set
-// and cleared by the games around their drawing; they hold 1 or 0:
+// and cleared by the games around their drawing; they hold 1 or 0. Games
+// that speak of three drawing words mean the first three.
 //  [0] first, kDrawShadows (initially 1): objects cast their soft drop
 //      shadow from the light. Off for cards lifted towards the camera or
 //      standing on a machine's screen.
@@ -44,8 +45,8 @@
 // Shadows drawn into the persistent picture (by landings and the drawing
 // operations) fall only on pixels that still show the table picture given
 // to CCardTable::SetPersistent, so a card drawn again over itself never
-// darkens its shadow twice; the shadows of moving objects fall on
-// everything.
+// darkens its shadow twice (its smoothed rim only takes a little more of
+// the card's colour); the shadows of moving objects fall on everything.
 
 #include <unordered_set>
 #include <vector>
