@@ -1,0 +1,216 @@
+#include "corekit/gui/CButton.h"
+
+#include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CKeyboardBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiDraw.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+// Letter hot keys match the letter typed with or without Shift: the
+// keyboard queues the character, and the key names give capitals.
+bool IsHotKey(uint16_t hotkey, uint16_t key)
+{
+    if (hotkey == 0)
+        return false;
+    auto fold = [](uint16_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint16_t>(k - 'a' + 'A') : k; };
+    return fold(hotkey) == fold(key);
+}
+
+} // namespace
+
+long CButton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
+{
+    m_id = static_cast<int32_t>(id);
+    m_x = static_cast<int32_t>(x);
+    m_y = static_cast<int32_t>(y);
+    m_width = static_cast<int32_t>(w);
+    m_height = static_cast<int32_t>(h);
+    m_hotkey = static_cast<uint16_t>(hotkey);
+    m_flags = static_cast<int32_t>(flags);
+    m_look.bevelSize = 1;
+    m_look.bitmapX = 0;
+    m_look.bitmapY = 0;
+    SetText(text);
+    m_mouseArea.SetXYWH(x, y, w, h);
+    m_arming = kArmIdle;
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (manager)
+        TakeDefaults(manager->m_defaultButton);
+    UseButtonCursor();
+    if (manager && manager->m_buttonTemplate)
+        Copy(manager->m_buttonTemplate);
+    return 1;
+}
+
+long CButton::SetDefault()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->m_buttonTemplate = this;
+    return 1;
+}
+
+bool CButton::IsOnButton(long x, long y) const
+{
+    if (!m_mouseArea.IsPntInRect(x, y))
+        return false;
+    const long transparentBitmap = CNTRL_TRANSPARENT | CNTRL_HASBITMAP | CNTRL_BMTRANS;
+    if ((m_flags & transparentBitmap) != transparentBitmap || (m_flags & (CNTRL_EXTRUDED | CNTRL_BTNTRANSCLICK)))
+        return true;
+    const CBitmap* bitmap = m_look.bitmaps[0];
+    if (!bitmap || !bitmap->data)
+        return false;
+    const long px = x - m_x;
+    const long py = y - m_y;
+    if (px < 0 || py < 0 || px >= static_cast<long>(bitmap->width) || py >= static_cast<long>(bitmap->height))
+        return false;
+    const uint8_t* key = bitmap->data;
+    const uint8_t* pixel = bitmap->data + py * bitmap->pitch + px * bitmap->bytesPerPixel;
+    if (bitmap->depth == 16)
+        return !(pixel[0] == key[0] && pixel[1] == key[1]);
+    if (bitmap->depth == 24)
+        return !(pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2]);
+    return true;
+}
+
+long CButton::GuiMsgHandler(long type, long x, long y, long value, void* /*data*/)
+{
+    if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
+        return 0;
+    if (type == kGuiKey) {
+        const auto* key = reinterpret_cast<const TQueueChar*>(value);
+        if (!key || !IsHotKey(m_hotkey, key->key))
+            return 0;
+        if (key->flags & kKeyFlagDown) {
+            m_pendingState = XGUI_PRESSED;
+            if (SendEvent(kGuiPressed))
+                m_arming = kArmHotKey;
+            return 1;
+        }
+        if (m_arming != kArmHotKey)
+            return 0;
+        m_pendingState = XGUI_RELEASED;
+        if (SendEvent(kGuiReleased))
+            m_arming = kArmIdle;
+        return 1;
+    }
+    if (type != kGuiMouse)
+        return 0;
+    const bool leftDown = (value & 0xFF) == 1;
+    // A button of an inactive window keeps no highlight unless its window
+    // highlights while inactive.
+    const bool mayHighlight = WindowActive() || m_highlightInactive;
+    bool acted = false;
+    if (m_arming != kArmHotKey) {
+        if (IsOnButton(x, y)) {
+            if (m_state != XGUI_PRESSED && !leftDown) {
+                acted = true;
+                if (mayHighlight) {
+                    m_pendingState = XGUI_HIGHLIGHT;
+                    if (m_state == XGUI_RELEASED && !SendEvent(kGuiHighlighted))
+                        return 1;
+                }
+            }
+            if (m_arming == kArmIdle && !leftDown)
+                m_arming = kArmArmed;
+            if (m_arming == kArmArmed) {
+                if (leftDown) {
+                    m_pendingState = XGUI_PRESSED;
+                    acted = true;
+                    if (!SendEvent(kGuiPressed))
+                        return 1;
+                } else if (m_state == XGUI_PRESSED) {
+                    m_pendingState = XGUI_HIGHLIGHT;
+                    acted = true;
+                    if (!SendEvent(kGuiReleased))
+                        return 1;
+                }
+            }
+        } else {
+            if (m_state == XGUI_PRESSED) {
+                m_pendingState = XGUI_HIGHLIGHT;
+                acted = true;
+            }
+            if (leftDown) {
+                if (m_state == XGUI_HIGHLIGHT && m_arming != kArmArmed) {
+                    m_pendingState = XGUI_RELEASED;
+                    acted = true;
+                    if (!SendEvent(kGuiHighlightLost))
+                        return 1;
+                }
+            } else {
+                if (m_state == XGUI_HIGHLIGHT && !SendEvent(kGuiHighlightLost))
+                    return 1;
+                m_pendingState = XGUI_RELEASED;
+                m_arming = kArmIdle;
+            }
+        }
+    }
+    if (!mayHighlight && m_pendingState == XGUI_HIGHLIGHT) {
+        m_pendingState = XGUI_RELEASED;
+        if (m_state == XGUI_HIGHLIGHT && !SendEvent(kGuiHighlightLost))
+            return 1;
+    }
+    Invalidate();
+    return acted ? 1 : 0;
+}
+
+CRect CButton::InnerArea(long x, long y) const
+{
+    CRect inner;
+    inner.SetXYWH(x + m_x, y + m_y, m_width, m_height);
+    if (m_flags & CNTRL_EXTRUDED)
+        inner.Inflate(-m_look.bevelSize, -m_look.bevelSize);
+    return inner;
+}
+
+long CButton::Draw(long x, long y, long page)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || m_state == XGUI_HIDDEN)
+        return CControlBase::Draw(x, y, page);
+    screen->PushClip();
+    TCntrlColor* scheme = StateColors(m_state);
+    const long cx = x + m_x;
+    const long cy = y + m_y;
+    if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
+        screen->FillRect(cx, cy, m_width, m_height, scheme->color[2]);
+    if (scheme && (m_flags & CNTRL_EXTRUDED))
+        DrawExtruded(x, y, scheme);
+    const CRect inner = InnerArea(x, y);
+    if (m_flags & CNTRL_HASBITMAP) {
+        CRect area = inner;
+        area.left += m_look.bitmapX;
+        area.top += m_look.bitmapY;
+        DrawBitmapIn(StateBitmap(m_state), area);
+    }
+    if (m_text) {
+        const long shift = m_state == XGUI_PRESSED ? 1 : 0;
+        long flags = 0;
+        if (m_flags & CNTRL_CENTERH)
+            flags |= kTextCentre;
+        if (m_flags & CNTRL_CENTERV)
+            flags |= kTextCentreV;
+        if (m_flags & CNTRL_NOWORDWRAP)
+            flags |= kTextOneLine;
+        screen->SetSubClip(inner.left, inner.top, inner.right, inner.bottom);
+        DrawText(inner.left + shift, inner.top + shift, inner.Width() + 1, inner.Height() + 1, flags);
+    }
+    screen->PopClip();
+    return CControlBase::Draw(x, y, page);
+}
+
+long CButton::DrawExtruded(long x, long y, TCntrlColor* scheme)
+{
+    if (!scheme)
+        return 1;
+    const long cx = x + m_x;
+    const long cy = y + m_y;
+    if (m_flags & CNTRL_BUTTONBORDER)
+        xDrawOutline(cx - 1, cy - 1, m_width + 2, m_height + 2, scheme->color[0]);
+    xDrawBevel(cx, cy, m_width, m_height, m_look.bevelSize, *scheme, kRaisedInks);
+    return 1;
+}

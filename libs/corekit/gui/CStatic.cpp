@@ -1,0 +1,98 @@
+#include "corekit/gui/CStatic.h"
+
+#include "corekit/CFont.h"
+#include "corekit/base/CKeyboardBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiDraw.h"
+#include "corekit/win/SGlobals.h"
+
+long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long flags)
+{
+    m_id = kStaticId;
+    m_x = static_cast<int32_t>(x);
+    m_y = static_cast<int32_t>(y);
+    m_width = static_cast<int32_t>(w);
+    m_height = static_cast<int32_t>(h);
+    m_hotkey = 0;
+    m_flags = static_cast<int32_t>(flags);
+    m_look.bevelSize = 1;
+    m_look.bitmapX = 0;
+    m_look.bitmapY = 0;
+    SetText(text);
+    m_mouseArea.SetXYWH(x, y, w, h);
+    m_arming = kArmIdle;
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (manager)
+        TakeDefaults(manager->m_defaultButton);
+    UseDefaultCursor();
+    if (manager && manager->m_staticTemplate)
+        Copy(manager->m_staticTemplate);
+    return 1;
+}
+
+long CStatic::SetDefault()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->m_staticTemplate = this;
+    return 1;
+}
+
+long CStatic::GuiMsgHandler(long type, long x, long y, long value, void* /*data*/)
+{
+    if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
+        return 0;
+    if (type == kGuiMouse)
+        return m_mouseArea.IsPntInRect(x, y) ? 1 : 0;
+    if (type != kGuiKey)
+        return 0;
+    const auto* key = reinterpret_cast<const TQueueChar*>(value);
+    if (!key || m_hotkey == 0 || key->key != m_hotkey)
+        return 0;
+    if (key->flags & kKeyFlagDown) {
+        m_pendingState = XGUI_RELEASED;
+        m_arming = kArmHotKey;
+        return 1;
+    }
+    if (m_arming != kArmHotKey)
+        return 0;
+    m_pendingState = XGUI_RELEASED;
+    m_arming = kArmIdle;
+    return 1;
+}
+
+long CStatic::Draw(long x, long y, long page)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || m_state == XGUI_HIDDEN)
+        return CControlBase::Draw(x, y, page);
+    const TCntrlColor* scheme = m_look.colors[0];
+    const long cx = x + m_x;
+    const long cy = y + m_y;
+    if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
+        screen->FillRect(cx, cy, m_width, m_height, scheme->color[2]);
+    if (m_flags & CNTRL_ALPHA)
+        screen->FillRectAlpha(cx, cy, m_width, m_height, m_look.alpha);
+    if (m_flags & CNTRL_HASBITMAP)
+        DrawBitmap(m_look.bitmaps[0], cx, cy);
+    if (scheme && (m_flags & CNTRL_EXTRUDED))
+        xDrawBevel(cx, cy, m_width, m_height, m_look.bevelSize, *scheme, kSunkenInks);
+    if (m_text && *m_text) {
+        CRect area;
+        area.SetXYWH(cx, cy, m_width, m_height);
+        if (m_flags & CNTRL_EXTRUDED)
+            area.Inflate(-(m_look.bevelSize + 1), -(m_look.bevelSize + 1));
+        long flags = 0;
+        if (m_flags & CNTRL_CENTERH)
+            flags |= kTextCentre;
+        if (m_flags & CNTRL_CENTERV)
+            flags |= kTextCentreV;
+        if (m_flags & CNTRL_NOWORDWRAP)
+            flags |= kTextOneLine;
+        screen->PushClip();
+        screen->SetSubClip(area.left, area.top, area.right, area.bottom);
+        DrawText(area.left + 1, area.top, area.Width(), area.Height() + 1, flags);
+        screen->PopClip();
+    }
+    return CControlBase::Draw(x, y, page);
+}
