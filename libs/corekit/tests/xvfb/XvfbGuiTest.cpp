@@ -4,6 +4,13 @@
 // before it was committed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +22,10 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CDragbutton.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
+#include "corekit/gui/CURL.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/testing/TestGlobals.h"
@@ -23,6 +33,7 @@
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/win/xShell.h"
 #include "corekit/xShade.h"
 
 namespace {
@@ -56,6 +67,51 @@ int Tool(std::vector<std::string> args)
 {
     args.insert(args.begin(), "xdotool");
     return RunProgram(args, kToolMs);
+}
+
+// The events the controls' window heard: (type, control id).
+std::vector<std::pair<long, long>> s_heard;
+
+void Heard(long type, long /*windowId*/, long controlId, long /*value*/, void* /*data*/)
+{
+    if (type != kGuiMouse)
+        s_heard.emplace_back(type, controlId);
+}
+
+// A scheme from eight colours.
+TCntrlColor Scheme(std::initializer_list<TRGBA> colours)
+{
+    TCntrlColor scheme {};
+    int i = 0;
+    for (const TRGBA& c : colours)
+        scheme.color[i++] = c;
+    return scheme;
+}
+
+// A casino chip turning: 8 frames of 40 by 40, a red disc with white edge
+// marks that move round, on the key colour.
+std::unique_ptr<CBitmap> ChipStrip()
+{
+    constexpr long kSide = 40;
+    constexpr long kFrames = 8;
+    auto strip = std::make_unique<CBitmap>();
+    strip->CreateRGB(kSide * kFrames, kSide, 24, 8, 8, 8, 16, 8, 0, 0);
+    const TRGBA key(255, 0, 255);
+    strip->Fill(&key);
+    for (long f = 0; f < kFrames; ++f)
+        for (long y = 0; y < kSide; ++y)
+            for (long x = 0; x < kSide; ++x) {
+                const double dx = x - 19.5, dy = y - 19.5;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                if (r > 19)
+                    continue;
+                const double turn = std::atan2(dy, dx) + f * 3.14159265 / 16;
+                const bool mark = r > 14 && std::fmod(turn + 6 * 3.14159265, 3.14159265 / 3) < 0.35;
+                const bool ring = r > 9.5 && r < 11;
+                const TRGBA c = mark ? TRGBA(245, 240, 230) : ring ? TRGBA(250, 210, 90) : TRGBA(176, 24, 36);
+                strip->PutPixel(f * kSide + x, y, &c);
+            }
+    return strip;
 }
 
 }
@@ -205,6 +261,160 @@ TEST_F(XvfbGuiTest, MessageBoxComesUpCentredAndEnterAnswersOne)
     EXPECT_EQ(golden, "");
     EXPECT_EQ(x, (800 - w) / 2);
     EXPECT_EQ(y, (600 - h) / 2);
+}
+
+TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
+{
+    // A stand-in of the desktop's opener records what the link opened.
+    const std::string opened = std::filesystem::absolute("opened.txt").string();
+    std::ofstream("xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << opened << "\n";
+    ::chmod("xdg-open", 0700);
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", (std::filesystem::current_path().string() + ":" + oldPath).c_str(), 1);
+
+    // The colours of a casino table: green felt frames, burgundy title bars,
+    // dark green buttons with light edges.
+    TCntrlColor frame = Scheme({ { 8, 28, 18 }, { 96, 160, 118 }, { 22, 70, 46 }, { 4, 16, 10 }, { 130, 190, 150 },
+        { 40, 96, 66 }, { 0, 8, 4 }, { 1, 1, 1 } });
+    TCntrlColor barIdle = Scheme({ { 20, 8, 10 }, { 74, 40, 46 }, { 120, 90, 96 }, { 10, 4, 6 }, { 140, 110, 116 },
+        { 200, 180, 184 }, { 0, 0, 0 }, { 1, 1, 1 } });
+    TCntrlColor barActive = Scheme({ { 40, 6, 10 }, { 132, 22, 34 }, { 214, 150, 80 }, { 16, 2, 4 },
+        { 200, 120, 70 }, { 250, 220, 150 }, { 0, 0, 0 }, { 1, 1, 1 } });
+    TCntrlColor buttonUp = Scheme({ { 6, 20, 12 }, { 150, 200, 160 }, { 34, 96, 62 }, { 4, 30, 16 },
+        { 200, 230, 205 }, { 70, 120, 86 }, { 0, 12, 4 }, { 1, 1, 1 } });
+    TCntrlColor buttonDown = Scheme({ { 6, 20, 12 }, { 4, 30, 16 }, { 22, 70, 44 }, { 150, 200, 160 },
+        { 0, 12, 4 }, { 70, 120, 86 }, { 200, 230, 205 }, { 1, 1, 1 } });
+    TCntrlColor buttonLit = Scheme({ { 6, 20, 12 }, { 190, 235, 200 }, { 48, 128, 82 }, { 4, 30, 16 },
+        { 230, 250, 235 }, { 90, 150, 110 }, { 0, 12, 4 }, { 1, 1, 1 } });
+    TCntrlColor buttonOff = Scheme({ { 40, 40, 40 }, { 110, 110, 110 }, { 70, 74, 72 }, { 30, 30, 30 },
+        { 120, 120, 120 }, { 80, 80, 80 }, { 20, 20, 20 }, { 1, 1, 1 } });
+    CWinCtrl* manager = glb->winCtrl;
+    manager->SetDefaultFrame(&frame, &frame, &frame, &frame);
+    manager->SetDefaultTitlebar(&barIdle, &barActive, &barActive, &barIdle);
+    manager->SetDefaultButton(&buttonUp, &buttonDown, &buttonLit, &buttonOff);
+
+    static char title[] = "Blackjack table 12";
+    static char deal[] = "Deal";
+    static char stand[] = "Stand";
+    static char label[] = "Place your bets: minimum 5, maximum 500.";
+    static char help[] = "Table rules";
+    static char address[] = "https://casino.example/rules";
+    static char drag[] = "";
+    m_window = std::make_unique<CWindow>();
+    m_window->Create(20, title, 0, 0, 420, 230, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_CENTER | XWIN_DRAG);
+    CStatic text;
+    text.Create(label, 16, 14, 388, 20, CNTRL_TRANSPARENT | CNTRL_CENTERV);
+    CButton dealButton;
+    dealButton.Create(31, deal, 16, 60, 110, 34, 'D', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    CButton standButton;
+    standButton.Create(32, stand, 140, 60, 110, 34, 'S', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    standButton.SetState(XGUI_DISABLED);
+    CURL link;
+    link.Create(33, help, address, 16, 170, 120, 20, 0, CNTRL_TRANSPARENT | CNTRL_CENTERV);
+    link.SetFont(&m_bold, nullptr);
+    link.SetTextColor(TRGBA(250, 214, 110));
+    CDragbutton dragButton;
+    dragButton.Create(34, drag, 280, 120, 24, 60, 0, CNTRL_EXTRUDED);
+    std::unique_ptr<CBitmap> strip = ChipStrip();
+    TCntrlAnim* chip = xCreateCntrlAnim(strip.get(), 40, 40, 8, 8, 1, 1, 0);
+    ASSERT_NE(chip, nullptr);
+    chip->delay = 80;
+    CStatic spinner;
+    spinner.Create(nullptr, 340, 60, 40, 40, CNTRL_TRANSPARENT | CNTRL_HASBITMAP | CNTRL_BMTRANS);
+    spinner.SetAnimBitmap(chip, XGUI_RELEASED, ANIM_LOOP);
+    for (CControlBase* c : std::initializer_list<CControlBase*> { &text, &dealButton, &standButton, &link, &dragButton, &spinner })
+        m_window->AddCntrl(c);
+    s_heard.clear();
+    ASSERT_EQ(manager->AddWindow(m_window.get(), Heard, nullptr), 1);
+    PumpUntil([] { return false; }, 300);
+
+    long wx = 0, wy = 0;
+    m_window->GetPos(wx, wy);
+    auto at = [&](CControlBase& c, long dx, long dy) {
+        long x = 0, y = 0;
+        c.GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+    };
+    auto button = [](const char* what) {
+        Tool({ what, "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto heardOf = [](long id) {
+        std::vector<long> types;
+        for (auto [type, control] : s_heard)
+            if (control == id)
+                types.push_back(type);
+        return types;
+    };
+    // Hover, press, let go outside: no click.
+    at(dealButton, 50, 17);
+    button("mousedown");
+    at(text, 5, 5);
+    button("mouseup");
+    std::vector<long> deals = heardOf(31);
+    ASSERT_FALSE(deals.empty());
+    EXPECT_EQ(deals.front(), kGuiHighlighted);
+    EXPECT_EQ(deals.back(), kGuiHighlightLost);
+    EXPECT_EQ(std::count(deals.begin(), deals.end(), kGuiReleased), 0);
+    // Press and let go on it: a click.
+    s_heard.clear();
+    at(dealButton, 50, 17);
+    button("mousedown");
+    button("mouseup");
+    deals = heardOf(31);
+    ASSERT_FALSE(deals.empty());
+    EXPECT_EQ(deals.back(), kGuiReleased);
+    EXPECT_GE(std::count(deals.begin(), deals.end(), kGuiPressed), 1);
+    // The disabled button hears nothing.
+    at(standButton, 50, 17);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_TRUE(heardOf(32).empty());
+    // The drag button repeats pressed while held and moved, then releases.
+    s_heard.clear();
+    at(dragButton, 12, 10);
+    button("mousedown");
+    at(dragButton, 12, 30);
+    at(dragButton, 12, 50);
+    button("mouseup");
+    const std::vector<long> drags = heardOf(34);
+    ASSERT_GE(drags.size(), 3u);
+    EXPECT_EQ(std::count(drags.begin(), drags.end(), kGuiHighlighted), 0);
+    EXPECT_EQ(drags.back(), kGuiReleased);
+    // The link opens its address.
+    at(link, 30, 10);
+    button("mousedown");
+    button("mouseup");
+    xWaitForStartedPrograms();
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "https://casino.example/rules");
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    // The chip turns on its own.
+    CBitmap* before = spinner.GetLook().bitmaps[0];
+    PumpUntil([&] { return spinner.GetLook().bitmaps[0] != before; }, 2000);
+    EXPECT_NE(spinner.GetLook().bitmaps[0], before);
+
+    // The picture, with the chip stopped at its first frame and the pointer
+    // away: deal highlighted by a hover, the rest at rest.
+    spinner.RemoveAllTimers();
+    chip->frames.First();
+    spinner.SetBitmap(static_cast<CBitmap*>(chip->frames.Get()), nullptr, nullptr, nullptr);
+    at(dealButton, 50, 17);
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 300);
+    at(dealButton, 50, 17);
+    PumpUntil([] { return false; }, 300);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "controls"), "");
+
+    manager->RemoveAll();
+    m_window->Destroy();
+    xFreeCntrlAnim(chip);
 }
 
 TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
