@@ -8,35 +8,9 @@
 #include "corekit/gui/xGuiDraw.h"
 #include "corekit/win/SGlobals.h"
 
-namespace {
-
-// Letter hot keys match the letter typed with or without Shift: the
-// keyboard queues the character, and the key names give capitals.
-bool IsHotKey(uint16_t hotkey, uint16_t key)
-{
-    if (hotkey == 0)
-        return false;
-    auto fold = [](uint16_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint16_t>(k - 'a' + 'A') : k; };
-    return fold(hotkey) == fold(key);
-}
-
-} // namespace
-
 long CButton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
 {
-    m_id = static_cast<int32_t>(id);
-    m_x = static_cast<int32_t>(x);
-    m_y = static_cast<int32_t>(y);
-    m_width = static_cast<int32_t>(w);
-    m_height = static_cast<int32_t>(h);
-    m_hotkey = static_cast<uint16_t>(hotkey);
-    m_flags = static_cast<int32_t>(flags);
-    m_look.bevelSize = 1;
-    m_look.bitmapX = 0;
-    m_look.bitmapY = 0;
-    SetText(text);
-    m_mouseArea.SetXYWH(x, y, w, h);
-    m_arming = kArmIdle;
+    Place(id, text, x, y, w, h, hotkey, flags);
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
     if (manager)
         TakeDefaults(manager->m_defaultButton);
@@ -80,23 +54,8 @@ long CButton::GuiMsgHandler(long type, long x, long y, long value, void* /*data*
 {
     if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
         return 0;
-    if (type == kGuiKey) {
-        const auto* key = reinterpret_cast<const TQueueChar*>(value);
-        if (!key || !IsHotKey(m_hotkey, key->key))
-            return 0;
-        if (key->flags & kKeyFlagDown) {
-            m_pendingState = XGUI_PRESSED;
-            if (SendEvent(kGuiPressed))
-                m_arming = kArmHotKey;
-            return 1;
-        }
-        if (m_arming != kArmHotKey)
-            return 0;
-        m_pendingState = XGUI_RELEASED;
-        if (SendEvent(kGuiReleased))
-            m_arming = kArmIdle;
-        return 1;
-    }
+    if (type == kGuiKey)
+        return HandleHotKey(value, XGUI_PRESSED, XGUI_RELEASED, true);
     if (type != kGuiMouse)
         return 0;
     const bool leftDown = (value & 0xFF) == 1;
@@ -174,33 +133,36 @@ long CButton::Draw(long x, long y, long page)
         return CControlBase::Draw(x, y, page);
     screen->PushClip();
     TCntrlColor* scheme = StateColors(m_state);
-    const long cx = x + m_x;
-    const long cy = y + m_y;
     if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
-        screen->FillRect(cx, cy, m_width, m_height, scheme->color[2]);
+        screen->FillRect(x + m_x, y + m_y, m_width, m_height, scheme->color[2]);
     if (scheme && (m_flags & CNTRL_EXTRUDED))
         DrawExtruded(x, y, scheme);
-    const CRect inner = InnerArea(x, y);
+    const long shift = m_state == XGUI_PRESSED ? 1 : 0;
+    DrawContent(InnerArea(x, y), shift, shift);
+    screen->PopClip();
+    return CControlBase::Draw(x, y, page);
+}
+
+void CButton::DrawContent(const CRect& inner, long textX, long textY)
+{
     if (m_flags & CNTRL_HASBITMAP) {
         CRect area = inner;
         area.left += m_look.bitmapX;
         area.top += m_look.bitmapY;
         DrawBitmapIn(StateBitmap(m_state), area);
     }
-    if (m_text) {
-        const long shift = m_state == XGUI_PRESSED ? 1 : 0;
-        long flags = 0;
-        if (m_flags & CNTRL_CENTERH)
-            flags |= kTextCentre;
-        if (m_flags & CNTRL_CENTERV)
-            flags |= kTextCentreV;
-        if (m_flags & CNTRL_NOWORDWRAP)
-            flags |= kTextOneLine;
-        screen->SetSubClip(inner.left, inner.top, inner.right, inner.bottom);
-        DrawText(inner.left + shift, inner.top + shift, inner.Width() + 1, inner.Height() + 1, flags);
-    }
-    screen->PopClip();
-    return CControlBase::Draw(x, y, page);
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!m_text || !screen)
+        return;
+    long flags = 0;
+    if (m_flags & CNTRL_CENTERH)
+        flags |= kTextCentre;
+    if (m_flags & CNTRL_CENTERV)
+        flags |= kTextCentreV;
+    if (m_flags & CNTRL_NOWORDWRAP)
+        flags |= kTextOneLine;
+    screen->SetSubClip(inner.left, inner.top, inner.right, inner.bottom);
+    DrawText(inner.left + textX, inner.top + textY, inner.Width() + 1, inner.Height() + 1, flags);
 }
 
 long CButton::DrawExtruded(long x, long y, TCntrlColor* scheme)

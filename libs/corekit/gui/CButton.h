@@ -27,4 +27,7 @@ protected:
     bool IsOnButton(long x, long y) const;
     // The area inside the bevel, in screen coordinates.
     CRect InnerArea(long x, long y) const;
+    // The state's bitmap (from the bitmap offset) and the text (moved by
+    // textX, textY) in the inner area, clipped to it.
+    void DrawContent(const CRect& inner, long textX, long textY);
 };

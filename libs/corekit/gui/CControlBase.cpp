@@ -9,6 +9,7 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xString.h"
+#include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
@@ -451,6 +452,56 @@ void CControlBase::TakeDefaults(TCntrlColor* const* group)
 {
     SetColors(group[0], group[1], group[2], group[3]);
     m_look.font = glb && glb->winCtrl ? glb->winCtrl->m_defaultFont : nullptr;
+}
+
+void CControlBase::Place(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
+{
+    m_id = static_cast<int32_t>(id);
+    m_x = static_cast<int32_t>(x);
+    m_y = static_cast<int32_t>(y);
+    m_width = static_cast<int32_t>(w);
+    m_height = static_cast<int32_t>(h);
+    m_hotkey = static_cast<uint16_t>(hotkey);
+    m_flags = static_cast<int32_t>(flags);
+    m_look.bevelSize = 1;
+    m_look.bitmapX = 0;
+    m_look.bitmapY = 0;
+    SetText(text);
+    m_mouseArea.SetXYWH(x, y, w, h);
+    m_arming = kArmIdle;
+}
+
+long CControlBase::HandleHotKey(long value, long downState, long upState, bool events)
+{
+    // Letter hot keys match the letter typed with or without Shift: the
+    // keyboard queues the character, and the key names give capitals.
+    auto fold = [](uint16_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint16_t>(k - 'a' + 'A') : k; };
+    const auto* key = reinterpret_cast<const TQueueChar*>(value);
+    if (!key || m_hotkey == 0 || fold(m_hotkey) != fold(key->key))
+        return 0;
+    if (key->flags & kKeyFlagDown) {
+        m_pendingState = static_cast<int32_t>(downState);
+        if (!events || SendEvent(kGuiPressed))
+            m_arming = kArmHotKey;
+        return 1;
+    }
+    if (m_arming != kArmHotKey)
+        return 0;
+    m_pendingState = static_cast<int32_t>(upState);
+    if (!events || SendEvent(kGuiReleased))
+        m_arming = kArmIdle;
+    return 1;
+}
+
+void CControlBase::FillFace(long x, long y, long w, long h, const TCntrlColor* scheme)
+{
+    CScreenBase* screen = Screen();
+    if (!screen || w <= 0 || h <= 0)
+        return;
+    if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
+        screen->FillRect(x, y, w, h, scheme->color[2]);
+    if (m_flags & CNTRL_ALPHA)
+        screen->FillRectAlpha(x, y, w, h, m_look.alpha);
 }
 
 // --- states ---------------------------------------------------------------------------

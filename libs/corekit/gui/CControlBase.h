@@ -233,6 +233,17 @@ protected:
     // The look defaults of a new control of a class: the window manager's
     // scheme group (released, pressed, highlight, disabled) and its font.
     void TakeDefaults(TCntrlColor* const* group);
+    // The common start of the classes' Create: id, position, size, hot key,
+    // flags, bevel 1, no bitmap offset, the text, the mouse area, not armed.
+    void Place(long id, char* text, long x, long y, long w, long h, short hotkey, long flags);
+    // A key event (value = TQueueChar*) of the control's hot key (letters
+    // match in either case): down makes downState pending and holds the
+    // control, up while held makes upState pending and lets go; with events,
+    // down raises pressed (1) and up released (2). 1 when the key was taken.
+    long HandleHotKey(long value, long downState, long upState, bool events);
+    // The face of (x, y, w, h): colour 2 of the scheme unless see-through,
+    // then darkened by the alpha value with CNTRL_ALPHA.
+    void FillFace(long x, long y, long w, long h, const TCntrlColor* scheme);
 
     // Data, in this order.
     char* m_text = nullptr;

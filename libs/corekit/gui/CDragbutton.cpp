@@ -9,19 +9,7 @@
 
 long CDragbutton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
 {
-    m_id = static_cast<int32_t>(id);
-    m_x = static_cast<int32_t>(x);
-    m_y = static_cast<int32_t>(y);
-    m_width = static_cast<int32_t>(w);
-    m_height = static_cast<int32_t>(h);
-    m_hotkey = static_cast<uint16_t>(hotkey);
-    m_flags = static_cast<int32_t>(flags);
-    m_look.bevelSize = 1;
-    m_look.bitmapX = 0;
-    m_look.bitmapY = 0;
-    SetText(text);
-    m_mouseArea.SetXYWH(x, y, w, h);
-    m_arming = kArmIdle;
+    Place(id, text, x, y, w, h, hotkey, flags);
     if (CWinCtrl* manager = glb ? glb->winCtrl : nullptr) {
         TCntrlColor* const* group = manager->m_defaultButton;
         TCntrlColor* const released[4] = { group[0], group[0], group[0], group[3] };
@@ -35,23 +23,8 @@ long CDragbutton::GuiMsgHandler(long type, long x, long y, long value, void* /*d
 {
     if (m_state == XGUI_DISABLED)
         return 0;
-    if (type == kGuiKey) {
-        const auto* key = reinterpret_cast<const TQueueChar*>(value);
-        if (!key || m_hotkey == 0 || key->key != m_hotkey)
-            return 0;
-        if (key->flags & kKeyFlagDown) {
-            m_pendingState = XGUI_PRESSED;
-            if (SendEvent(kGuiPressed))
-                m_arming = kArmHotKey;
-            return 1;
-        }
-        if (m_arming != kArmHotKey)
-            return 0;
-        m_pendingState = XGUI_RELEASED;
-        if (SendEvent(kGuiReleased))
-            m_arming = kArmIdle;
-        return 1;
-    }
+    if (type == kGuiKey)
+        return HandleHotKey(value, XGUI_PRESSED, XGUI_RELEASED, true);
     if (type != kGuiMouse)
         return 0;
     const bool leftDown = (value & 0xFF) == 1;
@@ -90,22 +63,7 @@ long CDragbutton::Draw(long x, long y, long page)
     TCntrlColor* scheme = StateColors(m_state);
     if (scheme && (m_flags & CNTRL_EXTRUDED))
         DrawExtruded(x, y, scheme);
-    const CRect inner = InnerArea(x, y);
-    if (m_flags & CNTRL_HASBITMAP) {
-        CRect area = inner;
-        area.left += m_look.bitmapX;
-        area.top += m_look.bitmapY;
-        DrawBitmapIn(StateBitmap(m_state), area);
-    }
-    if (m_text) {
-        long flags = 0;
-        if (m_flags & CNTRL_CENTERH)
-            flags |= kTextCentre;
-        if (m_flags & CNTRL_CENTERV)
-            flags |= kTextCentreV;
-        screen->SetSubClip(inner.left, inner.top, inner.right, inner.bottom);
-        DrawText(inner.left + m_look.bitmapX, inner.top + m_look.bitmapY, inner.Width() + 1, inner.Height() + 1, flags);
-    }
+    DrawContent(InnerArea(x, y), m_look.bitmapX, m_look.bitmapY);
     screen->PopClip();
     return CControlBase::Draw(x, y, page);
 }
@@ -119,13 +77,6 @@ long CDragbutton::DrawExtruded(long x, long y, TCntrlColor* scheme)
     const long cy = y + m_y;
     xDrawBevel(cx, cy, m_width, m_height, m_look.bevelSize, *scheme, kRaisedInks);
     const long bevel = m_look.bevelSize;
-    const long w = m_width - 2 * bevel;
-    const long h = m_height - 2 * bevel;
-    if (w <= 0 || h <= 0)
-        return 1;
-    if (!(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
-        screen->FillRect(cx + bevel, cy + bevel, w, h, scheme->color[2]);
-    if (m_flags & CNTRL_ALPHA)
-        screen->FillRectAlpha(cx + bevel, cy + bevel, w, h, m_look.alpha);
+    FillFace(cx + bevel, cy + bevel, m_width - 2 * bevel, m_height - 2 * bevel, scheme);
     return 1;
 }

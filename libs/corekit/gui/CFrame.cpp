@@ -79,21 +79,8 @@ long CFrame::GuiMsgHandler(long type, long x, long y, long value, void* /*data*/
 {
     if (m_state == XGUI_DISABLED)
         return 0;
-    if (type == kGuiKey) {
-        const auto* key = reinterpret_cast<const TQueueChar*>(value);
-        if (!key || m_hotkey == 0 || key->key != m_hotkey)
-            return 0;
-        if (key->flags & kKeyFlagDown) {
-            m_pendingState = XGUI_RELEASED;
-            m_arming = kArmHotKey;
-            return 1;
-        }
-        if (m_arming != kArmHotKey)
-            return 0;
-        m_pendingState = XGUI_RELEASED;
-        m_arming = kArmIdle;
-        return 1;
-    }
+    if (type == kGuiKey)
+        return HandleHotKey(value, XGUI_RELEASED, XGUI_RELEASED, false);
     if (type != kGuiMouse)
         return 0;
     // A see-through frame lets clicks fall through to what lies behind.
@@ -125,10 +112,7 @@ long CFrame::Draw(long x, long y, long page)
     TCntrlColor* scheme = StateColors(m_state);
     const long cx = x + m_x;
     const long cy = y + m_y;
-    if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
-        screen->FillRect(cx, cy, m_width, m_height, scheme->color[2]);
-    if (m_flags & CNTRL_ALPHA)
-        screen->FillRectAlpha(cx, cy, m_width, m_height, m_look.alpha);
+    FillFace(cx, cy, m_width, m_height, scheme);
     if (scheme && (m_flags & CNTRL_EXTRUDED))
         DrawExtruded(x, y, scheme);
     if (m_flags & CNTRL_HASBITMAP) {

@@ -9,19 +9,7 @@
 
 long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long flags)
 {
-    m_id = kStaticId;
-    m_x = static_cast<int32_t>(x);
-    m_y = static_cast<int32_t>(y);
-    m_width = static_cast<int32_t>(w);
-    m_height = static_cast<int32_t>(h);
-    m_hotkey = 0;
-    m_flags = static_cast<int32_t>(flags);
-    m_look.bevelSize = 1;
-    m_look.bitmapX = 0;
-    m_look.bitmapY = 0;
-    SetText(text);
-    m_mouseArea.SetXYWH(x, y, w, h);
-    m_arming = kArmIdle;
+    Place(kStaticId, text, x, y, w, h, 0, static_cast<long>(flags));
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
     if (manager)
         TakeDefaults(manager->m_defaultButton);
@@ -44,21 +32,7 @@ long CStatic::GuiMsgHandler(long type, long x, long y, long value, void* /*data*
         return 0;
     if (type == kGuiMouse)
         return m_mouseArea.IsPntInRect(x, y) ? 1 : 0;
-    if (type != kGuiKey)
-        return 0;
-    const auto* key = reinterpret_cast<const TQueueChar*>(value);
-    if (!key || m_hotkey == 0 || key->key != m_hotkey)
-        return 0;
-    if (key->flags & kKeyFlagDown) {
-        m_pendingState = XGUI_RELEASED;
-        m_arming = kArmHotKey;
-        return 1;
-    }
-    if (m_arming != kArmHotKey)
-        return 0;
-    m_pendingState = XGUI_RELEASED;
-    m_arming = kArmIdle;
-    return 1;
+    return type == kGuiKey ? HandleHotKey(value, XGUI_RELEASED, XGUI_RELEASED, false) : 0;
 }
 
 long CStatic::Draw(long x, long y, long page)
@@ -69,10 +43,7 @@ long CStatic::Draw(long x, long y, long page)
     const TCntrlColor* scheme = m_look.colors[0];
     const long cx = x + m_x;
     const long cy = y + m_y;
-    if (scheme && !(m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)))
-        screen->FillRect(cx, cy, m_width, m_height, scheme->color[2]);
-    if (m_flags & CNTRL_ALPHA)
-        screen->FillRectAlpha(cx, cy, m_width, m_height, m_look.alpha);
+    FillFace(cx, cy, m_width, m_height, scheme);
     if (m_flags & CNTRL_HASBITMAP)
         DrawBitmap(m_look.bitmaps[0], cx, cy);
     if (scheme && (m_flags & CNTRL_EXTRUDED))

@@ -180,21 +180,8 @@ long CTitlebar::GuiMsgHandler(long type, long x, long y, long value, void* /*dat
         Invalidate();
         return 0;
     }
-    if (type == kGuiKey) {
-        const auto* key = reinterpret_cast<const TQueueChar*>(value);
-        if (!key || m_hotkey == 0 || key->key != m_hotkey)
-            return 0;
-        if (key->flags & kKeyFlagDown) {
-            m_pendingState = XGUI_PRESSED;
-            m_arming = kArmHotKey;
-            return 1;
-        }
-        if (m_arming != kArmHotKey)
-            return 0;
-        m_pendingState = XGUI_HIGHLIGHT;
-        m_arming = kArmIdle;
-        return 1;
-    }
+    if (type == kGuiKey)
+        return HandleHotKey(value, XGUI_PRESSED, XGUI_HIGHLIGHT, false);
     if (type != kGuiMouse)
         return 0;
     const TGuiRef self(Life());
