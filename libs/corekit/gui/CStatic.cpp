@@ -12,7 +12,7 @@ long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long f
     Place(kStaticId, text, x, y, w, h, 0, static_cast<long>(flags));
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
     if (manager)
-        TakeDefaults(manager->m_defaultButton);
+        TakeDefaults(manager->StaticGroup());
     UseDefaultCursor();
     if (manager && manager->m_staticTemplate)
         Copy(manager->m_staticTemplate);

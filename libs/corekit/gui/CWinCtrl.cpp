@@ -146,11 +146,7 @@ long CWinCtrl::Create()
             MakeCol(kSchemeRows[i].rgb[k][0], kSchemeRows[i].rgb[k][1], kSchemeRows[i].rgb[k][2], 0, c[k]);
         SetupColors(m_schemes[i], &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
     }
-    TCntrlColor** s = m_schemes;
-    SetGroup(m_defaultFrame, s[kE], s[kE], s[kE], s[kE]);
-    SetGroup(m_defaultTitlebar, s[kF], s[kG], s[kG], s[kF]);
-    SetGroup(m_defaultButton, s[kA], s[kB], s[kC], s[kD]);
-    SetGroup(m_defaultBar, s[kH], s[kH], s[kH], s[kH]);
+    SetBuiltInGroups();
     // Until a script names the close bitmaps, the close button shows a cross
     // drawn here.
     if (!m_defaultClose[0] && xMakeFallbackClose(m_fallbacks))
@@ -158,6 +154,37 @@ long CWinCtrl::Create()
     RemapDefaults();
     m_created = 1;
     return 1;
+}
+
+void CWinCtrl::SetBuiltInGroups()
+{
+    TCntrlColor** s = m_schemes;
+    SetGroup(m_defaultFrame, s[kE], s[kE], s[kE], s[kE]);
+    SetGroup(m_defaultTitlebar, s[kF], s[kG], s[kG], s[kF]);
+    SetGroup(m_defaultButton, s[kA], s[kB], s[kC], s[kD]);
+    SetGroup(m_defaultBar, s[kH], s[kH], s[kH], s[kH]);
+    SetGroup(m_defaultStatic, nullptr, nullptr, nullptr, nullptr);
+}
+
+void CWinCtrl::ForgetScheme(const TCntrlColor* scheme)
+{
+    TCntrlColor* const groups[5][4] = {
+        { m_defaultFrame[0], m_defaultFrame[1], m_defaultFrame[2], m_defaultFrame[3] },
+        { m_defaultTitlebar[0], m_defaultTitlebar[1], m_defaultTitlebar[2], m_defaultTitlebar[3] },
+        { m_defaultButton[0], m_defaultButton[1], m_defaultButton[2], m_defaultButton[3] },
+        { m_defaultBar[0], m_defaultBar[1], m_defaultBar[2], m_defaultBar[3] },
+        { m_defaultStatic[0], m_defaultStatic[1], m_defaultStatic[2], m_defaultStatic[3] },
+    };
+    TCntrlColor** targets[5] = { m_defaultFrame, m_defaultTitlebar, m_defaultButton, m_defaultBar, m_defaultStatic };
+    TCntrlColor** s = m_schemes;
+    TCntrlColor* const builtIn[5][4] = { { s[kE], s[kE], s[kE], s[kE] }, { s[kF], s[kG], s[kG], s[kF] },
+        { s[kA], s[kB], s[kC], s[kD] }, { s[kH], s[kH], s[kH], s[kH] }, { nullptr, nullptr, nullptr, nullptr } };
+    for (int g = 0; g < 5; ++g)
+        for (int i = 0; i < 4; ++i)
+            if (groups[g][i] == scheme) {
+                SetGroup(targets[g], builtIn[g][0], builtIn[g][1], builtIn[g][2], builtIn[g][3]);
+                break;
+            }
 }
 
 long CWinCtrl::MsgHandler(unsigned long type, long /*a*/, long /*b*/)
@@ -620,6 +647,12 @@ long CWinCtrl::SetDefaultTitlebar(
 long CWinCtrl::SetDefaultButton(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled)
 {
     SetGroup(m_defaultButton, released, pressed, highlight, disabled);
+    return 1;
+}
+
+long CWinCtrl::SetDefaultStatic(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled)
+{
+    SetGroup(m_defaultStatic, released, pressed, highlight, disabled);
     return 1;
 }
 

@@ -87,6 +87,14 @@ public:
     long SetDefaultFrame(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled);
     long SetDefaultTitlebar(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled);
     long SetDefaultButton(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled);
+    // The colours of statics; until a script sets them, statics take the
+    // button group.
+    long SetDefaultStatic(TCntrlColor* released, TCntrlColor* pressed, TCntrlColor* highlight, TCntrlColor* disabled);
+    // The group a new static takes.
+    TCntrlColor* const* StaticGroup() const { return m_defaultStatic[0] ? m_defaultStatic : m_defaultButton; }
+    // A scheme about to be freed: every default group that holds it goes
+    // back to the built-in schemes.
+    void ForgetScheme(const TCntrlColor* scheme);
     long SetDefaultFont(CFont* font);
     long SetDefaultCaret(CBitmap* bitmap);
     long SetDefaultCheck(CBitmap* bitmap);
@@ -131,6 +139,8 @@ public:
     uint32_t m_defaultCursor = 0;
     uint32_t m_editCursor = 0;
     uint32_t m_buttonCursor = 0;
+    // The group statics take when a script names one (else the button group).
+    TCntrlColor* m_defaultStatic[4] = {};
 
 private:
     // The list as a pass walks it.
@@ -141,6 +151,7 @@ private:
     void MousePass();
     void KeyPass();
     void ActivateAll(long windowId, long active);
+    void SetBuiltInGroups();
     void RestoreModalRule();
     // Takes the entry out of the list; freed at once or when the last walk
     // that may hold it ends.
