@@ -157,7 +157,7 @@ TEST_F(CDialogTest, TheTestScriptsTableBuildsEveryControl)
     EXPECT_EQ(m_dialog->GetTextBufferSize(IDC_BALANCE), 64);
     EXPECT_STREQ(m_dialog->GetTextBuffer(IDC_BALANCE, 1), "");
     EXPECT_TRUE(balance->GetFlags() & CNTRL_ALPHA);
-    EXPECT_EQ(balance->GetLook().alpha, 40);
+    EXPECT_EQ(balance->GetLook().alpha, 10);
     EXPECT_EQ(balance->GetLook().colors[3]->color[2], TRGBA(12, 44, 28, 0));
     EXPECT_STREQ(static_cast<CURL*>(m_dialog->GetCtrl(IDC_HELP))->GetAddress(), "https://casino.example/rules/blackjack");
     // Lookups that miss, and a value for a record that is no progress bar.

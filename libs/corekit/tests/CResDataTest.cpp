@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -407,4 +408,20 @@ TEST_F(CResDataTest, FreeingTheScriptTakesItsDefaultsAndDialogsAlong)
     EXPECT_EQ(m_manager->FindEntry(&dialog), nullptr);
     EXPECT_EQ(dialog.GetCtrl(202), nullptr);
     EXPECT_EQ(dialog.NumCntrls(), 0);
+}
+
+TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all("fonts");
+    fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    long scripts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR)) {
+        if (entry.path().extension() != ".xrs")
+            continue;
+        CResData script;
+        EXPECT_EQ(script.Load(entry.path().c_str()), 1) << entry.path() << ": " << Error();
+        ++scripts;
+    }
+    EXPECT_GE(scripts, 2);
 }

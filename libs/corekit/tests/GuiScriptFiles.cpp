@@ -62,9 +62,9 @@ void DrawButton(CBitmap& sheet, long left, long state)
         for (long row = 0; row < 7; ++row)
             for (long col = 0; col < 5; ++col)
                 if (kLetters[letter][row][col] == '#')
-                    for (long k = 0; k < 4; ++k) {
-                        const long px = left + 17 + letter * 20 + col * 3 + k % 2 + shift;
-                        const long py = 7 + row * 3 + k / 2 + shift;
+                    for (long k = 0; k < 9; ++k) {
+                        const long px = left + 17 + letter * 20 + col * 3 + k % 3 + shift;
+                        const long py = 7 + row * 3 + k / 3 + shift;
                         sheet.PutPixel(px, py, &ink);
                     }
 }

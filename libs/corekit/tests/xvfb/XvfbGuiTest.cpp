@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "../GuiScriptFiles.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
@@ -88,31 +91,6 @@ TCntrlColor Scheme(std::initializer_list<TRGBA> colours)
     return scheme;
 }
 
-// A casino chip turning: 8 frames of 40 by 40, a red disc with white edge
-// marks that move round, on the key colour.
-std::unique_ptr<CBitmap> ChipStrip()
-{
-    constexpr long kSide = 40;
-    constexpr long kFrames = 8;
-    auto strip = std::make_unique<CBitmap>();
-    strip->CreateRGB(kSide * kFrames, kSide, 24, 8, 8, 8, 16, 8, 0, 0);
-    const TRGBA key(255, 0, 255);
-    strip->Fill(&key);
-    for (long f = 0; f < kFrames; ++f)
-        for (long y = 0; y < kSide; ++y)
-            for (long x = 0; x < kSide; ++x) {
-                const double dx = x - 19.5, dy = y - 19.5;
-                const double r = std::sqrt(dx * dx + dy * dy);
-                if (r > 19)
-                    continue;
-                const double turn = std::atan2(dy, dx) + f * 3.14159265 / 16;
-                const bool mark = r > 14 && std::fmod(turn + 6 * 3.14159265, 3.14159265 / 3) < 0.35;
-                const bool ring = r > 9.5 && r < 11;
-                const TRGBA c = mark ? TRGBA(245, 240, 230) : ring ? TRGBA(250, 210, 90) : TRGBA(176, 24, 36);
-                strip->PutPixel(f * kSide + x, y, &c);
-            }
-    return strip;
-}
 
 }
 
@@ -315,7 +293,7 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
     link.SetTextColor(TRGBA(250, 214, 110));
     CDragbutton dragButton;
     dragButton.Create(34, drag, 280, 120, 24, 60, 0, CNTRL_EXTRUDED);
-    std::unique_ptr<CBitmap> strip = ChipStrip();
+    std::unique_ptr<CBitmap> strip = xTestChipStrip(8);
     TCntrlAnim* chip = xCreateCntrlAnim(strip.get(), 40, 40, 8, 8, 1, 1, 0);
     ASSERT_NE(chip, nullptr);
     chip->delay = 80;
@@ -415,6 +393,56 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
     manager->RemoveAll();
     m_window->Destroy();
     xFreeCntrlAnim(chip);
+}
+
+TEST_F(XvfbGuiTest, TheTestScriptsDialogShowsEveryBuiltControl)
+{
+    // The working folder as programs find it: the build's fonts and scripts,
+    // and the pictures the test script names.
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, 100, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    long built = 0;
+    for (dialog.First(); dialog.Exists(); dialog.Next())
+        ++built;
+    EXPECT_EQ(built, 9);
+    static char balance[] = "Balance: 1,250.00";
+    std::snprintf(dialog.GetTextBuffer(206, 1), dialog.GetTextBufferSize(206), "%s", balance);
+    // The chip's animation at its first frame for the picture.
+    CControlBase* chip = dialog.GetCtrl(205);
+    chip->RemoveAllTimers();
+    TCntrlAnim* turn = chip->GetLook().anims[0];
+    ASSERT_NE(turn, nullptr);
+    turn->frames.First();
+    chip->SetBitmap(static_cast<CBitmap*>(turn->frames.Get()), nullptr, nullptr, nullptr);
+    chip->Validate();
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "dialog"), "");
+    // The bitmap button takes a click on its face.
+    long wx = 0, wy = 0, bx = 0, by = 0;
+    dialog.GetPos(wx, wy);
+    dialog.GetCtrl(202)->GetPos(bx, by);
+    MoveTo(wx + bx + 55, wy + by + 17);
+    PumpUntil([] { return false; }, 150);
+    Tool({ "mousedown", "1" });
+    PumpUntil([] { return false; }, 150);
+    Tool({ "mouseup", "1" });
+    PumpUntil([] { return false; }, 150);
+    bool clicked = false;
+    for (auto [type, control] : s_heard)
+        clicked |= type == kGuiReleased && control == 202;
+    EXPECT_TRUE(clicked);
+    dialog.Destroy();
 }
 
 TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
