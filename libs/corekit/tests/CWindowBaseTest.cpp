@@ -346,3 +346,21 @@ TEST_F(CWindowBaseTest, HidingLosesHeldHotKeysAndTakesTheWindowOutOfThePasses)
     InputPass();
     EXPECT_FALSE(m_seen.empty());
 }
+
+TEST_F(CWindowBaseTest, AControlRemovedDuringTheMouseWalkIsNotTouched)
+{
+    CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
+    Fill(window);
+    // The walk goes from the last control to the first: 102 takes 101 out.
+    m_controls[2].onEvent = [&](long type) {
+        if (type == kGuiMouse)
+            window->RemoveCntrl(&m_controls[1]);
+    };
+    m_seen.clear();
+    window->CWindow::GuiMsgHandler(kGuiMouse, 5, 5, 0, nullptr);
+    std::vector<long> reached;
+    for (const TSeen& seen : m_seen)
+        reached.push_back(seen.who);
+    EXPECT_EQ(reached, (std::vector<long> { 102, 100 }));
+    EXPECT_EQ(window->NumCntrls(), 2);
+}
