@@ -11,12 +11,7 @@
 long CButton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
 {
     Place(id, text, x, y, w, h, hotkey, flags);
-    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
-    if (manager)
-        TakeDefaults(manager->m_defaultButton);
-    UseButtonCursor();
-    if (manager && manager->m_buttonTemplate)
-        Copy(manager->m_buttonTemplate);
+    TakeLook(ELook::Button);
     return 1;
 }
 
@@ -73,21 +68,8 @@ long CButton::GuiMsgHandler(long type, long x, long y, long value, void* /*data*
                         return 1;
                 }
             }
-            if (m_arming == kArmIdle && !leftDown)
-                m_arming = kArmArmed;
-            if (m_arming == kArmArmed) {
-                if (leftDown) {
-                    m_pendingState = XGUI_PRESSED;
-                    acted = true;
-                    if (!SendEvent(kGuiPressed))
-                        return 1;
-                } else if (m_state == XGUI_PRESSED) {
-                    m_pendingState = XGUI_HIGHLIGHT;
-                    acted = true;
-                    if (!SendEvent(kGuiReleased))
-                        return 1;
-                }
-            }
+            if (!PressOrRelease(leftDown, XGUI_HIGHLIGHT, acted))
+                return 1;
         } else {
             if (m_state == XGUI_PRESSED) {
                 m_pendingState = XGUI_HIGHLIGHT;
@@ -115,6 +97,24 @@ long CButton::GuiMsgHandler(long type, long x, long y, long value, void* /*data*
     }
     Invalidate();
     return acted ? 1 : 0;
+}
+
+bool CButton::PressOrRelease(bool leftDown, long releasedState, bool& acted)
+{
+    if (m_arming == kArmIdle && !leftDown)
+        m_arming = kArmArmed;
+    if (m_arming != kArmArmed)
+        return true;
+    if (leftDown) {
+        m_pendingState = XGUI_PRESSED;
+        acted = true;
+        return SendEvent(kGuiPressed);
+    }
+    if (m_state != XGUI_PRESSED)
+        return true;
+    m_pendingState = static_cast<int32_t>(releasedState);
+    acted = true;
+    return SendEvent(kGuiReleased);
 }
 
 CRect CButton::InnerArea(long x, long y) const

@@ -25,6 +25,11 @@ protected:
     // the mouse area and, for a transparent bitmap button, not on a
     // key-coloured pixel of its released bitmap.
     bool IsOnButton(long x, long y) const;
+    // The pointer on the button: a button not held arms while the left
+    // button is up; an armed one presses (event 1, every pass while held) and
+    // on letting go releases (event 2) to releasedState. false when the
+    // button died in an event.
+    bool PressOrRelease(bool leftDown, long releasedState, bool& acted);
     // The area inside the bevel, in screen coordinates.
     CRect InnerArea(long x, long y) const;
     // The state's bitmap (from the bitmap offset) and the text (moved by

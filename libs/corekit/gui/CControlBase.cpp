@@ -448,10 +448,45 @@ void CControlBase::UseEditCursor()
     m_cursorSlot = glb && glb->winCtrl ? &glb->winCtrl->m_editCursor : nullptr;
 }
 
-void CControlBase::TakeDefaults(TCntrlColor* const* group)
+void CControlBase::TakeLook(ELook look)
 {
-    SetColors(group[0], group[1], group[2], group[3]);
-    m_look.font = glb && glb->winCtrl ? glb->winCtrl->m_defaultFont : nullptr;
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (look == ELook::Button)
+        UseButtonCursor();
+    else
+        UseDefaultCursor();
+    if (!manager)
+        return;
+    TCntrlColor* const* group = manager->m_defaultButton;
+    CControlBase* model = nullptr;
+    switch (look) {
+    case ELook::Button:
+        model = manager->m_buttonTemplate;
+        break;
+    case ELook::DragButton:
+        break;
+    case ELook::Static:
+        group = manager->StaticGroup();
+        model = manager->m_staticTemplate;
+        break;
+    case ELook::Frame:
+        group = manager->m_defaultFrame;
+        model = manager->m_frameTemplate;
+        break;
+    case ELook::Titlebar:
+        group = manager->m_defaultTitlebar;
+        model = manager->m_titlebarTemplate;
+        break;
+    }
+    // A drag button looks released in every state but disabled.
+    if (look == ELook::DragButton)
+        SetColors(group[0], group[0], group[0], group[3]);
+    else
+        SetColors(group[0], group[1], group[2], group[3]);
+    if (look == ELook::Button || look == ELook::DragButton || look == ELook::Static)
+        m_look.font = manager->m_defaultFont;
+    if (model)
+        Copy(model);
 }
 
 void CControlBase::Place(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)

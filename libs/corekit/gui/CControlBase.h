@@ -230,9 +230,12 @@ protected:
     void UseDefaultCursor();
     void UseButtonCursor();
     void UseEditCursor();
-    // The look defaults of a new control of a class: the window manager's
-    // scheme group (released, pressed, highlight, disabled) and its font.
-    void TakeDefaults(TCntrlColor* const* group);
+    // The classes' looks as the window manager gives them to a new control.
+    enum class ELook : uint8_t { Button, DragButton, Static, Frame, Titlebar };
+    // The end of a class's Create: the window manager's scheme group for the
+    // class (with the default font for the text controls), the class's
+    // cursor, then the look template's look when one is set.
+    void TakeLook(ELook look);
     // The common start of the classes' Create: id, position, size, hot key,
     // flags, bevel 1, no bitmap offset, the text, the mouse area, not armed.
     void Place(long id, char* text, long x, long y, long w, long h, short hotkey, long flags);

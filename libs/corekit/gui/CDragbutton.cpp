@@ -10,12 +10,7 @@
 long CDragbutton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
 {
     Place(id, text, x, y, w, h, hotkey, flags);
-    if (CWinCtrl* manager = glb ? glb->winCtrl : nullptr) {
-        TCntrlColor* const* group = manager->m_defaultButton;
-        TCntrlColor* const released[4] = { group[0], group[0], group[0], group[3] };
-        TakeDefaults(released);
-    }
-    UseDefaultCursor();
+    TakeLook(ELook::DragButton);
     return 1;
 }
 
@@ -32,19 +27,9 @@ long CDragbutton::GuiMsgHandler(long type, long x, long y, long value, void* /*d
     if (m_arming != kArmHotKey) {
         if (IsOnButton(x, y)) {
             result = 1;
-            if (m_arming == kArmIdle && !leftDown)
-                m_arming = kArmArmed;
-            if (m_arming == kArmArmed) {
-                if (leftDown) {
-                    m_pendingState = XGUI_PRESSED;
-                    if (!SendEvent(kGuiPressed))
-                        return 1;
-                } else if (m_state == XGUI_PRESSED) {
-                    m_pendingState = XGUI_RELEASED;
-                    if (!SendEvent(kGuiReleased))
-                        return 1;
-                }
-            }
+            bool acted = false;
+            if (!PressOrRelease(leftDown, XGUI_RELEASED, acted))
+                return 1;
         } else if (!leftDown) {
             m_pendingState = XGUI_RELEASED;
             m_arming = kArmIdle;

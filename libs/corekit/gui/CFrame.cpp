@@ -40,13 +40,7 @@ long CFrame::Create(char* text, long w, long h, CWindowBase* window)
         m_flags |= CNTRL_ALPHA | CNTRL_TRANSPARENT;
     m_mouseArea.SetXYWH(-1, -1, w + 2, h + 2);
     m_arming = kArmIdle;
-    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
-    if (manager)
-        SetColors(manager->m_defaultFrame[0], manager->m_defaultFrame[1], manager->m_defaultFrame[2],
-            manager->m_defaultFrame[3]);
-    UseDefaultCursor();
-    if (manager && manager->m_frameTemplate)
-        Copy(manager->m_frameTemplate);
+    TakeLook(ELook::Frame);
     if (window)
         SetParent(window->GetID(), window);
     return 1;

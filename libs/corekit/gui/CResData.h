@@ -155,6 +155,9 @@ private:
     long ReadBitmap();
     long ReadAnimation();
     long ReadColors();
+    long ReadDefault();
+    // Whether an item's name fits a list entry; the error says tooBig.
+    long NameFits(const char* name, const char* tooBig);
     // Checks a script's path; the error names it.
     long CheckPath(const char* path);
     void DropSections();
@@ -172,4 +175,7 @@ private:
     std::vector<CDialog*> m_users;
     // The section being read, for the error texts.
     const char* m_section = nullptr;
+    struct TStagedDefaults;
+    // The defaults read so far while "Defaults" is read.
+    TStagedDefaults* m_staged = nullptr;
 };

@@ -82,6 +82,13 @@ const char* CResData::ItemName()
     return keyword ? keyword : "";
 }
 
+long CResData::NameFits(const char* name, const char* tooBig)
+{
+    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
+        return xErrorf("%s : \"%s\"", tooBig, name);
+    return 1;
+}
+
 long CResData::CheckPath(const char* path)
 {
     if (!path || !xIsRelativeBelow(path, static_cast<unsigned long>(std::strlen(path))))
@@ -172,8 +179,8 @@ long CResData::SetupDefines()
 long CResData::ReadDefine()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Define name to big : \"%s\"", name);
+    if (!NameFits(name, "Define name to big"))
+        return 0;
     long id = 0;
     if (!GetLong(0, &id))
         return xErrorf("Unable to get define id for \"%s\"", name);
@@ -189,8 +196,8 @@ long CResData::SetupStrings()
 long CResData::ReadString()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Define name to big : \"%s\"", name);
+    if (!NameFits(name, "Define name to big"))
+        return 0;
     long id = 0;
     const char* text = GetString(1);
     if (!GetLong(0, &id) || !text)
@@ -207,8 +214,8 @@ long CResData::SetupValues()
 long CResData::ReadValue()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Define name to big : \"%s\"", name);
+    if (!NameFits(name, "Define name to big"))
+        return 0;
     long id = 0;
     long value = 0;
     if (!GetLong(0, &id) || !GetLong(1, &value))
@@ -263,8 +270,8 @@ long CResData::LoadFonts()
 long CResData::ReadFont()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Bitmap define name to big : \"%s\"", name);
+    if (!NameFits(name, "Bitmap define name to big"))
+        return 0;
     const char* file = GetString(0);
     if (!file)
         return xErrorf("fname is invalid");
@@ -288,8 +295,8 @@ long CResData::ReadBitmap()
 {
     if (ItemType() != 2) {
         const char* name = GetKeyword();
-        if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-            return xErrorf("Bitmap define name to big : \"%s\"", name);
+        if (!NameFits(name, "Bitmap define name to big"))
+            return 0;
         const char* file = GetString(0);
         if (!file)
             return xErrorf("fname is invalid");
@@ -316,8 +323,8 @@ long CResData::ReadBitmap()
             continue;
         const char* name = GetKeyword();
         long x = 0, y = 0, w = 0, h = 0;
-        if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-            result = xErrorf("Bitmap define name to big : \"%s\"", name);
+        if (!NameFits(name, "Bitmap define name to big"))
+            result = 0;
         else if (!GetLong(0, &x) || !GetLong(1, &y) || !GetLong(2, &w) || !GetLong(3, &h))
             result = xErrorf("Failed to read in the x,y,w,h data fields for bitmap");
         else
@@ -386,8 +393,8 @@ long CResData::LoadAnimations()
 long CResData::ReadAnimation()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Bitmap define name to big : \"%s\"", name);
+    if (!NameFits(name, "Bitmap define name to big"))
+        return 0;
     const char* file = GetString(0);
     if (!file)
         return xErrorf("fname is invalid");
@@ -427,8 +434,8 @@ long CResData::SetupColors()
 long CResData::ReadColors()
 {
     const char* name = GetKeyword();
-    if (std::strlen(name) > static_cast<size_t>(kResNameMax))
-        return xErrorf("Color define name to big : \"%s\"", name);
+    if (!NameFits(name, "Color define name to big"))
+        return 0;
     TColors entry { name, {} };
     for (long i = 0; i < GetNumStrings(); ++i) {
         TRGBA colour(0, 0, 0, 0);
@@ -440,87 +447,30 @@ long CResData::ReadColors()
     return 1;
 }
 
+// What a "Defaults" section asks for, read whole before any default changes:
+// a broken section leaves the window manager as it was.
+struct CResData::TStagedDefaults {
+    bool font = false, caret = false, check = false;
+    CFont* fontValue = nullptr;
+    CBitmap* caretValue = nullptr;
+    CBitmap* checkValue = nullptr;
+    // Close, drop, arrow up, arrow down.
+    bool bitmapsSet[4] = {};
+    CBitmap* bitmaps[4][4] = {};
+    // Title bar, frame, button, static.
+    bool schemesSet[4] = {};
+    TCntrlColor* schemes[4][4] = {};
+};
+
 long CResData::SetupDefaults()
 {
-    // Every keyword is read before any default changes: a broken section
-    // leaves the window manager as it was.
-    struct TStaged {
-        bool font = false, caret = false, check = false;
-        CFont* fontValue = nullptr;
-        CBitmap* caretValue = nullptr;
-        CBitmap* checkValue = nullptr;
-        // Close, drop, arrow up, arrow down.
-        bool bitmapsSet[4] = {};
-        CBitmap* bitmaps[4][4] = {};
-        // Title bar, frame, button, static.
-        bool schemesSet[4] = {};
-        TCntrlColor* schemes[4][4] = {};
-    } staged;
-    static constexpr const char* kBitmapKeys[4] = { "Close", "Drop", "ArrowUp", "ArrowDown" };
-    static constexpr const char* kBitmapErrors[4] = { "Unable to get the default close bitmaps",
-        "Unable to get the default drop bitmaps", "Unable to get the default arrow up bitmaps",
-        "Unable to get the default arrow down bitmaps" };
-    static constexpr const char* kSchemeKeys[4] = { "Titlebar", "Frame", "Button", "Static" };
-
-    auto read = [&]() -> long {
-        const char* key = GetKeyword();
-        if (::strcasecmp(key, "Font") == 0) {
-            staged.font = true;
-            staged.fontValue = GetFont(0L);
-            return staged.fontValue ? 1 : xErrorf("Unable to get the default font");
-        }
-        if (::strcasecmp(key, "Caret") == 0 || ::strcasecmp(key, "Check") == 0) {
-            const bool caret = ::strcasecmp(key, "Caret") == 0;
-            CBitmap* bitmap = GetBitmap(0);
-            (caret ? staged.caret : staged.check) = true;
-            (caret ? staged.caretValue : staged.checkValue) = bitmap;
-            if (!bitmap)
-                return xErrorf(caret ? "Unable to get the default caret bitmap" : "Unable to get the default check bitmap");
-            return 1;
-        }
-        for (int k = 0; k < 4; ++k) {
-            if (::strcasecmp(key, kBitmapKeys[k]) != 0)
-                continue;
-            staged.bitmapsSet[k] = true;
-            for (long i = 0; i < 4; ++i)
-                if (!(staged.bitmaps[k][i] = GetBitmap(i)))
-                    return xErrorf("%s", kBitmapErrors[k]);
-            return 1;
-        }
-        for (int k = 0; k < 4; ++k) {
-            if (::strcasecmp(key, kSchemeKeys[k]) != 0)
-                continue;
-            staged.schemesSet[k] = true;
-            for (long i = 0; i < 4; ++i)
-                if (!(staged.schemes[k][i] = GetCntrlColor(i)))
-                    return xErrorf("Unable to get the default %s color scheme nr %ld", kSchemeKeys[k], i);
-            return 1;
-        }
-        // Other keywords are not the framework's.
-        return 1;
-    };
-    MainChunk();
-    if (!FirstItem())
-        return 1;
-    for (;;) {
-        if (ItemType() == 2 && GetString(0) && ::strcasecmp(GetString(0), "Defaults") == 0) {
-            EnterChunk();
-            for (bool more = FirstItem(); more; more = NextItem(0)) {
-                if (IsComment() || ItemType() == 2)
-                    continue;
-                if (!read()) {
-                    const std::string reason = glb ? glb->error.GetError(nullptr) : "";
-                    return Fail("Defaults", "%s", reason.c_str());
-                }
-            }
-            ExitChunk();
-        }
-        if (!NextItem(0))
-            break;
-    }
+    TStagedDefaults staged;
+    m_staged = &staged;
+    const long read = ForEachItem("Defaults", &CResData::ReadDefault);
+    m_staged = nullptr;
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
-    if (!manager)
-        return 1;
+    if (!read || !manager)
+        return read;
     if (staged.font)
         manager->SetDefaultFont(staged.fontValue);
     if (staged.caret)
@@ -542,5 +492,50 @@ long CResData::SetupDefaults()
     if (staged.caret || staged.check || staged.bitmapsSet[0] || staged.bitmapsSet[1] || staged.bitmapsSet[2]
         || staged.bitmapsSet[3])
         manager->RemapDefaults();
+    return 1;
+}
+
+long CResData::ReadDefault()
+{
+    static constexpr const char* kBitmapKeys[4] = { "Close", "Drop", "ArrowUp", "ArrowDown" };
+    static constexpr const char* kBitmapErrors[4] = { "Unable to get the default close bitmaps",
+        "Unable to get the default drop bitmaps", "Unable to get the default arrow up bitmaps",
+        "Unable to get the default arrow down bitmaps" };
+    static constexpr const char* kSchemeKeys[4] = { "Titlebar", "Frame", "Button", "Static" };
+    TStagedDefaults& staged = *m_staged;
+    const char* key = GetKeyword();
+    if (::strcasecmp(key, "Font") == 0) {
+        staged.font = true;
+        staged.fontValue = GetFont(0L);
+        return staged.fontValue ? 1 : xErrorf("Unable to get the default font");
+    }
+    if (::strcasecmp(key, "Caret") == 0 || ::strcasecmp(key, "Check") == 0) {
+        const bool caret = ::strcasecmp(key, "Caret") == 0;
+        CBitmap* bitmap = GetBitmap(0);
+        (caret ? staged.caret : staged.check) = true;
+        (caret ? staged.caretValue : staged.checkValue) = bitmap;
+        if (!bitmap)
+            return xErrorf(caret ? "Unable to get the default caret bitmap" : "Unable to get the default check bitmap");
+        return 1;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (::strcasecmp(key, kBitmapKeys[k]) != 0)
+            continue;
+        staged.bitmapsSet[k] = true;
+        for (long i = 0; i < 4; ++i)
+            if (!(staged.bitmaps[k][i] = GetBitmap(i)))
+                return xErrorf("%s", kBitmapErrors[k]);
+        return 1;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (::strcasecmp(key, kSchemeKeys[k]) != 0)
+            continue;
+        staged.schemesSet[k] = true;
+        for (long i = 0; i < 4; ++i)
+            if (!(staged.schemes[k][i] = GetCntrlColor(i)))
+                return xErrorf("Unable to get the default %s color scheme nr %ld", kSchemeKeys[k], i);
+        return 1;
+    }
+    // Other keywords are not the framework's.
     return 1;
 }

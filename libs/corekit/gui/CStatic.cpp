@@ -10,12 +10,7 @@
 long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long flags)
 {
     Place(kStaticId, text, x, y, w, h, 0, static_cast<long>(flags));
-    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
-    if (manager)
-        TakeDefaults(manager->StaticGroup());
-    UseDefaultCursor();
-    if (manager && manager->m_staticTemplate)
-        Copy(manager->m_staticTemplate);
+    TakeLook(ELook::Static);
     return 1;
 }
 

@@ -58,12 +58,7 @@ long CTitlebar::Create(char* text, long w, long h, CWindowBase* window, long fla
     m_caption->SetFlag(CNTRL_CENTERV | CNTRL_TRANSPARENT);
     m_caption->SetParent(windowId, window);
     m_caption->SetTextColor(TRGBA(255, 255, 255, 0));
-    if (manager)
-        SetColors(manager->m_defaultTitlebar[0], manager->m_defaultTitlebar[1], manager->m_defaultTitlebar[2],
-            manager->m_defaultTitlebar[3]);
-    UseDefaultCursor();
-    if (manager && manager->m_titlebarTemplate)
-        Copy(manager->m_titlebarTemplate);
+    TakeLook(ELook::Titlebar);
     return 1;
 }
 

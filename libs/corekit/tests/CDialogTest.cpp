@@ -58,14 +58,11 @@ std::string Button(const std::string& look, const char* flags = "CNTRL_EXTRUDED"
 
 } // namespace
 
-class CDialogTest : public CGuiTest {
+class CDialogTest : public CGuiScriptTest {
 protected:
     void SetUp() override
     {
-        CGuiTest::SetUp();
-        m_bmp = std::make_unique<CBMPPic>();
-        std::string reason;
-        ASSERT_TRUE(xWriteGuiTestFiles(&m_font.font, reason)) << reason;
+        CGuiScriptTest::SetUp();
         m_script = std::make_unique<CResData>();
         ASSERT_EQ(m_script->Load(kGuiTestScript), 1) << Error();
     }
@@ -73,10 +70,8 @@ protected:
     {
         m_dialog.reset();
         m_script.reset();
-        m_bmp.reset();
-        CGuiTest::TearDown();
+        CGuiScriptTest::TearDown();
     }
-    std::string Error() { return glb->error.GetError(nullptr); }
     // A dialog of a small script's window IDW_W.
     long Build(const std::string& text, std::unique_ptr<CResData>& script)
     {
@@ -90,7 +85,6 @@ protected:
         return m_dialog->Create(script.get(), 1, Callback, 0, nullptr);
     }
 
-    std::unique_ptr<CBMPPic> m_bmp;
     std::unique_ptr<CResData> m_script;
     std::unique_ptr<CDialog> m_dialog;
 };

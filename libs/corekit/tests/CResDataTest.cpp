@@ -55,20 +55,12 @@ std::string Exported(CResData& script)
 
 } // namespace
 
-class CResDataTest : public CGuiTest {
+class CResDataTest : public CGuiScriptTest {
 protected:
-    void SetUp() override
-    {
-        CGuiTest::SetUp();
-        m_bmp = std::make_unique<CBMPPic>();
-        std::string reason;
-        ASSERT_TRUE(xWriteGuiTestFiles(&m_font.font, reason)) << reason;
-    }
     void TearDown() override
     {
         m_script.reset();
-        m_bmp.reset();
-        CGuiTest::TearDown();
+        CGuiScriptTest::TearDown();
     }
     // Loads a script text written to a file.
     long LoadText(const std::string& text)
@@ -77,9 +69,6 @@ protected:
         m_script = std::make_unique<CResData>();
         return m_script->Load("t.xrs");
     }
-    std::string Error() { return glb->error.GetError(nullptr); }
-
-    std::unique_ptr<CBMPPic> m_bmp;
     std::unique_ptr<CResData> m_script;
 };
 

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "GuiScriptFiles.h"
+#include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 
 std::vector<TSeen>* CGuiTest::s_callbacks = nullptr;
@@ -111,4 +113,23 @@ void CGuiTest::Callback(long type, long windowId, long controlId, long value, vo
 {
     if (s_callbacks)
         s_callbacks->push_back({ -1, type, windowId, controlId, value });
+}
+
+void CGuiScriptTest::SetUp()
+{
+    CGuiTest::SetUp();
+    m_bmp = std::make_unique<CBMPPic>();
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(&m_font.font, reason)) << reason;
+}
+
+void CGuiScriptTest::TearDown()
+{
+    m_bmp.reset();
+    CGuiTest::TearDown();
+}
+
+std::string CGuiScriptTest::Error()
+{
+    return glb->error.GetError(nullptr);
 }

@@ -119,3 +119,16 @@ protected:
     std::vector<TSeen> m_callbacks;
     TBoxFont m_font;
 };
+
+class CBMPPic;
+
+// The GUI tests of scripts: the BMP picture type, and the test script with
+// its pictures and the test font as its fonts in the working folder.
+class CGuiScriptTest : public CGuiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Error();
+
+    std::unique_ptr<CBMPPic> m_bmp;
+};
