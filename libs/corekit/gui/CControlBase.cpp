@@ -49,6 +49,9 @@ CControlBase::CControlBase()
 
 CControlBase::~CControlBase()
 {
+    // A control deleted while a window still lists it leaves the window.
+    if (CWindowBase* window = GetWindow())
+        window->RemoveCntrl(this);
     CControlBase::Destroy();
     FreeLineLists();
 }

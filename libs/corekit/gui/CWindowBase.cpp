@@ -42,6 +42,9 @@ CWindowBase::CWindowBase() = default;
 
 CWindowBase::~CWindowBase()
 {
+    // A window deleted while registered leaves the window manager.
+    if (glb && glb->winCtrl)
+        glb->winCtrl->RemoveWindowObject(this);
     Destroy();
 }
 
