@@ -69,7 +69,7 @@ long CDialog::Create(CResData* script, long windowId, TWinCallback callback, lon
         if (script->IsComment())
             continue;
         TGuiCtrl* made = nullptr;
-        if (!ReadControl(script, nullptr, &made)) {
+        if (!ReadControl(script, nullptr, -1, &made)) {
             CWindow::Destroy();
             return 0;
         }

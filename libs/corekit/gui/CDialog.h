@@ -66,13 +66,15 @@ public:
 
     // What a control reader works with: the script positioned in the
     // control's chunk, the define name and id, the type word of the error
-    // texts, and the control being nested in (null at the window's level).
+    // texts, the control it is nested in (null at the window's level) with
+    // that control's type code, and the control it made.
     struct TRead {
         CResData* script;
         const char* name;
         long id;
         const char* word;
         CControlBase* parent;
+        long parentType;
         CControlBase* made;
     };
     // A type of control chunk: name as scripts write it, type code, type
@@ -87,8 +89,11 @@ public:
 protected:
     // The control of the current item at this level (a "CreateStatic" item
     // or a control chunk), recorded and returned through made; 1 also when
-    // the item makes nothing, 0 on failure (made deleted).
-    long ReadControl(CResData* script, CControlBase* parent, TGuiCtrl** made);
+    // the item makes nothing, 0 on failure (made deleted). parent and
+    // parentType: the control it is nested in (group boxes take radio
+    // buttons only; list and combo boxes any control), null and -1 at the
+    // window's level.
+    long ReadControl(CResData* script, CControlBase* parent, long parentType, TGuiCtrl** made);
     long ReadTitlebarLook(CResData* script);
     long ReadFrameLook(CResData* script);
     // The look keywords every control but the group box may carry.

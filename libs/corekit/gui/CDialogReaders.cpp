@@ -39,7 +39,7 @@ const CDialog::TType CDialog::kTypes[] = {
 };
 const long CDialog::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 
-long CDialog::ReadControl(CResData* script, CControlBase* parent, TGuiCtrl** made)
+long CDialog::ReadControl(CResData* script, CControlBase* parent, long parentType, TGuiCtrl** made)
 {
     *made = nullptr;
     const char* keyword = script->GetKeyword();
@@ -73,9 +73,9 @@ long CDialog::ReadControl(CResData* script, CControlBase* parent, TGuiCtrl** mad
             type = &kTypes[i];
     if (!type || !type->read)
         return xErrorf("Unknown window control type (%s)", typeName ? typeName : "");
-    if (parent && type->code != kCntrlRadio)
+    if (parent && parentType == kCntrlGroupbox && type->code != kCntrlRadio)
         return xErrorf("Unable to add a %s to a groupbox", typeName);
-    TRead r { script, name, id, type->word, parent, nullptr };
+    TRead r { script, name, id, type->word, parent, parent ? parentType : -1, nullptr };
     script->EnterChunk();
     const long result = (this->*type->read)(r);
     script->ExitChunk();
