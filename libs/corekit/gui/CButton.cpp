@@ -17,9 +17,7 @@ long CButton::Create(long id, char* text, long x, long y, long w, long h, short 
 
 long CButton::SetDefault()
 {
-    if (glb && glb->winCtrl)
-        glb->winCtrl->m_buttonTemplate = this;
-    return 1;
+    return BecomeTemplate(ELook::Button);
 }
 
 bool CButton::IsOnButton(long x, long y) const

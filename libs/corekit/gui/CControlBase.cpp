@@ -451,6 +451,18 @@ void CControlBase::UseEditCursor()
     m_cursorSlot = glb && glb->winCtrl ? &glb->winCtrl->m_editCursor : nullptr;
 }
 
+long CControlBase::BecomeTemplate(ELook look)
+{
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (!manager)
+        return 1;
+    CControlBase** slots[] = { &manager->m_buttonTemplate, nullptr, &manager->m_staticTemplate,
+        &manager->m_frameTemplate, &manager->m_titlebarTemplate };
+    if (CControlBase** slot = slots[static_cast<int>(look)])
+        *slot = this;
+    return 1;
+}
+
 void CControlBase::TakeLook(ELook look)
 {
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;

@@ -236,6 +236,9 @@ protected:
     // class (with the default font for the text controls), the class's
     // cursor, then the look template's look when one is set.
     void TakeLook(ELook look);
+    // Makes this control the window manager's look template of its class
+    // (the classes' SetDefault). Returns 1.
+    long BecomeTemplate(ELook look);
     // The common start of the classes' Create: id, position, size, hot key,
     // flags, bevel 1, no bitmap offset, the text, the mouse area, not armed.
     void Place(long id, char* text, long x, long y, long w, long h, short hotkey, long flags);

@@ -48,9 +48,7 @@ long CFrame::Create(char* text, long w, long h, CWindowBase* window)
 
 long CFrame::SetDefault()
 {
-    if (glb && glb->winCtrl)
-        glb->winCtrl->m_frameTemplate = this;
-    return 1;
+    return BecomeTemplate(ELook::Frame);
 }
 
 long CFrame::SetPos(long x, long y)

@@ -16,9 +16,7 @@ long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long f
 
 long CStatic::SetDefault()
 {
-    if (glb && glb->winCtrl)
-        glb->winCtrl->m_staticTemplate = this;
-    return 1;
+    return BecomeTemplate(ELook::Static);
 }
 
 long CStatic::GuiMsgHandler(long type, long x, long y, long value, void* /*data*/)

@@ -73,9 +73,7 @@ long CTitlebar::Copy(CControlBase* other)
 
 long CTitlebar::SetDefault()
 {
-    if (glb && glb->winCtrl)
-        glb->winCtrl->m_titlebarTemplate = this;
-    return 1;
+    return BecomeTemplate(ELook::Titlebar);
 }
 
 long CTitlebar::SetPos(long x, long y)
