@@ -1,6 +1,6 @@
 #pragma once
 // Bitmaps the window manager draws itself for defaults that no resource
-// script has named yet: the close button's cross.
+// script has named yet: the close button's cross and the sliders' arrows.
 
 #include <vector>
 
@@ -10,3 +10,8 @@ class CBitmap;
 // 14 by 14, 24 bits, the key colour in the corners; the caller owns them.
 // false when they cannot be made (nothing appended).
 bool xMakeFallbackClose(std::vector<CBitmap*>& out);
+
+// Appends the four up-arrow bitmaps, then the four down-arrow bitmaps, 14 by
+// 14 as the close bitmaps; the caller owns them. false when they cannot be
+// made (nothing appended).
+bool xMakeFallbackArrows(std::vector<CBitmap*>& out);
