@@ -63,7 +63,8 @@ long CGroupbox::Remove(CRadiobutton* radio)
         return 0;
     if (radio->GetGroup() == this)
         radio->SetParent(m_windowId, GetWindow(), nullptr);
-    return m_radios.Delete(1);
+    m_radios.Delete(1);
+    return 1;
 }
 
 long CGroupbox::GetSelected()

@@ -19,6 +19,7 @@ public:
     // Moves the radio button by the group's position; the first one added
     // becomes checked. Returns the list's result.
     long Add(CRadiobutton* radio);
+    // 1 when the radio button was in the group.
     long Remove(CRadiobutton* radio);
     // The id of the first checked radio button, -1 when none is.
     long GetSelected() override;

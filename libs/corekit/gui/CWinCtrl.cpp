@@ -151,6 +151,12 @@ long CWinCtrl::Create()
     // drawn here.
     if (!m_defaultClose[0] && xMakeFallbackClose(m_fallbacks))
         SetDefaultClose(m_fallbacks[0], m_fallbacks[1], m_fallbacks[2], m_fallbacks[3]);
+    if (!m_defaultCheck) {
+        if (CBitmap* check = xMakeFallbackCheck()) {
+            m_fallbacks.push_back(check);
+            SetDefaultCheck(check);
+        }
+    }
     // The same for the sliders' arrows.
     if (!m_defaultArrowUp[0] && !m_defaultArrowDown[0] && xMakeFallbackArrows(m_fallbacks)) {
         CBitmap* const* a = &m_fallbacks[m_fallbacks.size() - 8];

@@ -85,3 +85,23 @@ bool xMakeFallbackClose(std::vector<CBitmap*>& out)
     CBitmap* made[4] = { Cross(ink, 0), Cross(ink, 1), Cross(ink, 0), Cross(faded, 0) };
     return KeepAll(out, made, 4);
 }
+
+CBitmap* xMakeFallbackCheck()
+{
+    auto* bitmap = new (std::nothrow) CBitmap();
+    if (!bitmap || !bitmap->CreateRGB(10, 10, 24, 8, 8, 8, 16, 8, 0, 0)) {
+        delete bitmap;
+        return nullptr;
+    }
+    const TRGBA key(255, 0, 255);
+    bitmap->Fill(&key);
+    const TRGBA ink(16, 16, 24);
+    // A short stroke down to the right, then a long one up to the right,
+    // two pixels thick.
+    const long points[][2] = { { 1, 5 }, { 2, 6 }, { 3, 7 }, { 4, 6 }, { 5, 5 }, { 6, 4 }, { 7, 3 }, { 8, 2 } };
+    for (const auto& p : points) {
+        bitmap->PutPixel(p[0], p[1], &ink);
+        bitmap->PutPixel(p[0], p[1] + 1, &ink);
+    }
+    return bitmap;
+}

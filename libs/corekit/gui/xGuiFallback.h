@@ -1,6 +1,7 @@
 #pragma once
 // Bitmaps the window manager draws itself for defaults that no resource
-// script has named yet: the close button's cross and the sliders' arrows.
+// script has named yet: the close button's cross, the sliders' arrows and the
+// check boxes' tick.
 
 #include <vector>
 
@@ -15,3 +16,7 @@ bool xMakeFallbackClose(std::vector<CBitmap*>& out);
 // 14 as the close bitmaps; the caller owns them. false when they cannot be
 // made (nothing appended).
 bool xMakeFallbackArrows(std::vector<CBitmap*>& out);
+
+// The tick of a checked box, 10 by 10 on the key colour; the caller owns
+// it. Null when it cannot be made.
+CBitmap* xMakeFallbackCheck();
