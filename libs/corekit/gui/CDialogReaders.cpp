@@ -28,13 +28,13 @@ const CDialog::TType CDialog::kTypes[] = {
     { "Groupbox", kCntrlGroupbox, "groupbox", nullptr },
     { "Radio", kCntrlRadio, "radio button", nullptr },
     { "Slider", kCntrlSlider, "slider", nullptr },
-    { "Combobox", kCntrlCombobox, "combobox", nullptr },
-    { "Edit", kCntrlEdit, "edit", nullptr },
+    { "Combobox", kCntrlCombobox, "combobox", &CDialog::ReadCombobox },
+    { "Edit", kCntrlEdit, "edit", &CDialog::ReadEdit },
     { "Checkbox", kCntrlCheckbox, "checkbox", nullptr },
     { "Scrolltext", kCntrlScrolltext, "scrolltext", nullptr },
     { "Timeout", kCntrlTimeout, "timeout", nullptr },
-    { "Listbox", kCntrlListbox, "listbox", nullptr },
-    { "MultiEdit", kCntrlMultiEdit, "multiedit", nullptr },
+    { "Listbox", kCntrlListbox, "listbox", &CDialog::ReadListbox },
+    { "MultiEdit", kCntrlMultiEdit, "multiedit", &CDialog::ReadMultiEdit },
     { "URL", kCntrlURL, "URL", &CDialog::ReadURL },
 };
 const long CDialog::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

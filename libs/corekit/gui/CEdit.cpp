@@ -20,6 +20,12 @@ constexpr long kMaxWrappedLength = 32000;
 // Room of the text box when only the start of the layout matters.
 constexpr short kNoLimit = -1;
 
+// A layout width as the font takes it: at least 1, at most what 16 bits hold.
+short FontWidth(long width)
+{
+    return static_cast<short>(std::clamp<long>(width, 1, 32000));
+}
+
 } // namespace
 
 CEdit::CEdit() = default;
@@ -46,7 +52,7 @@ long CEdit::Create(long id, char* text, long x, long y, long w, long h, long max
         const long lh = LineHeight();
         long lineCount = 1;
         if (m_look.font && m_text)
-            lineCount = m_look.font->GetTextHeight(m_text, static_cast<short>(w - kEditSliderWidth), kNoLimit, 0) / lh
+            lineCount = m_look.font->GetTextHeight(m_text, FontWidth(w - kEditSliderWidth), kNoLimit, 0) / lh
                 + 1;
         m_slider->Create(id, x + w - kEditSliderWidth, y, kEditSliderWidth, h, 1, lineCount, 1, h / lh, 0);
         m_slider->SetCntrlMessagingSystem(id);
@@ -273,9 +279,9 @@ void CEdit::Layout()
         m_firstVisible = 0;
         return;
     }
-    const long full = font->GetTextHeight(m_text, static_cast<short>(m_width), kNoLimit, 0);
+    const long full = font->GetTextHeight(m_text, FontWidth(m_width), kNoLimit, 0);
     m_activeSliderWidth = static_cast<int16_t>(full > m_height ? m_sliderWidth : 0);
-    const auto width = static_cast<short>(LayoutWidth());
+    const short width = FontWidth(LayoutWidth());
     m_layoutHeight = font->GetTextHeight(m_text, width, kNoLimit, 0);
     TTextInfo info {};
     for (long line = 2; font->GetLineIndex(m_text, width, kNoLimit, line, &info, 0); ++line) {
@@ -557,12 +563,12 @@ long CEdit::Draw(long x, long y, long page)
     if (font && !shown.empty()) {
         if (!MultiLine())
             font->Text(kTextScreenGui, shown.c_str() + m_firstVisible, static_cast<short>(inner.left + 2),
-                static_cast<short>(inner.top + 2), static_cast<short>(inner.Width() - 2),
-                static_cast<short>(inner.Height()), &m_look.textColor, nullptr, kTextOneLine);
+                static_cast<short>(inner.top + 2), FontWidth(inner.Width() - 2),
+                FontWidth(inner.Height()), &m_look.textColor, nullptr, kTextOneLine);
         else
             font->Text(kTextScreenGui, shown.c_str() + m_firstVisible, static_cast<short>(inner.left + 2),
-                static_cast<short>(inner.top + 2), static_cast<short>(LayoutWidth()),
-                static_cast<short>(inner.Height() - 1), &m_look.textColor, nullptr, 0);
+                static_cast<short>(inner.top + 2), FontWidth(LayoutWidth()),
+                FontWidth(inner.Height() - 1), &m_look.textColor, nullptr, 0);
     }
     if (m_hasFocus && m_blink) {
         if (!MultiLine())

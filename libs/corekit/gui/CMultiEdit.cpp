@@ -647,7 +647,7 @@ long CMultiEdit::Draw(long x, long y, long page)
         if (LineLength(m_topLine + row) <= m_hScroll)
             continue;
         font->Text(kTextScreenGui, entry->text + m_hScroll, static_cast<short>(area.left + 2),
-            static_cast<short>(area.top + 1 + row * lh), static_cast<short>(area.Width()), static_cast<short>(lh),
+            static_cast<short>(area.top + 1 + row * lh), static_cast<short>(std::clamp<long>(area.Width(), 1, 32000)), static_cast<short>(lh),
             entry->colour ? entry->colour : &m_look.textColor, nullptr, kTextOneLine);
     }
     if (m_hasFocus && m_blink && m_current >= 0 && m_current < count && m_caretRow >= 0
