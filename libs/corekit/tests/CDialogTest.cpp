@@ -216,13 +216,9 @@ TEST_F(CDialogTest, TypesStillToComeAreRefusedAsUnknown)
         { 111, "Groupbox" },
         { 112, "Radio" },
         { 113, "Slider" },
-        { 114, "Combobox" },
-        { 115, "Edit" },
         { 116, "Checkbox" },
         { 117, "Scrolltext" },
         { 118, "Timeout" },
-        { 119, "Listbox" },
-        { 120, "MultiEdit" },
     };
     for (const TCase& c : cases) {
         CDialog dialog;
