@@ -269,26 +269,29 @@ void CEdit::ScrollToCaret()
 
 void CEdit::Layout()
 {
-    m_starts.assign(1, 0);
-    m_layoutHeight = 0;
     CFont* font = m_look.font;
     if (!font || !m_text || !MultiLine()) {
+        m_starts.assign(1, 0);
+        m_layoutHeight = 0;
+        m_layoutText.clear();
+        m_layoutFont = nullptr;
         m_activeSliderWidth = 0;
         m_lineCount = 1;
         m_topLine = 1;
         m_firstVisible = 0;
         return;
     }
-    const long full = font->GetTextHeight(m_text, FontWidth(m_width), kNoLimit, 0);
-    m_activeSliderWidth = static_cast<int16_t>(full > m_height ? m_sliderWidth : 0);
-    const short width = FontWidth(LayoutWidth());
-    m_layoutHeight = font->GetTextHeight(m_text, width, kNoLimit, 0);
-    TTextInfo info {};
-    for (long line = 2; font->GetLineIndex(m_text, width, kNoLimit, line, &info, 0); ++line) {
-        // A line that starts where the previous did would never end.
-        if (info.lineStart <= m_starts.back())
-            break;
-        m_starts.push_back(info.lineStart);
+    // The layout only changes with the text, the width and the font; the
+    // caret's moves, the blinking and the drawing reuse it.
+    if (font != m_layoutFont || m_width != m_layoutWidth || m_layoutText != m_text) {
+        const long full = font->GetTextHeight(m_text, FontWidth(m_width), kNoLimit, 0);
+        m_activeSliderWidth = static_cast<int16_t>(full > m_height ? m_sliderWidth : 0);
+        const short width = FontWidth(LayoutWidth());
+        m_layoutHeight = font->GetTextHeight(m_text, width, kNoLimit, 0);
+        FindLineStarts(width);
+        m_layoutText = m_text;
+        m_layoutFont = font;
+        m_layoutWidth = m_width;
     }
     m_lineCount = static_cast<int32_t>(m_starts.size());
     if (!m_activeSliderWidth) {
@@ -298,6 +301,39 @@ void CEdit::Layout()
     m_topLine = static_cast<int32_t>(std::clamp<long>(m_topLine, 1, m_lineCount));
     m_firstVisible = static_cast<int32_t>(LineStart(m_topLine));
     m_caretLine = static_cast<int32_t>(std::clamp<long>(m_caretLine, 1, m_lineCount - m_topLine + 1));
+}
+
+void CEdit::FindLineStarts(short width)
+{
+    // Each line is found as the second line of the text from the previous
+    // line's start, laid out over a piece of the text that grows until it
+    // holds that line: a piece cut short can only end a line later, never
+    // earlier, so a line found in a piece is the line of the whole text.
+    // This keeps the work near one pass over the text.
+    m_starts.assign(1, 0);
+    const long length = TextLength();
+    long start = 0;
+    while (start < length) {
+        bool found = false;
+        for (long piece = 256;; piece *= 2) {
+            const long n = std::min(piece, length - start);
+            const std::string part(m_text + start, static_cast<size_t>(n));
+            TTextInfo info {};
+            if (m_look.font->GetLineIndex(part.c_str(), width, kNoLimit, 2, &info, 0)) {
+                // A line that starts where the previous did would never end.
+                if (info.lineStart > 0) {
+                    start += info.lineStart;
+                    m_starts.push_back(start);
+                    found = true;
+                }
+                break;
+            }
+            if (n == length - start)
+                break;
+        }
+        if (!found)
+            break;
+    }
 }
 
 long CEdit::LineStart(long line) const

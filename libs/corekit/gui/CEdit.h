@@ -17,6 +17,7 @@
 // read-only as far as its text goes (keys still move the caret and raise
 // their events). The paste of the window writes the owned buffer itself.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ public:
     long ClearClipListIndex() override;
 
     // The state of the caret and the view, for programs and tests.
-    long GetCaret() const { return m_caretIndex; }
+    // Within the text also when the window's paste shortened it since the
+    // last key (every operation of the edit clamps the caret first).
+    long GetCaret() const { return std::min<long>(m_caretIndex, TextLength()); }
     long GetFirstVisible() const { return m_firstVisible; }
     long GetTopLine() const { return m_topLine; }
     long GetCaretLine() const { return m_caretLine; }
@@ -83,6 +86,7 @@ private:
     // Multi-line layout: the start of every line of the whole text in the
     // width the text is laid out in, and its height.
     void Layout();
+    void FindLineStarts(short width);
     long LayoutWidth() const { return m_width - m_activeSliderWidth; }
     long LineStart(long line) const;
     // Last caret position of a line: before the next line's start, or the
@@ -114,4 +118,8 @@ private:
     // The line starts of the last layout (index from the text's start).
     std::vector<long> m_starts;
     long m_layoutHeight = 0;
+    // What the last layout was made of.
+    std::string m_layoutText;
+    CFont* m_layoutFont = nullptr;
+    long m_layoutWidth = -1;
 };
