@@ -101,7 +101,7 @@ void BM_KeyInALongWrappedEdit(benchmark::State& state)
     for (auto _ : state) {
         TQueueChar key { static_cast<uint16_t>(code), kKeyFlagDown };
         edit.GuiMsgHandler(kGuiKey, 0, 0, reinterpret_cast<long>(&key), nullptr);
-        code = code == 'x' ? XKEY_BSPACE : 'x';
+        code = code == 'x' ? static_cast<long>(XKEY_BSPACE) : 'x';
     }
     desk.window.RemoveCntrl(&edit);
 }
