@@ -10,6 +10,7 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
+#include "corekit/gui/xGuiParts.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -28,7 +29,8 @@ CCombobox::~CCombobox()
 
 long CCombobox::Create(long id, long x, long y, long w, long h, long dropHeight, short hotkey, long flags)
 {
-    DeleteEntries();
+    m_entries.DeleteAll();
+    m_selectedControl = nullptr;
     Place(id, nullptr, x, y, w, h, hotkey, flags);
     m_dropHeight = static_cast<int32_t>(dropHeight);
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
@@ -70,54 +72,34 @@ long CCombobox::Destroy()
 {
     m_slider.reset();
     m_dropButton.reset();
-    DeleteEntries();
-    return CControlBase::Destroy();
-}
-
-CControlBase* CCombobox::Entry(long index) const
-{
-    if (index < 1 || index > static_cast<long>(m_entries.size()))
-        return nullptr;
-    return m_entries[static_cast<size_t>(index - 1)];
-}
-
-void CCombobox::DeleteEntries()
-{
-    std::vector<CControlBase*> entries;
-    entries.swap(m_entries);
-    for (CControlBase* entry : entries)
-        delete entry;
+    m_entries.DeleteAll();
     m_selectedControl = nullptr;
+    return CControlBase::Destroy();
 }
 
 void CCombobox::UpdateNeed()
 {
-    m_sliderNeeded = static_cast<long>(m_entries.size()) * (m_height - 2) + kListMargin > m_dropHeight ? 1 : 0;
+    m_sliderNeeded = m_entries.Count() * (m_height - 2) + kListMargin > m_dropHeight ? 1 : 0;
 }
 
 long CCombobox::Add(CControlBase* entry)
 {
-    if (!entry)
+    if (!m_entries.Add(entry))
         return 0;
-    try {
-        m_entries.push_back(entry);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
     entry->SetParent(m_windowId, GetWindow());
     UpdateNeed();
     if (m_slider)
-        m_slider->SetRange(1, static_cast<long>(m_entries.size()), m_height > 0 ? m_dropHeight / m_height : 0);
-    m_selectedControl = Entry(m_selected);
+        m_slider->SetRange(1, m_entries.Count(), m_height > 0 ? m_dropHeight / m_height : 0);
+    m_selectedControl = m_entries.At(m_selected);
     return 1;
 }
 
 long CCombobox::Add(char* text)
 {
-    auto* entry = new (std::nothrow) CStatic();
+    CStatic* entry
+        = CEntryList::NewText(text, m_width, m_height, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
     if (!entry)
         return 0;
-    entry->Create(text, 0, 0, m_width, m_height, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
     if (!Add(entry)) {
         delete entry;
         return 0;
@@ -127,31 +109,30 @@ long CCombobox::Add(char* text)
 
 long CCombobox::DeleteFirst()
 {
-    if (m_entries.empty())
+    if (m_entries.Count() == 0)
         return 1;
-    delete m_entries.front();
-    m_entries.erase(m_entries.begin());
+    m_entries.DeleteFirst();
     UpdateNeed();
     if (m_slider)
         m_slider->SetRange(
-            1, static_cast<long>(m_entries.size()), (m_height > 0 ? m_dropHeight / m_height : 0) + 1);
+            1, m_entries.Count(), (m_height > 0 ? m_dropHeight / m_height : 0) + 1);
     for (int32_t* index : { &m_selected, &m_firstVisible, &m_highlightRow, &m_hoverRow })
         if (*index > 1)
             --*index;
-    m_selectedControl = Entry(m_selected) ? Entry(m_selected) : Entry(1);
+    m_selectedControl = m_entries.At(m_selected) ? m_entries.At(m_selected) : m_entries.At(1);
     Validate();
     return 1;
 }
 
 long CCombobox::SetSelected(long index)
 {
-    if (index < 0 || index > static_cast<long>(m_entries.size())) {
+    if (index < 0 || index > m_entries.Count()) {
         m_selected = 1;
-        m_selectedControl = Entry(1);
+        m_selectedControl = m_entries.At(1);
         return 0;
     }
     m_selected = static_cast<int32_t>(index);
-    m_selectedControl = Entry(index);
+    m_selectedControl = m_entries.At(index);
     Validate();
     SendEvent(kGuiSelectionChanged);
     return 1;
@@ -159,7 +140,7 @@ long CCombobox::SetSelected(long index)
 
 long CCombobox::ListHeight() const
 {
-    const long rows = static_cast<long>(m_entries.size()) * (m_height - 2);
+    const long rows = m_entries.Count() * (m_height - 2);
     if (rows + kListMargin < m_dropHeight - 2)
         return rows + 1;
     return m_dropHeight - 2;
@@ -270,13 +251,13 @@ long CCombobox::GuiMsgHandler(long type, long a, long b, long value, void* data)
                 m_arming = kArmArmed;
             if (m_arming == kArmArmed) {
                 const long row = (b - m_y - m_height) / rowHeight + m_firstVisible;
-                if (row >= 1 && row <= static_cast<long>(m_entries.size()))
+                if (row >= 1 && row <= m_entries.Count())
                     hover = row;
             }
             if (down) {
                 m_pressedInList = 1;
             } else if (m_pressedInList) {
-                if (hover >= 1 && hover <= static_cast<long>(m_entries.size()))
+                if (hover >= 1 && hover <= m_entries.Count())
                     chosen = hover;
                 Close();
             }
@@ -318,7 +299,7 @@ long CCombobox::GuiMsgHandler(long type, long a, long b, long value, void* data)
     Invalidate();
     if (chosen >= 0 && chosen != m_selected) {
         m_selected = static_cast<int32_t>(chosen);
-        m_selectedControl = Entry(chosen);
+        m_selectedControl = m_entries.At(chosen);
         Validate();
         if (!SendEvent(kGuiSelectionChanged))
             return result;
@@ -335,14 +316,8 @@ long CCombobox::SetPos(long x, long y)
 {
     const long dx = x - m_x;
     const long dy = y - m_y;
-    for (CControlBase* part :
-        { static_cast<CControlBase*>(m_dropButton.get()), static_cast<CControlBase*>(m_slider.get()) }) {
-        if (!part)
-            continue;
-        long px = 0, py = 0;
-        part->GetPos(px, py);
-        part->SetPos(px + dx, py + dy);
-    }
+    xMovePartBy(m_dropButton.get(), dx, dy);
+    xMovePartBy(m_slider.get(), dx, dy);
     m_listRect.SetXYWH(x, y + m_height, m_width, m_dropHeight);
     return CControlBase::SetPos(x, y);
 }
@@ -354,8 +329,7 @@ long CCombobox::SetSize(long w, long h)
 
 long CCombobox::SetParent(long windowId, CWindowBase* window)
 {
-    for (CControlBase* entry : m_entries)
-        entry->SetParent(windowId, window);
+    m_entries.SetParent(windowId, window);
     if (m_dropButton)
         m_dropButton->SetParent(windowId, window);
     if (m_slider)
@@ -389,18 +363,7 @@ long CCombobox::Validate(CRect* area, long index)
         return 0;
     if (!m_open)
         return CControlBase::Validate(area, index);
-    CRect mine = OpenArea();
-    CRect wanted = *area;
-    CRect meet;
-    if (!meet.Intersect(&mine, &wanted))
-        return 0;
-    if (m_clipCount < kClipListSize) {
-        m_clipList[m_clipCount++] = meet;
-    } else {
-        CRect last = m_clipList[kClipListSize - 1];
-        m_clipList[kClipListSize - 1].Union(&last, &meet);
-    }
-    return 1;
+    return RecordPart(OpenArea(), *area);
 }
 
 long CCombobox::Draw(long x, long y, long page)
@@ -443,7 +406,7 @@ long CCombobox::Draw(long x, long y, long page)
         const TCntrlColor* lit = m_look.colors[2];
         const long rightEdge = cx + m_width - 1 - ((m_sliderNeeded) ? 16 : 2);
         for (long r = 0;; ++r) {
-            CControlBase* entry = Entry(m_firstVisible + r);
+            CControlBase* entry = m_entries.At(m_firstVisible + r);
             if (!entry || r * (m_height - 2) + kListMargin > m_dropHeight)
                 break;
             const long rowTop = listTop + 1 + r * rowHeight;

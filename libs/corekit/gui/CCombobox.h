@@ -14,9 +14,9 @@
 // it must stay alive while the entry exists, and it is never freed here.
 
 #include <memory>
-#include <vector>
 
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CEntryList.h"
 
 class CButton;
 class CScrollSlider;
@@ -41,7 +41,7 @@ public:
     // 0 (and the first entry selected) when index is above the entry count.
     long SetSelected(long index) override;
     CControlBase* GetSelectedControl() const { return m_selectedControl; }
-    long GetNumEntries() const { return static_cast<long>(m_entries.size()); }
+    long GetNumEntries() const { return m_entries.Count(); }
     long IsOpen() const { return m_open; }
     long GetFirstVisible() const { return m_firstVisible; }
     long GetHighlightedRow() const { return m_highlightRow; }
@@ -62,8 +62,6 @@ public:
     long ClearClipListIndex() override;
 
 private:
-    CControlBase* Entry(long index) const;
-    void DeleteEntries();
     void UpdateNeed();
     // Height of the open list as drawn.
     long ListHeight() const;
@@ -82,8 +80,8 @@ private:
     int32_t m_highlightRow = 1;
     int32_t m_hoverRow = 1;
     int32_t m_pressedInList = 0;
+    CEntryList m_entries;
     // Owned.
-    std::vector<CControlBase*> m_entries;
     std::unique_ptr<CScrollSlider> m_slider;
     std::unique_ptr<CButton> m_dropButton;
 };

@@ -108,6 +108,8 @@ protected:
     // state after a "Create" item's values.
     long ReadEdit(TRead& r);
     long ReadMultiEdit(TRead& r);
+    template <typename TEdit>
+    long ReadEditType(TRead& r, long minLength, long maxLength);
     long ReadListbox(TRead& r);
     long ReadCombobox(TRead& r);
     template <typename TBox>

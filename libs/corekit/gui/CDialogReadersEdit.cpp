@@ -2,6 +2,7 @@
 // edits, multi-line edits, list boxes and combo boxes.
 #include <strings.h>
 
+#include <limits>
 #include <new>
 
 #include "corekit/gui/CCombobox.h"
@@ -28,7 +29,8 @@ void CDialog::ReadOptionalState(CResData* script, long index, CControlBase* cont
         control->SetState(state);
 }
 
-long CDialog::ReadEdit(TRead& r)
+template <typename TEdit>
+long CDialog::ReadEditType(TRead& r, long minLength, long maxLength)
 {
     CResData* s = r.script;
     if (!s->FindItem("Create"))
@@ -36,9 +38,9 @@ long CDialog::ReadEdit(TRead& r)
     const char* text = s->GetString(0);
     long x = 0, y = 0, w = 0, h = 0, length = 0, flags = 0;
     if (!text || !s->GetLong(1, &x) || !s->GetLong(2, &y) || !s->GetLong(3, &w) || !s->GetLong(4, &h)
-        || !s->GetLong(5, &length) || !s->GetResFlags(6, &flags))
+        || !s->GetLong(5, &length) || !s->GetResFlags(6, &flags) || length < minLength || length > maxLength)
         return xErrorf("Unable to get the cntrl create data for \"%s\"", r.name);
-    auto* edit = new (std::nothrow) CEdit();
+    auto* edit = new (std::nothrow) TEdit();
     if (!edit)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     r.made = edit;
@@ -48,24 +50,14 @@ long CDialog::ReadEdit(TRead& r)
     return ReadCommonLook(r);
 }
 
+long CDialog::ReadEdit(TRead& r)
+{
+    return ReadEditType<CEdit>(r, std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+}
+
 long CDialog::ReadMultiEdit(TRead& r)
 {
-    CResData* s = r.script;
-    if (!s->FindItem("Create"))
-        return xErrorf("\"Create\" keyword missing for edit cntrl (\"%s\")", r.name);
-    const char* text = s->GetString(0);
-    long x = 0, y = 0, w = 0, h = 0, length = 0, flags = 0;
-    if (!text || !s->GetLong(1, &x) || !s->GetLong(2, &y) || !s->GetLong(3, &w) || !s->GetLong(4, &h)
-        || !s->GetLong(5, &length) || !s->GetResFlags(6, &flags) || length < 1 || length > kMaxLineBuffer)
-        return xErrorf("Unable to get the cntrl create data for \"%s\"", r.name);
-    auto* edit = new (std::nothrow) CMultiEdit();
-    if (!edit)
-        return xError_Func(kErrOutOfMemory, nullptr, 0);
-    r.made = edit;
-    if (!edit->Create(r.id, KeepText(text), x, y, w, h, length, flags))
-        return 0;
-    ReadOptionalState(s, 7, edit);
-    return ReadCommonLook(r);
+    return ReadEditType<CMultiEdit>(r, 1, kMaxLineBuffer);
 }
 
 template <typename TBox>

@@ -10,6 +10,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiParts.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -538,11 +539,7 @@ long CEdit::SetState(long state)
 
 long CEdit::SetPos(long x, long y)
 {
-    if (m_slider) {
-        long sx = 0, sy = 0;
-        m_slider->GetPos(sx, sy);
-        m_slider->SetPos(sx + x - m_x, sy + y - m_y);
-    }
+    xMovePartBy(m_slider.get(), x - m_x, y - m_y);
     return CControlBase::SetPos(x, y);
 }
 

@@ -9,19 +9,19 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
+#include "corekit/gui/xGuiParts.h"
 #include "corekit/win/SGlobals.h"
 
 CListbox::CListbox() = default;
 
 CListbox::~CListbox()
 {
-    DeleteEntries();
     m_slider.reset();
 }
 
 long CListbox::Create(long id, long x, long y, long w, long h, long rowHeight, long flags)
 {
-    DeleteEntries();
+    m_entries.DeleteAll();
     Place(id, nullptr, x, y, w, h, 0, flags);
     m_rowHeight = static_cast<int32_t>(rowHeight > 0 ? rowHeight : 1);
     if (CWinCtrl* manager = glb ? glb->winCtrl : nullptr) {
@@ -44,53 +44,30 @@ long CListbox::Create(long id, long x, long y, long w, long h, long rowHeight, l
     return 1;
 }
 
-CControlBase* CListbox::Entry(long index) const
-{
-    if (index < 1 || index > static_cast<long>(m_entries.size()))
-        return nullptr;
-    return m_entries[static_cast<size_t>(index - 1)];
-}
-
-void CListbox::DeleteEntries()
-{
-    std::vector<CControlBase*> entries;
-    entries.swap(m_entries);
-    for (CControlBase* entry : entries)
-        delete entry;
-    m_selectedControl = nullptr;
-}
-
 bool CListbox::SliderShown() const
 {
-    return static_cast<long>(m_entries.size()) * m_rowHeight > m_height;
+    return m_entries.Count() * m_rowHeight > m_height;
 }
 
 long CListbox::Add(CControlBase* entry)
 {
-    if (!entry)
+    if (!m_entries.Add(entry))
         return 0;
-    try {
-        m_entries.push_back(entry);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
     entry->SetParent(m_windowId, GetWindow());
     if (m_slider)
-        m_slider->SetRange(1, static_cast<long>(m_entries.size()), m_height / m_rowHeight);
-    m_selectedControl = Entry(m_selected);
+        m_slider->SetRange(1, m_entries.Count(), m_height / m_rowHeight);
+    m_selectedControl = m_entries.At(m_selected);
     return 1;
 }
 
 long CListbox::Add(char* text)
 {
-    auto* entry = new (std::nothrow) CStatic();
-    if (!entry)
-        return 0;
     // A text row is see-through so that the list's face and its selection
     // show behind it, and centred in its row.
-    entry->Create(text, 0, 0, m_width, m_rowHeight, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
-    if (m_look.font)
-        entry->SetFont(m_look.font, nullptr);
+    CStatic* entry
+        = CEntryList::NewText(text, m_width, m_rowHeight, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
+    if (!entry)
+        return 0;
     if (!Add(entry)) {
         delete entry;
         return 0;
@@ -100,7 +77,8 @@ long CListbox::Add(char* text)
 
 long CListbox::RemoveAll()
 {
-    DeleteEntries();
+    m_entries.DeleteAll();
+    m_selectedControl = nullptr;
     if (m_slider)
         m_slider->SetRange(1, 0, m_height / m_rowHeight);
     m_firstVisible = 1;
@@ -110,12 +88,12 @@ long CListbox::RemoveAll()
 
 long CListbox::SetSelected(long index)
 {
-    if (index < 0 || index > static_cast<long>(m_entries.size())) {
-        m_selectedControl = Entry(1);
+    if (index < 0 || index > m_entries.Count()) {
+        m_selectedControl = m_entries.At(1);
         return 0;
     }
     m_selected = static_cast<int32_t>(index);
-    m_selectedControl = Entry(index);
+    m_selectedControl = m_entries.At(index);
     if (m_slider)
         m_slider->SetValue(index);
     Validate();
@@ -131,11 +109,7 @@ long CListbox::GetFieldHeight(long& height) const
 
 long CListbox::SetPos(long x, long y)
 {
-    if (m_slider) {
-        long sx = 0, sy = 0;
-        m_slider->GetPos(sx, sy);
-        m_slider->SetPos(sx + x - m_x, sy + y - m_y);
-    }
+    xMovePartBy(m_slider.get(), x - m_x, y - m_y);
     return CControlBase::SetPos(x, y);
 }
 
@@ -148,8 +122,7 @@ long CListbox::SetParent(long windowId, CWindowBase* window)
 {
     if (m_slider)
         m_slider->SetParent(windowId, window);
-    for (CControlBase* entry : m_entries)
-        entry->SetParent(windowId, window);
+    m_entries.SetParent(windowId, window);
     return CControlBase::SetParent(windowId, window);
 }
 
@@ -197,7 +170,7 @@ long CListbox::GuiMsgHandler(long type, long a, long b, long value, void* data)
             } else if (m_arming == kArmArmed && down && !m_selectionTaken) {
                 m_selectionTaken = 1;
                 const long row = (b - m_y) / m_rowHeight + m_firstVisible;
-                if (row <= static_cast<long>(m_entries.size()))
+                if (row <= m_entries.Count())
                     chosen = row;
             }
             if (!down)
@@ -212,14 +185,14 @@ long CListbox::GuiMsgHandler(long type, long a, long b, long value, void* data)
         Invalidate();
         if (chosen >= 0 && chosen != m_selected) {
             m_selected = static_cast<int32_t>(chosen);
-            m_selectedControl = Entry(chosen);
+            m_selectedControl = m_entries.At(chosen);
             Validate();
             if (!SendEvent(kGuiSelectionChanged))
                 return 0;
         }
         if (over) {
             const long row = (b - m_y) / m_rowHeight + m_firstVisible;
-            if (CControlBase* entry = Entry(row)) {
+            if (CControlBase* entry = m_entries.At(row)) {
                 const long took = entry->GuiMsgHandler(kGuiMouse, a - m_x, (b - m_y) % m_rowHeight, value, data);
                 if (self.Alive() && took && entry->IsRedrawAsked())
                     Validate();
@@ -278,7 +251,7 @@ long CListbox::Draw(long x, long y, long page)
     const TCntrlColor* lit = m_look.colors[2];
     for (long r = 0;; ++r) {
         const long index = m_firstVisible + r;
-        CControlBase* entry = Entry(index);
+        CControlBase* entry = m_entries.At(index);
         if (!entry || r * m_rowHeight >= m_height)
             break;
         const long rowTop = cy + r * m_rowHeight;

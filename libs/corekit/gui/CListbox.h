@@ -12,9 +12,9 @@
 // or, without bitmaps, the highlight scheme's face colour.
 
 #include <memory>
-#include <vector>
 
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CEntryList.h"
 
 class CScrollSlider;
 
@@ -38,7 +38,7 @@ public:
     // Null while nothing is selected.
     CControlBase* GetSelectedControl() const { return m_selectedControl; }
     long GetFieldHeight(long& height) const;
-    long GetNumEntries() const { return static_cast<long>(m_entries.size()); }
+    long GetNumEntries() const { return m_entries.Count(); }
     long GetFirstVisible() const { return m_firstVisible; }
     CScrollSlider* GetSlider() const { return m_slider.get(); }
     // Whether the slider shows: the entries are taller than the box.
@@ -54,16 +54,13 @@ public:
     long ClearClipListIndex() override;
 
 private:
-    CControlBase* Entry(long index) const;
-    void DeleteEntries();
-
     int32_t m_rowHeight = 1;
     int32_t m_sliderWidth = kListboxSliderWidth;
     int32_t m_selected = 1;
     int32_t m_selectionTaken = 0;
     int32_t m_firstVisible = 1;
     CControlBase* m_selectedControl = nullptr;
+    CEntryList m_entries;
     // Owned.
-    std::vector<CControlBase*> m_entries;
     std::unique_ptr<CScrollSlider> m_slider;
 };

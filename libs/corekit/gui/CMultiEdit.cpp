@@ -12,6 +12,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiParts.h"
 #include "corekit/win/SGlobals.h"
 
 CMultiEdit::CMultiEdit() = default;
@@ -579,11 +580,8 @@ long CMultiEdit::SetState(long state)
 
 long CMultiEdit::SetPos(long x, long y)
 {
-    for (CScrollSlider* slider : Sliders()) {
-        long sx = 0, sy = 0;
-        slider->GetPos(sx, sy);
-        slider->SetPos(sx + x - m_x, sy + y - m_y);
-    }
+    for (CScrollSlider* slider : Sliders())
+        xMovePartBy(slider, x - m_x, y - m_y);
     return CControlBase::SetPos(x, y);
 }
 

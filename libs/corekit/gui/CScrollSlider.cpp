@@ -8,6 +8,7 @@
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
+#include "corekit/gui/xGuiParts.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -133,14 +134,9 @@ long CScrollSlider::SetPos(long x, long y)
 {
     const long dx = x - m_x;
     const long dy = y - m_y;
-    for (CControlBase* part : { static_cast<CControlBase*>(m_up.get()), static_cast<CControlBase*>(m_down.get()),
-             static_cast<CControlBase*>(m_drag.get()) }) {
-        if (!part)
-            continue;
-        long px = 0, py = 0;
-        part->GetPos(px, py);
-        part->SetPos(px + dx, py + dy);
-    }
+    xMovePartBy(m_up.get(), dx, dy);
+    xMovePartBy(m_down.get(), dx, dy);
+    xMovePartBy(m_drag.get(), dx, dy);
     return CControlBase::SetPos(x, y);
 }
 

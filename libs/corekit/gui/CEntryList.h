@@ -1,0 +1,33 @@
+#pragma once
+// The entries of a list box or combo box: controls numbered from 1, owned by
+// the list (deleted by DeleteFirst, DeleteAll and the destructor).
+
+#include <vector>
+
+class CControlBase;
+class CStatic;
+class CWindowBase;
+
+class CEntryList {
+public:
+    CEntryList() = default;
+    ~CEntryList();
+    CEntryList(const CEntryList&) = delete;
+    CEntryList& operator=(const CEntryList&) = delete;
+
+    // Takes the entry; false when it cannot be kept (it stays the caller's).
+    bool Add(CControlBase* entry);
+    // Null outside 1..Count.
+    CControlBase* At(long index) const;
+    long Count() const { return static_cast<long>(m_entries.size()); }
+    void DeleteFirst();
+    void DeleteAll();
+    void SetParent(long windowId, CWindowBase* window);
+
+    // A static showing the caller's text (not copied), w by h at (0, 0);
+    // null when out of memory. The caller adds it.
+    static CStatic* NewText(char* text, long w, long h, long flags);
+
+private:
+    std::vector<CControlBase*> m_entries;
+};
