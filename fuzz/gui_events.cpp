@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "corekit/CFont.h"
+#include "GuiFuzzStage.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
@@ -56,34 +56,12 @@ const char kScript[] = "; script\n"
 const uint16_t kKeys[] = { XKEY_BSPACE, XKEY_DELETE, XKEY_HOME, XKEY_END, XKEY_LEFT, XKEY_RIGHT, XKEY_UP, XKEY_DOWN,
     XKEY_ENTER, XKEY_TAB, XKEY_SHIFT, XKEY_INSERT };
 
-struct TStage {
-    // The fonts' glyph sheets are read as BMP pictures.
-    CBMPPic* bmp;
-    CMemScreen screen;
-    CBitmap sheet;
-    std::vector<TCharData> glyphs;
+struct TStage : TGuiFuzzStage {
     std::unique_ptr<CResData> script;
 
     TStage()
+        : TGuiFuzzStage("fuzz-gui-events")
     {
-        xEnterScratchFolder("fuzz-gui-events");
-        bmp = XNEW(CBMPPic());
-        screen.AddWindowVideoMode(320, 240, 24, -1);
-        screen.InitModeRez(320, 240, 24, 1);
-        PreCalcShade24();
-        screen.SetPersistentMode(1);
-        glb->activeScreen = &screen;
-        glb->winCtrl->Create();
-        sheet.CreateRGB(96 * 4, 8, 24, 8, 8, 8, 16, 8, 0, 0);
-        const TRGBA ink(0, 0, 220);
-        sheet.Fill(&ink);
-        for (int16_t c = 0; c < 96; ++c)
-            glyphs.push_back({ static_cast<int16_t>(c * 4), 0, 3 });
-        glyphs.push_back({ 0, 0, -1 });
-        CFont font;
-        font.SetFont(&sheet, glyphs.data(), 32, 8, 1);
-        font.SetBasic('\r', kFontLineBreak, 10);
-        font.Save("f.xbf", 0);
         xWriteWholeFile("in.xrs", reinterpret_cast<const uint8_t*>(kScript), sizeof(kScript) - 1);
         script = std::make_unique<CResData>();
         if (!script->Load("in.xrs"))

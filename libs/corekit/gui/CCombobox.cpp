@@ -96,15 +96,7 @@ long CCombobox::Add(CControlBase* entry)
 
 long CCombobox::Add(char* text)
 {
-    CStatic* entry
-        = CEntryList::NewText(text, m_width, m_height, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
-    if (!entry)
-        return 0;
-    if (!Add(entry)) {
-        delete entry;
-        return 0;
-    }
-    return 1;
+    return xAddTextEntry(*this, text, m_width, m_height);
 }
 
 long CCombobox::DeleteFirst()

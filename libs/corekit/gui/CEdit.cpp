@@ -529,11 +529,7 @@ long CEdit::SetState(long state)
     const long result = CControlBase::SetState(state);
     if (m_slider)
         m_slider->SetState(state);
-    if (state == XGUI_RELEASED && m_hasFocus) {
-        m_hasFocus = 0;
-        AskRedraw();
-        Validate();
-    }
+    DropFocusIfReleased(state);
     return result;
 }
 

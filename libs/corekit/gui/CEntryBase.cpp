@@ -197,3 +197,12 @@ void CEntryBase::DrawFace(long cx, long cy, const TCntrlColor* scheme)
     if (m_flags & CNTRL_HASBITMAP)
         DrawBitmap(m_state == XGUI_DISABLED ? m_look.bitmaps[3] : m_look.bitmaps[0], cx, cy);
 }
+
+void CEntryBase::DropFocusIfReleased(long state)
+{
+    if (state != XGUI_RELEASED || !m_hasFocus)
+        return;
+    m_hasFocus = 0;
+    AskRedraw();
+    Validate();
+}

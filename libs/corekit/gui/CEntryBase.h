@@ -62,6 +62,8 @@ protected:
     // The background, bevel and bitmap of the control in a scheme.
     void DrawFace(long cx, long cy, const TCntrlColor* scheme);
     long LineHeight() const;
+    // After SetState: a control set to XGUI_RELEASED loses the focus.
+    void DropFocusIfReleased(long state);
 
     // Data, in this order.
     int32_t m_hasFocus = 0;

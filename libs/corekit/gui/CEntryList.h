@@ -4,8 +4,9 @@
 
 #include <vector>
 
+#include "corekit/gui/CStatic.h"
+
 class CControlBase;
-class CStatic;
 class CWindowBase;
 
 class CEntryList {
@@ -31,3 +32,18 @@ public:
 private:
     std::vector<CControlBase*> m_entries;
 };
+
+// Adds to box (through its Add) a see-through static of w by h that shows
+// the caller's text centred down its row. 0 when it cannot be made or kept.
+template <typename TBox>
+long xAddTextEntry(TBox& box, char* text, long w, long h)
+{
+    CStatic* entry = CEntryList::NewText(text, w, h, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
+    if (!entry)
+        return 0;
+    if (!box.Add(entry)) {
+        delete entry;
+        return 0;
+    }
+    return 1;
+}

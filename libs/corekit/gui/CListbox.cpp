@@ -62,17 +62,7 @@ long CListbox::Add(CControlBase* entry)
 
 long CListbox::Add(char* text)
 {
-    // A text row is see-through so that the list's face and its selection
-    // show behind it, and centred in its row.
-    CStatic* entry
-        = CEntryList::NewText(text, m_width, m_rowHeight, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
-    if (!entry)
-        return 0;
-    if (!Add(entry)) {
-        delete entry;
-        return 0;
-    }
-    return 1;
+    return xAddTextEntry(*this, text, m_width, m_rowHeight);
 }
 
 long CListbox::RemoveAll()

@@ -570,11 +570,7 @@ long CMultiEdit::SetState(long state)
     const long result = CControlBase::SetState(state);
     for (CScrollSlider* slider : Sliders())
         slider->SetState(state);
-    if (state == XGUI_RELEASED && m_hasFocus) {
-        m_hasFocus = 0;
-        AskRedraw();
-        Validate();
-    }
+    DropFocusIfReleased(state);
     return result;
 }
 
