@@ -186,8 +186,7 @@ long CCombobox::GuiMsgHandler(long type, long a, long b, long value, void* data)
             m_selectedControl->GuiMsgHandler(type, a, b, value, data);
         return 0;
     case kGuiPressed:
-        if (m_sliderNeeded && (b == m_id + kSliderUpOffset || b == m_id + kSliderDownOffset)) {
-            m_slider->GuiMsgHandler(type, a, b, value, data);
+        if (m_sliderNeeded && m_slider->TakeButtonEvent(type, a, b, value, data)) {
             if (self.Alive())
                 Invalidate();
             return 2;

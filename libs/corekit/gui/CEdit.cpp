@@ -140,9 +140,10 @@ long CEdit::GuiMsgHandler(long type, long a, long b, long value, void* data)
     case kGuiPressed:
     case kGuiReleased:
     case kGuiHighlighted:
-        if (m_slider && (b == m_id + kSliderUpOffset || b == m_id + kSliderDownOffset)) {
+        if (m_slider) {
             const TGuiRef self(Life());
-            m_slider->GuiMsgHandler(type, a, b, value, data);
+            if (!m_slider->TakeButtonEvent(type, a, b, value, data))
+                return 0;
             if (self.Alive())
                 Validate();
             return 1;

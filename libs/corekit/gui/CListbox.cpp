@@ -198,8 +198,7 @@ long CListbox::GuiMsgHandler(long type, long a, long b, long value, void* data)
         return 0;
     case kGuiPressed:
     case kGuiReleased:
-        if (m_slider && (b == m_id + kSliderUpOffset || b == m_id + kSliderDownOffset)) {
-            m_slider->GuiMsgHandler(type, a, b, value, data);
+        if (m_slider && m_slider->TakeButtonEvent(type, a, b, value, data)) {
             if (self.Alive())
                 Invalidate();
             return 1;

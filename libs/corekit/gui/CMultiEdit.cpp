@@ -512,9 +512,7 @@ long CMultiEdit::GuiMsgHandler(long type, long a, long b, long value, void* data
     case kGuiReleased:
     case kGuiHighlighted:
         for (CScrollSlider* slider : Sliders()) {
-            const long id = slider->GetID();
-            if (b == id + kSliderUpOffset || b == id + kSliderDownOffset) {
-                slider->GuiMsgHandler(type, a, b, value, data);
+            if (slider->TakeButtonEvent(type, a, b, value, data)) {
                 if (self.Alive())
                     Validate();
                 return 1;

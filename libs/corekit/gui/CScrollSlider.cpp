@@ -203,6 +203,14 @@ long CScrollSlider::ValueAt(long position) const
     return m_min + (position - Start() - m_buttonSize) * (static_cast<long>(m_maxValue) - m_min) / free;
 }
 
+long CScrollSlider::TakeButtonEvent(long type, long a, long b, long value, void* data)
+{
+    if (b != m_id + kSliderUpOffset && b != m_id + kSliderDownOffset)
+        return 0;
+    GuiMsgHandler(type, a, b, value, data);
+    return 1;
+}
+
 long CScrollSlider::GuiMsgHandler(long type, long a, long b, long value, void* data)
 {
     if (m_state == XGUI_DISABLED || !m_up)

@@ -52,6 +52,9 @@ public:
     long SetCntrlMessagingSystem(long id) override;
     long ClearClipListIndex() override;
     long GetSelected() override { return m_value; }
+    // An event of the up or down button (control id b) that came back to the
+    // slider's owner: handed to the slider, 1. Any other event: 0.
+    long TakeButtonEvent(long type, long a, long b, long value, void* data);
 
     CButton* GetUpButton() const { return m_up.get(); }
     CButton* GetDownButton() const { return m_down.get(); }
