@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GuiFuzzStage.h"
 #include "corekit/CFont.h"
 #include "corekit/CSlideShow.h"
 #include "corekit/ansi/CBitmap.h"
@@ -29,22 +30,10 @@
 
 namespace {
 
-struct TStage {
-    CBMPPic* bmp;
-    CMemScreen screen;
-    CBitmap sheet;
-    std::vector<TCharData> glyphs;
-
+struct TStage : TGuiFuzzStage {
     TStage()
+        : TGuiFuzzStage("fuzz-res-dialog")
     {
-        xEnterScratchFolder("fuzz-res-dialog");
-        bmp = XNEW(CBMPPic());
-        screen.AddWindowVideoMode(320, 240, 24, -1);
-        screen.InitModeRez(320, 240, 24, 1);
-        PreCalcShade24();
-        screen.SetPersistentMode(1);
-        glb->activeScreen = &screen;
-        glb->winCtrl->Create();
         CBitmap picture;
         picture.CreateRGB(16, 16, 24, 8, 8, 8, 16, 8, 0, 0);
         const TRGBA grey(90, 120, 100);
@@ -54,15 +43,6 @@ struct TStage {
         strip.CreateRGB(64, 16, 24, 8, 8, 8, 16, 8, 0, 0);
         strip.Fill(&grey);
         strip.Save("a.bmp", nullptr, nullptr, nullptr, 0);
-        sheet.CreateRGB(96 * 4, 8, 24, 8, 8, 8, 16, 8, 0, 0);
-        const TRGBA ink(0, 0, 220);
-        sheet.Fill(&ink);
-        for (int16_t c = 0; c < 96; ++c)
-            glyphs.push_back({ static_cast<int16_t>(c * 4), 0, 3 });
-        glyphs.push_back({ 0, 0, -1 });
-        CFont font;
-        font.SetFont(&sheet, glyphs.data(), 32, 8, 1);
-        font.Save("f.xbf", 0);
     }
 };
 

@@ -28,13 +28,13 @@ const CDialog::TType CDialog::kTypes[] = {
     { "Groupbox", kCntrlGroupbox, "groupbox", &CDialog::ReadGroupbox },
     { "Radio", kCntrlRadio, "radio button", &CDialog::ReadRadio },
     { "Slider", kCntrlSlider, "slider", &CDialog::ReadSlider },
-    { "Combobox", kCntrlCombobox, "combobox", nullptr },
-    { "Edit", kCntrlEdit, "edit", nullptr },
+    { "Combobox", kCntrlCombobox, "combobox", &CDialog::ReadCombobox },
+    { "Edit", kCntrlEdit, "edit", &CDialog::ReadEdit },
     { "Checkbox", kCntrlCheckbox, "checkbox", &CDialog::ReadCheckbox },
     { "Scrolltext", kCntrlScrolltext, "scrolltext", &CDialog::ReadScrolltext },
     { "Timeout", kCntrlTimeout, "timeout", &CDialog::ReadTimeout },
-    { "Listbox", kCntrlListbox, "listbox", nullptr },
-    { "MultiEdit", kCntrlMultiEdit, "multiedit", nullptr },
+    { "Listbox", kCntrlListbox, "listbox", &CDialog::ReadListbox },
+    { "MultiEdit", kCntrlMultiEdit, "multiedit", &CDialog::ReadMultiEdit },
     { "URL", kCntrlURL, "URL", &CDialog::ReadURL },
 };
 const long CDialog::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

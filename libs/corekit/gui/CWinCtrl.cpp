@@ -157,12 +157,14 @@ long CWinCtrl::Create()
             SetDefaultCheck(check);
         }
     }
-    // The same for the sliders' arrows.
-    if (!m_defaultArrowUp[0] && !m_defaultArrowDown[0] && xMakeFallbackArrows(m_fallbacks)) {
-        CBitmap* const* a = &m_fallbacks[m_fallbacks.size() - 8];
-        SetDefaultArrowUp(a[0], a[1], a[2], a[3]);
-        SetDefaultArrowDown(a[4], a[5], a[6], a[7]);
-    }
+    // The same for the arrows of sliders and the drop button of combo boxes.
+    auto last4 = [this] { return m_fallbacks.data() + m_fallbacks.size() - 4; };
+    if (!m_defaultArrowUp[0] && xMakeFallbackArrows(m_fallbacks, true))
+        SetDefaultArrowUp(last4()[0], last4()[1], last4()[2], last4()[3]);
+    if (!m_defaultArrowDown[0] && xMakeFallbackArrows(m_fallbacks, false))
+        SetDefaultArrowDown(last4()[0], last4()[1], last4()[2], last4()[3]);
+    if (!m_defaultDrop[0] && xMakeFallbackArrows(m_fallbacks, false))
+        SetDefaultDrop(last4()[0], last4()[1], last4()[2], last4()[3]);
     RemapDefaults();
     m_created = 1;
     return 1;

@@ -1,6 +1,5 @@
 #include "corekit/gui/xGuiFallback.h"
 
-#include <cstddef>
 #include <new>
 
 #include "corekit/ansi/CBitmap.h"
@@ -8,17 +7,28 @@
 
 namespace {
 
-// A cross of two-pixel strokes, inset by 3, on the key colour; pressed
-// moves it one pixel right and down as pressed text does.
-CBitmap* Cross(const TRGBA& ink, long shift)
+constexpr long kArrowSize = 11;
+
+// A size by size 24-bit bitmap on the key colour; null when it cannot be made.
+CBitmap* KeyedBitmap(long size)
 {
     auto* bitmap = new (std::nothrow) CBitmap();
-    if (!bitmap || !bitmap->CreateRGB(kCloseButtonSize, kCloseButtonSize, 24, 8, 8, 8, 16, 8, 0, 0)) {
+    if (!bitmap || !bitmap->CreateRGB(size, size, 24, 8, 8, 8, 16, 8, 0, 0)) {
         delete bitmap;
         return nullptr;
     }
     const TRGBA key(255, 0, 255);
     bitmap->Fill(&key);
+    return bitmap;
+}
+
+// A cross of two-pixel strokes, inset by 3, on the key colour; pressed
+// moves it one pixel right and down as pressed text does.
+CBitmap* Cross(const TRGBA& ink, long shift)
+{
+    CBitmap* bitmap = KeyedBitmap(kCloseButtonSize);
+    if (!bitmap)
+        return nullptr;
     const long inset = 3;
     const long last = kCloseButtonSize - 1 - inset;
     for (long row = inset; row <= last; ++row) {
@@ -31,70 +41,61 @@ CBitmap* Cross(const TRGBA& ink, long shift)
     return bitmap;
 }
 
-// A triangle pointing up or down, its base 8 pixels wide, centred; pressed
-// moves it one pixel right and down.
+// A triangle five rows high, centred, pointing up or down.
 CBitmap* Arrow(const TRGBA& ink, bool up, long shift)
 {
-    auto* bitmap = new (std::nothrow) CBitmap();
-    if (!bitmap || !bitmap->CreateRGB(kCloseButtonSize, kCloseButtonSize, 24, 8, 8, 8, 16, 8, 0, 0)) {
-        delete bitmap;
+    CBitmap* bitmap = KeyedBitmap(kArrowSize);
+    if (!bitmap)
         return nullptr;
-    }
-    const TRGBA key(255, 0, 255);
-    bitmap->Fill(&key);
-    const long rows = 4;
-    const long top = (kCloseButtonSize - rows) / 2;
-    const long middle = kCloseButtonSize / 2;
+    const long rows = 5;
+    const long top = (kArrowSize - rows) / 2;
+    const long middle = kArrowSize / 2;
     for (long i = 0; i < rows; ++i) {
-        const long row = up ? top + i : top + rows - 1 - i;
-        for (long column = middle - 1 - i; column <= middle + i; ++column)
-            bitmap->PutPixel(column + shift, row + shift, &ink);
+        const long row = top + (up ? i : rows - 1 - i) + shift;
+        for (long column = middle - i; column <= middle + i; ++column)
+            if (row < kArrowSize && column + shift < kArrowSize)
+                bitmap->PutPixel(column + shift, row, &ink);
     }
     return bitmap;
 }
 
-// Keeps all four bitmaps, or frees them and says so.
-bool KeepAll(std::vector<CBitmap*>& out, CBitmap* const* made, std::size_t count)
+// The four state bitmaps of one picture, drawn by draw (ink, shift):
+// released, pressed (moved one pixel), highlight, disabled (faded). All are
+// appended, or none.
+template <typename TDraw>
+bool MakeFour(std::vector<CBitmap*>& out, TDraw draw)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (made[i])
+    const TRGBA ink(16, 16, 24);
+    const TRGBA faded(110, 110, 110);
+    CBitmap* made[4] = { draw(ink, 0), draw(ink, 1), draw(ink, 0), draw(faded, 0) };
+    for (CBitmap* bitmap : made) {
+        if (bitmap)
             continue;
-        for (std::size_t j = 0; j < count; ++j)
-            delete made[j];
+        for (CBitmap* other : made)
+            delete other;
         return false;
     }
-    out.insert(out.end(), made, made + count);
+    out.insert(out.end(), made, made + 4);
     return true;
 }
 
 } // namespace
 
-bool xMakeFallbackArrows(std::vector<CBitmap*>& out)
-{
-    const TRGBA ink(16, 16, 24);
-    const TRGBA faded(110, 110, 110);
-    CBitmap* made[8] = { Arrow(ink, true, 0), Arrow(ink, true, 1), Arrow(ink, true, 0), Arrow(faded, true, 0),
-        Arrow(ink, false, 0), Arrow(ink, false, 1), Arrow(ink, false, 0), Arrow(faded, false, 0) };
-    return KeepAll(out, made, 8);
-}
-
 bool xMakeFallbackClose(std::vector<CBitmap*>& out)
 {
-    const TRGBA ink(16, 16, 24);
-    const TRGBA faded(110, 110, 110);
-    CBitmap* made[4] = { Cross(ink, 0), Cross(ink, 1), Cross(ink, 0), Cross(faded, 0) };
-    return KeepAll(out, made, 4);
+    return MakeFour(out, [](const TRGBA& ink, long shift) { return Cross(ink, shift); });
+}
+
+bool xMakeFallbackArrows(std::vector<CBitmap*>& out, bool up)
+{
+    return MakeFour(out, [up](const TRGBA& ink, long shift) { return Arrow(ink, up, shift); });
 }
 
 CBitmap* xMakeFallbackCheck()
 {
-    auto* bitmap = new (std::nothrow) CBitmap();
-    if (!bitmap || !bitmap->CreateRGB(10, 10, 24, 8, 8, 8, 16, 8, 0, 0)) {
-        delete bitmap;
+    CBitmap* bitmap = KeyedBitmap(10);
+    if (!bitmap)
         return nullptr;
-    }
-    const TRGBA key(255, 0, 255);
-    bitmap->Fill(&key);
     const TRGBA ink(16, 16, 24);
     // A short stroke down to the right, then a long one up to the right,
     // two pixels thick.

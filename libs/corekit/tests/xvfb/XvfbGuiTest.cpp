@@ -23,10 +23,12 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CGroupbox.h"
+#include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlider.h"
@@ -547,5 +549,79 @@ TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
     const std::vector<uint8_t> frameRgb = Frame();
     EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
     EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "options"), "");
+    dialog.Destroy();
+}
+
+
+TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
+{
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    enum : long { kEntries = 103, kName = 220, kPassword = 221, kTables = 222, kChat = 223, kGame = 224 };
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, kEntries, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    PumpUntil([] { return false; }, 300);
+    long wx = 0, wy = 0;
+    dialog.GetPos(wx, wy);
+    auto click = [&](long id, long dx, long dy) {
+        long x = 0, y = 0;
+        dialog.GetCtrl(id)->GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+        Tool({ "mousedown", "1" });
+        PumpUntil([] { return false; }, 150);
+        Tool({ "mouseup", "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto typed = [&](long id, const std::string& text) {
+        return PumpUntil([&] { return std::string(dialog.GetTextBuffer(id, 0)) == text; }, kWaitMs);
+    };
+    // The one-line edits: Enter is not typed into them.
+    click(kName, 20, 10);
+    ASSERT_EQ(dialog.GetFocus(), dialog.GetCtrl(kName));
+    Tool({ "type", "--delay", "30", "Anna Lee" });
+    Tool({ "key", "Return" });
+    EXPECT_TRUE(typed(kName, "Anna Lee")) << dialog.GetTextBuffer(kName, 0);
+    click(kPassword, 20, 10);
+    Tool({ "type", "--delay", "30", "Secret7" });
+    EXPECT_TRUE(typed(kPassword, "Secret7")) << dialog.GetTextBuffer(kPassword, 0);
+    // The chat: a click after the last line's end, a word, Enter, a new line.
+    auto* chat = static_cast<CMultiEdit*>(dialog.GetCtrl(kChat));
+    click(kChat, 190, 40);
+    EXPECT_EQ(chat->GetCurrentLine(), 2);
+    Tool({ "type", "--delay", "30", " Hi" });
+    Tool({ "key", "Return" });
+    Tool({ "type", "--delay", "30", "Anna: Bet big" });
+    EXPECT_TRUE(PumpUntil(
+        [&] { return chat->GetNumRows() == 4 && std::string(chat->GetTextOnLine(4)) == "Anna: Bet big"; }, kWaitMs));
+    EXPECT_STREQ(chat->GetTextOnLine(3), "Ben: Thanks, same to you. Hi");
+    // A table picked from the list, then the game's list opened.
+    s_heard.clear();
+    click(kTables, 60, 18 * 2 + 9);
+    EXPECT_EQ(dialog.GetCtrl(kTables)->GetSelected(), 3);
+    bool selected = false;
+    for (auto [type, control] : s_heard)
+        selected |= type == kGuiSelectionChanged && control == kTables;
+    EXPECT_TRUE(selected);
+    dialog.SetFocus(nullptr);
+    click(kGame, 142 - 8, 11);
+    auto* game = static_cast<CCombobox*>(dialog.GetCtrl(kGame));
+    EXPECT_EQ(game->IsOpen(), 1);
+    // The picture: the pointer away, no caret.
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "entries"), "");
+    // A row of the open list picks its game and closes it.
+    click(kGame, 40, 22 + 20 * 2 + 8);
+    EXPECT_EQ(game->IsOpen(), 0);
+    EXPECT_EQ(game->GetSelected(), 3);
     dialog.Destroy();
 }
