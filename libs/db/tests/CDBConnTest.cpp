@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FailingWrites.h"
+#include "SyncWatch.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
@@ -662,6 +663,46 @@ TEST_F(CDBConnTest, OfflineLogRecordsEachBookingInCents)
     EXPECT_EQ(Le32(log, 59), 503);
     EXPECT_EQ(Le64(log, 63), 725);
     EXPECT_EQ(Le32(log, 71), 504);
+}
+
+// A power cut right after a booking returns loses neither the user's record
+// nor the booking's cash-log record.
+TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
+{
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("alice", "a");
+    Create("bob", "b");
+    struct TCase {
+        const char* what;
+        std::function<long(CDBConn&)> book;
+    };
+    const TCase cases[] = {
+        { "increase", [&](CDBConn& d) { long ok; return d.IncUserCash(id, 10, 1, &ok, 0); } },
+        { "decrease", [&](CDBConn& d) { long ok; return d.DecUserCash(id, 2.5, 2, &ok, 0); } },
+        { "settle", [&](CDBConn& d) { long ok; return d.DecIncUserCash(id, 1, 3, 4.25, 4, &ok); } },
+        { "jackpot settle", [&](CDBConn& d) { long ok; return d.MJIncUserCash(9, id, 1, 5, 2, 6, 0, 0, &ok); } },
+    };
+    SyncWatch::Reset();
+    for (const TCase& c : cases) {
+        const int through = SyncWatch::WritesThrough("c2user.db");
+        ASSERT_EQ(c.book(db), 1) << c.what;
+        EXPECT_EQ(SyncWatch::UnsyncedWrites("c2user.db"), 0) << c.what;
+        EXPECT_GT(SyncWatch::WritesThrough("c2user.db"), through) << c.what;
+        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), static_cast<int64_t>(ReadAll("offline.log").size())) << c.what;
+    }
+    EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
+    EXPECT_TRUE(DrainErrors().empty());
+
+    // A cash log that cannot reach the disk is reported; the booking stands.
+    SyncWatch::FailNextSync(EIO);
+    long ok = 0;
+    EXPECT_EQ(db.IncUserCash(id, 1, 7, &ok, 0), 1);
+    const std::vector<std::string> errors = DrainErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Unable to write the cash log record"), std::string::npos) << errors[0];
+    EXPECT_DOUBLE_EQ(Cash(id), 10 - 2.5 - 1 + 4.25 - 1 + 2 + 1);
 }
 
 TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)
