@@ -1,15 +1,21 @@
 // Node packets of the communication library: packets per second and round
 // trips, between two ends in one process and between two processes over a
-// loopback TLS link (the other process echoes every packet).
+// loopback TLS link (the other process echoes every packet). In one process
+// a packet hands the document over without its text; the anchor is the same
+// packet sent as text and read back (what every packet cost before), and
+// BM_NodeInProcessRatio runs both in turn and prints the speed-up.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekitcomm/CCommNode.h"
@@ -43,6 +49,19 @@ bool SendRound(CCommNode& node, long round)
     return node.SendInit() && node.NewItem("Command", KSTRING, "NewRound", KEND)
         && node.NewItem("TimeOut", KLONG, 15L, KEND) && node.NewItem("Round", KLONG, round, KEND)
         && node.SendVIVUPacket();
+}
+
+// The anchor: the same packet written as text, sent as text and read back.
+bool SendRoundAsText(CCommNode& node, long round, std::string& text)
+{
+    long size = 0;
+    long written = 0;
+    if (!(node.SendInit() && node.NewItem("Command", KSTRING, "NewRound", KEND)
+            && node.NewItem("TimeOut", KLONG, 15L, KEND) && node.NewItem("Round", KLONG, round, KEND)
+            && node.ExportSize(&size)))
+        return false;
+    text.resize(static_cast<size_t>(size) + 1);
+    return node.Export(text.data(), size + 1, &written, 0) && node.SendPacket(text.c_str(), written);
 }
 
 bool TakeOne(CCommNode& node)
@@ -85,6 +104,74 @@ void BM_NodeInProcessOneWay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NodeInProcessOneWay);
+
+void BM_NodeInProcessOneWayTextAnchor(benchmark::State& state)
+{
+    TLocalPair pair;
+    if (!pair.Open(state))
+        return;
+    long round = 0;
+    std::string text;
+    for (auto _ : state) {
+        if (!SendRoundAsText(pair.server, ++round, text) || !pair.client.IsDataAvailable() || !TakeOne(pair.client)) {
+            state.SkipWithError("packet lost");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NodeInProcessOneWayTextAnchor);
+
+// The thread's processor time in seconds: on a shared machine the wall clock
+// also counts other programs' turns.
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Both ways in turn, a batch each per iteration: packets per second of each
+// (processor time) and how many times faster the document way is.
+void BM_NodeInProcessRatio(benchmark::State& state)
+{
+    constexpr long kBatch = 256;
+    constexpr double kGoal = 2e6;
+    TLocalPair pair;
+    if (!pair.Open(state))
+        return;
+    double documentSeconds = 0;
+    double textSeconds = 0;
+    long round = 0;
+    std::string text;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        for (long i = 0; i < kBatch; ++i)
+            if (!SendRound(pair.server, ++round) || !TakeOne(pair.client)) {
+                state.SkipWithError("packet lost");
+                return;
+            }
+        const double t1 = CpuSeconds();
+        for (long i = 0; i < kBatch; ++i)
+            if (!SendRoundAsText(pair.server, ++round, text) || !TakeOne(pair.client)) {
+                state.SkipWithError("packet lost");
+                return;
+            }
+        const double t2 = CpuSeconds();
+        documentSeconds += t1 - t0;
+        textSeconds += t2 - t1;
+    }
+    const double packets = static_cast<double>(state.iterations() * kBatch);
+    const double documentRate = documentSeconds > 0 ? packets / documentSeconds : 0;
+    const double textRate = textSeconds > 0 ? packets / textSeconds : 0;
+    state.counters["document_packets_per_s"] = documentRate;
+    state.counters["text_anchor_packets_per_s"] = textRate;
+    state.counters["ratio"] = textRate > 0 ? documentRate / textRate : 0;
+    char label[96];
+    std::snprintf(label, sizeof(label), "%.2f M/s (goal %.0f M/s)", documentRate / 1e6, kGoal / 1e6);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_NodeInProcessRatio);
 
 void BM_NodeInProcessRoundTrip(benchmark::State& state)
 {

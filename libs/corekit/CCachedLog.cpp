@@ -45,6 +45,7 @@ CCachedLog::CCachedLog()
     , m_pCache(nullptr)
     , m_cacheFill(0)
     , m_cacheSize(0)
+    , m_unsynced(false)
 {
 }
 
@@ -106,7 +107,7 @@ long CCachedLog::WriteToLog(const void* data, unsigned long length)
     if (!data || length == 0)
         return 1;
     if (!m_pCache)
-        return WriteToDisc(data, length);
+        return WriteToDisc(data, length, ESync::Later);
 
     long result = 1;
     const char* from = static_cast<const char*>(data);
@@ -114,7 +115,7 @@ long CCachedLog::WriteToLog(const void* data, unsigned long length)
         if (m_cacheFill == m_cacheSize) {
             // The cache starts over even when the append failed; the failure
             // is reported to this caller.
-            if (!WriteToDisc(m_pCache, m_cacheFill))
+            if (!WriteToDisc(m_pCache, m_cacheFill, ESync::Later))
                 result = 0;
             m_cacheFill = 0;
         }
@@ -131,14 +132,22 @@ long CCachedLog::WriteToLog(const void* data, unsigned long length)
 
 long CCachedLog::Flush()
 {
-    if (!m_pCache || m_cacheFill == 0)
+    if (m_pCache && m_cacheFill > 0) {
+        long result = WriteToDisc(m_pCache, m_cacheFill, ESync::Now);
+        m_cacheFill = 0;
+        return result;
+    }
+    if (!m_unsynced || !m_pszFileName)
         return 1;
-    long result = WriteToDisc(m_pCache, m_cacheFill);
-    m_cacheFill = 0;
-    return result;
+    // Appended without the cache: only the wait for the disk is left.
+    CFile file;
+    if (!file.Open(m_pszFileName, kFileAppend) || !file.Sync())
+        return xErrorf("CCachedLog::Flush: Unable to put \"%s\" on disk.", m_pszFileName);
+    m_unsynced = false;
+    return 1;
 }
 
-long CCachedLog::WriteToDisc(const void* data, unsigned long length)
+long CCachedLog::WriteToDisc(const void* data, unsigned long length, ESync sync)
 {
     if (!data || length == 0 || !m_pszFileName)
         return 1;
@@ -152,8 +161,12 @@ long CCachedLog::WriteToDisc(const void* data, unsigned long length)
         return xErrorf("CCachedLog::WriteToLog: \"%s\" has reached its size limit of %lu bytes; %lu bytes are not "
                         "written.",
                         m_pszFileName, static_cast<unsigned long>(m_maxFileSize), length);
-    if (!file.Write(data, length) || !file.Flush())
+    // The wait for the disk covers the earlier appends too; until it has
+    // worked, a later Flush still owes it.
+    m_unsynced = true;
+    if (!file.Write(data, length) || !(sync == ESync::Now ? file.Sync() : file.Flush()))
         return xErrorf("CCachedLog::WriteToLog: Unable to write %lu bytes to \"%s\".", length, m_pszFileName);
+    m_unsynced = sync == ESync::Later;
     return 1;
 }
 

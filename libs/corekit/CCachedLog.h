@@ -8,7 +8,8 @@
 // Nothing is lost silently: a failed or refused append returns 0 with the
 // reason in the current error. Bytes waiting in the cache reach the file when
 // the cache overflows, on Flush and in the destructor; owners whose records
-// must be on disk at a given moment (the end of a round) call Flush then.
+// must be on disk at a given moment (a booking that returns, the end of a
+// round) call Flush then: it returns once the disk holds every byte appended.
 
 #include <cstdint>
 
@@ -24,7 +25,8 @@ public:
     int Init(const char* file, unsigned long maxFileSize, unsigned long cacheBytes);
     // Appends raw bytes (through the cache when there is one).
     long WriteToLog(const void* data, unsigned long length);
-    // Writes the bytes waiting in the cache.
+    // Writes the bytes waiting in the cache and waits until the disk holds
+    // everything appended so far.
     long Flush();
     // One line "YYYYMMDD HHMMSS module text\n"; the first argument is ignored.
     void LogMessage(unsigned long, const char* module, const char* text);
@@ -32,7 +34,8 @@ public:
         __attribute__((format(printf, 4, 5)));
 
 private:
-    long WriteToDisc(const void* data, unsigned long length);
+    enum class ESync { Later, Now };
+    long WriteToDisc(const void* data, unsigned long length, ESync sync);
     void Free();
 
     char* m_pszFileName;
@@ -44,4 +47,6 @@ private:
     char* m_pCache;
     uint32_t m_cacheFill;
     uint32_t m_cacheSize;
+    // Bytes were appended that the disk may not hold yet.
+    bool m_unsynced;
 };

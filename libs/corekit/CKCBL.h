@@ -144,6 +144,15 @@ public:
     // the text's length, -1 when it does not fit.
     long Export(char* buffer, long size, long* written, long sizeOnly);
     long ExportSize(long* size);
+    // A binary form of the document for another document of this process
+    // (never for files or the network), cheaper than the text: out gets it
+    // when every item would read back from the text exactly as it is, else
+    // false with out empty and nothing recorded (the caller takes the text).
+    // Moves the current items as Export does.
+    bool ExportBinary(std::string& out);
+    // Replaces the content by what ExportBinary gave, leaving the cursor as
+    // Import does.
+    long ImportBinary(const void* data, long size);
 
     void SetMaxLineLength(long n);
     void RestartMode(long on) { m_restartMode = on; }

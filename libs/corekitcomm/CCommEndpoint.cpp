@@ -31,10 +31,12 @@ long CCommEndpoint::SetEndName(const char* prefix, const char* suffix, long numb
     if (suffix)
         name += suffix;
     name += std::to_string(number);
-    if (a != 0)
-        name += ":" + std::to_string(a);
-    if (b != 0)
-        name += ":" + std::to_string(b);
+    for (long value : { a, b }) {
+        if (value != 0) {
+            name += ':';
+            name += std::to_string(value);
+        }
+    }
     return SetEndName(name.c_str());
 }
 
@@ -72,6 +74,7 @@ void CCommEndpoint::CloseEnd()
     m_routes.clear();
     m_queue.clear();
     m_queueBytes = 0;
+    m_queuedLocal = 0;
     m_queuedPerLink.clear();
 }
 
@@ -84,6 +87,23 @@ long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t sessi
     if (!packet)
         return 0;
     return CCommRouter::Get().Route(this, std::move(packet));
+}
+
+CCommEndpoint* CCommEndpoint::LocalPartner() const
+{
+    if (!m_open)
+        return nullptr;
+    return CCommRouter::Get().Find(m_name.c_str(), m_id, m_type == kCommServerEnd ? kCommClientEnd : kCommServerEnd);
+}
+
+long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, const void* data, uint32_t length, uint32_t session)
+{
+    if (!m_open || !partner || !partner->TakesDocuments())
+        return xErrorf("%s: node \"%s\" has no partner here that takes documents", EndClassName(), m_name.c_str());
+    TCommPacketPtr packet = xCommNewDocumentPacket(m_id, session, partner->GetEndType(), m_name.c_str(), data, length);
+    if (!packet)
+        return 0;
+    return partner->Deliver(std::move(packet), nullptr, 0);
 }
 
 void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
@@ -106,7 +126,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint
         return xErrorf("%s: node \"%s\" holds %zu packets from one sender nobody took; packet dropped",
             EndClassName(), m_name.c_str(), m_maxPerLink);
     m_queueBytes += size;
-    ++m_queuedPerLink[fromLink];
+    ++CountOf(fromLink);
     m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink });
     return 1;
 }
@@ -131,16 +151,31 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
     if (index >= m_queue.size())
         return nullptr;
     TCommPacketPtr packet = std::move(m_queue[index].packet);
-    auto counted = m_queuedPerLink.find(m_queue[index].link);
-    if (counted != m_queuedPerLink.end() && --counted->second == 0)
-        m_queuedPerLink.erase(counted);
-    m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
+    const uint64_t link = m_queue[index].link;
+    if (link == 0) {
+        --m_queuedLocal;
+    } else {
+        auto counted = m_queuedPerLink.find(link);
+        if (counted != m_queuedPerLink.end() && --counted->second == 0)
+            m_queuedPerLink.erase(counted);
+    }
+    if (index == 0)
+        m_queue.pop_front();
+    else
+        m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
     m_queueBytes -= static_cast<size_t>(packet->GetPacketSize());
     return packet;
 }
 
+size_t& CCommEndpoint::CountOf(uint64_t link)
+{
+    return link == 0 ? m_queuedLocal : m_queuedPerLink[link];
+}
+
 size_t CCommEndpoint::QueuedFromLink(uint64_t link) const
 {
+    if (link == 0)
+        return m_queuedLocal;
     auto counted = m_queuedPerLink.find(link);
     return counted == m_queuedPerLink.end() ? 0 : counted->second;
 }

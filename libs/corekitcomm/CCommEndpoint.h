@@ -55,6 +55,15 @@ public:
 
     // Sends data to the other end, stamped with the session index.
     long SendToPeer(const void* data, uint32_t length, uint32_t session);
+    // The other end when it is open in this process, else null.
+    CCommEndpoint* LocalPartner() const;
+    // Hands a document in its binary form (CKCBL::ExportBinary) to the other
+    // end in this process, which must take documents.
+    long SendDocumentTo(CCommEndpoint* partner, const void* data, uint32_t length, uint32_t session);
+    // Whether packets for this end may come as documents instead of text:
+    // only an end that never shows a packet's text to anyone (no hook that
+    // reads it, no log) takes them.
+    virtual bool TakesDocuments() const { return false; }
 
     // Called by the router with a packet for this end; 0 when the queue is
     // full (the packet is dropped). from is the link it came on (null when
@@ -102,6 +111,7 @@ protected:
 
 private:
     void LearnRoute(CCommRemoteClient* link);
+    size_t& CountOf(uint64_t link);
 
     struct TQueued {
         TCommPacketPtr packet;
@@ -117,6 +127,9 @@ private:
     std::deque<TQueued> m_queue;
     size_t m_queueBytes = 0;
     size_t m_maxPerLink = 0;
+    // Queued packets by the link they came on; those of this process apart,
+    // as they are the many.
+    size_t m_queuedLocal = 0;
     std::unordered_map<uint64_t, size_t> m_queuedPerLink;
     uint64_t m_nextSerial = 0;
 };

@@ -87,6 +87,12 @@ long CCommNode::SendInit()
 
 long CCommNode::SendVIVUPacket()
 {
+    if (!m_sendCallback && !m_log.IsOn()) {
+        CCommEndpoint* partner = LocalPartner();
+        if (partner && partner->TakesDocuments() && ExportBinary(m_binary))
+            return SendDocumentTo(partner, m_binary.data(), static_cast<uint32_t>(m_binary.size()),
+                m_useSession ? m_session : 0);
+    }
     long size = 0;
     if (!ExportSize(&size) || size < 0)
         return xErrorf("CCommNode::SendVIVUPacket: the packet of node \"%s\" cannot be written", GetEndName());
@@ -126,6 +132,11 @@ long CCommNode::Send(const char* text, long length)
 
 // --- receiving ----------------------------------------------------------------------------
 
+bool CCommNode::TakesDocuments() const
+{
+    return !m_recvCallback && !m_log.IsOn();
+}
+
 void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
 {
     SXPacketCNode* node = packet->GetNode();
@@ -164,7 +175,11 @@ long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)
     m_recvSession = static_cast<uint32_t>(node->GetNodeSessionIndex());
     m_recvLink = link;
     m_recv.Free();
-    if (node->GetNodeDataSize() > 0 && !m_recv.Import(node->GetNodeDataPtr(), node->GetNodeDataSize())) {
+    const long size = node->GetNodeDataSize();
+    const long read = size <= 0             ? 1
+        : packet->IsDocument()              ? m_recv.ImportBinary(node->GetNodeDataPtr(), size)
+                                            : m_recv.Import(node->GetNodeDataPtr(), size);
+    if (!read) {
         const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
         std::string copy = reason ? reason : "";
         return xErrorf("CCommNode::%s: the packet of node \"%s\" does not read: %s", who, GetEndName(), copy.c_str());

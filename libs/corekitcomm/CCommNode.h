@@ -12,6 +12,14 @@
 //   if (node.IsDataAvailable() && node.RecvVIVUPacket()) {
 //       node.GetRecvKCBL()->FindItem("Seat"); ... node.RecvVIVUFree(); }
 //
+// A packet for a partner in this process goes as a copy of the document in
+// its binary form instead of text, when neither end shows its text to
+// anyone (send or receive hook, log) and every item would read back from
+// the text as it is; the receiver then gets exactly the items it would have
+// read from the text. Each receive builds the receive document anew from
+// the packet, so a receiver's changes touch neither the sender's document
+// nor a packet still queued.
+//
 // Peeking: after SnoopSetSnooping(1) the snoop cursor stands at the oldest
 // queued packet; SnoopRecvVIVUPacket reads the packet under the cursor into
 // the receive document without taking it and moves the cursor on;
@@ -107,6 +115,7 @@ public:
 
 private:
     void OnArrival(TCommPacketPtr& packet, long* keep) override;
+    bool TakesDocuments() const override;
     const char* EndClassName() const override { return "CCommNode"; }
     long Send(const char* text, long length);
     long ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who);
@@ -114,6 +123,8 @@ private:
     const char* LogModule() const;
 
     CKCBL m_recv;
+    // The binary form of the packet being sent, kept for its memory.
+    std::string m_binary;
     std::string m_objName;
     CCommLogFile m_log;
     TCommNodeCallback m_sendCallback = nullptr;

@@ -430,6 +430,8 @@ long CCommRemoteClient::SendNodePacket(SXPacket* packet)
 {
     if (!m_node)
         return Fail("CCommRemoteClient: link %s carries no node packets", GetObjName());
+    if (packet->GetPacketType() != kCommPacketNode)
+        return Fail("CCommRemoteClient: link %s sends only node packets of text", GetObjName());
     SXPacketCNode* node = packet->GetNode();
     Log("sending node packet \"%s\" id %lu session %lu, %ld bytes", node->GetNodeName(), node->GetNodeId(),
         node->GetNodeSessionIndex(), node->GetNodeDataSize());

@@ -109,12 +109,15 @@ long SXPacket::GetDataSize() const
 
 SXPacketCNode* SXPacket::GetNode()
 {
-    return m_kind == kCommPacketNode ? reinterpret_cast<SXPacketCNode*>(GetData()) : nullptr;
+    return m_kind == kCommPacketNode || m_kind == kCommPacketDocument ? reinterpret_cast<SXPacketCNode*>(GetData())
+                                                                      : nullptr;
 }
 
 const SXPacketCNode* SXPacket::GetNode() const
 {
-    return m_kind == kCommPacketNode ? reinterpret_cast<const SXPacketCNode*>(GetData()) : nullptr;
+    return m_kind == kCommPacketNode || m_kind == kCommPacketDocument
+        ? reinterpret_cast<const SXPacketCNode*>(GetData())
+        : nullptr;
 }
 
 SXPacketCNode* SXPacket::GetEndNotice()
@@ -233,8 +236,10 @@ TCommPacketPtr xCommNewRawPacket(const void* data, uint32_t length)
     return packet;
 }
 
-TCommPacketPtr xCommNewNodePacket(
-    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length)
+namespace {
+
+TCommPacketPtr NewNodePacket(
+    long kind, uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length)
 {
     if (!xCommCheckNodeName(name))
         return nullptr;
@@ -257,7 +262,7 @@ TCommPacketPtr xCommNewNodePacket(
     if (!packet)
         return nullptr;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(packet.get());
-    WriteHeader(bytes, kCommPacketNode, size);
+    WriteHeader(bytes, kind, size);
     uint8_t* node = bytes + kCommHeaderSize;
     xCommPut32(node, id);
     xCommPut32(node + 4, session);
@@ -267,6 +272,20 @@ TCommPacketPtr xCommNewNodePacket(
     if (length)
         std::memcpy(bytes + fixed, data, length);
     return packet;
+}
+
+} // namespace
+
+TCommPacketPtr xCommNewNodePacket(
+    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length)
+{
+    return NewNodePacket(kCommPacketNode, id, session, forEnd, name, data, length);
+}
+
+TCommPacketPtr xCommNewDocumentPacket(
+    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length)
+{
+    return NewNodePacket(kCommPacketDocument, id, session, forEnd, name, data, length);
 }
 
 TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened)

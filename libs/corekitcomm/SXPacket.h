@@ -23,6 +23,11 @@
 // session index goes, the kind of the end that opened or closed where the
 // end the packet is for goes, and no data.
 //
+// A document packet (kind 4) is laid out as a node packet, its data being a
+// VIVU document in the binary form of CKCBL::ExportBinary instead of text. It
+// hands a document from one end to the other in this process without a text
+// round trip; it is never written to a link, and a link refuses the kind.
+//
 // In memory a packet is one block of the framework allocator (xAllocMem)
 // holding the bytes above plus one zero byte behind the last one, which the
 // size does not count: a text payload, and the data of a node packet, read
@@ -43,6 +48,7 @@ enum : long {
     kCommPacketRaw = 1,
     kCommPacketNode = 2,
     kCommPacketEndNotice = 3,
+    kCommPacketDocument = 4,
 };
 
 enum : long {
@@ -92,9 +98,10 @@ public:
     uint8_t* GetData();
     const uint8_t* GetData() const;
     long GetDataSize() const;
-    // Null unless this is a node packet.
+    // Null unless this is a node packet or a document packet.
     SXPacketCNode* GetNode();
     const SXPacketCNode* GetNode() const;
+    bool IsDocument() const { return m_kind == kCommPacketDocument; }
     // The node part of an end notice (its type is the end's kind, its
     // session index 1 opened or 0 closed); null unless this is one.
     SXPacketCNode* GetEndNotice();
@@ -142,6 +149,9 @@ long xCommCheckPacket(const uint8_t* bytes, uint32_t size, uint32_t maxSize);
 // the data bytes only; sequence 0.
 TCommPacketPtr xCommNewRawPacket(const void* data, uint32_t length);
 TCommPacketPtr xCommNewNodePacket(
+    uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length);
+// A document packet: data is the binary form of a document.
+TCommPacketPtr xCommNewDocumentPacket(
     uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length);
 // An end notice: the end (kind, name, id) of this process opened or closed.
 TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened);

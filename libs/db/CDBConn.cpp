@@ -30,6 +30,8 @@ constexpr uint32_t kRetryMs = 50;
 constexpr int kMaxQueuedText = 924;
 constexpr char kRawTag[4] = {'R', 'W', 'D', 'B'};
 constexpr uint32_t kZeroPiece = 256;
+// A scan reads this much of a file at a time.
+constexpr uint32_t kAheadBytes = 64 * 1024;
 
 uint32_t s_lockWaitLimit = 10000;
 std::deque<TDBError*> s_errors;
@@ -83,9 +85,22 @@ void QueueOpenFailure(const char* operation, CLockedFile::EOpen result)
 // back to its old size, so that a record is never left half written. False
 // after queueing failed (the write itself failed) or shortWrite (it wrote
 // less), and a further note when even the old state could not be restored.
+// knownOld: the size bytes the file holds at the offset, when the caller has
+// just read them under the same lock (the file then cannot grow).
 bool WriteWhole(CLockedFile& file, uint64_t at, const void* data, uint32_t size, const char* failed,
-                const char* shortWrite)
+                const char* shortWrite, const uint8_t* knownOld = nullptr)
 {
+    if (knownOld) {
+        uint32_t done = 0;
+        const long written = file.WriteAt(at, data, size, &done);
+        if (written && done == size)
+            return true;
+        xDBHandleError("%s", written ? shortWrite : failed);
+        uint32_t back = 0;
+        if (!file.WriteAt(at, knownOld, size, &back) || back != size)
+            xDBHandleError("%s (the old contents could not be put back)", failed);
+        return false;
+    }
     uint64_t oldSize = 0;
     if (!file.GetSize(&oldSize)) {
         xDBHandleError("%s", failed);
@@ -244,7 +259,7 @@ void CDBConn::SetLockWaitLimit(uint32_t ms)
 
 CDBConn::CDBConn()
     : m_initialised(0), m_userFile(new CLockedFile()), m_user{}, m_userIndex(0), m_tableFile(new CLockedFile()),
-      m_table{}, m_tableIndex(0), m_log(nullptr)
+      m_table{}, m_tableIndex(0), m_log(nullptr), m_aheadBytes(0), m_aheadFirst(0), m_aheadFile(EFile::User)
 {
 }
 
@@ -328,7 +343,8 @@ bool CDBConn::OpenFile(EFile which)
         m_userIndex = 0;
     else
         m_tableIndex = 0;
-    Load(which);
+    m_aheadBytes = 0;
+    Load(which, ERead::One);
     return true;
 }
 
@@ -336,6 +352,7 @@ void CDBConn::CloseFile(EFile which)
 {
     bool user = which == EFile::User;
     CLockedFile& file = user ? *m_userFile : *m_tableFile;
+    m_aheadBytes = 0;
     if (!file.IsOpen()) {
         xDBHandleError(user ? "UsrFileCloseDbFile: File isn't open" : "TblFileCloseDbFile: File isn't open");
         return;
@@ -344,7 +361,7 @@ void CDBConn::CloseFile(EFile which)
         xDBHandleError(user ? "UsrFileCloseDbFile: Unable to close file" : "TblFileCloseDbFile: Unable to close file");
 }
 
-bool CDBConn::Load(EFile which)
+bool CDBConn::Load(EFile which, ERead how)
 {
     bool user = which == EFile::User;
     CLockedFile& file = user ? *m_userFile : *m_tableFile;
@@ -360,25 +377,49 @@ bool CDBConn::Load(EFile which)
         xDBHandleError(user ? "UsrLoadUserInfo: File is closed" : "TblLoadTable: File is closed");
         return false;
     }
-    uint8_t bytes[kUserRecordSize];
-    uint32_t got = 0;
-    if (!file.ReadAt(static_cast<uint64_t>(index) * size, bytes, size, &got)) {
-        xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (ReadFile failed)"
-                            : "TblLoadTable:Unable to read from file (ReadFile failed)");
-        return false;
+    const uint8_t* bytes = ReadAheadBytes(which, index);
+    if (!bytes) {
+        if (!m_ahead)
+            m_ahead.reset(new uint8_t[kAheadBytes]);
+        const uint32_t want = how == ERead::Ahead ? kAheadBytes / size * size : size;
+        uint32_t got = 0;
+        m_aheadBytes = 0;
+        if (!file.ReadAt(static_cast<uint64_t>(index) * size, m_ahead.get(), want, &got)) {
+            xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (ReadFile failed)"
+                                : "TblLoadTable:Unable to read from file (ReadFile failed)");
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (got < size) {
+            xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (whole post couldn't be read)"
+                                : "TblLoadTable:Unable to read from file (whole post couldn't be read)");
+            return false;
+        }
+        // A partial record at the end stays out: loading it reads it again
+        // and reports it.
+        m_aheadBytes = got / size * size;
+        m_aheadFirst = index;
+        m_aheadFile = which;
+        bytes = m_ahead.get();
     }
-    if (got == 0)
-        return true;
-    if (got < size) {
-        xDBHandleError(user ? "UsrLoadUserInfo:Unable to read from file (whole post couldn't be read)"
-                            : "TblLoadTable:Unable to read from file (whole post couldn't be read)");
-        return false;
-    }
-    if (user)
+    if (user) {
         xDecodeUser(bytes, m_user);
-    else
+        if (m_user.id != 0)
+            m_userSlots.try_emplace(m_user.id, index);
+    } else {
         xDecodeTable(bytes, m_table);
+    }
     return true;
+}
+
+const uint8_t* CDBConn::ReadAheadBytes(EFile which, uint32_t index) const
+{
+    const uint32_t size = which == EFile::User ? kUserRecordSize : kTableRecordSize;
+    if (m_aheadBytes == 0 || m_aheadFile != which || index < m_aheadFirst
+        || static_cast<uint64_t>(index - m_aheadFirst + 1) * size > m_aheadBytes)
+        return nullptr;
+    return m_ahead.get() + static_cast<size_t>(index - m_aheadFirst) * size;
 }
 
 bool CDBConn::WriteCurrent(EFile which)
@@ -396,11 +437,20 @@ bool CDBConn::WriteCurrent(EFile which)
         xEncodeUser(m_user, bytes);
     else
         xEncodeTable(m_table, bytes);
-    return WriteWhole(file, static_cast<uint64_t>(index) * size, bytes, size,
-                      user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
-                           : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)",
-                      user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
-                           : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)");
+    // The record's bytes as they were, when just read, need no second read
+    // to be put back after a failed write.
+    uint8_t* old = const_cast<uint8_t*>(ReadAheadBytes(which, index));
+    const bool written = WriteWhole(file, static_cast<uint64_t>(index) * size, bytes, size,
+                                    user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
+                                         : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)",
+                                    user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
+                                         : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)",
+                                    old);
+    if (written && old)
+        std::memcpy(old, bytes, size);
+    else if (!written)
+        m_aheadBytes = 0;
+    return written;
 }
 
 long CDBConn::StoreUpdate(EFile which, long* ok)
@@ -416,6 +466,13 @@ long CDBConn::StoreUpdate(EFile which, long* ok)
 
 bool CDBConn::FindUser(long id)
 {
+    auto known = m_userSlots.find(static_cast<int32_t>(id));
+    if (known != m_userSlots.end()) {
+        m_userIndex = known->second;
+        if (Load(EFile::User, ERead::One) && m_user.id == id)
+            return true;
+        m_userSlots.clear();
+    }
     m_userIndex = 0;
     for (Load(EFile::User); m_user.id != 0; ++m_userIndex, Load(EFile::User))
         if (m_user.id == id)
@@ -461,6 +518,7 @@ bool CDBConn::AddUser(const c2dbUser& record)
         xDBHandleError("UsrFileAddUserData: Unable to write data");
         return false;
     }
+    m_userSlots[record.id] = m_userIndex;
     return true;
 }
 

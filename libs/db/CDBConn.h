@@ -16,6 +16,8 @@
 // "found" out-arguments report refusals that still return 1.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "db/c2dbRecords.h"
 
@@ -80,10 +82,14 @@ public:
 private:
     enum class EFile { User, Table };
     enum class EBooking { Increase = 0, Decrease = 1, Settle = 2 };
+    // A load that starts a scan reads the records behind it as well.
+    enum class ERead { One, Ahead };
 
     bool OpenFile(EFile which);
     void CloseFile(EFile which);
-    bool Load(EFile which);
+    bool Load(EFile which, ERead how = ERead::Ahead);
+    // The current record's bytes as the file holds them, when read ahead.
+    const uint8_t* ReadAheadBytes(EFile which, uint32_t index) const;
     bool WriteCurrent(EFile which);
     // WriteCurrent for an update operation: 1 with *ok set, else 0 after
     // queueing "Update failed".
@@ -113,6 +119,17 @@ private:
     c2dbTable m_table;
     uint32_t m_tableIndex;
     CCachedLog* m_log;
+    // Records of the open file read in one large read, from record
+    // m_aheadFirst on; emptied when a file opens or closes, so that nothing
+    // read under another holder's lock is taken for the file's content.
+    std::unique_ptr<uint8_t[]> m_ahead;
+    uint32_t m_aheadBytes;
+    uint32_t m_aheadFirst;
+    EFile m_aheadFile;
+    // Where each user id was found in c2user.db. Users are never deleted nor
+    // moved, so a lookup reads only that record, and scans the file only when
+    // the record there no longer holds the id (another file in its place).
+    std::unordered_map<int32_t, uint32_t> m_userSlots;
 };
 
 // Reports the database library's version through xShowVersionInfo.

@@ -133,6 +133,13 @@ long CFile::Flush()
     return 1;
 }
 
+long CFile::Sync()
+{
+    if (!m_file || !xSyncFile(m_file))
+        return xError_Func(kErrWrite, __FILE__, __LINE__);
+    return 1;
+}
+
 bool CFile::TurnTo(ELastOp direction)
 {
     if (!m_file)

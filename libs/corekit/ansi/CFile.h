@@ -54,6 +54,9 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     // Hands buffered bytes to the system; a failure is a write error (7).
     long Flush();
+    // Flush, then waits until the disk holds what was written to the file;
+    // a failure is a write error (7).
+    long Sync();
 
 private:
     // The C runtime wants a seek between a write and a read on one stream

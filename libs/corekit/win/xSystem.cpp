@@ -123,6 +123,16 @@ long xFileRename(const char* newName, const char* oldName)
     return 1;
 }
 
+long xSyncFile(std::FILE* stream)
+{
+    if (!stream || std::fflush(stream) != 0)
+        return 0;
+    while (::fsync(::fileno(stream)) != 0)
+        if (errno != EINTR)
+            return 0;
+    return 1;
+}
+
 long xFileSize(const char* path, unsigned long* size)
 {
     CFile file;

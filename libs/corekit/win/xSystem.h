@@ -6,6 +6,8 @@
 // Strings returned as new strings come from the framework allocator; the
 // caller frees them with xFreeMem.
 
+#include <cstdio>
+
 class CLList;
 
 // --- files -----------------------------------------------------------------
@@ -31,6 +33,10 @@ void xRemoveReadOnly(const char* path);
 // units since 1601-01-01 UTC) in two 32-bit halves. 0 with error 4 when the
 // path names no file.
 long xFileGetLastWriteTime(const char* path, unsigned long& low, unsigned long& high);
+
+// Hands the stream's buffered bytes to the system and waits until the disk
+// holds everything written to the file; 0 when either step failed.
+long xSyncFile(std::FILE* stream);
 
 // --- folders -----------------------------------------------------------------
 // Creates every missing folder of the folder part of path, level by level,

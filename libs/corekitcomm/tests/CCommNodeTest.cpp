@@ -7,6 +7,8 @@
 
 #include "CommTestSupport.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/KcblItems.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/win/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -301,6 +303,125 @@ TEST_F(CCommNodeTest, PacketsWaitingFromOneSenderAreCapped)
     while (server->IsDataAvailable())
         seats.push_back(Receive(*server));
     EXPECT_EQ(seats, (std::vector<long> { 0, 2, 4 }));
+}
+
+std::vector<std::string> s_passedTexts;
+
+long PassingCallback(CCommNode*, char** text, long* length, long*)
+{
+    s_passedTexts.emplace_back(*text, static_cast<size_t>(*length));
+    return 1;
+}
+
+// A partner in this process gets the document without its text; what it
+// gets must be what a receiver of the text gets (a receive hook makes an end
+// take the text).
+TEST_F(CCommNodeTest, PartnerHereGetsTheItemsTheTextWouldGive)
+{
+    struct TCase {
+        const char* name;
+        void (*build)(CKCBL&);
+    };
+    static const long s_cards[] = { 12, 0, 51 };
+    const TCase cases[] = {
+        { "round start",
+            [](CKCBL& d) {
+                d.NewItem("Command", KSTRING, "NewRound", KEND);
+                d.NewItem("TimeOut", KLONG, 15, KDOUBLE, 2.5, KEND);
+            } },
+        { "chunks, arrays and quoted texts",
+            [](CKCBL& d) {
+                d.NewChunk(KSTRING, "PlayerData", KSTRING, "Ann Lee", KULONG, 17ul, KLONG, 0, KEND);
+                d.NewItem("Cards", KLONGARRAY, 3, s_cards, KSTRING, "a \"b\", c\n", KEND);
+                d.ExitChunk();
+                d.NewItem("Empty", KLONGARRAY, 0, nullptr, KEND);
+            } },
+        { "nothing", [](CKCBL&) {} },
+        { "keyword with a blank", [](CKCBL& d) { d.NewItem("Seat Id", KLONG, 1, KEND); } },
+        { "comment", [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";note", KEND); } },
+        { "keyword the writer refuses", [](CKCBL& d) { d.NewItem("a=b", KLONG, 1, KEND); } },
+    };
+    auto documentServer = MakeNode("doc", nullptr, 1, 0, 2);
+    auto documentClient = MakeNode("doc", nullptr, 1, 0, 3);
+    auto textServer = MakeNode("txt", nullptr, 1, 0, 2);
+    auto textClient = MakeNode("txt", nullptr, 1, 0, 3);
+    ASSERT_EQ(textClient->SetPacketCallbackRecv(PassingCallback), 1);
+    for (const TCase& c : cases) {
+        s_passedTexts.clear();
+        ASSERT_EQ(documentServer->SendInit(), 1);
+        ASSERT_EQ(textServer->SendInit(), 1);
+        c.build(*documentServer);
+        c.build(*textServer);
+        const long sentAsText = textServer->SendVIVUPacket();
+        EXPECT_EQ(documentServer->SendVIVUPacket(), sentAsText) << c.name;
+        if (!sentAsText)
+            continue;
+        EXPECT_EQ(s_passedTexts.size(), 1u) << c.name << ": the hooked end took the text";
+        ASSERT_EQ(textClient->RecvVIVUPacket(), 1) << c.name;
+        ASSERT_EQ(documentClient->RecvVIVUPacket(), 1) << c.name;
+        EXPECT_EQ(xKcblItemsExactly(*documentClient->GetRecvKCBL()), xKcblItemsExactly(*textClient->GetRecvKCBL()))
+            << c.name;
+    }
+    EXPECT_EQ(documentClient->IsDataAvailable(), 0);
+}
+
+long ReadLong(CKCBL& doc, const char* keyword)
+{
+    long value = -1;
+    doc.MainChunk();
+    doc.FirstItem();
+    doc.GetItem(keyword, KLONG, &value, KEND);
+    return value;
+}
+
+TEST_F(CCommNodeTest, ReceiverThatChangesItsPacketLeavesEveryOtherCopyAsItWas)
+{
+    auto server = MakeNode("qv", nullptr, 3, 0, 2);
+    auto client = MakeNode("qv", nullptr, 3, 0, 3);
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 1, KEND), 1);
+    ASSERT_EQ(server->NewChunk(KSTRING, "Hand", KEND), 1);
+    ASSERT_EQ(server->NewItem("Card", KLONG, 7, KEND), 1);
+    const std::string before = xKcblItemsExactly(*server);
+    ASSERT_EQ(server->SendVIVUPacket(), 1);
+    ASSERT_EQ(server->SendVIVUPacket(), 1) << "the same document again";
+
+    auto spoil = [](CKCBL& doc) {
+        doc.MainChunk();
+        EXPECT_EQ(doc.ReplaceItem("Seat", KLONG, 99, KEND), 1);
+        doc.MainChunk();
+        ASSERT_EQ(doc.FindSubChunk("Hand"), 1);
+        ASSERT_EQ(doc.EnterChunk(), 1);
+        EXPECT_EQ(doc.KillItem(), 1);
+        EXPECT_EQ(doc.NewItem("Card", KLONG, 0, KEND), 1);
+    };
+    ASSERT_EQ(client->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(client->SnoopRecvVIVUPacket(), 1);
+    spoil(*client->GetRecvKCBL());
+    ASSERT_EQ(client->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(client->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadLong(*client->GetRecvKCBL(), "Seat"), 1) << "the peeked packet is still the one sent";
+    ASSERT_EQ(client->SnoopSetSnooping(0), 1);
+    for (int packet = 0; packet < 2; ++packet) {
+        ASSERT_EQ(client->RecvVIVUPacket(), 1);
+        CKCBL& got = *client->GetRecvKCBL();
+        EXPECT_EQ(xKcblItemsExactly(got), before) << "packet " << packet;
+        spoil(got);
+    }
+    EXPECT_EQ(xKcblItemsExactly(*server), before) << "the sender's document";
+}
+
+// An end that logs its packets notes the size of their text, as before.
+TEST_F(CCommNodeTest, LoggingEndsStillSeeTheText)
+{
+    auto server = MakeNode("qk", nullptr, 2, 0, 2);
+    auto client = MakeNode("qk", nullptr, 2, 0, 3);
+    ASSERT_EQ(client->SetLogFileName("client.log"), 1);
+    ASSERT_EQ(client->SetLog(1), 1);
+    ASSERT_EQ(SendSeat(*server, 3), 1);
+    EXPECT_EQ(Receive(*client), 3);
+    EXPECT_NE(ReadTestText("client.log").find("received packet of 9 bytes"), std::string::npos)
+        << "\"Seat = 3\\n\" is 9 bytes";
 }
 
 TEST_F(CCommNodeTest, NamesAreCheckedBeforeTheNodeOpens)

@@ -84,6 +84,25 @@ TEST_F(SXPacketTest, EndNoticeIsANodeHeaderWithoutData)
         << "a notice carries no data";
 }
 
+TEST_F(SXPacketTest, DocumentPacketIsANodePacketThatNoLinkTakes)
+{
+    const char form[] = "\x01\x02\x00\x03";
+    TCommPacketPtr packet = xCommNewDocumentPacket(3, 9, kCommServerEnd, "qj5", form, 4);
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->GetPacketType(), kCommPacketDocument);
+    EXPECT_TRUE(packet->IsDocument());
+    ASSERT_NE(packet->GetNode(), nullptr);
+    EXPECT_EQ(packet->GetNode()->GetNodeSessionIndex(), 9u);
+    EXPECT_STREQ(packet->GetNode()->GetNodeName(), "qj5");
+    EXPECT_EQ(packet->GetNode()->GetNodeDataSize(), 4);
+    EXPECT_EQ(std::memcmp(packet->GetNode()->GetNodeDataPtr(), form, 4), 0);
+    TCommPacketPtr text = xCommNewNodePacket(3, 9, kCommServerEnd, "qj5", form, 4);
+    EXPECT_FALSE(text->IsDocument());
+    const std::vector<uint8_t> bytes = Bytes(packet.get());
+    EXPECT_EQ(xCommCheckPacket(bytes.data(), static_cast<uint32_t>(bytes.size()), kCommDefaultMaxPacket), 0)
+        << "a packet that comes from outside is never a document";
+}
+
 TEST_F(SXPacketTest, BadNodeArgumentsAreRefused)
 {
     EXPECT_FALSE(xCommNewNodePacket(1, 0, kCommClientEnd, "", "x", 1));

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "FailingWrites.h"
+#include "SyncWatch.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
@@ -285,6 +287,48 @@ TEST_F(CDBConnTest, Bookings)
     }
     EXPECT_EQ(db.IncUserCash(4242424, 1.0, 1, &ok, 0), 0);
     EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserCash:Unable to find user: id=4242424"});
+}
+
+// Look-ups read the user file in large pieces and remember where each user
+// stood: users on either side of a piece's end are found by id and by name,
+// and a file rearranged by another program between two bookings still gets
+// each booking on the right record.
+TEST_F(CDBConnTest, LookupsFindEveryUserWhereverTheFileHoldsIt)
+{
+    constexpr int kUsers = 100; // more than one piece of records
+    std::vector<long> ids;
+    for (int i = 0; i < kUsers; ++i)
+        ids.push_back(Create(("player" + std::to_string(i)).c_str(), "pw"));
+    long ok = 0;
+    for (int i : { 0, 1, 90, 91, 92, kUsers - 1 }) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(db.IncUserCash(ids[i], i + 1, 1, &ok, 0), 1);
+        const std::vector<uint8_t> bytes = ReadAll("c2user.db");
+        EXPECT_EQ(Le32(bytes, static_cast<size_t>(i) * 720), ids[i]);
+        EXPECT_DOUBLE_EQ(LeDouble(bytes, static_cast<size_t>(i) * 720 + 8), i + 1);
+        long userId = 0;
+        long unused = 0;
+        EXPECT_EQ(db.UserLogin(("player" + std::to_string(i)).c_str(), "pw", 0, 0, 0, &userId, &unused, 0, 0, &ok), 1);
+        EXPECT_EQ(userId, ids[i]);
+    }
+    EXPECT_EQ(Cash(ids[5]), 0);
+
+    // Another program swaps the first and the last record.
+    std::vector<uint8_t> bytes = ReadAll("c2user.db");
+    std::swap_ranges(bytes.begin(), bytes.begin() + 720, bytes.end() - 720);
+    {
+        std::ofstream out("c2user.db", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_EQ(db.IncUserCash(ids[0], 100, 1, &ok, 0), 1);
+    ASSERT_EQ(db.IncUserCash(ids[kUsers - 1], 1000, 1, &ok, 0), 1);
+    bytes = ReadAll("c2user.db");
+    const size_t last = static_cast<size_t>(kUsers - 1) * 720;
+    EXPECT_EQ(Le32(bytes, 0), ids[kUsers - 1]);
+    EXPECT_DOUBLE_EQ(LeDouble(bytes, 8), kUsers + 1000);
+    EXPECT_EQ(Le32(bytes, last), ids[0]);
+    EXPECT_DOUBLE_EQ(LeDouble(bytes, last + 8), 1 + 100);
+    EXPECT_TRUE(DrainErrors().empty());
 }
 
 TEST_F(CDBConnTest, AmountsAreNeverNegativeNorBeyondTheLimit)
@@ -662,6 +706,46 @@ TEST_F(CDBConnTest, OfflineLogRecordsEachBookingInCents)
     EXPECT_EQ(Le32(log, 59), 503);
     EXPECT_EQ(Le64(log, 63), 725);
     EXPECT_EQ(Le32(log, 71), 504);
+}
+
+// A power cut right after a booking returns loses neither the user's record
+// nor the booking's cash-log record.
+TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
+{
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("alice", "a");
+    Create("bob", "b");
+    struct TCase {
+        const char* what;
+        std::function<long(CDBConn&)> book;
+    };
+    const TCase cases[] = {
+        { "increase", [&](CDBConn& d) { long ok; return d.IncUserCash(id, 10, 1, &ok, 0); } },
+        { "decrease", [&](CDBConn& d) { long ok; return d.DecUserCash(id, 2.5, 2, &ok, 0); } },
+        { "settle", [&](CDBConn& d) { long ok; return d.DecIncUserCash(id, 1, 3, 4.25, 4, &ok); } },
+        { "jackpot settle", [&](CDBConn& d) { long ok; return d.MJIncUserCash(9, id, 1, 5, 2, 6, 0, 0, &ok); } },
+    };
+    SyncWatch::Reset();
+    for (const TCase& c : cases) {
+        const int through = SyncWatch::WritesThrough("c2user.db");
+        ASSERT_EQ(c.book(db), 1) << c.what;
+        EXPECT_EQ(SyncWatch::UnsyncedWrites("c2user.db"), 0) << c.what;
+        EXPECT_GT(SyncWatch::WritesThrough("c2user.db"), through) << c.what;
+        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), static_cast<int64_t>(ReadAll("offline.log").size())) << c.what;
+    }
+    EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
+    EXPECT_TRUE(DrainErrors().empty());
+
+    // A cash log that cannot reach the disk is reported; the booking stands.
+    SyncWatch::FailNextSync(EIO);
+    long ok = 0;
+    EXPECT_EQ(db.IncUserCash(id, 1, 7, &ok, 0), 1);
+    const std::vector<std::string> errors = DrainErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Unable to write the cash log record"), std::string::npos) << errors[0];
+    EXPECT_DOUBLE_EQ(Cash(id), 10 - 2.5 - 1 + 4.25 - 1 + 2 + 1);
 }
 
 TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "SyncWatch.h"
+
 namespace {
 
 enum class EState { Off, Short, Fail };
@@ -51,6 +53,7 @@ int Failures()
 // shared libraries' calls included) and hands on to it when not armed.
 extern "C" ssize_t pwrite(int fd, const void* data, size_t length, off_t offset)
 {
+    SyncWatch::NoteWrite(fd);
     switch (s_state) {
     case EState::Off:
         break;

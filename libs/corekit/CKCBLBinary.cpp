@@ -1,0 +1,242 @@
+// The binary form of a document, for handing it to another document of this
+// process without writing and reading its text. Each item is its string
+// block with the offsets of its values:
+//   4 bytes  block size n (0xFFFFFFFF instead: the end of the current chunk)
+//   4 bytes  value count c
+//   4c bytes the value offsets in the block
+//   n bytes  the block
+// in document order, a chunk item followed by its items and the end mark.
+// Numbers in the byte order of the machine: the form never leaves the process.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "corekit/CKCBL.h"
+#include "corekit/base/CErrorBase.h"
+#include "corekit/xKcblText.h"
+
+namespace {
+
+constexpr uint32_t kChunkEnd = 0xFFFFFFFF;
+
+void Put32(std::string& out, uint32_t value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    uint32_t value;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+// Classes of bytes: bare keyword bytes (xKcblIsBare), the internal
+// markers, the zero byte, and all else.
+enum EByte : uint8_t { kOther, kBare, kMarker, kZero };
+
+struct TByteClasses {
+    EByte of[256];
+
+    constexpr TByteClasses() : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c == 0 ? kZero : c >= kKcblArrayOpen ? kMarker : (c >= 0x21 && c <= 0x7E) ? kBare : kOther;
+        for (char c : {',', '{', '}', '"', ';', '='})
+            of[static_cast<unsigned char>(c)] = kOther;
+    }
+};
+constexpr TByteClasses kBytes;
+
+EByte ClassOf(char c)
+{
+    return kBytes.of[static_cast<unsigned char>(c)];
+}
+
+// Text that the writer puts down and the reader takes back byte for byte:
+// no byte of the internal markers. Returns the position behind its zero
+// byte, null when a marker stands in it.
+const char* SkipText(const char* p, const char* end)
+{
+    for (; p < end; ++p) {
+        const EByte c = ClassOf(*p);
+        if (c == kZero)
+            return p + 1;
+        if (c == kMarker)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Whether the item's text form reads back as exactly this item: a keyword
+// the reader takes as it is (no blanks, separators, quotes, comments, raw
+// data or chunk ends; "{" only for a chunk that may still nest), values that
+// are not comments, and a block of the exact layout (text values, arrays of
+// text elements, the closing mark) within the reader's bounds.
+bool PlainItem(const TKCBLKeyword* item, long depth)
+{
+    const char* keyword = item->keyword;
+    const char* end = keyword + item->size;
+    const char* p = keyword;
+    if (item->subChunk) {
+        if (keyword[0] != '{' || keyword[1] != 0 || depth >= kKCBLMaxDepth)
+            return false;
+        p += 2;
+    } else {
+        if (keyword[0] == '[' || keyword[0] == ']')
+            return false;
+        while (p < end && ClassOf(*p) == kBare)
+            ++p;
+        if (p == keyword || p == end || *p != 0)
+            return false;
+        ++p;
+    }
+    if (item->numValues > kKCBLMaxValues || item->size + 2 >= kKCBLMaxItemBytes)
+        return false;
+    for (long i = 0; i < item->numValues; ++i) {
+        const char* value = item->values[i];
+        if (value != p || value >= end || value[0] == ';')
+            return false;
+        if (!xKcblIsArray(value)) {
+            p = SkipText(p, end);
+            if (!p)
+                return false;
+            continue;
+        }
+        ++p;
+        while (p < end && ClassOf(*p) != kMarker) {
+            p = SkipText(p, end);
+            if (!p)
+                return false;
+        }
+        if (p + 2 > end || p[1] != 0 || static_cast<unsigned char>(*p) == kKcblArrayOpen)
+            return false;
+        const bool last = i + 1 == item->numValues;
+        if (static_cast<unsigned char>(*p) == kKcblItemEnd)
+            return last && p + 2 == end;
+        p += 2;
+    }
+    return p + 2 == end && static_cast<unsigned char>(p[0]) == kKcblItemEnd && p[1] == 0;
+}
+
+void PutItem(std::string& out, const TKCBLKeyword* item)
+{
+    const size_t count = static_cast<size_t>(item->numValues);
+    const size_t at = out.size();
+    out.resize(at + 8 + 4 * count + static_cast<size_t>(item->size));
+    char* p = out.data() + at;
+    const uint32_t head[2] = {static_cast<uint32_t>(item->size), static_cast<uint32_t>(count)};
+    std::memcpy(p, head, sizeof(head));
+    p += sizeof(head);
+    for (size_t i = 0; i < count; ++i) {
+        const auto offset = static_cast<uint32_t>(item->values[i] - item->keyword);
+        std::memcpy(p, &offset, 4);
+        p += 4;
+    }
+    std::memcpy(p, item->keyword, static_cast<size_t>(item->size));
+}
+
+} // namespace
+
+bool CKCBL::ExportBinary(std::string& out)
+{
+    out.clear();
+    if (!m_initialised)
+        return true;
+    TKCBLChunk* current = m_cur;
+    // Kept between calls: a send of a packet allocates nothing for it.
+    static thread_local std::vector<TKCBLChunk*> saved;
+    if (!SavePositions(saved))
+        return false;
+    // The same walk as the writer's, so that the cursor ends where Export
+    // leaves it.
+    MainChunk();
+    FirstItem();
+    bool plain = true;
+    for (;;) {
+        const TKCBLKeyword* item = Current();
+        if (item) {
+            if (!PlainItem(item, m_cur->depth)) {
+                plain = false;
+                break;
+            }
+            PutItem(out, item);
+            if (item->subChunk)
+                EnterChunk();
+            else
+                Items().Next();
+            continue;
+        }
+        if (!m_cur->parent)
+            break;
+        Put32(out, kChunkEnd);
+        m_cur = m_cur->parent;
+        Items().Next();
+    }
+    RestorePositions(current, saved);
+    if (!plain)
+        out.clear();
+    return plain;
+}
+
+long CKCBL::ImportBinary(const void* data, long size)
+{
+    if (!data && size != 0)
+        return xErrorTxt_Func("CKCBL::ImportBinary: No data", __FILE__, __LINE__);
+    if (!Init())
+        return 0;
+    const auto* p = static_cast<const uint8_t*>(data);
+    const uint8_t* end = p + (size > 0 ? size : 0);
+    bool damaged = false;
+    bool made = true;
+    while (p < end && made) {
+        if (end - p < 4) {
+            damaged = true;
+            break;
+        }
+        const uint32_t blockSize = Get32(p);
+        p += 4;
+        if (blockSize == kChunkEnd) {
+            if (!m_cur->parent) {
+                damaged = true;
+                break;
+            }
+            m_cur = m_cur->parent;
+            continue;
+        }
+        if (end - p < 4) {
+            damaged = true;
+            break;
+        }
+        const uint32_t count = Get32(p);
+        p += 4;
+        if (count > static_cast<uint32_t>(kKCBLMaxValues) || blockSize < 2
+            || blockSize >= static_cast<uint32_t>(kKCBLMaxItemBytes)
+            || static_cast<uint64_t>(end - p) < 4ull * count + blockSize) {
+            damaged = true;
+            break;
+        }
+        m_offsets.resize(count);
+        if (count)
+            std::memcpy(m_offsets.data(), p, 4ull * count);
+        p += 4ull * count;
+        m_scratch.assign(reinterpret_cast<const char*>(p), blockSize);
+        p += blockSize;
+        // Every value must be a terminated string inside the block, and a
+        // chunk may nest no deeper than the reader lets it.
+        bool sound = static_cast<unsigned char>(m_scratch[blockSize - 2]) == kKcblItemEnd && m_scratch[blockSize - 1] == 0;
+        for (uint32_t offset : m_offsets)
+            sound = sound && offset < blockSize;
+        if (!sound || (std::strcmp(m_scratch.c_str(), "{") == 0 && m_cur->depth >= kKCBLMaxDepth)) {
+            damaged = true;
+            break;
+        }
+        TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+        made = item && InsertItem(item, true);
+    }
+    MainChunk();
+    FirstItem();
+    if (damaged)
+        return xErrorTxt_Func("CKCBL::ImportBinary: Damaged binary form", __FILE__, __LINE__);
+    return made ? 1 : 0;
+}

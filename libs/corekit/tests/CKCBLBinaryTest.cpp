@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "corekit/CKCBL.h"
+#include "corekit/testing/KcblItems.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+std::string ErrorText()
+{
+    return glb->error.GetError(nullptr);
+}
+
+// What a reader of the document's text gets; false when Export refuses.
+bool TextRoundTrip(CKCBL& doc, CKCBL& into)
+{
+    long size = 0;
+    if (!doc.ExportSize(&size))
+        return false;
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    if (!doc.Export(text.data(), size + 1, &written, 0))
+        return false;
+    into.Import(text.c_str(), 0);
+    return true;
+}
+
+// When the document has a binary form, it gives the same items, in the same
+// place, as its text.
+void ExpectSameAsText(CKCBL& doc, const std::string& name)
+{
+    std::string binary;
+    if (!doc.ExportBinary(binary)) {
+        EXPECT_TRUE(binary.empty()) << name;
+        return;
+    }
+    CKCBL viaText;
+    ASSERT_TRUE(TextRoundTrip(doc, viaText)) << name << ": a document the writer refuses has no binary form";
+    CKCBL viaBinary;
+    ASSERT_EQ(viaBinary.ImportBinary(binary.data(), static_cast<long>(binary.size())), 1) << name << ": " << ErrorText();
+    // Both leave the first item of the main chunk current.
+    const char* textFirst = viaText.GetKeyword();
+    const char* binaryFirst = viaBinary.GetKeyword();
+    EXPECT_EQ(textFirst ? std::string(textFirst) : "-", binaryFirst ? std::string(binaryFirst) : "-") << name;
+    EXPECT_EQ(xKcblItemsExactly(viaBinary), xKcblItemsExactly(viaText)) << name;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+class CKCBLBinaryTest : public CGlobalsTest {};
+
+TEST_F(CKCBLBinaryTest, PlainDocumentsReadBackAsTheirText)
+{
+    struct Case {
+        const char* name;
+        void (*build)(CKCBL&);
+    };
+    static const long s_longs[] = {1, -2, 3};
+    static const int s_bools[] = {1, 0};
+    static const double s_doubles[] = {0.25, -1e9};
+    const Case cases[] = {
+        {"empty document", [](CKCBL&) {}},
+        {"numbers and texts",
+         [](CKCBL& d) {
+             d.NewItem("Command", KSTRING, "NewRound", KEND);
+             d.NewItem("Round", KLONG, -7, KULONG, 4294967295ul, KDOUBLE, 2.5, KFLOAT, 0.1f, KBOOL, 1, KEND);
+         }},
+        {"texts that need quotes",
+         [](CKCBL& d) {
+             d.NewItem("Text", KSTRING, "a b", KSTRING, "", KSTRING, "x,y=z", KSTRING, "\"q\"", KSTRING, "back\\slash",
+                       KEND);
+             d.NewItem("Lines", KSTRING, "one\ntwo\r\tthree", KSTRING, "{not an array}", KSTRING, "\xC3\xA9t\xC3\xA9",
+                       KEND);
+         }},
+        {"arrays first, last and between",
+         [](CKCBL& d) {
+             d.NewItem("Cards", KLONGARRAY, 3, s_longs, KEND);
+             d.NewItem("Mixed", KBOOLARRAY, 2, s_bools, KSTRING, "x", KDOUBLEARRAY, 2, s_doubles, KEND);
+             d.NewItem("Empty", KLONGARRAY, 0, nullptr, KEND);
+             d.NewItem("EmptyFirst", KLONGARRAY, 0, nullptr, KLONG, 1, KEND);
+         }},
+        {"array elements that need quotes",
+         [](CKCBL& d) { d.Import("K = { \"a b\", \"\", \"x}\", \"{\" }, 1\n", 0); }},
+        {"one empty element", [](CKCBL& d) { d.Import("K = { \"\" }\n", 0); }},
+        {"keyword without values", [](CKCBL& d) { d.NewItem("Flag", KEND); }},
+        {"nested chunks",
+         [](CKCBL& d) {
+             d.NewChunk(KSTRING, "PlayerData", KSTRING, "Ann", KULONG, 17ul, KLONG, 0, KEND);
+             d.NewItem("Bet", KDOUBLE, 5.0, KEND);
+             d.NewChunk(KSTRING, "Inner", KEND);
+             d.NewItem("Deep", KLONG, 1, KEND);
+             d.ExitChunk();
+             d.ExitChunk();
+             d.NewItem("After", KLONG, 2, KEND);
+             d.NewChunk(KSTRING, "EmptyChunk", KEND);
+         }},
+    };
+    for (const Case& c : cases) {
+        CKCBL doc;
+        c.build(doc);
+        std::string binary;
+        EXPECT_TRUE(doc.ExportBinary(binary)) << c.name;
+        ExpectSameAsText(doc, c.name);
+    }
+}
+
+TEST_F(CKCBLBinaryTest, DocumentsWhoseTextReadsBackOtherwiseHaveNoBinaryForm)
+{
+    struct Case {
+        const char* name;
+        void (*build)(CKCBL&);
+    };
+    const Case cases[] = {
+        {"keyword with a blank (the reader drops it)", [](CKCBL& d) { d.NewItem("Seat Id", KLONG, 1, KEND); }},
+        {"keyword the writer refuses", [](CKCBL& d) { d.NewItem("a=b", KEND); }},
+        {"comment item", [](CKCBL& d) { d.Import("; a comment\nK = 1\n", 0); }},
+        {"empty line", [](CKCBL& d) { d.Import("K = 1\n\nL = 2\n", 0); }},
+        {"comment value", [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";note", KEND); }},
+        {"raw data", [](CKCBL& d) { d.NewItem("[", KSTRING, "ASCIIDATA", KSTRING, "x\n", KEND); }},
+        {"keyword that closes raw data", [](CKCBL& d) { d.NewItem("]x", KEND); }},
+        {"text holding a marker byte", [](CKCBL& d) { d.NewItem("K", KSTRING, "a\xFE", KEND); }},
+        {"text starting like an array before another value",
+         [](CKCBL& d) { d.NewItem("K", KSTRING, "\xFD" "a", KLONG, 1, KEND); }},
+        {"chunks nested deeper than the reader takes",
+         [](CKCBL& d) {
+             for (long i = 0; i <= kKCBLMaxDepth; ++i)
+                 d.NewChunk(KSTRING, "c", KEND);
+         }},
+    };
+    for (const Case& c : cases) {
+        CKCBL doc;
+        c.build(doc);
+        std::string binary = "stale";
+        EXPECT_FALSE(doc.ExportBinary(binary)) << c.name;
+        EXPECT_TRUE(binary.empty()) << c.name;
+    }
+}
+
+TEST_F(CKCBLBinaryTest, FilesReadBackAsTheirText)
+{
+    namespace fs = std::filesystem;
+    const fs::path data(CASINO_TEST_DATA);
+    int files = 0;
+    int plain = 0;
+    for (const fs::path& folder : {data / "vivu", data / ".." / ".." / ".." / ".." / "fuzz" / "corpus" / "vivu"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string source = ReadFile(entry.path());
+            CKCBL doc;
+            doc.Import(source.c_str(), static_cast<long>(source.size()));
+            std::string binary;
+            plain += doc.ExportBinary(binary) ? 1 : 0;
+            ExpectSameAsText(doc, entry.path().filename().string());
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 10);
+    EXPECT_GE(plain, 3);
+}
+
+// Documents made of the characters that matter to the writer and the reader:
+// whatever has a binary form must read back from it as from its text.
+TEST_F(CKCBLBinaryTest, GeneratedDocumentsReadBackAsTheirText)
+{
+    static const char s_alphabet[] = "ab ,={}\"\\;[]\t\n\r\xC3\xA9\x01-";
+    std::mt19937 random(4711);
+    auto text = [&](size_t most) {
+        std::string out;
+        const size_t length = random() % (most + 1);
+        for (size_t i = 0; i < length; ++i)
+            out += s_alphabet[random() % (sizeof(s_alphabet) - 1)];
+        return out;
+    };
+    int plain = 0;
+    for (int round = 0; round < 400; ++round) {
+        CKCBL doc;
+        const int items = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < items; ++i) {
+            const std::string keyword = random() % 3 ? std::string("K") + text(2) : text(3);
+            const std::string a = text(6);
+            const std::string b = text(6);
+            switch (random() % 5) {
+            case 0:
+                doc.NewItem(keyword.c_str(), KSTRING, a, KEND);
+                break;
+            case 1:
+                doc.NewItem(keyword.c_str(), KSTRING, a, KLONG, static_cast<long>(random() % 100), KSTRING, b, KEND);
+                break;
+            case 2:
+                doc.NewItem(keyword.c_str(), KSTRING, a, KSTRING, b, KSTRING, ";" + a, KEND);
+                break;
+            case 3:
+                doc.NewChunk(KSTRING, a, KEND);
+                doc.NewItem(keyword.c_str(), KSTRING, b, KEND);
+                if (random() % 2)
+                    doc.ExitChunk();
+                break;
+            default:
+                doc.NewItem(keyword.c_str(), KEND);
+                break;
+            }
+        }
+        std::string binary;
+        plain += doc.ExportBinary(binary) ? 1 : 0;
+        ExpectSameAsText(doc, "round " + std::to_string(round));
+        // The reader's own documents, arrays among them, from text of the
+        // same characters.
+        const std::string source = "K = { " + text(5) + ", \"" + text(4) + "\" }, " + text(5) + "\n" + text(12) + "\n{ = "
+            + text(3) + "\n" + text(8) + "\n}\n";
+        CKCBL read;
+        read.Import(source.c_str(), 0);
+        plain += read.ExportBinary(binary) ? 1 : 0;
+        ExpectSameAsText(read, "text of round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GE(plain, 40);
+}
+
+TEST_F(CKCBLBinaryTest, ExportBinaryMovesTheCursorAsExportDoes)
+{
+    auto build = [](CKCBL& d) {
+        d.NewItem("A", KLONG, 1, KEND);
+        d.NewChunk(KSTRING, "C", KEND);
+        d.NewItem("In1", KLONG, 2, KEND);
+        d.NewItem("In2", KLONG, 3, KEND);
+        d.ExitChunk();
+        d.NewItem("B", KLONG, 4, KEND);
+        d.MainChunk();
+        d.FindSubChunk("C");
+        d.EnterChunk();
+        d.FindItem("In2");
+    };
+    CKCBL written;
+    CKCBL binary;
+    build(written);
+    build(binary);
+    long size = 0;
+    ASSERT_EQ(written.ExportSize(&size), 1);
+    std::string out;
+    ASSERT_TRUE(binary.ExportBinary(out));
+    EXPECT_STREQ(binary.GetKeyword(), written.GetKeyword());
+    // Building goes on behind the same item.
+    written.NewItem("Next", KEND);
+    binary.NewItem("Next", KEND);
+    EXPECT_EQ(xKcblItemsExactly(binary), xKcblItemsExactly(written));
+}
+
+TEST_F(CKCBLBinaryTest, DamagedBinaryFormIsRefused)
+{
+    CKCBL source;
+    source.NewChunk(KSTRING, "C", KEND);
+    source.NewItem("In", KLONG, 2, KEND);
+    source.ExitChunk();
+    source.NewItem("Out", KSTRING, "x", KEND);
+    std::string good;
+    ASSERT_TRUE(source.ExportBinary(good));
+
+    auto withWord = [&](size_t at, uint32_t value) {
+        std::string bad = good;
+        std::memcpy(bad.data() + at, &value, sizeof(value));
+        return bad;
+    };
+    const uint32_t end = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut inside an item", good.substr(0, good.size() - 3)},
+        {"cut inside a size", good.substr(0, 2)},
+        {"end of a chunk outside any", std::string(reinterpret_cast<const char*>(&end), 4)},
+        {"block longer than the data", withWord(0, 1000)},
+        {"value offset outside the block", withWord(8, 1000)},
+        {"too many values", withWord(4, 70000)},
+    };
+    for (const Case& c : cases) {
+        CKCBL doc;
+        EXPECT_EQ(doc.ImportBinary(c.bytes.data(), static_cast<long>(c.bytes.size())), 0) << c.name;
+        EXPECT_NE(ErrorText().find("ImportBinary"), std::string::npos) << c.name << ": " << ErrorText();
+    }
+    CKCBL doc;
+    EXPECT_EQ(doc.ImportBinary(good.data(), static_cast<long>(good.size())), 1) << ErrorText();
+    EXPECT_EQ(xKcblItemsExactly(doc), xKcblItemsExactly(source));
+}
