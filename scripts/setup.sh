@@ -37,6 +37,7 @@ packages=(
   xdotool
   x11-apps
   tinyproxy-bin
+  rapidjson-dev
 )
 missing=()
 for p in "${packages[@]}"; do
