@@ -39,6 +39,7 @@ packages=(
   gnome-cards-data
   x11-apps
   tinyproxy-bin
+  rapidjson-dev
 )
 missing=()
 for p in "${packages[@]}"; do
