@@ -37,6 +37,10 @@ packages=(
   xdotool
   x11-apps
   tinyproxy-bin
+  libcurl4-openssl-dev
+  curl
+  python3-pyftpdlib
+  python3-openssl
 )
 missing=()
 for p in "${packages[@]}"; do
