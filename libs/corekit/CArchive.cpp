@@ -11,6 +11,7 @@
 
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xPath.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/win/xFileName.h"
 #include "corekit/win/xSystem.h"
@@ -70,22 +71,7 @@ bool IsStoredType(const std::string& source)
 // destination are written.
 bool IsSafeName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\')
-        return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
-    if (name.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return xIsRelativeBelow(name.data(), static_cast<unsigned long>(name.size()));
 }
 
 // The first level of the name, below base, that is a symbolic link (its

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CurrentError.h"
 #include "corekit/testing/TestFiles.h"
 
 #include "corekit/testing/TestGlobals.h"
@@ -18,9 +19,6 @@ protected:
     void TearDown() override;
 };
 
-// The current error text ("" for none); shared with the table tests
-// (TableTestSupport.cpp).
-std::string CurrentError();
 // A fixture file of tests/data/modulelist.
 std::string ModuleListFixture(const char* name);
 

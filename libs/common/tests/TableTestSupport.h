@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/CTableBase.h"
+#include "CurrentError.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -86,11 +87,6 @@ bool ClientPass(CTestTable& client, TExchange& ex);
 
 // The client's view after a finished exchange.
 void ExpectExchanged(const TExchange& ex);
-
-inline std::string CurrentError()
-{
-    return xCurrentErrorText();
-}
 
 // A loopback port that was free a moment ago (0 when none could be had).
 uint16_t FreeLoopbackPort();
