@@ -435,6 +435,7 @@ bool CDownloadClient::ConfigureHandle(void* handle, const std::string& url)
         && curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.c_str()) == CURLE_OK
         // Explicit TLS for the commands and the data, or nothing at all.
         && curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)) == CURLE_OK
+        && curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS)) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK

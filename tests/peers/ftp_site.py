@@ -22,7 +22,7 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import TLS_FTPHandler
+from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -61,6 +61,15 @@ class CutFile:
         self._file.close()
 
 
+class SiteDataHandler(TLS_DTPHandler):
+    """A data connection that stays readable while its TLS handshake is
+    being accepted: pyftpdlib 1.5.7 takes the client's hello on a fresh data
+    connection for a hang-up and drops it (fixed upstream after 1.5.7)."""
+
+    def readable(self):
+        return self._ssl_accepting or super().readable()
+
+
 def make_handler(options):
     cuts = {}
     for entry in options.cut:
@@ -69,6 +78,7 @@ def make_handler(options):
     log_lock = threading.Lock()
 
     class SiteHandler(TLS_FTPHandler):
+        dtp_handler = SiteDataHandler
         tls_control_required = True
         tls_data_required = True
         use_sendfile = False
