@@ -62,6 +62,10 @@ bool CFtpSite::Start(const TFtpSiteOptions& options)
         args.push_back("--cut");
         args.push_back(name + ":" + std::to_string(bytes));
     }
+    if (options.rate > 0) {
+        args.push_back("--rate");
+        args.push_back(std::to_string(options.rate));
+    }
     if (!options.logFile.empty()) {
         args.push_back("--log");
         args.push_back(options.logFile);

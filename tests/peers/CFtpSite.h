@@ -25,6 +25,8 @@ struct TFtpSiteOptions {
     // The first retrieval of a name (relative to the root) stops after that
     // many bytes, as a line that breaks.
     std::vector<std::pair<std::string, long>> cuts;
+    // Every retrieval paced to about this many bytes a second (0: at once).
+    long rate = 0;
     std::string logFile; // one line per command received, when set
     long maxSeconds = 600;
 };

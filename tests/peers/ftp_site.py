@@ -3,14 +3,17 @@
 download client: pyftpdlib (Debian's python3-pyftpdlib) on 127.0.0.1 only.
 
     ftp_site.py --root DIR --cert PEM --key PEM --user NAME:PASSWORD
-                [--port N] [--cut NAME:BYTES] [--log FILE] [--max SECONDS]
+                [--port N] [--cut NAME:BYTES] [--rate BYTES] [--log FILE]
+                [--max SECONDS]
 
 Prints the port it listens on, then serves until its standard input closes
 (the test that started it ended or went away) or --max seconds passed.
 
 Control and data connections must both be TLS. --cut makes the first
 retrieval of NAME (relative to the user's folder) stop after BYTES bytes by
-closing the session, as a line that breaks. --log appends one line per
+closing the session, as a line that breaks. --rate paces every retrieval to
+about that many bytes a second (the site stands still meanwhile: one client
+at a time), so that a transfer can be watched. --log appends one line per
 command received (the password of PASS is never written).
 """
 
@@ -70,6 +73,38 @@ class SiteDataHandler(TLS_DTPHandler):
         return self._ssl_accepting or super().readable()
 
 
+class PacedFile:
+    """A file object that hands out its bytes at a rate."""
+
+    def __init__(self, file, rate):
+        self._file = file
+        self._rate = rate
+        self.name = file.name
+        self.closed = False
+
+    def read(self, size=-1):
+        chunk = max(1, min(self._rate // 10, 8192))
+        if size < 0 or size > chunk:
+            size = chunk
+        data = self._file.read(size)
+        if data:
+            time.sleep(len(data) / self._rate)
+        return data
+
+    def seek(self, *args):
+        return self._file.seek(*args)
+
+    def tell(self):
+        return self._file.tell()
+
+    def fileno(self):
+        raise OSError("no sendfile for a paced file")
+
+    def close(self):
+        self.closed = True
+        self._file.close()
+
+
 def make_handler(options):
     cuts = {}
     for entry in options.cut:
@@ -94,14 +129,17 @@ def make_handler(options):
             home = os.path.realpath(self.fs.root)
             relative = os.path.relpath(os.path.realpath(file), home).replace(os.sep, "/")
             limit = cuts.pop(relative, None)
-            if limit is None:
+            if limit is None and not options.rate:
                 return super().ftp_RETR(file)
             original = self.run_as_current_user
 
             def open_cut(function, *args, **kwargs):
                 result = original(function, *args, **kwargs)
                 if function == self.fs.open:
-                    return CutFile(result, limit, self)
+                    if options.rate:
+                        result = PacedFile(result, options.rate)
+                    if limit is not None:
+                        result = CutFile(result, limit, self)
                 return result
 
             self.run_as_current_user = open_cut
@@ -123,6 +161,7 @@ def main():
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--cut", action="append", default=[])
+    parser.add_argument("--rate", type=int, default=0)
     parser.add_argument("--log")
     parser.add_argument("--max", type=float, default=600.0)
     options = parser.parse_args()
