@@ -1,13 +1,15 @@
-// Reading xrs/filemap.xrs, in one place: the script is read as a plain VIVU
-// document here, so that only this function changes when the client's
-// resource scripts take it over.
+// Reading xrs/filemap.xrs, a resource script of the client: its strings
+// through the script's string list, the time-outs from its "Data" chunk and
+// the servers from the chunk "FileMapServers".
 #include <strings.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "common/CInfoConnection.h"
-#include "corekit/CKCBL.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -15,24 +17,7 @@ namespace {
 // A wait longer than this many passes (an hour at 20 ms a pass) is cut to it.
 constexpr unsigned long kMaxTimeoutPasses = 180000;
 
-// The text of string id of the "Strings" section, or null.
-const char* FindString(CKCBL& script, long id)
-{
-    script.MainChunk();
-    script.FirstItem();
-    if (!script.FindSubChunk("Strings") || !script.EnterChunk())
-        return nullptr;
-    const char* found = nullptr;
-    for (long more = script.ItemExists(); more && !found; more = script.NextItem(0)) {
-        long value = 0;
-        if (!script.IsComment() && script.GetNumStrings() >= 2 && script.GetLong(0, &value) && value == id)
-            found = script.GetString(1);
-    }
-    script.MainChunk();
-    return found;
-}
-
-void ReadTimeouts(CKCBL& script, TInfoTimeouts& timeouts)
+void ReadTimeouts(CResData& script, TInfoTimeouts& timeouts)
 {
     struct TName {
         const char* name;
@@ -43,9 +28,7 @@ void ReadTimeouts(CKCBL& script, TInfoTimeouts& timeouts)
         {"RCFS_TIMEOUT", &timeouts.fileMapSize},   {"RCC_TIMEOUT", &timeouts.connection},
         {"RCI_TIMEOUT", &timeouts.info},           {"MIN_TIMEOUT", &timeouts.minimum},
     };
-    script.MainChunk();
-    script.FirstItem();
-    if (!script.FindSubChunk("Data") || !script.EnterChunk())
+    if (!script.EnterDataChunk())
         return;
     for (long more = script.ItemExists(); more; more = script.NextItem(0)) {
         const char* keyword = script.GetKeyword();
@@ -56,27 +39,20 @@ void ReadTimeouts(CKCBL& script, TInfoTimeouts& timeouts)
             if (strcasecmp(keyword, name.name) == 0)
                 *name.value = std::min(value, kMaxTimeoutPasses);
     }
-    script.MainChunk();
+    script.ExitDataChunk();
 }
 
-// The "server" items of the chunk "FileMapServers" (at the top or inside
-// "Data"); an item without all seven texts is passed over.
-void ReadServers(CKCBL& script, std::vector<std::vector<std::string>>& servers)
+// The "server" items of the chunk "FileMapServers"; an item without all
+// seven texts is passed over.
+void ReadServers(CResData& script, std::vector<std::vector<std::string>>& servers)
 {
     script.MainChunk();
     script.FirstItem();
-    if (!script.FindSubChunk("FileMapServers")) {
-        script.MainChunk();
-        script.FirstItem();
-        if (!script.FindSubChunk("Data") || !script.EnterChunk() || !script.FirstItem()
-            || !script.FindSubChunk("FileMapServers"))
-            return;
-    }
-    if (!script.EnterChunk())
+    if (!script.FindSubChunk("FileMapServers") || !script.EnterChunk())
         return;
     for (long more = script.ItemExists(); more; more = script.NextItem(0)) {
         const char* keyword = script.GetKeyword();
-        if (!keyword || strcasecmp(keyword, "server") != 0 || script.GetNumStrings() < 7)
+        if (!keyword || script.IsComment() || strcasecmp(keyword, "server") != 0 || script.GetNumStrings() < 7)
             continue;
         std::vector<std::string> server;
         for (long i = 0; i < 7; ++i) {
@@ -92,24 +68,26 @@ void ReadServers(CKCBL& script, std::vector<std::vector<std::string>>& servers)
 
 long xInfoReadScript(const char* path, TInfoScript& out)
 {
-    CKCBL script;
-    if (!script.Load(path))
+    std::unique_ptr<CResData> script(new (std::nothrow) CResData());
+    if (!script)
+        return xErrorf("CInfoConnection::SetNextserver() Failed to create CResData");
+    if (!script->Load(path))
         return xErrorf("xInfoReadScript: \"%s\" cannot be loaded", path ? path : "(null)");
     out = TInfoScript();
-    ReadTimeouts(script, out.timeouts);
+    ReadTimeouts(*script, out.timeouts);
     // The first server comes from strings 10000 to 10006, whose crypt flag
     // (10004) and proxy host (10005) stand in the other order.
     const char* first[7];
     bool complete = true;
     for (long i = 0; i < 7; ++i) {
-        first[i] = FindString(script, 10000 + i);
+        first[i] = script->GetResString(10000 + i);
         complete = complete && first[i];
     }
     if (complete)
         out.servers.push_back({first[0], first[1], first[2], first[3], first[5], first[4], first[6]});
-    ReadServers(script, out.servers);
+    ReadServers(*script, out.servers);
     for (long i = 0; i < 4; ++i) {
-        const char* text = FindString(script, 10007 + i);
+        const char* text = script->GetResString(10007 + i);
         out.messages[i] = text ? text : "";
     }
     return 1;
