@@ -405,15 +405,9 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
     long scripts = 0;
-    // data/tests holds the data pipeline's own fixtures (some broken on
-    // purpose), not scripts of the programs.
-    const fs::path fixtures = fs::path(CASINO_DATA_DIR) / "tests";
-    for (auto it = fs::recursive_directory_iterator(CASINO_DATA_DIR); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::directory_entry& entry = *it;
-        if (entry.is_directory() && entry.path() == fixtures) {
-            it.disable_recursion_pending();
-            continue;
-        }
+    // The scripts the working folder gets; data/tests holds the data tests'
+    // own fixtures, broken on purpose.
+    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR "/xrs")) {
         if (entry.path().extension() != ".xrs")
             continue;
         CResData script;

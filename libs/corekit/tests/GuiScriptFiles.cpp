@@ -131,7 +131,9 @@ std::unique_ptr<CBitmap> xTestChipStrip(long frames)
 
 std::string xGuiTestScriptSource()
 {
-    return std::string(CASINO_DATA_DIR) + "/xrs/guitest.xrs";
+    // A test fixture, kept out of data/ so that it is neither staged nor
+    // shipped with the working folder.
+    return std::string(CASINO_DATA_DIR) + "/../libs/corekit/tests/data/xrs/guitest.xrs";
 }
 
 bool xWriteGuiTestFiles(CFont* font, std::string& reason)
