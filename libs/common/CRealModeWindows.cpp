@@ -6,6 +6,7 @@
 
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -93,8 +94,6 @@ CDialog* CRealModeWindows::OpenDialog(long id)
         return nullptr;
     }
     m_dialog = dialog;
-    m_bar = TBar();
-    ShowBar();
     return dialog;
 }
 
@@ -109,32 +108,11 @@ void CRealModeWindows::CloseDialog()
     m_update = nullptr;
 }
 
-void CRealModeWindows::ShowBar()
+CProgress* CRealModeWindows::Bar() const
 {
-    if (!m_dialog)
-        return;
-    CControlBase* trough = m_dialog->GetCtrl(kControlProgress);
-    CControlBase* fill = m_dialog->GetCtrl(kControlProgressFill);
-    if (!trough || !fill)
-        return;
-    long x = 0, y = 0, w = 0, h = 0;
-    trough->GetPos(x, y);
-    trough->GetSize(w, h);
-    const long inner = w - 4;
-    const long range = m_bar.high - m_bar.low;
-    long value = m_bar.value - m_bar.low;
-    value = value < 0 ? 0 : (value > range ? range : value);
-    const long width = range > 0 && inner > 0 ? static_cast<long>(static_cast<long long>(inner) * value / range) : 0;
-    // The trough is drawn again under the fill's new width.
-    trough->Validate();
-    if (width < 2) {
-        fill->SetState(XGUI_HIDDEN);
-        return;
-    }
-    fill->SetPos(x + 2, y + 2);
-    fill->SetSize(width, h - 4);
-    fill->SetState(XGUI_RELEASED);
-    fill->Validate();
+    // Control 105 is a progress record of the dialog (a CProgress).
+    TGuiCtrl* record = m_dialog ? m_dialog->GetGuiCtrl(kControlProgress) : nullptr;
+    return record && record->type == kCntrlProgress ? static_cast<CProgress*>(record->control) : nullptr;
 }
 
 bool CRealModeWindows::OpenRequestDialog(CInfoConnection& info, const char* text, CProgress** bar,
@@ -144,9 +122,8 @@ bool CRealModeWindows::OpenRequestDialog(CInfoConnection& info, const char* text
         return false;
     m_info = &info;
     PutText(m_dialog->GetCtrl(kControlStatus), text);
-    // The bar's token: the info connection hands it back to the screen steps.
     if (bar)
-        *bar = reinterpret_cast<CProgress*>(&m_bar);
+        *bar = Bar();
     if (status)
         *status = static_cast<CStatic*>(m_dialog->GetCtrl(kControlStatus));
     return true;
@@ -172,6 +149,8 @@ bool CRealModeWindows::Open(CUpdate& update, CMilesSample* clickSample)
         return false;
     m_update = &update;
     m_click = clickSample;
+    if (CProgress* progress = Bar())
+        progress->SetRange(0, 1000);
     return true;
 }
 
@@ -188,10 +167,8 @@ void CRealModeWindows::Disable()
 
 void CRealModeWindows::SetProgress(long value)
 {
-    m_bar.low = 0;
-    m_bar.high = 1000;
-    m_bar.value = value;
-    ShowBar();
+    if (CProgress* progress = Bar())
+        progress->SetValue(value);
 }
 
 void CRealModeWindows::SetText(long control, const char* text)
@@ -229,19 +206,14 @@ void CRealModeWindows::DownloadEvent(long type, long, long controlId, long, void
 
 void CRealModeWindows::HookRange(CProgress* bar, long low, long high)
 {
-    if (!s_active || reinterpret_cast<TBar*>(bar) != &s_active->m_bar)
-        return;
-    s_active->m_bar.low = low;
-    s_active->m_bar.high = high;
-    s_active->ShowBar();
+    if (s_active && bar && bar == s_active->Bar())
+        bar->SetRange(low, high);
 }
 
 void CRealModeWindows::HookValue(CProgress* bar, long value)
 {
-    if (!s_active || reinterpret_cast<TBar*>(bar) != &s_active->m_bar)
-        return;
-    s_active->m_bar.value = value;
-    s_active->ShowBar();
+    if (s_active && bar && bar == s_active->Bar())
+        bar->SetValue(value);
 }
 
 void CRealModeWindows::HookStatus(CStatic* control, const char* text)

@@ -4,12 +4,10 @@
 // the framework's message box for the start's messages. The dialogs come
 // from the client's resource script (borrowed; it must outlive this object).
 //
-// Control 105 of both dialogs is drawn as a sunken trough (105) and a fill
-// (107) whose width follows the value, until the GUI's progress bar can be
-// built from scripts; the request's progress steps reach it through the
-// info connection's screen steps (xInfoUi.h), which this object registers
-// while it lives. The log of dialog 4020 (control 4024) is a multi-line
-// static showing the newest lines that fit.
+// Control 105 of both dialogs is the progress bar; the request's progress
+// steps reach it through the info connection's screen steps (xInfoUi.h),
+// which this object registers while it lives. The log of dialog 4020
+// (control 4024) is a multi-line static showing the newest lines that fit.
 //
 // The check and unpack windows of the validation pass belong to the client's
 // file check windows; until they exist, their steps show nothing.
@@ -23,6 +21,7 @@
 
 class CControlBase;
 class CDialog;
+class CProgress;
 class CResData;
 
 class CRealModeWindows : public IRealModeUi, public IUpdateView {
@@ -33,7 +32,6 @@ public:
         kControlStatus = 104,
         kControlProgress = 105,
         kControlCancel = 106,
-        kControlProgressFill = 107,
         kControlClose = 1002,
         kLogShown = 8,
     };
@@ -69,16 +67,9 @@ public:
     CDialog* GetOpenDialog() const { return m_dialog; }
 
 private:
-    // The fill of control 105: range and value as the progress bar takes them.
-    struct TBar {
-        long low = 0;
-        long high = 1000;
-        long value = 0;
-    };
-
     CDialog* OpenDialog(long id);
     void CloseDialog();
-    void ShowBar();
+    CProgress* Bar() const;
     // Copies text into the control's own buffer, cut to its capacity.
     static void PutText(CControlBase* control, const char* text);
     static void RequestEvent(long type, long windowId, long controlId, long value, void* data);
@@ -90,7 +81,6 @@ private:
 
     CResData* m_script;
     CDialog* m_dialog = nullptr;
-    TBar m_bar;
     CInfoConnection* m_info = nullptr;
     CUpdate* m_update = nullptr;
     CMilesSample* m_click = nullptr;

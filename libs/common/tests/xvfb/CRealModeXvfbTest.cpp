@@ -20,6 +20,7 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestFiles.h"
@@ -173,8 +174,11 @@ TEST_F(CRealModeXvfbTest, TheStartRunsThroughItsDialogsToSuccess)
         if (dialog != lastDialog && !download)
             ++requestDialogs;
         lastDialog = dialog;
-        CControlBase* fill = dialog->GetCtrl(CRealModeWindows::kControlProgressFill);
-        const bool filled = fill && fill->GetState() != XGUI_HIDDEN;
+        auto* bar = static_cast<CProgress*>(dialog->GetCtrl(CRealModeWindows::kControlProgress));
+        long low = 0, high = 0;
+        if (bar)
+            bar->GetRange(low, high);
+        const bool filled = bar && bar->GetValue() > low;
         if (!download) {
             // The first request's last frame: its bar as far as it got.
             if (filled && requestDialogs == 1)
@@ -185,12 +189,7 @@ TEST_F(CRealModeXvfbTest, TheStartRunsThroughItsDialogsToSuccess)
         sawFill = sawFill || filled;
         // The picture: the first frame with the bar half full.
         const char* file = dialog->GetTextBuffer(CUpdate::kControlFile, 0);
-        long fillW = 0, troughW = 0, h = 0;
-        if (fill)
-            fill->GetSize(fillW, h);
-        if (CControlBase* trough = dialog->GetCtrl(CRealModeWindows::kControlProgress))
-            trough->GetSize(troughW, h);
-        if (filled && file && *file && downloadFrame.empty() && fillW * 2 >= troughW)
+        if (filled && file && *file && downloadFrame.empty() && bar->GetValue() * 2 >= high)
             downloadFrame = Frame();
     };
     EXPECT_EQ(mode.Start(nullptr), 1) << Error();
