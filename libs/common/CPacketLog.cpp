@@ -1,5 +1,7 @@
 #include "common/CPacketLog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -126,6 +128,41 @@ CPacketLog::EKind CPacketLog::Classify(const std::string& text)
             return EKind::Game;
     } while (doc.NextItem(0));
     return EKind::HelloOnly;
+}
+
+long CPacketLog::PacketForPlayer(const char* text, long length, unsigned long playerId, std::string* out)
+{
+    if (!text || length <= 0 || !out)
+        return 0;
+    const size_t size = strnlen(text, static_cast<size_t>(length));
+    // Most packets hold no private chunk: they pass without being read.
+    static const std::string kMark = kChunkPrivatePlayerData;
+    const char* end = text + size;
+    const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a))
+                                                     == std::tolower(static_cast<unsigned char>(b)); };
+    if (std::search(text, end, kMark.begin(), kMark.end(), sameLetter) == end)
+        return 0;
+    CKCBL doc;
+    if (!doc.Import(text, static_cast<long>(size)))
+        return 0;
+    const TEditRule rule { static_cast<uint32_t>(playerId), true, false, true };
+    doc.MainChunk();
+    if (!EditChunk(doc, rule))
+        return 0;
+    out->clear();
+    doc.MainChunk();
+    if (!doc.FirstItem())
+        return 1;
+    long exported = 0;
+    if (!doc.ExportSize(&exported) || exported < 0)
+        return 1;
+    std::string copy(static_cast<size_t>(exported) + 1, '\0');
+    long written = 0;
+    if (!doc.Export(copy.data(), exported + 1, &written, 0) || written < 0)
+        return 1;
+    copy.resize(std::strlen(copy.c_str()));
+    *out = std::move(copy);
+    return 1;
 }
 
 void CPacketLog::ErasePacketsForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData)

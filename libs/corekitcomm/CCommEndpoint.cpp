@@ -88,6 +88,12 @@ long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t sessi
 
 void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
+TCommPacketPtr CCommEndpoint::PacketForLink(SXPacket*, uint64_t, bool* skip)
+{
+    *skip = false;
+    return nullptr;
+}
+
 long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink)
 {
     if (!packet)

@@ -158,6 +158,36 @@ void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
     packet = std::move(changed);
 }
 
+long CCommNode::SetLinkFilter(TCommLinkFilter filter, void* user)
+{
+    m_linkFilter = filter;
+    m_linkFilterUser = user;
+    return 1;
+}
+
+TCommPacketPtr CCommNode::PacketForLink(SXPacket* packet, uint64_t link, bool* skip)
+{
+    *skip = false;
+    if (!m_linkFilter || GetEndType() != kCommServerEnd)
+        return nullptr;
+    SXPacketCNode* node = packet->GetNode();
+    std::string own;
+    if (!m_linkFilter(this, link, node->GetNodeDataPtr(), node->GetNodeDataSize(), &own, m_linkFilterUser))
+        return nullptr;
+    if (own.empty()) {
+        *skip = true;
+        return nullptr;
+    }
+    TCommPacketPtr copy = xCommNewNodePacket(static_cast<uint32_t>(node->GetNodeId()),
+        static_cast<uint32_t>(node->GetNodeSessionIndex()), node->GetNodeType(), node->GetNodeName(), own.data(),
+        static_cast<uint32_t>(own.size()));
+    // Without memory for the copy the destination gets nothing rather than
+    // what was not meant for it.
+    if (!copy)
+        *skip = true;
+    return copy;
+}
+
 long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)
 {
     SXPacketCNode* node = packet->GetNode();
