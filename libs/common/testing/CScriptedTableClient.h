@@ -45,6 +45,8 @@ public:
     // The same, only the lines of one node ("table", "player", ...), without
     // the node's label; the others are dropped.
     std::vector<std::string> TakeNode(const char* label);
+    // The same, the others kept for a later call.
+    std::vector<std::string> TakeNodeKeepOthers(const char* label);
 
     CCommNode player;
     CCommNode table;
@@ -68,3 +70,7 @@ std::string xSummarizePacket(const char* text, long length);
 
 // The current error's text, empty when there is none.
 std::string xCurrentErrorText();
+
+// Lines made comparable: the server's clock after "ServerTime " becomes "*"
+// and the player's id, as a whole number, "{L}".
+std::vector<std::string> xNormalizeLines(std::vector<std::string> lines, unsigned long playerId);
