@@ -269,13 +269,3 @@ long CBlackJackServerTable::SendGameSpecData()
     }
     return 1;
 }
-
-long CBlackJackServerTable::TellPlayer(unsigned long playerId, const char* text)
-{
-    CCommNode* node = playerNode;
-    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
-        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
-        || !node->SendVIVUPacket())
-        return xErrorf("CBlackJackServerTable::TellPlayer: the message to player %lu cannot be sent", playerId);
-    return 1;
-}

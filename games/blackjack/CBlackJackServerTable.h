@@ -96,9 +96,6 @@ public:
     long CheckAndSendInsurance(long* pays);
     long Send10Scan();
     long CheckAndSendWin(long* settled);
-    // A line for one player's chat (a "ServerMsg" in a private "PlNode"
-    // chunk on the player node).
-    long TellPlayer(unsigned long playerId, const char* text);
 
     // What the seat's player still has at stake over all his seats.
     double GetUserCommittedBets(long seat);

@@ -192,7 +192,7 @@ long CCaribbeanPokerServerPlayer::Book(double stake, double win, const char* who
     xMessagesLog(kVqTableType, "Table %ld seat %ld player %lu: the settlement of %.2f against %.2f was refused",
         m_table->tableId, seatIndex, player, stake, win);
     if (player)
-        m_table->TellPlayer(player, kRefusedText);
+        m_table->TellPlayer(player, kRefusedText, "CCaribbeanPokerServerTable::TellPlayer:");
     return 0;
 }
 

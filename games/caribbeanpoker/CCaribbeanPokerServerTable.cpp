@@ -333,13 +333,3 @@ long CCaribbeanPokerServerTable::BroadcastJackpotWin(long seat, double amount)
         return 0;
     return 1;
 }
-
-long CCaribbeanPokerServerTable::TellPlayer(unsigned long playerId, const char* text)
-{
-    CCommNode* node = playerNode;
-    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
-        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
-        || !node->SendVIVUPacket())
-        return xErrorf("CCaribbeanPokerServerTable::TellPlayer: the message to player %lu cannot be sent", playerId);
-    return 1;
-}

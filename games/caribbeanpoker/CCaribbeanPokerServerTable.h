@@ -79,9 +79,6 @@ public:
     long CheckAndSendWin(long* settled);
     // Adds the jackpot winner's items to the seat's settlement chunk.
     long BroadcastJackpotWin(long seat, double amount);
-    // A line for one player's chat (a "ServerMsg" in a private "PlNode"
-    // chunk on the player node).
-    long TellPlayer(unsigned long playerId, const char* text);
 
     // The jackpot's size: the local jackpot's, else 0 (this build keeps no
     // jackpot of the casino's database).

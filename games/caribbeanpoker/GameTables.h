@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/xTableOptions.h"
+
 // The table type code (names the table's nodes) and its seats. Records are
 // indexed 0 to 4 for the seats and 5 for the dealer.
 inline constexpr const char* kVqTableType = "MCRP";
@@ -124,23 +126,14 @@ constexpr long kVqDecisionGraceSeconds = 10; // the server waits this much longe
 constexpr long kVqGroupOwner = 114;
 constexpr long kVqGroupBetLevel = 118;
 constexpr long kVqGroupTime = 119;
-enum class EVqOption { Owner, BetLevel, Time };
-struct TVqOptionRow {
-    long group;
-    long choice;
-    EVqOption what;
-    long level; // owner: 0 none, 1 the creator; bet level 1-2; time level 1-2
-    long value1; // owner: the table record's two values; bet level: the
-    long value2; // BETLIMITS pair; time level: the TIMELIMITS index
-};
-static const TVqOptionRow kVqOptionTable[] = {
-    { kVqGroupOwner, 111, EVqOption::Owner, 0, 2, 3 },
-    { kVqGroupOwner, 112, EVqOption::Owner, 0, 0, 1 },
-    { kVqGroupOwner, 113, EVqOption::Owner, 1, 1, 2 },
-    { kVqGroupBetLevel, 115, EVqOption::BetLevel, 1, 0, 1 },
-    { kVqGroupBetLevel, 116, EVqOption::BetLevel, 2, 2, 3 },
-    { kVqGroupTime, 120, EVqOption::Time, 1, 0, 0 },
-    { kVqGroupTime, 121, EVqOption::Time, 2, 1, 0 },
+static const TTableOptionRow kVqOptionTable[] = {
+    { kVqGroupOwner, 111, ETableOption::Owner, 0, 2, 3 },
+    { kVqGroupOwner, 112, ETableOption::Owner, 0, 0, 1 },
+    { kVqGroupOwner, 113, ETableOption::Owner, 1, 1, 2 },
+    { kVqGroupBetLevel, 115, ETableOption::BetLevel, 1, 0, 1 },
+    { kVqGroupBetLevel, 116, ETableOption::BetLevel, 2, 2, 3 },
+    { kVqGroupTime, 120, ETableOption::Time, 1, 0, 0 },
+    { kVqGroupTime, 121, ETableOption::Time, 2, 1, 0 },
 };
 
 // The limits script of play for fun.

@@ -66,6 +66,21 @@ bool EditChunk(CKCBL& doc, const TEditRule& rule)
     return changed;
 }
 
+// The document's text; false when it does not export.
+bool ExportText(CKCBL& doc, std::string* out)
+{
+    long size = 0;
+    if (!doc.ExportSize(&size) || size < 0)
+        return false;
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    if (!doc.Export(text.data(), size + 1, &written, 0) || written < 0)
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    *out = std::move(text);
+    return true;
+}
+
 } // namespace
 
 long CPacketLog::Store(const char* text, long length)
@@ -153,15 +168,8 @@ long CPacketLog::PacketForPlayer(const char* text, long length, unsigned long pl
     doc.MainChunk();
     if (!doc.FirstItem())
         return 1;
-    long exported = 0;
-    if (!doc.ExportSize(&exported) || exported < 0)
-        return 1;
-    std::string copy(static_cast<size_t>(exported) + 1, '\0');
-    long written = 0;
-    if (!doc.Export(copy.data(), exported + 1, &written, 0) || written < 0)
-        return 1;
-    copy.resize(std::strlen(copy.c_str()));
-    *out = std::move(copy);
+    // A text that does not export reaches nobody rather than everybody.
+    ExportText(doc, out);
     return 1;
 }
 
@@ -189,14 +197,9 @@ void CPacketLog::Edit(unsigned long playerId, EWhose whose, long withPlayerData,
             doc.MainChunk();
             if (!doc.FirstItem())
                 continue;
-            long size = 0;
-            if (!doc.ExportSize(&size) || size < 0)
+            std::string text;
+            if (!ExportText(doc, &text))
                 continue;
-            std::string text(static_cast<size_t>(size) + 1, '\0');
-            long written = 0;
-            if (!doc.Export(text.data(), size + 1, &written, 0) || written < 0)
-                continue;
-            text.resize(std::strlen(text.c_str()));
             entry.text = std::move(text);
             entry.kind = EKind::Unknown;
         }

@@ -211,6 +211,10 @@ public:
     // Null after a failed read (logged under who). Valid until the next call.
     const c2dbUser* FindUser(unsigned long playerId, const char* who);
 
+    // A line for one player's chat (a "ServerMsg" in a private "PlNode"
+    // chunk on the player node); who names the caller in the error.
+    long TellPlayer(unsigned long playerId, const char* text, const char* who);
+
     // Player data to the clients: to everybody (player id 0) or inside a
     // private "PlNode" chunk for one player.
     long SendMoneyData(long seat, unsigned long playerId);

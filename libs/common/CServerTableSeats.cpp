@@ -540,3 +540,13 @@ long CServerTableBase::ForEachPrivateRequest(const char* name, const std::functi
             return 1;
     }
 }
+
+long CServerTableBase::TellPlayer(unsigned long playerId, const char* text, const char* who)
+{
+    CCommNode* node = playerNode;
+    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
+        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
+        || !node->SendVIVUPacket())
+        return xErrorf("%s the message to player %lu cannot be sent", who, playerId);
+    return 1;
+}

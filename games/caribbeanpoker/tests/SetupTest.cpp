@@ -204,7 +204,7 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
         if (!script.IsComment() && script.GetLong(0, &id))
             defined.push_back(id);
     }
-    for (const TVqOptionRow& row : kVqOptionTable) {
+    for (const TTableOptionRow& row : kVqOptionTable) {
         EXPECT_NE(std::find(defined.begin(), defined.end(), row.choice), defined.end()) << row.choice;
         EXPECT_NE(std::find(defined.begin(), defined.end(), row.group), defined.end()) << row.group;
     }

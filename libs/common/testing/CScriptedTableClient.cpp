@@ -43,6 +43,19 @@ void WalkChunk(CKCBL& packet, std::string& out)
 
 } // namespace
 
+std::string xPacketText(CKCBL& packet)
+{
+    long size = 0;
+    if (!packet.ExportSize(&size) || size < 0)
+        return {};
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    if (!packet.Export(text.data(), size + 1, &written, 0))
+        return {};
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 std::string xSummarizePacket(const char* text, long length)
 {
     CKCBL packet;

@@ -64,6 +64,9 @@ private:
     std::vector<std::string> m_arrived;
 };
 
+// A packet's text as it goes on a node (empty when it does not export).
+std::string xPacketText(CKCBL& packet);
+
 // A packet's items as the scripted client writes them down; "<unreadable>"
 // for a text that does not read.
 std::string xSummarizePacket(const char* text, long length);
