@@ -284,3 +284,16 @@ TEST_F(CVqServerTableTest, TheGameSpecificationAlternatesTheCardBack)
         EXPECT_EQ(size, 5000);
     }
 }
+
+TEST_F(CVqServerTableTest, APlayerLeavingAfterHisCallLeavesAnteCallAndJackpotBetBehind)
+{
+    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h");
+    SeatBetAndDeal({ 2 }, 10, kVqBonusJackpot);
+    ASSERT_TRUE(Action(2, kVqActionCall));
+    RunUntil([this] { return server.players[2]->decision == kVqActionCall; });
+    EXPECT_EQ(server.players[2]->Stake(), 31);
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, kSlotLeave));
+    RunUntil([this] { return server.roundState == kRoundIdle; });
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 31.00 70 0.00 71" }));
+    EXPECT_EQ(xTestUserCash(local), 969);
+}
