@@ -152,6 +152,7 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
         return xErrorf("%s", "CServerTableBase::Init: The table has no nodes");
     tableNode->SetUseSessionIndex(1);
     tableNode->SetPacketCallbackSend(SendPacketCallback);
+    tableNode->SetLinkFilter(TableNodeLinkFilter, this);
     if (!CreatorInit())
         return 0;
 
