@@ -1,8 +1,9 @@
 #include "xDynamicLibrary.h"
 
+#include <string.h>
+
 #include <cctype>
 #include <cstring>
-#include <string.h>
 #include <new>
 #include <string>
 #include <vector>
