@@ -3,17 +3,20 @@
 // a dozen moving 64 x 64 sprites (saved, drawn, restored), two textured
 // quads (one plain, one filtered), and the frame presented through the blit
 // list. A second case draws the whole background into every frame as well,
-// the most a frame ever changes.
+// the most a frame ever changes. BM_FrameRatio draws a 16-bit and a 24-bit
+// frame in turn and reports how many times the 24-bit frame's time the
+// 16-bit frame takes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "ThreadSeconds.h"
 #include "corekit/CSprite.h"
 #include "corekit/ansi/CBitmap.h"
-#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
@@ -126,7 +129,37 @@ void BM_WholeBackgroundFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_FrameRatio(benchmark::State& state)
+{
+    xEnsureProcessGlobals();
+    const bool wholeBackground = state.range(0) != 0;
+    double sixteen = 0, twentyFour = 0;
+    long n = 0;
+    // One screen at a time: the tables of the 16-bit layout are process
+    // globals, so each stage is built for its own frames (untimed).
+    auto timeFrames = [&state, &n, wholeBackground](long depth) {
+        state.PauseTiming();
+        TStage stage(depth);
+        state.ResumeTiming();
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < 20; ++i)
+            stage.Frame(n + i, wholeBackground);
+        benchmark::ClobberMemory();
+        return 1e6 * (ThreadSeconds() - t0);
+    };
+    for (auto _ : state) {
+        sixteen += timeFrames(16);
+        twentyFour += timeFrames(24);
+        n += 20;
+    }
+    const double frames = double(n);
+    state.counters["frame16_us"] = sixteen / frames;
+    state.counters["frame24_us"] = twentyFour / frames;
+    state.counters["ratio16to24"] = twentyFour > 0 ? sixteen / twentyFour : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_FrameRatio)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalFrame)->ArgName("bits")->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeBackgroundFrame)->ArgName("bits")->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);

@@ -106,3 +106,32 @@ function(casino_route_new target)
   list(TRANSFORM symbols PREPEND "LINKER:--wrap=")
   target_link_options(${target} PRIVATE ${symbols})
 endfunction()
+
+# casino_add_game(<folder> PLUGIN <module>): a game plug-in, with the same
+# skeleton in every games/<folder>: xMain.cpp holds only the exports; every
+# other source of the folder goes into the static library <folder>_game,
+# which the game's tests (tests/, as <folder>_tests) and benchmarks link; the
+# plug-in <module>.so is xMain.cpp with that library, takes its objects from
+# the framework allocator and exports nothing but what xMain.cpp marks.
+function(casino_add_game name)
+  cmake_parse_arguments(ARG "" "PLUGIN" "" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+  casino_glob_sources(sources "${dir}")
+  list(REMOVE_ITEM sources "${dir}/xMain.cpp")
+  add_library(${name}_game STATIC ${sources})
+  target_include_directories(${name}_game PUBLIC "${dir}")
+  target_link_libraries(${name}_game PUBLIC common corekit corekitcomm)
+  set_target_properties(${name}_game PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+  casino_add_plugin(${ARG_PLUGIN} "${dir}/xMain.cpp")
+  target_link_libraries(${ARG_PLUGIN} PRIVATE ${name}_game)
+  set_target_properties(${ARG_PLUGIN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  casino_route_new(${ARG_PLUGIN})
+
+  casino_add_tests(${name}_tests DIR "${dir}/tests" LIBS ${name}_game common_testing common corekit)
+  if(TARGET ${name}_tests)
+    # The tests load the plug-in itself, as the client does.
+    target_compile_definitions(${name}_tests PRIVATE CASINO_GAME_PLUGIN="$<TARGET_FILE:${ARG_PLUGIN}>")
+    add_dependencies(${name}_tests ${ARG_PLUGIN})
+  endif()
+endfunction()

@@ -3,3 +3,4 @@ casino_add_fuzz(deck_restore SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/deck_restore.cpp
 casino_add_fuzz(table_items SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/table_items.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/table_items LIBS common corekit)
 casino_add_fuzz(pm_message SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/pm_message.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/pm_message LIBS common corekit)
 casino_add_fuzz(packet_log SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/packet_log.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/packet_log LIBS common corekit)
+casino_add_fuzz(table_ticket SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/table_ticket.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/table_ticket LIBS common corekit)

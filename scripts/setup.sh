@@ -35,6 +35,8 @@ packages=(
   libpng-dev
   xvfb
   xdotool
+  librsvg2-bin
+  gnome-cards-data
   x11-apps
   tinyproxy-bin
 )

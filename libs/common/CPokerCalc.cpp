@@ -1,5 +1,10 @@
 #include "common/CPokerCalc.h"
 
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+#include "common/xPokerMasks.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -77,29 +82,103 @@ CPokerCalc::CPokerCalc() = default;
 
 long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, long flag)
 {
+    // Seven cards for an evaluator of this very class, the call that games
+    // make most: kept short, the rest goes the general way.
+    if (count == kMaxCards && flag == 0 && cards && typeid(*this) == typeid(CPokerCalc)) {
+        uint64_t bits = 0;
+        const uint64_t bad = poker::Gather(cards, kMaxCards, bits);
+        const uint64_t suitCounts = poker::SuitCounts(bits);
+        if (!bad && poker::Total(suitCounts) == kMaxCards) {
+            const poker::TEval e = poker::Evaluate(bits, suitCounts, kMaxCards);
+            std::memcpy(m_cards, cards, sizeof(m_cards));
+            m_cardCount = kMaxCards;
+            m_listFirst = 0;
+            m_listCount = kMaxCards;
+            m_orderPending = true;
+            m_score = e.score;
+            m_restValue = e.rest;
+            if (category)
+                *category = e.category;
+            return m_score;
+        }
+    }
+    return BestHandOfAnyKind(cards, count, category, flag);
+}
+
+long CPokerCalc::BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag)
+{
     m_score = 0;
     m_restValue = 0;
     m_listCount = 0;
     m_cardCount = 0;
-    for (cardarray*& entry : m_list)
-        entry = nullptr;
+    m_orderPending = false;
     if (category)
         *category = kPokerNothing;
-
     if (count < 0 || count > kMaxCards || (count > 0 && !cards)) {
+        for (cardarray*& entry : m_list)
+            entry = nullptr;
         if (glb)
             glb->error.SetErrorf("CPokerCalc::BestHand: card count %ld out of range (0-7)", count);
         return 0;
     }
+
+    // With the flag some cards lie outside the evaluation; all are checked.
+    if (flag && !CardsValid(cards, count))
+        return 0;
+    // An evaluator of this very class takes the bit masks; a derived one may
+    // replace HandCompare and work on the list, so it gets the list.
+    if (typeid(*this) == typeid(CPokerCalc)) {
+        const long first = flag ? 2 : 0;
+        const long last = flag ? (count < 6 ? count : 6) : count;
+        uint64_t bits = 0;
+        const uint64_t bad = poker::Gather(cards + first, last - first, bits);
+        // A card twice, or a value the table has no bit for, leaves fewer
+        // bits than cards: the list evaluation deals with those (and
+        // refuses what is not a card).
+        const long listCount = last > first ? last - first : 0;
+        const uint64_t suitCounts = poker::SuitCounts(bits);
+        if (!bad && poker::Total(suitCounts) == listCount) {
+            std::copy(cards, cards + count, m_cards);
+            m_cardCount = count;
+            m_listFirst = first;
+            m_listCount = listCount;
+            m_orderPending = true;
+            const poker::TEval e = poker::Evaluate(bits, suitCounts, listCount);
+            m_score = e.score;
+            m_restValue = e.rest;
+            if (category)
+                *category = e.category;
+            return m_score;
+        }
+    }
+    if (!CardsValid(cards, count))
+        return 0;
+    const long result = EvaluateList(cards, count, flag);
+    if (category)
+        *category = result;
+    return m_score;
+}
+
+bool CPokerCalc::CardsValid(const cardarray* cards, long count)
+{
     for (long i = 0; i < count; ++i) {
         if (cards[i].suit < 0 || cards[i].suit > 3 || cards[i].value < 0 || cards[i].value > 12) {
+            for (cardarray*& entry : m_list)
+                entry = nullptr;
             if (glb)
                 glb->error.SetErrorf("CPokerCalc::BestHand: card %ld has suit %d and value %d", i,
                     static_cast<int>(cards[i].suit), static_cast<int>(cards[i].value));
-            return 0;
+            return false;
         }
     }
+    return true;
+}
 
+long CPokerCalc::EvaluateList(const cardarray* cards, long count, long flag)
+{
+    for (cardarray*& entry : m_list)
+        entry = nullptr;
+    m_listCount = 0;
     m_cardCount = count;
     for (long i = 0; i < count; ++i) {
         m_cards[i] = cards[i];
@@ -118,15 +197,20 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
         if (m_cards[i].value == kAceHigh)
             m_cards[i].value = kAceLow;
     }
-    if (category)
-        *category = result;
-    return m_score;
+    return result;
 }
 
 long CPokerCalc::GetSortedCards(cardarray* out) const
 {
     if (!out)
         return 0;
+    if (m_orderPending) {
+        // The ranking order comes from the step-by-step evaluation of the
+        // same cards, done on a scratch evaluator when it is asked for.
+        CPokerCalc order;
+        order.EvaluateList(m_cards, m_cardCount, m_listFirst != 0);
+        return order.GetSortedCards(out);
+    }
     for (long i = 0; i < m_listCount; ++i)
         out[i] = *m_list[i];
     return m_listCount;

@@ -33,6 +33,11 @@ constexpr long kPokerRoyalFlush = 10;
 // bits of the cards that make the hand, except the full house, which adds
 // (value of its three << 4) + value of its pair: bit sums cannot order a
 // three before a pair within the room one category leaves.
+//
+// Two ways reach the same results: an evaluator of this class itself finds
+// them from the cards as bit masks (xPokerMasks.h) and sorts the cards for
+// GetSortedCards only when asked; a derived evaluator, which may replace
+// HandCompare, always gets the list and the steps below.
 class CPokerCalc {
 public:
     static constexpr long kMaxCards = 7;
@@ -99,8 +104,21 @@ protected:
     cardarray* m_list[kMaxCards] = {};
     long m_listCount = 0;
     long m_cardCount = 0;
+    // Set when the bit masks found the score: the list is not sorted then,
+    // and GetSortedCards works the order out from the cards (the list's
+    // cards start at position m_listFirst of them).
+    bool m_orderPending = false;
+    long m_listFirst = 0;
 
 private:
+    // BestHand beyond seven cards for this class itself.
+    [[gnu::noinline]] long BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag);
+    // The step-by-step evaluation: copies the cards with aces as 13, sets up
+    // the list (all cards, or with the flag those at positions 2 to 5), calls
+    // HandCompare and gives the aces back their 0; the category.
+    long EvaluateList(const cardarray* cards, long count, long flag);
+    // Refuses the first bad card through the current error.
+    bool CardsValid(const cardarray* cards, long count);
     long FlushCategory(long flushCount);
     void SetAces(int32_t from, int32_t to);
     // Moves the listed positions to the front in the given order; the other

@@ -23,6 +23,10 @@ namespace {
 constexpr unsigned long kCreatorWaitMs = 120000;
 // Players whose database records are kept for the seat and icon data.
 constexpr long kMaxCachedUsers = 256;
+// Requests that may wait on the seat-allocation node from one link: more
+// than a client ever has outstanding, few enough that a pass that peeks at
+// all of them stays short whatever a flooding peer sends.
+constexpr unsigned long kMaxWaitingRequests = 64;
 
 void CopySetting(char* to, const char* from)
 {
@@ -163,6 +167,7 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
         return xErrorf("%s", "CServerTableBase::Init: No memory for slotsex");
 
     slotAllocNode->SnoopSetSnooping(1);
+    slotAllocNode->SetMaxWaitingPerLink(kMaxWaitingRequests);
 
     if (!db) {
         db = new (std::nothrow) CDBConn;
@@ -350,6 +355,16 @@ long CServerTableBase::SetDatabase(
     CopySetting(dbDatabase, database);
     dbValue = value;
     return 1;
+}
+
+long CServerTableBase::SetTicketKeyFile(const char* path)
+{
+    return m_tickets.LoadKeyFile(path);
+}
+
+long CServerTableBase::SetTicketKey(const uint8_t* key, size_t length)
+{
+    return m_tickets.SetKey(key, length);
 }
 
 long CServerTableBase::SetLocalPlayer(unsigned long playerId)

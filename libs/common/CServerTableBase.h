@@ -17,13 +17,17 @@
 // belongs to the local player: the one given with SetLocalPlayer, else the
 // reserved player at Init, else the first player whose "RequestTimeDiff"
 // comes on it. Any other link belongs to the first player whose
-// "RequestTimeDiff" arrived on it. Requests naming another player are refused.
+// "RequestTimeDiff" arrived on it with a valid ticket of the user process
+// for him and this table (item "Ticket", CTableTicket.h; the key is set with
+// SetTicketKeyFile or SetTicketKey; without one, no link of another process
+// is bound). Requests naming another player are refused.
 //
 // The games read and write the public members directly (roundState,
 // gameState, betTimeout, maxTimeOuts, thinkFlags, ...).
 
 #include "common/CPacketLog.h"
 #include "common/CTableBase.h"
+#include "common/CTableTicket.h"
 #include "common/CVarStore.h"
 #include "corekit/CLList.h"
 
@@ -140,6 +144,10 @@ public:
     // The player of this process's own client table (play for fun): the link
     // of this process speaks for him. Before Init.
     long SetLocalPlayer(unsigned long playerId);
+    // The key the user process issues its tickets with (a setting both
+    // share; CTableTicket). 0 with the current error when it does not read.
+    long SetTicketKeyFile(const char* path);
+    long SetTicketKey(const uint8_t* key, size_t length);
     long SetLogFileName(const char* name);
     long SetLogStatus(long flag);
     long SetPacketCallbackSend(long (*callback)(CCommNode* node, char** text, long* length, long* keep));
@@ -288,7 +296,8 @@ private:
     long RoundBets();
     long RoundTimeOuts();
     long RoundTableInfo();
-    long StartTimeDiff(unsigned long playerId);
+    // ticket: the request's "Ticket" ("" when it had none).
+    long StartTimeDiff(unsigned long playerId, const char* ticket);
 
     // Who asks.
     uint64_t RecvLink(CCommNode* node) const;
@@ -317,6 +326,7 @@ private:
 
     std::vector<TLinkPlayer> m_linkPlayers;
     unsigned long m_localPlayer = 0;
+    CTableTicket m_tickets;
     bool m_serverInitCalled = false;
 
     // --- The game store, the join replay and the restore (CServerTableStore.cpp) ---

@@ -8,6 +8,7 @@
 
 #include "common/CPlayerConnection.h"
 #include "common/CServerTableBase.h"
+#include "common/CTableTicket.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -61,13 +62,20 @@ long CServerTableBase::CheckForClientRequests()
         if (packet.FindItem(kItemRequestTimeDiff)) {
             unsigned long id = 0;
             const bool read = packet.GetItem(kItemId, KULONG, &id, KEND);
+            // The ticket is copied (bounded) before the packet goes.
+            std::string ticket;
+            if (read && packet.FindItem(kItemTicket) && packet.GetNumStrings() >= 1) {
+                const char* text = packet.GetString(0);
+                if (text)
+                    ticket.assign(text, strnlen(text, CTableTicket::kMaxTicketLength + 1));
+            }
             node->SnoopFreeVIVU();
             long result = 1;
             if (!read)
                 xErrorf("%s",
                     "CServerTableBase::CheckForClientRequests: slotAllocNode GetItem id failed for RequestTimeDiff");
             else
-                result = StartTimeDiff(id);
+                result = StartTimeDiff(id, ticket.c_str());
             node->SnoopDeletePacket();
             if (!result)
                 return 0;
@@ -117,9 +125,11 @@ long CServerTableBase::CheckForClientRequests()
     return 1;
 }
 
-long CServerTableBase::StartTimeDiff(unsigned long id)
+long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
 {
-    // The first "RequestTimeDiff" on a link says whose link it is.
+    // The first "RequestTimeDiff" on a link says whose link it is: on a link
+    // of another process only with the user process's ticket for this
+    // player and table, so that nobody can take a seat in another's name.
     const uint64_t link = slotAllocNode->GetRecvLink();
     const unsigned long owner = LinkPlayer(link);
     if (owner != id) {
@@ -139,6 +149,13 @@ long CServerTableBase::StartTimeDiff(unsigned long id)
         if (!accepted || taken) {
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: %s", id,
                 taken ? "another link speaks for him" : "it came on a link this table did not accept");
+            return 1;
+        }
+        if (link != 0 && !m_tickets.Verify(id, tableId, ticket, CTableTicket::Now())) {
+            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
+            std::string copy = reason ? reason : "";
+            xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: %s", id,
+                copy.c_str());
             return 1;
         }
         m_linkPlayers.push_back(TLinkPlayer { link, id });

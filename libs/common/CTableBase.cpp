@@ -265,8 +265,10 @@ void CTableBase::CloseLinks()
 
 long CTableBase::TickComms()
 {
-    if (listenServer && !listenServer->NonBlockedHandler())
-        return 0;
+    // The links get their pass whatever the listening server says: a link
+    // whose peer left must give its descriptor back, so that accepting can
+    // go on.
+    const long listening = !listenServer || listenServer->NonBlockedHandler();
     std::vector<CCommRemoteClient*> links;
     for (comms.First(); comms.Exists(); comms.Next())
         links.push_back(static_cast<CCommRemoteClient*>(comms.Get()));
@@ -278,7 +280,7 @@ long CTableBase::TickComms()
         if (comms.GetNumNodes() == 0)
             return 0;
     }
-    return 1;
+    return listening;
 }
 
 long CTableBase::AllocateSlot(long seat, unsigned long playerId)

@@ -75,6 +75,15 @@ long xAddIdRequest(CKCBL& packet, const char* keyword, unsigned long id, const c
     return 1;
 }
 
+long xAddTimeDiffRequest(CKCBL& packet, unsigned long id, const char* ticket, const char* who)
+{
+    if (!xAddIdRequest(packet, kItemRequestTimeDiff, id, who))
+        return 0;
+    if (ticket && *ticket && !packet.NewItem(kItemTicket, KSTRING, ticket, KEND))
+        return NewItemFailed(who, kItemTicket);
+    return 1;
+}
+
 long xAddIdAnswer(CKCBL& packet, const char* keyword, unsigned long id, long answer, const char* who)
 {
     if (!xAddIdRequest(packet, keyword, id, who))

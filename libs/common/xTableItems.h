@@ -40,6 +40,12 @@ inline constexpr const char* kChunkPrivatePlayerData = "PrivatePlayerData";
 inline constexpr const char* kItemRequestTimeDiff = "RequestTimeDiff";
 inline constexpr const char* kItemRequestReconnect = "RequestReconnect";
 inline constexpr const char* kItemId = "Id";
+// After "Id" of "RequestTimeDiff", from a client whose table runs in another
+// process: KSTRING, the ticket the user process issued for the player and
+// the table (CTableTicket.h). The server table binds the player to such a
+// link only with a valid one; a client in the table's own process sends
+// none.
+inline constexpr const char* kItemTicket = "Ticket";
 inline constexpr const char* kChunkAllocateSlot = "AllocateSlot"; // private, with "Slot"
 inline constexpr const char* kChunkReserveSlot = "ReserveSlot"; // private, with "Slot"
 inline constexpr const char* kChunkDeAllocateSlot = "DeAllocateSlot"; // private, with "Slot"
@@ -146,6 +152,9 @@ long xRecvEnterPlayerChunk(CKCBL& packet, const char* kind, const char* name, lo
 
 // "RequestTimeDiff" or "RequestReconnect" (keyword), then "Id".
 long xAddIdRequest(CKCBL& packet, const char* keyword, unsigned long id, const char* who);
+// "RequestTimeDiff", "Id", then "Ticket" when a ticket is given (not null,
+// not empty).
+long xAddTimeDiffRequest(CKCBL& packet, unsigned long id, const char* ticket, const char* who);
 // "RequestTimeDiffAnswer" or "RequestReconnectAnswer", then "Id", "Answer".
 long xAddIdAnswer(CKCBL& packet, const char* keyword, unsigned long id, long answer, const char* who);
 // A private chunk "AllocateSlot", "ReserveSlot" or "DeAllocateSlot" (player

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xPath.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/win/xFileName.h"
 #include "corekit/win/xSystem.h"
@@ -68,22 +71,44 @@ bool IsStoredType(const std::string& source)
 // destination are written.
 bool IsSafeName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\')
-        return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
-    if (name.find('\0') != std::string::npos)
-        return false;
+    return xIsRelativeBelow(name.data(), static_cast<unsigned long>(name.size()));
+}
+
+// The first level of the name, below base, that is a symbolic link (its
+// path), or "" when none is: writing through one would put the file
+// wherever the link points. The temporary file beside the target counts too.
+std::string LinkOnTheWay(const std::string& base, const std::string& name, const std::string& tempSuffix)
+{
+    std::vector<std::string> levels;
+    std::string path = base;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string::npos)
             end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
+        if (end > start) {
+            path += (path.empty() || path.back() == '/' || path.back() == '\\') ? "" : "/";
+            path += name.substr(start, end - start);
+            levels.push_back(path);
+        }
         start = end + 1;
     }
-    return true;
+    if (levels.empty())
+        return {};
+    // The target and its temporary file stand side by side in the last folder.
+    levels.push_back(levels.back() + tempSuffix);
+    const size_t folders = levels.size() - 2;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::error_code ec;
+        const std::string resolved = xResolveFileName(levels[i].c_str());
+        const std::filesystem::file_type type = std::filesystem::symlink_status(resolved, ec).type();
+        if (type == std::filesystem::file_type::symlink)
+            return resolved;
+        // Below a folder that does not exist nothing can be in the way.
+        if (i < folders && type == std::filesystem::file_type::not_found)
+            break;
+    }
+    return {};
 }
 
 // Entries are held whole in memory; a block that cannot be had is error 14.
@@ -307,6 +332,10 @@ long CArchive::ExtractEntry(CFile& archive, uint32_t archiveSize, const char* de
         std::string folder = destination;
         target = (folder.back() == '/' || folder.back() == '\\') ? folder + name : folder + "/" + name;
     }
+    const std::string link = LinkOnTheWay(destination ? destination : "", name, kTempSuffix);
+    if (!link.empty())
+        return xErrorf("CArchive::ExtractArchive: Refused to write \"%s\" through the link \"%s\"", name.c_str(),
+            link.c_str());
 
     if (!Reserve(m_data, static_cast<size_t>(header.originalSize)))
         return 0;

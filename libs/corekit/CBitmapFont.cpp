@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xPath.h"
 #include "corekit/base/CErrorBase.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -64,6 +67,59 @@ long CBitmapFont::Destroy()
         delete static_cast<CBitmapCharacter*>(m_characters.Get());
     m_characters.KillAll();
     return 1;
+}
+
+long CBitmapFont::Create(const char* name, CResData* script, unsigned long orientation)
+{
+    m_orientation = static_cast<uint32_t>(orientation);
+    if (!script || !script->EnterDataChunk())
+        return xErrorTxt_Func("CBitmapFont::Create: Couldn't find datachunk in res script.", __FILE__, __LINE__);
+    if (!name || !script->FindItem(name)) {
+        script->ExitDataChunk();
+        return xErrorTxt_Func("CBitmapFont::Create: Unable to find font data.", __FILE__, __LINE__);
+    }
+    const char* file = script->GetString(0);
+    unsigned long count = 0, height = 0, spacing = 0;
+    if (!file || !script->GetULong(1, &count) || !script->GetULong(2, &height) || !script->GetULong(3, &spacing)) {
+        script->ExitDataChunk();
+        return xErrorTxt_Func("CBitmapFont::Create: Couldn't start of font data.", __FILE__, __LINE__);
+    }
+    // The file is named by the script: it must stay below the working folder.
+    const std::string path(file);
+    if (!xIsRelativeBelow(path.c_str(), static_cast<unsigned long>(path.size()))) {
+        script->ExitDataChunk();
+        return glb->error.SetErrorf("CBitmapFont::Create: The bitmap \"%s\" is refused: scripts name files below the "
+                                    "working folder only.",
+            path.c_str());
+    }
+    if (!SetMetrics(height, spacing)) {
+        script->ExitDataChunk();
+        return 0;
+    }
+    // One character has four values: there can be no more than that.
+    if (count > static_cast<unsigned long>(script->GetNumStrings()) / 4) {
+        script->ExitDataChunk();
+        return xErrorTxt_Func("CBitmapFont::Create: Couldn't get character coords.", __FILE__, __LINE__);
+    }
+    for (unsigned long k = 0; k < count; ++k) {
+        const long at = 4 + 4 * static_cast<long>(k);
+        const char* characters = script->GetString(at);
+        unsigned long x = 0;
+        long y = 0, width = 0;
+        if (!characters || !script->GetULong(at + 1, &x) || !script->GetLong(at + 2, &y)
+            || !script->GetLong(at + 3, &width)) {
+            script->ExitDataChunk();
+            return xErrorTxt_Func("CBitmapFont::Create: Couldn't get character coords.", __FILE__, __LINE__);
+        }
+        const long left = x == 0xFFFFFFFFul ? width * static_cast<long>(k) : static_cast<long>(x);
+        if (!AddCharacter(characters, left, y, width)) {
+            script->ExitDataChunk();
+            return 0;
+        }
+    }
+    if (!script->ExitDataChunk())
+        return xErrorTxt_Func("CBitmapFont::Create: Couldn't exit data chunk.", __FILE__, __LINE__);
+    return LoadBitmap(path.c_str());
 }
 
 long CBitmapFont::SetMetrics(unsigned long height, unsigned long spacing)

@@ -7,15 +7,11 @@
 #include <cstdint>
 
 #include "corekit/CLList.h"
+#include "corekit/TPoint.h"
 #include "corekit/ansi/CBitmap.h"
 
 class CResData;
 
-// A position in pixels.
-struct TPoint {
-    int32_t x;
-    int32_t y;
-};
 
 enum : uint32_t {
     kPrintLeft = 0,
@@ -50,6 +46,12 @@ public:
     CBitmapFont& operator=(const CBitmapFont&) = delete;
 
     long Destroy();
+    // Builds the font from the item of that name in the script's "Data"
+    // chunk: picture file, number of characters, character height, spacing,
+    // then per character its characters, x (-1: width x its number), y and
+    // width. Stops at the first failure with its message; characters made
+    // before stay.
+    long Create(const char* name, CResData* script, unsigned long orientation);
     // Prints text at position, line by line ("\n" ends a line; the next one
     // lies lineSpacing + the character height lower), each line placed in
     // boxWidth by the orientation; glyphs come from the picture's row of

@@ -601,7 +601,7 @@ long CLzss::Expand(const char* source, const char* destination)
     CFile output;
     if (!input.Open(source, kFileRead))
         return 0;
-    if (!output.Open(destination, kFileWrite))
+    if (!output.Open(destination, kFileWrite | kFileMakeDirs))
         return 0;
     long result = ExpandFile(&input, &output);
     uint32_t written = 0;

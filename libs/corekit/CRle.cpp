@@ -15,7 +15,8 @@ constexpr long kMaxRun = 15;
 // The double forms keep their scratch buffer below this size.
 constexpr long kMaxScratch = 0x10000000;
 
-void WriteToken(CBitStream& out, uint32_t value, long run, int width)
+// Writes one token; returns its size in bits.
+long WriteToken(CBitStream& out, uint32_t value, long run, int width)
 {
     if (run > 0) {
         out.WriteBits(1, 1);
@@ -24,6 +25,7 @@ void WriteToken(CBitStream& out, uint32_t value, long run, int width)
         out.WriteBits(0, 1);
     }
     out.WriteBits(value, width);
+    return (run > 0 ? 1 + kRunBits : 1) + width;
 }
 
 // The low `width` bits of trunc(x), for any x (NaN and infinities give 0).
@@ -90,28 +92,34 @@ long CRle::Pack(const unsigned char* fields, unsigned char* packed, long count)
 
     uint32_t a = static_cast<uint32_t>(in.ReadBits(m_width));
     long run = 0;
+    long bits = 0;
     for (long i = 1; i < count; ++i) {
         uint32_t b = static_cast<uint32_t>(in.ReadBits(m_width));
         if (b == a) {
             if (run == kMaxRun) {
-                WriteToken(out, a, run, m_width);
+                bits += WriteToken(out, a, run, m_width);
                 run = 0;
             } else {
                 ++run;
             }
         } else {
-            WriteToken(out, a, run, m_width);
+            bits += WriteToken(out, a, run, m_width);
             a = b;
             run = 0;
         }
     }
-    WriteToken(out, a, run, m_width);
+    bits += WriteToken(out, a, run, m_width);
+    // Padding that could be read as a single token of zero starts with a one
+    // bit, which the reader takes for the end (see the header).
+    long padding = (8 - bits % 8) % 8;
+    if (padding >= 1 + m_width)
+        out.WriteBits(1, 1);
     out.FlushBits();
     return out.GetPosition();
 }
 
 long CRle::UnpackFields(
-    const unsigned char* packed, unsigned char* fields, long length, long capacity, long* fieldCount)
+    const unsigned char* packed, unsigned char* fields, long length, long capacity, long maxFields, long* fieldCount)
 {
     *fieldCount = 0;
     if (!CheckWidth("Unpack"))
@@ -125,14 +133,33 @@ long CRle::UnpackFields(
     in.InitStream(const_cast<unsigned char*>(packed), static_cast<unsigned long>(length));
     out.InitStream(fields, static_cast<unsigned long>(capacity));
 
+    // Bits are counted here: two tokens may share the last byte, so the
+    // byte position alone cannot tell whether another token follows.
+    const int64_t totalBits = static_cast<int64_t>(length) * 8;
+    int64_t used = 0;
     long count = 0;
-    while (in.GetPosition() < length) {
-        long repeat = 1;
-        if (in.ReadBits(1))
-            repeat = static_cast<long>(in.ReadBits(kRunBits)) + 1;
-        unsigned long value = in.ReadBits(m_width);
-        if (in.Overrun())
+    while (maxFields < 0 || count < maxFields) {
+        const int64_t left = totalBits - used;
+        if (left <= 0)
+            break;
+        const bool inLastByte = left < 8;
+        const bool isRun = in.ReadBits(1) != 0;
+        const int64_t tokenBits = (isRun ? 1 + kRunBits : 1) + m_width;
+        if (tokenBits > left) {
+            if (inLastByte)
+                break; // padding
             return xErrorf("CRle::Unpack: Packed data of %ld bytes ends inside a token", length);
+        }
+        long repeat = 1;
+        if (isRun) {
+            repeat = static_cast<long>(in.ReadBits(kRunBits)) + 1;
+            if (repeat == 1 && inLastByte)
+                break; // the end mark of the padding
+        }
+        unsigned long value = in.ReadBits(m_width);
+        used += tokenBits;
+        if (maxFields >= 0 && repeat > maxFields - count)
+            repeat = maxFields - count;
         for (long i = 0; i < repeat; ++i)
             out.WriteBits(value, m_width);
         if (out.Overrun())
@@ -149,7 +176,7 @@ long CRle::UnpackFields(
 long CRle::Unpack(const unsigned char* packed, unsigned char* fields, long length, long capacity)
 {
     long count = 0;
-    return UnpackFields(packed, fields, length, capacity, &count);
+    return UnpackFields(packed, fields, length, capacity, -1, &count);
 }
 
 long CRle::ScratchSize(long count) const
@@ -190,9 +217,10 @@ long CRle::UnpackDoubles(double* values, const char* packed, long length, long c
     if (!scratch)
         return 0;
     long fieldCount = 0;
-    long unpacked = UnpackFields(reinterpret_cast<const unsigned char*>(packed), scratch, length, size, &fieldCount);
+    long unpacked
+        = UnpackFields(reinterpret_cast<const unsigned char*>(packed), scratch, length, size, count, &fieldCount);
     long result = 0;
-    if (unpacked > 0 && fieldCount >= count) {
+    if (unpacked > 0 && fieldCount == count) {
         CBitStream fields;
         fields.InitStream(scratch, static_cast<unsigned long>(size));
         for (long i = 0; i < count; ++i)

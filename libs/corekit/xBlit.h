@@ -49,6 +49,12 @@ CRect xBlitUsableClip(const CBitmapBase& b);
 // A side over a bitmap's pixels, bounded by its usable clip.
 TBlitSide xBlitSideOf(const CBitmapBase& b, const CPalette* palette);
 
+// Shrinks the span *pos .. *pos + *size - 1 to low .. high (inclusive) and
+// moves *other (when given) by as much as the start moved. false when
+// nothing is left. Any values of long are taken, however far out, without
+// overflow: a position pushed past the end of long stays at that end.
+bool xClipSpan(long* pos, long* size, long low, long high, long* other);
+
 // Clips (sx, sy, w, h) to the source bounds and (dx, dy, w, h) to the
 // destination bounds; a cut on one side moves the other side's position by
 // the same amount. 1 when something is left to copy, else 0.

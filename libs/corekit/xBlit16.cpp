@@ -1,38 +1,10 @@
 // Copies from 16-bit direct-colour sources.
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "corekit/xBlitPixel.h"
+#include "corekit/xBlitRows.h"
 
 using namespace blit;
-
-namespace {
-
-// A keyed copy between equal layouts: every word is written back, key words
-// with the destination's old value, so there is no branch per pixel.
-void CopyKeyed16(const uint8_t* s, uint8_t* d, long n, uint16_t key)
-{
-    long x = 0;
-#if defined(__SSE2__)
-    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-    for (; x + 8 <= n; x += 8) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
-        __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * x));
-        __m128i isKey = _mm_cmpeq_epi16(v, keys);
-        __m128i out = _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * x), out);
-    }
-#endif
-    for (; x < n; ++x) {
-        uint16_t v = Load16(s + 2 * x);
-        if (v != key)
-            Store16(d + 2 * x, v);
-    }
-}
-
-} // namespace
 
 long xBlit16To16(const TBlitSide& src, long sx, long sy, long w, long h, long transparent, long /*dither*/,
     const TBlitSide& dst, long dx, long dy)
@@ -41,6 +13,7 @@ long xBlit16To16(const TBlitSide& src, long sx, long sy, long w, long h, long tr
         return 0;
     const uint16_t key = Load16(src.pixels);
     const bool same = SameLayout(src, dst);
+    const TKeyedRow16 keyedRow = KeyedRow16();
     for (long row = 0; row < h; ++row) {
         RowProgress(row);
         const uint8_t* s = Row(src, sx, sy + row, 2);
@@ -50,7 +23,7 @@ long xBlit16To16(const TBlitSide& src, long sx, long sy, long w, long h, long tr
             continue;
         }
         if (same) {
-            CopyKeyed16(s, d, w, key);
+            keyedRow(s, d, w, key);
             continue;
         }
         for (long x = 0; x < w; ++x) {

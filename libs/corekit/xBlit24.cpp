@@ -5,6 +5,7 @@
 
 #include "corekit/ansi/CPalette.h"
 #include "corekit/xBlitPixel.h"
+#include "corekit/xBlitRows.h"
 
 using namespace blit;
 
@@ -28,22 +29,6 @@ long NearestIndex(const CPalette* palette, const TColour& c)
 {
     TRGBA colour(c.r, c.g, c.b);
     return palette->FindMatch(&colour);
-}
-
-// A keyed copy between equal layouts: runs of pixels other than the key are
-// copied whole.
-void CopyKeyed24(const uint8_t* s, uint8_t* d, long n, const uint8_t* key)
-{
-    long x = 0;
-    while (x < n) {
-        while (x < n && Equal3(s + 3 * x, key))
-            ++x;
-        const long start = x;
-        while (x < n && !Equal3(s + 3 * x, key))
-            ++x;
-        if (x > start)
-            std::memmove(d + 3 * start, s + 3 * start, static_cast<size_t>(x - start) * 3);
-    }
 }
 
 } // namespace
@@ -116,6 +101,8 @@ long xBlit24To24(const TBlitSide& src, long sx, long sy, long w, long h, long tr
     const TOffsets24 so = Offsets24(src);
     const TOffsets24 dof = Offsets24(dst);
     const bool same = so.r == dof.r && so.g == dof.g && so.b == dof.b;
+    const TKeyedRow24 keyedRow = KeyedRow24();
+    const TKey24 key = MakeKey24(src.pixels);
     for (long row = 0; row < h; ++row) {
         RowProgress(row);
         const uint8_t* s = Row(src, sx, sy + row, 3);
@@ -125,7 +112,7 @@ long xBlit24To24(const TBlitSide& src, long sx, long sy, long w, long h, long tr
             continue;
         }
         if (same) {
-            CopyKeyed24(s, d, w, src.pixels);
+            keyedRow(s, d, w, key);
             continue;
         }
         for (long x = 0; x < w; ++x, s += 3, d += 3) {

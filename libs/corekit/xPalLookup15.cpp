@@ -7,6 +7,7 @@
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/xCrc.h"
 
 namespace {
 
@@ -47,42 +48,78 @@ void Build(const CPalette* palette, uint8_t* table)
         table[v] = MatchOf555(palette, v);
 }
 
-// Every 16th entry of a cached table is searched again; with the range check
-// this turns away tables of other palettes and damaged files at a fraction of
-// the cost of a build.
-constexpr long kCheckStride = 16;
+constexpr char kTrailerTag[4] = { 'X', 'P', '1', '5' };
+constexpr long kTrailerSize = 12;
+constexpr long kCacheSize = kLookupSize + kTrailerSize;
 
-bool Plausible(const CPalette* palette, const uint8_t* table)
+uint32_t PaletteSum(const TLookupKey& key)
 {
-    const long first = palette->firstIndex;
-    const long last = palette->firstIndex > palette->lastIndex ? first : palette->lastIndex;
-    for (long v = 0; v < kLookupSize; ++v)
-        if (table[v] < first || table[v] > last)
-            return false;
-    for (long v = 0; v < kLookupSize; v += kCheckStride)
-        if (table[v] != MatchOf555(palette, v))
-            return false;
-    return true;
+    uint8_t bytes[2 + 256 * 3];
+    bytes[0] = key.first;
+    bytes[1] = key.last;
+    std::memcpy(bytes + 2, key.rgb, sizeof(key.rgb));
+    uint32_t crc = 0;
+    xCalcCrc(bytes, sizeof(bytes), &crc, kCrcPolynomial);
+    return crc;
 }
 
-// The cache file is an optional speed-up: a missing, short, long or wrong
-// file is rebuilt, and a table that cannot be written is still used.
-bool ReadCache(const std::string& name, const CPalette* palette, uint8_t* table)
+uint32_t TableSum(const uint8_t* table)
+{
+    uint32_t crc = 0;
+    xCalcCrc(table, kLookupSize, &crc, kCrcPolynomial);
+    return crc;
+}
+
+void PutBe32(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+uint32_t GetBe32(const uint8_t* at)
+{
+    return (static_cast<uint32_t>(at[0]) << 24) | (static_cast<uint32_t>(at[1]) << 16)
+        | (static_cast<uint32_t>(at[2]) << 8) | at[3];
+}
+
+// The cache file is an optional speed-up: a missing, short, long or damaged
+// file, or one made for other colours, is rebuilt; a table that cannot be
+// written is still used. The file is read into a scratch table first, so
+// that a bad file never leaves its bytes in the table in use.
+bool ReadCache(const std::string& name, const TLookupKey& key, uint8_t* table)
 {
     CFile file;
     uint32_t size = 0;
     if (!file.Open(name.c_str(), kFileRead))
         return false;
-    if (!file.GetSize(&size) || size != kLookupSize || !file.Read(table, kLookupSize))
+    if (!file.GetSize(&size) || size != kCacheSize)
         return false;
-    return Plausible(palette, table);
+    std::string bytes(kCacheSize, '\0');
+    if (!file.Read(bytes.data(), kCacheSize))
+        return false;
+    const auto* read = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint8_t* trailer = read + kLookupSize;
+    if (std::memcmp(trailer, kTrailerTag, 4) != 0 || GetBe32(trailer + 4) != PaletteSum(key)
+        || GetBe32(trailer + 8) != TableSum(read))
+        return false;
+    const long first = key.first;
+    const long last = key.first > key.last ? first : key.last;
+    for (long v = 0; v < kLookupSize; ++v)
+        if (read[v] < first || read[v] > last)
+            return false;
+    std::memcpy(table, read, kLookupSize);
+    return true;
 }
 
-void WriteCache(const std::string& name, const uint8_t* table)
+void WriteCache(const std::string& name, const TLookupKey& key, const uint8_t* table)
 {
+    uint8_t trailer[kTrailerSize];
+    std::memcpy(trailer, kTrailerTag, 4);
+    PutBe32(trailer + 4, PaletteSum(key));
+    PutBe32(trailer + 8, TableSum(table));
     CFile file;
-    if (file.Open(name.c_str(), kFileWrite))
-        file.Write(table, kLookupSize);
+    if (file.Open(name.c_str(), kFileWrite) && file.Write(table, kLookupSize))
+        file.Write(trailer, kTrailerSize);
 }
 
 } // namespace
@@ -102,10 +139,10 @@ long xPaletteLookup15(const CPalette* palette)
     // A missing or unwritable cache is no failure of the conversion, and its
     // error must not stay behind as the process's pending error.
     const bool errorWasPending = glb->error.GetErrCode() != 0;
-    if (!named || !ReadCache(cache, palette, glb->paletteLookup15)) {
+    if (!named || !ReadCache(cache, key, glb->paletteLookup15)) {
         Build(palette, glb->paletteLookup15);
         if (named)
-            WriteCache(cache, glb->paletteLookup15);
+            WriteCache(cache, key, glb->paletteLookup15);
     }
     if (!errorWasPending)
         glb->error.Clear();

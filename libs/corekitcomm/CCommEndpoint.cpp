@@ -72,6 +72,7 @@ void CCommEndpoint::CloseEnd()
     m_routes.clear();
     m_queue.clear();
     m_queueBytes = 0;
+    m_queuedPerLink.clear();
 }
 
 long CCommEndpoint::SendToPeer(const void* data, uint32_t length, uint32_t session)
@@ -101,7 +102,11 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint
     if (m_queue.size() >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
         return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
             m_name.c_str(), m_queue.size(), m_queueBytes);
+    if (m_maxPerLink && QueuedFromLink(fromLink) >= m_maxPerLink)
+        return xErrorf("%s: node \"%s\" holds %zu packets from one sender nobody took; packet dropped",
+            EndClassName(), m_name.c_str(), m_maxPerLink);
     m_queueBytes += size;
+    ++m_queuedPerLink[fromLink];
     m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink });
     return 1;
 }
@@ -126,9 +131,25 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
     if (index >= m_queue.size())
         return nullptr;
     TCommPacketPtr packet = std::move(m_queue[index].packet);
+    auto counted = m_queuedPerLink.find(m_queue[index].link);
+    if (counted != m_queuedPerLink.end() && --counted->second == 0)
+        m_queuedPerLink.erase(counted);
     m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
     m_queueBytes -= static_cast<size_t>(packet->GetPacketSize());
     return packet;
+}
+
+size_t CCommEndpoint::QueuedFromLink(uint64_t link) const
+{
+    auto counted = m_queuedPerLink.find(link);
+    return counted == m_queuedPerLink.end() ? 0 : counted->second;
+}
+
+size_t CCommEndpoint::QueueIndexOfSerial(uint64_t serial) const
+{
+    auto at = std::lower_bound(
+        m_queue.begin(), m_queue.end(), serial, [](const TQueued& queued, uint64_t s) { return queued.serial < s; });
+    return static_cast<size_t>(at - m_queue.begin());
 }
 
 void CCommEndpoint::LearnRoute(CCommRemoteClient* link)

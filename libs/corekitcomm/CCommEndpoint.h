@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corekitcomm/SXPacket.h"
@@ -81,6 +82,16 @@ public:
     // Bounds of the receive queue.
     static constexpr size_t kMaxQueuedPackets = 65536;
     static constexpr size_t kMaxQueuedBytes = 64u << 20;
+    // At most this many queued packets from one link (or from this process);
+    // 0, the default: only the bounds above. A packet beyond it is dropped
+    // and its delivery fails, which ends a link as a flooding peer and fails
+    // a send of this process.
+    void SetMaxQueuedPerLink(size_t packets) { m_maxPerLink = packets; }
+    size_t QueuedFromLink(uint64_t link) const;
+    // The position of the oldest queued packet whose number is at least
+    // serial (QueuedCount when none); queue numbers only grow, so this is a
+    // search, not a walk.
+    size_t QueueIndexOfSerial(uint64_t serial) const;
 
 protected:
     // A packet arrives: set *keep to 0 to swallow it; the packet may be
@@ -105,5 +116,7 @@ private:
     std::vector<CCommRemoteClient*> m_routes;
     std::deque<TQueued> m_queue;
     size_t m_queueBytes = 0;
+    size_t m_maxPerLink = 0;
+    std::unordered_map<uint64_t, size_t> m_queuedPerLink;
     uint64_t m_nextSerial = 0;
 };

@@ -1,15 +1,36 @@
 #include "corekitcomm/CCommFrameReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
+#include "corekitcomm/xCommState.h"
+
+namespace {
+
+// The first room an unfinished packet gets; it doubles from there.
+constexpr size_t kFirstRoom = 16 * 1024;
+
+size_t s_unfinishedBytes = 0;
+
+} // namespace
+
+size_t CCommFrameReader::ProcessUnfinishedBytes()
+{
+    return s_unfinishedBytes;
+}
 
 CCommFrameReader::CCommFrameReader(uint32_t maxPacket)
     : m_maxPacket(kCommDefaultMaxPacket)
 {
     SetMaxPacketSize(maxPacket);
     std::memset(m_head, 0, sizeof(m_head));
+}
+
+CCommFrameReader::~CCommFrameReader()
+{
+    Release();
 }
 
 void CCommFrameReader::SetMaxPacketSize(uint32_t maxPacket)
@@ -19,13 +40,20 @@ void CCommFrameReader::SetMaxPacketSize(uint32_t maxPacket)
     m_maxPacket = maxPacket > kCommHardMaxPacket ? kCommHardMaxPacket : maxPacket;
 }
 
+void CCommFrameReader::Release()
+{
+    s_unfinishedBytes -= m_body.size();
+    std::vector<uint8_t>().swap(m_body);
+    m_bodyFill = 0;
+}
+
 void CCommFrameReader::Reset()
 {
+    Release();
     m_headFill = 0;
-    m_packet.reset();
     m_packetSize = 0;
-    m_packetFill = 0;
     m_nextSequence = 0;
+    m_completed = 0;
     m_ready.clear();
     m_failed = false;
     m_error.clear();
@@ -35,7 +63,9 @@ long CCommFrameReader::Fail()
 {
     // The reason is already the current error; keep a copy for the link.
     m_failed = true;
-    m_packet.reset();
+    Release();
+    m_headFill = 0;
+    m_packetSize = 0;
     if (glb) {
         const char* text = glb->error.GetError(nullptr);
         m_error = text ? text : "Comm: damaged packet stream";
@@ -60,13 +90,34 @@ long CCommFrameReader::StartPacket()
     uint32_t sequence = xCommGet32(m_head + 8);
     if (sequence != m_nextSequence)
         return xErrorf("Comm: packet number %u where %u was due", sequence, m_nextSequence);
-    m_packet = xCommAllocPacket(size);
-    if (!m_packet)
-        return 0;
-    std::memcpy(m_packet.get(), m_head, kCommHeaderSize);
     m_packetSize = size;
-    m_packetFill = kCommHeaderSize;
+    return 1;
+}
+
+long CCommFrameReader::Grow(size_t size)
+{
+    if (size <= m_body.size())
+        return 1;
+    // Doubling from a first room, never beyond the packet: memory follows
+    // the bytes that came, within a factor of two.
+    size_t room = std::max(size, std::min<size_t>(m_packetSize, std::max(kFirstRoom, m_body.size() * 2)));
+    size_t limit = xCommState().limits.unfinishedBytes;
+    if (s_unfinishedBytes - m_body.size() + room > limit)
+        return xErrorf("Comm: unfinished packets of the process would hold more than %zu bytes", limit);
+    s_unfinishedBytes += room - m_body.size();
+    m_body.resize(room);
+    return 1;
+}
+
+long CCommFrameReader::Complete(TCommPacketPtr packet)
+{
+    if (!xCommCheckPacket(reinterpret_cast<const uint8_t*>(packet.get()), m_packetSize, m_maxPacket))
+        return 0;
+    m_ready.push_back(std::move(packet));
+    m_packetSize = 0;
     m_headFill = 0;
+    ++m_nextSequence;
+    ++m_completed;
     return 1;
 }
 
@@ -76,10 +127,8 @@ long CCommFrameReader::Feed(const void* data, size_t length)
         return xErrorf("%s", m_error.c_str());
     const uint8_t* in = static_cast<const uint8_t*>(data);
     while (length > 0) {
-        if (!m_packet) {
-            size_t take = kCommHeaderSize - m_headFill;
-            if (take > length)
-                take = length;
+        if (m_packetSize == 0) {
+            size_t take = std::min<size_t>(kCommHeaderSize - m_headFill, length);
             std::memcpy(m_head + m_headFill, in, take);
             m_headFill += static_cast<uint32_t>(take);
             in += take;
@@ -89,23 +138,45 @@ long CCommFrameReader::Feed(const void* data, size_t length)
             if (!StartPacket())
                 return Fail();
         }
-        size_t take = m_packetSize - m_packetFill;
-        if (take > length)
-            take = length;
-        if (take) {
-            std::memcpy(reinterpret_cast<uint8_t*>(m_packet.get()) + m_packetFill, in, take);
-            m_packetFill += static_cast<uint32_t>(take);
-            in += take;
-            length -= take;
+        size_t missing = m_packetSize - (m_bodyFill ? m_bodyFill : kCommHeaderSize);
+        if (m_bodyFill == 0 && length >= missing) {
+            // The whole packet is here: no unfinished copy is needed.
+            TCommPacketPtr packet = xCommAllocPacket(m_packetSize);
+            if (!packet)
+                return Fail();
+            uint8_t* bytes = reinterpret_cast<uint8_t*>(packet.get());
+            std::memcpy(bytes, m_head, kCommHeaderSize);
+            std::memcpy(bytes + kCommHeaderSize, in, missing);
+            in += missing;
+            length -= missing;
+            if (!Complete(std::move(packet)))
+                return Fail();
+            continue;
         }
-        if (m_packetFill < m_packetSize)
-            break;
-        if (!xCommCheckPacket(reinterpret_cast<const uint8_t*>(m_packet.get()), m_packetSize, m_maxPacket))
+        if (length == 0)
+            break; // a header alone takes no memory
+        if (m_bodyFill == 0) {
+            if (!Grow(kCommHeaderSize + std::min(missing, length)))
+                return Fail();
+            std::memcpy(m_body.data(), m_head, kCommHeaderSize);
+            m_bodyFill = kCommHeaderSize;
+        }
+        size_t take = std::min(missing, length);
+        if (!Grow(m_bodyFill + take))
             return Fail();
-        m_ready.push_back(std::move(m_packet));
-        m_packetSize = 0;
-        m_packetFill = 0;
-        ++m_nextSequence;
+        std::memcpy(m_body.data() + m_bodyFill, in, take);
+        m_bodyFill += static_cast<uint32_t>(take);
+        in += take;
+        length -= take;
+        if (m_bodyFill < m_packetSize)
+            break;
+        TCommPacketPtr packet = xCommAllocPacket(m_packetSize);
+        if (!packet)
+            return Fail();
+        std::memcpy(packet.get(), m_body.data(), m_packetSize);
+        Release();
+        if (!Complete(std::move(packet)))
+            return Fail();
     }
     return 1;
 }

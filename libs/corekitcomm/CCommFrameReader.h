@@ -4,17 +4,26 @@
 // before any memory is taken for it; a complete packet is checked whole and
 // must carry the next sequence number. The first fault ends the stream for
 // good: a peer that sends garbage loses its link.
+//
+// Memory follows the bytes that came, never the size a header announces:
+// an unfinished packet grows as its bytes arrive, and the unfinished packets
+// of all readers of the process together stay within the limit of
+// xCommGetLimits (the reader whose packet would pass it fails).
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "corekitcomm/SXPacket.h"
 
 class CCommFrameReader {
 public:
     explicit CCommFrameReader(uint32_t maxPacket = kCommDefaultMaxPacket);
+    ~CCommFrameReader();
+    CCommFrameReader(const CCommFrameReader&) = delete;
+    CCommFrameReader& operator=(const CCommFrameReader&) = delete;
 
     // Packets larger than this are refused (at most kCommHardMaxPacket).
     void SetMaxPacketSize(uint32_t maxPacket);
@@ -31,17 +40,31 @@ public:
     // Forgets every byte and packet and starts again at sequence 0.
     void Reset();
 
+    // A packet has begun (some of its bytes came) and is not complete.
+    bool HasUnfinished() const { return m_headFill > 0 || m_packetSize > 0; }
+    // Packets completed since construction or Reset.
+    uint64_t CompletedCount() const { return m_completed; }
+    // Bytes the unfinished packet holds, and those of every reader of the
+    // process.
+    size_t UnfinishedBytes() const { return m_body.size(); }
+    static size_t ProcessUnfinishedBytes();
+
 private:
     long Fail();
     long StartPacket();
+    long Complete(TCommPacketPtr packet);
+    // Makes room for `size` bytes of the unfinished packet; 0 past the limit.
+    long Grow(size_t size);
+    void Release();
 
     uint32_t m_maxPacket;
     uint8_t m_head[kCommHeaderSize];
     uint32_t m_headFill = 0;
-    TCommPacketPtr m_packet;
-    uint32_t m_packetSize = 0;
-    uint32_t m_packetFill = 0;
+    uint32_t m_packetSize = 0; // 0 until a header is complete
+    std::vector<uint8_t> m_body; // the unfinished packet, header included
+    uint32_t m_bodyFill = 0;
     uint32_t m_nextSequence = 0;
+    uint64_t m_completed = 0;
     std::deque<TCommPacketPtr> m_ready;
     bool m_failed = false;
     std::string m_error;

@@ -172,6 +172,12 @@ long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)
     return 1;
 }
 
+long CCommNode::SetMaxWaitingPerLink(unsigned long packets)
+{
+    SetMaxQueuedPerLink(packets);
+    return 1;
+}
+
 long CCommNode::IsDataAvailable()
 {
     return QueuedCount() > 0 ? 1 : 0;
@@ -204,13 +210,8 @@ long CCommNode::SnoopSetSnooping(long on)
 
 long CCommNode::FindSnoopIndex(size_t* index) const
 {
-    for (size_t i = 0; i < QueuedCount(); ++i) {
-        if (QueueSerialAt(i) >= m_snoopNext) {
-            *index = i;
-            return 1;
-        }
-    }
-    return 0;
+    *index = QueueIndexOfSerial(m_snoopNext);
+    return *index < QueuedCount() ? 1 : 0;
 }
 
 long CCommNode::SnoopIsDataAvailable()
@@ -238,12 +239,9 @@ long CCommNode::SnoopDeletePacket()
     if (!m_haveSnooped)
         return xErrorf("CCommNode::SnoopDeletePacket: no packet was peeked at on node \"%s\"", GetEndName());
     m_haveSnooped = false;
-    for (size_t i = 0; i < QueuedCount(); ++i) {
-        if (QueueSerialAt(i) == m_snooped) {
-            QueueRemoveAt(i);
-            break;
-        }
-    }
+    size_t index = QueueIndexOfSerial(m_snooped);
+    if (index < QueuedCount() && QueueSerialAt(index) == m_snooped)
+        QueueRemoveAt(index);
     // Taken already by a receiver in the meantime: nothing left to do.
     return 1;
 }

@@ -16,7 +16,9 @@
 // queued packet; SnoopRecvVIVUPacket reads the packet under the cursor into
 // the receive document without taking it and moves the cursor on;
 // SnoopDeletePacket takes the packet last peeked out of the queue. Every
-// SnoopSetSnooping(1) puts the cursor back to the oldest packet.
+// SnoopSetSnooping(1) puts the cursor back to the oldest packet. Each peek
+// and each removal finds its packet by search, so a pass over a long queue
+// stays linear.
 
 #include <cstdint>
 #include <string>
@@ -68,6 +70,12 @@ public:
     // this process: who sent a request is known by the link, not by what the
     // packet says.
     uint64_t GetRecvLink() const { return m_recvLink; }
+
+    // At most this many received packets from one link (or from this
+    // process) wait at a time; beyond it a packet is dropped and its
+    // delivery fails (a link that floods is closed, a sender of this process
+    // gets the error). 0, the default, leaves only the node's overall bounds.
+    long SetMaxWaitingPerLink(unsigned long packets);
 
     long SnoopSetSnooping(long on);
     long SnoopIsDataAvailable();

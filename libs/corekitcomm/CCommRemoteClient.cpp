@@ -163,6 +163,7 @@ long CCommRemoteClient::Connect()
     m_lost = false;
     m_wasOpen = false;
     m_reader.Reset();
+    m_unfinished = false;
     m_sendSequence = 0;
     if (!m_stream.StartConnect(m_host, m_port, m_proxyHost, m_proxyPort, m_context, Now()))
         return Fail("CCommRemoteClient::Connect: %s", m_stream.GetError().c_str());
@@ -186,8 +187,11 @@ long CCommRemoteClient::SetConnectFromServer(CCommRemoteServer* server)
     m_lost = false;
     m_wasOpen = false;
     m_reader.Reset();
+    m_unfinished = false;
     m_sendSequence = 0;
     m_stream.Adopt(socket, server->GetTlsContext(), Now());
+    m_tally = server->GetAcceptTally();
+    ++m_tally->open;
     Log("took a connection from the server");
     UpdateRoute();
     return 1;
@@ -197,10 +201,16 @@ long CCommRemoteClient::Disconnect()
 {
     bool active = m_stream.Phase() != CCommStream::EPhase::Idle;
     m_stream.Close();
+    if (m_tally) {
+        --m_tally->open;
+        m_tally.reset();
+    }
     CCommRouter::Get().RemoveLink(this);
     m_noticeFailure.clear();
     m_rawIn.clear();
     m_rawInBytes = 0;
+    m_reader.Reset(); // what a peer left unfinished is given back at once
+    m_unfinished = false;
     if (active)
         Log("disconnected");
     return 1;
@@ -210,6 +220,8 @@ long CCommRemoteClient::Lost(const std::string& reason)
 {
     if (!m_lost) {
         m_lost = true;
+        m_reader.Reset();
+        m_unfinished = false;
         CCommRouter::Get().RemoveLink(this);
         Fail("CCommRemoteClient: link %s lost: %s", GetObjName(), reason.c_str());
         return 0;
@@ -279,6 +291,11 @@ long CCommRemoteClient::NonBlockedHandler()
     }
     if (!ReadIncoming())
         return 0;
+    // A peer that starts a packet and never finishes it holds memory and a
+    // descriptor for nothing.
+    const uint32_t idleLimit = xCommState().limits.idleLimitMs;
+    if (m_unfinished && static_cast<uint32_t>(now - m_unfinishedSince) > idleLimit)
+        return Lost("no complete packet for " + std::to_string(idleLimit / 1000) + " seconds");
     // What the callbacks queued goes out in the same pass.
     if (!m_stream.Flush(now))
         return Lost(m_stream.GetError());
@@ -304,8 +321,15 @@ long CCommRemoteClient::ReadIncoming()
         size_t got = 0;
         ENetStatus status = m_stream.ReadPlain(buffer, sizeof(buffer), &got);
         if (status == ENetStatus::Done) {
+            const uint64_t completed = m_reader.CompletedCount();
             if (!m_reader.Feed(buffer, got))
                 return Lost(std::string("the peer sent a damaged packet: ") + m_reader.GetErrorMessage());
+            if (!m_reader.HasUnfinished()) {
+                m_unfinished = false;
+            } else if (!m_unfinished || m_reader.CompletedCount() != completed) {
+                m_unfinished = true;
+                m_unfinishedSince = Now();
+            }
             while (TCommPacketPtr packet = m_reader.Take())
                 if (!Dispatch(std::move(packet)))
                     return 0;

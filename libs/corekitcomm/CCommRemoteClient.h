@@ -8,11 +8,13 @@
 // Driving: Connect, then NonBlockedConnectHandler each pass until
 // IsConnected; then NonBlockedHandler each pass, which sends what waits,
 // reads what arrived and delivers it (callbacks run inside it). A link that
-// breaks (peer gone, a damaged or oversized packet, a flood) stays broken:
+// breaks (peer gone, a damaged or oversized packet, a flood, a packet left
+// unfinished past the idle limit of xCommGetLimits) stays broken:
 // NonBlockedHandler returns 0 from then on and nothing else is touched.
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "corekitcomm/CCommBase.h"
@@ -21,6 +23,7 @@
 #include "corekitcomm/SXPacket.h"
 
 struct STlsContext;
+struct TCommAcceptTally;
 
 // Called for each packet that arrives (or leaves), with keep 1; setting it
 // to 0 swallows the packet. node is null for a raw packet. The result is not
@@ -124,8 +127,11 @@ private:
     bool m_wasOpen = false;
     std::string m_noticeFailure; // an end notice could not be queued: the link breaks at its next pass
     STlsContext* m_context = nullptr; // a client link's own; an accepted link's belongs to its server
+    std::shared_ptr<TCommAcceptTally> m_tally; // an accepted link's server's count, while open
     CCommStream m_stream;
     CCommFrameReader m_reader;
+    bool m_unfinished = false; // a packet has begun and is not complete
+    uint32_t m_unfinishedSince = 0; // when it began (or the last packet completed)
     uint32_t m_sendSequence = 0;
     std::deque<TCommPacketPtr> m_rawIn;
     size_t m_rawInBytes = 0;

@@ -110,14 +110,26 @@ long CCommRemoteServer::NonBlockedHandler()
 {
     if (m_listener == kNoSocket)
         return Fail("CCommRemoteServer::NonBlockedHandler: the server is not listening");
+    const size_t maxLinks = MaxAcceptedLinks();
     for (int i = 0; i < kMaxAcceptsPerPass; ++i) {
         std::string reason;
         TNetSocket socket = kNoSocket;
         ENetStatus status = xNetAccept(m_listener, &socket, reason);
-        if (status == ENetStatus::Again)
+        if (status == ENetStatus::Again) {
+            // Logged once per spell: it stays so for many passes.
+            if (!reason.empty() && !m_waitingForDescriptors)
+                Log("cannot accept a connection now: %s", reason.c_str());
+            m_waitingForDescriptors = !reason.empty();
             return 1;
+        }
         if (status != ENetStatus::Done)
             return Fail("CCommRemoteServer::NonBlockedHandler: %s", reason.c_str());
+        m_waitingForDescriptors = false;
+        if (m_tally->open >= maxLinks) {
+            xNetClose(socket);
+            Log("closed a connection: %zu links are open already", m_tally->open);
+            continue;
+        }
         m_accepted = socket;
         Log("accepted a connection");
         if (m_callback)
@@ -127,6 +139,16 @@ long CCommRemoteServer::NonBlockedHandler()
         m_accepted = kNoSocket;
     }
     return 1;
+}
+
+size_t CCommRemoteServer::MaxAcceptedLinks()
+{
+    const size_t set = xCommState().limits.maxAcceptedLinks;
+    if (set)
+        return set;
+    const size_t descriptors = xNetDescriptorLimit();
+    constexpr size_t kReserve = 64;
+    return descriptors > kReserve + 1 ? descriptors - kReserve : 1;
 }
 
 TNetSocket CCommRemoteServer::TakeAcceptedSocket()

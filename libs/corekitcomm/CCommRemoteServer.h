@@ -3,18 +3,32 @@
 // accept callback, which makes a link for it (CCommRemoteClient::
 // SetConnectFromServer). A connection the callback does not take is closed.
 //
+// The links made from a server's connections are counted while they are
+// open; a connection that comes while the limit of xCommGetLimits is
+// reached is closed at once. When the process has no descriptors left,
+// connections wait in the queue and are taken as descriptors free up; links
+// that never complete their TLS handshake end at the link's time limit.
+//
 //   server.SetPortA(port); server.SetCallbackFunction(OnAccept, table, 0);
 //   server.Startup(); server.StartListen();
 //   while (!server.RemoteServerRunning()) server.NonBlockedStartListenHandler();
 //   each pass: server.NonBlockedHandler();
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "corekitcomm/CCommBase.h"
 #include "corekitcomm/xCommNet.h"
 
 class CCommRemoteServer;
+
+// The links a server's connections went to that are still open; shared with
+// those links, which may outlive the server.
+struct TCommAcceptTally {
+    size_t open = 0;
+};
 
 // Called inside NonBlockedHandler for each new connection; the result is not used.
 using TCommAcceptCallback = long (*)(CCommRemoteServer* server, void* user, long value);
@@ -49,6 +63,11 @@ public:
     // (kNoSocket when there is none), and the TLS side of the server.
     TNetSocket TakeAcceptedSocket();
     STlsContext* GetTlsContext() const { return m_context; }
+    const std::shared_ptr<TCommAcceptTally>& GetAcceptTally() const { return m_tally; }
+    // Links made from this server's connections that are open now.
+    size_t GetOpenLinkCount() const { return m_tally->open; }
+    // The most links at once (xCommGetLimits, or what the descriptors allow).
+    static size_t MaxAcceptedLinks();
 
     static constexpr int kMaxAcceptsPerPass = 32;
 
@@ -63,4 +82,6 @@ private:
     STlsContext* m_context = nullptr;
     TNetSocket m_listener = kNoSocket;
     TNetSocket m_accepted = kNoSocket;
+    std::shared_ptr<TCommAcceptTally> m_tally = std::make_shared<TCommAcceptTally>();
+    bool m_waitingForDescriptors = false;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommEndpoint.h"
 #include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/xCommState.h"
 
 CCommRouter& CCommRouter::Get()
 {
@@ -29,6 +31,7 @@ long CCommRouter::Register(CCommEndpoint* end)
             end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(), end->GetEndId());
     m_ends.push_back(end);
     TellLinks(end, true);
+    ExpireHeld();
     // Packets that waited for this end, in the order they came; taken out
     // first, because delivering them runs callbacks that may send.
     std::vector<THeld> waiting;
@@ -36,7 +39,7 @@ long CCommRouter::Register(CCommEndpoint* end)
         SXPacketCNode* node = it->packet->GetNode();
         if (node->GetNodeType() == end->GetEndType() && node->GetNodeId() == end->GetEndId()
             && std::strcmp(node->GetNodeName(), end->GetEndName()) == 0) {
-            m_heldBytes -= static_cast<size_t>(it->packet->GetPacketSize());
+            Unshare(*it);
             waiting.push_back(std::move(*it));
             it = m_held.erase(it);
         } else {
@@ -90,9 +93,15 @@ void CCommRouter::RemoveLink(CCommRemoteClient* link)
     m_peerClients.erase(link);
     for (CCommEndpoint* end : m_ends)
         end->ForgetRoute(link);
-    for (THeld& held : m_held)
-        if (held.from == link)
-            held.from = nullptr;
+    // What the link brought for ends that never came goes with it.
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->from == link) {
+            Unshare(*it);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool CCommRouter::HasLink(const CCommRemoteClient* link) const
@@ -153,8 +162,8 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
     if (CCommRemoteClient* link = ChooseLink(from))
         return link->SendNodePacket(packet.get());
     if (!Hold(std::move(packet), nullptr))
-        return xErrorf(
-            "CCommNode: node \"%s\" has no partner and %zu packets wait already", from->GetEndName(), m_held.size());
+        return xErrorf("CCommNode: node \"%s\" has no partner and %zu packets of this process wait already",
+            from->GetEndName(), HeldCountFrom(0));
     return 1;
 }
 
@@ -164,7 +173,8 @@ long CCommRouter::FromLink(CCommRemoteClient* link, TCommPacketPtr packet)
     if (CCommEndpoint* end = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType()))
         return end->Deliver(std::move(packet), link, link->GetLinkSerial());
     if (!Hold(std::move(packet), link))
-        return xErrorf("Comm: %zu packets for nodes that do not exist wait already", m_held.size());
+        return xErrorf("Comm: %zu packets of this link for nodes that do not exist wait already",
+            HeldCountFrom(link->GetLinkSerial()));
     return 1;
 }
 
@@ -191,16 +201,58 @@ long CCommRouter::NoticeFromLink(CCommRemoteClient* link, SXPacketCNode* notice)
 
 long CCommRouter::Hold(TCommPacketPtr packet, CCommRemoteClient* from)
 {
-    size_t size = static_cast<size_t>(packet->GetPacketSize());
-    if (m_held.size() >= kMaxHeldPackets || m_heldBytes + size > kMaxHeldBytes)
+    ExpireHeld();
+    const TCommLimits& limits = xCommState().limits;
+    const uint64_t source = from ? from->GetLinkSerial() : 0;
+    const size_t size = static_cast<size_t>(packet->GetPacketSize());
+    TShare& share = m_shares[source];
+    if (share.packets >= limits.heldPacketsPerSource || share.bytes + size > limits.heldBytesPerSource
+        || (from && m_heldBytesOfLinks + size > limits.heldBytesOfLinks)) {
+        if (share.packets == 0)
+            m_shares.erase(source);
         return 0;
-    m_heldBytes += size;
-    m_held.push_back(THeld { std::move(packet), from, from ? from->GetLinkSerial() : 0 });
+    }
+    ++share.packets;
+    share.bytes += size;
+    if (from)
+        m_heldBytesOfLinks += size;
+    m_held.push_back(THeld { std::move(packet), from, source, static_cast<uint32_t>(xGetTime()) });
     return 1;
+}
+
+void CCommRouter::Unshare(const THeld& held)
+{
+    const size_t size = static_cast<size_t>(held.packet->GetPacketSize());
+    auto share = m_shares.find(held.fromLink);
+    if (share != m_shares.end()) {
+        --share->second.packets;
+        share->second.bytes -= size;
+        if (share->second.packets == 0)
+            m_shares.erase(share);
+    }
+    if (held.fromLink != 0)
+        m_heldBytesOfLinks -= size;
+}
+
+void CCommRouter::ExpireHeld()
+{
+    const uint32_t now = static_cast<uint32_t>(xGetTime());
+    const uint32_t lifetime = xCommState().limits.heldLifetimeMs;
+    while (!m_held.empty() && static_cast<uint32_t>(now - m_held.front().since) > lifetime) {
+        Unshare(m_held.front());
+        m_held.pop_front();
+    }
+}
+
+size_t CCommRouter::HeldCountFrom(uint64_t fromLink) const
+{
+    auto share = m_shares.find(fromLink);
+    return share == m_shares.end() ? 0 : share->second.packets;
 }
 
 void CCommRouter::FreeHeld()
 {
     m_held.clear();
-    m_heldBytes = 0;
+    m_shares.clear();
+    m_heldBytesOfLinks = 0;
 }

@@ -2,7 +2,10 @@
 // The process's table of node ends and of links that carry node packets
 // (internal to the library). It pairs ends by name, id and kind, sends a
 // packet to its local partner or over a link, and holds packets for ends that
-// do not exist yet, within bounds. It tells the peer of every link of each
+// do not exist yet, within bounds: each link has its own share of them, and
+// so do the ends of this process, so that a flooding peer fills only its
+// own; a link's held packets go with the link, and every held packet expires
+// (xCommGetLimits). It tells the peer of every link of each
 // client end that opens or closes here, and keeps what the peers told of
 // theirs, so that a server end reaches a client end that never sent anything.
 
@@ -46,10 +49,11 @@ public:
 
     void FreeHeld();
     size_t HeldCount() const { return m_held.size(); }
+    // Held packets that came on the link (its serial; 0: this process's).
+    size_t HeldCountFrom(uint64_t fromLink) const;
+    // Drops the held packets that have expired.
+    void ExpireHeld();
 
-    // Bounds of the packets held for ends that do not exist yet.
-    static constexpr size_t kMaxHeldPackets = 4096;
-    static constexpr size_t kMaxHeldBytes = 16u << 20;
     // Bound of the client ends one peer may have made known at a time.
     static constexpr size_t kMaxKnownEndsPerLink = 4096;
 
@@ -58,6 +62,11 @@ private:
         TCommPacketPtr packet;
         CCommRemoteClient* from;
         uint64_t fromLink; // its GetLinkSerial, 0 from this process
+        uint32_t since; // framework time it was held at
+    };
+    struct TShare {
+        size_t packets = 0;
+        size_t bytes = 0;
     };
 
     using TEndKey = std::pair<uint32_t, std::string>; // id, name
@@ -68,10 +77,13 @@ private:
     std::vector<CCommRemoteClient*> PartnerLinks(CCommEndpoint* from) const;
     void TellLinks(CCommEndpoint* end, bool opened);
     long Hold(TCommPacketPtr packet, CCommRemoteClient* from);
+    // Takes the entry's packet out of the counts (the caller erases it).
+    void Unshare(const THeld& held);
 
     std::vector<CCommEndpoint*> m_ends;
     std::vector<CCommRemoteClient*> m_links;
     std::map<const CCommRemoteClient*, std::set<TEndKey>> m_peerClients;
-    std::deque<THeld> m_held;
-    size_t m_heldBytes = 0;
+    std::deque<THeld> m_held; // in the order they were held
+    std::map<uint64_t, TShare> m_shares; // by source link serial
+    size_t m_heldBytesOfLinks = 0;
 };

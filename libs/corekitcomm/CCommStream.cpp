@@ -5,6 +5,8 @@
 namespace {
 
 constexpr size_t kChunk = 16 * 1024;
+// Room an empty byte queue keeps for the next bytes.
+constexpr size_t kKeptRoom = 4 * 1024;
 // Encrypted bytes held on either side before the stream stops taking more.
 constexpr size_t kMaxCipherHeld = 1u << 20;
 
@@ -36,7 +38,11 @@ void CCommByteQueue::Drop(size_t length)
 
 void CCommByteQueue::Clear()
 {
-    m_bytes.clear();
+    // An empty queue of an idle link keeps no room.
+    if (m_bytes.capacity() > kKeptRoom)
+        std::vector<uint8_t>().swap(m_bytes);
+    else
+        m_bytes.clear();
     m_head = 0;
 }
 

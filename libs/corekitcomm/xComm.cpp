@@ -51,6 +51,19 @@ long xCommClosedown()
     return 1;
 }
 
+long xCommSetLimits(const TCommLimits& limits)
+{
+    if (limits.idleLimitMs == 0 || limits.heldLifetimeMs == 0)
+        return xErrorf("xCommSetLimits: a time limit of 0 ms");
+    xCommState().limits = limits;
+    return 1;
+}
+
+TCommLimits xCommGetLimits()
+{
+    return xCommState().limits;
+}
+
 long xCommSetTrustFile(const char* path)
 {
     TTlsTrust& trust = xCommState().trust;

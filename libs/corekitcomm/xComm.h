@@ -8,8 +8,33 @@
 // the host name or address it connects to. Listening servers present the
 // certificate set here unless they are given their own.
 
+#include <cstddef>
+#include <cstdint>
+
 struct SGlobals;
 struct SSysGlobals;
+
+// The limits the library holds every peer to, process-wide. A peer that
+// passes one loses its link; the honest peers of the process go on.
+struct TCommLimits {
+    // A link on which a packet has begun and none has been completed for
+    // this long is closed (ms).
+    uint32_t idleLimitMs = 60000;
+    // Bytes that the unfinished packets of all links may hold together; the
+    // link whose packet would pass the bound is closed.
+    size_t unfinishedBytes = 32u << 20;
+    // Packets held for node ends that do not exist yet are dropped after
+    // this long (ms).
+    uint32_t heldLifetimeMs = 60000;
+    // Packets and bytes held that way for each link (and for the ends of this
+    // process together), and for all links together.
+    size_t heldPacketsPerSource = 256;
+    size_t heldBytesPerSource = 4u << 20;
+    size_t heldBytesOfLinks = 64u << 20;
+    // Links a listening server keeps at once; connections beyond are closed
+    // as they come. 0: the process's descriptor limit less a reserve of 64.
+    size_t maxAcceptedLinks = 0;
+};
 
 // 1 on success; 0 with the reason in the current error (missing globals).
 long xCommStartup(SGlobals* globals, SSysGlobals* sysGlobals);
@@ -17,6 +42,10 @@ long xCommDllSetGlobals(SGlobals* globals, SSysGlobals* sysGlobals);
 // Frees the packets still held for nodes that never appeared; nodes and
 // links stay their owners'.
 long xCommClosedown();
+
+// The limits in force (defaults as above until set).
+long xCommSetLimits(const TCommLimits& limits);
+TCommLimits xCommGetLimits();
 
 // The certificates a client trusts: a PEM file (its name through the file
 // layer's resolver), or PEM text. Null or empty returns to the system's store.

@@ -38,8 +38,12 @@ ENetStatus xNetConnectCheck(TNetSocket s, std::string& error);
 // A non-blocking listening socket on bindHost (null: every address) and
 // port (0: a free port, returned in boundPort).
 TNetSocket xNetListen(const char* bindHost, uint16_t port, uint16_t* boundPort, std::string& error);
-// Done with *accepted set (non-blocking, keep-alive on), Again when nobody waits.
+// Done with *accepted set (non-blocking, keep-alive on), Again when nobody
+// waits, and Again with the reason in error when a connection cannot be taken
+// now (no descriptors or memory left): it stays queued for a later call.
 ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& error);
+// The number of descriptors the process may hold open.
+size_t xNetDescriptorLimit();
 // Again when the socket cannot take or give anything now; Closed when the
 // peer closed the connection.
 ENetStatus xNetSend(TNetSocket s, const void* data, size_t length, size_t* sent, std::string& error);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -197,12 +198,27 @@ ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& er
     if (fd < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
             return ENetStatus::Again;
+        // Out of descriptors or memory for now: the connection waits in the
+        // queue until some are free again.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM || errno == EPROTO
+            || errno == EPERM) {
+            error = ErrnoText("accept", errno);
+            return ENetStatus::Again;
+        }
         error = ErrnoText("accept", errno);
         return ENetStatus::Failed;
     }
     KeepAlive(fd);
     *accepted = fd;
     return ENetStatus::Done;
+}
+
+size_t xNetDescriptorLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 ENetStatus xNetSend(TNetSocket s, const void* data, size_t length, size_t* sent, std::string& error)

@@ -21,9 +21,10 @@ struct STlsSession {
 
 namespace {
 
-// Room of each direction of the memory pair; a TLS record is at most 16 KiB
-// plus its overhead, so a few records fit.
-constexpr size_t kPairBuffer = 64 * 1024;
+// Room of each direction of the memory pair. The session takes a record in
+// pieces when it does not fit at once, so one record's worth is enough; every
+// link holds two of them for its whole life.
+constexpr size_t kPairBuffer = 17 * 1024;
 
 std::string OpenSslText(const char* what)
 {
@@ -52,7 +53,8 @@ SSL_CTX* NewContext(bool client, std::string& error)
         SSL_CTX_free(ctx);
         return nullptr;
     }
-    SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // An idle link gives its record buffers back.
+    SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
     // Tickets and resumption bring nothing to long-lived links.
     SSL_CTX_set_options(ctx, SSL_OP_NO_TICKET);
     SSL_CTX_set_num_tickets(ctx, 0);

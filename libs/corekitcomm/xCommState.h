@@ -1,11 +1,13 @@
 #pragma once
 // Process-wide settings of the communication library (internal).
 
+#include "corekitcomm/xComm.h"
 #include "corekitcomm/xCommNet.h"
 
 struct SCommState {
     TTlsTrust trust;
     TTlsIdentity serverIdentity;
+    TCommLimits limits;
     bool started = false;
 };
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "corekit/CCachedLog.h"
 #include "corekit/ansi/xMemory.h"
@@ -32,6 +33,16 @@ constexpr uint32_t kZeroPiece = 256;
 
 uint32_t s_lockWaitLimit = 10000;
 std::deque<TDBError*> s_errors;
+
+// The largest amount a booking takes and the largest balance it leaves:
+// anything beyond is a fault of the caller (and beyond 2^53 cents a double
+// no longer holds whole cents).
+constexpr double kMaxAmount = 1e12;
+
+bool ValidAmount(double amount)
+{
+    return std::isfinite(amount) && amount >= 0.0 && amount <= kMaxAmount;
+}
 
 // Money is kept in whole cents: every amount is rounded before it is
 // compared, stored or logged, so that sums of doubles never drift.
@@ -67,21 +78,42 @@ void QueueOpenFailure(const char* operation, CLockedFile::EOpen result)
         xDBHandleError("%s: Failed to open database file", operation);
 }
 
-// Writes all of data at the offset; false after queueing failed (the write
-// itself failed) or shortWrite (it wrote less).
+// Writes all of data at the offset, or leaves the file as it was: after a
+// failed or short write the old bytes go back and a file that grew is cut
+// back to its old size, so that a record is never left half written. False
+// after queueing failed (the write itself failed) or shortWrite (it wrote
+// less), and a further note when even the old state could not be restored.
 bool WriteWhole(CLockedFile& file, uint64_t at, const void* data, uint32_t size, const char* failed,
                 const char* shortWrite)
 {
-    uint32_t done = 0;
-    if (!file.WriteAt(at, data, size, &done)) {
+    uint64_t oldSize = 0;
+    if (!file.GetSize(&oldSize)) {
         xDBHandleError("%s", failed);
         return false;
     }
-    if (done != size) {
-        xDBHandleError("%s", shortWrite);
-        return false;
+    std::vector<uint8_t> old;
+    if (at < oldSize) {
+        old.resize(static_cast<size_t>(oldSize - at < size ? oldSize - at : size));
+        uint32_t got = 0;
+        if (!file.ReadAt(at, old.data(), static_cast<uint32_t>(old.size()), &got) || got != old.size()) {
+            xDBHandleError("%s", failed);
+            return false;
+        }
     }
-    return true;
+    uint32_t done = 0;
+    const long written = file.WriteAt(at, data, size, &done);
+    if (written && done == size)
+        return true;
+    xDBHandleError("%s", written ? shortWrite : failed);
+    uint32_t back = 0;
+    bool restored = old.empty()
+        || (file.WriteAt(at, old.data(), static_cast<uint32_t>(old.size()), &back) && back == old.size());
+    uint64_t now = 0;
+    if (restored && (!file.GetSize(&now) || (now > oldSize && !file.SetSize(oldSize))))
+        restored = false;
+    if (!restored)
+        xDBHandleError("%s (the old contents could not be put back)", failed);
+    return false;
 }
 
 bool SameIdentifier(const char stored[kRawIdentifierSize], const char* identifier)
@@ -693,7 +725,7 @@ long CDBConn::SetUserCash(long userId, double cash, long* ok)
 {
     if (!m_initialised)
         return 0;
-    if (!std::isfinite(cash)) {
+    if (!ValidAmount(cash)) {
         xDBHandleError("SetUserCash:Invalid cash amount");
         return 0;
     }
@@ -718,8 +750,13 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
         return 0;
     if (ok)
         *ok = 0;
-    if (!std::isfinite(amount) || !std::isfinite(win)) {
-        xDBHandleError(kind == EBooking::Increase ? "IncUserCash:Invalid amount" : "DecUserCash:Invalid amount");
+    const char* operation = kind == EBooking::Increase ? "IncUserCash"
+        : kind == EBooking::Decrease                   ? "DecUserCash"
+                                                       : "DecIncUserCash";
+    // Amounts are what is booked, never the direction: a negative one would
+    // turn an increase into a decrease past every check.
+    if (!ValidAmount(amount) || !ValidAmount(win)) {
+        xDBHandleError("%s:Invalid amount", operation);
         return 0;
     }
     amount = RoundCents(amount);
@@ -740,6 +777,8 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
         }
         if (kind != EBooking::Increase && !(updated >= 0.0)) {
             xDBHandleError("DecUserCash:Not enough money to decrease cashamount");
+        } else if (!(updated <= kMaxAmount)) {
+            xDBHandleError("%s:The cash amount would pass the limit", operation);
         } else {
             m_user.cash = updated;
             result = WriteCurrent(EFile::User) ? 1 : 0;
@@ -1031,15 +1070,15 @@ long CDBConn::WriteRaw(long key, long, const char* identifier, long key2, const 
     header.length = static_cast<int32_t>(length);
     std::strncpy(header.identifier, identifier, kRawIdentifierSize);
     header.key2 = static_cast<int32_t>(key2);
-    uint8_t bytes[kRawHeaderSize];
-    xEncodeRawHeader(header, bytes);
-    uint64_t end = walk.Size();
-    if (!WriteWhole(file, end, bytes, kRawHeaderSize, "WriteRaw: Unable to write to file",
-                    "WriteRaw: Unable to write all of the header"))
-        return 0;
-    if (length > 0
-        && !WriteWhole(file, end + kRawHeaderSize, data, static_cast<uint32_t>(length),
-                       "WriteRaw: Unable to write to file", "WriteRaw: Unable to write all data"))
+    // Header and data go in one write: a record that cannot be written whole
+    // is not appended at all (a header without its data would end every
+    // later walk of the file).
+    std::vector<uint8_t> bytes(kRawHeaderSize + static_cast<size_t>(length));
+    xEncodeRawHeader(header, bytes.data());
+    if (length > 0)
+        std::memcpy(bytes.data() + kRawHeaderSize, data, static_cast<size_t>(length));
+    if (!WriteWhole(file, walk.Size(), bytes.data(), static_cast<uint32_t>(bytes.size()),
+                    "WriteRaw: Unable to write to file", "WriteRaw: Unable to write all data"))
         return 0;
     if (ok)
         *ok = 1;

@@ -263,6 +263,14 @@ std::vector<uint8_t> BuildSeqImage(const uint8_t* smf, uint32_t smfSize, const c
     return v;
 }
 
+namespace {
+
+constexpr uint64_t kMaxInflateRatio = 1032;
+constexpr uint64_t kInflateSlack = 64;
+constexpr size_t kInflateFirstBlock = 64 * 1024;
+
+} // namespace
+
 bool ExpandMls(const uint8_t* image, uint32_t size, std::vector<uint8_t>& out)
 {
     out.clear();
@@ -271,10 +279,49 @@ bool ExpandMls(const uint8_t* image, uint32_t size, std::vector<uint8_t>& out)
     uint32_t expanded = Le32(image + 4);
     if (expanded == 0 || expanded > AIL_MAX_FILE_SIZE)
         return Fail("Compressed bank of %u bytes", expanded);
-    out.resize(expanded);
-    uLongf got = expanded;
-    if (uncompress(out.data(), &got, image + 8, size - 8) != Z_OK || got != expanded) {
+    // A deflate stream expands at most 1032 times (a 258-byte match in two
+    // bits); a size beyond that is a lie, refused before anything is taken.
+    const uint64_t packed = size - 8;
+    if (expanded > packed * kMaxInflateRatio + kInflateSlack)
+        return Fail("Compressed bank of %llu bytes claims %u bytes", static_cast<unsigned long long>(packed), expanded);
+
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return Fail("Compressed bank: zlib does not start");
+    zs.next_in = const_cast<Bytef*>(image + 8);
+    zs.avail_in = static_cast<uInt>(packed);
+    // The memory follows what the stream really gives, up to the size it claims.
+    size_t produced = 0;
+    bool ended = false;
+    bool damaged = false;
+    while (!ended && !damaged) {
+        if (produced == out.size()) {
+            if (out.size() == expanded) {
+                // Only the end of the stream may follow.
+                uint8_t extra = 0;
+                zs.next_out = &extra;
+                zs.avail_out = 1;
+                int status = inflate(&zs, Z_NO_FLUSH);
+                ended = status == Z_STREAM_END && zs.avail_out == 1;
+                damaged = !ended;
+                break;
+            }
+            size_t grown = out.empty() ? kInflateFirstBlock : out.size() * 2;
+            out.resize(std::min<size_t>(grown, expanded));
+        }
+        zs.next_out = out.data() + produced;
+        zs.avail_out = static_cast<uInt>(out.size() - produced);
+        int status = inflate(&zs, Z_NO_FLUSH);
+        produced = out.size() - zs.avail_out;
+        if (status == Z_STREAM_END)
+            ended = true;
+        else if (status != Z_OK || (zs.avail_in == 0 && zs.avail_out > 0))
+            damaged = true;
+    }
+    inflateEnd(&zs);
+    if (damaged || produced != expanded) {
         out.clear();
+        out.shrink_to_fit();
         return Fail("Compressed bank is damaged");
     }
     return true;

@@ -44,7 +44,8 @@ uint32_t FormBound(const uint8_t* image);
 std::vector<uint8_t> BuildSeqImage(const uint8_t* smf, uint32_t smfSize, const char* bankTag = nullptr,
                                    const uint8_t* bank = nullptr, uint32_t bankSize = 0);
 
-// Compressed banks: "MLSZ", size (LE32), zlib stream.
+// Compressed banks: "MLSZ", size (LE32), zlib stream. The size is believed
+// only as far as the stream can expand, and memory grows with what it gives.
 bool ExpandMls(const uint8_t* image, uint32_t size, std::vector<uint8_t>& out);
 std::vector<uint8_t> CompressMls(const uint8_t* bank, uint32_t size);
 

@@ -193,6 +193,36 @@ Eval Evaluate(CPokerCalc& calc, const std::string& text, long flag = 0)
     return Evaluate(calc, ids.data(), static_cast<int>(ids.size()), flag);
 }
 
+// Any derived evaluator takes the step-by-step evaluation over the sorted
+// list, the way every evaluation went before the bit masks: the reference
+// the masks must match.
+class CStepsCalc : public CPokerCalc { };
+
+struct TResult {
+    long category;
+    long score;
+    long rest;
+    bool operator==(const TResult&) const = default;
+};
+
+TResult Result(CPokerCalc& calc, const cardarray* cards, long n, long flag = 0)
+{
+    TResult r {};
+    r.score = calc.BestHand(cards, n, &r.category, flag);
+    r.rest = calc.GetRestValue();
+    return r;
+}
+
+std::string Text(const cardarray* cards, long n)
+{
+    static const std::string ranks = "A23456789TJQK";
+    static const std::string suits = "cdhs";
+    std::string text;
+    for (long i = 0; i < n; ++i)
+        text += std::string(1, ranks[cards[i].value]) + suits[cards[i].suit] + " ";
+    return text;
+}
+
 void DrawDistinct(std::mt19937& rng, int* deck, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -428,12 +458,14 @@ TEST_F(CPokerCalcTest, StepsServeADerivedEvaluator)
     EXPECT_TRUE(std::equal(gaps, gaps + 7, closed));
 }
 
-// All 2,598,960 five-card hands: the published count of each category, and
-// the evaluator's (score, kicker score) orders the 7,462 distinct hands exactly
-// as the plain evaluator does.
+// All 2,598,960 five-card hands: the same category, score and kicker score as
+// the step-by-step evaluation, the published count of each category, and the
+// evaluator's (score, kicker score) orders the 7,462 distinct hands exactly as
+// the plain evaluator does.
 TEST_F(CPokerCalcTest, EveryFiveCardHand)
 {
     CPokerCalc calc;
+    CStepsCalc steps;
     long counts[11] = {};
     std::map<uint32_t, std::pair<long, long>> byKey;
     int ids[5];
@@ -447,6 +479,8 @@ TEST_F(CPokerCalcTest, EveryFiveCardHand)
                             cards[i] = Card(ids[i]);
                         long category = -1;
                         const long score = calc.BestHand(cards, 5, &category, 0);
+                        const TResult mine { category, score, calc.GetRestValue() };
+                        ASSERT_EQ(mine, Result(steps, cards, 5)) << Text(cards, 5);
                         ASSERT_GE(category, 0);
                         ASSERT_LE(category, 10);
                         ++counts[category];
@@ -477,17 +511,20 @@ TEST_F(CPokerCalcTest, EveryFiveCardHand)
     }
 }
 
-// All 133,784,560 seven-card hands give the published count of each best
+// All 133,784,560 seven-card hands: the same category, score and kicker
+// score as the step-by-step evaluation, and the published count of each best
 // five-card category. Four workers share the hands by their lowest card.
 TEST_F(CPokerCalcTest, EverySevenCardHand)
 {
     constexpr int kWorkers = 4;
     std::array<std::array<long long, 11>, kWorkers> counts {};
-    auto work = [&counts](int worker) {
+    std::array<long long, kWorkers> mismatches {};
+    std::array<std::string, kWorkers> firstMismatch;
+    auto work = [&](int worker) {
         CPokerCalc calc;
+        CStepsCalc steps;
         std::array<long long, 11>& mine = counts[worker];
         cardarray cards[7];
-        long category = 0;
         for (int a = worker; a < 52; a += kWorkers) {
             cards[0] = Card(a);
             for (int b = a + 1; b < 52; ++b) {
@@ -502,8 +539,10 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
                                 cards[5] = Card(f);
                                 for (int g = f + 1; g < 52; ++g) {
                                     cards[6] = Card(g);
-                                    calc.BestHand(cards, 7, &category, 0);
-                                    ++mine[category];
+                                    const TResult r = Result(calc, cards, 7);
+                                    ++mine[r.category];
+                                    if (!(r == Result(steps, cards, 7)) && mismatches[worker]++ == 0)
+                                        firstMismatch[worker] = Text(cards, 7);
                                 }
                             }
                         }
@@ -521,6 +560,8 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
     for (const auto& part : counts)
         for (int i = 0; i < 11; ++i)
             total[i] += part[i];
+    for (int w = 0; w < kWorkers; ++w)
+        EXPECT_EQ(mismatches[w], 0) << "first: " << firstMismatch[w];
     EXPECT_EQ(total[kPokerNothing] + total[kPokerHighCard], 23294460);
     EXPECT_EQ(total[kPokerPair], 58627800);
     EXPECT_EQ(total[kPokerTwoPairs], 31433400);
@@ -531,6 +572,37 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
     EXPECT_EQ(total[kPokerFourOfAKind], 224848);
     EXPECT_EQ(total[kPokerStraightFlush], 37260);
     EXPECT_EQ(total[kPokerRoyalFlush], 4324);
+}
+
+// Fewer cards, the flag, the same card twice and the sorted cards: random
+// hands give what the step-by-step evaluation gives.
+TEST_F(CPokerCalcTest, MasksMatchTheStepsOnEveryKindOfCall)
+{
+    std::mt19937 rng(4123);
+    CPokerCalc calc;
+    CStepsCalc steps;
+    int deck[52];
+    for (int i = 0; i < 52; ++i)
+        deck[i] = i;
+    for (long round = 0; round < 200000; ++round) {
+        const long n = round % 8;
+        DrawDistinct(rng, deck, 7);
+        cardarray cards[7];
+        for (long i = 0; i < n; ++i)
+            cards[i] = Card(deck[i]);
+        if (round % 5 == 0 && n >= 2)
+            cards[n - 1] = cards[0]; // the same card twice
+        const long flag = round % 3 == 0 ? 1 : 0;
+        ASSERT_EQ(Result(calc, cards, n, flag), Result(steps, cards, n, flag)) << Text(cards, n) << " flag " << flag;
+        cardarray mine[7];
+        cardarray theirs[7];
+        const long count = calc.GetSortedCards(mine);
+        ASSERT_EQ(count, steps.GetSortedCards(theirs)) << Text(cards, n);
+        for (long i = 0; i < count; ++i) {
+            ASSERT_EQ(mine[i].suit, theirs[i].suit) << Text(cards, n) << " position " << i;
+            ASSERT_EQ(mine[i].value, theirs[i].value) << Text(cards, n) << " position " << i;
+        }
+    }
 }
 
 // Random pairs of hands compared by the evaluator and by the plain evaluator.

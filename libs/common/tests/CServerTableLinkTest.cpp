@@ -9,17 +9,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ServerTableTestSupport.h"
 #include "common/CPlayerConnection.h"
+#include "common/CTableTicket.h"
 #include "common/xTableItems.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 
 namespace {
 
-class CServerTableLinkTest : public CServerTableTest { };
+class CServerTableLinkTest : public CServerTableTest {
+protected:
+    int RunAgainst(unsigned long self, const std::vector<std::function<long(CKCBL&)>>& sends,
+        const std::vector<long>& seats);
+};
 
 constexpr int kPasses = 20000;
 
@@ -45,10 +52,41 @@ bool Send(CCommNode& node, const std::function<long(CKCBL&)>& add)
     return node.SendInit() && add(node) && node.SendVIVUPacket();
 }
 
-// The remote player's client: asks for the clock and seat 1 as himself, then
-// for seat 2 and the clock in the local player's name, then for seat 3. The
-// seat-3 answer comes after the server has read the forged requests.
-int RunRemotePlayer(long port, unsigned long self, unsigned long local)
+// The key the user process and the table share in these tests.
+const uint8_t kTicketKey[] = { 0x5a, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd,
+    0xee, 0xff, 0x01, 0x23, 0x45, 0x67 };
+
+// A ticket as the user process issues it: for the player at the table,
+// valid for the seconds given from now (negative: expired).
+std::string Ticket(unsigned long player, long table, long validFor)
+{
+    CTableTicket tickets;
+    std::string ticket;
+    if (!tickets.SetKey(kTicketKey, sizeof(kTicketKey))
+        || !tickets.Issue(player, table, static_cast<uint64_t>(static_cast<int64_t>(CTableTicket::Now()) + validFor),
+            &ticket))
+        return {};
+    return ticket;
+}
+
+using TSend = std::function<long(CKCBL&)>;
+
+TSend TimeDiff(unsigned long player, const std::string& ticket)
+{
+    return [player, ticket](CKCBL& p) { return xAddTimeDiffRequest(p, player, ticket.c_str(), nullptr); };
+}
+
+TSend SeatRequest(unsigned long player, long seat)
+{
+    return [player, seat](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, player, seat, nullptr); };
+}
+
+// A second player's client on a link: sends the packets in order, then
+// reads the answers. Every answer must be for `self`: the clock once, then
+// the seats granted in the order of `seats`; the child ends with 0 at the
+// last one. The last seat's answer comes after the server has read every
+// earlier packet.
+int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
 {
     CCommRemoteClient link;
     bool connected = false;
@@ -65,15 +103,11 @@ int RunRemotePlayer(long port, unsigned long self, unsigned long local)
     if (!(alloc.SetName(kGameType, kSlotAllocNodeSuffix, kTestTableId, 0, 0)
             && alloc.SetObjName(kGameType, kSubTypeClient) && alloc.InitCommNode(kNodeTypeClient)))
         return 11;
-    const bool sent = Send(alloc, [&](CKCBL& p) { return xAddIdRequest(p, kItemRequestTimeDiff, self, nullptr); })
-        && Send(alloc, [&](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, self, 1, nullptr); })
-        && Send(alloc, [&](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, local, 2, nullptr); })
-        && Send(alloc, [&](CKCBL& p) { return xAddIdRequest(p, kItemRequestTimeDiff, local, nullptr); })
-        && Send(alloc, [&](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, self, 3, nullptr); });
-    if (!sent)
-        return 12;
+    for (const TSend& send : sends)
+        if (!Send(alloc, send))
+            return 12;
     bool clock = false;
-    bool seat1 = false;
+    size_t granted = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         if (!link.NonBlockedHandler())
             return 13;
@@ -87,18 +121,16 @@ int RunRemotePlayer(long port, unsigned long self, unsigned long local)
             long answer = 0;
             long seat = -1;
             if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
-                if (!xReadIdAnswer(packet, &id, &answer) || id != self || answer != 1)
-                    return 15; // no answer in the local player's name
+                if (!xReadIdAnswer(packet, &id, &answer) || id != self || answer != 1 || clock)
+                    return 15; // an answer in another player's name
                 clock = true;
             } else if (packet.FindItem(kItemAllocateSlotAnswer)) {
                 if (!xReadSlotAnswer(packet, kItemAnswer, &seat, &id, &answer) || id != self || answer != 1)
                     return 16;
-                if (seat == 1)
-                    seat1 = true;
-                else if (seat == 3)
-                    return clock && seat1 ? 0 : 17;
-                else
-                    return 18;
+                if (granted >= seats.size() || seat != seats[granted])
+                    return 17;
+                if (++granted == seats.size())
+                    return clock ? 0 : 18;
             }
             alloc.RecvVIVUFree();
         }
@@ -116,22 +148,25 @@ int WaitChild(pid_t pid)
 
 } // namespace
 
-TEST_F(CServerTableLinkTest, RequestsOverALinkAreItsPlayersOnly)
+// Runs the table with a listening port against the child's client until the
+// child ends; its exit code.
+int CServerTableLinkTest::RunAgainst(unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
 {
     const long port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
+    EXPECT_NE(port, 0);
     // The child comes first: it must not inherit this process's nodes.
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    EXPECT_GE(child, 0);
     if (child == 0)
-        _exit(RunRemotePlayer(port, playerB, local));
+        _exit(RunRemotePlayer(port, self, sends, seats));
 
-    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    EXPECT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    EXPECT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
     started = true;
     server.roundEnabled = 0; // the seats alone
     int exitCode = -2;
     for (int pass = 0; pass < kPasses && exitCode == -2; ++pass) {
-        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        EXPECT_EQ(server.ServerHandler(), 1) << CurrentError();
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -141,6 +176,17 @@ TEST_F(CServerTableLinkTest, RequestsOverALinkAreItsPlayersOnly)
         kill(child, SIGKILL);
         exitCode = WaitChild(child);
     }
+    return exitCode;
+}
+
+TEST_F(CServerTableLinkTest, RequestsOverALinkAreItsPlayersOnly)
+{
+    const std::string ticket = Ticket(playerB, kTestTableId, 300);
+    ASSERT_FALSE(ticket.empty());
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(playerB, ticket), SeatRequest(playerB, 1), SeatRequest(local, 2), TimeDiff(local, Ticket(local, kTestTableId, 300)),
+            SeatRequest(playerB, 3) },
+        { 1, 3 });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(server.playerConnection[1]->playerId, playerB);
     EXPECT_EQ(server.playerConnection[2]->playerId, 0u) << "a seat in the local player's name over another link";
@@ -151,4 +197,46 @@ TEST_F(CServerTableLinkTest, RequestsOverALinkAreItsPlayersOnly)
     ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, 2));
     Passes(1);
     EXPECT_EQ(server.playerConnection[2]->playerId, local);
+}
+
+TEST_F(CServerTableLinkTest, ALinkSpeaksForAPlayerOnlyWithHisTicket)
+{
+    // A squatter claims player A without a ticket, with tickets for others,
+    // for another table and out of date, and asks for a seat in A's name;
+    // then he claims himself with his own ticket.
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(playerA, ""), TimeDiff(playerA, Ticket(playerB, kTestTableId, 300)),
+            TimeDiff(playerA, Ticket(playerA, kTestTableId + 1, 300)), TimeDiff(playerA, Ticket(playerA, kTestTableId, -1)),
+            TimeDiff(playerA, "17:" + std::string(64, '0')), SeatRequest(playerA, 1),
+            TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) },
+        { 3 });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(server.playerConnection[1]->playerId, 0u) << "a seat in player A's name";
+    EXPECT_EQ(server.playerConnection[3]->playerId, playerB);
+}
+
+TEST_F(CServerTableLinkTest, WithoutAKeyNoLinkSpeaksForAnybody)
+{
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(RunRemotePlayer(port, playerB, { TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) },
+            { 3 }));
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    // The seat request comes after the clock request: once it is refused
+    // because the link speaks for nobody, the clock request bound nobody.
+    bool refused = false;
+    for (int pass = 0; pass < kPasses && !refused; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        refused = CurrentError().find("refused: its link speaks for no player") != std::string::npos;
+        ShortWait();
+    }
+    EXPECT_TRUE(refused) << CurrentError();
+    kill(child, SIGKILL);
+    EXPECT_NE(WaitChild(child), 0);
+    EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
 }

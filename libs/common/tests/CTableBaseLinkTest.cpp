@@ -4,17 +4,27 @@
 // (0 good, else the step that failed).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "TableTestSupport.h"
 #include "common/xTableItems.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xErrorf.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
+#include "corekitcomm/xComm.h"
 
 namespace {
 
@@ -63,6 +73,57 @@ int RunServerChild(long port)
         ShortWait();
     }
     return 15;
+}
+
+size_t OpenDescriptors()
+{
+    size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir))
+            ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+// The attacker and then the honest player, in one child: plain TCP
+// connections that never speak, more than the table has descriptors for,
+// all closed after a while; then a real link that must get through.
+int RunDescriptorFlood(long port, int connections, int holdMs)
+{
+    std::vector<int> sockets;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // The table may not listen yet when the child starts.
+    for (int attempt = 0; sockets.size() < static_cast<size_t>(connections) && attempt < 500; ++attempt) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 20;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+            sockets.push_back(fd);
+        } else {
+            close(fd);
+            poll(nullptr, 0, 10);
+        }
+    }
+    if (sockets.size() != static_cast<size_t>(connections))
+        return 20;
+    poll(nullptr, 0, holdMs);
+    for (int fd : sockets)
+        close(fd);
+    CCommRemoteClient link;
+    if (!(link.SetRemoteLocation("127.0.0.1", port) && link.SetPacketTypes(0, 1) && link.Startup() && link.Connect()))
+        return 21;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (!link.NonBlockedConnectHandler())
+            return 22;
+        if (link.IsConnected())
+            return 0;
+        ShortWait();
+    }
+    return 23;
 }
 
 int WaitChild(pid_t pid)
@@ -120,4 +181,55 @@ TEST_F(CTableBaseLinkTest, HalvesInTwoProcessesExchangePlayerChunks)
     EXPECT_EQ(WaitChild(child), 0);
 
     ExpectExchanged(ex);
+}
+
+TEST_F(CTableBaseLinkTest, AcceptingRecoversOnceDescriptorsFreeUp)
+{
+    // The table may hold a few descriptors more than it has now; the
+    // attacker opens more connections than that.
+    constexpr int kRoom = 12;
+    constexpr int kConnections = 40;
+    TCommLimits limits = xCommGetLimits();
+    const TCommLimits saved = limits;
+    limits.maxAcceptedLinks = 1000; // the descriptors run out first
+    ASSERT_EQ(xCommSetLimits(limits), 1);
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(RunDescriptorFlood(port, kConnections, 1500));
+
+    CTestTable server(kNodeTypeServer);
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    // The sanitizers check an object's type the first time it is used, with
+    // a pipe: the current error is used once while descriptors are there.
+    xErrorf("%s", "before the flood");
+    glb->error.Clear();
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = OpenDescriptors() + kRoom;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    long most = 0;
+    int exitCode = -2;
+    for (int pass = 0; pass < kPasses && exitCode == -2; ++pass) {
+        server.TickComms();
+        most = std::max(most, server.comms.GetNumNodes());
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ShortWait();
+    }
+    setrlimit(RLIMIT_NOFILE, &old);
+    if (exitCode == -2) {
+        kill(child, SIGKILL);
+        exitCode = WaitChild(child);
+    }
+    xCommSetLimits(saved);
+    EXPECT_LT(most, kConnections) << "the descriptors never ran out";
+    EXPECT_EQ(exitCode, 0) << "the honest link was not taken";
+    server.ExitTable();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Support of the server table tests: a small test game of five seats on the
-// server table base, the scripted client ends of the player of this process
-// (the four client nodes, every packet they get written down in arrival
-// order as a short text), users in the play-for-fun database, and a database
-// double whose calls fail on demand.
+// server table base, with the shared test support's scripted client ends of
+// the player of this process, users in the play-for-fun database and its
+// database double whose calls fail on demand.
 
 #include <initializer_list>
 #include <set>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include "TableTestSupport.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/CScriptedTableClient.h"
 #include "common/CServerTableBase.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
@@ -58,47 +59,26 @@ public:
     std::set<unsigned long> playingIds;
 };
 
-// The four client nodes of this process's player. Every packet they receive
-// is swallowed and written down as "<node>: <items>", items as
-// "keyword value value" joined with "; ", a chunk as "{values: items}".
-class CScriptedClient {
+// The four client nodes of this process's player, as the shared test
+// support writes down what they receive.
+class CScriptedClient : public CScriptedTableClient {
 public:
-    CScriptedClient();
-    ~CScriptedClient();
-    bool Open();
-
-    bool RequestTimeDiff(unsigned long id);
-    bool SlotRequest(const char* kind, unsigned long id, long slot);
+    CScriptedClient() : CScriptedTableClient(kGameType, kTestTableId) {}
     // A "Bet" player chunk (id, seat) holding "Amount" on the table node.
     bool Bet(unsigned long id, long seat, long amount);
-    // What arrived since the last call.
-    std::vector<std::string> Take();
-
-    CCommNode player, table, status, alloc;
 };
 
-// A packet's items as the scripted client writes them down.
-std::string SummarizePacket(const char* text, long length);
+inline std::string SummarizePacket(const char* text, long length)
+{
+    return xSummarizePacket(text, length);
+}
 
-// Makes a user with the nick and cash in the working folder's c2user.db; 0
-// on failure.
-unsigned long CreateTestUser(const char* nick, double cash);
+inline unsigned long CreateTestUser(const char* nick, double cash)
+{
+    return xCreateTestUser(nick, cash);
+}
 
-// A file database whose calls fail when told to, each failure queueing a
-// text as the real one does.
-class CFailingDB : public CDBConn {
-public:
-    long GetUserInfo(long userId, c2dbUser** buffer, long* ok) override;
-    long GetUserCash(long userId, double* cash, long* ok) override;
-    long UpdateSeat(long tableId, long seat, long playerId) override;
-
-    bool failUserInfo = false;
-    bool failCash = false;
-    bool failUpdateSeat = false;
-    // Seats whose UpdateSeat fails (whatever failUpdateSeat says).
-    std::set<long> failSeats;
-    std::vector<std::string> updates; // "table seat player" of every UpdateSeat
-};
+using CFailingDB = CScriptedDB;
 
 // The test game set up with its database users: the player of this process
 // (kLocalCash), two more players (A and B) and the scripted client ends.

@@ -52,13 +52,6 @@ void CTableTest::TearDown()
     CGlobalsTest::TearDown();
 }
 
-std::string CurrentError()
-{
-    long code = 0;
-    const char* text = glb ? glb->error.GetError(&code) : nullptr;
-    return text ? text : "";
-}
-
 bool ServerPass(CTestTable& server, long* served)
 {
     CCommNode* alloc = server.slotAllocNode;

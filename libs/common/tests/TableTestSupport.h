@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/CTableBase.h"
+#include "CurrentError.h"
+#include "common/testing/CScriptedTableClient.h"
 #include "corekit/testing/TestGlobals.h"
 
 constexpr long kTestSeats = 3;
@@ -85,8 +87,6 @@ bool ClientPass(CTestTable& client, TExchange& ex);
 
 // The client's view after a finished exchange.
 void ExpectExchanged(const TExchange& ex);
-
-std::string CurrentError();
 
 // A loopback port that was free a moment ago (0 when none could be had).
 uint16_t FreeLoopbackPort();

@@ -45,7 +45,6 @@ bool IsStandalone(int marker)
 // output, which wraps around in 10 bits, from 128 past it.
 constexpr int kRangeTableSize = 1408;
 constexpr int kRangeIdentity = 256;
-constexpr int kRangeMask = 1023;
 
 void FillRangeTable(uint8_t* table)
 {
@@ -74,21 +73,6 @@ void FreeBlock(uint8_t*& p)
 }
 
 // Upsampling by plain replication of each sample `factor` times.
-void UpsampleCopy(const uint8_t* in, uint8_t* out, uint32_t width, int /*factor*/)
-{
-    std::memcpy(out, in, width);
-}
-
-void UpsampleDouble(const uint8_t* in, uint8_t* out, uint32_t width, int /*factor*/)
-{
-    uint32_t x = 0;
-    for (; x + 1 < width; x += 2) {
-        out[x] = out[x + 1] = *in++;
-    }
-    if (x < width)
-        out[x] = *in;
-}
-
 void UpsampleAny(const uint8_t* in, uint8_t* out, uint32_t width, int factor)
 {
     uint32_t x = 0;
@@ -99,46 +83,19 @@ void UpsampleAny(const uint8_t* in, uint8_t* out, uint32_t width, int factor)
     }
 }
 
-// Fixed-point constants of the inverse transform, 13 fraction bits.
-constexpr int kConstBits = 13;
-constexpr int kPass1Bits = 2;
-constexpr int64_t kFix_0_298631336 = 2446;
-constexpr int64_t kFix_0_390180644 = 3196;
-constexpr int64_t kFix_0_541196100 = 4433;
-constexpr int64_t kFix_0_765366865 = 6270;
-constexpr int64_t kFix_0_899976223 = 7373;
-constexpr int64_t kFix_1_175875602 = 9633;
-constexpr int64_t kFix_1_501321110 = 12299;
-constexpr int64_t kFix_1_847759065 = 15137;
-constexpr int64_t kFix_1_961570560 = 16069;
-constexpr int64_t kFix_2_053119869 = 16819;
-constexpr int64_t kFix_2_562915447 = 20995;
-constexpr int64_t kFix_3_072711026 = 25172;
-
-// The odd part of one pass: from the inputs at positions 7, 5, 3, 1 it makes
-// the four terms that are added to and taken from the even part.
-struct TOdd {
-    int64_t t0, t1, t2, t3;
-};
-
-inline TOdd OddPart(int64_t t0, int64_t t1, int64_t t2, int64_t t3)
+// Eight bytes of the coded data as one big-endian word.
+inline uint64_t LoadBigEndian64(const uint8_t* p)
 {
-    int64_t z1 = t0 + t3;
-    int64_t z2 = t1 + t2;
-    int64_t z3 = t0 + t2;
-    int64_t z4 = t1 + t3;
-    const int64_t z5 = (z3 + z4) * kFix_1_175875602;
-    t0 *= kFix_0_298631336;
-    t1 *= kFix_2_053119869;
-    t2 *= kFix_3_072711026;
-    t3 *= kFix_1_501321110;
-    z1 *= -kFix_0_899976223;
-    z2 *= -kFix_2_562915447;
-    z3 *= -kFix_1_961570560;
-    z4 *= -kFix_0_390180644;
-    z3 += z5;
-    z4 += z5;
-    return { t0 + z1 + z3, t1 + z2 + z4, t2 + z2 + z3, t3 + z1 + z4 };
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return __builtin_bswap64(w);
+}
+
+// Whether any byte of w is 0xFF (a marker or a stuffed zero follows it).
+inline bool HasByteFF(uint64_t w)
+{
+    const uint64_t inverted = ~w;
+    return ((inverted - 0x0101010101010101ull) & w & 0x8080808080808080ull) != 0;
 }
 
 } // namespace
@@ -215,6 +172,9 @@ long CJPGPic::Free()
         FreeBlock(c.samples);
         FreeBlock(c.upsampled);
     }
+    FreeBlock(m_data);
+    m_dataEnd = nullptr;
+    m_hasWaiting = false;
     std::memset(m_quant, 0, sizeof(m_quant));
     std::memset(m_dcTables, 0, sizeof(m_dcTables));
     std::memset(m_acTables, 0, sizeof(m_acTables));
@@ -445,7 +405,7 @@ long CJPGPic::ReadQuantTables()
         const uint32_t bytes = 1 + 64 * (wide ? 2 : 1);
         if ((which & 0x0F) > 3 || left < bytes)
             return Fail("JPG - Bad quantisation table");
-        int32_t* table = m_quant[which & 0x0F];
+        int32_t* table = m_quant[which & 0x0F].exact;
         for (int k = 0; k < 64; ++k) {
             uint32_t value = 0;
             if (!(wide ? ReadWord(&value) : ReadByte(&value)))
@@ -579,14 +539,14 @@ long CJPGPic::SetUp()
             return Fail("JPG - Bad sampling factors");
         c.hFactor = m_maxH / c.h;
         c.vFactor = m_maxV / c.v;
-        c.upsample = c.hFactor == 1 ? UpsampleCopy : c.hFactor == 2 ? UpsampleDouble : UpsampleAny;
     }
 
-    if (!m_bitmap->Free() || !m_bitmap->CreateRGB(m_width, m_height, 24, 8, 8, 8, 0, 8, 16, 0))
+    if (!CreateBitmap())
         return Fail("Out of memory");
     for (int i = 0; i < m_componentCount; ++i) {
         TComponent& c = m_components[i];
         c.sampleStride = c.widthInBlocks * 8;
+        // Components outside the scan keep these zeros.
         c.samples = NewZeroed(static_cast<unsigned long>(c.sampleStride) * c.v * 8);
         if (!c.samples)
             return Fail("Out of memory");
@@ -613,8 +573,14 @@ long CJPGPic::SetUp()
         }
         c.dcPredictor = 0;
     }
-    m_bitBuffer = 0;
-    m_bitCount = 0;
+    // The vector transforms multiply in 16-bit lanes.
+    for (jpeg::TQuant& q : m_quant) {
+        q.narrowFits = true;
+        for (int k = 0; k < 64; ++k) {
+            q.narrow[k] = static_cast<int16_t>(q.exact[k]);
+            q.narrowFits = q.narrowFits && q.exact[k] <= 32767;
+        }
+    }
     m_restartsLeft = m_restartInterval;
 
     m_mcuBlockCount = 0;
@@ -633,9 +599,53 @@ long CJPGPic::SetUp()
                 m_mcuBlockComponent[m_mcuBlockCount++] = m_scanComponents[i];
         }
     }
-    if (m_componentCount > 1)
-        BuildColourTables();
+    m_kernels = &jpeg::Kernels();
+    m_pairs = m_kernels->transformPair != jpeg::BaselineKernels().transformPair;
+    m_hasWaiting = false;
     m_rowsSinceCallback = 0;
+    return ReadCodedData();
+}
+
+long CJPGPic::CreateBitmap()
+{
+    CBitmapBase& b = *m_bitmap;
+    const uint32_t pitch = (m_width * 3 + 3) & ~3u;
+    if (!b.Free())
+        return 0;
+    auto* pixels = static_cast<uint8_t*>(xAllocMem(static_cast<unsigned long>(pitch) * m_height, __FILE__, __LINE__));
+    if (!pixels)
+        return 0;
+    b.data = pixels;
+    b.width = m_width;
+    b.height = m_height;
+    b.depth = 24;
+    b.bytesPerPixel = 3;
+    b.pitch = static_cast<int32_t>(pitch);
+    b.redBits = b.greenBits = b.blueBits = 8;
+    b.alphaBits = 0;
+    b.redShift = 0;
+    b.greenShift = 8;
+    b.blueShift = 16;
+    b.alphaShift = 0;
+    b.kind = kBitmapDirect;
+    b.clip.Set(0, 0, static_cast<long>(m_width) - 1, static_cast<long>(m_height) - 1);
+    b.changed = 1;
+    b.screenFormat = 0;
+    return 1;
+}
+
+long CJPGPic::ReadCodedData()
+{
+    // The rest of the file, with room for the eight-byte reads at its end.
+    const uint32_t size = m_in.Left();
+    m_data = static_cast<uint8_t*>(xAllocMem(static_cast<unsigned long>(size) + 8, __FILE__, __LINE__));
+    if (!m_data)
+        return Fail("Out of memory");
+    if (!m_in.Read(m_data, size))
+        return Fail(kEndOfFileText);
+    std::memset(m_data + size, 0, 8);
+    m_dataEnd = m_data + size;
+    m_bits = { 0, 0, m_data };
     return 1;
 }
 
@@ -690,98 +700,128 @@ long CJPGPic::BuildDerived(const THuffTable& table, bool dc, TDerivedTable* out)
         }
     }
     // A DC category above 15 would ask for more bits than a difference has.
-    if (dc)
+    if (dc) {
         for (int i = 0; i < total; ++i)
             if (table.symbols[i] > 15)
                 return Fail("JPG - Bad Huffman table");
+        return 1;
+    }
+    // AC codes whose value bits follow within kFastBits bits.
+    p = 0;
+    for (int length = 1; length <= kFastBits; ++length) {
+        for (int i = 0; i < table.counts[length - 1]; ++i, ++p) {
+            const int run = table.symbols[p] >> 4;
+            const int bits = table.symbols[p] & 15;
+            if (bits == 0 || length + bits > kFastBits)
+                continue;
+            const uint32_t first = codes[p] << (kFastBits - length);
+            for (uint32_t k = 0; k < (1u << (kFastBits - length)); ++k) {
+                const uint32_t pattern = first + k;
+                const int32_t raw = static_cast<int32_t>((pattern >> (kFastBits - length - bits)) & ((1u << bits) - 1));
+                const int32_t value = raw < (1 << (bits - 1)) ? raw - (1 << bits) + 1 : raw;
+                out->fastAc[pattern]
+                    = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | (length + bits);
+            }
+        }
+    }
     return 1;
 }
 
-void CJPGPic::BuildColourTables()
-{
-    for (int32_t i = 0; i < 256; ++i) {
-        m_crToRed[i] = (91881 * i - 11728000) >> 16;
-        m_cbToBlue[i] = (116130 * i - 14831872) >> 16;
-        m_cbToGreen[i] = 2919680 - 22554 * i;
-        m_crToGreen[i] = 5990656 - 46802 * i;
-    }
-}
+// --- entropy decoding -------------------------------------------------------------
 
-uint8_t CJPGPic::NextDataByte()
+void CJPGPic::FillBits(TBits& state)
 {
-    if (m_pendingMarker || m_endOfData)
-        return 0;
-    uint8_t b = 0;
-    if (!m_in.ReadByte(&b)) {
-        m_endOfData = true;
-        return 0;
-    }
-    if (b != 0xFF)
-        return b;
-    do {
-        if (!m_in.ReadByte(&b)) {
-            m_endOfData = true;
-            return 0;
+    // After a marker only zeros follow, which the byte path feeds.
+    if (state.next + 8 <= m_dataEnd && !m_pendingMarker) {
+        const uint64_t word = LoadBigEndian64(state.next);
+        if (!HasByteFF(word)) {
+            const int bytes = (64 - state.count) >> 3;
+            state.bits |= word >> state.count;
+            state.count += 8 * bytes;
+            state.next += bytes;
+            if (state.count < 64)
+                state.bits &= ~uint64_t { 0 } << (64 - state.count);
+            return;
         }
-    } while (b == 0xFF);
-    if (b == 0)
-        return 0xFF;
-    m_pendingMarker = b;
-    return 0;
-}
-
-void CJPGPic::FillBits()
-{
-    while (m_bitCount <= 24) {
-        m_bitBuffer |= static_cast<uint32_t>(NextDataByte()) << (24 - m_bitCount);
-        m_bitCount += 8;
     }
+    state = FillBitsByByte(state);
 }
 
-int CJPGPic::DecodeSymbol(const TDerivedTable& table)
+CJPGPic::TBits CJPGPic::FillBitsByByte(TBits state)
 {
-    if (m_bitCount < 16)
-        FillBits();
-    const uint32_t look = m_bitBuffer >> 24;
+    while (state.count <= 56) {
+        // After a marker or the end of the data only zeros follow.
+        if (m_pendingMarker || m_endOfData) {
+            state.count = 64;
+            break;
+        }
+        if (state.next >= m_dataEnd) {
+            m_endOfData = true;
+            continue;
+        }
+        uint8_t b = *state.next++;
+        if (b == 0xFF) {
+            while (state.next < m_dataEnd && *state.next == 0xFF)
+                ++state.next;
+            if (state.next >= m_dataEnd) {
+                m_endOfData = true;
+                continue;
+            }
+            const uint8_t code = *state.next++;
+            if (code != 0) {
+                m_pendingMarker = code;
+                continue;
+            }
+        }
+        state.bits |= static_cast<uint64_t>(b) << (56 - state.count);
+        state.count += 8;
+    }
+    return state;
+}
+
+inline int CJPGPic::DecodeSymbol(TBits& state, const TDerivedTable& table)
+{
+    const uint32_t look = static_cast<uint32_t>(state.bits >> 56);
     if (const int length = table.lookLength[look]) {
-        m_bitBuffer <<= length;
-        m_bitCount -= length;
+        state.bits <<= length;
+        state.count -= length;
         return table.lookSymbol[look];
     }
     int length = 9;
-    int32_t code = static_cast<int32_t>(m_bitBuffer >> (32 - length));
+    int32_t code = static_cast<int32_t>(state.bits >> (64 - length));
     while (length <= 16 && code > table.maxCode[length]) {
         ++length;
-        code = static_cast<int32_t>(m_bitBuffer >> (32 - length));
+        code = static_cast<int32_t>(state.bits >> (64 - length));
     }
     if (length > 16) {
         // No such code: corrupt data decodes as symbol 0.
-        m_bitBuffer <<= 16;
-        m_bitCount -= 16;
+        state.bits <<= 16;
+        state.count -= 16;
         return 0;
     }
-    m_bitBuffer <<= length;
-    m_bitCount -= length;
+    state.bits <<= length;
+    state.count -= length;
     return table.symbols[(code + table.valOffset[length]) & 0xFF];
 }
 
-int32_t CJPGPic::ReceiveExtend(int bits)
+inline int32_t CJPGPic::ReceiveExtend(TBits& state, int bits)
 {
     if (bits == 0)
         return 0;
-    if (m_bitCount < bits)
-        FillBits();
-    const int32_t value = static_cast<int32_t>(m_bitBuffer >> (32 - bits));
-    m_bitBuffer <<= bits;
-    m_bitCount -= bits;
+    const int32_t value = static_cast<int32_t>(state.bits >> (64 - bits));
+    state.bits <<= bits;
+    state.count -= bits;
     return value < (1 << (bits - 1)) ? value - (1 << bits) + 1 : value;
 }
 
-void CJPGPic::DecodeBlock(TComponent& component, int16_t* block)
+inline bool CJPGPic::DecodeBlock(TBits& state, TComponent& component, int16_t* block)
 {
     std::memset(block, 0, 64 * sizeof(int16_t));
-    const int category = DecodeSymbol(*m_dcDerived[component.dcTable]);
-    const int32_t difference = ReceiveExtend(category);
+    // A code and its value bits take at most 31 bits.
+    if (state.count < 32)
+        FillBits(state);
+    const int category = DecodeSymbol(state, *m_dcDerived[component.dcTable]);
+    const int32_t difference = ReceiveExtend(state, category);
     // Wraps like the 16-bit coefficient it lands in, never overflows.
     component.dcPredictor = static_cast<int32_t>(
         static_cast<int16_t>(static_cast<uint32_t>(component.dcPredictor) + static_cast<uint32_t>(difference)));
@@ -789,93 +829,56 @@ void CJPGPic::DecodeBlock(TComponent& component, int16_t* block)
 
     const TDerivedTable& ac = *m_acDerived[component.acTable];
     const uint16_t* natural = glb->jpegNaturalOrder;
+    bool any = false;
+    // k stays below 79: the order table's tail points at 63.
     for (int k = 1; k < 64; ++k) {
-        const int rs = DecodeSymbol(ac);
+        if (state.count < 32)
+            FillBits(state);
+        if (const int32_t fast = ac.fastAc[state.bits >> (64 - kFastBits)]) {
+            const int used = fast & 0xFF;
+            k += (fast >> 8) & 0xFF;
+            state.bits <<= used;
+            state.count -= used;
+            block[natural[k]] = static_cast<int16_t>(fast >> 16);
+            any = true;
+            continue;
+        }
+        const int rs = DecodeSymbol(state, ac);
         const int run = rs >> 4;
         const int size = rs & 15;
         if (size) {
-            // k stays below 79: the order table's tail points at 63.
             k += run;
-            block[natural[k]] = static_cast<int16_t>(ReceiveExtend(size));
+            block[natural[k]] = static_cast<int16_t>(ReceiveExtend(state, size));
+            any = true;
         } else if (run == 15) {
             k += 15;
         } else {
             break;
         }
     }
+    return any;
 }
 
-void CJPGPic::InverseTransform(const int16_t* in, const int32_t* quant, uint8_t* out, uint32_t stride) const
+void CJPGPic::StartRestart(TBits& state)
 {
-    int32_t work[64];
-    // Columns: dequantise and transform, keeping kPass1Bits extra bits.
-    for (int col = 0; col < 8; ++col) {
-        const int16_t* c = in + col;
-        const int32_t* q = quant + col;
-        int32_t* w = work + col;
-        if (c[8] == 0 && c[16] == 0 && c[24] == 0 && c[32] == 0 && c[40] == 0 && c[48] == 0 && c[56] == 0) {
-            const int32_t dc = static_cast<int32_t>(static_cast<uint32_t>(c[0] * int64_t(q[0])) << kPass1Bits);
-            for (int r = 0; r < 8; ++r)
-                w[8 * r] = dc;
-            continue;
-        }
-        int64_t z2 = c[16] * int64_t(q[16]);
-        int64_t z3 = c[48] * int64_t(q[48]);
-        int64_t z1 = (z2 + z3) * kFix_0_541196100;
-        const int64_t e2 = z1 + z3 * -kFix_1_847759065;
-        const int64_t e3 = z1 + z2 * kFix_0_765366865;
-        z2 = c[0] * int64_t(q[0]);
-        z3 = c[32] * int64_t(q[32]);
-        const int64_t e0 = (z2 + z3) * (int64_t(1) << kConstBits);
-        const int64_t e1 = (z2 - z3) * (int64_t(1) << kConstBits);
-        const int64_t t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
-        const TOdd o = OddPart(c[56] * int64_t(q[56]), c[40] * int64_t(q[40]), c[24] * int64_t(q[24]),
-            c[8] * int64_t(q[8]));
-        constexpr int shift = kConstBits - kPass1Bits;
-        constexpr int64_t round = int64_t(1) << (shift - 1);
-        w[0] = static_cast<int32_t>((t10 + o.t3 + round) >> shift);
-        w[56] = static_cast<int32_t>((t10 - o.t3 + round) >> shift);
-        w[8] = static_cast<int32_t>((t11 + o.t2 + round) >> shift);
-        w[48] = static_cast<int32_t>((t11 - o.t2 + round) >> shift);
-        w[16] = static_cast<int32_t>((t12 + o.t1 + round) >> shift);
-        w[40] = static_cast<int32_t>((t12 - o.t1 + round) >> shift);
-        w[24] = static_cast<int32_t>((t13 + o.t0 + round) >> shift);
-        w[32] = static_cast<int32_t>((t13 - o.t0 + round) >> shift);
-    }
-    // Rows: remove the fraction bits with rounding, add 128, clamp.
-    const uint8_t* limit = m_range + 128;
-    constexpr int shift = kConstBits + kPass1Bits + 3;
-    for (int row = 0; row < 8; ++row, out += stride) {
-        const int32_t* w = work + 8 * row;
-        int64_t z2 = w[2];
-        int64_t z3 = w[6];
-        const int64_t z1 = (z2 + z3) * kFix_0_541196100;
-        const int64_t e2 = z1 + z3 * -kFix_1_847759065;
-        const int64_t e3 = z1 + z2 * kFix_0_765366865;
-        z2 = int64_t(w[0]) + (int64_t(1) << (kPass1Bits + 2));
-        z3 = w[4];
-        const int64_t e0 = (z2 + z3) * (int64_t(1) << kConstBits);
-        const int64_t e1 = (z2 - z3) * (int64_t(1) << kConstBits);
-        const int64_t t10 = e0 + e3, t13 = e0 - e3, t11 = e1 + e2, t12 = e1 - e2;
-        const TOdd o = OddPart(w[7], w[5], w[3], w[1]);
-        out[0] = limit[static_cast<int>((t10 + o.t3) >> shift) & kRangeMask];
-        out[7] = limit[static_cast<int>((t10 - o.t3) >> shift) & kRangeMask];
-        out[1] = limit[static_cast<int>((t11 + o.t2) >> shift) & kRangeMask];
-        out[6] = limit[static_cast<int>((t11 - o.t2) >> shift) & kRangeMask];
-        out[2] = limit[static_cast<int>((t12 + o.t1) >> shift) & kRangeMask];
-        out[5] = limit[static_cast<int>((t12 - o.t1) >> shift) & kRangeMask];
-        out[3] = limit[static_cast<int>((t13 + o.t0) >> shift) & kRangeMask];
-        out[4] = limit[static_cast<int>((t13 - o.t0) >> shift) & kRangeMask];
-    }
-}
-
-void CJPGPic::StartRestart()
-{
-    m_bitBuffer = 0;
-    m_bitCount = 0;
+    // The bits left belong to the stretch before the marker.
+    state.bits = 0;
+    state.count = 0;
     if (!m_pendingMarker) {
+        // The next marker in the coded data, as NextMarker finds one.
         int marker = 0;
-        if (NextMarker(&marker))
+        const uint8_t* p = state.next;
+        while (!marker) {
+            while (p < m_dataEnd && *p != 0xFF)
+                ++p;
+            while (p < m_dataEnd && *p == 0xFF)
+                ++p;
+            if (p >= m_dataEnd)
+                break;
+            marker = *p++;
+        }
+        state.next = p;
+        if (marker)
             m_pendingMarker = marker;
         else
             m_endOfData = true;
@@ -889,53 +892,88 @@ void CJPGPic::StartRestart()
     m_restartsLeft = m_restartInterval;
 }
 
+void CJPGPic::Transform(const jpeg::TBlockJob& job)
+{
+    if (!m_pairs) {
+        m_kernels->transform(job, m_range);
+        return;
+    }
+    if (m_hasWaiting) {
+        m_hasWaiting = false;
+        m_kernels->transformPair(m_waiting, job, m_range);
+        return;
+    }
+    // The coefficient area is decoded over by the next MCU: the waiting block
+    // keeps a copy.
+    std::memcpy(m_waitingCoefficients, job.coefficients, sizeof(m_waitingCoefficients));
+    m_waiting = job;
+    m_waiting.coefficients = m_waitingCoefficients;
+    m_hasWaiting = true;
+}
+
+void CJPGPic::FlushTransforms()
+{
+    if (m_hasWaiting) {
+        m_hasWaiting = false;
+        m_kernels->transform(m_waiting, m_range);
+    }
+}
+
 void CJPGPic::DecodeMcuRow(uint32_t mcuRow)
 {
+    TBits state = m_bits;
+    auto decode = [&](TComponent& c, int16_t* block, uint8_t* out) {
+        const jpeg::TBlockJob job { block, &m_quant[c.quantTable], out, c.sampleStride };
+        const bool any = DecodeBlock(state, c, block);
+        if (!out)
+            return;
+        if (any)
+            Transform(job);
+        else
+            jpeg::TransformDcOnly(job, m_range);
+    };
+    auto restart = [&] {
+        if (m_restartInterval) {
+            if (m_restartsLeft == 0)
+                StartRestart(state);
+            --m_restartsLeft;
+        }
+    };
     if (m_scanCount == 1) {
         TComponent& c = m_components[m_scanComponents[0]];
-        const int32_t* quant = m_quant[c.quantTable];
         for (uint32_t by = 0; by < c.v; ++by) {
             const uint32_t blockRow = mcuRow * c.v + by;
             if (blockRow >= c.heightInBlocks)
                 break;
             uint8_t* rowStart = c.samples + static_cast<size_t>(by) * 8 * c.sampleStride;
             for (uint32_t bx = 0; bx < c.widthInBlocks; ++bx) {
-                if (m_restartInterval) {
-                    if (m_restartsLeft == 0)
-                        StartRestart();
-                    --m_restartsLeft;
-                }
-                DecodeBlock(c, m_coefficients[0]);
-                InverseTransform(m_coefficients[0], quant, rowStart + bx * 8, c.sampleStride);
+                restart();
+                decode(c, m_coefficients[0], rowStart + bx * 8);
             }
         }
-        return;
-    }
-    for (uint32_t mx = 0; mx < m_mcusPerRow; ++mx) {
-        if (m_restartInterval) {
-            if (m_restartsLeft == 0)
-                StartRestart();
-            --m_restartsLeft;
-        }
-        for (int b = 0; b < m_mcuBlockCount; ++b)
-            DecodeBlock(m_components[m_mcuBlockComponent[b]], m_coefficients[b]);
-        int b = 0;
-        for (int i = 0; i < m_scanCount; ++i) {
-            TComponent& c = m_components[m_scanComponents[i]];
-            const int32_t* quant = m_quant[c.quantTable];
-            for (uint32_t by = 0; by < c.v; ++by) {
-                for (uint32_t bx = 0; bx < c.h; ++bx, ++b) {
-                    const uint32_t blockCol = mx * c.h + bx;
-                    const uint32_t blockRow = mcuRow * c.v + by;
-                    // Blocks that only fill up the last MCU column or row.
-                    if (blockCol >= c.widthInBlocks || blockRow >= c.heightInBlocks)
-                        continue;
-                    InverseTransform(m_coefficients[b], quant,
-                        c.samples + static_cast<size_t>(by) * 8 * c.sampleStride + blockCol * 8, c.sampleStride);
+    } else {
+        for (uint32_t mx = 0; mx < m_mcusPerRow; ++mx) {
+            restart();
+            int b = 0;
+            for (int i = 0; i < m_scanCount; ++i) {
+                TComponent& c = m_components[m_scanComponents[i]];
+                for (uint32_t by = 0; by < c.v; ++by) {
+                    for (uint32_t bx = 0; bx < c.h; ++bx, ++b) {
+                        const uint32_t blockCol = mx * c.h + bx;
+                        const uint32_t blockRow = mcuRow * c.v + by;
+                        // Blocks that only fill up the last MCU column or row
+                        // are decoded and dropped.
+                        uint8_t* out = blockCol < c.widthInBlocks && blockRow < c.heightInBlocks
+                            ? c.samples + static_cast<size_t>(by) * 8 * c.sampleStride + blockCol * 8
+                            : nullptr;
+                        decode(c, m_coefficients[b], out);
+                    }
                 }
             }
         }
     }
+    FlushTransforms();
+    m_bits = state;
 }
 
 void CJPGPic::WriteRows(uint32_t mcuRow)
@@ -944,36 +982,39 @@ void CJPGPic::WriteRows(uint32_t mcuRow)
     const uint32_t first = mcuRow * mcuHeight;
     const uint32_t end = first + mcuHeight < m_height ? first + mcuHeight : m_height;
     const uint32_t width = m_width;
-    const uint8_t* range = m_range;
+    const uint32_t pitch = static_cast<uint32_t>(m_bitmap->pitch);
+    const jpeg::TKernels& k = *m_kernels;
+    for (int i = 0; i < m_componentCount; ++i)
+        m_components[i].upsampledFrom = nullptr;
     for (uint32_t y = first; y < end; ++y) {
-        uint8_t* out = m_bitmap->data + static_cast<size_t>(y) * static_cast<uint32_t>(m_bitmap->pitch);
+        uint8_t* out = m_bitmap->data + static_cast<size_t>(y) * pitch;
         const uint32_t local = y - first;
         if (m_componentCount == 1) {
             const TComponent& c = m_components[0];
-            const uint8_t* grey = c.samples + static_cast<size_t>(local / c.vFactor) * c.sampleStride;
-            for (uint32_t x = 0; x < width; ++x, out += 3)
-                out[0] = out[1] = out[2] = grey[x];
+            k.grey(c.samples + static_cast<size_t>(local / c.vFactor) * c.sampleStride, out, width);
         } else {
             const uint8_t* rows[3];
             for (int i = 0; i < 3; ++i) {
                 TComponent& c = m_components[i];
                 const uint8_t* in = c.samples + static_cast<size_t>(local / c.vFactor) * c.sampleStride;
                 if (c.hFactor > 1) {
-                    c.upsample(in, c.upsampled, width, c.hFactor);
+                    // Rows repeated downwards are upsampled once.
+                    if (c.upsampledFrom != in) {
+                        if (c.hFactor == 2)
+                            k.doubleRow(in, c.upsampled, width);
+                        else
+                            UpsampleAny(in, c.upsampled, width, c.hFactor);
+                        c.upsampledFrom = in;
+                    }
                     in = c.upsampled;
                 }
                 rows[i] = in;
             }
-            const uint8_t* luma = rows[0];
-            const uint8_t* cb = rows[1];
-            const uint8_t* cr = rows[2];
-            for (uint32_t x = 0; x < width; ++x, out += 3) {
-                const int yy = luma[x];
-                out[0] = range[yy + m_cbToBlue[cb[x]]];
-                out[1] = range[yy + ((m_cbToGreen[cb[x]] + m_crToGreen[cr[x]]) >> 16)];
-                out[2] = range[yy + m_crToRed[cr[x]]];
-            }
+            k.colour(rows[0], rows[1], rows[2], out, width, m_range);
         }
+        // The bytes that round the row up to a multiple of 4.
+        for (uint32_t x = 3 * width; x < pitch; ++x)
+            out[x] = 0;
         if (++m_rowsSinceCallback > 32) {
             m_rowsSinceCallback = 0;
             if (glb->loadDataCallback)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "corekit/ansi/xJpegKernels.h"
 #include "corekit/base/CPicReader.h"
 #include "corekit/base/CPicType.h"
 
@@ -41,15 +42,19 @@ private:
         bool defined;
     };
     // A Huffman table ready for decoding: codes of up to 8 bits through one
-    // look-up of the next 8 bits, longer ones by their length.
+    // look-up of the next 8 bits, longer ones by their length. For AC tables
+    // fastAc also decodes a code and its value bits together where both fit
+    // in the next kFastBits bits: value << 16 | run << 8 | bits used (0 where
+    // they do not).
+    static constexpr int kFastBits = 9;
     struct TDerivedTable {
         int32_t maxCode[18]; // largest code of each length, -1 when none
         int32_t valOffset[18];
         uint8_t lookLength[256]; // 0: no code of up to 8 bits starts so
         uint8_t lookSymbol[256];
         uint8_t symbols[256];
+        int32_t fastAc[1 << kFastBits];
     };
-    using TUpsampleFn = void (*)(const uint8_t* in, uint8_t* out, uint32_t width, int factor);
     struct TComponent {
         uint8_t id;
         uint8_t index;
@@ -61,9 +66,16 @@ private:
         uint8_t* samples; // v * 8 rows of widthInBlocks * 8 samples
         uint32_t sampleStride;
         int hFactor, vFactor; // largest factor / own factor
-        TUpsampleFn upsample;
         uint8_t* upsampled; // one output row, when hFactor > 1
+        const uint8_t* upsampledFrom; // the sample row upsampled now
         int32_t dcPredictor;
+    };
+    // The entropy decoder's bit buffer: count valid bits at the top of bits,
+    // zeros below them, and the next byte of the coded data.
+    struct TBits {
+        uint64_t bits;
+        int count;
+        const uint8_t* next;
     };
 
     long Decode();
@@ -84,19 +96,28 @@ private:
     long ReadFrame();
     long ReadScan();
     long SetUp();
+    // The bitmap's buffer, not cleared: every pixel is written by the decode.
+    long CreateBitmap();
+    long ReadCodedData();
     long BuildDerived(const THuffTable& table, bool dc, TDerivedTable* out);
-    void BuildColourTables();
     void DecodePicture();
     void DecodeMcuRow(uint32_t mcuRow);
-    void StartRestart();
-    void DecodeBlock(TComponent& component, int16_t* block);
-    void InverseTransform(const int16_t* block, const int32_t* quant, uint8_t* out, uint32_t stride) const;
+    void StartRestart(TBits& state);
+    // Decodes one block into coefficients (cleared first); false when it
+    // holds no coefficient but the first.
+    bool DecodeBlock(TBits& state, TComponent& component, int16_t* block);
+    // Hands a block with coefficients to the transform, two at a time where
+    // the loops do pairs; FlushTransforms transforms a block left waiting.
+    void Transform(const jpeg::TBlockJob& job);
+    void FlushTransforms();
     void WriteRows(uint32_t mcuRow);
 
-    uint8_t NextDataByte();
-    void FillBits();
-    int DecodeSymbol(const TDerivedTable& table);
-    int32_t ReceiveExtend(int bits);
+    // Fills the bit buffer to more than 56 bits (zeros after the data or a
+    // marker): eight bytes at once where no 0xFF lies among them.
+    void FillBits(TBits& state);
+    TBits FillBitsByByte(TBits state);
+    int DecodeSymbol(TBits& state, const TDerivedTable& table);
+    static int32_t ReceiveExtend(TBits& state, int bits);
 
     long Fail(const char* text);
     void AcquireRangeTable();
@@ -115,7 +136,7 @@ private:
     int m_scans = 0;
     bool m_endOfData = false;
 
-    int32_t m_quant[4][64] = {};
+    jpeg::TQuant m_quant[4] = {};
     THuffTable m_dcTables[4] = {};
     THuffTable m_acTables[4] = {};
     TComponent m_components[kMaxComponents] = {};
@@ -127,8 +148,10 @@ private:
     // Built for the scan (null outside a load).
     TDerivedTable* m_dcDerived[4] = {};
     TDerivedTable* m_acDerived[4] = {};
-    uint32_t m_bitBuffer = 0; // valid bits at the top
-    int m_bitCount = 0;
+    // The coded data after the scan header, read whole, and the bit buffer.
+    uint8_t* m_data = nullptr;
+    const uint8_t* m_dataEnd = nullptr;
+    TBits m_bits = {};
     uint32_t m_restartsLeft = 0;
 
     int m_maxH = 1, m_maxV = 1;
@@ -137,12 +160,14 @@ private:
     int m_mcuBlockCount = 0;
     int m_mcuBlockComponent[kMaxMcuBlocks] = {};
     int16_t m_coefficients[kMaxMcuBlocks][64] = {};
+    // A block waiting for a second one to be transformed with.
+    int16_t m_waitingCoefficients[64] = {};
+    jpeg::TBlockJob m_waiting = {};
+    bool m_hasWaiting = false;
+    const jpeg::TKernels* m_kernels = nullptr;
+    bool m_pairs = false;
     uint32_t m_rowsSinceCallback = 0;
 
     bool m_usesRange = false;
     const uint8_t* m_range = nullptr; // the identity part of the shared table
-    int32_t m_crToRed[256] = {};
-    int32_t m_cbToBlue[256] = {};
-    int32_t m_crToGreen[256] = {};
-    int32_t m_cbToGreen[256] = {};
 };

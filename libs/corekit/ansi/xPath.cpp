@@ -190,3 +190,22 @@ void String_Free(void* s)
     if (s)
         xFreeMem(s, nullptr, 0);
 }
+
+bool xIsRelativeBelow(const char* path, unsigned long length)
+{
+    if (!path || length == 0 || path[0] == '/' || path[0] == '\\')
+        return false;
+    if (length >= 2 && path[1] == ':')
+        return false;
+    unsigned long start = 0;
+    for (unsigned long i = 0; i <= length; ++i) {
+        if (i < length && path[i] == '\0')
+            return false;
+        if (i == length || path[i] == '/' || path[i] == '\\') {
+            if (i - start == 2 && path[start] == '.' && path[start + 1] == '.')
+                return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}

@@ -32,3 +32,8 @@ char* String_ParentDir(const char* path, long mode);
 
 void* String_Alloc(unsigned long size);
 void String_Free(void* s);
+
+// Whether a path named by outside input (a script, a list, an archive, a
+// server) stays below the folder it is taken in: not empty, not absolute
+// (no leading separator, no drive letter), no ".." part, no zero byte.
+bool xIsRelativeBelow(const char* path, unsigned long length);

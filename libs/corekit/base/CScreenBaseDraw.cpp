@@ -61,6 +61,27 @@ bool ClipToScreen(const CRect& clip, const SVmode& mode, long& x, long& y, long&
         && screenpx::ClipSpan(y, height, std::max<long>(clip.top, 0), bottom);
 }
 
+// a1 + (a2 - a1) * (b - b1) / (b2 - b1), the coordinate at b on the line
+// through (a1, b1) and (a2, b2), the division truncating towards zero.
+// Exact for any values of long: the differences take 65 bits and their
+// product 128, so the magnitudes go through 128-bit unsigned arithmetic.
+// Cohen-Sutherland asks only for a b between b1 and b2, where the result
+// lies between a1 and a2.
+long Intercept(long a1, long a2, long b1, long b2, long b)
+{
+    using TWide = __int128;
+    using TUWide = unsigned __int128;
+    const TWide da = TWide { a2 } - a1;
+    const TWide db = TWide { b } - b1;
+    const TWide dd = TWide { b2 } - b1;
+    // Outside b1 .. b2 the line is held at its ends.
+    if (da == 0 || db == 0 || dd == 0 || (db < 0) != (dd < 0))
+        return a1;
+    auto magnitude = [](TWide v) { return static_cast<TUWide>(v < 0 ? -v : v); };
+    const TUWide q = std::min(magnitude(da) * magnitude(db) / magnitude(dd), magnitude(da));
+    return static_cast<long>(a1 + (da < 0 ? -static_cast<TWide>(q) : static_cast<TWide>(q)));
+}
+
 } // namespace
 
 // --- bitmaps ----------------------------------------------------------------------
@@ -273,16 +294,16 @@ long CScreenBase::ClipLine(long& x1, long& y1, long& x2, long& y2)
         long y = 0;
         if (code & kOutBelow) {
             y = m_clip.bottom;
-            x = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+            x = Intercept(x1, x2, y1, y2, y);
         } else if (code & kOutAbove) {
             y = m_clip.top;
-            x = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+            x = Intercept(x1, x2, y1, y2, y);
         } else if (code & kOutRight) {
             x = m_clip.right;
-            y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+            y = Intercept(y1, y2, x1, x2, x);
         } else {
             x = m_clip.left;
-            y = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+            y = Intercept(y1, y2, x1, x2, x);
         }
         if (first) {
             x1 = x;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
@@ -191,6 +194,55 @@ void CScreenBase::WriteTexel(uint8_t* dst, const uint8_t* texel, long bytesPerPi
         dst[i] = screenpx::Clamp(texel[i], a - 256);
 }
 
+namespace {
+
+// One span of texels into dst without shading, kBpp bytes a pixel: the
+// texture position steps in 16.16 fixed point, and positions outside the
+// texture read its nearest edge.
+template <int kBpp>
+void TextureSpan(uint8_t* dst, long count, int64_t u, int64_t v, int64_t du, int64_t dv, const CBitmap& tex)
+{
+    const long texRight = static_cast<long>(tex.width) - 1;
+    const long texBottom = static_cast<long>(tex.height) - 1;
+    const uint8_t* texels = tex.data;
+    const long texPitch = tex.pitch;
+    for (long i = 0; i < count; ++i, dst += kBpp, u += du, v += dv) {
+        const long tx = std::clamp<long>(static_cast<long>(u >> 16), 0, texRight);
+        const long ty = std::clamp<long>(static_cast<long>(v >> 16), 0, texBottom);
+        const uint8_t* texel = texels + ty * texPitch + tx * kBpp;
+        if constexpr (kBpp == 2) {
+            screenpx::Store16(dst, screenpx::Load16(texel));
+        } else {
+            for (int b = 0; b < kBpp; ++b)
+                dst[b] = texel[b];
+        }
+    }
+}
+
+using TTextureSpan = void (*)(uint8_t*, long, int64_t, int64_t, int64_t, int64_t, const CBitmap&);
+
+TTextureSpan TextureSpanFor(long bytesPerPixel)
+{
+    return bytesPerPixel == 1 ? TextureSpan<1> : bytesPerPixel == 2 ? TextureSpan<2> : TextureSpan<3>;
+}
+
+// Each target pixel of a w x h area into a 2 x 2 block of the work buffer.
+template <int kBpp>
+void DoubleIntoWork(const uint8_t* target, long pitch, uint8_t* work, long workPitch, long w, long h)
+{
+    for (long k = 0; k < h; ++k) {
+        const uint8_t* src = target + k * pitch;
+        uint8_t* row0 = work + 2 * k * workPitch;
+        for (long i = 0; i < w; ++i, src += kBpp, row0 += 2 * kBpp) {
+            for (int b = 0; b < kBpp; ++b)
+                row0[b] = row0[kBpp + b] = src[b];
+        }
+        std::memcpy(work + (2 * k + 1) * workPitch, work + 2 * k * workPitch, static_cast<size_t>(2 * w * kBpp));
+    }
+}
+
+} // namespace
+
 // The rows of the quad into target (rows of pitch bytes), limited to clip.
 // Unfiltered, table rows and columns are target pixels; filtered, the target
 // is the work buffer whose pixel (0, 0) lies at (originX, originY) in the
@@ -201,6 +253,8 @@ long CScreenBase::DrawQuadRows(
     const CBitmap& tex = *m_texture;
     const long texRight = static_cast<long>(tex.width) - 1;
     const long texBottom = static_cast<long>(tex.height) - 1;
+    const bool shaded = m_alphaMode == 1 && bytesPerPixel != 1 && m_alpha && m_alpha->data;
+    const TTextureSpan span = TextureSpanFor(bytesPerPixel);
     const long first = std::max<long>(m_firstLine, clip.top - originY);
     const long last = std::min<long>(m_lastLine, clip.bottom - originY);
     for (long row = first; row <= last; ++row) {
@@ -222,8 +276,11 @@ long CScreenBase::DrawQuadRows(
         rx = std::min(rx, clip.right - originX);
         const long y = row + originY;
         uint8_t* out = target + (y - (filtered ? clip.top : 0)) * pitch;
+        if (!shaded) {
+            span(out + (lx + originX - (filtered ? clip.left : 0)) * bytesPerPixel, rx - lx + 1, u, v, du, dv, tex);
+            continue;
+        }
         for (long x = lx; x <= rx; ++x, u += du, v += dv) {
-            // Texture positions outside the texture read its nearest edge.
             const long tx = std::clamp<long>(static_cast<long>(u >> 16), 0, texRight);
             const long ty = std::clamp<long>(static_cast<long>(v >> 16), 0, texBottom);
             const uint8_t* texel = tex.data + ty * tex.pitch + tx * bytesPerPixel;
@@ -304,18 +361,11 @@ long CScreenBase::DrawPolygonSoftware(
     const long sy = top / 2;
     const long sw = w2 / 2;
     const long sh = h2 / 2;
-    for (long k = 0; k < sh; ++k) {
-        const uint8_t* src = target + (sy + k) * pitch + sx * bytesPerPixel;
-        uint8_t* row0 = work + 2 * k * workPitch;
-        uint8_t* row1 = row0 + workPitch;
-        for (long i = 0; i < sw; ++i) {
-            const uint8_t* p = src + i * bytesPerPixel;
-            for (long d = 0; d < 2; ++d) {
-                std::memcpy(row0 + (2 * i + d) * bytesPerPixel, p, static_cast<size_t>(bytesPerPixel));
-                std::memcpy(row1 + (2 * i + d) * bytesPerPixel, p, static_cast<size_t>(bytesPerPixel));
-            }
-        }
-    }
+    const uint8_t* under = target + sy * pitch + sx * bytesPerPixel;
+    if (bytesPerPixel == 2)
+        DoubleIntoWork<2>(under, pitch, work, workPitch, sw, sh);
+    else
+        DoubleIntoWork<3>(under, pitch, work, workPitch, sw, sh);
     if (covered)
         covered->Set(sx, sy, sx + sw - 1, sy + sh - 1);
     const CRect workClip(left, top, right, bottom);
@@ -325,30 +375,115 @@ long CScreenBase::DrawPolygonSoftware(
     return 1;
 }
 
+namespace {
+
+// The 16-bit layout recorded by Set16Bit, as the filter reads it: each
+// channel's top five bits, and the channel packed again from 8 bits.
+struct TLayout16 {
+    int shift[3];
+    int bits[3];
+    int loss[3];
+};
+
+TLayout16 RecordedLayout()
+{
+    TLayout16 l {};
+    const int16_t shifts[3] = { glb->redShift, glb->greenShift, glb->blueShift };
+    const int16_t losses[3] = { glb->redLoss, glb->greenLoss, glb->blueLoss };
+    for (int c = 0; c < 3; ++c) {
+        l.shift[c] = shifts[c];
+        l.loss[c] = losses[c];
+        l.bits[c] = 8 - losses[c];
+    }
+    return l;
+}
+
+inline uint32_t Top5(uint32_t word, const TLayout16& l, int c)
+{
+    const uint32_t v = (word >> l.shift[c]) & ((1u << l.bits[c]) - 1);
+    return l.bits[c] >= 5 ? v >> (l.bits[c] - 5) : v << (5 - l.bits[c]);
+}
+
+// The mean of four pixels, as xNativeToRGB, the mean of each 8-bit channel
+// and xRGBToNative would make it: a channel's 8-bit value is its top five
+// bits times 8, so the mean of four is twice the sum of the five-bit values.
+inline uint16_t Mean16(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, const TLayout16& l)
+{
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t mean = 2 * (Top5(p0, l, c) + Top5(p1, l, c) + Top5(p2, l, c) + Top5(p3, l, c));
+        out |= (mean >> l.loss[c]) << l.shift[c];
+    }
+    return static_cast<uint16_t>(out);
+}
+
+// Output pixels [0, width) of one row from the work rows a and b; returns how
+// many it wrote (a multiple of 8), the caller does the rest.
+long FilterRow16Vector(uint8_t* out, const uint8_t* a, const uint8_t* b, long width, const TLayout16& l)
+{
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i shift[3], down[3], up[3], loss[3], mask[3];
+    for (int c = 0; c < 3; ++c) {
+        shift[c] = _mm_cvtsi32_si128(l.shift[c]);
+        down[c] = _mm_cvtsi32_si128(std::max(l.bits[c] - 5, 0));
+        up[c] = _mm_cvtsi32_si128(std::max(5 - l.bits[c], 0));
+        loss[c] = _mm_cvtsi32_si128(l.loss[c]);
+        mask[c] = _mm_set1_epi16(static_cast<short>((1 << l.bits[c]) - 1));
+    }
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; i + 8 <= width; i += 8) {
+        const __m128i a0 = load(a + 4 * i), a1 = load(a + 4 * i + 16);
+        const __m128i b0 = load(b + 4 * i), b1 = load(b + 4 * i + 16);
+        __m128i result = _mm_setzero_si128();
+        for (int c = 0; c < 3; ++c) {
+            auto top5 = [&](__m128i v) {
+                const __m128i channel = _mm_and_si128(_mm_srl_epi16(v, shift[c]), mask[c]);
+                return _mm_sll_epi16(_mm_srl_epi16(channel, down[c]), up[c]);
+            };
+            // Sums of the two rows, then of each horizontal pair.
+            const __m128i pairs0 = _mm_madd_epi16(_mm_add_epi16(top5(a0), top5(b0)), ones);
+            const __m128i pairs1 = _mm_madd_epi16(_mm_add_epi16(top5(a1), top5(b1)), ones);
+            const __m128i mean = _mm_slli_epi16(_mm_packs_epi32(pairs0, pairs1), 1);
+            result = _mm_or_si128(result, _mm_sll_epi16(_mm_srl_epi16(mean, loss[c]), shift[c]));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), result);
+    }
+#else
+    (void)out, (void)a, (void)b, (void)width, (void)l;
+#endif
+    return i;
+}
+
+} // namespace
+
 long CScreenBase::CopyFiltered(uint8_t* target, long targetPitch, long x, long y, long width, long height,
     const uint8_t* work, long workPitch, long bytesPerPixel)
 {
+    const TLayout16 layout = RecordedLayout();
     for (long k = 0; k < height; ++k) {
         uint8_t* out = target + (y + k) * targetPitch + x * bytesPerPixel;
         const uint8_t* a = work + 2 * k * workPitch;
         const uint8_t* b = a + workPitch;
-        for (long i = 0; i < width; ++i, out += bytesPerPixel) {
-            const long o = 2 * i * bytesPerPixel;
-            if (bytesPerPixel == 2) {
-                uint8_t c[4][3];
-                const uint8_t* p[4] = { a + o, a + o + 2, b + o, b + o + 2 };
-                for (int s = 0; s < 4; ++s)
-                    xNativeToRGB(screenpx::Load16(p[s]), &c[s][0], &c[s][1], &c[s][2]);
-                auto mean
-                    = [&c](int ch) { return static_cast<uint8_t>((c[0][ch] + c[1][ch] + c[2][ch] + c[3][ch]) >> 2); };
-                screenpx::Store16(out, xRGBToNative(mean(0), mean(1), mean(2)));
-            } else if (bytesPerPixel == 3) {
+        if (bytesPerPixel == 2) {
+            long i = FilterRow16Vector(out, a, b, width, layout);
+            for (; i < width; ++i) {
+                const long o = 4 * i;
+                screenpx::Store16(out + 2 * i,
+                    Mean16(screenpx::Load16(a + o), screenpx::Load16(a + o + 2), screenpx::Load16(b + o),
+                        screenpx::Load16(b + o + 2), layout));
+            }
+        } else if (bytesPerPixel == 3) {
+            for (long i = 0; i < 3 * width; i += 3, out += 3) {
+                const long o = 2 * i;
                 for (long ch = 0; ch < 3; ++ch)
                     out[ch] = static_cast<uint8_t>((a[o + ch] + a[o + 3 + ch] + b[o + ch] + b[o + 3 + ch]) >> 2);
-            } else {
-                // Indices have no mean; filtered drawing never targets 8 bits.
-                out[0] = a[o];
             }
+        } else {
+            // Indices have no mean; filtered drawing never targets 8 bits.
+            for (long i = 0; i < width; ++i)
+                out[i] = a[2 * i];
         }
     }
     return 1;

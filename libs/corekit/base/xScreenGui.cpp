@@ -1,10 +1,24 @@
 #include "corekit/base/xScreenGui.h"
 
-long xScreenValidateArea(CRect* /*area*/, long /*index*/)
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/win/SGlobals.h"
+
+long xScreenValidateArea(CRect* area, long index)
 {
+    // The windowed screen presents every shadow area, whoever covers it.
+    if (glb && glb->winCtrl)
+        glb->winCtrl->Validate(area, index);
     return 1;
 }
 
-void xScreenValidateAll() { }
+void xScreenValidateAll()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->Validate();
+}
 
-void xScreenRemapDefaults() { }
+void xScreenRemapDefaults()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->RemapDefaults();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The three places where a screen hands work to the window manager
-// (glb->winCtrl). Until a window manager exists in the process they do
-// nothing: a screen without windows has nothing to redraw.
+// (glb->winCtrl). Without a window manager in the process they do nothing:
+// a screen without windows has nothing to redraw.
 
 class CRect;
 

@@ -45,14 +45,10 @@ inline uint16_t From555(uint16_t c)
 }
 
 // Shrinks the span pos .. pos + size - 1 to low .. high; false when nothing
-// is left.
+// is left. Safe for any values of long.
 inline bool ClipSpan(long& pos, long& size, long low, long high)
 {
-    long end = pos + size - 1;
-    pos = std::max(pos, low);
-    end = std::min(end, high);
-    size = end - pos + 1;
-    return size > 0;
+    return xClipSpan(&pos, &size, low, high, nullptr);
 }
 
 // c (0..255) + offset (-256..256) clamped to 0..255, by clamp768 once

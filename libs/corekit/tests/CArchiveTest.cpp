@@ -265,6 +265,38 @@ TEST_F(CArchiveTest, RefusesNamesOutsideTheDestination)
     }
 }
 
+TEST_F(CArchiveTest, RefusesToWriteThroughLinks)
+{
+    fs::create_directories("outside");
+    WriteFile("outside/victim", Bytes(3, 9));
+    struct Case {
+        const char* name; // of the entry
+        const char* link; // made in the destination before the extraction
+        const char* to;
+    };
+    const Case cases[] = {
+        { "link/f.txt", "d/link", "../outside" },
+        { "LINK/sub/f.txt", "d/link", "../outside" }, // found regardless of case
+        { "g.txt", "d/g.txt.xtmp", "../outside/victim" },
+        { "h.txt", "d/h.txt", "../outside/victim" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("d");
+        fs::create_directories("d");
+        fs::create_symlink(c.to, c.link);
+        WriteFile("links.arc", Join({ Stored("ok", Bytes(4, 1)), Stored(c.name, Bytes(4, 2)) }));
+        CArchive archive;
+        EXPECT_EQ(archive.ExtractArchive("links.arc", "d", 0), 0);
+        EXPECT_NE(ErrorText().find("through the link"), std::string::npos) << ErrorText();
+        EXPECT_TRUE(fs::exists("d/ok"));
+        EXPECT_EQ(ReadFile("outside/victim"), Bytes(3, 9));
+        EXPECT_FALSE(fs::exists("outside/f.txt"));
+        EXPECT_FALSE(fs::exists("outside/sub"));
+        EXPECT_TRUE(fs::is_symlink(c.link));
+    }
+}
+
 TEST_F(CArchiveTest, RefusesDamagedHeadersBeforeAllocating)
 {
     Bytes text = TextOf(3000, 9);

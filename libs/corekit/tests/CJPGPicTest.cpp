@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PictureFiles.h"
@@ -13,7 +16,11 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
+#include "corekit/xCpuLevel.h"
 #include "corekit/xCrypt.h"
+
+// After <cstdio>: the libjpeg header needs FILE.
+#include <jpeglib.h>
 
 namespace {
 
@@ -47,25 +54,187 @@ private:
     std::unique_ptr<CJPGPic> m_jpeg;
 };
 
+constexpr ECpuLevel kLevels[] = { ECpuLevel::kBaseline, ECpuLevel::kAvx2 };
+
+// Restores the processor's own level when a test ends.
+struct TLevelCap {
+    explicit TLevelCap(ECpuLevel cap) { xCapCpuLevel(cap); }
+    ~TLevelCap() { xCapCpuLevel(ECpuLevel::kAvx2); }
+};
+
+std::string LevelName(ECpuLevel level)
+{
+    return level == ECpuLevel::kAvx2 ? "Avx2" : "Baseline";
+}
+
 // Every file made by cjpeg decodes to exactly what djpeg -dct int -nosmooth
-// makes of it.
-class CJPGPicCorpusTest : public CJPGPicTest, public ::testing::WithParamInterface<const char*> {};
+// makes of it, on every path the processor offers.
+class CJPGPicCorpusTest : public CJPGPicTest,
+                          public ::testing::WithParamInterface<std::tuple<const char*, ECpuLevel>> {};
 
 TEST_P(CJPGPicCorpusTest, MatchesTheReferenceDecoderBitForBit)
 {
-    const std::string name = GetParam();
+    const std::string name = std::get<0>(GetParam());
+    const TLevelCap cap(std::get<1>(GetParam()));
     ASSERT_EQ(jpeg().Load((kData + name + ".jpg").c_str(), &bitmap, nullptr), 1) << jpeg().GetError();
     EXPECT_EQ(bitmap.depth, 24);
     EXPECT_EQ(bitmap.pitch, static_cast<int32_t>((bitmap.width * 3 + 3) & ~3u));
     EXPECT_EQ(bitmap.redShift, 0);
     EXPECT_EQ(bitmap.blueShift, 16);
     EXPECT_TRUE(SamePixels(bitmap, ReadPnm(kData + name + ".ppm")));
+    // The bytes that pad each row to a multiple of 4 are zeros.
+    for (uint32_t y = 0; y < bitmap.height; ++y)
+        for (uint32_t x = 3 * bitmap.width; x < static_cast<uint32_t>(bitmap.pitch); ++x)
+            ASSERT_EQ(bitmap.data[y * bitmap.pitch + x], 0) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CJPGPicCorpusTest,
-    ::testing::Values("grey_17x13", "grey_100x8", "grey_9x40", "grey_restart_100x8", "c444_17x13", "c444_3x5",
-        "c444_restart_33x21", "c422_33x21", "c420_17x13", "c420_37x19", "c420_40x24", "c420_restart_40x24",
-        "c440_37x19", "c411_37x19"));
+    ::testing::Combine(::testing::Values("grey_17x13", "grey_100x8", "grey_9x40", "grey_restart_100x8", "c444_17x13",
+                           "c444_3x5", "c444_restart_33x21", "c422_33x21", "c420_17x13", "c420_37x19", "c420_40x24",
+                           "c420_restart_40x24", "c440_37x19", "c411_37x19"),
+        ::testing::ValuesIn(kLevels)),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, ECpuLevel>>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + LevelName(std::get<1>(info.param));
+    });
+
+// --- pictures made here, decoded here and by libjpeg-turbo ----------------------
+
+struct TMade {
+    const char* name;
+    int width, height;
+    int components; // 1 grey, 3 colour
+    int h, v; // luma sampling factors (chroma 1 x 1)
+    int quality; // 0: every quantisation value 220 (coefficients past the vector range)
+    int restart; // restart interval in MCUs
+};
+
+// A scene with flat areas, gradients, hard edges and noise.
+std::vector<uint8_t> Scene(const TMade& m, uint32_t seed)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(m.width) * m.height * m.components);
+    uint32_t noise = seed;
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int n = static_cast<int>((noise >> 16) & 63);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * m.width + x) * m.components];
+            const bool checker = ((x / 5) ^ (y / 3)) & 1;
+            for (int c = 0; c < m.components; ++c) {
+                int v = 0;
+                if (x < m.width / 3)
+                    v = checker ? 255 : 0;
+                else if (y < m.height / 2)
+                    v = (x * 7 + y * 3 + c * 80) & 255;
+                else
+                    v = (c * 90 + n * 4) & 255;
+                p[c] = static_cast<uint8_t>(v);
+            }
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> Encode(const TMade& m, const std::vector<uint8_t>& pixels)
+{
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(m.width);
+    c.image_height = static_cast<JDIMENSION>(m.height);
+    c.input_components = m.components;
+    c.in_color_space = m.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (m.quality > 0) {
+        jpeg_set_quality(&c, m.quality, TRUE);
+    } else {
+        unsigned int table[64];
+        for (unsigned int& q : table)
+            q = 220;
+        jpeg_add_quant_table(&c, 0, table, 100, TRUE);
+        jpeg_add_quant_table(&c, 1, table, 100, TRUE);
+    }
+    c.comp_info[0].h_samp_factor = m.h;
+    c.comp_info[0].v_samp_factor = m.v;
+    c.restart_interval = static_cast<unsigned int>(m.restart);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&pixels[static_cast<size_t>(c.next_scanline) * m.width * m.components]);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// What djpeg -dct int -nosmooth makes of the file, as red, green, blue.
+std::vector<uint8_t> DecodeWithLibjpeg(const std::vector<uint8_t>& bytes)
+{
+    jpeg_decompress_struct d {};
+    jpeg_error_mgr err {};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&d, TRUE);
+    d.dct_method = JDCT_ISLOW;
+    d.do_fancy_upsampling = FALSE;
+    d.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d);
+    std::vector<uint8_t> rgb(static_cast<size_t>(d.output_width) * d.output_height * 3);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW row = &rgb[static_cast<size_t>(d.output_scanline) * d.output_width * 3];
+        jpeg_read_scanlines(&d, &row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return rgb;
+}
+
+class CJPGPicMadeTest : public CJPGPicTest, public ::testing::WithParamInterface<ECpuLevel> {};
+
+TEST_P(CJPGPicMadeTest, MatchesLibjpegTurboOnMadePictures)
+{
+    const TLevelCap cap(GetParam());
+    // clang-format off
+    const TMade made[] = {
+        {"tiny colour",        1,   1, 3, 2, 2, 75, 0},
+        {"grey",             131,  45, 1, 1, 1, 90, 0},
+        {"grey restarts",     67,  35, 1, 1, 1, 75, 3},
+        {"4:4:4",             97,  61, 3, 1, 1, 95, 0},
+        {"4:2:2",            130,  33, 3, 2, 1, 75, 0},
+        {"4:2:0",            259, 131, 3, 2, 2, 75, 0},
+        {"4:2:0 q100",       200,  77, 3, 2, 2, 100, 0},
+        {"4:2:0 restarts",   123,  51, 3, 2, 2, 85, 2},
+        {"4:4:0",             61,  94, 3, 1, 2, 75, 0},
+        {"4:1:1",            157,  29, 3, 4, 1, 60, 0},
+        {"coarse tables",    150,  70, 3, 2, 2, 0, 0},
+        {"coarse tables grey", 90, 40, 1, 1, 1, 0, 0},
+    };
+    // clang-format on
+    for (const TMade& m : made) {
+        const std::vector<uint8_t> bytes = Encode(m, Scene(m, 7));
+        const std::vector<uint8_t> want = DecodeWithLibjpeg(bytes);
+        ASSERT_EQ(LoadBytes(bytes), 1) << m.name << ": " << jpeg().GetError();
+        ASSERT_EQ(bitmap.width, static_cast<uint32_t>(m.width)) << m.name;
+        ASSERT_EQ(bitmap.height, static_cast<uint32_t>(m.height)) << m.name;
+        for (int y = 0; y < m.height; ++y) {
+            for (int x = 0; x < m.width; ++x) {
+                const uint8_t* got = bitmap.data + y * bitmap.pitch + 3 * x;
+                const uint8_t* rgb = &want[(static_cast<size_t>(y) * m.width + x) * 3];
+                ASSERT_TRUE(got[0] == rgb[2] && got[1] == rgb[1] && got[2] == rgb[0])
+                    << m.name << ": pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CJPGPicMadeTest, ::testing::ValuesIn(kLevels),
+    [](const ::testing::TestParamInfo<ECpuLevel>& info) { return LevelName(info.param); });
 
 TEST_F(CJPGPicTest, RestartMarkersDecodeLikeOneStream)
 {

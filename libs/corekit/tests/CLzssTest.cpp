@@ -426,8 +426,8 @@ TEST_F(CLzssTest, FileFormsWriteTheSameStreamAsTheMemoryForms)
         else
             EXPECT_EQ(packed, Pack(lzss, input));
 
-        ASSERT_EQ(lzss.Expand("OUT\\Deeper\\packed.lz", "back.dat"), 1);
-        EXPECT_EQ(ReadTestFile("back.dat"), input);
+        ASSERT_EQ(lzss.Expand("OUT\\Deeper\\packed.lz", "back/again/back.dat"), 1);
+        EXPECT_EQ(ReadTestFile("back/again/back.dat"), input);
     }
 }
 

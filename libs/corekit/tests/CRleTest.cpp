@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,4 +158,97 @@ TEST_F(CRleTest, FixedPointValues)
     EXPECT_EQ(rle.UnpackDoubles(back, packed, oddLength, 4), 1);
     EXPECT_EQ(back[0], 65535.0); // -2 as 17 bits: 0x1FFFE
     EXPECT_EQ(back[3], 70000.25 - 65536.0 - 0.25);
+}
+
+TEST_F(CRleTest, RandomSequencesOfNarrowFieldsRoundTrip)
+{
+    // Narrow fields put several tokens into one byte; the last ones share
+    // the final byte with the padding.
+    std::mt19937 rng(11);
+    CRle rle;
+    for (int width = 1; width <= 8; ++width) {
+        rle.Init(width, 0);
+        for (int trial = 0; trial < 400; ++trial) {
+            const int count = 1 + static_cast<int>(rng() % 40);
+            std::vector<uint32_t> values;
+            while (static_cast<int>(values.size()) < count) {
+                const uint32_t v = rng() & ((1u << width) - 1);
+                const int repeat = 1 + static_cast<int>(rng() % 3 == 0 ? rng() % 20 : 0);
+                for (int i = 0; i < repeat && static_cast<int>(values.size()) < count; ++i)
+                    values.push_back(v);
+            }
+            SCOPED_TRACE(::testing::Message() << "width " << width << " trial " << trial);
+            Bytes fields = PackFields(values, width);
+            Bytes packed(values.size() * static_cast<size_t>(width + 1) / 8 + 2);
+            const long length = rle.Pack(fields.data(), packed.data(), count);
+            Bytes out(fields.size() + 8);
+            ASSERT_EQ(rle.Unpack(packed.data(), out.data(), length, static_cast<long>(out.size())),
+                static_cast<long>(fields.size()));
+            out.resize(fields.size());
+            ASSERT_EQ(out, fields);
+
+            std::vector<double> doubles(values.begin(), values.end());
+            std::vector<char> packedDoubles(packed.size());
+            const long doubleLength = rle.PackDoubles(doubles.data(), packedDoubles.data(), count);
+            std::vector<double> back(doubles.size(), -1);
+            ASSERT_EQ(rle.UnpackDoubles(back.data(), packedDoubles.data(), doubleLength, count), 1);
+            ASSERT_EQ(back, doubles);
+        }
+    }
+}
+
+TEST_F(CRleTest, PaddingThatCouldHoldATokenStartsWithAOneBit)
+{
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<uint32_t> values;
+        Bytes packed;
+    };
+    const Case cases[] = {
+        // 0 1 | pad 6 bits: 1 then zeros (a run token with k = 0 fits)
+        { "one-bit field", 1, { 1 }, { 0x60 } },
+        // 0 11 | pad 5 bits: 1 then zeros (a run token does not fit)
+        { "two-bit field", 2, { 3 }, { 0x70 } },
+        // 0 0 | 0 1 | 0 0 | pad 2 bits: one bit then zero
+        { "three one-bit fields", 1, { 0, 1, 0 }, { 0x12 } },
+        // 0 101 | pad 4: exactly one zero token would fit
+        { "three-bit field", 3, { 5 }, { 0x58 } },
+        // 0 1010 | pad 3: too short for a token, zeros as before
+        { "four-bit field", 4, { 10 }, { 0x50 } },
+        // two tokens, 7 bits each, fill 14 bits | pad 2: zeros
+        { "six-bit fields", 6, { 1, 2 }, { 0x02, 0x08 } },
+    };
+    CRle rle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rle.Init(c.width, 0);
+        Bytes fields = PackFields(c.values, c.width);
+        Bytes packed(8, 0xAA);
+        const long length = rle.Pack(fields.data(), packed.data(), static_cast<long>(c.values.size()));
+        packed.resize(static_cast<size_t>(length));
+        EXPECT_EQ(packed, c.packed);
+        Bytes out(8);
+        EXPECT_EQ(rle.Unpack(packed.data(), out.data(), length, 8), static_cast<long>(fields.size()));
+        out.resize(fields.size());
+        EXPECT_EQ(out, fields);
+    }
+}
+
+TEST_F(CRleTest, UnpackDoublesStopsAtTheCountItIsGiven)
+{
+    CRle rle;
+    rle.Init(8, 2);
+    const double values[] = { 1.25, 3.5, 3.5, 3.5, 200.75, 0.0, 7.0, 7.0, 9.5, 1.0 };
+    char packed[64] = {};
+    const long length = rle.PackDoubles(values, packed, 10);
+    ASSERT_GT(length, 0);
+    for (long count : { 1L, 3L, 4L, 9L, 10L }) {
+        SCOPED_TRACE(count);
+        std::vector<double> back(static_cast<size_t>(count) + 1, -1.0);
+        EXPECT_EQ(rle.UnpackDoubles(back.data(), packed, length, count), 1);
+        EXPECT_EQ(std::vector<double>(back.begin(), back.begin() + count),
+            std::vector<double>(values, values + count));
+        EXPECT_EQ(back[static_cast<size_t>(count)], -1.0); // nothing written beyond the count
+    }
 }

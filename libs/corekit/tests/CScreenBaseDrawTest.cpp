@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "ScreenTestSupport.h"
@@ -123,8 +124,13 @@ TEST_F(CScreenBaseDrawTest, FillsAndClipGolden)
 
 // --- lines ------------------------------------------------------------------------
 
+// End points anywhere in the range of long among the cases: the part inside
+// the clip is found as for near ones, and nothing overflows on the way.
 TEST_F(CScreenBaseDrawTest, ClipLineCases)
 {
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    constexpr long kFar = 1L << 40;
     struct Case {
         long x1, y1, x2, y2;
         long result;
@@ -138,6 +144,13 @@ TEST_F(CScreenBaseDrawTest, ClipLineCases)
         { -10, 0, 20, 10, 1, 0, 3, 10, 6 }, // both ends cut
         { 5, 20, 5, -20, 1, 5, 10, 5, 0 }, // vertical through
         { 20, 20, 30, 30, 0, 0, 0, 0, 0 }, // below and right
+        { kMin, 5, kMax, 5, 1, 0, 5, 10, 5 }, // horizontal through, from the ends of long
+        { 5, kMax, 5, kMin, 1, 5, 10, 5, 0 }, // vertical through
+        { -kFar, -kFar, kFar, kFar, 1, 0, 0, 10, 10 }, // diagonal through
+        { kMin, kMin, kMax, kMax, 1, 0, 0, 10, 10 },
+        { kMax, kMin, kMin, kMax, 0, 0, 0, 0, 0 }, // x + y = -1 passes just outside
+        { kMax, kMax, kMax - 1, kMax, 0, 0, 0, 0, 0 }, // wholly below and right
+        { kMin, 3, 4, 3, 1, 0, 3, 4, 3 }, // from far left to inside
     };
     CMemScreen& s = MakeScreen(64, 64, 24);
     s.SetClip(0, 0, 10, 10);
@@ -145,15 +158,55 @@ TEST_F(CScreenBaseDrawTest, ClipLineCases)
         long x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
         ASSERT_EQ(s.ClipLine(x1, y1, x2, y2), c.result) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
         if (c.result) {
-            EXPECT_EQ(x1, c.ex1);
-            EXPECT_EQ(y1, c.ey1);
-            EXPECT_EQ(x2, c.ex2);
-            EXPECT_EQ(y2, c.ey2);
+            EXPECT_EQ(x1, c.ex1) << c.x1 << "," << c.y1;
+            EXPECT_EQ(y1, c.ey1) << c.x1 << "," << c.y1;
+            EXPECT_EQ(x2, c.ex2) << c.x1 << "," << c.y1;
+            EXPECT_EQ(y2, c.ey2) << c.x1 << "," << c.y1;
         }
     }
     EXPECT_EQ(s.CompOutCode(5, 11), kOutBelow);
     EXPECT_EQ(s.CompOutCode(-1, -1), kOutAbove | kOutLeft);
     EXPECT_EQ(s.CompOutCode(11, 5), kOutRight);
+}
+
+TEST_F(CScreenBaseDrawTest, LineFromTheEndsOfLong)
+{
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    CMemScreen& s = MakeScreen(64, 64, 24);
+    s.SetClip(0, 0, 10, 10);
+    s.DrawLine(kMin, 7, kMax, 7, TRGBA(255, 255, 255));
+    for (long x = 0; x < 12; ++x)
+        EXPECT_EQ(Pixel(x, 7).r, x <= 10 ? 255 : 0) << x;
+}
+
+TEST_F(CScreenBaseDrawTest, FillsAndBitmapsAtTheLimitsOfLong)
+{
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    CMemScreen& s = MakeScreen(16, 16, 24);
+    EXPECT_EQ(s.FillRect(kMax - 1, kMax - 1, kMax, kMax, TRGBA(255, 0, 0)), 1);
+    EXPECT_EQ(s.FillRect(kMin, kMin, kMax, kMax, TRGBA(255, 0, 0)), 1);
+    EXPECT_EQ(s.FillRectAlpha(kMax, 0, kMax, 4, 50), 1);
+    for (long y = 0; y < 16; ++y)
+        for (long x = 0; x < 16; ++x)
+            ASSERT_EQ(Pixel(x, y), TRGBA(0, 0, 0)) << x << "," << y;
+    // From far left and far above, ending inside: columns and rows 0 to 3.
+    EXPECT_EQ(s.FillRect(kMin + 5, kMin + 5, kMax, kMax, TRGBA(0, 255, 0)), 1);
+    EXPECT_EQ(Pixel(0, 0), TRGBA(0, 255, 0));
+    EXPECT_EQ(Pixel(3, 3), TRGBA(0, 255, 0));
+    EXPECT_EQ(Pixel(4, 3), TRGBA(0, 0, 0));
+    EXPECT_EQ(Pixel(3, 4), TRGBA(0, 0, 0));
+
+    auto pic = MakeBitmap(4, 4, TRGBA(9, 9, 9));
+    s.SetPersistentMode(1);
+    for (long at : { kMin, kMax - 1 }) {
+        EXPECT_EQ(s.DrawBitmapScreenGui(pic.get(), 0, 0, at, at, -1, -1, 0, 0), 1);
+        EXPECT_EQ(s.DrawBitmapPersistent(pic.get(), 0, 0, at, at, -1, -1, 0, 0), 1);
+        EXPECT_EQ(s.DrawBitmapScreenGui(pic.get(), at, at, 0, 0, kMax, kMax, 0, 0), 1);
+    }
+    EXPECT_EQ(s.m_persistentCount[0], 0);
+    EXPECT_EQ(Pixel(8, 8), TRGBA(0, 0, 0));
 }
 
 TEST_F(CScreenBaseDrawTest, LinesCoverMajorPlusOnePixelsFromEndToEnd)

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ScreenTestSupport.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/xShade.h"
 
 namespace {
 
@@ -221,6 +224,59 @@ TEST_F(CScreenBasePolyTest, AlphaOnSixteenBits)
     EXPECT_EQ(Pixel(2, 1), TRGBA(248, 160, 96));
     EXPECT_EQ(Pixel(7, 1), TRGBA(128, 40, 0)) << "31 - 128 / 8 = 15 levels off";
     EXPECT_EQ(Pixel(12, 1), TRGBA(0, 0, 0));
+}
+
+// The 2x2 mean at 16 bits, for several layouts and every row length up to a
+// few vector blocks, against the rule: each pixel's channels as 8-bit values
+// (xNativeToRGB), their mean, packed again (xRGBToNative).
+TEST_F(CScreenBasePolyTest, FilteredMeanAtSixteenBits)
+{
+    struct Layout {
+        long redShift, redLoss, greenShift, greenLoss, blueShift, blueLoss;
+    };
+    const Layout layouts[] = {
+        { 10, 3, 5, 3, 0, 3 }, // 5-5-5
+        { 11, 3, 5, 2, 0, 3 }, // 5-6-5
+        { 0, 3, 5, 2, 11, 3 }, // 5-6-5, blue on top
+        { 8, 4, 4, 4, 0, 4 }, // 4-4-4
+        { 10, 2, 5, 3, 0, 3 }, // 6-5-5
+    };
+    CMemScreen& s = MakeScreen(8, 8, 16);
+    std::mt19937 rng(7);
+    for (const Layout& l : layouts) {
+        ASSERT_EQ(Set16Bit(l.redShift, l.redLoss, l.greenShift, l.greenLoss, l.blueShift, l.blueLoss), 1);
+        for (long width = 1; width <= 40; ++width) {
+            const long workPitch = 4 * width + 6;
+            std::vector<uint8_t> work(static_cast<size_t>(workPitch) * 4);
+            for (uint8_t& b : work)
+                b = static_cast<uint8_t>(rng());
+            const long pitch = 2 * width + 4;
+            std::vector<uint8_t> target(static_cast<size_t>(pitch) * 3, 0xEE);
+            ASSERT_EQ(s.CopyFiltered(target.data(), pitch, 1, 1, width, 2, work.data(), workPitch, 2), 1);
+            for (long k = 0; k < 3; ++k) {
+                for (long i = 0; i < pitch / 2; ++i) {
+                    const uint16_t got
+                        = static_cast<uint16_t>(target[k * pitch + 2 * i] | target[k * pitch + 2 * i + 1] << 8);
+                    if (k == 0 || i == 0 || i > width) {
+                        ASSERT_EQ(got, 0xEEEE) << "outside the box: " << i << "," << k;
+                        continue;
+                    }
+                    uint8_t c[4][3];
+                    const uint8_t* a = work.data() + 2 * (k - 1) * workPitch + 4 * (i - 1);
+                    const uint8_t* words[4] = { a, a + 2, a + workPitch, a + workPitch + 2 };
+                    for (int n = 0; n < 4; ++n)
+                        xNativeToRGB(
+                            static_cast<uint16_t>(words[n][0] | words[n][1] << 8), &c[n][0], &c[n][1], &c[n][2]);
+                    auto mean = [&c](int ch) {
+                        return static_cast<uint8_t>((c[0][ch] + c[1][ch] + c[2][ch] + c[3][ch]) >> 2);
+                    };
+                    ASSERT_EQ(got, xRGBToNative(mean(0), mean(1), mean(2)))
+                        << "layout " << l.redShift << "/" << l.greenShift << "/" << l.blueShift << ", width " << width
+                        << ", pixel " << i << "," << k;
+                }
+            }
+        }
+    }
 }
 
 // --- golden pictures --------------------------------------------------------------

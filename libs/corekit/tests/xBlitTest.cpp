@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -363,8 +364,12 @@ TEST_F(xBlitTest, EveryPairAgainstTheModel)
     }
 }
 
+// Positions and sizes anywhere in the range of long among the cases: what
+// lies inside is found exactly, and nothing overflows on the way.
 TEST_F(xBlitTest, ClipStepTable)
 {
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
     struct ClipCase {
         const char* name;
         long sx, sy, w, h;
@@ -387,6 +392,15 @@ TEST_F(xBlitTest, ClipStepTable)
         {"destination just past", 0, 0, 10, 10, {0, 0, 99, 99}, 100, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
         {"zero width",           0, 0, 0, 10, {0, 0, 99, 99}, 0, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
         {"empty bounds",         0, 0, 5, 5, {0, 0, -1, -1}, 0, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"source far right, huge size", kMax, 0, kMax, 5, {0, 0, 99, 99}, 0, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"source far left, huge size", kMin, 0, kMax, 5, {0, 0, 99, 99}, 0, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"source from far left into view", kMin + 5, 0, kMax, 5, {0, 0, 99, 99}, kMin + 10, 0, {0, 0, 99, 99}, 1, 0, 0, 4, 5, 5, 0},
+        {"destination far left",  0, 0, 10, 10, {0, 0, 99, 99}, kMin, kMin, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"destination far right", 0, 0, 10, 10, {0, 0, 99, 99}, kMax, kMax, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"source cut moves destination past the end", -5, 0, 10, 10, {0, 0, 99, 99}, kMax - 2, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"huge sizes from the origin", 0, 0, kMax, kMax, {0, 0, 99, 99}, 0, 0, {0, 0, 99, 99}, 1, 0, 0, 100, 100, 0, 0},
+        {"negative size",         0, 0, kMin, 5, {0, 0, 99, 99}, 0, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
+        {"destination cut from far left", 0, 0, kMax, 10, {0, 0, 99, 99}, kMin + 1, 0, {0, 0, 99, 99}, 0, 0, 0, 0, 0, 0, 0},
     };
     // clang-format on
     for (const ClipCase& c : cases) {
@@ -401,6 +415,22 @@ TEST_F(xBlitTest, ClipStepTable)
             EXPECT_EQ(dy, c.ody) << c.name;
         }
     }
+}
+
+// A bitmap drawn at the far ends of long draws nothing and changes nothing.
+TEST_F(xBlitTest, BltAtTheLimitsOfLongDrawsNothing)
+{
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    CBitmap src, dst;
+    ASSERT_EQ(src.CreateRGB(4, 4, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    ASSERT_EQ(dst.CreateRGB(4, 4, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+    std::memset(src.data, 0x55, static_cast<size_t>(src.pitch) * 4);
+    for (long at : { kMin, kMin + 1, kMax - 1, kMax })
+        EXPECT_EQ(dst.Blt(&src, 0, 0, at, at, -1, -1, 0, 0, 0), 1);
+    EXPECT_EQ(dst.Blt(&src, kMax, kMax, 0, 0, kMax, kMax, 0, 0, 0), 1);
+    for (long i = 0; i < dst.pitch * 4; ++i)
+        ASSERT_EQ(dst.data[i], 0) << i;
 }
 
 TEST_F(xBlitTest, DitherCarryOfAConstantRow)

@@ -60,6 +60,32 @@ TEST_F(xMemoryTest, RefusedPointers)
         ErrorText(), "xFreeMem: invalid memory pointer (no XCAL or XFAL header)\nFreed in file second.cpp at line 2");
 }
 
+TEST_F(xMemoryTest, TagsPlantedInsideALiveBlockDoNotMakeABlock)
+{
+    // Bytes in front of a pointer that look like a header: only the record of
+    // live blocks tells that the pointer is none.
+    struct Case {
+        const char* tag;
+        size_t at;
+    };
+    const Case cases[] = { { "XFAL", 12 }, { "XCAL", 28 }, { "XFAL", 60 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        char* p = static_cast<char*>(xAllocMem(96, __FILE__, __LINE__));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0, 96);
+        std::memcpy(p + c.at, c.tag, 4);
+        glb->error.Clear();
+        EXPECT_EQ(xIsAllocMemBlock(p + c.at + 4), 0);
+        EXPECT_EQ(xFreeMem(p + c.at + 4, "planted.cpp", 7), 0);
+        EXPECT_NE(ErrorText().find("no XCAL or XFAL header"), std::string::npos) << ErrorText();
+        // The block is untouched and still the caller's.
+        EXPECT_EQ(std::memcmp(p + c.at, c.tag, 4), 0);
+        EXPECT_EQ(xIsAllocMemBlock(p), 1);
+        EXPECT_EQ(xFreeMem(p, __FILE__, __LINE__), 1);
+    }
+}
+
 TEST_F(xMemoryTest, FreeMemFuncIsQuietAboutNull)
 {
     glb->error.Clear();

@@ -46,6 +46,47 @@ std::vector<uint8_t> ExpectedTable(const CPalette& p)
     return t;
 }
 
+// CRC-32 as the cache's trailer uses it: MSB first, polynomial 0x04C11DB7,
+// start 0xFFFFFFFF, final complement.
+uint32_t Crc(const std::vector<uint8_t>& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= static_cast<uint32_t>(b) << 24;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return ~crc;
+}
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+}
+
+// The cache file of a table: the table, "XP15", the palette's sum and the
+// table's sum.
+std::vector<uint8_t> CacheFile(const std::vector<uint8_t>& table, const CPalette& p, uint32_t tableSum)
+{
+    std::vector<uint8_t> colours = { p.firstIndex, p.lastIndex };
+    for (const auto& e : p.entries) {
+        colours.push_back(e.r);
+        colours.push_back(e.g);
+        colours.push_back(e.b);
+    }
+    std::vector<uint8_t> file = table;
+    file.insert(file.end(), { 'X', 'P', '1', '5' });
+    PutBe32(file, Crc(colours));
+    PutBe32(file, tableSum);
+    return file;
+}
+
+std::vector<uint8_t> CacheFile(const std::vector<uint8_t>& table, const CPalette& p)
+{
+    return CacheFile(table, p, Crc(table));
+}
+
 std::vector<uint8_t> Table()
 {
     return std::vector<uint8_t>(glb->paletteLookup15, glb->paletteLookup15 + 32768);
@@ -73,7 +114,7 @@ TEST_F(xPalLookup15Test, BuildsAndWritesTheCacheFile)
     const std::vector<uint8_t> expected = ExpectedTable(p);
     ASSERT_EQ(xPaletteLookup15(&p), 1);
     EXPECT_EQ(Table(), expected);
-    EXPECT_EQ(ReadTestFile("colours.pal.tab"), expected);
+    EXPECT_EQ(ReadTestFile("colours.pal.tab"), CacheFile(expected, p));
     EXPECT_EQ(glb->error.GetErrCode(), 0); // the missing cache left no error behind
 }
 
@@ -81,13 +122,14 @@ TEST_F(xPalLookup15Test, ACacheThatChecksOutIsUsedAsStored)
 {
     CPalette p;
     Colourful(p);
-    std::vector<uint8_t> cache = ExpectedTable(p);
-    // Entry 1 is not among the entries searched again; a different index
-    // there shows that the file was read and not rebuilt.
-    cache[1] = cache[1] == 5 ? 6 : 5;
+    std::vector<uint8_t> table = ExpectedTable(p);
+    // A different index whose sums match shows that the file was read and
+    // not rebuilt.
+    table[1] = table[1] == 5 ? 6 : 5;
+    const std::vector<uint8_t> cache = CacheFile(table, p);
     WriteTestFile("colours.pal.tab", cache);
     ASSERT_EQ(xPaletteLookup15(&p), 1);
-    EXPECT_EQ(Table(), cache);
+    EXPECT_EQ(Table(), table);
     EXPECT_EQ(ReadTestFile("colours.pal.tab"), cache);
 }
 
@@ -96,26 +138,37 @@ TEST_F(xPalLookup15Test, BadCachesAreRebuilt)
     CPalette p;
     Colourful(p);
     const std::vector<uint8_t> expected = ExpectedTable(p);
+    const std::vector<uint8_t> good = CacheFile(expected, p);
     CPalette grey;
-    std::vector<uint8_t> otherPalette = ExpectedTable(grey);
+    std::vector<uint8_t> otherPalette = CacheFile(ExpectedTable(grey), grey);
     std::vector<uint8_t> outOfRange = expected;
     outOfRange[3] = 255; // last index is 250
-    std::vector<uint8_t> longer = expected;
+    std::vector<uint8_t> changedEntry = good;
+    changedEntry[1] = changedEntry[1] == 5 ? 6 : 5;
+    std::vector<uint8_t> wrongTag = good;
+    wrongTag[32768] = 'Y';
+    std::vector<uint8_t> longer = good;
     longer.push_back(0);
-    std::vector<uint8_t> garbage(32768);
+    std::vector<uint8_t> garbage(32768 + 12);
     std::mt19937 rng(3);
     for (auto& b : garbage)
         b = static_cast<uint8_t>(1 + rng() % 250);
+    std::vector<uint8_t> oldChanged = expected; // a bare table, as caches once were
+    oldChanged[1] = oldChanged[1] == 5 ? 6 : 5;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
         { "empty", {} },
-        { "short", std::vector<uint8_t>(expected.begin(), expected.begin() + 100) },
+        { "short", std::vector<uint8_t>(good.begin(), good.begin() + 100) },
+        { "without its sums", std::vector<uint8_t>(good.begin(), good.begin() + 32768) },
+        { "bare table with one entry changed", oldChanged },
         { "one byte long", longer },
         { "another palette", otherPalette },
-        { "index out of range", outOfRange },
+        { "one entry changed", changedEntry },
+        { "wrong tag", wrongTag },
+        { "index out of range with matching sums", CacheFile(outOfRange, p) },
         { "garbage", garbage },
     };
     for (const Case& c : cases) {
@@ -123,7 +176,7 @@ TEST_F(xPalLookup15Test, BadCachesAreRebuilt)
         WriteTestFile("colours.pal.tab", c.bytes);
         EXPECT_EQ(xPaletteLookup15(&p), 1) << c.name;
         EXPECT_EQ(Table(), expected) << c.name;
-        EXPECT_EQ(ReadTestFile("colours.pal.tab"), expected) << c.name;
+        EXPECT_EQ(ReadTestFile("colours.pal.tab"), good) << c.name;
         EXPECT_EQ(glb->error.GetErrCode(), 0) << c.name;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/TestUnprivileged.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/win/xShell.h"
@@ -342,13 +343,18 @@ TEST_F(xShortCutTest, ForeignEntriesAreReadAsTheyAre)
 
 TEST_F(xShortCutTest, SaveFailureIsReported)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     fs::create_directory("locked");
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(xCreteOrUpdate_ShortCut("locked/a.lnk", "/opt", "casino", eShortCutCreate), eShortReturnFailed);
-    EXPECT_EQ(ErrorText().rfind("Can't do Save in class IPersistFile On Shortcut locked/a.lnk Error(", 0), 0u)
-        << ErrorText();
+    ASSERT_TRUE(xGiveToUnprivileged("locked"));
+    const std::string failure = xRunUnprivileged([this]() -> std::string {
+        if (xCreteOrUpdate_ShortCut("locked/a.lnk", "/opt", "casino", eShortCutCreate) != eShortReturnFailed)
+            return "the link was reported as saved";
+        if (ErrorText().rfind("Can't do Save in class IPersistFile On Shortcut locked/a.lnk Error(", 0) != 0)
+            return "error text: " + ErrorText();
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(fs::exists("locked/a.desktop"));
     fs::permissions("locked", fs::perms::owner_all);
 }
 

@@ -13,6 +13,7 @@
 #include "corekit/CLList.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/TestUnprivileged.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xSystem.h"
 
@@ -49,7 +50,6 @@ class xSystemTest : public CGlobalsTest {
 protected:
     long ErrorCode() { return glb->error.GetErrCode(); }
     std::string ErrorText() { return glb->error.GetError(nullptr); }
-    bool RunningAsRoot() { return ::geteuid() == 0; }
 };
 
 TEST_F(xSystemTest, FileAndFolderTests)
@@ -167,14 +167,58 @@ TEST_F(xSystemTest, CreateDirsForFile)
     EXPECT_EQ(fs::current_path().string(), before);
 }
 
+TEST_F(xSystemTest, CreateDirsNeverClimbsOutOfTheWorkingFolder)
+{
+    fs::create_directories("outer/inner");
+    fs::current_path("outer/inner");
+    struct Case {
+        const char* path;
+        long result;
+        const char* made; // below the working folder, or the error text
+    };
+    const Case cases[] = {
+        { "..\\..\\x\\f.txt", 1, "x" }, // leading dots are ignored
+        { "./../../y/z/f.txt", 1, "y/z" },
+        { "a\\..\\..\\w\\f.txt", 0,
+            "xCreateDirsForFile: Folder a\\..\\..\\w climbs out of the working folder" },
+        { "b/c/../../../v/f.txt", 0, "xCreateDirsForFile: Folder b/c/../../../v climbs out of the working folder" },
+        { "d/./e/f.txt", 1, "d/e" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(xCreateDirsForFile(c.path), c.result) << c.path;
+        if (c.result)
+            EXPECT_TRUE(fs::is_directory(c.made)) << c.path;
+        else
+            EXPECT_EQ(ErrorText(), c.made);
+    }
+    // Nothing appeared above the working folder, and a refused path made
+    // none of its levels.
+    EXPECT_FALSE(fs::exists("a"));
+    EXPECT_FALSE(fs::exists("b"));
+    for (const char* name : { "x", "y", "w", "v" }) {
+        EXPECT_FALSE(fs::exists(ScratchDir() + "/" + name)) << name;
+        EXPECT_FALSE(fs::exists(ScratchDir() + "/outer/" + name)) << name;
+    }
+    const std::string absolute = ScratchDir() + "/outer/inner/p/../../../q/f.txt";
+    EXPECT_EQ(xCreateDirsForFile(absolute.c_str()), 0);
+    EXPECT_FALSE(fs::exists(ScratchDir() + "/outer/inner/p"));
+    EXPECT_FALSE(fs::exists(ScratchDir() + "/q"));
+    fs::current_path(ScratchDir());
+}
+
 TEST_F(xSystemTest, CreateDirsReportsAFolderThatCannotBeEntered)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions do not bind root";
     fs::create_directory("closed");
     ::chmod("closed", 0600);
-    EXPECT_EQ(xCreateDirsForFile("closed/f.txt"), 0);
-    EXPECT_EQ(ErrorText(), "Unable to change dir closed.");
+    ASSERT_TRUE(xGiveToUnprivileged("closed"));
+    const std::string failure = xRunUnprivileged([this]() -> std::string {
+        if (xCreateDirsForFile("closed/f.txt") != 0)
+            return "the folder that cannot be entered was accepted";
+        if (ErrorText() != "Unable to change dir closed.")
+            return "error text: " + ErrorText();
+        return {};
+    });
+    EXPECT_EQ(failure, "");
     ::chmod("closed", 0700);
 }
 

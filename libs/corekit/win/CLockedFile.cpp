@@ -100,3 +100,13 @@ long CLockedFile::GetSize(uint64_t* size)
         *size = static_cast<uint64_t>(st.st_size);
     return 1;
 }
+
+long CLockedFile::SetSize(uint64_t size)
+{
+    if (m_fd < 0)
+        return 0;
+    while (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+        if (errno != EINTR)
+            return 0;
+    return 1;
+}

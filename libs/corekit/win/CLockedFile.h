@@ -29,6 +29,8 @@ public:
     // Writes length bytes at offset; `done` gets the count. 0 on a failed write.
     long WriteAt(uint64_t offset, const void* data, uint32_t length, uint32_t* done);
     long GetSize(uint64_t* size);
+    // Cuts the file to size bytes (or extends it with zero bytes); 0 on failure.
+    long SetSize(uint64_t size);
 
 private:
     int m_fd = -1;

@@ -11,6 +11,10 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CPicTypeList.h"
 #include "corekit/base/CScreenBaseList.h"
+#include "corekit/gui/CButton.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindow.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CDxScreen.h"
@@ -78,12 +82,16 @@ long xCreateGlobals()
     glb->memory = XNEW((std::nothrow) CMemory());
     glb->picTypes = XNEW((std::nothrow) CPicTypeList());
     glb->screens = XNEW((std::nothrow) CScreenBaseList());
+    glb->winCtrl = XNEW((std::nothrow) CWinCtrl());
     glb->squares = static_cast<uint16_t*>(xAllocMem(257 * sizeof(uint16_t), __FILE__, __LINE__));
     if (glb->squares) {
         for (int i = 0; i < 256; ++i)
             glb->squares[i] = static_cast<uint16_t>(i * i);
     }
-    if (!glb->memory || !glb->picTypes || !glb->screens || !glb->squares)
+    glb->msgBoxWindow = XNEW((std::nothrow) CWindow());
+    glb->defaultStatic = XNEW((std::nothrow) CStatic());
+    glb->defaultButton = XNEW((std::nothrow) CButton());
+    if (!glb->memory || !glb->picTypes || !glb->screens || !glb->winCtrl || !glb->squares)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
     return 1;
 }
@@ -92,6 +100,15 @@ void xFreeGlobals()
 {
     if (!glb)
         return;
+    if (glb->msgBoxWindow) {
+        glb->msgBoxWindow->Destroy();
+        delete glb->msgBoxWindow;
+        glb->msgBoxWindow = nullptr;
+    }
+    delete glb->defaultStatic;
+    glb->defaultStatic = nullptr;
+    delete glb->defaultButton;
+    glb->defaultButton = nullptr;
     if (glb->squares) {
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
@@ -100,6 +117,8 @@ void xFreeGlobals()
     glb->screens = nullptr;
     delete glb->picTypes;
     glb->picTypes = nullptr;
+    delete glb->winCtrl;
+    glb->winCtrl = nullptr;
     FreeSubscriptionList(glb->activeTimers);
     FreeSubscriptionList(glb->pendingTimers);
     FreeSubscriptionList(glb->msgSysList);

@@ -207,6 +207,23 @@ long xCreateDirsForFile(const char* path)
     std::string folderText = given.substr(0, givenSlash);
 
     std::string folder = portable.substr(0, slash);
+    if (!folder.starts_with('/')) {
+        size_t start = folder.find_first_not_of("./");
+        folder = start == std::string::npos ? std::string() : folder.substr(start);
+    }
+    // Checked whole before the first folder is made.
+    for (size_t at = 0; at <= folder.size();) {
+        size_t end = folder.find('/', at);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (folder.compare(at, end - at, "..") == 0) {
+            char text[kErrorTextSize];
+            std::snprintf(text, sizeof(text), "xCreateDirsForFile: Folder %s climbs out of the working folder",
+                folderText.c_str());
+            return xErrorTxt_Func(text, nullptr, 0);
+        }
+        at = end + 1;
+    }
     std::string built = folder.starts_with('/') ? "/" : "";
     size_t pos = built.size();
     while (pos <= folder.size()) {
@@ -215,7 +232,7 @@ long xCreateDirsForFile(const char* path)
             next = folder.size();
         std::string part = folder.substr(pos, next - pos);
         pos = next + 1;
-        if (part.empty())
+        if (part.empty() || part == ".")
             continue;
         std::string level = (built.empty() || built.back() == '/') ? built + part : built + "/" + part;
         // Levels that exist in another letter case are entered as they are.

@@ -35,7 +35,10 @@ long xFileGetLastWriteTime(const char* path, unsigned long& low, unsigned long& 
 // --- folders -----------------------------------------------------------------
 // Creates every missing folder of the folder part of path, level by level,
 // where the file layer will look for the file (a relative path below the
-// working folder). The working folder is never changed.
+// working folder). Dots and separators at the start of a relative folder
+// part are ignored ("..\\..\\x\\f.txt" makes x in the working folder); a ".."
+// anywhere else is refused before anything is made, so that no path climbs
+// out. The working folder is never changed.
 long xCreateDirsForFile(const char* path);
 // The working folder in a new string of 257 bytes; null when it does not fit
 // or memory runs out.

@@ -279,6 +279,30 @@ TEST_F(CCommNodeTest, QueueThatNobodyReadsIsBounded)
     EXPECT_EQ(server->SendPacket("x", 1), 1) << "room again";
 }
 
+TEST_F(CCommNodeTest, PacketsWaitingFromOneSenderAreCapped)
+{
+    auto server = MakeNode("jz", ":slotAllocNode", 7, 0, 2);
+    auto client = MakeNode("jz", ":slotAllocNode", 7, 0, 3);
+    ASSERT_EQ(server->SetMaxWaitingPerLink(3), 1);
+    for (long seat = 0; seat < 3; ++seat)
+        ASSERT_EQ(SendSeat(*client, seat), 1);
+    EXPECT_EQ(SendSeat(*client, 3), 0) << "the sender of this process gets the error";
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("from one sender"), std::string::npos)
+        << glb->error.GetError(nullptr);
+    // Peeked and removed in the middle, then room again for one.
+    ASSERT_EQ(server->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    ASSERT_EQ(server->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(ReadSeat(*server), 1);
+    ASSERT_EQ(server->SnoopDeletePacket(), 1);
+    ASSERT_EQ(SendSeat(*client, 4), 1);
+    EXPECT_EQ(SendSeat(*client, 5), 0);
+    std::vector<long> seats;
+    while (server->IsDataAvailable())
+        seats.push_back(Receive(*server));
+    EXPECT_EQ(seats, (std::vector<long> { 0, 2, 4 }));
+}
+
 TEST_F(CCommNodeTest, NamesAreCheckedBeforeTheNodeOpens)
 {
     CCommNode node;

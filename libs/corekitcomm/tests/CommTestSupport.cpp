@@ -119,6 +119,18 @@ int CForkedPeer::Wait(int timeoutMs)
     return -1;
 }
 
+int CForkedPeer::Poll()
+{
+    if (m_pid <= 0)
+        return m_exit;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return kStillRunning;
+    m_pid = -1;
+    m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return m_exit;
+}
+
 void CForkedPeer::Kill()
 {
     if (m_pid > 0) {

@@ -50,10 +50,15 @@ public:
     // In the parent: the child's exit code, -1 when it had to be killed
     // after timeoutMs or did not exit normally.
     int Wait(int timeoutMs = 10000);
+    // In the parent, without waiting: the exit code once the child has
+    // ended (-1 when not normally), kStillRunning before.
+    static constexpr int kStillRunning = -2;
+    int Poll();
     void Kill();
 
 private:
     pid_t m_pid = -1;
+    int m_exit = -1;
     int m_read = -1;
     int m_write = -1;
 };

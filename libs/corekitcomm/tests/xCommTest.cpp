@@ -40,13 +40,14 @@ TEST_F(xCommTest, PacketsForEndsThatNeverOpenAreBoundedAndFreedAtClosedown)
 {
     CCommNode lonely;
     ASSERT_TRUE(lonely.SetId(1) && lonely.SetName("lonely") && lonely.InitCommNode(2));
+    const size_t share = xCommGetLimits().heldPacketsPerSource;
     size_t sent = 0;
-    while (sent < CCommRouter::kMaxHeldPackets && lonely.SendPacket("x", 1))
+    while (sent < share && lonely.SendPacket("x", 1))
         ++sent;
-    EXPECT_EQ(sent, CCommRouter::kMaxHeldPackets);
+    EXPECT_EQ(sent, share);
     EXPECT_EQ(lonely.SendPacket("x", 1), 0);
     EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("no partner"), std::string::npos);
-    EXPECT_EQ(CCommRouter::Get().HeldCount(), CCommRouter::kMaxHeldPackets);
+    EXPECT_EQ(CCommRouter::Get().HeldCount(), share);
     xCommClosedown();
     EXPECT_EQ(CCommRouter::Get().HeldCount(), 0u);
     xCommStartup(glb, sglb);

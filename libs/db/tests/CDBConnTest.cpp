@@ -4,13 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "FailingWrites.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
@@ -104,6 +108,34 @@ protected:
         EXPECT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 1);
         EXPECT_EQ(ok, 1);
         return user.id;
+    }
+
+    // Each change, with its write failing after `written` bytes, fails and
+    // leaves its file byte for byte as it was.
+    template <class TCase> void FailEachWrite(const TCase& cases, std::initializer_list<size_t> written, int error)
+    {
+        for (size_t bytes : written) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(::testing::Message() << c.what << ", " << bytes << " bytes written");
+                const std::vector<uint8_t> before = ReadAll(c.file);
+                FailingWrites::Arm(bytes, error);
+                EXPECT_EQ(c.change(db), 0);
+                FailingWrites::Disarm();
+                EXPECT_EQ(FailingWrites::Failures(), 1);
+                EXPECT_EQ(ReadAll(c.file), before);
+                EXPECT_FALSE(DrainErrors().empty());
+            }
+        }
+    }
+
+    // The raw record of SetUpRecords reads back whole.
+    void ExpectStoredVarStore()
+    {
+        void* data = nullptr;
+        long length = 0, ok = 0;
+        ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
+        EXPECT_EQ(length, 10);
+        xFreeMem(data, nullptr, 0);
     }
 
     double Cash(long id)
@@ -253,6 +285,139 @@ TEST_F(CDBConnTest, Bookings)
     }
     EXPECT_EQ(db.IncUserCash(4242424, 1.0, 1, &ok, 0), 0);
     EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserCash:Unable to find user: id=4242424"});
+}
+
+TEST_F(CDBConnTest, AmountsAreNeverNegativeNorBeyondTheLimit)
+{
+    long id = Create("player", "pw");
+    long ok = -1;
+    ASSERT_EQ(db.SetUserCash(id, 10.0, &ok), 1);
+    DrainErrors();
+    enum { kSet, kInc, kDec, kSettle };
+    struct Case {
+        const char* what;
+        int kind;
+        double amount;
+        double win;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "huge increase overflows when rounded", kInc, 1e307, 0, "IncUserCash:Invalid amount" },
+        { "huge balance overflows when rounded", kSet, 1e308, 0, "SetUserCash:Invalid cash amount" },
+        { "increase beyond the limit", kInc, 1e12 + 1, 0, "IncUserCash:Invalid amount" },
+        { "balance beyond the limit", kSet, 1e12 + 0.01, 0, "SetUserCash:Invalid cash amount" },
+        { "result beyond the limit", kInc, 1e12, 0, "IncUserCash:The cash amount would pass the limit" },
+        { "win beyond the limit", kSettle, 0, 2e12, "DecIncUserCash:Invalid amount" },
+        { "negative increase", kInc, -50, 0, "IncUserCash:Invalid amount" },
+        { "negative decrease", kDec, -50, 0, "DecUserCash:Invalid amount" },
+        { "negative loss", kSettle, -50, 0, "DecIncUserCash:Invalid amount" },
+        { "negative win", kSettle, 0, -5, "DecIncUserCash:Invalid amount" },
+        { "negative balance", kSet, -0.01, 0, "SetUserCash:Invalid cash amount" },
+        { "not a number", kSet, std::nan(""), 0, "SetUserCash:Invalid cash amount" },
+    };
+    for (const Case& c : cases) {
+        ok = -1;
+        long result = c.kind == kSet ? db.SetUserCash(id, c.amount, &ok)
+            : c.kind == kInc         ? db.IncUserCash(id, c.amount, 1, &ok, 0)
+            : c.kind == kDec         ? db.DecUserCash(id, c.amount, 1, &ok, 0)
+                                     : db.DecIncUserCash(id, c.amount, 1, c.win, 2, &ok);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_NE(ok, 1) << c.what;
+        EXPECT_EQ(DrainErrors(), std::vector<std::string> { c.error }) << c.what;
+        EXPECT_EQ(LeDouble(ReadAll("c2user.db"), 8), 10.0) << c.what;
+    }
+    // The limit itself is a valid amount and balance.
+    EXPECT_EQ(db.SetUserCash(id, 0, &ok), 1);
+    EXPECT_EQ(db.IncUserCash(id, 1e12, 1, &ok, 0), 1);
+    EXPECT_EQ(Cash(id), 1e12);
+    EXPECT_EQ(db.DecIncUserCash(id, 1e12, 1, 0.5, 2, &ok), 1);
+    EXPECT_EQ(Cash(id), 0.5);
+}
+
+namespace {
+
+// One change of a stored record, and what it must leave when its write fails
+// part-way: the file byte for byte as before.
+struct TWriteCase {
+    const char* what;
+    const char* file;
+    std::function<long(CDBConn&)> change;
+};
+
+void SetUpRecords(CDBConn& db, long* player)
+{
+    c2dbUser user = MakeUser("player", "pw");
+    long ok = 0;
+    ASSERT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 1);
+    *player = user.id;
+    ASSERT_EQ(db.SetUserCash(user.id, 100.0, &ok), 1);
+    c2dbTable table {};
+    table.id = 501;
+    table.owner = 7;
+    long random = 0;
+    ASSERT_EQ(db.CreateTable(&table, 7, &random, &ok), 1);
+    ASSERT_EQ(db.WriteRaw(9, 0, "varStore", 0, "0123456789", 10, &ok), 1);
+}
+
+} // namespace
+
+TEST_F(CDBConnTest, AWriteThatFailsPartWayLeavesTheOldRecord)
+{
+    long player = 0;
+    SetUpRecords(db, &player);
+    const TWriteCase cases[] = {
+        { "increase", "c2user.db", [&](CDBConn& d) { long ok; return d.IncUserCash(player, 5, 1, &ok, 0); } },
+        { "settle", "c2user.db", [&](CDBConn& d) { long ok; return d.DecIncUserCash(player, 5, 1, 20, 2, &ok); } },
+        { "set", "c2user.db", [&](CDBConn& d) { long ok; return d.SetUserCash(player, 12345.67, &ok); } },
+        { "table owner", "c2table.db", [](CDBConn& d) { long ok; return d.SetTableOwner(501, 8, &ok); } },
+        { "raw delete", "c2dbraw.db", [](CDBConn& d) { long ok; return d.DeleteRaw(9, "varStore", 0, &ok); } },
+    };
+    FailEachWrite(cases, { 0, 3, 12 }, EIO);
+    // Everything still reads and books.
+    EXPECT_EQ(Cash(player), 100.0);
+    long ok = 0;
+    EXPECT_EQ(db.IncUserCash(player, 5, 1, &ok, 0), 1);
+    EXPECT_EQ(Cash(player), 105.0);
+    ExpectStoredVarStore();
+}
+
+TEST_F(CDBConnTest, AFailedAppendLeavesTheFilesUsable)
+{
+    long player = 0;
+    SetUpRecords(db, &player);
+    // A full disk: part of the record goes down, then no more.
+    const TWriteCase cases[] = {
+        { "new user", "c2user.db", [](CDBConn& d) {
+             c2dbUser user = MakeUser("second", "pw");
+             long ok = 0;
+             return d.CreateUser(&user, 0, 0, 0, &ok);
+         } },
+        { "new table", "c2table.db", [](CDBConn& d) {
+             c2dbTable table {};
+             table.id = 502;
+             table.owner = 8;
+             long random = 0, ok = 0;
+             return d.CreateTable(&table, 8, &random, &ok);
+         } },
+        { "new raw record", "c2dbraw.db", [](CDBConn& d) {
+             long ok = 0;
+             return d.WriteRaw(9, 0, "reconnectLog", 3, "packet text", 12, &ok);
+         } },
+    };
+    FailEachWrite(cases, { 0, 30, 45 }, ENOSPC);
+    // Once there is room again, the same appends work and the old records
+    // are all there.
+    for (const TWriteCase& c : cases)
+        EXPECT_EQ(c.change(db), 1) << c.what;
+    EXPECT_EQ(DrainErrors(), std::vector<std::string> {});
+    long id = 0, found = 0;
+    EXPECT_EQ(db.GetUserId("second", &id, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(Cash(player), 100.0);
+    long count = 0, ok = 0;
+    EXPECT_EQ(db.CountRaw(9, "reconnectLog", &count, &ok), 1);
+    EXPECT_EQ(count, 1);
+    ExpectStoredVarStore();
 }
 
 TEST_F(CDBConnTest, UpdateUserInfoRules)

@@ -1,6 +1,14 @@
 // Reading, identifying and converting images.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <random>
 
 #include "MssTestData.h"
 #include "mss32/MssMidi.h"
@@ -49,6 +57,49 @@ protected:
         AIL_RegisterCasinoMemFreeCallback(nullptr);
     }
 };
+
+// Runs the call in a child process and tells how far its peak resident
+// memory grew (KiB), or -1 when the call succeeded or the child failed.
+long PeakGrowthOfFailingCall(const std::function<int32_t()>& call)
+{
+    pid_t child = ::fork();
+    if (child == 0) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        int32_t ok = call();
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        long grown = (after.ru_maxrss - before.ru_maxrss) / 1024; // MiB
+        ::_exit(ok ? 255 : static_cast<int>(std::min(grown, 254L)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// "MLSZ", the claimed size and a zlib stream of the data.
+Bytes Claiming(uint32_t claimed, const Bytes& data)
+{
+    uLongf room = compressBound(static_cast<uLong>(data.size()));
+    Bytes v{'M', 'L', 'S', 'Z'};
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(claimed >> (8 * i)));
+    v.resize(8 + room);
+    compress2(v.data() + 8, &room, data.data(), static_cast<uLong>(data.size()), Z_NO_COMPRESSION);
+    v.resize(8 + room);
+    return v;
+}
+
+Bytes Noise(size_t n)
+{
+    std::mt19937 rng(5);
+    Bytes b(n);
+    for (auto& x : b)
+        x = static_cast<uint8_t>(rng());
+    return b;
+}
 
 } // namespace
 
@@ -254,4 +305,40 @@ TEST_F(MssFilesTest, BanksSplitAndExpand)
                               nullptr),
               0);
     EXPECT_EQ(dls, nullptr);
+}
+
+TEST_F(MssFilesTest, BankSizeClaimsTakeNoMemoryBeyondTheData)
+{
+    struct Case {
+        const char* name;
+        Bytes image;
+    };
+    const Case cases[] = {
+        // 124 bytes claiming 241 MiB: beyond what any stream of that size gives.
+        { "claim beyond the ratio", Claiming(252641292, Noise(105)) },
+        // A claim the ratio allows, but the stream ends after 300 KiB.
+        { "stream shorter than its claim", Claiming(200u << 20, Noise(300 * 1024)) },
+    };
+    ASSERT_EQ(cases[0].image.size(), 124u);
+    for (const Case& c : cases) {
+        const long grown = PeakGrowthOfFailingCall([&c]() {
+            void* dls = nullptr;
+            uint32_t dlsSize = 0;
+            return AIL_extract_DLS(
+                c.image.data(), static_cast<uint32_t>(c.image.size()), nullptr, nullptr, &dls, &dlsSize, nullptr);
+        });
+        ASSERT_GE(grown, 0) << c.name << ": the bank was accepted or the child failed";
+        EXPECT_LT(grown, 16) << c.name << ": MiB taken";
+    }
+    // Honest banks of every size still expand, in one block or many.
+    for (size_t size : { size_t(1), size_t(64 * 1024), size_t(64 * 1024 + 1), size_t(3 << 20) }) {
+        Bytes bank = Noise(size);
+        Bytes image = mss::CompressMls(bank.data(), static_cast<uint32_t>(size));
+        std::vector<uint8_t> out;
+        ASSERT_TRUE(mss::ExpandMls(image.data(), static_cast<uint32_t>(image.size()), out)) << size;
+        EXPECT_EQ(out, bank) << size;
+        // A stream that holds more than it claims is damaged.
+        image[4] = static_cast<uint8_t>(image[4] - 1);
+        EXPECT_FALSE(mss::ExpandMls(image.data(), static_cast<uint32_t>(image.size()), out)) << size;
+    }
 }

@@ -1,0 +1,119 @@
+// Fuzz target: a resource script of any content (a text script or a packed
+// "PRES" file) is loaded, and every window it describes is built as a
+// dialog, drawn, given input and taken down; an odd input length frees the
+// script before its dialogs. A script that fails must leave nothing loaded
+// and say why. The working folder holds a picture, a strip and a font for
+// the scripts to name: p.bmp, a.bmp and f.xbf.
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/base/CMemScreen.h"
+#include "corekit/base/CMsgSys.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/ProcessGlobals.h"
+#include "corekit/win/CBMPPic.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xShade.h"
+
+namespace {
+
+struct TStage {
+    CBMPPic* bmp;
+    CMemScreen screen;
+    CBitmap sheet;
+    std::vector<TCharData> glyphs;
+
+    TStage()
+    {
+        xEnterScratchFolder("fuzz-res-dialog");
+        bmp = XNEW(CBMPPic());
+        screen.AddWindowVideoMode(320, 240, 24, -1);
+        screen.InitModeRez(320, 240, 24, 1);
+        PreCalcShade24();
+        screen.SetPersistentMode(1);
+        glb->activeScreen = &screen;
+        glb->winCtrl->Create();
+        CBitmap picture;
+        picture.CreateRGB(16, 16, 24, 8, 8, 8, 16, 8, 0, 0);
+        const TRGBA grey(90, 120, 100);
+        picture.Fill(&grey);
+        picture.Save("p.bmp", nullptr, nullptr, nullptr, 0);
+        CBitmap strip;
+        strip.CreateRGB(64, 16, 24, 8, 8, 8, 16, 8, 0, 0);
+        strip.Fill(&grey);
+        strip.Save("a.bmp", nullptr, nullptr, nullptr, 0);
+        sheet.CreateRGB(96 * 4, 8, 24, 8, 8, 8, 16, 8, 0, 0);
+        const TRGBA ink(0, 0, 220);
+        sheet.Fill(&ink);
+        for (int16_t c = 0; c < 96; ++c)
+            glyphs.push_back({ static_cast<int16_t>(c * 4), 0, 3 });
+        glyphs.push_back({ 0, 0, -1 });
+        CFont font;
+        font.SetFont(&sheet, glyphs.data(), 32, 8, 1);
+        font.Save("f.xbf", 0);
+    }
+};
+
+// The define names of every window of the script's document.
+std::vector<long> WindowIds(CResData& script)
+{
+    std::vector<long> ids;
+    script.RestartMode(0);
+    script.MainChunk();
+    for (bool more = script.FirstItem(); more; more = script.NextItem(0)) {
+        if (script.ItemType() != 2 || !script.GetString(0) || !script.GetString(1))
+            continue;
+        long id = 0;
+        if (std::string(script.GetString(0)) == "Window" && script.GetResId(script.GetString(1), &id))
+            ids.push_back(id);
+    }
+    script.RestartMode(1);
+    return ids;
+}
+
+void Callback(long, long, long, long, void*) { }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    xEnsureProcessGlobals();
+    static TStage* stage = new TStage();
+    if (!xWriteWholeFile("in.xrs", data, size))
+        return 0;
+    auto script = std::make_unique<CResData>();
+    if (!script->Load("in.xrs")) {
+        const char* why = glb->error.GetError(nullptr);
+        if (!why || !*why || script->GetResName(0) || script->GetBm("Logo"))
+            std::abort();
+        return 0;
+    }
+    std::vector<std::unique_ptr<CDialog>> dialogs;
+    for (long id : WindowIds(*script)) {
+        auto dialog = std::make_unique<CDialog>();
+        if (dialog->Create(script.get(), id, Callback, 0, nullptr))
+            dialogs.push_back(std::move(dialog));
+        else if (glb->winCtrl->FindEntry(dialog.get()))
+            std::abort();
+        if (dialogs.size() >= 8)
+            break;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        stage->screen.ClearBuffer();
+        stage->screen.FlipPage();
+    }
+    if (size % 2)
+        script.reset();
+    for (auto& dialog : dialogs)
+        dialog->Destroy();
+    return 0;
+}

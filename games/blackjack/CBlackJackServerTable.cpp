@@ -1,0 +1,317 @@
+// The blackjack server table: set-up, seats, bets and what the framework asks
+// of the game outside the round machine.
+#include "CBlackJackServerTable.h"
+
+#include <cstring>
+#include <functional>
+#include <new>
+
+#include "common/CDeck.h"
+#include "common/CPlayerConnection.h"
+#include "common/xMessagesLog.h"
+#include "common/xTableItems.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+#include "db/CDBConn.h"
+
+CBlackJackServerTable::CBlackJackServerTable()
+    : currentSeat(kQjNoSeat)
+    , holeCard(-1)
+    , tenScanDone(0)
+    , insuranceDone(0)
+    , betLimits {}
+    , timeLimits {}
+    , minTable(kQjMinTable)
+    , maxTable(kQjMaxTable)
+    , decisionTime(kQjDecisionSeconds)
+    , cardsDealt(0)
+    , settledCards(0)
+    , shoe(nullptr)
+{
+    gameState = kQjStateDeal;
+    betTimeout = kQjBetSeconds;
+}
+
+CBlackJackServerTable::~CBlackJackServerTable()
+{
+    delete shoe;
+}
+
+void CBlackJackServerTable::SetShoe(CDeck* given)
+{
+    delete shoe;
+    shoe = given;
+}
+
+void CBlackJackServerTable::SetBetLimits(const long* limits)
+{
+    std::memcpy(betLimits, limits, sizeof(betLimits));
+}
+
+void CBlackJackServerTable::SetTimeLimits(const long* limits)
+{
+    std::memcpy(timeLimits, limits, sizeof(timeLimits));
+}
+
+// --- set-up -----------------------------------------------------------------------
+
+long CBlackJackServerTable::ServerInit()
+{
+    for (long seat = 0; seat <= kQjDealer; ++seat) {
+        players[seat].reset(new (std::nothrow) CBlackJackServerPlayer(this, seat));
+        if (!players[seat])
+            return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for qjPlayer");
+    }
+    // The private table's options reach ParseTableOptions through the
+    // framework's table creator once it registers parsers.
+    currentSeat = kQjNoSeat;
+    if (!shoe) {
+        shoe = new (std::nothrow) CDeck;
+        if (!shoe)
+            return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for deck");
+    }
+    return shoe->Init(kQjShoeDecks, kQjDeckCards);
+}
+
+long CBlackJackServerTable::ServerExit()
+{
+    for (auto& player : players)
+        player.reset();
+    if (shoe) {
+        shoe->Exit();
+        delete shoe;
+        shoe = nullptr;
+    }
+    m_rules.SetValidDoubleSums({});
+    for (TLeftStake& left : m_leftStakes)
+        left = {};
+    return 1;
+}
+
+// --- seats ------------------------------------------------------------------------
+
+long CBlackJackServerTable::CreatePlayerGame(long seat, unsigned long)
+{
+    if (players[seat])
+        players[seat]->ResetSeat();
+    return 1;
+}
+
+long CBlackJackServerTable::DeletePlayerGame(long seat)
+{
+    if (!players[seat])
+        return 1;
+    // A player who leaves while his cards are out leaves his stake behind
+    // (booked once the seat is free); one whose client crashed keeps it for
+    // the restore of his round, and a table going down books nothing.
+    if (roundState == kRoundGame && !crashing && IsInRound(seat))
+        m_leftStakes[seat] = { playerConnection[seat]->playerId, players[seat]->OutstandingBet() };
+    players[seat]->ResetSeat();
+    return 1;
+}
+
+void CBlackJackServerTable::BookLeftStake(long seat)
+{
+    const TLeftStake left = m_leftStakes[seat];
+    m_leftStakes[seat] = {};
+    if (left.amount <= 0 || !left.playerId)
+        return;
+    long ok = 0;
+    if (!db
+        || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, kQjCodeBet, 0.0, kQjCodeWin, &ok)
+        || !ok) {
+        LogDbErrors("CBlackJackServerTable::SlotChanged:");
+        xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
+            tableId, seat, left.playerId, left.amount);
+    }
+}
+
+long CBlackJackServerTable::SlotChanged(long seat)
+{
+    if (!HasSeat(seat))
+        return 0;
+    BookLeftStake(seat);
+    CPlayerConnection* record = playerConnection[seat];
+    if (!record->playerId)
+        return 0;
+    if (players[seat])
+        players[seat]->ResetSeat();
+    record->playing = 1;
+    return SetThinking(seat);
+}
+
+long CBlackJackServerTable::ZeroTable()
+{
+    tenScanDone = 0;
+    insuranceDone = 0;
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        SlotChanged(seat);
+    if (players[kQjDealer])
+        players[kQjDealer]->ResetSeat();
+    return 1;
+}
+
+bool CBlackJackServerTable::IsInRound(long seat) const
+{
+    if (seat < 0 || seat >= kQjSeats || !playerConnection)
+        return false;
+    const CPlayerConnection* record = playerConnection[seat];
+    return record->playerId != 0 && record->playing == 1 && record->betFlag != 0;
+}
+
+bool CBlackJackServerTable::IsOwnActiveSeat(long seat, unsigned long playerId) const
+{
+    if (seat < 0 || seat >= kQjSeats)
+        return false;
+    const CPlayerConnection* record = playerConnection[seat];
+    return record->playerId == playerId && record->playing == 1 && IsRequestFrom(tableNode, playerId);
+}
+
+double CBlackJackServerTable::GetUserCommittedBets(long seat)
+{
+    return HasSeat(seat) ? GetPlayerTotalBet(playerConnection[seat]->playerId) : 0.0;
+}
+
+double CBlackJackServerTable::GetPlayerTotalBet(unsigned long playerId)
+{
+    double sum = 0;
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (playerId && playerConnection[seat]->playerId == playerId && players[seat])
+            sum += players[seat]->OutstandingBet();
+    return sum;
+}
+
+long CBlackJackServerTable::IsPlayerPlaying(unsigned long playerId)
+{
+    if (gameState == kQjStateEndRound)
+        return 0;
+    return GetPlayerTotalBet(playerId) > 0 ? 1 : 0;
+}
+
+long CBlackJackServerTable::CountFinalBets() const
+{
+    long count = 0;
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (players[seat] && players[seat]->finalFlag)
+            ++count;
+    return count;
+}
+
+bool CBlackJackServerTable::NoLiveHands() const
+{
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (players[seat] && players[seat]->finalFlag && players[seat]->HasLiveHand())
+            return false;
+    return true;
+}
+
+// --- bets -------------------------------------------------------------------------
+
+long CBlackJackServerTable::IsBetInSlot(long seat)
+{
+    return players[seat] && players[seat]->betHand1 != 0 ? 1 : 0;
+}
+
+long CBlackJackServerTable::ForEachRequest(const char* name, const std::function<bool(long, unsigned long)>& each)
+{
+    CCommNode* node = tableNode;
+    CKCBL& packet = *node->GetRecvKCBL();
+    packet.MainChunk();
+    packet.FirstItem();
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!RecvEnterPrivatePlayerData(node, &seat, &id, name))
+            return 0;
+        if (seat == -1)
+            return 1;
+        const bool more = each(seat, id);
+        RecvExitPrivatePlayerData(node);
+        if (!more || !packet.NextItem(0))
+            return 1;
+    }
+}
+
+long CBlackJackServerTable::CheckIncomingBetData()
+{
+    const long read = ForEachRequest("QjPlayerBet", [this](long seat, unsigned long id) {
+        if (!IsOwnActiveSeat(seat, id))
+            return false;
+        if (!players[seat]->GetIncomingBets()) {
+            CrashUser(id);
+            return false;
+        }
+        return true;
+    });
+    if (!read)
+        return xErrorf("%s", "CBlackJackServerTable::CheckIncomingBetData: RecvEnterPrivatePlayerData failed");
+    return 1;
+}
+
+long CBlackJackServerTable::RemoveBetFlagForInvalidPlayers(long slot)
+{
+    if (!HasSeat(slot) || !playerConnection[slot]->playerId)
+        return 1;
+    const unsigned long player = playerConnection[slot]->playerId;
+    for (long seat = 0; seat < kQjSeats; ++seat) {
+        CPlayerConnection* record = playerConnection[seat];
+        CBlackJackServerPlayer* qj = players[seat].get();
+        if (record->playerId != player || !qj)
+            continue;
+        if (!record->betFlag) {
+            ClearThinking(seat);
+            qj->betHand1 = 0;
+        } else if (qj->betHand1 < minTable) {
+            record->betFlag = 0;
+            ClearThinking(seat);
+            qj->betHand1 = 0;
+            qj->finalFlag = 0;
+            if (!qj->SendTableToPlayers(1, 1))
+                xErrorf("%s", "CBlackJackServerTable::RemoveBetFlagForInvalidPlayers: SendTableToPlayers failed");
+        }
+    }
+    return 1;
+}
+
+long CBlackJackServerTable::SendTableInfo()
+{
+    static const char* const kWho = "CBlackJackServerTable::SendTableInfo:";
+    if (!tableNode->SendInit())
+        return xErrorf("%s SendInit failed", kWho);
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (playerConnection[seat]->playerId && !players[seat]->SendTableToPlayers(0, 1))
+            return xErrorf("%s SendTableToPlayers failed", kWho);
+    if (!tableNode->SendVIVUPacket())
+        return xErrorf("%s SendVIVUPacket failed", kWho);
+    return 1;
+}
+
+long CBlackJackServerTable::SendGameSpecData()
+{
+    static const char* const kWho = "CBlackJackServerTable::SendGameSpecData:";
+    CCommNode* node = playerNode;
+    if (!node->NewItem("MinTable", KDOUBLE, minTable, KEND))
+        return xErrorf("%s NewItem 'MinTable' failed", kWho);
+    if (!node->NewItem("MaxTable", KDOUBLE, maxTable, KEND))
+        return xErrorf("%s NewItem 'MaxTable' failed", kWho);
+    const std::vector<uint32_t>& sums = m_rules.ValidDoubleSums();
+    const unsigned long count = static_cast<unsigned long>(sums.size());
+    if (!node->NewItem("ValidDoubleSumsCount", KULONG, count, KEND))
+        return xErrorf("%s NewItem 'ValidDoubleSumsCount' failed.", kWho);
+    if (count) {
+        std::vector<unsigned long> values(sums.begin(), sums.end());
+        if (!node->NewItem("ValidDoubleSums", KULONGARRAY, static_cast<long>(count), values.data(), KEND))
+            return xErrorf("%s NewItem 'ValidDoubleSums' failed.", kWho);
+    }
+    return 1;
+}
+
+long CBlackJackServerTable::TellPlayer(unsigned long playerId, const char* text)
+{
+    CCommNode* node = playerNode;
+    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
+        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
+        || !node->SendVIVUPacket())
+        return xErrorf("CBlackJackServerTable::TellPlayer: the message to player %lu cannot be sent", playerId);
+    return 1;
+}

@@ -1,0 +1,166 @@
+// The blackjack server table's set-up and its way back: the options of a
+// private table, the table's part of the game store, and the new face-down
+// dealer card after a restore.
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "CBlackJackServerTable.h"
+#include "common/CDeck.h"
+#include "corekit/CKCBL.h"
+#include "corekit/xErrorf.h"
+#include "db/CDBConn.h"
+
+namespace {
+
+// A redraw gives up after a shoe's worth of cards; the stored card, which
+// already fits what the round ruled out, then stays.
+constexpr long kMaxHoleRedraws = kQjShoeDecks * kQjDeckCards;
+
+void PutLe32(uint8_t* at, long value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+} // namespace
+
+long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* data)
+{
+    auto* table = static_cast<CBlackJackServerTable*>(data);
+    *rejected = 0;
+    long vip = 0;
+    if (table->GetMode() && !table->GetCreateVip(&vip))
+        vip = 0;
+    table->SetTableVipLevel(vip);
+    if (vip)
+        xErrorf("ParseTableOptions: Vip level not supported by game:%ld", vip);
+
+    long owner = 0;
+    long record[2] = { 0, 0 };
+    long betLevel = 0;
+    long timeLevel = 0;
+    for (long i = 0; i < count; ++i) {
+        long group = 0;
+        long choice = 0;
+        const bool read = packet && packet->GetItem("Cntrl", KLONG, &group, KLONG, &choice, KEND);
+        if (packet)
+            packet->NextItem(0);
+        if (!read)
+            continue;
+        if (group == kQjGroupTime)
+            table->betTimeout = kQjOptionsBetSeconds;
+        for (const TQjOptionRow& row : kQjOptionTable) {
+            if (row.group != group || row.choice != choice)
+                continue;
+            switch (row.what) {
+            case EQjOption::Owner:
+                owner = row.level ? static_cast<long>(table->GetReserveId()) : 0;
+                record[0] = row.value1;
+                record[1] = row.value2;
+                break;
+            case EQjOption::BetLevel:
+                table->minTable = table->betLimits[row.value1];
+                table->maxTable = table->betLimits[row.value2];
+                betLevel = row.level;
+                break;
+            case EQjOption::Time:
+                table->decisionTime = table->timeLimits[row.value1];
+                timeLevel = row.level;
+                break;
+            }
+        }
+    }
+
+    if (table->GetMode()) {
+        c2dbTable stored {};
+        stored.id = static_cast<int32_t>(table->tableId);
+        stored.owner = static_cast<int32_t>(owner);
+        const long values[] = { 0, record[0], 1, record[1], betLevel, timeLevel, 0, 0, 0, 0 };
+        for (size_t i = 0; i < std::size(values); ++i)
+            PutLe32(stored.data + 4 * i, values[i]);
+        long ok = 0;
+        if (!table->db || !table->db->UpdateTableInfo(table->tableId, &stored, &ok) || !ok) {
+            table->LogDbErrors("ParseTableOptions:");
+            return 0;
+        }
+    }
+    table->SetTableOwner(static_cast<unsigned long>(owner));
+    return 1;
+}
+
+long CBlackJackServerTable::StoreGameData()
+{
+    long ok = 1;
+    for (auto& record : players)
+        ok &= record ? record->Store() : 0;
+    ok &= SSAddDouble(minTable) & SSAddDouble(maxTable);
+    for (long value : { currentSeat, holeCard, tenScanDone, insuranceDone })
+        ok &= SSAddLong(value);
+    // The table's own times and counters go too, so that the restored round
+    // runs on exactly as it stopped.
+    for (long value : { decisionTime, cardsDealt, settledCards })
+        ok &= SSAddLong(value);
+    ok &= shoe ? shoe->Store(this) : 0;
+    return ok ? 1 : 0;
+}
+
+long CBlackJackServerTable::RestoreGameData()
+{
+    // Everything is read into copies and checked before the table takes it.
+    std::vector<CBlackJackServerPlayer> records;
+    for (auto& record : players) {
+        if (!record)
+            return xErrorf("%s", "CBlackJackServerTable::RestoreGameData: the table is not set up");
+        records.push_back(*record);
+        if (!records.back().Restore())
+            return 0;
+    }
+    double limits[2] = {};
+    for (double& value : limits)
+        SSGetDouble(&value);
+    long values[7] = {};
+    for (long& value : values)
+        SSGetLong(&value);
+    const auto isFlag = [](long value) { return value == 0 || value == 1; };
+    const bool good = std::isfinite(limits[0]) && std::isfinite(limits[1]) && values[0] >= 0
+        && values[0] <= kQjNoSeat && values[1] >= -1 && values[1] < kQjDeckCards && isFlag(values[2])
+        && isFlag(values[3]) && values[4] >= 0 && values[5] >= 0 && values[6] >= 0;
+    if (!good)
+        return xErrorf("%s", "CBlackJackServerTable::RestoreGameData: the stored table values are damaged");
+    if (!shoe || !shoe->ReStore(this))
+        return xErrorf("%s", "CBlackJackServerTable::RestoreGameData: the stored shoe does not read back");
+
+    for (long seat = 0; seat <= kQjDealer; ++seat)
+        *players[seat] = records[static_cast<size_t>(seat)];
+    minTable = limits[0];
+    maxTable = limits[1];
+    currentSeat = values[0];
+    holeCard = values[1];
+    tenScanDone = values[2];
+    insuranceDone = values[3];
+    decisionTime = values[4];
+    cardsDealt = values[5];
+    settledCards = values[6];
+    return 1;
+}
+
+long CBlackJackServerTable::RestoreGameAlterationCallback()
+{
+    if (gameState == kQjStateSettle || roundState != kRoundGame || players[kQjDealer]->GetCardCount() == 0)
+        return 1;
+    // The new face-down card must not turn up a blackjack that the insurance
+    // round or the ten scan has ruled out already.
+    for (long draw = 0; draw < kMaxHoleRedraws; ++draw) {
+        const long card = shoe->GetCard();
+        if (card < 0 || card >= kQjDeckCards)
+            break;
+        if (insuranceDone ? xQjIsTenValue(card) : tenScanDone ? xQjIsAce(card) : false)
+            continue;
+        holeCard = card;
+        return 1;
+    }
+    return 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Tickets that let a player's link speak for him at a table. The user process
+// issues one when it grants "JoinTable" or "CreateTable"; the player's
+// client hands it to the server table with its "RequestTimeDiff" (item
+// "Ticket", xTableItems.h), and the table binds the player to a link of
+// another process only with a valid ticket for that player and that table.
+// The link of the table's own process (play for fun) needs none.
+//
+// Ticket text: "<expiry>:<mac>", the expiry in seconds since 1970-01-01 UTC
+// in decimal, the mac 64 lower-case hexadecimal digits: HMAC-SHA-256 under
+// the shared key of 16 bytes, the player id (32 bits), the table id
+// (32 bits) and the expiry (64 bits), each big-endian.
+//
+// The key is a setting that the user process and the table processes share:
+// a key file of hexadecimal digits (at least kMinKeyBytes bytes' worth),
+// read with LoadKeyFile. It is never written into a log or an error text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTableTicket {
+public:
+    static constexpr size_t kMinKeyBytes = 16;
+    static constexpr size_t kMaxKeyBytes = 256;
+    // No ticket text is longer.
+    static constexpr size_t kMaxTicketLength = 20 + 1 + 64;
+
+    CTableTicket() = default;
+    // The key is wiped.
+    ~CTableTicket();
+    CTableTicket(const CTableTicket&) = delete;
+    CTableTicket& operator=(const CTableTicket&) = delete;
+
+    // 0 with the current error when the key is shorter than kMinKeyBytes or
+    // longer than kMaxKeyBytes (the key held before stays).
+    long SetKey(const uint8_t* key, size_t length);
+    // The key from a file of hexadecimal digits (blanks and line ends
+    // around them are ignored); 0 with the current error when the file
+    // cannot be read or holds no key.
+    long LoadKeyFile(const char* path);
+    bool HasKey() const { return !m_key.empty(); }
+
+    // A ticket for the player at the table, valid until expiry (seconds since
+    // 1970-01-01 UTC); 0 with the current error without a key.
+    long Issue(unsigned long playerId, long tableId, uint64_t expiry, std::string* ticket) const;
+    // 1 when the ticket was issued under this key for this player and table
+    // and has not expired at now; else 0 with the reason in the current error.
+    long Verify(unsigned long playerId, long tableId, const char* ticket, uint64_t now) const;
+
+    // Seconds since 1970-01-01 UTC.
+    static uint64_t Now();
+
+private:
+    bool Mac(unsigned long playerId, long tableId, uint64_t expiry, uint8_t out[32]) const;
+
+    std::vector<uint8_t> m_key;
+};

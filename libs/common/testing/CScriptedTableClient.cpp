@@ -1,0 +1,168 @@
+#include "common/testing/CScriptedTableClient.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/xTableItems.h"
+#include "corekit/CKCBL.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+// The clients alive in this process; the receive callback finds the owner of
+// a node among them.
+std::vector<CScriptedTableClient*> s_clients;
+
+void WalkChunk(CKCBL& packet, std::string& out)
+{
+    bool first = true;
+    for (bool more = packet.ItemExists() != 0; more; more = packet.NextItem(0) != 0) {
+        TKCBLKeyword* item = packet.GetCurKeyword();
+        if (!item)
+            break;
+        if (!first)
+            out += "; ";
+        first = false;
+        if (item->subChunk) {
+            out += "{";
+            for (long i = 0; i < item->numValues; ++i)
+                out += (i ? " " : "") + std::string(item->values[i]);
+            out += ": ";
+            if (packet.EnterChunk()) {
+                WalkChunk(packet, out);
+                packet.ExitChunk();
+            }
+            out += "}";
+            continue;
+        }
+        out += item->keyword;
+        for (long i = 0; i < item->numValues; ++i)
+            out += " " + std::string(item->values[i]);
+    }
+}
+
+} // namespace
+
+std::string xSummarizePacket(const char* text, long length)
+{
+    CKCBL packet;
+    if (!packet.Import(text, length))
+        return "<unreadable>";
+    packet.MainChunk();
+    packet.FirstItem();
+    std::string out;
+    WalkChunk(packet, out);
+    return out;
+}
+
+std::string xCurrentErrorText()
+{
+    long code = 0;
+    const char* text = glb ? glb->error.GetError(&code) : nullptr;
+    return text ? text : "";
+}
+
+CScriptedTableClient::CScriptedTableClient(const char* tableType, long tableId)
+    : m_type(tableType)
+    , m_tableId(tableId)
+{
+    s_clients.push_back(this);
+}
+
+CScriptedTableClient::~CScriptedTableClient()
+{
+    std::erase(s_clients, this);
+}
+
+const char* CScriptedTableClient::Label(const CCommNode* node) const
+{
+    if (node == &player)
+        return "player";
+    if (node == &table)
+        return "table";
+    if (node == &status)
+        return "status";
+    if (node == &alloc)
+        return "alloc";
+    if (node == &reconnect)
+        return "reconnect";
+    return nullptr;
+}
+
+long CScriptedTableClient::RecordArrival(CCommNode* node, char** text, long* length, long* keep)
+{
+    *keep = 0;
+    for (CScriptedTableClient* client : s_clients) {
+        if (const char* label = client->Label(node)) {
+            client->m_arrived.push_back(std::string(label) + ": " + xSummarizePacket(*text, *length));
+            break;
+        }
+    }
+    return 1;
+}
+
+bool CScriptedTableClient::OpenNode(CCommNode& node, const char* suffix, unsigned long id)
+{
+    node.SetLog(0);
+    node.SetId(id);
+    const bool named = suffix ? node.SetName(m_type.c_str(), suffix, m_tableId, 0, 0)
+                              : node.SetName(m_type.c_str(), m_tableId, 0, 0);
+    return named && node.SetObjName(m_type.c_str(), kSubTypeClient) && node.InitCommNode(kNodeTypeClient)
+        && node.SetPacketCallbackRecv(RecordArrival);
+}
+
+bool CScriptedTableClient::Open()
+{
+    return OpenNode(player, kPlayerNodeSuffix, 0) && OpenNode(table, nullptr, 0)
+        && OpenNode(status, kSlotStatusNodeSuffix, 0) && OpenNode(alloc, kSlotAllocNodeSuffix, 0);
+}
+
+bool CScriptedTableClient::OpenReconnect(unsigned long playerId)
+{
+    return OpenNode(reconnect, nullptr, playerId);
+}
+
+bool CScriptedTableClient::Send(CCommNode& node, const std::function<bool(CCommNode&)>& add)
+{
+    return node.SendInit() && add(node) && node.SendVIVUPacket();
+}
+
+bool CScriptedTableClient::SendChunk(CCommNode& node, const char* kind, const char* name, unsigned long id, long seat,
+    const std::function<bool(CCommNode&)>& add)
+{
+    return Send(node, [&](CCommNode& packet) {
+        return xEnterPlayerChunk(packet, kind, name, id, seat) && add(packet) && packet.ExitChunk();
+    });
+}
+
+bool CScriptedTableClient::RequestTimeDiff(unsigned long id)
+{
+    return Send(alloc, [id](CCommNode& node) { return xAddIdRequest(node, kItemRequestTimeDiff, id, nullptr) != 0; });
+}
+
+bool CScriptedTableClient::RequestReconnect(unsigned long id)
+{
+    return Send(alloc, [id](CCommNode& node) { return xAddIdRequest(node, kItemRequestReconnect, id, nullptr) != 0; });
+}
+
+bool CScriptedTableClient::SlotRequest(const char* kind, unsigned long id, long slot)
+{
+    return Send(alloc, [=](CCommNode& node) { return xAddSlotRequest(node, kind, id, slot, nullptr) != 0; });
+}
+
+std::vector<std::string> CScriptedTableClient::Take()
+{
+    std::vector<std::string> taken;
+    taken.swap(m_arrived);
+    return taken;
+}
+
+std::vector<std::string> CScriptedTableClient::TakeNode(const char* label)
+{
+    const std::string prefix = std::string(label) + ": ";
+    std::vector<std::string> lines;
+    for (const std::string& line : Take())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}

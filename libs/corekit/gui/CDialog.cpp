@@ -1,0 +1,245 @@
+// Dialogs: building the window from its description, the lookups, and the
+// end of a dialog. The control readers: CDialogReaders.cpp.
+#include "corekit/gui/CDialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CFrame.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CTitlebar.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xErrorf.h"
+
+CDialog::~CDialog()
+{
+    Destroy();
+}
+
+long CDialog::CreateError(const char* format, ...)
+{
+    char text[kErrorTextSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    return xErrorf("%s", text);
+}
+
+char* CDialog::KeepText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    m_texts.emplace_back(text);
+    return m_texts.back().data();
+}
+
+long CDialog::Create(CResData* script, long windowId, TWinCallback callback, long flags, void* userData)
+{
+    Destroy();
+    if (!script)
+        return CreateError("Unknown id");
+    const char* name = script->GetResName(windowId);
+    if (!name)
+        return CreateError("Unknown id");
+    script->RestartMode(1);
+    script->MainChunk();
+    script->FirstItem();
+    if (!script->FindItem("{", "Window", name))
+        return CreateError("Unable to find specified window in the resource data");
+    script->EnterChunk();
+    if (!script->FindItem("Create"))
+        return CreateError("\"Create\" keyword missing for window");
+    long x = 0, y = 0, w = 0, h = 0, windowFlags = 0;
+    const char* title = script->GetString(0);
+    if (!title || !script->GetLong(1, &x) || !script->GetLong(2, &y) || !script->GetLong(3, &w)
+        || !script->GetLong(4, &h) || !script->GetResFlags(5, &windowFlags))
+        return CreateError("Unable to get the windows create data");
+    if (!CWindow::Create(windowId, KeepText(title), x, y, w, h, windowFlags))
+        return 0;
+    m_script = script;
+    script->AddUser(this);
+    if (!ReadTitlebarLook(script) || !ReadFrameLook(script)) {
+        CWindow::Destroy();
+        return 0;
+    }
+    for (bool more = script->FirstItem(); more; more = script->NextItem(0)) {
+        if (script->IsComment())
+            continue;
+        TGuiCtrl* made = nullptr;
+        if (!ReadControl(script, nullptr, -1, &made)) {
+            CWindow::Destroy();
+            return 0;
+        }
+        if (made)
+            AddCntrl(made->control);
+    }
+    script->ExitChunk();
+    if (!glb || !glb->winCtrl || !glb->winCtrl->AddWindow(this, callback, userData)) {
+        CWindow::Destroy();
+        return 0;
+    }
+    if (flags & 1)
+        HideWindow();
+    else
+        ShowWindow();
+    return 1;
+}
+
+long CDialog::Destroy()
+{
+    if (!glb)
+        return 0;
+    if (glb->winCtrl)
+        glb->winCtrl->RemoveWindowObject(this);
+    CWindow::Destroy();
+    for (m_records.First(); m_records.Exists(); m_records.Next()) {
+        auto* record = static_cast<TGuiCtrl*>(m_records.Get());
+        delete record->control;
+        delete record;
+    }
+    m_records.KillAll();
+    m_texts.clear();
+    if (m_script)
+        m_script->RemoveUser(this);
+    m_script = nullptr;
+    return 1;
+}
+
+TGuiCtrl* CDialog::Record(long type, long id, CControlBase* control)
+{
+    auto* record = new (std::nothrow) TGuiCtrl { static_cast<int32_t>(type), static_cast<int32_t>(id), control };
+    if (!record || !m_records.InsertLast(record)) {
+        delete record;
+        delete control;
+        xError_Func(kErrOutOfMemory, nullptr, 0);
+        return nullptr;
+    }
+    return record;
+}
+
+void CDialog::DeleteRecord(TGuiCtrl* record)
+{
+    if (!record)
+        return;
+    RemoveCntrl(record->control);
+    if (m_records.IsItemInList(record))
+        m_records.Delete(1);
+    delete record->control;
+    delete record;
+}
+
+// --- lookups ----------------------------------------------------------------------------
+
+TGuiCtrl* CDialog::GetGuiCtrl(long id)
+{
+    if (id == -1)
+        return static_cast<TGuiCtrl*>(m_records.Get());
+    TGuiCtrl* found = nullptr;
+    m_records.Push();
+    for (m_records.First(); m_records.Exists() && !found; m_records.Next()) {
+        auto* record = static_cast<TGuiCtrl*>(m_records.Get());
+        if (record->id == id)
+            found = record;
+    }
+    m_records.Pop();
+    return found;
+}
+
+CControlBase* CDialog::GetCtrl(long id)
+{
+    TGuiCtrl* record = GetGuiCtrl(id);
+    return record ? record->control : nullptr;
+}
+
+long CDialog::SetText(long id, char* text)
+{
+    CControlBase* control = GetCtrl(id);
+    return control ? control->SetText(text) : 0;
+}
+
+char* CDialog::GetTextBuffer(long id, long redraw)
+{
+    CControlBase* control = GetCtrl(id);
+    return control ? control->GetTextBuffer(redraw) : nullptr;
+}
+
+long CDialog::GetTextBufferSize(long id)
+{
+    CControlBase* control = GetCtrl(id);
+    return control ? control->GetTextBufferSize() : 0;
+}
+
+long CDialog::SetValue(long /*id*/, long /*value*/)
+{
+    // Only progress records take a value, and the type table makes none
+    // until the progress bar exists.
+    return 0;
+}
+
+long CDialog::GetBitmaps(CResData* script, CBitmap*& released, CBitmap*& pressed, CBitmap*& highlight, CBitmap*& disabled)
+{
+    if (!script || !script->FindItem("Bitmap"))
+        return 0;
+    released = script->GetBitmap(0);
+    pressed = script->GetBitmap(1);
+    highlight = script->GetBitmap(2);
+    disabled = script->GetBitmap(3);
+    return released && pressed && highlight && disabled ? 1 : 0;
+}
+
+// --- the window's own look ----------------------------------------------------------------
+
+long CDialog::ReadTitlebarLook(CResData* script)
+{
+    if (!script->FindItem("TitlebarFlags"))
+        return 1;
+    long flags = 0;
+    if (!script->GetResFlags(0, &flags))
+        return CreateError("Unable to get the titlebar flags");
+    if (!m_titlebar)
+        return 1;
+    m_titlebar->SetFlag(flags);
+    if (!(flags & CNTRL_HASBITMAP))
+        return 1;
+    if (!script->FindItem("TitlebarBitmap"))
+        return CreateError("Unable to find the titlebar bitmap keyword");
+    CBitmap* b[4];
+    for (long i = 0; i < 4; ++i)
+        if (!(b[i] = script->GetBitmap(i)))
+            return CreateError("Unable to get all the titlebar bitmaps");
+    m_titlebar->SetBitmap(b[0], b[1], b[2], b[3]);
+    return 1;
+}
+
+long CDialog::ReadFrameLook(CResData* script)
+{
+    if (!script->FindItem("FrameFlags"))
+        return 1;
+    long flags = 0;
+    if (!script->GetResFlags(0, &flags))
+        return CreateError("Unable to get the frame flags");
+    if (m_frame)
+        m_frame->SetFlag(flags);
+    if (flags & CNTRL_HASBITMAP) {
+        if (!script->FindItem("FrameBitmap"))
+            return CreateError("Unable to find the frame bitmap keyword");
+        CBitmap* b[4];
+        for (long i = 0; i < 4; ++i)
+            if (!(b[i] = script->GetBitmap(i)))
+                return CreateError("Unable to get all the frame bitmaps");
+        if (m_frame)
+            m_frame->SetBitmap(b[0], b[1], b[2], b[3]);
+    }
+    if (!script->FindItem("Colors"))
+        return 1;
+    TCntrlColor* c[4];
+    for (long i = 0; i < 4; ++i)
+        if (!(c[i] = script->GetCntrlColor(i)))
+            return CreateError("Unable to get color nr %ld in the frame", i);
+    if (m_frame)
+        m_frame->SetColors(c[0], c[1], c[2], c[3]);
+    return 1;
+}

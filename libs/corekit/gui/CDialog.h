@@ -1,0 +1,119 @@
+#pragma once
+// A window built from a window description of a resource script: title,
+// position, size, flags, title bar and frame look, and every control, found
+// afterwards by the define ids the script gave them.
+//
+// Ownership: the dialog owns the controls it made (deleted by Destroy) and
+// copies of the script texts its controls show (titles, texts, animation
+// line names), so that it never writes into the script's strings. It uses
+// the script's bitmaps, fonts, animations and schemes; when the script is
+// freed first, it takes the dialog down (Destroy).
+//
+// Control types: each type of script chunk has a reader in the dialog's
+// type table (CDialogReaders.cpp); a type whose control class is not built
+// has none there and is refused as an unknown type.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "corekit/CLList.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindow.h"
+
+class CBitmap;
+class CControlBase;
+class CResData;
+
+// The dialog's record of one control it made.
+struct TGuiCtrl {
+    int32_t type;
+    int32_t id;
+    CControlBase* control;
+};
+
+class CDialog : public CWindow {
+public:
+    CDialog() = default;
+    ~CDialog() override;
+
+    // flags bit 0: the dialog starts hidden. 0 with the current error when
+    // the description is missing or broken; the window is then not
+    // registered.
+    long Create(CResData* script, long windowId, TWinCallback callback, long flags, void* userData);
+    // Unregisters, destroys the window and deletes the controls. Returns 1
+    // (0 without process globals).
+    long Destroy();
+
+    // By define id; -1: the record at the list's current position.
+    CControlBase* GetCtrl(long id);
+    TGuiCtrl* GetGuiCtrl(long id);
+    short First() { return m_records.First(); }
+    short Next() { return m_records.Next(); }
+    short Exists() const { return m_records.Exists(); }
+    // The caller's pointer is used, not a copy.
+    long SetText(long id, char* text);
+    char* GetTextBuffer(long id, long redraw);
+    long GetTextBufferSize(long id);
+    // Progress records only.
+    long SetValue(long id, long value);
+    // The four bitmaps of the current item "Bitmap" of the script.
+    long GetBitmaps(CResData* script, CBitmap*& released, CBitmap*& pressed, CBitmap*& highlight, CBitmap*& disabled);
+
+    // A copy of a script text that lives as long as the dialog's controls.
+    char* KeepText(const char* text);
+    CResData* GetScript() const { return m_script; }
+
+    // What a control reader works with: the script positioned in the
+    // control's chunk, the define name and id, the type word of the error
+    // texts, the control it is nested in (null at the window's level) with
+    // that control's type code, and the control it made.
+    struct TRead {
+        CResData* script;
+        const char* name;
+        long id;
+        const char* word;
+        CControlBase* parent;
+        long parentType;
+        CControlBase* made;
+    };
+    // A type of control chunk: name as scripts write it, type code, type
+    // word of the error texts, reader (null while the class is not built).
+    struct TType {
+        const char* name;
+        long code;
+        const char* word;
+        long (CDialog::*read)(TRead& r);
+    };
+
+protected:
+    // The control of the current item at this level (a "CreateStatic" item
+    // or a control chunk), recorded and returned through made; 1 also when
+    // the item makes nothing, 0 on failure (made deleted). parent and
+    // parentType: the control it is nested in (group boxes take radio
+    // buttons only; list and combo boxes any control), null and -1 at the
+    // window's level.
+    long ReadControl(CResData* script, CControlBase* parent, long parentType, TGuiCtrl** made);
+    long ReadTitlebarLook(CResData* script);
+    long ReadFrameLook(CResData* script);
+    // The look keywords every control but the group box may carry.
+    long ReadCommonLook(TRead& r);
+    long ReadStatic(TRead& r);
+    long ReadButton(TRead& r);
+    long ReadURL(TRead& r);
+    // Adds the record of a control just made; the control is deleted when
+    // this fails.
+    TGuiCtrl* Record(long type, long id, CControlBase* control);
+    void DeleteRecord(TGuiCtrl* record);
+
+    static const TType kTypes[];
+    static const long kTypeCount;
+
+private:
+    long CreateError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Of TGuiCtrl*, owned, with their controls.
+    CLList m_records;
+    CResData* m_script = nullptr;
+    std::deque<std::string> m_texts;
+};

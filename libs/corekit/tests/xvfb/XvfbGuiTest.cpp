@@ -1,0 +1,470 @@
+// The GUI in a real X window: a framed window and the message box, driven
+// by xdotool. The screenshot must equal the frame buffer, and the frame
+// buffer the golden picture (tests/xvfb/data/gui/), which was looked at
+// before it was committed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../GuiScriptFiles.h"
+#include "GoldenPicture.h"
+#include "XvfbSession.h"
+#include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CMsgSys.h"
+#include "corekit/gui/CButton.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CDragbutton.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/CTitlebar.h"
+#include "corekit/gui/CURL.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindow.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/win/xShell.h"
+#include "corekit/xShade.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kToolMs = 20000;
+const char kTitle[] = "XvfbGui";
+
+// Runs a step at every input pass before the window manager.
+class CPassHook : public CMsgSys {
+public:
+    explicit CPassHook(std::function<void(long)> step)
+        : m_step(std::move(step))
+    {
+        RegisterMsgSys(this, 3, 200);
+    }
+    ~CPassHook() override { UnRegisterMsgSysAll(this); }
+    long MsgHandler(unsigned long type, long, long) override
+    {
+        if (type == 3)
+            m_step(m_pass++);
+        return 1;
+    }
+
+private:
+    std::function<void(long)> m_step;
+    long m_pass = 0;
+};
+
+int Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, kToolMs);
+}
+
+// The events the controls' window heard: (type, control id).
+std::vector<std::pair<long, long>> s_heard;
+
+void Heard(long type, long /*windowId*/, long controlId, long /*value*/, void* /*data*/)
+{
+    if (type != kGuiMouse)
+        s_heard.emplace_back(type, controlId);
+}
+
+// A scheme from eight colours.
+TCntrlColor Scheme(std::initializer_list<TRGBA> colours)
+{
+    TCntrlColor scheme {};
+    int i = 0;
+    for (const TRGBA& c : colours)
+        scheme.color[i++] = c;
+    return scheme;
+}
+
+
+}
+
+class XvfbGuiTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        std::string reason;
+        if (!m_server.Start(reason))
+            GTEST_SKIP() << "Xvfb cannot start: " << reason;
+        SetApplicationName(kTitle);
+        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+        SetMinimumFrameTime(20);
+        SetUpdateTime(20);
+        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
+        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
+        PreCalcShade24();
+        glb->activeScreen = m_screen;
+        ASSERT_TRUE(PumpUntil(
+            [] {
+                int w = 0;
+                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
+                return w == 800;
+            },
+            kWaitMs));
+        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
+        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
+        Felt();
+        ASSERT_EQ(m_font.Load(CASINO_STAGE_DIR "/fonts/sans12.xbf", 0), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_bold.Load(CASINO_STAGE_DIR "/fonts/sans12b.xbf", 0), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        glb->winCtrl->SetDefaultFont(&m_font);
+        // The process ignores its first mouse move; this one is spent.
+        ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
+        PumpUntil([] { return false; }, 200);
+    }
+    void TearDown() override
+    {
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        m_window.reset();
+        if (glb)
+            glb->activeScreen = nullptr;
+        DeleteShade();
+        CGlobalsTest::TearDown();
+    }
+    // A green felt in the persistent layer: what lies behind the windows.
+    void Felt()
+    {
+        CBitmap* layer = m_screen->m_persistent;
+        ASSERT_NE(layer, nullptr);
+        for (long y = 0; y < 600; ++y)
+            for (long x = 0; x < 800; ++x) {
+                const long dx = x - 400, dy = y - 300;
+                const long fade = (dx * dx + dy * dy) / 9000;
+                const TRGBA c(static_cast<uint8_t>(18), static_cast<uint8_t>(110 - (fade > 60 ? 60 : fade)),
+                    static_cast<uint8_t>(58 - (fade > 30 ? 30 : fade)));
+                layer->PutPixel(x, y, &c);
+            }
+        m_screen->AddClearAreaPersistent(0, 0, 799, 599);
+    }
+    // A framed window behind the message box.
+    void Backdrop()
+    {
+        m_window = std::make_unique<CWindow>();
+        static char title[] = "Lobby";
+        m_window->Create(10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
+        ASSERT_EQ(glb->winCtrl->AddWindow(m_window.get(), nullptr, nullptr), 1);
+    }
+    // The frame buffer as RGB rows.
+    std::vector<uint8_t> Frame()
+    {
+        const SVmode* m = m_screen->GetActiveMode();
+        const uint8_t* buffer = m_screen->LockScreenBuffer();
+        std::vector<uint8_t> rgb;
+        for (long y = 0; y < m->height; ++y)
+            for (long x = 0; x < m->width; ++x) {
+                const uint8_t* p = buffer + y * m->pitch + x * 3;
+                rgb.push_back(p[2 - m->redShift / 8]);
+                rgb.push_back(p[2 - m->greenShift / 8]);
+                rgb.push_back(p[2 - m->blueShift / 8]);
+            }
+        return rgb;
+    }
+    // The screenshot's part where the window shows the picture.
+    std::string ShownEqualsFrame(const std::vector<uint8_t>& frame)
+    {
+        long w = 0, h = 0;
+        std::vector<uint8_t> shot;
+        std::string reason;
+        if (!Screenshot(w, h, shot, reason))
+            return reason;
+        int wx = 0, wy = 0;
+        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+        long differ = 0;
+        for (long y = 0; y < 600; ++y)
+            for (long x = 0; x < 800; ++x)
+                for (long c = 0; c < 3; ++c)
+                    if (shot[static_cast<size_t>(((wy + y) * w + wx + x) * 3 + c)]
+                        != frame[static_cast<size_t>((y * 800 + x) * 3 + c)])
+                        ++differ;
+        return differ ? std::to_string(differ) + " values differ" : "";
+    }
+    // Moves the pointer to a point of the picture.
+    static void MoveTo(long x, long y)
+    {
+        int wx = 0, wy = 0;
+        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
+    }
+
+    CXvfbSession m_server;
+    CDibScreen* m_screen = nullptr;
+    CFont m_font;
+    CFont m_bold;
+    std::unique_ptr<CWindow> m_window;
+};
+
+TEST_F(XvfbGuiTest, MessageBoxComesUpCentredAndEnterAnswersOne)
+{
+    Backdrop();
+    std::string shown;
+    std::string golden;
+    long x = -1, y = -1, w = 0, h = 0;
+    CPassHook hook([&](long pass) {
+        if (pass == 0) {
+            glb->msgBoxWindow->GetPos(x, y);
+            glb->msgBoxWindow->GetSize(w, h);
+        }
+        // Some frames on, the picture has settled: compare, then answer.
+        if (pass == 8) {
+            const std::vector<uint8_t> frame = Frame();
+            shown = ShownEqualsFrame(frame);
+            golden = CompareGoldenPng(frame, 800, 600, "messagebox");
+            Tool({ "key", "Return" });
+        }
+        if (pass > 500)
+            glb->msgBoxResult = 3;
+    });
+    char title[] = "Welcome";
+    char text[] = "Your seat at the blackjack table is ready.\nGood luck!";
+    EXPECT_EQ(xMessageBox(title, text, XWIN_CLOSE), 1);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(golden, "");
+    EXPECT_EQ(x, (800 - w) / 2);
+    EXPECT_EQ(y, (600 - h) / 2);
+}
+
+TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
+{
+    // A stand-in of the desktop's opener records what the link opened.
+    const std::string opened = std::filesystem::absolute("opened.txt").string();
+    std::ofstream("xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << opened << "\n";
+    ::chmod("xdg-open", 0700);
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", (std::filesystem::current_path().string() + ":" + oldPath).c_str(), 1);
+
+    // The colours of a casino table: green felt frames, burgundy title bars,
+    // dark green buttons with light edges.
+    TCntrlColor frame = Scheme({ { 8, 28, 18 }, { 96, 160, 118 }, { 22, 70, 46 }, { 4, 16, 10 }, { 130, 190, 150 },
+        { 40, 96, 66 }, { 0, 8, 4 }, { 1, 1, 1 } });
+    TCntrlColor barIdle = Scheme({ { 20, 8, 10 }, { 74, 40, 46 }, { 120, 90, 96 }, { 10, 4, 6 }, { 140, 110, 116 },
+        { 200, 180, 184 }, { 0, 0, 0 }, { 1, 1, 1 } });
+    TCntrlColor barActive = Scheme({ { 40, 6, 10 }, { 132, 22, 34 }, { 214, 150, 80 }, { 16, 2, 4 },
+        { 200, 120, 70 }, { 250, 220, 150 }, { 0, 0, 0 }, { 1, 1, 1 } });
+    TCntrlColor buttonUp = Scheme({ { 6, 20, 12 }, { 150, 200, 160 }, { 34, 96, 62 }, { 4, 30, 16 },
+        { 200, 230, 205 }, { 70, 120, 86 }, { 0, 12, 4 }, { 1, 1, 1 } });
+    TCntrlColor buttonDown = Scheme({ { 6, 20, 12 }, { 4, 30, 16 }, { 22, 70, 44 }, { 150, 200, 160 },
+        { 0, 12, 4 }, { 70, 120, 86 }, { 200, 230, 205 }, { 1, 1, 1 } });
+    TCntrlColor buttonLit = Scheme({ { 6, 20, 12 }, { 190, 235, 200 }, { 48, 128, 82 }, { 4, 30, 16 },
+        { 230, 250, 235 }, { 90, 150, 110 }, { 0, 12, 4 }, { 1, 1, 1 } });
+    TCntrlColor buttonOff = Scheme({ { 40, 40, 40 }, { 110, 110, 110 }, { 70, 74, 72 }, { 30, 30, 30 },
+        { 120, 120, 120 }, { 80, 80, 80 }, { 20, 20, 20 }, { 1, 1, 1 } });
+    CWinCtrl* manager = glb->winCtrl;
+    manager->SetDefaultFrame(&frame, &frame, &frame, &frame);
+    manager->SetDefaultTitlebar(&barIdle, &barActive, &barActive, &barIdle);
+    manager->SetDefaultButton(&buttonUp, &buttonDown, &buttonLit, &buttonOff);
+
+    static char title[] = "Blackjack table 12";
+    static char deal[] = "Deal";
+    static char stand[] = "Stand";
+    static char label[] = "Place your bets: minimum 5, maximum 500.";
+    static char help[] = "Table rules";
+    static char address[] = "https://casino.example/rules";
+    static char drag[] = "";
+    m_window = std::make_unique<CWindow>();
+    m_window->Create(20, title, 0, 0, 420, 230, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_CENTER | XWIN_DRAG);
+    CStatic text;
+    text.Create(label, 16, 14, 388, 20, CNTRL_TRANSPARENT | CNTRL_CENTERV);
+    CButton dealButton;
+    dealButton.Create(31, deal, 16, 60, 110, 34, 'D', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    CButton standButton;
+    standButton.Create(32, stand, 140, 60, 110, 34, 'S', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    standButton.SetState(XGUI_DISABLED);
+    CURL link;
+    link.Create(33, help, address, 16, 170, 120, 20, 0, CNTRL_TRANSPARENT | CNTRL_CENTERV);
+    link.SetFont(&m_bold, nullptr);
+    link.SetTextColor(TRGBA(250, 214, 110));
+    CDragbutton dragButton;
+    dragButton.Create(34, drag, 280, 120, 24, 60, 0, CNTRL_EXTRUDED);
+    std::unique_ptr<CBitmap> strip = xTestChipStrip(8);
+    TCntrlAnim* chip = xCreateCntrlAnim(strip.get(), 40, 40, 8, 8, 1, 1, 0);
+    ASSERT_NE(chip, nullptr);
+    chip->delay = 80;
+    CStatic spinner;
+    spinner.Create(nullptr, 340, 60, 40, 40, CNTRL_TRANSPARENT | CNTRL_HASBITMAP | CNTRL_BMTRANS);
+    spinner.SetAnimBitmap(chip, XGUI_RELEASED, ANIM_LOOP);
+    for (CControlBase* c : std::initializer_list<CControlBase*> { &text, &dealButton, &standButton, &link, &dragButton, &spinner })
+        m_window->AddCntrl(c);
+    s_heard.clear();
+    ASSERT_EQ(manager->AddWindow(m_window.get(), Heard, nullptr), 1);
+    PumpUntil([] { return false; }, 300);
+
+    long wx = 0, wy = 0;
+    m_window->GetPos(wx, wy);
+    auto at = [&](CControlBase& c, long dx, long dy) {
+        long x = 0, y = 0;
+        c.GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+    };
+    auto button = [](const char* what) {
+        Tool({ what, "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto heardOf = [](long id) {
+        std::vector<long> types;
+        for (auto [type, control] : s_heard)
+            if (control == id)
+                types.push_back(type);
+        return types;
+    };
+    // Hover, press, let go outside: no click.
+    at(dealButton, 50, 17);
+    button("mousedown");
+    at(text, 5, 5);
+    button("mouseup");
+    std::vector<long> deals = heardOf(31);
+    ASSERT_FALSE(deals.empty());
+    EXPECT_EQ(deals.front(), kGuiHighlighted);
+    EXPECT_EQ(deals.back(), kGuiHighlightLost);
+    EXPECT_EQ(std::count(deals.begin(), deals.end(), kGuiReleased), 0);
+    // Press and let go on it: a click.
+    s_heard.clear();
+    at(dealButton, 50, 17);
+    button("mousedown");
+    button("mouseup");
+    deals = heardOf(31);
+    ASSERT_FALSE(deals.empty());
+    EXPECT_EQ(deals.back(), kGuiReleased);
+    EXPECT_GE(std::count(deals.begin(), deals.end(), kGuiPressed), 1);
+    // The disabled button hears nothing.
+    at(standButton, 50, 17);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_TRUE(heardOf(32).empty());
+    // The drag button repeats pressed while held and moved, then releases.
+    s_heard.clear();
+    at(dragButton, 12, 10);
+    button("mousedown");
+    at(dragButton, 12, 30);
+    at(dragButton, 12, 50);
+    button("mouseup");
+    const std::vector<long> drags = heardOf(34);
+    ASSERT_GE(drags.size(), 3u);
+    EXPECT_EQ(std::count(drags.begin(), drags.end(), kGuiHighlighted), 0);
+    EXPECT_EQ(drags.back(), kGuiReleased);
+    // The link opens its address.
+    at(link, 30, 10);
+    button("mousedown");
+    button("mouseup");
+    xWaitForStartedPrograms();
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "https://casino.example/rules");
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    // The chip turns on its own.
+    CBitmap* before = spinner.GetLook().bitmaps[0];
+    PumpUntil([&] { return spinner.GetLook().bitmaps[0] != before; }, 2000);
+    EXPECT_NE(spinner.GetLook().bitmaps[0], before);
+
+    // The picture, with the chip stopped at its first frame and the pointer
+    // away: deal highlighted by a hover, the rest at rest.
+    spinner.RemoveAllTimers();
+    chip->frames.First();
+    spinner.SetBitmap(static_cast<CBitmap*>(chip->frames.Get()), nullptr, nullptr, nullptr);
+    at(dealButton, 50, 17);
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 300);
+    at(dealButton, 50, 17);
+    PumpUntil([] { return false; }, 300);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "controls"), "");
+
+    manager->RemoveAll();
+    m_window->Destroy();
+    xFreeCntrlAnim(chip);
+}
+
+TEST_F(XvfbGuiTest, TheTestScriptsDialogShowsEveryBuiltControl)
+{
+    // The working folder as programs find it: the build's fonts and scripts,
+    // and the pictures the test script names.
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, 100, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    long built = 0;
+    for (dialog.First(); dialog.Exists(); dialog.Next())
+        ++built;
+    EXPECT_EQ(built, 9);
+    static char balance[] = "Balance: 1,250.00";
+    std::snprintf(dialog.GetTextBuffer(206, 1), dialog.GetTextBufferSize(206), "%s", balance);
+    // The chip's animation at its first frame for the picture.
+    CControlBase* chip = dialog.GetCtrl(205);
+    chip->RemoveAllTimers();
+    TCntrlAnim* turn = chip->GetLook().anims[0];
+    ASSERT_NE(turn, nullptr);
+    turn->frames.First();
+    chip->SetBitmap(static_cast<CBitmap*>(turn->frames.Get()), nullptr, nullptr, nullptr);
+    chip->Validate();
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "dialog"), "");
+    // The bitmap button takes a click on its face.
+    long wx = 0, wy = 0, bx = 0, by = 0;
+    dialog.GetPos(wx, wy);
+    dialog.GetCtrl(202)->GetPos(bx, by);
+    MoveTo(wx + bx + 55, wy + by + 17);
+    PumpUntil([] { return false; }, 150);
+    Tool({ "mousedown", "1" });
+    PumpUntil([] { return false; }, 150);
+    Tool({ "mouseup", "1" });
+    PumpUntil([] { return false; }, 150);
+    bool clicked = false;
+    for (auto [type, control] : s_heard)
+        clicked |= type == kGuiReleased && control == 202;
+    EXPECT_TRUE(clicked);
+    dialog.Destroy();
+}
+
+TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
+{
+    // Separate passes for the move, the press and the release: the window
+    // manager reads the buttons held at each pass.
+    CPassHook hook([&](long pass) {
+        if (pass == 5) {
+            CButton* close = glb->msgBoxWindow->Titlebar()->GetCloseButton();
+            long bx = 0, by = 0, wx = 0, wy = 0;
+            close->GetPos(bx, by);
+            glb->msgBoxWindow->GetPos(wx, wy);
+            MoveTo(wx + bx + 7, wy + by + 7);
+        }
+        if (pass == 10)
+            Tool({ "mousedown", "1" });
+        if (pass == 15)
+            Tool({ "mouseup", "1" });
+        if (pass > 500)
+            glb->msgBoxResult = 3;
+    });
+    char title[] = "Note";
+    char text[] = "Close me.";
+    EXPECT_EQ(xMessageBox(title, text, XWIN_CLOSE), 0);
+}
