@@ -12,7 +12,9 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/win/CMiles.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesMusic.h"
+#include "corekit/win/CMilesSample.h"
 #include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -122,8 +124,9 @@ long CMainClient::StartUp(CClientSteps* steps, const char* casinoHost, long casi
     CResData* script = ClientScript();
     if (!m_steps || !script)
         return xErrorf("CMainClient::StartUp: No steps or process script");
+    m_names.reset(new (std::nothrow) CScriptNames(script));
     m_options.reset(new (std::nothrow) COptions());
-    if (!m_options || !m_options->Load(script, nullptr, nullptr))
+    if (!m_names || !m_options || !m_options->Load(m_names.get(), nullptr, nullptr))
         return 0;
     if (CScreenBase* screen = glb->activeScreen) {
         long x = 0, y = 0, w = 0, h = 0;

@@ -25,6 +25,7 @@
 
 #include "CInfoNode.h"
 #include "CProxySettings.h"
+#include "CScriptNames.h"
 #include "CServerMessages.h"
 #include "corekit/ansi/CTimer.h"
 
@@ -189,6 +190,7 @@ private:
     long CloseMessage(bool server);
 
     CClientSteps* m_steps = nullptr;
+    std::unique_ptr<CScriptNames> m_names;
     std::unique_ptr<COptions> m_options;
     std::unique_ptr<CUPServer> m_upServer;
     std::unique_ptr<CMilesMusic> m_music;
@@ -245,6 +247,7 @@ private:
     std::string m_joinTableMusic;
 
     friend void MessageWindowCallback(long type, long windowId, long controlId, long value, void* data);
+    friend void LauncherCallback(long type, long windowId, long controlId, long value, void* data);
 };
 
 // The own message window on the process's client object: 0 without one or

@@ -165,7 +165,7 @@ void CMainClient::StepConnect()
 
 void CMainClient::StepLogin()
 {
-    if (!m_options->Load(ClientScript(), "Main", nullptr)) {
+    if (!m_options->Load(m_names.get(), "Main", nullptr)) {
         m_state = 0;
         return;
     }

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "CScriptNames.h"
 #include "common/COptions.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -48,9 +49,10 @@ long ReadWindowed(long* windowed)
     CResData defaults;
     if (!defaults.Load(kOptionDefaultsScript))
         return 0;
+    CScriptNames names(&defaults);
     COptions options;
     long value = 0;
-    if (!options.Load(&defaults, nullptr, nullptr) || !options.GetLong(kScreenModeOption, &value))
+    if (!options.Load(&names, nullptr, nullptr) || !options.GetLong(kScreenModeOption, &value))
         return 0;
     *windowed = value == kScreenModeWindowed ? 1 : 0;
     return 1;
@@ -89,6 +91,22 @@ CResData* ClientScript()
 SClientValues& ClientValues()
 {
     return s_values;
+}
+
+long LoadClientScripts()
+{
+    s_defaults.reset(new (std::nothrow) CResData());
+    s_script.reset(new (std::nothrow) CResData());
+    if (!s_defaults || !s_script || !s_defaults->Load(kFrameworkDefaultsScript) || !s_script->Load(kProcessScript))
+        return 0;
+    s_values = SClientValues{};
+    return ReadClientValues(s_script.get(), s_values);
+}
+
+void FreeClientScripts()
+{
+    s_script.reset();
+    s_defaults.reset();
 }
 
 long FindScreenMode(long windowed)
@@ -180,12 +198,7 @@ long InitSystem(long count, char** words)
     if (!programFolder.empty())
         DeleteLookupCaches(programFolder.c_str());
 
-    s_defaults.reset(new (std::nothrow) CResData());
-    s_script.reset(new (std::nothrow) CResData());
-    if (!s_defaults || !s_script || !s_defaults->Load(kFrameworkDefaultsScript) || !s_script->Load(kProcessScript))
-        return 0;
-    s_values = SClientValues{};
-    if (!ReadClientValues(s_script.get(), s_values))
+    if (!LoadClientScripts())
         return 0;
     screen->SetSystemPalette();
     if (windowed) {
@@ -234,8 +247,7 @@ long ExitSystem()
         cursor.reset();
     if (glb->activeScreen)
         glb->activeScreen->ExitMode();
-    s_script.reset();
-    s_defaults.reset();
+    FreeClientScripts();
     xCommClosedown();
     xExit();
     return 1;

@@ -23,6 +23,10 @@ struct SClientValues {
 
 // The process script, loaded by InitSystem; null before and after.
 CResData* ClientScript();
+// Loads the framework's defaults and the process script (InitSystem's
+// step, and the tests'): 1, or 0 with the reason in the current error.
+long LoadClientScripts();
+void FreeClientScripts();
 SClientValues& ClientValues();
 
 long InitSystem(long count, char** words);

@@ -74,9 +74,9 @@ std::string ValuePath(EStoreRoot root, const char* key, const char* name, bool c
         return {};
     parts.insert(parts.begin(), root == EStoreRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER");
     if (create) {
-        // The store's own folders first: casino, then store.
-        std::string base = path.substr(0, path.rfind('/'));
-        ::mkdir(base.c_str(), 0700);
+        // Every missing folder down to the store, for this user only.
+        for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+            ::mkdir(path.substr(0, slash).c_str(), 0700);
         ::mkdir(path.c_str(), 0700);
     }
     for (const std::string& part : parts) {
