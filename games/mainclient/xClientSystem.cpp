@@ -1,5 +1,7 @@
 #include "xClientSystem.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -150,7 +152,7 @@ long DeleteLookupCaches(const char* folder)
     long deleted = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tab") != 0)
+        if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".tab") != 0)
             continue;
         if (!entry.is_regular_file(error) || entry.is_symlink(error))
             continue;
