@@ -13,6 +13,13 @@
 #include "corekit/xErrorf.h"
 #include "xClientSystem.h"
 
+namespace {
+
+constexpr long kTitleString = 10054;
+constexpr long kForFunNewsString = 10700;
+
+}
+
 long CProgramSteps::LauncherStep(CMainClient& client)
 {
     CDialog* launcher = client.GetLauncherWindow();
@@ -124,6 +131,12 @@ void CProgramSteps::DrawBackground(CMainClient& client)
 
 long CProgramSteps::CreateLobby(CMainClient& client)
 {
+    // Until the lobby's windows exist, the welcome of play for fun (the news
+    // text of the lobby) greets the player in the client's message window.
+    CResData* script = ClientScript();
+    if (client.GetMode() == kModeForFun)
+        if (const char* news = script->GetResString(kForFunNewsString))
+            ClientMessageBox(script->GetResString(kTitleString), news, 0);
     client.PlaySample(kSampleLobbyLoop, 0);
     return 1;
 }
