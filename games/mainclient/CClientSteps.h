@@ -9,6 +9,7 @@
 // All steps run on the client's one thread, from CMainClient::Ticker.
 
 class CMainClient;
+struct TInfoNodeNews;
 
 // Answers of ConnectChat.
 constexpr long kChatWaiting = 0;
@@ -53,6 +54,10 @@ public:
     // open and leaves the answer in the client (SetAnswer).
     virtual long OpenConfirmDialog(CMainClient& client) = 0;
     virtual long PollConfirmDialog(CMainClient& client) = 0;
+    // What the idle receiver of the information node found in this pass
+    // (the balance, player information, the user list, the referral
+    // answer), for the lobby to show. A failed receive is shown by the client.
+    virtual void InfoNews(CMainClient& client, const TInfoNodeNews& news) = 0;
     // Every main state of the lobby, the join table, the game, the cashier,
     // the infodesk, the member information and the options (14 to 19, 21 to
     // 30, 33 to 36): one step; the next main state, or 0 to end the program.

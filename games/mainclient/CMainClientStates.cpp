@@ -115,6 +115,8 @@ long CMainClient::Ticker()
         m_infoNode.Receive(news);
         if (news.receiveFailed)
             ClientMessageBox(kInfoNodeErrorTitle, kInfoNodeErrorText, 0);
+        else if (news.haveBalance || news.havePlayerInfo || news.haveUserList || news.haveReferral)
+            m_steps->InfoNews(*this, news);
     }
     TServerMsg* record = m_serverMessages.GetRecord();
     if (record && record->leave) {

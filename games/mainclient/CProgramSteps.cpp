@@ -167,6 +167,8 @@ long CProgramSteps::PollConfirmDialog(CMainClient& /*client*/)
     return 0;
 }
 
+void CProgramSteps::InfoNews(CMainClient& /*client*/, const TInfoNodeNews& /*news*/) {}
+
 unsigned long CProgramSteps::LobbyStep(CMainClient& /*client*/, unsigned long /*state*/)
 {
     return kStateLobby;

@@ -41,6 +41,7 @@ public:
     long Reconnect(CMainClient& client, long* restore) override;
     long OpenConfirmDialog(CMainClient& client) override;
     long PollConfirmDialog(CMainClient& client) override;
+    void InfoNews(CMainClient& client, const TInfoNodeNews& news) override;
     unsigned long LobbyStep(CMainClient& client, unsigned long state) override;
 
 private:

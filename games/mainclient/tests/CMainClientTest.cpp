@@ -90,6 +90,11 @@ public:
         client.SetAnswer(answer);
         return 0;
     }
+    void InfoNews(CMainClient&, const TInfoNodeNews& news) override
+    {
+        if (news.haveBalance)
+            Log("balance " + std::to_string(static_cast<long>(news.cash)));
+    }
     unsigned long LobbyStep(CMainClient&, unsigned long state) override
     {
         Log("state " + std::to_string(state));
@@ -215,6 +220,14 @@ TEST_F(CMainClientTest, RealMoneyRoadOnADirectStart)
     EXPECT_EQ(steps.log,
               (std::vector<std::string>{ "validate", "games", "connect", "login", "chat", "chat connect",
                                          "chat connect", "chat connect", "reconnect", "background", "lobby" }));
+
+    // What the idle receiver reads goes to the lobby's step.
+    steps.log.clear();
+    ASSERT_TRUE(SendPacket(server, [](CKCBL& p) {
+        return p.NewItem("BalanceCheck", KEND) && p.NewItem("Success", KDOUBLE, 250.0, KEND);
+    }));
+    Run(client, 0, 1);
+    EXPECT_EQ(steps.log, (std::vector<std::string>{ "balance 250" }));
 
     // States of the lobby's own parts go to their step.
     steps.log.clear();
