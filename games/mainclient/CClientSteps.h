@@ -15,6 +15,8 @@ struct TInfoNodeNews;
 constexpr long kChatWaiting = 0;
 constexpr long kChatLoggedIn = 1;
 constexpr long kChatFailed = 2;
+// There is no chat client: the road goes on without a word.
+constexpr long kChatNone = 3;
 
 class CClientSteps {
 public:

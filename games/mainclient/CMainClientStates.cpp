@@ -211,7 +211,7 @@ void CMainClient::StepConnectChat()
     const long answer = m_steps->ConnectChat(*this);
     if (answer == kChatWaiting && m_chatPasses++ != static_cast<long>(ClientValues().networkMaxTimeout))
         return;
-    if (answer != kChatLoggedIn)
+    if (answer != kChatLoggedIn && answer != kChatNone)
         ClientMessageBox("MainClient Error!", "Unable to connect to chatserver", 0);
     m_state = kStateOfflineLog;
 }

@@ -147,7 +147,7 @@ void CProgramSteps::StartChat(CMainClient& /*client*/) {}
 
 long CProgramSteps::ConnectChat(CMainClient& /*client*/)
 {
-    return kChatFailed;
+    return kChatNone;
 }
 
 long CProgramSteps::Reconnect(CMainClient& /*client*/, long* restore)
