@@ -294,6 +294,10 @@ TEST_F(StagedDataTest, EveryFileThatAScriptNamesLoadsWithTheSizeItsUsesNeed)
     std::vector<std::string> scripts = DataFiles(".xrs");
     scripts.push_back(std::string(CASINO_DATA_DIR) + "/tests/data/xrs/assets.xrs");
     for (const std::string& script : scripts) {
+        // The framework's test script names pictures that its tests draw
+        // themselves in their own folders; nothing of the stage holds them.
+        if (fs::path(script).filename() == "guitest.xrs")
+            continue;
         const std::vector<std::string> problems = CheckScript(script);
         EXPECT_TRUE(problems.empty()) << script << ":" << Join(problems);
     }
