@@ -30,6 +30,10 @@ constexpr const char* kDefaultVipLine = "VIP Table %ld Users %ld";
 constexpr long kTitleRoom = 22;
 constexpr long kTotalBetRoom = 9;
 constexpr long kVipTables = 400;
+// The user list: names in cream on dark wood, the ignore mark in red.
+const TRGBA kListPaper(24, 11, 5);
+const TRGBA kListInk(246, 236, 214);
+const TRGBA kIgnoreMark(255, 0, 0);
 
 // True when format holds exactly count conversions, each "%ld" (with an
 // optional width), and no other '%' but "%%": a script's text may then be
@@ -185,6 +189,11 @@ long CPanel::CreateDialogs(TWinCallback callback, const std::vector<TPanelDialog
     if (!m_chatDialog)
         return 0;
 
+    // At rest the options window lies behind the user list's header, and
+    // the user list's body behind the chat box.
+    m_dlgUsers.ToFront();
+    m_chatDialog->ToFront();
+
     void* userData = tableUserData ? tableUserData : static_cast<void*>(m_table);
     for (const TPanelDialog& d : dialogs) {
         if (d.id <= 0 || !d.dialog)
@@ -208,8 +217,7 @@ long CPanel::MakeUserBitmap()
         delete bitmap;
         return Fail("CPanel::Init: Couldn't make the user list picture (%ld x %ld)", w, h);
     }
-    TRGBA black(0, 0, 0);
-    bitmap->Fill(&black);
+    bitmap->Fill(&kListPaper);
     if (CScreenBase* screen = Screen())
         screen->MakeScreenFormat(bitmap, 1);
     m_userBitmap = bitmap;
@@ -223,19 +231,40 @@ long CPanel::ReadPanelData()
     CResData* s = m_panelScript.get();
     if (!s->EnterDataChunk())
         return Fail("%s", "CPanel::Init: no data chunk in the panel script");
+    struct TItem {
+        const char* name;
+        long* value;
+    };
+    const TItem items[] = {
+        { "NUM_BITMAPS", &m_setCount },
+        { "CHATYDISABLED", &m_chatYDisabled },
+        { "SWITCHDOWNX", &m_switchDownX },
+        { "SWITCHDOWNY", &m_switchDownY },
+        { "SWITCHUPX", &m_switchUpX },
+        { "SWITCHUPY", &m_switchUpY },
+        { "SWITCHFRAMES", &m_switchFrames },
+        { "PANELRIGHTUPY", &m_panelRightUpY },
+        { "PANELOPTIONSY", &m_panelOptionsY },
+    };
+    const char* missing = nullptr;
+    for (const TItem& item : items)
+        if (!missing && !(s->FindItem(item.name) && s->GetLong(0, item.value)))
+            missing = item.name;
     long lights[kChips * 4] = {};
-    const bool ok = s->GetItem("NUM_BITMAPS", &m_setCount) && m_setCount > 0
-        && s->GetItem("CHATYDISABLED", &m_chatYDisabled) && s->GetLongArray(0, lights, kChips * 4) >= 0
-        && s->GetItem("CHIPLIGHTPOS") && s->GetLongArray(0, lights, kChips * 4)
-        && s->GetItem("SWITCHDOWNX", &m_switchDownX) && s->GetItem("SWITCHDOWNY", &m_switchDownY)
-        && s->GetItem("SWITCHUPX", &m_switchUpX) && s->GetItem("SWITCHUPY", &m_switchUpY)
-        && s->GetItem("SWITCHFRAMES", &m_switchFrames) && s->GetItem("PANELRIGHTUPY", &m_panelRightUpY)
-        && s->GetItem("PANELOPTIONSY", &m_panelOptionsY);
+    if (!missing) {
+        bool ok = s->FindItem("CHIPLIGHTPOS") && s->GetNumStrings() >= kChips * 4;
+        for (long i = 0; ok && i < kChips * 4; ++i)
+            ok = s->GetLong(i, &lights[i]) != 0;
+        if (!ok)
+            missing = "CHIPLIGHTPOS";
+    }
     s->ExitDataChunk();
-    if (!ok)
-        return Fail("%s", "CPanel::Init: the panel script's data chunk is incomplete");
-    if (m_setCount > 64)
-        return Fail("CPanel::Init: too many chip sets (%ld)", m_setCount);
+    if (missing)
+        return Fail("CPanel::Init: the panel script's data item %s is missing or broken", missing);
+    if (m_setCount <= 0 || m_setCount > 64)
+        return Fail("CPanel::Init: NUM_BITMAPS of %ld", m_setCount);
+    if (m_switchFrames < 1)
+        m_switchFrames = 1;
     for (long i = 0; i < kChips; ++i)
         for (long k = 0; k < 4; ++k)
             m_lightRects[i][k] = lights[i * 4 + k];
@@ -565,8 +594,7 @@ long CPanel::WriteUserList()
 {
     if (!m_userBitmap)
         return 0;
-    TRGBA black(0, 0, 0);
-    m_userBitmap->Fill(&black);
+    m_userBitmap->Fill(&kListPaper);
     CFont* font = m_gameScript ? m_gameScript->GetFont("mainFont") : nullptr;
     if (!font && m_panelScript)
         font = m_panelScript->GetFont("mainFont");
@@ -576,15 +604,20 @@ long CPanel::WriteUserList()
     const long height = static_cast<long>(m_userBitmap->height);
     const long width = static_cast<long>(m_userBitmap->width);
     long y = 1 - kUserRowHeight * SliderValue();
-    const TRGBA red(255, 0, 0);
+    // The font draws a colour once it holds a copy of its glyphs in it.
+    if (font) {
+        font->CreateColor(kListInk);
+        font->CreateColor(kIgnoreMark);
+    }
     for (const std::string& user : m_users) {
         if (y > height + kUserRowHeight)
             break;
+        const std::string name = CChatClient::GetEntryName(user);
         if (y > 0 && font) {
-            font->Text(m_userBitmap, user.c_str(), 15, static_cast<short>(y), static_cast<short>(width - 15),
-                       kUserRowHeight, nullptr, nullptr, 0);
-            if (chat && chat->IsIgnored(user.c_str()))
-                font->Text(m_userBitmap, "X", 1, static_cast<short>(y), 14, kUserRowHeight, &red, nullptr, 0);
+            font->Text(m_userBitmap, name.c_str(), 15, static_cast<short>(y), static_cast<short>(width - 15),
+                       kUserRowHeight, &kListInk, nullptr, 0);
+            if (chat && chat->IsIgnored(name.c_str()))
+                font->Text(m_userBitmap, "X", 1, static_cast<short>(y), 14, kUserRowHeight, &kIgnoreMark, nullptr, 0);
         }
         y += kUserRowHeight;
     }
