@@ -64,14 +64,20 @@ CScreenBase* Screen()
     return glb ? glb->activeScreen : nullptr;
 }
 
-// Copies text into a control's own buffer, cut to its size.
+// Copies text into a control's own buffer, cut to its size; the control is
+// redrawn only when its text changes (the user line is written every second).
 void PutText(CDialog& dialog, long id, const char* text)
 {
     char* buffer = dialog.GetTextBuffer(id, 0);
     const long size = dialog.GetTextBufferSize(id);
     if (!buffer || size <= 0)
         return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
+    if (!text)
+        text = "";
+    const std::string cut = std::string(text).substr(0, static_cast<size_t>(size - 1));
+    if (cut == buffer)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
     if (CControlBase* control = dialog.GetCtrl(id))
         control->Validate();
 }
@@ -566,7 +572,6 @@ long CPanel::UpdateUserList()
         }
         PutText(m_dlgUsers, kUsersText, text);
     }
-    m_dlgUsers.Validate();
     return 1;
 }
 
