@@ -99,6 +99,7 @@ long CChatDisplay::UpdateChat(const char* line)
                 // The break's blanks start no row.
                 second.text.erase(0, second.text.find_first_not_of(' '));
                 entry.text.resize(cut);
+                entry.text.erase(entry.text.find_last_not_of(' ') + 1);
                 split = !second.text.empty();
             }
         }
