@@ -7,6 +7,7 @@
 #include "common/CCmdString.h"
 #include "common/CPanelTable.h"
 #include "corekit/CFont.h"
+#include "corekit/base/CKeyboardBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -160,14 +161,28 @@ long CChatDisplay::Exit()
     return 1;
 }
 
+long CChatDisplay::SendInput()
+{
+    char* text = m_dialog ? m_dialog->GetTextBuffer(kInput, 0) : nullptr;
+    if (!text || !*text)
+        return 0;
+    const long sent = m_chat ? m_chat->SendText(text, 0) : 0;
+    text[0] = '\0';
+    if (CControlBase* input = m_dialog->GetCtrl(kInput))
+        input->Validate();
+    return sent;
+}
+
 void CChatDisplay::ChatCallback(long event, long dialogId, long controlId, long value, void* data)
 {
     auto* display = static_cast<CChatDisplay*>(data);
     if (!display || !display->m_dialog)
         return;
     if (event == kEventKey && controlId == kInput) {
-        (void)value;
-        // The Enter key of the input line waits for the edit control.
+        // The input line passes on its keys: Enter sends what it holds.
+        const auto* key = reinterpret_cast<const TQueueChar*>(value);
+        if (key && key->key == XKEY_ENTER && (key->flags & kKeyFlagDown))
+            display->SendInput();
         return;
     }
     if (event == kEventReleased && controlId == kRestartButton && dialogId == kTableDialog) {

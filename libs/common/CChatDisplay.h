@@ -53,6 +53,9 @@ public:
     // Fills the three rows from entry first on.
     long DisplayChatLines(long first);
     void ClearChatHistory();
+    // Sends the input line (commands not allowed) and empties it; 0 when it
+    // is empty or missing.
+    long SendInput();
     long Exit();
 
     static void ChatCallback(long event, long dialogId, long controlId, long value, void* data);
