@@ -35,7 +35,7 @@ long CAnimationControl::Create(CResData* script, const char* itemName, CDialog* 
         return Fail("CAnimationControl::Create(): Unable to get animation.");
     if (!script->EnterDataChunk())
         return Fail("CAnimationControl::Create(): Unable to enter data chunk.");
-    unsigned long values[8] = {};
+    long values[8] = {};
     bool see = false;
     std::string bitmapName;
     std::string frontName;
@@ -45,7 +45,7 @@ long CAnimationControl::Create(CResData* script, const char* itemName, CDialog* 
         got = name != nullptr;
         bitmapName = name ? name : "";
         for (long i = 0; got && i < 8; ++i)
-            got = script->GetULong(i + 1, &values[i]) != 0;
+            got = script->GetLong(i + 1, &values[i]) != 0;
         got = got && script->GetBool(9, &see);
         if (got && script->GetNumStrings() > 10) {
             const char* front = script->GetString(10);
@@ -60,15 +60,16 @@ long CAnimationControl::Create(CResData* script, const char* itemName, CDialog* 
     if (!bitmap)
         return Fail("CAnimationControl::Create(): Unable to get source bitmap.");
 
-    m_posX = static_cast<long>(values[0]);
-    m_posY = static_cast<long>(values[1]);
-    m_frameWidth = static_cast<long>(values[2]);
-    m_frameHeight = static_cast<long>(values[3]);
-    const long count = static_cast<long>(values[4]);
-    m_delay = values[5] ? static_cast<long>(values[5]) : 1;
-    m_moveX = static_cast<long>(static_cast<int32_t>(values[6]));
-    m_moveY = static_cast<long>(static_cast<int32_t>(values[7]));
-    if (m_frameWidth <= 0 || m_frameHeight <= 0 || count > kMaxFrames)
+    m_posX = values[0];
+    m_posY = values[1];
+    m_frameWidth = values[2];
+    m_frameHeight = values[3];
+    const long count = values[4];
+    m_delay = values[5] > 0 ? values[5] : 1;
+    // The moves may run left or up.
+    m_moveX = values[6];
+    m_moveY = values[7];
+    if (m_frameWidth <= 0 || m_frameHeight <= 0 || count < 0 || count > kMaxFrames)
         return Fail("CAnimationControl::Create(): Unable to allocate frames.");
     const long perRow = static_cast<long>(bitmap->width) / m_frameWidth;
     if (perRow <= 0)

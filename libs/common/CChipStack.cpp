@@ -96,6 +96,8 @@ long CChipStack::CreateChipBitmap(double amount, CBitmap* picture, long* height)
     const long h = total ? m_chipHeight + kRise * total : 0;
     if (height)
         *height = h;
+    if (picture == m_own && !h)
+        m_ownHeight = 0;
     if (!picture || !h)
         return 1;
 

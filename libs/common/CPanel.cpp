@@ -444,7 +444,8 @@ long CPanel::CheckChipButtons()
 {
     if (m_activeSet < 0 || !m_table)
         return 1;
-    const double room = m_table->GetCash() / m_cashFactor;
+    // Money is compared in whole cents.
+    const double room = std::round(m_table->GetCash() * 100.0) / 100.0 / m_cashFactor;
     long highest = 0;
     for (long k = 1; k <= kChips; ++k) {
         const bool playable = static_cast<double>(m_chipValues[k - 1]) <= room;

@@ -16,11 +16,11 @@ public:
     virtual long CheckCash(double amount) = 0;
     // The chip value chosen for betting.
     virtual long SetCurrentChip(long value) = 0;
-    virtual long GetCurrentChip() = 0;
+    virtual long GetCurrentChip() const = 0;
 
     // The game's answers to the panel's buttons.
     virtual long PlayButtonSound() = 0;
-    virtual void RightUpCallback() = 0;
+    virtual long RightUpCallback() = 0;
     virtual const char* GetHelpURL() = 0;
     virtual const char* GetHelpErrText() = 0;
     virtual long ShowServerMsg(const char* title, const char* text, long icon) = 0;

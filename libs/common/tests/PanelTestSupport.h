@@ -38,9 +38,9 @@ public:
         currentChip = value;
         return 1;
     }
-    long GetCurrentChip() override { return currentChip; }
+    long GetCurrentChip() const override { return currentChip; }
     long PlayButtonSound() override { return Note("sound"); }
-    void RightUpCallback() override { Note("rightUp"); }
+    long RightUpCallback() override { return Note("rightUp"); }
     const char* GetHelpURL() override { return helpUrl.c_str(); }
     const char* GetHelpErrText() override { return "No browser: "; }
     long ShowServerMsg(const char* title, const char* text, long icon) override;
