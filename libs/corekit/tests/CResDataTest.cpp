@@ -404,9 +404,19 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     namespace fs = std::filesystem;
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    // The working folder's pictures beside the test script's own (files
+    // directly in pics/, the staged ones in its subfolders).
+    std::error_code missing;
+    for (const auto& folder : fs::directory_iterator(CASINO_STAGE_DIR "/pics", missing))
+        if (folder.is_directory() && !fs::exists(fs::path("pics") / folder.path().filename()))
+            fs::create_directory_symlink(folder.path(), fs::path("pics") / folder.path().filename());
     long scripts = 0;
+    const fs::path fixtures = fs::path(CASINO_DATA_DIR) / "tests";
     for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR)) {
         if (entry.path().extension() != ".xrs")
+            continue;
+        // The data tests' own scripts (one of them broken on purpose).
+        if (entry.path().string().rfind(fixtures.string(), 0) == 0)
             continue;
         CResData script;
         EXPECT_EQ(script.Load(entry.path().c_str()), 1) << entry.path() << ": " << Error();
