@@ -208,6 +208,9 @@ public:
 
     // The last client table constructed; the node receive callbacks use it.
     static CClientTableBase* pClientTable;
+    // The table node's receive callback (a callback given with
+    // SetPacketCallbackRecv calls it on, or the replay is lost).
+    static long RecvPacketCallbackTableNode(CCommNode* node, char** text, long* length, long* keep);
 
     long botMode;
     long botParams[4];
@@ -286,6 +289,7 @@ private:
     // Steps of a pass.
     long CheckMessages();
     long PeekTableNode();
+    long PeekTableNodeHead(long* removed, long* changed);
     long PeekSlotAllocNode();
     long CheckAllocStatusData();
     long StartUpOrLeave();
@@ -322,7 +326,6 @@ private:
     long RecvIdAnswer(const char* keyword, long* answer);
     long SendSlotWish(const char* kind, long seat);
     // The reconnect replay.
-    static long RecvPacketCallbackTableNode(CCommNode* node, char** text, long* length, long* keep);
     static long RecvPacketCallbackReconnectNode(CCommNode* node, char** text, long* length, long* keep);
     long OnTableNodePacket(char** text, long* length, long* keep);
     long ReleaseBacklog();

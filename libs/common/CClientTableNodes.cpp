@@ -44,6 +44,21 @@ bool Holds(CKCBL& packet, const char* keyword)
 
 long CClientTableBase::PeekTableNode()
 {
+    // The framework's own packets at the head of the queue go at once, so
+    // that the state machine never reads one of them as the game's; a state
+    // change ends the peek, so that every state gets its pass.
+    for (;;) {
+        long changed = 0;
+        long removed = 0;
+        if (!PeekTableNodeHead(&removed, &changed))
+            return 0;
+        if (!removed || changed)
+            return 1;
+    }
+}
+
+long CClientTableBase::PeekTableNodeHead(long* removed, long* changed)
+{
     tableNode->SnoopSetSnooping(1);
     if (!tableNode->SnoopIsDataAvailable())
         return 1;
@@ -51,6 +66,7 @@ long CClientTableBase::PeekTableNode()
         // A packet that does not read is dropped; the table goes on.
         tableNode->SnoopDeletePacket();
         xErrorf("%s", "CClientTableBase::CheckChangeState couldn't recv packet");
+        *removed = 1;
         return 1;
     }
     CKCBL& packet = *tableNode->GetRecvKCBL();
@@ -61,11 +77,13 @@ long CClientTableBase::PeekTableNode()
         clientState = kClientStateGame;
         gameState = value;
         remove = true;
+        *changed = 1;
     }
     Rewind(packet);
     if (packet.FindItem(kItemChangeClientState) && packet.GetItem(nullptr, KLONG, &value, KEND)) {
         clientState = value;
         remove = true;
+        *changed = 1;
     }
     if (!reconnectEnded && Holds(packet, kItemReconnectEnd)) {
         reconnectEnded = 1;
@@ -80,6 +98,7 @@ long CClientTableBase::PeekTableNode()
         if (!restoreMode) {
             tableNode->SnoopFreeVIVU();
             tableNode->SnoopDeletePacket();
+            *removed = 1;
             return 1;
         }
         tableNode->SendInit();
@@ -89,16 +108,17 @@ long CClientTableBase::PeekTableNode()
         remove = true;
     }
     if (restoreMode && Holds(packet, kItemPlayerSeats)) {
-        if (!ReadPlayerSeats(packet)) {
-            tableNode->SnoopFreeVIVU();
-            tableNode->SnoopDeletePacket();
-            return 0;
-        }
-        remove = true;
+        const long read = ReadPlayerSeats(packet);
+        tableNode->SnoopFreeVIVU();
+        tableNode->SnoopDeletePacket();
+        *removed = 1;
+        return read;
     }
     tableNode->SnoopFreeVIVU();
-    if (remove)
+    if (remove) {
         tableNode->SnoopDeletePacket();
+        *removed = 1;
+    }
     return 1;
 }
 

@@ -206,6 +206,10 @@ long CTestGameClient::SetRoundTimer(long totalMs, long elapsedMs)
 long CTestGameClient::UpdatePlayerIcons()
 {
     ++iconUpdates;
+    // A client that joins a running table learns its seats from the lists.
+    for (long seat = 0; seat < kTestGameSeats; ++seat)
+        if (playerConnection[seat]->playerId == playerId && playerId)
+            playerConnection[seat]->playing = 1;
     return 1;
 }
 
@@ -246,15 +250,14 @@ long CTestGameClient::GameHandler()
         tableNode->GetRecvKCBL()->GetItem(kItemWin, KDOUBLE, &win, KEND);
         RecvExitPlayerData(tableNode);
         // The search goes on behind this chunk.
-        if (!tableNode->GetRecvKCBL()->NextItem(0))
-            seat = -2;
+        const bool last = !tableNode->GetRecvKCBL()->NextItem(0);
         any = true;
         char line[96];
         std::snprintf(line, sizeof(line), "result %ld %.2f", seat, win);
         events.emplace_back(line);
         if (id == playerId)
             wins.push_back(win);
-        if (seat == -2)
+        if (last)
             break;
     }
     tableNode->RecvVIVUFree();
