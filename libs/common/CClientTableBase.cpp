@@ -267,10 +267,7 @@ long CClientTableBase::HandleReserve(long, unsigned long, long)
     return 1;
 }
 
-long CClientTableBase::RightUpCallback()
-{
-    return 1;
-}
+void CClientTableBase::RightUpCallback() { }
 
 double CClientTableBase::GetClientPlayerTotalBet()
 {

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "common/CPanelTable.h"
+#include "common/CScrollHandler.h"
 #include "common/CTableBase.h"
 #include "corekit/CLList.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -69,7 +71,7 @@ constexpr long kBoxButtonYes = 101;
 constexpr long kBoxButtonNo = 106;
 constexpr long kServerMsgIconSize = 48;
 
-class CClientTableBase : public CTableBase {
+class CClientTableBase : public CTableBase, public CPanelTable {
 public:
     // Limits of the waits (ms of the framework clock) that have no count of
     // their own: the answer to "RequestReconnect", a seat or reservation
@@ -97,9 +99,9 @@ public:
     virtual long ClientGetParams() { return 1; }
     virtual long ClientGUIInit() { return 1; }
     virtual long ClientGuiExit() { return 1; }
-    virtual const char* GetHelpURL();
-    virtual const char* GetHelpErrText();
-    virtual long ExitGame();
+    const char* GetHelpURL() override;
+    const char* GetHelpErrText() override;
+    long ExitGame() override;
     virtual long WantExit();
     virtual long WantRestart();
     virtual long WantCashier();
@@ -109,8 +111,8 @@ public:
     virtual long GameHandler() = 0;
     virtual long AnimHandler() = 0;
     virtual long RecvTableInfo() = 0;
-    virtual long FinishBet() = 0;
-    virtual long SetOldBet();
+    long FinishBet() override = 0;
+    long SetOldBet() override;
     virtual long RecvGameSpecData() = 0;
     virtual long HandleDeallocate(long seat, unsigned long playerId) = 0;
     virtual long HandleAllocate(long seat, unsigned long playerId, long answer) = 0;
@@ -123,24 +125,30 @@ public:
     virtual long EnableSlotAllocButtons() = 0;
     virtual long DisableSlotAllocButtons() = 0;
     virtual long ShowTableGUI(long show) = 0;
-    virtual long RightUpCallback();
+    void RightUpCallback() override;
     virtual long UpdateCashTexts() { return 1; }
     virtual double GetClientPlayerTotalBet();
     virtual long NewChatMsg(char* text);
     virtual long IsNotRoundBased();
-    virtual long OptionsChanged();
-    virtual long PlayButtonSound() { return 1; }
+    long OptionsChanged() override;
+    long PlayButtonSound() override { return 1; }
     virtual long DestroyServerMsg();
     virtual long CheckServerMsg();
-    virtual long ShowServerMsg(const char* title, const char* text, long icon);
+    long ShowServerMsg(const char* title, const char* text, long icon) override;
     virtual long SetMaxRoundMsgData(long rounds);
     virtual long ShowMaxRoundMsg();
     virtual long DestroyMaxRoundMsg();
     virtual long SetDepositMsgData(long ms);
     virtual long ShowDepositMsg();
     virtual long DestroyDepositMsg();
-    virtual long RestartToForReal();
+    long RestartToForReal() override;
     virtual long SetBotParams(long a, long b, long c, long d);
+
+    // What the panel asks of its table.
+    long GetPanelTableId() override { return tableId; }
+    const char* GetPanelTableType() override { return GetTableType(); }
+    CChatClient* GetPanelChatClient() override { return chatObj; }
+    long IsPanelRealMoney() override { return realMoney; }
 
     // One pass; 0 with the current error when the game has to end.
     long ClientHandler();
@@ -172,10 +180,10 @@ public:
     // The last seat of playerId or -1; with an array of one long per seat,
     // each is set to 1 for his seats and 0 for the others.
     long GetIndex(long* seats);
-    double GetCash();
-    long CheckCash(double amount);
-    long SetCurrentChip(long index);
-    long GetCurrentChip() const { return currentChip; }
+    double GetCash() override;
+    long CheckCash(double amount) override;
+    long SetCurrentChip(long index) override;
+    long GetCurrentChip() override { return currentChip; }
     long IsReconnecting() const { return reconnecting ? 1 : 0; }
     long BeginAnimation(long value);
     long EndAnimation();
@@ -192,7 +200,7 @@ public:
     long ServerMsgShowing() const { return serverMsgBox ? 1 : 0; }
     long CheckMaxRound();
     long ShowRequestBox(long request, const char* name, const char* reason);
-    long SendRequestAnswer(long answer);
+    long SendRequestAnswer(long answer) override;
     long DisableBtn(CDialog* dialog, long id);
     long EnableBtn(CDialog* dialog, long id);
     long HideBtn(CDialog* dialog, long id);
@@ -274,6 +282,8 @@ public:
     long realMoney;
     CChatClient* chatObj; // lent
     CPanel* panel; // owned
+    // Feeds the panel's scroll text (ClientInitScroll binds it).
+    CScrollHandler scrollHandler;
     long playerIdsReceived;
     // The answer to this player's last seat or reservation request, for the
     // seat-request machine (0 none).
