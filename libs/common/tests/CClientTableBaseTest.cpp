@@ -363,3 +363,49 @@ TEST(CClientTableBaseIconTest, TheServerMessagesIconIsClampedToTheStrip)
         EXPECT_EQ(CClientTableBase::ServerMsgIconIndex(c.icon, c.stripWidth), c.expected)
             << c.icon << " in " << c.stripWidth;
 }
+
+TEST_F(CClientTableBaseTest, AClientInRestoreModeGetsItsSeatsAndTheStoredRoundAndAnswersTheReplaysEnd)
+{
+    StartServer(false);
+    StartClient(false, 1);
+    ASSERT_TRUE(RunUntil(
+        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->betSent; }, 600));
+    ASSERT_TRUE(xRunPasses(server, 1));
+    // The player's game is stored as a crash stores it; both halves go.
+    ASSERT_EQ(server.StoreCrashedPlayer(player, 4096), 1) << xCurrentErrorText();
+    client->ExitTable();
+    client.reset();
+    server.ExitTable();
+    serverStarted = false;
+
+    CTestGameServer restored;
+    restored.SetLocalPlayer(player);
+    restored.SetReserveId(player);
+    restored.SetRestoreMode(1);
+    restored.SetBetTimeout(15);
+    ASSERT_EQ(restored.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+    StartClient(false, 1);
+    client->SetRestoreMode(1);
+    client->timerFrozen = 0;
+    long passes = 0;
+    for (; passes < 400 && !(client->reconnectEnds == 1 && restored.restoreMode == 0); ++passes) {
+        ASSERT_EQ(restored.ServerHandler(), 1) << xCurrentErrorText();
+        ASSERT_EQ(client->ClientHandler(), 1) << xCurrentErrorText();
+        FakeClock::Advance(kStepMs);
+    }
+    EXPECT_EQ(client->reconnectEnds, 1);
+    EXPECT_EQ(restored.restoreMode, 0) << "the client's ReconnectEnd completed the restore";
+    EXPECT_EQ(client->playerConnection[1]->playerId, player);
+    EXPECT_EQ(client->playerConnection[1]->playing, 1);
+    EXPECT_EQ(restored.bets[1], kTestGameStake);
+    // The restored round ends and books the stored bet.
+    for (int pass = 0; pass < 600 && client->rounds < 1; ++pass) {
+        ASSERT_EQ(restored.ServerHandler(), 1) << xCurrentErrorText();
+        ASSERT_EQ(client->ClientHandler(), 1) << xCurrentErrorText();
+        FakeClock::Advance(kStepMs);
+    }
+    EXPECT_EQ(client->rounds, 1);
+    client->ExitTable();
+    client.reset();
+    restored.ExitTable();
+}
