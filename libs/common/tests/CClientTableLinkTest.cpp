@@ -130,8 +130,11 @@ int RunPlayer(long port, unsigned long player, long seat, EPlayerScript script)
         }
         if (client->WantExit()) {
             client->ExitTable();
-            for (int flush = 0; flush < 2000 && !link->IsFlushed(); ++flush) {
-                link->NonBlockedHandler();
+            // The user-process link outlives the game (the casino goes on):
+            // it stays a while, as the lobby's would.
+            for (int linger = 0; linger < 1500; ++linger) {
+                if (!link->NonBlockedHandler())
+                    break;
                 ShortWait();
             }
             return 0;
