@@ -1,7 +1,8 @@
 // Fuzz target: a resource script of any content (a text script or a packed
 // "PRES" file) is loaded, and every window it describes is built as a
-// dialog, drawn, given input and taken down; an odd input length frees the
-// script before its dialogs. A script that fails must leave nothing loaded
+// dialog, drawn, given input and taken down; every item of its "Data" chunk
+// is read as a slide show on a control of its own and run for a while; an
+// odd input length frees the script before its dialogs. A script that fails must leave nothing loaded
 // and say why. The working folder holds a picture, a strip and a font for
 // the scripts to name: p.bmp, a.bmp and f.xbf.
 
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "corekit/CFont.h"
+#include "corekit/CSlideShow.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
@@ -82,6 +85,47 @@ std::vector<long> WindowIds(CResData& script)
 
 void Callback(long, long, long, long, void*) { }
 
+// The keywords of the script's "Data" chunk (at most eight).
+std::vector<std::string> DataItems(CResData& script)
+{
+    std::vector<std::string> names;
+    if (!script.EnterDataChunk())
+        return names;
+    for (bool more = script.FirstItem(); more && names.size() < 8; more = script.NextItem(0))
+        if (script.GetKeyword() && !script.IsComment() && script.ItemType() != 2)
+            names.emplace_back(script.GetKeyword());
+    script.ExitDataChunk();
+    return names;
+}
+
+// Each item as a slide show, started and run through its timer calls, and
+// the program's steps; a failure must say why.
+void Shows(CResData& script)
+{
+    for (const std::string& name : DataItems(script)) {
+        CStatic control;
+        control.Create(nullptr, 0, 0, 16, 16, CNTRL_HASBITMAP);
+        CSlideShow show;
+        if (!show.Create(&control, &script, name.c_str(), nullptr, nullptr)) {
+            const char* why = glb->error.GetError(nullptr);
+            if (!why || !*why)
+                std::abort();
+            continue;
+        }
+        show.Start();
+        for (unsigned long interval : { 1ul, 2ul, 3ul, 5ul, 9ul, 20ul, 1ul, 1ul })
+            show.TimerHandler(interval);
+        show.Goto(1);
+        show.Next();
+        show.Exchange();
+        show.TimerHandler(1);
+        show.RemovePicture(1);
+        show.Prev();
+        show.RemoveCurrentEntry(1);
+        show.StopAndHide();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
+    Shows(*script);
     std::vector<std::unique_ptr<CDialog>> dialogs;
     for (long id : WindowIds(*script)) {
         auto dialog = std::make_unique<CDialog>();

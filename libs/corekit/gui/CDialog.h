@@ -101,6 +101,20 @@ protected:
     long ReadStatic(TRead& r);
     long ReadButton(TRead& r);
     long ReadURL(TRead& r);
+    // Check boxes, radio buttons, group boxes, sliders, progress bars,
+    // time-outs and scrolling texts (CDialogReadersCheck.cpp).
+    long ReadProgress(TRead& r);
+    long ReadGroupbox(TRead& r);
+    long ReadRadio(TRead& r);
+    long ReadSlider(TRead& r);
+    long ReadCheckbox(TRead& r);
+    long ReadScrolltext(TRead& r);
+    long ReadTimeout(TRead& r);
+    // The optional sub-chunk of a part of a control (a check box's label, a
+    // slider's buttons): its "Flags" replace the part's low 16 flag bits,
+    // then the common look of the word given. flagsError: the text when the
+    // flags are bad, with the define name for %s.
+    long ReadPartLook(TRead& r, CControlBase* part, const char* chunk, const char* flagsError, const char* word);
     // Adds the record of a control just made; the control is deleted when
     // this fails.
     TGuiCtrl* Record(long type, long id, CControlBase* control);

@@ -151,6 +151,18 @@ long CWinCtrl::Create()
     // drawn here.
     if (!m_defaultClose[0] && xMakeFallbackClose(m_fallbacks))
         SetDefaultClose(m_fallbacks[0], m_fallbacks[1], m_fallbacks[2], m_fallbacks[3]);
+    if (!m_defaultCheck) {
+        if (CBitmap* check = xMakeFallbackCheck()) {
+            m_fallbacks.push_back(check);
+            SetDefaultCheck(check);
+        }
+    }
+    // The same for the sliders' arrows.
+    if (!m_defaultArrowUp[0] && !m_defaultArrowDown[0] && xMakeFallbackArrows(m_fallbacks)) {
+        CBitmap* const* a = &m_fallbacks[m_fallbacks.size() - 8];
+        SetDefaultArrowUp(a[0], a[1], a[2], a[3]);
+        SetDefaultArrowDown(a[4], a[5], a[6], a[7]);
+    }
     RemapDefaults();
     m_created = 1;
     return 1;

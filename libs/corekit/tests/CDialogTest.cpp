@@ -212,15 +212,8 @@ TEST_F(CDialogTest, TypesStillToComeAreRefusedAsUnknown)
         const char* type;
     };
     const TCase cases[] = {
-        { 110, "Progress" },
-        { 111, "Groupbox" },
-        { 112, "Radio" },
-        { 113, "Slider" },
         { 114, "Combobox" },
         { 115, "Edit" },
-        { 116, "Checkbox" },
-        { 117, "Scrolltext" },
-        { 118, "Timeout" },
         { 119, "Listbox" },
         { 120, "MultiEdit" },
     };

@@ -405,7 +405,9 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
     long scripts = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR)) {
+    // The scripts the working folder gets; data/tests holds the data tests'
+    // own fixtures, broken on purpose.
+    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR "/xrs")) {
         if (entry.path().extension() != ".xrs")
             continue;
         CResData script;

@@ -26,6 +26,11 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CDragbutton.h"
+#include "corekit/gui/CGroupbox.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlider.h"
+#include "corekit/gui/CTimeout.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/CURL.h"
@@ -467,4 +472,80 @@ TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
     char title[] = "Note";
     char text[] = "Close me.";
     EXPECT_EQ(xMessageBox(title, text, XWIN_CLOSE), 0);
+}
+
+TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
+{
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, 102, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    PumpUntil([] { return false; }, 300);
+    long wx = 0, wy = 0;
+    dialog.GetPos(wx, wy);
+    auto at = [&](CControlBase* c, long dx, long dy) {
+        long x = 0, y = 0;
+        c->GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+    };
+    auto button = [](const char* what) {
+        Tool({ what, "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto heard = [](long type, long id) {
+        return std::count(s_heard.begin(), s_heard.end(), std::make_pair(type, id));
+    };
+    // Check the music, choose the right seat.
+    at(dialog.GetCtrl(305), 8, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_EQ(heard(kGuiCheckedEvent, 305), 1);
+    EXPECT_EQ(dialog.GetCtrl(305)->GetState(), kGuiChecked);
+    at(dialog.GetCtrl(304), 40, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_EQ(heard(kGuiCheckedEvent, 304), 1);
+    EXPECT_EQ(heard(kGuiUncheckedEvent, 302), 1);
+    EXPECT_EQ(dialog.GetCtrl(301)->GetSelected(), 304);
+    // Drag the chat slider's thumb to the bottom, then step back up.
+    auto* lines = static_cast<CSlider*>(dialog.GetCtrl(310));
+    at(lines, 8, lines->DragOffset() + 3);
+    button("mousedown");
+    at(lines, 8, 200);
+    button("mouseup");
+    EXPECT_EQ(lines->GetValue(), lines->GetMaxValue());
+    EXPECT_GE(heard(kGuiSliderChanged, 310), 1);
+    at(lines->GetUpButton(), 8, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_LT(lines->GetValue(), lines->GetMaxValue());
+    EXPECT_GT(lines->GetValue(), 0);
+    // The picture: the chat slider in the middle, cards two thirds loaded,
+    // a third of the betting time gone, the ticker's text from its start.
+    lines->SetValue(18);
+    lines->Validate();
+    EXPECT_EQ(dialog.SetValue(312, 65), 1);
+    auto* bet = static_cast<CTimeout*>(dialog.GetCtrl(313));
+    bet->SetRange(0, 60);
+    bet->SetValue(40);
+    auto* ticker = static_cast<CScrollText*>(dialog.GetCtrl(316));
+    ticker->RemoveAllTimers();
+    static char news[] = "Jackpot at table 12: 12,000.00 - good luck!";
+    ticker->SetText(news);
+    for (long i = 0; i < 5000 && ticker->GetPosition() < ticker->GetLead(); ++i)
+        ticker->TimerHandler(30);
+    ticker->Validate();
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "options"), "");
+    dialog.Destroy();
 }
