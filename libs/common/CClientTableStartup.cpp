@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/CClientTableBase.h"
+#include "common/xNodePeek.h"
 #include "common/xTableItems.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/win/SGlobals.h"
@@ -121,25 +122,11 @@ long CClientTableBase::WaitReconnectAnswer()
 long CClientTableBase::RecvIdAnswer(const char* keyword, long* answer)
 {
     *answer = -1;
-    CCommNode* node = slotAllocNode;
-    node->SnoopSetSnooping(1);
-    while (node->SnoopIsDataAvailable()) {
-        if (!node->SnoopRecvVIVUPacket()) {
-            node->SnoopDeletePacket();
-            continue;
-        }
-        CKCBL& packet = *node->GetRecvKCBL();
-        packet.MainChunk();
-        packet.FirstItem();
-        if (!packet.FindItem(keyword)) {
-            node->SnoopFreeVIVU();
-            continue;
-        }
+    while (xTakeWaitingPacket(*slotAllocNode, keyword)) {
         unsigned long id = 0;
         long value = 0;
-        const long read = xReadIdAnswer(packet, &id, &value);
-        node->SnoopFreeVIVU();
-        node->SnoopDeletePacket();
+        const long read = xReadIdAnswer(*slotAllocNode->GetRecvKCBL(), &id, &value);
+        slotAllocNode->SnoopFreeVIVU();
         if (!read)
             return 0;
         // Every client of the table hears every answer; only its own counts.

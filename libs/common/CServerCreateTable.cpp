@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/CServerTableBase.h"
+#include "common/xNodePeek.h"
 #include "common/xTableItems.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -90,29 +91,11 @@ long CServerCreateTable::Handler(long* done)
 
 long CServerCreateTable::TakePacket(const char* keyword)
 {
-    if (!node)
-        return 0;
-    node->SnoopSetSnooping(1);
-    while (node->SnoopIsDataAvailable()) {
-        if (!node->SnoopRecvVIVUPacket()) {
-            // One that does not read is dropped; the wait goes on.
-            node->SnoopDeletePacket();
-            continue;
-        }
-        CKCBL& packet = *node->GetRecvKCBL();
-        packet.MainChunk();
-        packet.FirstItem();
-        if (!packet.FindItem(keyword)) {
-            node->SnoopFreeVIVU();
-            continue;
-        }
-        node->SnoopDeletePacket();
-        if (m_requestTable && !m_requestTable->IsRequestFrom(node, reserveId)) {
-            xErrorf("CServerCreateTable: %s refused: it did not come from player %lu", keyword, reserveId);
-            node->SnoopFreeVIVU();
-            continue;
-        }
-        return 1;
+    while (node && xTakeWaitingPacket(*node, keyword)) {
+        if (!m_requestTable || m_requestTable->IsRequestFrom(node, reserveId))
+            return 1;
+        xErrorf("CServerCreateTable: %s refused: it did not come from player %lu", keyword, reserveId);
+        node->SnoopFreeVIVU();
     }
     return 0;
 }
