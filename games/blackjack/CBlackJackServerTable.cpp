@@ -8,6 +8,7 @@
 
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
+#include "common/CServerCreateTable.h"
 #include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
@@ -63,7 +64,9 @@ long CBlackJackServerTable::ServerInit()
             return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for qjPlayer");
     }
     // The private table's options reach ParseTableOptions through the
-    // framework's table creator once it registers parsers.
+    // framework's table creator.
+    if (tableCreator)
+        tableCreator->SetParseFunction(this, ParseTableOptions);
     currentSeat = kQjNoSeat;
     if (!shoe) {
         shoe = new (std::nothrow) CDeck;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/CPlayerConnection.h"
+#include "common/CServerCreateTable.h"
 #include "common/xListItems.h"
 #include "common/xTableItems.h"
 #include "corekit/win/xHandler.h"
@@ -321,6 +322,8 @@ long CServerTableBase::SetOptionsTimeOut(long ms)
 long CServerTableBase::SetReserveId(unsigned long playerId)
 {
     reserveId = playerId;
+    if (tableCreator)
+        tableCreator->SetReserveId(playerId);
     return 1;
 }
 
