@@ -267,7 +267,7 @@ long CClientTableBase::HandleReserve(long, unsigned long, long)
     return 1;
 }
 
-void CClientTableBase::RightUpCallback() { }
+long CClientTableBase::RightUpCallback() { return 1; }
 
 double CClientTableBase::GetClientPlayerTotalBet()
 {

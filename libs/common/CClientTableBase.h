@@ -125,7 +125,7 @@ public:
     virtual long EnableSlotAllocButtons() = 0;
     virtual long DisableSlotAllocButtons() = 0;
     virtual long ShowTableGUI(long show) = 0;
-    void RightUpCallback() override;
+    long RightUpCallback() override;
     virtual long UpdateCashTexts() { return 1; }
     virtual double GetClientPlayerTotalBet();
     virtual long NewChatMsg(char* text);
@@ -183,7 +183,7 @@ public:
     double GetCash() override;
     long CheckCash(double amount) override;
     long SetCurrentChip(long index) override;
-    long GetCurrentChip() override { return currentChip; }
+    long GetCurrentChip() const override { return currentChip; }
     long IsReconnecting() const { return reconnecting ? 1 : 0; }
     long BeginAnimation(long value);
     long EndAnimation();
