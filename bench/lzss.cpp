@@ -2,7 +2,7 @@
 // a resource script and an uncompressed 16-bit bitmap. Counters give the
 // throughput of the original bytes and the packed size in percent.
 //
-//   build/bench/lzss --benchmark_counters_tabular=true
+//   build-rel/bench/lzss --benchmark_counters_tabular=true --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "corekit/CLzss.h"
 #include "corekit/ansi/xMemory.h"
 
@@ -100,11 +101,27 @@ Bytes ZlibPack(const Bytes& in)
     return out;
 }
 
+// CompressBuffer: a new block of exactly the packed size, as archives and
+// packed scripts are made.
+void BM_LzssPackBuffer(benchmark::State& state)
+{
+    const Bytes& in = Input(static_cast<int>(state.range(0)));
+    static CLzss lzss;
+    unsigned long packed = 0;
+    for (auto _ : state) {
+        packed = in.size();
+        char* block = lzss.CompressBuffer(reinterpret_cast<const char*>(in.data()), &packed);
+        benchmark::DoNotOptimize(block);
+        xFreeMem(block, __FILE__, __LINE__);
+    }
+    Report(state, in.size(), packed);
+}
+
+// Counting only (CompressBuf with capacity 0): the matching and the bit
+// writer without the output block.
 void BM_LzssPack(benchmark::State& state)
 {
     const Bytes& in = Input(static_cast<int>(state.range(0)));
-    // Counting pass only: the same work as packing, without the two passes
-    // of CompressBuffer.
     static CLzss lzss;
     unsigned long packed = 0;
     for (auto _ : state) {
@@ -158,7 +175,12 @@ void BM_ZlibUnpack(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_LzssPackBuffer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzssPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzssUnpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUnpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+CASINO_BENCH_RATIO(BM_LzssPackBuffer, BM_ZlibPack);
+CASINO_BENCH_RATIO(BM_LzssPack, BM_ZlibPack);
+CASINO_BENCH_RATIO(BM_LzssUnpack, BM_ZlibUnpack);
+CASINO_BENCH_MAIN();

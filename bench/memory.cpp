@@ -1,41 +1,122 @@
 // The framework allocator against the system heap it sits on: the price of
-// the tag and of the record of live blocks.
+// the tag and of knowing the live blocks, with 10 thousand and 3 million
+// blocks alive around the measured ones.
+//
+//   Churn: a random live block is freed and a new one made in its place, so
+//          every step lands somewhere else in a large heap (cache misses).
+//   Batch: 4096 blocks made and freed again in order, behind the live set.
+//
+//   build-rel/bench/memory --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "corekit/ansi/xMemory.h"
 
 namespace {
 
-constexpr int kBlocks = 4096;
+constexpr int kBatch = 4096;
 
-void SystemHeap(benchmark::State& state)
+struct TSystemHeap {
+    static void* Alloc(size_t size) { return std::malloc(size); }
+    static void Free(void* p) { std::free(p); }
+};
+
+struct TFrameworkHeap {
+    static void* Alloc(size_t size) { return xAllocMem(static_cast<unsigned long>(size), __FILE__, __LINE__); }
+    static void Free(void* p) { xFreeMem(p, __FILE__, __LINE__); }
+};
+
+// Sizes of small objects, list nodes and item records: 16 to 128 bytes.
+inline size_t SizeOf(uint64_t x)
 {
-    std::vector<void*> blocks(kBlocks);
-    for (auto _ : state) {
-        for (void*& b : blocks)
-            b = std::malloc(static_cast<size_t>(state.range(0)));
-        for (void* b : blocks)
-            std::free(b);
-    }
-    state.SetItemsProcessed(state.iterations() * kBlocks);
+    return 16 + ((x >> 40) & 7) * 16;
 }
 
-void FrameworkAllocator(benchmark::State& state)
+inline uint64_t NextRandom(uint64_t x)
 {
-    std::vector<void*> blocks(kBlocks);
-    for (auto _ : state) {
-        for (void*& b : blocks)
-            b = xAllocMem(static_cast<unsigned long>(state.range(0)), __FILE__, __LINE__);
-        for (void* b : blocks)
-            xFreeMem(b, __FILE__, __LINE__);
+    return x * 6364136223846793005ull + 1442695040888963407ull;
+}
+
+template <class Heap> std::vector<void*> MakeLive(size_t count)
+{
+    std::vector<void*> live(count);
+    uint64_t x = 7;
+    for (void*& p : live) {
+        x = NextRandom(x);
+        p = Heap::Alloc(SizeOf(x));
     }
-    state.SetItemsProcessed(state.iterations() * kBlocks);
+    return live;
+}
+
+template <class Heap> void FreeLive(std::vector<void*>& live)
+{
+    for (void* p : live)
+        Heap::Free(p);
+}
+
+template <class Heap> void Churn(benchmark::State& state)
+{
+    std::vector<void*> live = MakeLive<Heap>(static_cast<size_t>(state.range(0)));
+    uint64_t x = 11;
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k) {
+            x = NextRandom(x);
+            const size_t i = static_cast<size_t>((x >> 20) % live.size());
+            Heap::Free(live[i]);
+            live[i] = Heap::Alloc(SizeOf(x));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    FreeLive<Heap>(live);
+}
+
+template <class Heap> void Batch(benchmark::State& state)
+{
+    std::vector<void*> live = MakeLive<Heap>(static_cast<size_t>(state.range(0)));
+    std::vector<void*> blocks(kBatch);
+    uint64_t x = 13;
+    for (auto _ : state) {
+        for (void*& b : blocks) {
+            x = NextRandom(x);
+            b = Heap::Alloc(SizeOf(x));
+        }
+        for (void* b : blocks)
+            Heap::Free(b);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    FreeLive<Heap>(live);
+}
+
+void BM_ChurnSystem(benchmark::State& state)
+{
+    Churn<TSystemHeap>(state);
+}
+
+void BM_ChurnFramework(benchmark::State& state)
+{
+    Churn<TFrameworkHeap>(state);
+}
+
+void BM_BatchSystem(benchmark::State& state)
+{
+    Batch<TSystemHeap>(state);
+}
+
+void BM_BatchFramework(benchmark::State& state)
+{
+    Batch<TFrameworkHeap>(state);
 }
 
 } // namespace
 
-BENCHMARK(SystemHeap)->Arg(16)->Arg(256);
-BENCHMARK(FrameworkAllocator)->Arg(16)->Arg(256);
+BENCHMARK(BM_ChurnSystem)->Arg(10000)->Arg(3000000);
+BENCHMARK(BM_ChurnFramework)->Arg(10000)->Arg(3000000);
+BENCHMARK(BM_BatchSystem)->Arg(10000)->Arg(3000000);
+BENCHMARK(BM_BatchFramework)->Arg(10000)->Arg(3000000);
+CASINO_BENCH_RATIO(BM_ChurnFramework, BM_ChurnSystem);
+CASINO_BENCH_RATIO(BM_BatchFramework, BM_BatchSystem);
+CASINO_BENCH_MAIN();

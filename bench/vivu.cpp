@@ -1,13 +1,23 @@
 // VIVU import and export in items per second, on a packet-sized text (a
 // round start with four players, a few dozen items), a script-sized one (a
 // resource script of a few hundred items in chunks) and flat lists of
-// growing length, whose rate must stay flat as they grow.
+// growing length, whose rate must stay flat as they grow; and in bytes per
+// second on documents of 1 to 36 MB, imported and imported then freed,
+// beside rapidjson parsing the same content as JSON where it is installed.
+//
+//   build-rel/bench/vivu --benchmark_filter=MB --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#if CASINO_HAVE_RAPIDJSON
+#include <rapidjson/document.h>
+#endif
+
+#include "BenchRatio.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
@@ -237,6 +247,114 @@ void BM_ExportFlat(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A large document: players' chunks with numbers, texts, arrays and
+// comments, and flat items between them, about `bytes` long.
+const std::string& LargeText(size_t bytes)
+{
+    static std::string s_text;
+    static size_t s_bytes = 0;
+    if (s_bytes == bytes)
+        return s_text;
+    s_text.clear();
+    char block[512];
+    for (long i = 0; s_text.size() < bytes; ++i) {
+        std::snprintf(block, sizeof(block),
+            "{ = PlayerData, \"Player %ld\", %ld\n"
+            "    Cash = %ld.500000\n"
+            "    Bets = { 5, 10, 0, 25, %ld}\n"
+            "    Status = playing, %ld\t\t; seat\n"
+            "    Text = \"Line %ld of the casino, with \\\"quotes\\\"\\tand a tab\"\n"
+            "}\n"
+            "Item%ld = %ld, \"text %ld\", { 1, 2, 3}\n",
+            i, 1000 + i, 250 + i, i % 500, i % 8, i, i, i, i);
+        s_text += block;
+    }
+    s_bytes = bytes;
+    return s_text;
+}
+
+// The same content as JSON, for rapidjson.
+const std::string& LargeJson(size_t bytes)
+{
+    static std::string s_text;
+    static size_t s_bytes = 0;
+    if (s_bytes == bytes)
+        return s_text;
+    s_text.clear();
+    s_text += '[';
+    char block[512];
+    for (long i = 0; s_text.size() < bytes; ++i) {
+        std::snprintf(block, sizeof(block),
+            "%s{\"PlayerData\": [\"Player %ld\", %ld],\n"
+            "    \"Cash\": %ld.500000,\n"
+            "    \"Bets\": [5, 10, 0, 25, %ld],\n"
+            "    \"Status\": [\"playing\", %ld, \"; seat\"],\n"
+            "    \"Text\": \"Line %ld of the casino, with \\\"quotes\\\"\\tand a tab\"},\n"
+            "{\"Item%ld\": [%ld, \"text %ld\", [1, 2, 3]]}\n",
+            i == 0 ? "" : ",", i, 1000 + i, 250 + i, i % 500, i % 8, i, i, i, i);
+        s_text += block;
+    }
+    s_text += "]";
+    s_bytes = bytes;
+    return s_text;
+}
+
+// Import alone: the previous document is freed outside the timed part.
+void BM_ImportMB(benchmark::State& state)
+{
+    xEnsureProcessGlobals();
+    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    CKCBL doc;
+    for (auto _ : state) {
+        if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        doc.Free();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_ImportFreeMB(benchmark::State& state)
+{
+    xEnsureProcessGlobals();
+    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        CKCBL doc;
+        if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
+            state.SkipWithError("import failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+#if CASINO_HAVE_RAPIDJSON
+void BM_RapidJsonParseMB(benchmark::State& state)
+{
+    const std::string& text = LargeJson(static_cast<size_t>(state.range(0)) << 20);
+    std::optional<rapidjson::Document> doc;
+    for (auto _ : state) {
+        doc.emplace();
+        if (doc->Parse(text.c_str(), text.size()).HasParseError())
+            state.SkipWithError("parse failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_RapidJsonParseFreeMB(benchmark::State& state)
+{
+    const std::string& text = LargeJson(static_cast<size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        if (doc.Parse(text.c_str(), text.size()).HasParseError())
+            state.SkipWithError("parse failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+#endif
+
 } // namespace
 
 BENCHMARK(BM_ImportPacket);
@@ -247,3 +365,12 @@ BENCHMARK(BM_ImportScript);
 BENCHMARK(BM_ExportScript);
 BENCHMARK(BM_ImportFlat)->RangeMultiplier(10)->Range(1000, 100000);
 BENCHMARK(BM_ExportFlat)->RangeMultiplier(10)->Range(1000, 100000);
+BENCHMARK(BM_ImportMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFreeMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
+#if CASINO_HAVE_RAPIDJSON
+BENCHMARK(BM_RapidJsonParseMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonParseFreeMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
+CASINO_BENCH_RATIO(BM_ImportMB, BM_RapidJsonParseMB);
+CASINO_BENCH_RATIO(BM_ImportFreeMB, BM_RapidJsonParseFreeMB);
+#endif
+CASINO_BENCH_MAIN();

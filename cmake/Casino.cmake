@@ -43,6 +43,7 @@ function(casino_add_tests name)
   if(ARG_LABEL)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   else()
@@ -50,6 +51,7 @@ function(casino_add_tests name)
     # gtest_discover_tests passes only the first entry of a list property.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   endif()
 endfunction()

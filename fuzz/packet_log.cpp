@@ -1,6 +1,7 @@
 // Fuzz target: stored round packets of arbitrary text, edited for a player
-// and bounded as the server table's log does: never a crash, never more than
-// the log's bounds, and an edit never leaves a "Hello" behind.
+// and bounded as the server table's log does, and each packet as one player
+// may see it: never a crash, never more than the log's bounds, and a
+// player's view holds no other player's private chunk.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (end == std::string::npos)
             end = rest.size();
         if (!log.Store(rest.c_str() + start, static_cast<long>(end - start)))
+            std::abort();
+        // A player's view holds nothing more to take out.
+        std::string own;
+        std::string again;
+        if (CPacketLog::PacketForPlayer(rest.c_str() + start, static_cast<long>(end - start), player, &own)
+            && !own.empty() && CPacketLog::PacketForPlayer(own.c_str(), static_cast<long>(own.size()), player, &again))
             std::abort();
         start = end + 1;
     }

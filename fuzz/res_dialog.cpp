@@ -1,7 +1,8 @@
 // Fuzz target: a resource script of any content (a text script or a packed
 // "PRES" file) is loaded, and every window it describes is built as a
-// dialog, drawn, given input and taken down; an odd input length frees the
-// script before its dialogs. A script that fails must leave nothing loaded
+// dialog, drawn, given input and taken down; every item of its "Data" chunk
+// is read as a slide show on a control of its own and run for a while; an
+// odd input length frees the script before its dialogs. A script that fails must leave nothing loaded
 // and say why. The working folder holds a picture, a strip and a font for
 // the scripts to name: p.bmp, a.bmp and f.xbf.
 
@@ -11,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "GuiFuzzStage.h"
 #include "corekit/CFont.h"
+#include "corekit/CSlideShow.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
@@ -26,22 +30,10 @@
 
 namespace {
 
-struct TStage {
-    CBMPPic* bmp;
-    CMemScreen screen;
-    CBitmap sheet;
-    std::vector<TCharData> glyphs;
-
+struct TStage : TGuiFuzzStage {
     TStage()
+        : TGuiFuzzStage("fuzz-res-dialog")
     {
-        xEnterScratchFolder("fuzz-res-dialog");
-        bmp = XNEW(CBMPPic());
-        screen.AddWindowVideoMode(320, 240, 24, -1);
-        screen.InitModeRez(320, 240, 24, 1);
-        PreCalcShade24();
-        screen.SetPersistentMode(1);
-        glb->activeScreen = &screen;
-        glb->winCtrl->Create();
         CBitmap picture;
         picture.CreateRGB(16, 16, 24, 8, 8, 8, 16, 8, 0, 0);
         const TRGBA grey(90, 120, 100);
@@ -51,15 +43,6 @@ struct TStage {
         strip.CreateRGB(64, 16, 24, 8, 8, 8, 16, 8, 0, 0);
         strip.Fill(&grey);
         strip.Save("a.bmp", nullptr, nullptr, nullptr, 0);
-        sheet.CreateRGB(96 * 4, 8, 24, 8, 8, 8, 16, 8, 0, 0);
-        const TRGBA ink(0, 0, 220);
-        sheet.Fill(&ink);
-        for (int16_t c = 0; c < 96; ++c)
-            glyphs.push_back({ static_cast<int16_t>(c * 4), 0, 3 });
-        glyphs.push_back({ 0, 0, -1 });
-        CFont font;
-        font.SetFont(&sheet, glyphs.data(), 32, 8, 1);
-        font.Save("f.xbf", 0);
     }
 };
 
@@ -82,6 +65,47 @@ std::vector<long> WindowIds(CResData& script)
 
 void Callback(long, long, long, long, void*) { }
 
+// The keywords of the script's "Data" chunk (at most eight).
+std::vector<std::string> DataItems(CResData& script)
+{
+    std::vector<std::string> names;
+    if (!script.EnterDataChunk())
+        return names;
+    for (bool more = script.FirstItem(); more && names.size() < 8; more = script.NextItem(0))
+        if (script.GetKeyword() && !script.IsComment() && script.ItemType() != 2)
+            names.emplace_back(script.GetKeyword());
+    script.ExitDataChunk();
+    return names;
+}
+
+// Each item as a slide show, started and run through its timer calls, and
+// the program's steps; a failure must say why.
+void Shows(CResData& script)
+{
+    for (const std::string& name : DataItems(script)) {
+        CStatic control;
+        control.Create(nullptr, 0, 0, 16, 16, CNTRL_HASBITMAP);
+        CSlideShow show;
+        if (!show.Create(&control, &script, name.c_str(), nullptr, nullptr)) {
+            const char* why = glb->error.GetError(nullptr);
+            if (!why || !*why)
+                std::abort();
+            continue;
+        }
+        show.Start();
+        for (unsigned long interval : { 1ul, 2ul, 3ul, 5ul, 9ul, 20ul, 1ul, 1ul })
+            show.TimerHandler(interval);
+        show.Goto(1);
+        show.Next();
+        show.Exchange();
+        show.TimerHandler(1);
+        show.RemovePicture(1);
+        show.Prev();
+        show.RemoveCurrentEntry(1);
+        show.StopAndHide();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
+    Shows(*script);
     std::vector<std::unique_ptr<CDialog>> dialogs;
     for (long id : WindowIds(*script)) {
         auto dialog = std::make_unique<CDialog>();

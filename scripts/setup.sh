@@ -39,6 +39,11 @@ packages=(
   gnome-cards-data
   x11-apps
   tinyproxy-bin
+  rapidjson-dev
+  libcurl4-openssl-dev
+  curl
+  python3-pyftpdlib
+  python3-openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -245,7 +245,7 @@ long CBlackJackServerPlayer::Book(double bet, double win, long winCode, const ch
         "Table %ld seat %ld player %lu: booking of bet %.2f and win %.2f refused; the hand is stopped",
         m_table->tableId, seatIndex, player, bet, win);
     xErrorf("%s booking of bet %.2f and win %.2f for player %lu refused; the hand is stopped", who, bet, win, player);
-    m_table->TellPlayer(player, kRefusedText);
+    m_table->TellPlayer(player, kRefusedText, "CBlackJackServerTable::TellPlayer:");
     return 0;
 }
 
@@ -334,7 +334,7 @@ long CBlackJackServerPlayer::SendWin()
             m_table->LogDbErrors("CBlackJackServerPlayer::SendWin:");
             xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the triple-seven bonus %.2f was not booked",
                 m_table->tableId, seatIndex, player, bonus);
-            m_table->TellPlayer(player, kRefusedText);
+            m_table->TellPlayer(player, kRefusedText, "CBlackJackServerTable::TellPlayer:");
         }
     }
     return AddWinChunk(paid, 0, splitNo, false);

@@ -8,6 +8,7 @@
 
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
+#include "common/CServerCreateTable.h"
 #include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
@@ -63,7 +64,9 @@ long CBlackJackServerTable::ServerInit()
             return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for qjPlayer");
     }
     // The private table's options reach ParseTableOptions through the
-    // framework's table creator once it registers parsers.
+    // framework's table creator.
+    if (tableCreator)
+        tableCreator->SetParseFunction(this, ParseTableOptions);
     currentSeat = kQjNoSeat;
     if (!shoe) {
         shoe = new (std::nothrow) CDeck;
@@ -151,22 +154,6 @@ long CBlackJackServerTable::ZeroTable()
     return 1;
 }
 
-bool CBlackJackServerTable::IsInRound(long seat) const
-{
-    if (seat < 0 || seat >= kQjSeats || !playerConnection)
-        return false;
-    const CPlayerConnection* record = playerConnection[seat];
-    return record->playerId != 0 && record->playing == 1 && record->betFlag != 0;
-}
-
-bool CBlackJackServerTable::IsOwnActiveSeat(long seat, unsigned long playerId) const
-{
-    if (seat < 0 || seat >= kQjSeats)
-        return false;
-    const CPlayerConnection* record = playerConnection[seat];
-    return record->playerId == playerId && record->playing == 1 && IsRequestFrom(tableNode, playerId);
-}
-
 double CBlackJackServerTable::GetUserCommittedBets(long seat)
 {
     return HasSeat(seat) ? GetPlayerTotalBet(playerConnection[seat]->playerId) : 0.0;
@@ -212,29 +199,9 @@ long CBlackJackServerTable::IsBetInSlot(long seat)
     return players[seat] && players[seat]->betHand1 != 0 ? 1 : 0;
 }
 
-long CBlackJackServerTable::ForEachRequest(const char* name, const std::function<bool(long, unsigned long)>& each)
-{
-    CCommNode* node = tableNode;
-    CKCBL& packet = *node->GetRecvKCBL();
-    packet.MainChunk();
-    packet.FirstItem();
-    for (;;) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!RecvEnterPrivatePlayerData(node, &seat, &id, name))
-            return 0;
-        if (seat == -1)
-            return 1;
-        const bool more = each(seat, id);
-        RecvExitPrivatePlayerData(node);
-        if (!more || !packet.NextItem(0))
-            return 1;
-    }
-}
-
 long CBlackJackServerTable::CheckIncomingBetData()
 {
-    const long read = ForEachRequest("QjPlayerBet", [this](long seat, unsigned long id) {
+    const long read = ForEachPrivateRequest("QjPlayerBet", [this](long seat, unsigned long id) {
         if (!IsOwnActiveSeat(seat, id))
             return false;
         if (!players[seat]->GetIncomingBets()) {
@@ -303,15 +270,5 @@ long CBlackJackServerTable::SendGameSpecData()
         if (!node->NewItem("ValidDoubleSums", KULONGARRAY, static_cast<long>(count), values.data(), KEND))
             return xErrorf("%s NewItem 'ValidDoubleSums' failed.", kWho);
     }
-    return 1;
-}
-
-long CBlackJackServerTable::TellPlayer(unsigned long playerId, const char* text)
-{
-    CCommNode* node = playerNode;
-    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
-        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
-        || !node->SendVIVUPacket())
-        return xErrorf("CBlackJackServerTable::TellPlayer: the message to player %lu cannot be sent", playerId);
     return 1;
 }

@@ -96,12 +96,7 @@ public:
     long CheckAndSendInsurance(long* pays);
     long Send10Scan();
     long CheckAndSendWin(long* settled);
-    // A line for one player's chat (a "ServerMsg" in a private "PlNode"
-    // chunk on the player node).
-    long TellPlayer(unsigned long playerId, const char* text);
 
-    // A seat takes part in the round: a player, active, and his bet is in.
-    bool IsInRound(long seat) const;
     // What the seat's player still has at stake over all his seats.
     double GetUserCommittedBets(long seat);
     long CountFinalBets() const;
@@ -167,13 +162,6 @@ private:
     long ReadCash(unsigned long playerId, double* cash, const char* who);
     // Reads one card id from the shoe; -1 with an error when it is empty.
     long DrawCard(const char* who);
-    // Checks a chunk of a request: it names a seat held by its player, who
-    // sent it on his own link, and the seat is active.
-    bool IsOwnActiveSeat(long seat, unsigned long playerId) const;
-    // Hands each private chunk of that name in the table node's received
-    // packet to `each` (seat, player id) until it returns false; 0 when a
-    // chunk does not read.
-    long ForEachRequest(const char* name, const std::function<bool(long, unsigned long)>& each);
 
     CBlackJackRules m_rules;
     TLeftStake m_leftStakes[kQjSeats] = {};

@@ -612,7 +612,7 @@ long CBlackJackServerTable::GetClientAction(long* action, long* got)
         return 1;
     }
     CKCBL& packet = *node->GetRecvKCBL();
-    const long read = ForEachRequest("QjPlayerAction", [&](long seat, unsigned long id) {
+    const long read = ForEachPrivateRequest("QjPlayerAction", [&](long seat, unsigned long id) {
         if (seat != currentSeat || !IsOwnActiveSeat(seat, id))
             return true;
         long value = 0;
@@ -641,7 +641,7 @@ long CBlackJackServerTable::RecvInsurance(long* done)
         if (!node->RecvVIVUPacket())
             return xErrorf("%s RecvVIVUPacket failed", kRecv);
         CKCBL& packet = *node->GetRecvKCBL();
-        const long read = ForEachRequest("QjInsurance", [&](long seat, unsigned long id) {
+        const long read = ForEachPrivateRequest("QjInsurance", [&](long seat, unsigned long id) {
             if (!IsOwnActiveSeat(seat, id) || !IsInRound(seat))
                 return true;
             long answer = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/xTableOptions.h"
+
 // The table type code (names the table's nodes) and its seats. Records are
 // indexed 0 to 4 for the seats and 5 for the dealer.
 inline constexpr const char* kQjTableType = "MQJ";
@@ -120,24 +122,15 @@ constexpr unsigned long kQjInsuranceGraceMs = 19000;
 constexpr long kQjGroupOwner = 114;
 constexpr long kQjGroupBetLevel = 118;
 constexpr long kQjGroupTime = 119;
-enum class EQjOption { Owner, BetLevel, Time };
-struct TQjOptionRow {
-    long group;
-    long choice;
-    EQjOption what;
-    long level; // owner: 0 none, 1 the creator; bet level 1-3; time level 1-2
-    long value1; // owner: the table record's two values; bet level: the
-    long value2; // BETLIMITS pair; time level: the TIMELIMITS index
-};
-static const TQjOptionRow kQjOptionTable[] = {
-    { kQjGroupOwner, 111, EQjOption::Owner, 0, 2, 3 },
-    { kQjGroupOwner, 112, EQjOption::Owner, 0, 0, 1 },
-    { kQjGroupOwner, 113, EQjOption::Owner, 1, 1, 2 },
-    { kQjGroupBetLevel, 115, EQjOption::BetLevel, 1, 0, 1 },
-    { kQjGroupBetLevel, 116, EQjOption::BetLevel, 2, 2, 3 },
-    { kQjGroupBetLevel, 117, EQjOption::BetLevel, 3, 4, 5 },
-    { kQjGroupTime, 120, EQjOption::Time, 1, 0, 0 },
-    { kQjGroupTime, 121, EQjOption::Time, 2, 1, 0 },
+static const TTableOptionRow kQjOptionTable[] = {
+    { kQjGroupOwner, 111, ETableOption::Owner, 0, 2, 3 },
+    { kQjGroupOwner, 112, ETableOption::Owner, 0, 0, 1 },
+    { kQjGroupOwner, 113, ETableOption::Owner, 1, 1, 2 },
+    { kQjGroupBetLevel, 115, ETableOption::BetLevel, 1, 0, 1 },
+    { kQjGroupBetLevel, 116, ETableOption::BetLevel, 2, 2, 3 },
+    { kQjGroupBetLevel, 117, ETableOption::BetLevel, 3, 4, 5 },
+    { kQjGroupTime, 120, ETableOption::Time, 1, 0, 0 },
+    { kQjGroupTime, 121, ETableOption::Time, 2, 1, 0 },
 };
 
 // The limits script of play for fun and its defaults.

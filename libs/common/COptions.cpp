@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/CResNames.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/win/xFileName.h"
 #include "corekit/xErrorf.h"
 
@@ -86,13 +87,24 @@ long COptions::Save()
     return 1;
 }
 
+COptions::COptions() = default;
+
+COptions::~COptions()
+{
+    ExitWin();
+}
+
 long COptions::Reset()
 {
-    return ReadFile();
+    ReadFile();
+    if (m_dialog)
+        RefreshWin();
+    return 1;
 }
 
 long COptions::Exit()
 {
+    ExitWin();
     Free();
     return 1;
 }

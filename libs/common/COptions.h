@@ -14,10 +14,14 @@
 // A long option shown in the options dialog holds the id of the chosen
 // radio button; the client gives the options their meanings.
 
+#include <memory>
 #include <string>
 
 #include "corekit/CKCBL.h"
+#include "corekit/gui/CWinCtrl.h"
 
+class CDialog;
+class CResData;
 class CResNames;
 
 // The client's options, which Load adds machine-wide when they exist nowhere.
@@ -41,7 +45,8 @@ public:
     static constexpr long kLevelUser = 1;
     static constexpr long kLevelMachine = 2;
 
-    COptions() = default;
+    COptions();
+    ~COptions() override;
 
     // Loads the options file (a missing or damaged one leaves the store
     // empty; a damaged one is kept beside it as "<name>.bad" so that the next
@@ -56,7 +61,7 @@ public:
     // renames it over the options file: a failed write leaves the old file.
     long Save();
     // Frees the store and reads the options file again, without adding the
-    // user's chunks or the defaults.
+    // user's chunks or the defaults; an open dialog shows the options again.
     long Reset();
     long Exit();
 
@@ -92,6 +97,25 @@ public:
     // The resource id of the name the option holds.
     long GetResId(long id, long* out);
 
+    // The options dialog: a window of the script whose group boxes and check
+    // boxes carry the ids of long and bool options. ShowWin creates it (the
+    // callback null: WinCallback with the store as user data) and shows the
+    // options in it; 1, 0 when the window cannot be made. The script is the
+    // caller's and must hold the defines the store's names come from.
+    long ShowWin(CResData* script, long dialogId, long okId, long cancelId, TWinCallback callback, long unused,
+                 void* userData);
+    static void WinCallback(long event, long dialogId, long controlId, long value, void* data);
+    // Stores the dialog's group boxes (the checked radio button's id) and
+    // check boxes; stops at the first failure.
+    long GetDlgState();
+    // Shows the options in the open dialog's controls again.
+    long RefreshWin();
+    // 1 while the dialog is open (neither OK nor cancel pressed).
+    long UpdateWin() const { return m_dialog && !m_dialogClosed; }
+    long ExitWin();
+    long SetCntrlState(long controlId, long state);
+    CDialog* GetDialog() const { return m_dialog.get(); }
+
 private:
     // 1 with the option current; 0 when it is nowhere (no error text); -1
     // when the id has no name (with the error text).
@@ -109,4 +133,8 @@ private:
     std::string m_user;
     bool m_hasUser = false;
     std::string m_fileName = kFileName;
+    std::unique_ptr<CDialog> m_dialog;
+    long m_dialogClosed = 0;
+    long m_okId = 0;
+    long m_cancelId = 0;
 };

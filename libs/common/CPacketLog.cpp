@@ -1,5 +1,7 @@
 #include "common/CPacketLog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -62,6 +64,21 @@ bool EditChunk(CKCBL& doc, const TEditRule& rule)
         }
     } while (doc.NextItem(0));
     return changed;
+}
+
+// The document's text; false when it does not export.
+bool ExportText(CKCBL& doc, std::string* out)
+{
+    long size = 0;
+    if (!doc.ExportSize(&size) || size < 0)
+        return false;
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    if (!doc.Export(text.data(), size + 1, &written, 0) || written < 0)
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    *out = std::move(text);
+    return true;
 }
 
 } // namespace
@@ -128,6 +145,34 @@ CPacketLog::EKind CPacketLog::Classify(const std::string& text)
     return EKind::HelloOnly;
 }
 
+long CPacketLog::PacketForPlayer(const char* text, long length, unsigned long playerId, std::string* out)
+{
+    if (!text || length <= 0 || !out)
+        return 0;
+    const size_t size = strnlen(text, static_cast<size_t>(length));
+    // Most packets hold no private chunk: they pass without being read.
+    static const std::string kMark = kChunkPrivatePlayerData;
+    const char* end = text + size;
+    const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a))
+                                                     == std::tolower(static_cast<unsigned char>(b)); };
+    if (std::search(text, end, kMark.begin(), kMark.end(), sameLetter) == end)
+        return 0;
+    CKCBL doc;
+    if (!doc.Import(text, static_cast<long>(size)))
+        return 0;
+    const TEditRule rule { static_cast<uint32_t>(playerId), true, false, true };
+    doc.MainChunk();
+    if (!EditChunk(doc, rule))
+        return 0;
+    out->clear();
+    doc.MainChunk();
+    if (!doc.FirstItem())
+        return 1;
+    // A text that does not export reaches nobody rather than everybody.
+    ExportText(doc, out);
+    return 1;
+}
+
 void CPacketLog::ErasePacketsForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData)
 {
     Edit(playerId, EWhose::Player, withPlayerData, withPrivateData);
@@ -152,14 +197,9 @@ void CPacketLog::Edit(unsigned long playerId, EWhose whose, long withPlayerData,
             doc.MainChunk();
             if (!doc.FirstItem())
                 continue;
-            long size = 0;
-            if (!doc.ExportSize(&size) || size < 0)
+            std::string text;
+            if (!ExportText(doc, &text))
                 continue;
-            std::string text(static_cast<size_t>(size) + 1, '\0');
-            long written = 0;
-            if (!doc.Export(text.data(), size + 1, &written, 0) || written < 0)
-                continue;
-            text.resize(std::strlen(text.c_str()));
             entry.text = std::move(text);
             entry.kind = EKind::Unknown;
         }

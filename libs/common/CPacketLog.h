@@ -36,6 +36,12 @@ public:
     // The same for the chunks of every other player; "Hello" stays.
     void ErasePacketsExceptForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData);
 
+    // What one player may see of a packet: its text without the
+    // "PrivatePlayerData" chunks of every other player (nor any whose id does
+    // not read). 1 with *out holding that text when something went (empty
+    // when nothing is left), 0 when the text stays as it is or does not read.
+    static long PacketForPlayer(const char* text, long length, unsigned long playerId, std::string* out);
+
     size_t GetCount() const { return m_entries.size(); }
     size_t GetBytes() const { return m_bytes; }
     // Entry i's text (zero-terminated; its length is size()).

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/CPlayerConnection.h"
+#include "common/CServerCreateTable.h"
 #include "common/xListItems.h"
 #include "common/xTableItems.h"
 #include "corekit/win/xHandler.h"
@@ -152,6 +153,7 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
         return xErrorf("%s", "CServerTableBase::Init: The table has no nodes");
     tableNode->SetUseSessionIndex(1);
     tableNode->SetPacketCallbackSend(SendPacketCallback);
+    tableNode->SetLinkFilter(TableNodeLinkFilter, this);
     if (!CreatorInit())
         return 0;
 
@@ -320,6 +322,8 @@ long CServerTableBase::SetOptionsTimeOut(long ms)
 long CServerTableBase::SetReserveId(unsigned long playerId)
 {
     reserveId = playerId;
+    if (tableCreator)
+        tableCreator->SetReserveId(playerId);
     return 1;
 }
 

@@ -32,6 +32,8 @@
 #include "corekit/CLList.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class CCommNode;
@@ -175,6 +177,16 @@ public:
     // 1 when the node's last received packet came from that player's link.
     long IsRequestFrom(CCommNode* node, unsigned long playerId) const;
 
+    // A seat takes part in the round: a player, active, and his bet is in.
+    bool IsInRound(long seat) const;
+    // A request's chunk names a seat held by its player, who sent it on his
+    // own link (the table node's last received packet), and the seat is active.
+    bool IsOwnActiveSeat(long seat, unsigned long playerId) const;
+    // Hands each "PrivatePlayerData" chunk of that name in the table node's
+    // received packet, entered, to `each` (seat, player id as written) until
+    // it returns false; 0 when a chunk does not read.
+    long ForEachPrivateRequest(const char* name, const std::function<bool(long, unsigned long)>& each);
+
     // Seats.
     long SendReserveSlot(long seat, unsigned long playerId);
     long SendDeallocateSlot(long seat, unsigned long playerId, long reason);
@@ -199,6 +211,10 @@ public:
     // Null after a failed read (logged under who). Valid until the next call.
     const c2dbUser* FindUser(unsigned long playerId, const char* who);
 
+    // A line for one player's chat (a "ServerMsg" in a private "PlNode"
+    // chunk on the player node); who names the caller in the error.
+    long TellPlayer(unsigned long playerId, const char* text, const char* who);
+
     // Player data to the clients: to everybody (player id 0) or inside a
     // private "PlNode" chunk for one player.
     long SendMoneyData(long seat, unsigned long playerId);
@@ -216,6 +232,10 @@ public:
     // The round's stored table-node packets. The table node's send callback
     // (installed by Init) keeps a copy of every packet sent while storing.
     static long SendPacketCallback(CCommNode* node, char** text, long* length, long* keep);
+    // The table node's filter for each link: a player's private chunks reach
+    // only the link that speaks for him (CPacketLog::PacketForPlayer).
+    static long TableNodeLinkFilter(CCommNode* node, uint64_t link, const char* text, long length, std::string* out,
+        void* table);
     long StartPacketStore();
     long StopPacketStore();
     long ErasePackets();

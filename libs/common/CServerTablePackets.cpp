@@ -14,6 +14,13 @@ long CServerTableBase::SendPacketCallback(CCommNode* node, char** text, long* le
     return table->storedPackets.Store(*text ? *text : "", *length);
 }
 
+long CServerTableBase::TableNodeLinkFilter(
+    CCommNode*, uint64_t link, const char* text, long length, std::string* out, void* data)
+{
+    const auto* table = static_cast<const CServerTableBase*>(data);
+    return CPacketLog::PacketForPlayer(text, length, table->LinkPlayer(link), out);
+}
+
 long CServerTableBase::StartPacketStore()
 {
     storePackets = 1;

@@ -502,3 +502,51 @@ long CServerTableBase::SendTableId(long flag)
                                                                  "'TableId' failed");
     });
 }
+
+// --- requests of seated players ---------------------------------------------------
+
+bool CServerTableBase::IsInRound(long seat) const
+{
+    if (!HasSeat(seat))
+        return false;
+    const CPlayerConnection* record = playerConnection[seat];
+    return record->playerId != 0 && record->playing == 1 && record->betFlag != 0;
+}
+
+bool CServerTableBase::IsOwnActiveSeat(long seat, unsigned long playerId) const
+{
+    if (!HasSeat(seat))
+        return false;
+    const CPlayerConnection* record = playerConnection[seat];
+    return record->playerId == playerId && record->playing == 1 && IsRequestFrom(tableNode, playerId);
+}
+
+long CServerTableBase::ForEachPrivateRequest(const char* name, const std::function<bool(long, unsigned long)>& each)
+{
+    CCommNode* node = tableNode;
+    CKCBL& packet = *node->GetRecvKCBL();
+    packet.MainChunk();
+    packet.FirstItem();
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!RecvEnterPrivatePlayerData(node, &seat, &id, name))
+            return 0;
+        if (seat == -1)
+            return 1;
+        const bool more = each(seat, id);
+        RecvExitPrivatePlayerData(node);
+        if (!more || !packet.NextItem(0))
+            return 1;
+    }
+}
+
+long CServerTableBase::TellPlayer(unsigned long playerId, const char* text, const char* who)
+{
+    CCommNode* node = playerNode;
+    if (!node || !node->SendInit() || !SendEnterPrivatePlayerData(node, 0, playerId, kChunkPlNode)
+        || !node->NewItem(kItemServerMsg, KSTRING, text, KEND) || !SendExitPrivatePlayerData(node)
+        || !node->SendVIVUPacket())
+        return xErrorf("%s the message to player %lu cannot be sent", who, playerId);
+    return 1;
+}

@@ -611,7 +611,14 @@ long CServerTableBase::ReplayRound(unsigned long playerId)
     }
 
     for (size_t i = 0; i < storedPackets.GetCount(); ++i) {
-        const std::string& text = storedPackets.Get(i);
+        // The joining player sees the round as his own link saw it: no other
+        // player's private chunks.
+        std::string own;
+        const bool edited = CPacketLog::PacketForPlayer(
+            storedPackets.Get(i).c_str(), static_cast<long>(storedPackets.Get(i).size()), playerId, &own);
+        const std::string& text = edited ? own : storedPackets.Get(i);
+        if (edited && own.empty())
+            continue;
         if (!node->SendInit())
             return xErrorf("%s Can't init send for reconnectNode", kWhoRequests);
         if (!node->SendPacket(text.c_str(), static_cast<long>(text.size())))

@@ -17,6 +17,18 @@ namespace {
 constexpr char kHeadBlock[] = "; I don't exist\0\xFF";
 constexpr long kMaxGetItemSize = 0xFFFF;
 
+// An item's block: its list node, the record, the value pointers, the strings.
+size_t ItemBytes(const TKCBLKeyword* item)
+{
+    return sizeof(CNode) + sizeof(TKCBLKeyword) + static_cast<size_t>(item->numValues) * sizeof(char*)
+        + static_cast<size_t>(item->size);
+}
+
+CNode* NodeOf(TKCBLKeyword* item)
+{
+    return reinterpret_cast<CNode*>(item) - 1;
+}
+
 long ErrorKeyword(const char* format, const char* keyword)
 {
     if (glb)
@@ -148,29 +160,21 @@ long CKCBL::Init()
 
 void CKCBL::Free()
 {
-    std::vector<TKCBLChunk*> chunks;
-    for (m_main.items.First(); m_main.items.Exists(); m_main.items.Next()) {
-        auto* item = static_cast<TKCBLKeyword*>(m_main.items.Get());
-        if (item->subChunk)
-            chunks.push_back(item->subChunk);
-        xFreeMem(item, __FILE__, __LINE__);
-    }
-    m_main.items.KillAll();
+    // The nodes of the main list belong to the arena: they are unlinked, not
+    // freed, so that the list's own clean-up has nothing to give back.
+    CLList& top = m_main.items;
+    top.First();
+    while (top.RemoveNode())
+        ;
     m_main.head = nullptr;
-    // Chunks are freed from a work list, not by recursion, however deep they nest.
-    while (!chunks.empty()) {
-        TKCBLChunk* chunk = chunks.back();
-        chunks.pop_back();
-        for (chunk->items.First(); chunk->items.Exists(); chunk->items.Next()) {
-            auto* item = static_cast<TKCBLKeyword*>(chunk->items.Get());
-            if (item->subChunk)
-                chunks.push_back(item->subChunk);
-            xFreeMem(item, __FILE__, __LINE__);
-        }
-        delete chunk;
-    }
+    m_arena.Clear();
     m_cur = &m_main;
     m_initialised = 0;
+}
+
+void CKCBL::ReleaseItem(TKCBLKeyword* item)
+{
+    m_arena.Release(NodeOf(item), ItemBytes(item));
 }
 
 void CKCBL::DeleteItemTree(TKCBLKeyword* item)
@@ -178,38 +182,44 @@ void CKCBL::DeleteItemTree(TKCBLKeyword* item)
     std::vector<TKCBLChunk*> chunks;
     if (item->subChunk)
         chunks.push_back(item->subChunk);
-    xFreeMem(item, __FILE__, __LINE__);
+    ReleaseItem(item);
+    // Chunks are taken apart from a work list, not by recursion, however deep
+    // they nest. A node is left behind before its block is given back.
     while (!chunks.empty()) {
         TKCBLChunk* chunk = chunks.back();
         chunks.pop_back();
-        for (chunk->items.First(); chunk->items.Exists(); chunk->items.Next()) {
+        for (chunk->items.First(); chunk->items.Exists();) {
             auto* child = static_cast<TKCBLKeyword*>(chunk->items.Get());
+            chunk->items.Next();
             if (child->subChunk)
                 chunks.push_back(child->subChunk);
-            xFreeMem(child, __FILE__, __LINE__);
+            ReleaseItem(child);
         }
-        delete chunk;
+        m_arena.Release(chunk, sizeof(TKCBLChunk));
     }
 }
 
 TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets)
 {
     const size_t count = valueOffsets.size();
-    const size_t total = sizeof(TKCBLKeyword) + count * sizeof(char*) + block.size();
-    void* memory = xAllocMem(static_cast<unsigned long>(total), __FILE__, __LINE__);
+    const size_t blockSize = block.size();
+    const size_t total = sizeof(CNode) + sizeof(TKCBLKeyword) + count * sizeof(char*) + blockSize;
+    void* memory = m_arena.Allocate(total);
     if (!memory) {
         xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
         return nullptr;
     }
-    auto* item = new (memory) TKCBLKeyword {};
+    CNode* node = new (memory) CNode {};
+    auto* item = new (node + 1) TKCBLKeyword {};
+    node->data = item;
     item->values = reinterpret_cast<char**>(item + 1);
     char* strings = reinterpret_cast<char*>(item->values + count);
-    std::memcpy(strings, block.data(), block.size());
+    std::memcpy(strings, block.data(), blockSize);
     item->keyword = strings;
     for (size_t i = 0; i < count; ++i)
         item->values[i] = strings + valueOffsets[i];
     item->numValues = static_cast<long>(count);
-    item->size = static_cast<long>(block.size());
+    item->size = static_cast<long>(blockSize);
     item->subChunk = nullptr;
     return item;
 }
@@ -221,10 +231,7 @@ long CKCBL::InsertIDontExist()
     TKCBLKeyword* head = MakeRecord(s_block, s_noValues);
     if (!head)
         return 0;
-    if (!m_cur->items.InsertLast(head, 0)) {
-        xFreeMem(head, __FILE__, __LINE__);
-        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
-    }
+    m_cur->items.InsertLast(NodeOf(head), 1);
     m_cur->head = head;
     return 1;
 }
@@ -232,12 +239,13 @@ long CKCBL::InsertIDontExist()
 long CKCBL::InsertItem(TKCBLKeyword* item, bool append)
 {
     TKCBLChunk* chunk = nullptr;
-    if (std::strcmp(item->keyword, "{") == 0) {
-        chunk = new (std::nothrow) TKCBLChunk {};
-        if (!chunk) {
-            xFreeMem(item, __FILE__, __LINE__);
+    if (item->keyword[0] == '{' && item->keyword[1] == 0) {
+        void* memory = m_arena.Allocate(sizeof(TKCBLChunk));
+        if (!memory) {
+            ReleaseItem(item);
             return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
         }
+        chunk = new (memory) TKCBLChunk {};
         chunk->parent = m_cur;
         chunk->depth = m_cur->depth + 1;
         item->subChunk = chunk;
@@ -250,18 +258,14 @@ long CKCBL::InsertItem(TKCBLKeyword* item, bool append)
             return 0;
         }
     }
+    // The node comes with the item, so linking it cannot fail.
     CLList& list = Items();
-    short inserted;
     if (append || !list.Exists()) {
-        inserted = list.InsertLast(item, 0);
-        if (inserted && !append)
+        list.InsertLast(NodeOf(item), 1);
+        if (!append)
             list.Last();
     } else {
-        inserted = list.InsertAfter(item, 0);
-    }
-    if (!inserted) {
-        DeleteItemTree(item);
-        return xError_Func(kErrOutOfMemory, __FILE__, __LINE__);
+        list.InsertAfter(NodeOf(item), 1);
     }
     if (chunk)
         m_cur = chunk;
@@ -443,7 +447,7 @@ long CKCBL::ReplaceItemList(const char* keyword, const TKCBLArg* args, size_t co
     if (!item)
         return 0;
     if (!KillItem()) {
-        xFreeMem(item, __FILE__, __LINE__);
+        ReleaseItem(item);
         return 0;
     }
     return InsertItem(item, false);
@@ -454,14 +458,15 @@ long CKCBL::KillItem()
     TKCBLKeyword* current = Current();
     if (!current || current == m_cur->head)
         return 0;
+    // The node goes with the item's block: it is unlinked, not freed.
     CLList& list = Items();
     if (list.Next()) {
         list.Prev();
-        list.Delete(1);
+        list.Delete(0);
         list.Prev();
     } else {
         list.Last();
-        list.Delete(1);
+        list.Delete(0);
     }
     DeleteItemTree(current);
     return 1;

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "corekit/CKCBLArena.h"
 #include "corekit/CLList.h"
 
 // Value type codes of the typed value lists.
@@ -44,8 +45,9 @@ struct TKCBLChunk;
 // then the string block (the keyword and each value, each followed by a zero
 // byte, and a closing 0xFF and zero byte). An array value is 0xFD, each
 // element followed by a zero byte, then 0xFE; when the array is the last
-// value, the closing 0xFF stands in place of its 0xFE. Owned by the list it
-// sits in.
+// value, the closing 0xFF stands in place of its 0xFE. The block comes from
+// its document's arena, right behind the item's list node, and is freed with
+// the document (never with xFreeMem).
 struct TKCBLKeyword {
     char* keyword;
     char** values;
@@ -56,6 +58,8 @@ struct TKCBLKeyword {
 
 // The content of one chunk. Its list holds owned TKCBLKeyword records and
 // always begins with the head item, so that insertion always has a position.
+// Chunks inside a document live in its arena, as do their list nodes: their
+// lists are never destroyed, the arena's memory goes as a whole.
 struct TKCBLChunk {
     CLList items;
     TKCBLChunk* parent; // null for the main chunk
@@ -254,8 +258,10 @@ private:
     TKCBLKeyword* CurrentValue(long index);
     // Builds an item record from a typed list without inserting it.
     TKCBLKeyword* BuildItem(const char* keyword, const TKCBLArg* args, size_t count);
-    // Makes one block of the scratch string block with the given value offsets.
+    // Makes an item of a string block and its value offsets, in the arena,
+    // with its list node in front.
     TKCBLKeyword* MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets);
+    void ReleaseItem(TKCBLKeyword* item);
     long InsertItem(TKCBLKeyword* item, bool append);
     void DeleteItemTree(TKCBLKeyword* item);
     long ScanItem(const char* text, long length, long pos, long* end);
@@ -263,6 +269,7 @@ private:
     long SavePositions(std::vector<TKCBLChunk*>& saved);
     void RestorePositions(TKCBLChunk* current, std::vector<TKCBLChunk*>& saved);
 
+    CKCBLArena m_arena; // every item, node and chunk of the document
     TKCBLChunk* m_cur; // the current chunk; its list's current node is the current item
     TKCBLChunk m_main;
     long m_initialised = 0;

@@ -1,7 +1,12 @@
 #include "corekit/CLzss.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
+#include <memory>
 
 #include "corekit/ansi/CBitFile.h"
 #include "corekit/ansi/CFile.h"
@@ -85,10 +90,8 @@ void CLzss::ClearTree()
 
 void CLzss::InitTree(int position)
 {
-    m_tree[kTreeRoot].larger = static_cast<uint16_t>(position);
-    m_tree[position].parent = kTreeRoot;
-    m_tree[position].larger = kUnused;
-    m_tree[position].smaller = kUnused;
+    m_tree[kTreeRoot].child[kLarger] = static_cast<uint16_t>(position);
+    m_tree[position] = { kTreeRoot, { kUnused, kUnused } };
 }
 
 void CLzss::SetParent(int node, int parent)
@@ -101,31 +104,25 @@ void CLzss::ContractNode(int oldNode, int newNode)
 {
     int parent = m_tree[oldNode].parent;
     SetParent(newNode, parent);
-    if (m_tree[parent].larger == oldNode)
-        m_tree[parent].larger = static_cast<uint16_t>(newNode);
-    else
-        m_tree[parent].smaller = static_cast<uint16_t>(newNode);
+    m_tree[parent].child[m_tree[parent].child[kLarger] == oldNode ? kLarger : kSmaller] = static_cast<uint16_t>(newNode);
     m_tree[oldNode].parent = kUnused;
 }
 
 void CLzss::ReplaceNode(int oldNode, int newNode)
 {
     int parent = m_tree[oldNode].parent;
-    if (m_tree[parent].smaller == oldNode)
-        m_tree[parent].smaller = static_cast<uint16_t>(newNode);
-    else
-        m_tree[parent].larger = static_cast<uint16_t>(newNode);
+    m_tree[parent].child[m_tree[parent].child[kSmaller] == oldNode ? kSmaller : kLarger] = static_cast<uint16_t>(newNode);
     m_tree[newNode] = m_tree[oldNode];
-    SetParent(m_tree[newNode].smaller, newNode);
-    SetParent(m_tree[newNode].larger, newNode);
+    SetParent(m_tree[newNode].child[kSmaller], newNode);
+    SetParent(m_tree[newNode].child[kLarger], newNode);
     m_tree[oldNode].parent = kUnused;
 }
 
 int CLzss::FindNextNode(int node)
 {
-    int next = m_tree[node].smaller;
-    while (m_tree[next].larger != kUnused)
-        next = m_tree[next].larger;
+    int next = m_tree[node].child[kSmaller];
+    while (m_tree[next].child[kLarger] != kUnused)
+        next = m_tree[next].child[kLarger];
     return next;
 }
 
@@ -133,10 +130,11 @@ void CLzss::DeleteString(int position)
 {
     if (position == kUnused || m_tree[position].parent == kUnused)
         return;
-    if (m_tree[position].larger == kUnused) {
-        ContractNode(position, m_tree[position].smaller);
-    } else if (m_tree[position].smaller == kUnused) {
-        ContractNode(position, m_tree[position].larger);
+    const TNode& node = m_tree[position];
+    if (node.child[kLarger] == kUnused) {
+        ContractNode(position, node.child[kSmaller]);
+    } else if (node.child[kSmaller] == kUnused) {
+        ContractNode(position, node.child[kLarger]);
     } else {
         int replacement = FindNextNode(position);
         DeleteString(replacement);
@@ -144,43 +142,139 @@ void CLzss::DeleteString(int position)
     }
 }
 
+namespace {
+
+// Comparing the kLookAhead bytes of a new string with a node's: how many
+// agree, and whether the new string's first differing byte is the larger.
+// The answer comes from arithmetic on the first 16 bytes at once, not from
+// branches that the data decides, since each step of the tree walk depends
+// on it.
+#if defined(__SSE2__)
+
+struct TKey {
+    __m128i first; // bytes 0-15
+    __m128i second; // bytes 1-16
+};
+
+inline TKey Prepare(const uint8_t* key)
+{
+    return { _mm_loadu_si128(reinterpret_cast<const __m128i*>(key)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 1)) };
+}
+
+// Bit b set where byte b is equal, and where the key's byte is at least the
+// node's (max(k, n) == k), for 16 bytes.
+inline void Masks(__m128i k, const uint8_t* node, unsigned* same, unsigned* atLeast)
+{
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(node));
+    *same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(k, n)));
+    *atLeast = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(k, n), k)));
+}
+
+inline int Compare(const TKey& k, const uint8_t* /*key*/, const uint8_t* node, bool* larger)
+{
+    // Bytes 0-15 and 1-16 overlap; together they cover all 17.
+    unsigned same0, atLeast0, same1, atLeast1;
+    Masks(k.first, node, &same0, &atLeast0);
+    Masks(k.second, node + 1, &same1, &atLeast1);
+    const unsigned same = same0 | same1 << 1;
+    const unsigned above = (atLeast0 | atLeast1 << 1) & ~same;
+    // Bit 17 stands for "all equal".
+    const int i = std::countr_zero((~same & 0x1FFFFu) | 1u << 17);
+    *larger = (above >> i) & 1;
+    return i;
+}
+
+#else
+
+struct TKey {
+    uint64_t first;
+    uint64_t second;
+};
+
+// Eight bytes as a number whose order is the bytes' order.
+inline uint64_t Word(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(v);
+    return v;
+}
+
+inline TKey Prepare(const uint8_t* key)
+{
+    return { Word(key), Word(key + 8) };
+}
+
+inline int Compare(const TKey& k, const uint8_t* key, const uint8_t* node, bool* larger)
+{
+    const uint64_t n0 = Word(node);
+    if (n0 != k.first) {
+        *larger = k.first > n0;
+        return __builtin_clzll(n0 ^ k.first) >> 3;
+    }
+    const uint64_t n1 = Word(node + 8);
+    if (n1 != k.second) {
+        *larger = k.second > n1;
+        return 8 + (__builtin_clzll(n1 ^ k.second) >> 3);
+    }
+    *larger = key[16] >= node[16];
+    return key[16] == node[16] ? CLzss::kLookAhead : 16;
+}
+
+#endif
+
+} // namespace
+
 int CLzss::AddString(int position, int* matchPosition)
 {
     if (position == kEndOfStream)
         return 0;
-    int test = m_tree[kTreeRoot].larger;
+    int test = m_tree[kTreeRoot].child[kLarger];
     if (test == kUnused) {
         // Only reachable if the tree was emptied; start it again.
         InitTree(position);
         return 0;
     }
+    const uint8_t* key = m_window + position;
+    const TKey prepared = Prepare(key);
     int matchLength = 0;
+    int match = 0;
     for (;;) {
-        int i = 0;
-        int delta = 0;
-        for (; i < kLookAhead; ++i) {
-            delta = m_window[Mod(position + i)] - m_window[Mod(test + i)];
-            if (delta != 0)
-                break;
+        // Both children are read while the strings are compared; the
+        // comparison only picks one.
+        const uint16_t smaller = m_tree[test].child[kSmaller];
+        const uint16_t larger = m_tree[test].child[kLarger];
+        bool goLarger;
+        const int i = Compare(prepared, key, m_window + test, &goLarger);
+        // A later node on the path wins a tie: that decides which of equal
+        // matches is written.
+        // (Masks rather than branches: which way this goes is data.)
+        const int better = -static_cast<int>(i >= matchLength);
+        matchLength ^= (matchLength ^ i) & better;
+        match ^= (match ^ test) & better;
+        if (i == kLookAhead) {
+            ReplaceNode(test, position);
+            break;
         }
-        if (i >= matchLength) {
-            matchLength = i;
-            *matchPosition = test;
-            if (matchLength >= kLookAhead) {
-                ReplaceNode(test, position);
-                return matchLength;
-            }
+        const int next = goLarger ? larger : smaller;
+        if (next == kUnused) {
+            m_tree[test].child[goLarger ? kLarger : kSmaller] = static_cast<uint16_t>(position);
+            m_tree[position] = { static_cast<uint16_t>(test), { kUnused, kUnused } };
+            break;
         }
-        uint16_t& child = delta >= 0 ? m_tree[test].larger : m_tree[test].smaller;
-        if (child == kUnused) {
-            child = static_cast<uint16_t>(position);
-            m_tree[position].parent = static_cast<uint16_t>(test);
-            m_tree[position].larger = kUnused;
-            m_tree[position].smaller = kUnused;
-            return matchLength;
-        }
-        test = child;
+        test = next;
     }
+    *matchPosition = match;
+    return matchLength;
+}
+
+void CLzss::PutWindow(int position, uint8_t c)
+{
+    m_window[position] = c;
+    if (position < kLookAhead)
+        m_window[kWindowSize + position] = c;
 }
 
 // --- the two engines -------------------------------------------------------------
@@ -197,7 +291,7 @@ template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out
         int c = in.Next();
         if (c < 0)
             break;
-        m_window[1 + lookAhead] = static_cast<uint8_t>(c);
+        PutWindow(1 + lookAhead, static_cast<uint8_t>(c));
     }
     int current = 1;
     int matchLength = 0;
@@ -209,13 +303,13 @@ template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out
             matchLength = lookAhead;
         int replace;
         if (matchLength > 1) {
-            out.Bits(0, 1);
-            out.Bits(static_cast<uint32_t>(matchPosition), kIndexBits);
-            out.Bits(static_cast<uint32_t>(matchLength - 2), kLengthBits);
+            // 0, the position, the length less 2.
+            out.Bits(static_cast<uint32_t>(matchPosition) << kLengthBits | static_cast<uint32_t>(matchLength - 2),
+                1 + kIndexBits + kLengthBits);
             replace = matchLength;
         } else {
-            out.Bits(1, 1);
-            out.Bits(m_window[current], 8);
+            // 1, the byte.
+            out.Bits(0x100u | m_window[current], 9);
             replace = 1;
         }
         for (int i = 0; i < replace; ++i) {
@@ -225,7 +319,7 @@ template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out
             if (c < 0)
                 --lookAhead;
             else
-                m_window[oldest] = static_cast<uint8_t>(c);
+                PutWindow(oldest, static_cast<uint8_t>(c));
             current = Mod(current + 1);
             if (lookAhead > 0)
                 matchLength = AddString(current, &matchPosition);
@@ -234,8 +328,7 @@ template <class Source, class Sink> void CLzss::PackStream(Source& in, Sink& out
             MaybeReport(in.Done(), total);
     }
     DoCallback(total, total, 0);
-    out.Bits(0, 1);
-    out.Bits(kEndOfStream, kIndexBits);
+    out.Bits(kEndOfStream, 1 + kIndexBits);
     out.Flush();
 }
 
@@ -311,31 +404,6 @@ void CLzss::WriteByte(uint8_t byte)
     ++m_outCount;
 }
 
-void CLzss::WriteBits(uint32_t value, int n)
-{
-    while (n > 0) {
-        int take = 8 - m_bitCount;
-        if (take > n)
-            take = n;
-        uint32_t bits = (value >> (n - take)) & ((1u << take) - 1);
-        m_bitBuf = static_cast<uint8_t>((m_bitBuf << take) | bits);
-        m_bitCount = static_cast<uint8_t>(m_bitCount + take);
-        n -= take;
-        if (m_bitCount == 8) {
-            WriteByte(m_bitBuf);
-            m_bitBuf = 0;
-            m_bitCount = 0;
-        }
-    }
-}
-
-void CLzss::FlushBits()
-{
-    if (m_bitCount > 0)
-        WriteByte(static_cast<uint8_t>(m_bitBuf << (8 - m_bitCount)));
-    FlushBitBuf();
-}
-
 void CLzss::FlushBitBuf()
 {
     m_bitBuf = 0;
@@ -365,22 +433,39 @@ long CLzss::CheckPackInput(const char* operation, const char* data, unsigned lon
 
 unsigned long CLzss::PackMemory(const char* data, unsigned long length, uint8_t* block, unsigned long capacity)
 {
-    m_out = block;
-    m_countOnly = block == nullptr;
-    m_capacity = capacity;
-    m_outCount = 0;
-    FlushBitBuf();
-
+    // Bits gather in a word; whole bytes go out as soon as they are complete.
     struct Sink {
-        CLzss* self;
-        void Bits(uint32_t v, int n) { self->WriteBits(v, n); }
-        void Flush() { self->FlushBits(); }
-    } sink { this };
+        uint8_t* out;
+        unsigned long capacity;
+        unsigned long count;
+        uint64_t bits;
+        int pending;
+        void Put(uint8_t byte)
+        {
+            if (count < capacity)
+                out[count] = byte;
+            ++count;
+        }
+        void Bits(uint32_t v, int n)
+        {
+            bits = bits << n | v;
+            pending += n;
+            while (pending >= 8) {
+                pending -= 8;
+                Put(static_cast<uint8_t>(bits >> pending));
+            }
+        }
+        void Flush()
+        {
+            if (pending > 0)
+                Put(static_cast<uint8_t>(bits << (8 - pending)));
+            pending = 0;
+        }
+    } sink { block, block ? capacity : 0, 0, 0, 0 };
     const uint8_t* in = reinterpret_cast<const uint8_t*>(data);
     TMemSource source { in, in + length, in };
     PackStream(source, sink, static_cast<long>(length) - 1);
-    m_out = nullptr;
-    return m_outCount;
+    return sink.count;
 }
 
 char* CLzss::CompressBuf(const char* data, unsigned long* length, long capacity)
@@ -419,13 +504,21 @@ char* CLzss::CompressBuffer(const char* data, unsigned long* length)
         return nullptr;
     if (!CheckPackInput("CompressBuffer", data, *length))
         return nullptr;
-    unsigned long size = PackMemory(data, *length, nullptr, 0);
+    // One pass into room for the worst case (every byte a literal), then a
+    // block of exactly the packed size.
+    const unsigned long worst = (9 * static_cast<uint64_t>(*length) + 1 + kIndexBits + 7) / 8;
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[worst]);
+    unsigned long size = scratch ? PackMemory(data, *length, scratch.get(), worst) : PackMemory(data, *length, nullptr, 0);
     uint8_t* block = static_cast<uint8_t*>(xAllocMem(size, __FILE__, __LINE__));
     if (!block) {
         xError_Func(kErrOutOfMemory, nullptr, 0);
         return nullptr;
     }
-    *length = PackMemory(data, *length, block, size);
+    if (scratch)
+        std::memcpy(block, scratch.get(), size);
+    else
+        PackMemory(data, *length, block, size); // no room for the worst case: count first, then pack
+    *length = size;
     return reinterpret_cast<char*>(block);
 }
 

@@ -66,24 +66,28 @@ public:
     long ExpandBuffer(const char* packed, unsigned long packedLength, char* output, unsigned long* length);
 
 private:
+    // Parent, smaller child, larger child; 0 for none.
     struct TNode {
         uint16_t parent;
-        uint16_t smaller;
-        uint16_t larger;
+        uint16_t child[2];
     };
+    static constexpr int kSmaller = 0;
+    static constexpr int kLarger = 1;
 
     template <class Source, class Sink> void PackStream(Source& in, Sink& out, long total);
+    // Stores a byte of the input at a window position (and in the copy of the
+    // window's start behind its end).
+    void PutWindow(int position, uint8_t c);
     template <class Source, class Sink> long UnpackStream(Source& in, Sink& out, long total);
 
     long CheckPackInput(const char* operation, const char* data, unsigned long length);
-    // Packs into block (null: only counts); returns the packed size.
+    // Packs into block, storing at most capacity bytes (null: only counts);
+    // returns the packed size.
     unsigned long PackMemory(const char* data, unsigned long length, uint8_t* block, unsigned long capacity);
 
     // Bit buffer of the memory forms.
     long ReadBits(int n, uint32_t* value);
-    void WriteBits(uint32_t value, int n);
     void WriteByte(uint8_t byte);
-    void FlushBits();
     void FlushBitBuf();
 
     // The search tree of the window's strings.
@@ -100,7 +104,9 @@ private:
     void DoCallback(long done, long total, long first);
     void MaybeReport(long done, long total);
 
-    uint8_t m_window[kWindowSize];
+    // The window, followed by a copy of its first kLookAhead bytes so that a
+    // string read from any position runs on without wrapping.
+    uint8_t m_window[kWindowSize + kLookAhead];
     TNode m_tree[kWindowSize + 1];
     TLzssCallback m_callback;
     int32_t m_interval;

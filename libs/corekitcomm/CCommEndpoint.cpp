@@ -108,6 +108,12 @@ long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, const void* data, uin
 
 void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
+TCommPacketPtr CCommEndpoint::PacketForLink(SXPacket*, uint64_t, bool* skip)
+{
+    *skip = false;
+    return nullptr;
+}
+
 long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink)
 {
     if (!packet)

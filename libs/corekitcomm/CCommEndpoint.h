@@ -65,6 +65,12 @@ public:
     // reads it, no log) takes them.
     virtual bool TakesDocuments() const { return false; }
 
+    // What one destination of a packet this end sends gets: link is the
+    // link's GetLinkSerial, 0 for the partner in this process. Null keeps the
+    // packet as it is; a packet replaces it for that destination only; *skip
+    // set leaves that destination out. The default keeps every packet.
+    virtual TCommPacketPtr PacketForLink(SXPacket* packet, uint64_t link, bool* skip);
+
     // Called by the router with a packet for this end; 0 when the queue is
     // full (the packet is dropped). from is the link it came on (null when
     // from this process or from a link that is gone); fromLink that link's

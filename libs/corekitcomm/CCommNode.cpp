@@ -87,7 +87,9 @@ long CCommNode::SendInit()
 
 long CCommNode::SendVIVUPacket()
 {
-    if (!m_sendCallback && !m_log.IsOn()) {
+    // A node with a link filter goes through the router, where the filter
+    // reads the text form and cuts what a link may not see.
+    if (!m_sendCallback && !m_log.IsOn() && !m_linkFilter) {
         CCommEndpoint* partner = LocalPartner();
         if (partner && partner->TakesDocuments() && ExportBinary(m_binary))
             return SendDocumentTo(partner, m_binary.data(), static_cast<uint32_t>(m_binary.size()),
@@ -167,6 +169,36 @@ void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
         return;
     }
     packet = std::move(changed);
+}
+
+long CCommNode::SetLinkFilter(TCommLinkFilter filter, void* user)
+{
+    m_linkFilter = filter;
+    m_linkFilterUser = user;
+    return 1;
+}
+
+TCommPacketPtr CCommNode::PacketForLink(SXPacket* packet, uint64_t link, bool* skip)
+{
+    *skip = false;
+    if (!m_linkFilter || GetEndType() != kCommServerEnd)
+        return nullptr;
+    SXPacketCNode* node = packet->GetNode();
+    std::string own;
+    if (!m_linkFilter(this, link, node->GetNodeDataPtr(), node->GetNodeDataSize(), &own, m_linkFilterUser))
+        return nullptr;
+    if (own.empty()) {
+        *skip = true;
+        return nullptr;
+    }
+    TCommPacketPtr copy = xCommNewNodePacket(static_cast<uint32_t>(node->GetNodeId()),
+        static_cast<uint32_t>(node->GetNodeSessionIndex()), node->GetNodeType(), node->GetNodeName(), own.data(),
+        static_cast<uint32_t>(own.size()));
+    // Without memory for the copy the destination gets nothing rather than
+    // what was not meant for it.
+    if (!copy)
+        *skip = true;
+    return copy;
 }
 
 long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)

@@ -42,6 +42,13 @@ class CCommNode;
 // pointed elsewhere (the node copies it); the result is not used.
 using TCommNodeCallback = long (*)(CCommNode* node, char** text, long* length, long* keep);
 
+// Called for each destination of a packet a server end sends (link: the
+// link's GetLinkSerial, 0 for the partner in this process) with the packet's
+// text: 1 with *out holding that destination's own text (empty: it gets
+// nothing), 0 to send the packet as it is.
+using TCommLinkFilter = long (*)(CCommNode* node, uint64_t link, const char* text, long length, std::string* out,
+    void* user);
+
 class CCommNode : public CKCBL, private CCommEndpoint {
 public:
     CCommNode();
@@ -103,6 +110,9 @@ public:
     long SetDebugSessionIndex(long on);
 
     long SetPacketCallbackSend(TCommNodeCallback callback);
+    // Gives each destination its own copy of what this node sends (server
+    // ends only; a private item reaches only its player). user is passed on.
+    long SetLinkFilter(TCommLinkFilter filter, void* user);
     long SetPacketCallbackRecv(TCommNodeCallback callback);
 
     // A node packet made by the caller (kind 2 only), freed by the caller
@@ -116,6 +126,7 @@ public:
 private:
     void OnArrival(TCommPacketPtr& packet, long* keep) override;
     bool TakesDocuments() const override;
+    TCommPacketPtr PacketForLink(SXPacket* packet, uint64_t link, bool* skip) override;
     const char* EndClassName() const override { return "CCommNode"; }
     long Send(const char* text, long length);
     long ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who);
@@ -129,6 +140,8 @@ private:
     CCommLogFile m_log;
     TCommNodeCallback m_sendCallback = nullptr;
     TCommNodeCallback m_recvCallback = nullptr;
+    TCommLinkFilter m_linkFilter = nullptr;
+    void* m_linkFilterUser = nullptr;
     bool m_useSession = false;
     bool m_debugSession = true;
     uint32_t m_session = 0;

@@ -143,7 +143,11 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
     SXPacketCNode* node = packet->GetNode();
     if (CCommEndpoint* partner
         = Find(node->GetNodeName(), static_cast<uint32_t>(node->GetNodeId()), node->GetNodeType())) {
-        if (!partner->Deliver(std::move(packet), nullptr, 0))
+        bool skip = false;
+        TCommPacketPtr own = from->PacketForLink(packet.get(), 0, &skip);
+        if (skip)
+            return 1;
+        if (!partner->Deliver(own ? std::move(own) : std::move(packet), nullptr, 0))
             return 0;
         return 1;
     }
@@ -153,14 +157,28 @@ long CCommRouter::Route(CCommEndpoint* from, TCommPacketPtr packet)
         std::vector<CCommRemoteClient*> links = PartnerLinks(from);
         if (!links.empty()) {
             long sent = 0;
-            for (CCommRemoteClient* link : links)
-                if (HasLink(link) && link->SendNodePacket(packet.get()))
+            for (CCommRemoteClient* link : links) {
+                if (!HasLink(link))
+                    continue;
+                bool skip = false;
+                TCommPacketPtr own = from->PacketForLink(packet.get(), link->GetLinkSerial(), &skip);
+                if (skip || link->SendNodePacket(own ? own.get() : packet.get()))
                     ++sent;
+            }
             return sent ? 1 : 0;
         }
     }
-    if (CCommRemoteClient* link = ChooseLink(from))
-        return link->SendNodePacket(packet.get());
+    if (CCommRemoteClient* link = ChooseLink(from)) {
+        bool skip = false;
+        TCommPacketPtr own = from->PacketForLink(packet.get(), link->GetLinkSerial(), &skip);
+        return skip ? 1 : link->SendNodePacket(own ? own.get() : packet.get());
+    }
+    // Held for a partner that opens in this process.
+    bool skip = false;
+    if (TCommPacketPtr own = from->PacketForLink(packet.get(), 0, &skip))
+        packet = std::move(own);
+    if (skip)
+        return 1;
     if (!Hold(std::move(packet), nullptr))
         return xErrorf("CCommNode: node \"%s\" has no partner and %zu packets of this process wait already",
             from->GetEndName(), HeldCountFrom(0));

@@ -208,7 +208,7 @@ TEST_F(CQjSetupTest, TheOptionsScriptNamesItsThreeControlsAndItsWindow)
         if (!script.IsComment() && script.GetLong(0, &id))
             defined.push_back(id);
     }
-    for (const TQjOptionRow& row : kQjOptionTable) {
+    for (const TTableOptionRow& row : kQjOptionTable) {
         EXPECT_NE(std::find(defined.begin(), defined.end(), row.choice), defined.end()) << row.choice;
         EXPECT_NE(std::find(defined.begin(), defined.end(), row.group), defined.end()) << row.group;
     }

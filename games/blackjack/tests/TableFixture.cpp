@@ -116,57 +116,9 @@ void CQjTableTest::RunToNextRound()
     RunUntil([this] { return server.roundState == kRoundBets; });
 }
 
-namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Replaces each whole number `number` in the line by `mark`.
-void ReplaceNumber(std::string& line, const std::string& number, const std::string& mark)
-{
-    for (size_t at = line.find(number); at != std::string::npos; at = line.find(number, at + 1)) {
-        const size_t end = at + number.size();
-        if ((at > 0 && IsDigit(line[at - 1])) || (end < line.size() && IsDigit(line[end])))
-            continue;
-        line.replace(at, number.size(), mark);
-    }
-}
-
-std::vector<std::string> Normalize(std::vector<std::string> lines, unsigned long local)
-{
-    static const std::string kTime = "ServerTime ";
-    for (std::string& line : lines) {
-        const size_t at = line.find(kTime);
-        if (at != std::string::npos) {
-            size_t end = at + kTime.size();
-            while (end < line.size() && (IsDigit(line[end]) || line[end] == '-'))
-                ++end;
-            line.replace(at + kTime.size(), end - at - kTime.size(), "*");
-        }
-        ReplaceNumber(line, std::to_string(local), "{L}");
-    }
-    return lines;
-}
-
-} // namespace
-
 std::vector<std::string> CQjTableTest::TakeLines(const char* label)
 {
-    for (std::string& line : client.Take())
-        m_pending.push_back(std::move(line));
-    const std::string prefix = std::string(label) + ": ";
-    std::vector<std::string> taken;
-    std::vector<std::string> rest;
-    for (std::string& line : m_pending) {
-        if (line.rfind(prefix, 0) == 0)
-            taken.push_back(line.substr(prefix.size()));
-        else
-            rest.push_back(std::move(line));
-    }
-    m_pending.swap(rest);
-    return Normalize(taken, local);
+    return xNormalizeLines(client.TakeNodeKeepOthers(label), local);
 }
 
 std::vector<std::string> CQjTableTest::Table()
@@ -181,6 +133,5 @@ std::vector<std::string> CQjTableTest::Player()
 
 std::vector<std::string> CQjTableTest::CashLog()
 {
-    std::vector<std::string> texts = xCashLogTexts();
-    return Normalize(texts, local);
+    return xNormalizeLines(xCashLogTexts(), local);
 }

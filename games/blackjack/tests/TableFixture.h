@@ -63,5 +63,4 @@ protected:
 
 private:
     std::vector<std::string> TakeLines(const char* label);
-    std::vector<std::string> m_pending;
 };

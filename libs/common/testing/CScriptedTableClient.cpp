@@ -43,6 +43,19 @@ void WalkChunk(CKCBL& packet, std::string& out)
 
 } // namespace
 
+std::string xPacketText(CKCBL& packet)
+{
+    long size = 0;
+    if (!packet.ExportSize(&size) || size < 0)
+        return {};
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    if (!packet.Export(text.data(), size + 1, &written, 0))
+        return {};
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 std::string xSummarizePacket(const char* text, long length)
 {
     CKCBL packet;
@@ -155,6 +168,57 @@ std::vector<std::string> CScriptedTableClient::Take()
     std::vector<std::string> taken;
     taken.swap(m_arrived);
     return taken;
+}
+
+std::vector<std::string> CScriptedTableClient::TakeNodeKeepOthers(const char* label)
+{
+    const std::string prefix = std::string(label) + ": ";
+    std::vector<std::string> taken;
+    std::vector<std::string> rest;
+    for (std::string& line : m_arrived) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            taken.push_back(line.substr(prefix.size()));
+        else
+            rest.push_back(std::move(line));
+    }
+    m_arrived.swap(rest);
+    return taken;
+}
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Replaces each whole number `number` in the line by `mark`.
+void ReplaceNumber(std::string& line, const std::string& number, const std::string& mark)
+{
+    for (size_t at = line.find(number); at != std::string::npos; at = line.find(number, at + 1)) {
+        const size_t end = at + number.size();
+        if ((at > 0 && IsDigit(line[at - 1])) || (end < line.size() && IsDigit(line[end])))
+            continue;
+        line.replace(at, number.size(), mark);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> xNormalizeLines(std::vector<std::string> lines, unsigned long playerId)
+{
+    static const std::string kTime = "ServerTime ";
+    for (std::string& line : lines) {
+        const size_t at = line.find(kTime);
+        if (at != std::string::npos) {
+            size_t end = at + kTime.size();
+            while (end < line.size() && (IsDigit(line[end]) || line[end] == '-'))
+                ++end;
+            line.replace(at + kTime.size(), end - at - kTime.size(), "*");
+        }
+        ReplaceNumber(line, std::to_string(playerId), "{L}");
+    }
+    return lines;
 }
 
 std::vector<std::string> CScriptedTableClient::TakeNode(const char* label)

@@ -45,6 +45,8 @@ public:
     // The same, only the lines of one node ("table", "player", ...), without
     // the node's label; the others are dropped.
     std::vector<std::string> TakeNode(const char* label);
+    // The same, the others kept for a later call.
+    std::vector<std::string> TakeNodeKeepOthers(const char* label);
 
     CCommNode player;
     CCommNode table;
@@ -62,9 +64,16 @@ private:
     std::vector<std::string> m_arrived;
 };
 
+// A packet's text as it goes on a node (empty when it does not export).
+std::string xPacketText(CKCBL& packet);
+
 // A packet's items as the scripted client writes them down; "<unreadable>"
 // for a text that does not read.
 std::string xSummarizePacket(const char* text, long length);
 
 // The current error's text, empty when there is none.
 std::string xCurrentErrorText();
+
+// Lines made comparable: the server's clock after "ServerTime " becomes "*"
+// and the player's id, as a whole number, "{L}".
+std::vector<std::string> xNormalizeLines(std::vector<std::string> lines, unsigned long playerId);

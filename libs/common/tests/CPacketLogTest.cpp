@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CPacketLog.h"
+#include "common/testing/CScriptedTableClient.h"
 #include "common/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
@@ -33,13 +34,7 @@ std::string Packet(const std::vector<TPart>& parts)
         EXPECT_TRUE(doc.NewItem(part.name, KLONG, 7, KEND));
         EXPECT_TRUE(doc.ExitChunk());
     }
-    long size = 0;
-    EXPECT_TRUE(doc.ExportSize(&size));
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    long written = 0;
-    EXPECT_TRUE(doc.Export(text.data(), size + 1, &written, 0));
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return xPacketText(doc);
 }
 
 void Store(CPacketLog& log, const std::string& text)
@@ -175,4 +170,38 @@ TEST_F(CPacketLogTest, ByteBoundHoldsForLargePackets)
         ASSERT_EQ(log.Store(big.c_str(), static_cast<long>(big.size())), 1);
     EXPECT_LE(log.GetBytes(), CPacketLog::kMaxBytes);
     EXPECT_EQ(log.GetCount(), CPacketLog::kMaxBytes / big.size());
+}
+
+TEST_F(CPacketLogTest, APlayerSeesOnlyHisOwnPrivateChunks)
+{
+    struct TCase {
+        const char* what;
+        std::vector<TPart> before;
+        long changed;
+        std::vector<TPart> after; // when changed
+    };
+    const std::vector<TCase> cases = {
+        { "no private chunk: as it is", { { P, "Cards", 42 }, { nullptr, "Round", 2 } }, 0, {} },
+        { "his own private chunk: as it is", { { P, "Cards", 41 }, { Q, "PrivateCards", 41 } }, 0, {} },
+        { "another's private chunk goes, public ones stay",
+            { { P, "Cards", 42 }, { Q, "PrivateCards", 42 }, { Q, "PrivateCards", 41 } }, 1,
+            { { P, "Cards", 42 }, { Q, "PrivateCards", 41 } } },
+        { "nothing left", { { Q, "PrivateCards", 42 }, { Q, "PrivateCards", 43 } }, 1, {} },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Packet(c.before);
+        std::string out = "unset";
+        EXPECT_EQ(CPacketLog::PacketForPlayer(text.c_str(), static_cast<long>(text.size()), 41, &out), c.changed);
+        if (c.changed) {
+            EXPECT_EQ(out, c.after.empty() ? std::string() : Packet(c.after));
+        }
+    }
+    // A link that speaks for nobody gets no private chunk at all.
+    const std::string mixed = Packet({ { Q, "PrivateCards", 41 }, { nullptr, "Round", 2 } });
+    std::string out;
+    EXPECT_EQ(CPacketLog::PacketForPlayer(mixed.c_str(), static_cast<long>(mixed.size()), 0, &out), 1);
+    EXPECT_EQ(out, Packet({ { nullptr, "Round", 2 } }));
+    const char junk[] = "PrivatePlayerData {{{ = ";
+    EXPECT_EQ(CPacketLog::PacketForPlayer(junk, sizeof(junk) - 1, 41, &out), 0);
 }

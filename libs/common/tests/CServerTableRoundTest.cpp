@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerTableTestSupport.h"
+#include "common/CServerCreateTable.h"
 #include "common/CPlayerConnection.h"
 #include "common/xTableItems.h"
 #include "corekit/win/SGlobals.h"
@@ -279,14 +280,17 @@ TEST_F(CServerTableRoundTest, ReservedTableEndsWhenItsCreatorNeverArrives)
             "SlotStatus 0" }));
 }
 
-TEST_F(CServerTableRoundTest, ReservedTableWaitsForItsCreatorOnceHeArrived)
+TEST_F(CServerTableRoundTest, ACreatorWhoArrivedHasTheHandshakesWaitNotTheArrivalsWait)
 {
     server.SetReserveId(local);
     Start();
     ASSERT_TRUE(client.RequestTimeDiff(local));
     Passes(1);
     EXPECT_EQ(server.creatorArrived, 1);
-    FakeClock::Advance(200000);
+    FakeClock::Advance(CServerCreateTable::kStartWaitMs);
     Passes(1);
     EXPECT_EQ(server.roundState, kRoundIdle);
+    FakeClock::Advance(1);
+    EXPECT_EQ(server.ServerHandler(), 0);
+    EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: Error in tableCreator->Handler");
 }

@@ -297,6 +297,38 @@ TEST_F(CServerTableStoreTest, AClientJoiningMidRoundGetsThatRoundOnceThenReconne
     EXPECT_EQ(Of(Take(), "reconnect"), expected);
 }
 
+TEST_F(CServerTableStoreTest, AJoiningPlayerIsNotReplayedAnotherPlayersPrivateChunks)
+{
+    NewTable(false);
+    PlayIntoTheGame(1);
+    // A deal of this round: a hand face down for everybody and privately for
+    // its player, for the joining player and for another.
+    const auto deal = [](unsigned long player, long seat) {
+        CKCBL doc;
+        EXPECT_TRUE(xEnterPlayerChunk(doc, kChunkPlayerData, "Cards", player, seat));
+        EXPECT_TRUE(doc.NewItem("Cards", KLONG, 100L, KEND));
+        EXPECT_TRUE(doc.ExitChunk());
+        EXPECT_TRUE(xEnterPlayerChunk(doc, kChunkPrivatePlayerData, "PrivateCards", player, seat));
+        EXPECT_TRUE(doc.NewItem("Cards", KLONG, 7L + seat, KEND));
+        EXPECT_TRUE(doc.ExitChunk());
+        return xPacketText(doc);
+    };
+    const unsigned long other = local + 1;
+    for (const std::string& text : { deal(other, 3), deal(local, 1) })
+        ASSERT_EQ(server->storedPackets.Store(text.c_str(), static_cast<long>(text.size())), 1);
+
+    ASSERT_TRUE(RequestReconnect(local));
+    Passes(1);
+    const std::vector<std::string> replayed = Of(Take(), "reconnect");
+    const std::string others = "{PlayerData Cards " + std::to_string(other) + " 3: Cards 100}";
+    EXPECT_NE(std::find(replayed.begin(), replayed.end(), others), replayed.end()) << "the face-down hand stays";
+    EXPECT_NE(std::find(replayed.begin(), replayed.end(),
+                  Id("{PlayerData Cards {L} 1: Cards 100}; {PrivatePlayerData PrivateCards {L} 1: Cards 8}")),
+        replayed.end());
+    for (const std::string& line : replayed)
+        EXPECT_EQ(line.find("PrivateCards " + std::to_string(other)), std::string::npos) << line;
+}
+
 TEST_F(CServerTableStoreTest, AJoinForAnotherPlayerOrWithoutAnIdIsRefused)
 {
     NewTable(false);

@@ -14,6 +14,7 @@
 #include "CurrentError.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekitcomm/testing/LoopbackPort.h"
 
 constexpr long kTestSeats = 3;
 constexpr long kTestTableId = 4711;
@@ -88,5 +89,3 @@ bool ClientPass(CTestTable& client, TExchange& ex);
 // The client's view after a finished exchange.
 void ExpectExchanged(const TExchange& ex);
 
-// A loopback port that was free a moment ago (0 when none could be had).
-uint16_t FreeLoopbackPort();

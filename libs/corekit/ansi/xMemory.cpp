@@ -1,5 +1,6 @@
 #include "corekit/ansi/xMemory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -13,131 +14,78 @@ namespace xmem {
 
 namespace {
 
-// The live blocks of both allocators, kept by address in an open-addressed
-// table (linear probing, deletion by backward shift). A table entry is the
-// caller's pointer with the block kind in its low bits, which are free
-// because caller pointers are 16-byte aligned.
+// The live blocks of both allocators, one byte per 16 bytes of address space:
+// the byte of a block's first data granule holds its kind, every other byte
+// is 0. Block data is 16-byte aligned, so a pointer into a block (or to its
+// header), or one that is not aligned, never finds a kind.
 //
 // Knowing the live blocks is what lets xFreeMem refuse a pointer from another
-// heap or a second free of the same block without reading a byte in front of
-// it: such bytes belong to someone else or were handed back to the heap.
-// The price is one table insert and one removal per block. The sound kit may
-// allocate from its own threads, so the table is guarded by a lock; nothing
-// else in the process contends for it.
-class CLiveBlocks {
+// heap, a pointer into a block or a second free of the same block without
+// reading a byte in front of it: such bytes belong to someone else or were
+// handed back to the heap. The map costs one byte store when a block is made
+// and one exchange when it is freed, next to the heap's own work; no lock is
+// taken once the part of the map that covers an address exists.
+//
+// The map has two levels: a fixed table for every 256 MiB of the address
+// space (47 bits, what user space holds), pointing to a leaf of 16 Mi bytes,
+// made zeroed on first use and kept for the life of the process. Leaves come
+// from calloc, whose large blocks are fresh zero pages that cost memory only
+// where a block's byte is written. The sound kit allocates from its own
+// threads: bytes are written atomically (each block's byte belongs to that
+// block alone) and leaves are published under a lock.
+class CLiveMap {
 public:
+    // The byte of a block that starts at data; null when data cannot be a
+    // block's start or its part of the map was never made. Accessed through
+    // std::atomic_ref only.
+    uint8_t* Find(const void* data)
+    {
+        const uintptr_t key = reinterpret_cast<uintptr_t>(data);
+        if ((key & (kGranule - 1)) != 0 || key >> kAddressBits != 0)
+            return nullptr;
+        uint8_t* leaf = m_leaves[key >> kLeafBits].load(std::memory_order_acquire);
+        return leaf ? &leaf[Index(key)] : nullptr;
+    }
+
     bool Add(const void* data, EBlockKind kind)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        if ((m_count + 1) * 2 > m_capacity && !Grow())
+        const uintptr_t key = reinterpret_cast<uintptr_t>(data);
+        if ((key & (kGranule - 1)) != 0 || key >> kAddressBits != 0)
             return false;
-        Place(Key(data) | static_cast<uintptr_t>(kind));
-        ++m_count;
+        uint8_t* leaf = m_leaves[key >> kLeafBits].load(std::memory_order_acquire);
+        if (!leaf && !(leaf = MakeLeaf(key >> kLeafBits)))
+            return false;
+        std::atomic_ref<uint8_t>(leaf[Index(key)]).store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
         return true;
-    }
-
-    EBlockKind Find(const void* data)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        size_t slot = 0;
-        return Lookup(data, slot);
-    }
-
-    EBlockKind Remove(const void* data)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        size_t slot = 0;
-        EBlockKind kind = Lookup(data, slot);
-        if (kind != EBlockKind::None) {
-            Erase(slot);
-            --m_count;
-        }
-        return kind;
     }
 
 private:
-    static constexpr uintptr_t kKindMask = 0xF;
-    static constexpr unsigned kMinBits = 10;
+    static constexpr uintptr_t kGranule = 16;
+    static constexpr unsigned kAddressBits = 47;
+    static constexpr unsigned kLeafBits = 28; // address bits one leaf covers
+    static constexpr size_t kLeafCells = size_t { 1 } << (kLeafBits - 4);
 
-    static uintptr_t Key(const void* data) { return reinterpret_cast<uintptr_t>(data); }
+    static size_t Index(uintptr_t key) { return static_cast<size_t>(key >> 4) & (kLeafCells - 1); }
 
-    size_t Home(uintptr_t key) const
+    uint8_t* MakeLeaf(size_t slot)
     {
-        // Fibonacci hashing: the top bits of the product are the well mixed ones.
-        const uint64_t h = static_cast<uint64_t>(key >> 4) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(h >> (64 - m_bits));
-    }
-
-    EBlockKind Lookup(const void* data, size_t& slot) const
-    {
-        const uintptr_t key = Key(data);
-        if (m_capacity == 0 || (key & kKindMask) != 0)
-            return EBlockKind::None;
-        for (size_t i = Home(key);; i = (i + 1) & (m_capacity - 1)) {
-            const uintptr_t entry = m_slots[i];
-            if (entry == 0)
-                return EBlockKind::None;
-            if ((entry & ~kKindMask) == key) {
-                slot = i;
-                return static_cast<EBlockKind>(entry & kKindMask);
-            }
+        std::lock_guard<std::mutex> hold(m_grow);
+        uint8_t* leaf = m_leaves[slot].load(std::memory_order_acquire);
+        if (!leaf) {
+            leaf = static_cast<uint8_t*>(std::calloc(kLeafCells, 1));
+            if (leaf)
+                m_leaves[slot].store(leaf, std::memory_order_release);
         }
+        return leaf;
     }
 
-    void Place(uintptr_t entry)
-    {
-        size_t i = Home(entry & ~kKindMask);
-        while (m_slots[i] != 0)
-            i = (i + 1) & (m_capacity - 1);
-        m_slots[i] = entry;
-    }
-
-    void Erase(size_t hole)
-    {
-        const size_t mask = m_capacity - 1;
-        size_t i = hole;
-        for (size_t j = (hole + 1) & mask; m_slots[j] != 0; j = (j + 1) & mask) {
-            // An entry may move back into the hole only when its home does not
-            // lie cyclically in (hole, j].
-            const size_t home = Home(m_slots[j] & ~kKindMask);
-            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-            if (stays)
-                continue;
-            m_slots[i] = m_slots[j];
-            i = j;
-        }
-        m_slots[i] = 0;
-    }
-
-    bool Grow()
-    {
-        const unsigned bits = m_capacity ? m_bits + 1 : kMinBits;
-        const size_t capacity = size_t { 1 } << bits;
-        auto* slots = static_cast<uintptr_t*>(std::calloc(capacity, sizeof(uintptr_t)));
-        if (!slots)
-            return false;
-        uintptr_t* old = m_slots;
-        const size_t oldCapacity = m_capacity;
-        m_slots = slots;
-        m_capacity = capacity;
-        m_bits = bits;
-        for (size_t i = 0; i < oldCapacity; ++i)
-            if (old[i] != 0)
-                Place(old[i]);
-        std::free(old);
-        return true;
-    }
-
-    std::mutex m_lock;
-    uintptr_t* m_slots = nullptr; // system heap, kept for the life of the process
-    size_t m_capacity = 0; // a power of two, or 0
-    size_t m_count = 0;
-    unsigned m_bits = 0; // capacity == 1 << m_bits
+    std::mutex m_grow;
+    std::atomic<uint8_t*> m_leaves[size_t { 1 } << (kAddressBits - kLeafBits)] {};
 };
 
 // Constant-initialised, so blocks can be made before any constructor of the
 // process runs.
-constinit CLiveBlocks s_liveBlocks;
+constinit CLiveMap s_liveBlocks;
 
 } // namespace
 
@@ -153,12 +101,19 @@ bool AddBlock(void* data, EBlockKind kind)
 
 EBlockKind FindBlock(const void* data)
 {
-    return s_liveBlocks.Find(data);
+    uint8_t* cell = s_liveBlocks.Find(data);
+    if (!cell)
+        return EBlockKind::None;
+    return static_cast<EBlockKind>(std::atomic_ref<uint8_t>(*cell).load(std::memory_order_relaxed));
 }
 
 EBlockKind RemoveBlock(const void* data)
 {
-    return s_liveBlocks.Remove(data);
+    uint8_t* cell = s_liveBlocks.Find(data);
+    if (!cell)
+        return EBlockKind::None;
+    // Of two threads freeing one block, only one finds its kind.
+    return static_cast<EBlockKind>(std::atomic_ref<uint8_t>(*cell).exchange(0, std::memory_order_relaxed));
 }
 
 } // namespace xmem
@@ -215,11 +170,15 @@ int xFreeMem(void* p, const char* file, long line)
                 "xFreemem: Memory was allocated with memory class but the memory object do not exists");
         return 0;
     }
-    if (kind == EBlockKind::Framework && HasTag(p, kTagFramework)) {
-        RemoveBlock(p);
-        std::memset(TagOf(p), 0, kTagSize);
-        std::free(BlockOf(p));
-        return 1;
+    // The block is claimed before its header is read, so that of two frees
+    // racing for it only one touches it.
+    if (kind == EBlockKind::Framework && RemoveBlock(p) == EBlockKind::Framework) {
+        if (HasTag(p, kTagFramework)) {
+            std::memset(TagOf(p), 0, kTagSize);
+            std::free(BlockOf(p));
+            return 1;
+        }
+        AddBlock(p, EBlockKind::Framework); // a damaged header: the block stays as it was
     }
     if (glb)
         glb->error.SetErrorf("xFreeMem: invalid memory pointer (no XCAL or XFAL header)\nFreed in file %s at line %ld",

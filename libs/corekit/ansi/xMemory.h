@@ -3,7 +3,8 @@
 // caller's bytes: "XFAL" for plain framework blocks, "XCAL" for blocks of the
 // memory tracker (CMemory). xFreeMem gives a block back only to the
 // allocator that made it and refuses anything else (a pointer from another
-// heap, a block freed already) with an error, without touching it.
+// heap, a pointer into a block, a block freed already) with an error, without
+// touching it. Both may be called from any thread.
 //
 // Layout: the block starts 16 bytes before the caller's pointer, so that the
 // pointer keeps the alignment of the system heap; the tag fills the last 4 of

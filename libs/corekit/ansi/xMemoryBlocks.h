@@ -25,7 +25,8 @@ inline char* TagOf(void* data)
 bool HasTag(void* data, const char (&tag)[kTagSize]);
 
 // Live blocks by the caller's pointer. Add fails only when the record cannot
-// grow; Remove returns the kind the block had.
+// grow (or the address lies beyond the 47 bits of user space); Remove returns
+// the kind the block had and forgets it, atomically.
 bool AddBlock(void* data, EBlockKind kind);
 EBlockKind FindBlock(const void* data);
 EBlockKind RemoveBlock(const void* data);

@@ -629,8 +629,11 @@ long CControlBase::Validate(CRect* area, long /*index*/)
 {
     if (!area)
         return 0;
-    CRect mine = ScreenRect(true);
-    CRect wanted = *area;
+    return RecordPart(ScreenRect(true), *area);
+}
+
+long CControlBase::RecordPart(CRect mine, CRect wanted)
+{
     CRect meet;
     if (!meet.Intersect(&mine, &wanted))
         return 0;

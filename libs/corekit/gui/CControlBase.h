@@ -206,6 +206,9 @@ protected:
     // The control's rectangle on the screen (window position added), one
     // pixel larger all round with CNTRL_BUTTONBORDER when border is set.
     CRect ScreenRect(bool border) const;
+    // Records the part of area that lies in mine (screen rectangles) in the
+    // clip list, as Validate (area, index) does. 0 when they do not meet.
+    long RecordPart(CRect mine, CRect wanted);
     // The parent window's position; (0, 0) without one.
     void WindowPos(long& x, long& y) const;
     long WindowFlags() const;

@@ -8,6 +8,7 @@
 
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CFrame.h"
+#include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/win/SGlobals.h"
@@ -172,11 +173,12 @@ long CDialog::GetTextBufferSize(long id)
     return control ? control->GetTextBufferSize() : 0;
 }
 
-long CDialog::SetValue(long /*id*/, long /*value*/)
+long CDialog::SetValue(long id, long value)
 {
-    // Only progress records take a value, and the type table makes none
-    // until the progress bar exists.
-    return 0;
+    TGuiCtrl* record = GetGuiCtrl(id);
+    if (!record || record->type != kCntrlProgress)
+        return 0;
+    return static_cast<CProgress*>(record->control)->SetValue(value);
 }
 
 long CDialog::GetBitmaps(CResData* script, CBitmap*& released, CBitmap*& pressed, CBitmap*& highlight, CBitmap*& disabled)

@@ -101,6 +101,34 @@ protected:
     long ReadStatic(TRead& r);
     long ReadButton(TRead& r);
     long ReadURL(TRead& r);
+    // Check boxes, radio buttons, group boxes, sliders, progress bars,
+    // time-outs and scrolling texts (CDialogReadersCheck.cpp).
+    long ReadProgress(TRead& r);
+    long ReadGroupbox(TRead& r);
+    long ReadRadio(TRead& r);
+    long ReadSlider(TRead& r);
+    long ReadCheckbox(TRead& r);
+    long ReadScrolltext(TRead& r);
+    long ReadTimeout(TRead& r);
+    // The optional sub-chunk of a part of a control (a check box's label, a
+    // slider's buttons): its "Flags" replace the part's low 16 flag bits,
+    // then the common look of the word given. flagsError: the text when the
+    // flags are bad, with the define name for %s.
+    long ReadPartLook(TRead& r, CControlBase* part, const char* chunk, const char* flagsError, const char* word);
+    // The text-entry and selection controls (CDialogReadersEdit.cpp): edit,
+    // multi-line edit, list box, combo box; the entries of a list or combo
+    // box ("Text" items and nested controls, in order; the box takes the
+    // nested controls over, their records keep type and id); the optional
+    // state after a "Create" item's values.
+    long ReadEdit(TRead& r);
+    long ReadMultiEdit(TRead& r);
+    template <typename TEdit>
+    long ReadEditType(TRead& r, long minLength, long maxLength);
+    long ReadListbox(TRead& r);
+    long ReadCombobox(TRead& r);
+    template <typename TBox>
+    long ReadEntries(TRead& r, TBox* box, long type);
+    void ReadOptionalState(CResData* script, long index, CControlBase* control);
     // Adds the record of a control just made; the control is deleted when
     // this fails.
     TGuiCtrl* Record(long type, long id, CControlBase* control);

@@ -151,6 +151,20 @@ long CWinCtrl::Create()
     // drawn here.
     if (!m_defaultClose[0] && xMakeFallbackClose(m_fallbacks))
         SetDefaultClose(m_fallbacks[0], m_fallbacks[1], m_fallbacks[2], m_fallbacks[3]);
+    if (!m_defaultCheck) {
+        if (CBitmap* check = xMakeFallbackCheck()) {
+            m_fallbacks.push_back(check);
+            SetDefaultCheck(check);
+        }
+    }
+    // The same for the arrows of sliders and the drop button of combo boxes.
+    auto last4 = [this] { return m_fallbacks.data() + m_fallbacks.size() - 4; };
+    if (!m_defaultArrowUp[0] && xMakeFallbackArrows(m_fallbacks, true))
+        SetDefaultArrowUp(last4()[0], last4()[1], last4()[2], last4()[3]);
+    if (!m_defaultArrowDown[0] && xMakeFallbackArrows(m_fallbacks, false))
+        SetDefaultArrowDown(last4()[0], last4()[1], last4()[2], last4()[3]);
+    if (!m_defaultDrop[0] && xMakeFallbackArrows(m_fallbacks, false))
+        SetDefaultDrop(last4()[0], last4()[1], last4()[2], last4()[3]);
     RemapDefaults();
     m_created = 1;
     return 1;

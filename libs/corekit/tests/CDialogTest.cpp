@@ -205,33 +205,6 @@ TEST_F(CDialogTest, AWindowWithOnlyCreateHasItsTitleBarAndFrame)
     EXPECT_EQ(m_manager->FindEntry(&dialog), nullptr);
 }
 
-TEST_F(CDialogTest, TypesStillToComeAreRefusedAsUnknown)
-{
-    struct TCase {
-        long window;
-        const char* type;
-    };
-    const TCase cases[] = {
-        { 110, "Progress" },
-        { 111, "Groupbox" },
-        { 112, "Radio" },
-        { 113, "Slider" },
-        { 114, "Combobox" },
-        { 115, "Edit" },
-        { 116, "Checkbox" },
-        { 117, "Scrolltext" },
-        { 118, "Timeout" },
-        { 119, "Listbox" },
-        { 120, "MultiEdit" },
-    };
-    for (const TCase& c : cases) {
-        CDialog dialog;
-        EXPECT_EQ(dialog.Create(m_script.get(), c.window, Callback, 0, nullptr), 0) << c.type;
-        EXPECT_EQ(Error(), std::string("Unknown window control type (") + c.type + ")");
-        EXPECT_EQ(m_manager->FindEntry(&dialog), nullptr);
-    }
-}
-
 TEST_F(CDialogTest, ErrorTextsOfBrokenDescriptions)
 {
     struct TCase {

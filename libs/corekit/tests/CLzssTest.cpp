@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -165,6 +166,27 @@ Bytes Sample(const std::string& kind, size_t size, uint32_t seed)
     return out;
 }
 
+// Inputs that the packer meets, of every kind the tree must handle: text
+// with many shared prefixes, pictures, incompressible bytes and long runs.
+Bytes Mixed(size_t size, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out;
+    while (out.size() < size) {
+        const Bytes piece = Sample(rng() % 2 ? "text" : (rng() % 2 ? "random" : "run"), rng() % 3000 + 1, rng());
+        out.insert(out.end(), piece.begin(), piece.end());
+        if (rng() % 4 == 0 && out.size() > 100) {
+            // A copy of an earlier stretch, nearer or farther than the window.
+            const size_t from = rng() % (out.size() - 50);
+            const size_t n = std::min<size_t>(rng() % 400 + 1, out.size() - from);
+            const Bytes copy(out.begin() + static_cast<long>(from), out.begin() + static_cast<long>(from + n));
+            out.insert(out.end(), copy.begin(), copy.end());
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
 class CLzssTest : public CGlobalsTest { };
 
 } // namespace
@@ -208,6 +230,63 @@ TEST_F(CLzssTest, PackedFormOfTheKnownVectors)
         w.Match(4, 0);
         w.Literal('e');
         EXPECT_EQ(Pack(lzss, Text("abcabdabe")), w.End());
+    }
+}
+
+// Streams packed once and kept: the packer must go on writing exactly these
+// bytes, since packed scripts, archives and module files are compared and
+// shipped as they are.
+TEST_F(CLzssTest, PacksTheStoredFixturesToTheSameBytes)
+{
+    const std::string dir = std::string(CASINO_TEST_DATA) + "/lzss/";
+    CLzss lzss;
+    for (const char* name : { "script.txt", "picture16.raw", "random.bin", "runs.bin", "numbers.txt" }) {
+        SCOPED_TRACE(name);
+        const Bytes input = ReadTestFile(dir + name);
+        std::string packedName = name;
+        packedName = packedName.substr(0, packedName.rfind('.')) + ".lz";
+        const Bytes expected = ReadTestFile(dir + packedName);
+        ASSERT_FALSE(input.empty());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Pack(lzss, input), expected);
+
+        WriteTestFile("fixture.dat", input);
+        ASSERT_EQ(lzss.Compress("fixture.dat", "fixture.lz"), 1);
+        EXPECT_EQ(ReadTestFile("fixture.lz"), expected);
+
+        Bytes unpacked;
+        EXPECT_EQ(Unpack(lzss, expected, input.size(), &unpacked, nullptr), 1);
+        EXPECT_EQ(unpacked, input);
+    }
+}
+
+// Generated inputs of every kind the matcher must handle (text with many
+// shared prefixes, incompressible stretches, runs, copies nearer and farther
+// than the window, sizes around the look-ahead and the window), packed once
+// and kept like the fixtures above.
+TEST_F(CLzssTest, PacksGeneratedInputsToTheSameBytes)
+{
+    const std::string dir = std::string(CASINO_TEST_DATA) + "/lzss/generated/";
+    CLzss lzss;
+    auto check = [&](const std::string& name, const Bytes& input) {
+        SCOPED_TRACE(name);
+        const Bytes expected = ReadTestFile(dir + name + ".lz");
+        ASSERT_FALSE(expected.empty());
+        // Compared whole, without printing tens of thousands of bytes.
+        const Bytes packed = Pack(lzss, input);
+        EXPECT_EQ(packed.size(), expected.size());
+        EXPECT_TRUE(packed == expected);
+        Bytes unpacked;
+        EXPECT_EQ(Unpack(lzss, expected, input.size(), &unpacked, nullptr), 1);
+        EXPECT_TRUE(unpacked == input);
+    };
+    for (uint32_t seed : { 3u, 7u, 24u }) {
+        const size_t size = seed % 3 == 0 ? seed * 2500 : seed * 37 + seed % 17;
+        check("mixed" + std::to_string(seed), Mixed(size, seed));
+    }
+    for (size_t size : { 1, 2, 17, 18, 4095, 4096, 4097, 8210 }) {
+        check("zeros" + std::to_string(size), Bytes(size, 0));
+        check("run" + std::to_string(size), Sample("run", size, 1));
     }
 }
 

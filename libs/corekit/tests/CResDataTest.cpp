@@ -404,8 +404,16 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     namespace fs = std::filesystem;
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    // The working folder's pictures beside the test script's own (files
+    // directly in pics/, the staged ones in its subfolders).
+    std::error_code missing;
+    for (const auto& folder : fs::directory_iterator(CASINO_STAGE_DIR "/pics", missing))
+        if (folder.is_directory() && !fs::exists(fs::path("pics") / folder.path().filename()))
+            fs::create_directory_symlink(folder.path(), fs::path("pics") / folder.path().filename());
     long scripts = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR)) {
+    // The scripts the working folder gets; data/tests holds the data tests'
+    // own fixtures, broken on purpose.
+    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR "/xrs")) {
         if (entry.path().extension() != ".xrs")
             continue;
         CResData script;

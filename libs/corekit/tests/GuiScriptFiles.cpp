@@ -99,6 +99,26 @@ std::unique_ptr<CBitmap> Logo()
     return logo;
 }
 
+// A clock face for the time-out: a cream disc with a gold rim and twelve
+// marks, on the key colour.
+std::unique_ptr<CBitmap> Dial()
+{
+    auto dial = Rgb(48, 48, kKey);
+    for (long y = 0; y < 48; ++y)
+        for (long x = 0; x < 48; ++x) {
+            const double dx = x + 0.5 - 24, dy = y + 0.5 - 24;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r > 23.5)
+                continue;
+            double turn = std::atan2(dx, -dy) * 6 / kPi;
+            turn -= std::floor(turn + 0.5);
+            const bool mark = r > 17.5 && r < 21 && std::fabs(turn) < 0.09;
+            const TRGBA c = r > 21 ? TRGBA(232, 190, 90) : mark ? TRGBA(120, 40, 40) : TRGBA(250, 244, 228);
+            dial->PutPixel(x, y, &c);
+        }
+    return dial;
+}
+
 bool Save(CBitmap& bitmap, const std::string& path, std::string& reason)
 {
     if (bitmap.Save(path.c_str(), nullptr, nullptr, nullptr, 0))
@@ -131,7 +151,9 @@ std::unique_ptr<CBitmap> xTestChipStrip(long frames)
 
 std::string xGuiTestScriptSource()
 {
-    return std::string(CASINO_DATA_DIR) + "/xrs/guitest.xrs";
+    // A test fixture, kept out of data/ so that it is neither staged nor
+    // shipped with the working folder.
+    return std::string(CASINO_DATA_DIR) + "/../libs/corekit/tests/data/xrs/guitest.xrs";
 }
 
 bool xWriteGuiTestFiles(CFont* font, std::string& reason)
@@ -173,6 +195,9 @@ bool xWriteGuiTestFiles(CFont* font, std::string& reason)
     for (long state = 0; state < 4; ++state)
         DrawButton(*buttons, state * 110, state);
 
+    auto dial = Dial();
+    if (!Save(*dial, "pics/dial.bmp", reason))
+        return false;
     auto chip = xTestChipStrip(8);
     auto logo = Logo();
     return Save(palette, "pics/palette.bmp", reason) && Save(*felt, "pics/felt.bmp", reason)

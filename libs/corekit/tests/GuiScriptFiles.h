@@ -1,5 +1,5 @@
 #pragma once
-// The pictures that the framework's test script (data/xrs/guitest.xrs)
+// The pictures that the framework's test script (tests/data/xrs/guitest.xrs)
 // names, drawn here: a palette picture, a felt tile, a sheet of a bitmap
 // button's four states, a turning chip and a logo. The GUI tests write them
 // into their working folder beside a copy of the script.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xCrc.h"
+#include "corekit/xCrcKernels.h"
 
 namespace {
 
@@ -34,6 +36,15 @@ uint32_t BitwiseCrc(const std::string& bytes, uint32_t polynomial)
             hash = (hash & 0x80000000u) ? (hash << 1) ^ polynomial : hash << 1;
     }
     return ~hash;
+}
+
+std::string RandomBytes(size_t size, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(rng());
+    return bytes;
 }
 
 } // namespace
@@ -96,4 +107,52 @@ TEST_F(xCrcTest, FileFailures)
     glb->error.SetErrorf("old");
     ASSERT_EQ(xCalcFileCrc("ok.bin", &crc, kCrcPolynomial), 1);
     EXPECT_EQ(glb->error.GetErrCode(), kErrNone) << "the end of the file leaves no error";
+}
+
+// Every kernel continues the same running hash; lengths around the 8-byte
+// slices and the 16-byte and 64-byte folds, at every alignment.
+TEST_F(xCrcTest, KernelsAgreeWithTheBitwiseReference)
+{
+    const std::string bytes = RandomBytes(5000, 3);
+    for (uint32_t polynomial : {kCrcPolynomial, 0x1EDC6F41u, 0x814141ABu, 0x00000001u, 0xFFFFFFFFu}) {
+        TCrcTables tables;
+        xCrcBuildTables(&tables, polynomial);
+        for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 191, 255, 256, 1000, 4093}) {
+            for (size_t offset : {0, 1, 3, 8, 13}) {
+                SCOPED_TRACE(std::to_string(polynomial) + " " + std::to_string(length) + " @" + std::to_string(offset));
+                const std::string piece = bytes.substr(offset, length);
+                const auto* p = reinterpret_cast<const uint8_t*>(piece.data());
+                const uint32_t expected = ~BitwiseCrc(piece, polynomial);
+                EXPECT_EQ(xCrcUpdateBytewise(tables, 0xFFFFFFFFu, p, length), expected);
+                EXPECT_EQ(xCrcUpdateSliced(tables, 0xFFFFFFFFu, p, length), expected);
+                if (xCrcHasCarrylessMultiply())
+                    EXPECT_EQ(xCrcUpdateFolded(tables, 0xFFFFFFFFu, p, length), expected);
+                EXPECT_EQ(xCrcUpdate(tables, 0xFFFFFFFFu, p, length), expected);
+            }
+        }
+        // A hash carried from one piece to the next gives the whole's.
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+        uint32_t hash = xCrcUpdate(tables, 0xFFFFFFFFu, p, 1111);
+        hash = xCrcUpdate(tables, hash, p + 1111, 2222);
+        hash = xCrcUpdate(tables, hash, p + 3333, bytes.size() - 3333);
+        EXPECT_EQ(~hash, BitwiseCrc(bytes, polynomial));
+    }
+}
+
+// Files are read in blocks: sizes on either side of a block and of several.
+TEST_F(xCrcTest, FileFormAgreesWithTheMemoryFormAcrossBlocks)
+{
+    const std::string bytes = RandomBytes(3 * 65536 + 5, 9);
+    for (size_t size : {size_t(65535), size_t(65536), size_t(65537), size_t(131072), bytes.size()}) {
+        SCOPED_TRACE(size);
+        const std::string piece = bytes.substr(0, size);
+        WriteTestText("blocks.bin", piece);
+        uint32_t file = 0;
+        ASSERT_EQ(xCalcFileCrc("blocks.bin", &file, kCrcPolynomial), 1);
+        EXPECT_EQ(file, BitwiseCrc(piece, kCrcPolynomial));
+        EXPECT_EQ(glb->error.GetErrCode(), kErrNone);
+        uint32_t memory = 0;
+        xCalcCrc(piece.data(), piece.size(), &memory, kCrcPolynomial);
+        EXPECT_EQ(memory, file);
+    }
 }

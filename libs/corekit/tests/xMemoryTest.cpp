@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -131,6 +135,131 @@ TEST_F(xMemoryTest, ManyBlocksInAnyOrder)
         ASSERT_EQ(xIsAllocMemBlock(blocks[i]), i < blocks.size() / 2 ? 0 : 1) << i;
     for (size_t i = blocks.size() / 2; i < blocks.size(); ++i)
         ASSERT_EQ(xFreeMem(blocks[i], __FILE__, __LINE__), 1);
+}
+
+// Pointers that are no block's start are refused whatever they point at:
+// into a block, at its header, off the alignment, and at the first byte of
+// a page whose neighbour below cannot be read (a check that looked in front
+// of the pointer would fault there).
+TEST_F(xMemoryTest, RefusesPointersThatAreNoBlockStartWithoutReadingThem)
+{
+    char* p = static_cast<char*>(xAllocMem(256, __FILE__, __LINE__));
+    ASSERT_NE(p, nullptr);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    void* pages = mmap(nullptr, static_cast<size_t>(2 * pageSize), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+        -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages, static_cast<size_t>(pageSize), PROT_NONE), 0);
+    char* guarded = static_cast<char*>(pages) + pageSize;
+    int onStack = 0;
+    static int s_static = 0;
+
+    struct Case {
+        const char* name;
+        void* pointer;
+    };
+    const Case cases[] = {
+        {"inside, aligned", p + 16},
+        {"inside, far", p + 240},
+        {"inside, unaligned", p + 1},
+        {"at the header", p - 16},
+        {"at the tag", p - 4},
+        {"just past the end", p + 256},
+        {"page behind an unreadable one", guarded},
+        {"on the stack", &onStack},
+        {"static data", &s_static},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glb->error.Clear();
+        EXPECT_EQ(xIsAllocMemBlock(c.pointer), 0);
+        EXPECT_EQ(xFreeMem(c.pointer, "probe.cpp", 9), 0);
+        EXPECT_EQ(ErrorText(), "xFreeMem: invalid memory pointer (no XCAL or XFAL header)\nFreed in file probe.cpp at line 9");
+    }
+    EXPECT_EQ(xIsAllocMemBlock(p), 1) << "refusals leave the block alone";
+    EXPECT_EQ(xFreeMem(p, __FILE__, __LINE__), 1);
+    munmap(pages, static_cast<size_t>(2 * pageSize));
+}
+
+// A block whose tag was overwritten is not freed and stays live.
+TEST_F(xMemoryTest, DamagedTagIsRefusedAndTheBlockStays)
+{
+    char* p = static_cast<char*>(xAllocMem(32, __FILE__, __LINE__));
+    ASSERT_NE(p, nullptr);
+    p[-1] = 'x';
+    EXPECT_EQ(xFreeMem(p, "t.cpp", 5), 0);
+    EXPECT_NE(ErrorText().find("no XCAL or XFAL header"), std::string::npos);
+    EXPECT_EQ(xIsAllocMemBlock(p), 1);
+    p[-1] = 'L';
+    EXPECT_EQ(xFreeMem(p, __FILE__, __LINE__), 1);
+}
+
+// The sound kit makes and frees blocks on its own thread while the program
+// does on the main thread: blocks made on one thread and freed on another all
+// go back exactly once.
+TEST(xMemoryThreadsTest, BlocksMadeAndFreedOnSeveralThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    std::vector<std::vector<void*>> made(kThreads);
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<uint32_t>(t + 1));
+            std::vector<void*> mine;
+            for (int i = 0; i < kRounds; ++i) {
+                void* p = xAllocMem(rng() % 200, __FILE__, __LINE__);
+                if (!p) {
+                    ++failures;
+                    continue;
+                }
+                if (rng() % 2)
+                    mine.push_back(p);
+                else if (xFreeMem(p, __FILE__, __LINE__) != 1)
+                    ++failures;
+            }
+            made[static_cast<size_t>(t)] = std::move(mine);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    threads.clear();
+    // Each thread frees what its neighbour kept.
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (void* p : made[static_cast<size_t>((t + 1) % kThreads)])
+                if (xFreeMem(p, __FILE__, __LINE__) != 1)
+                    ++failures;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (const auto& blocks : made)
+        for (void* p : blocks)
+            ASSERT_EQ(xIsAllocMemBlock(p), 0);
+}
+
+// Two threads freeing the same block at once: one gives it back, the other
+// is refused.
+TEST(xMemoryThreadsTest, RacingFreesOfOneBlockSucceedOnce)
+{
+    for (int round = 0; round < 500; ++round) {
+        void* p = xAllocMem(48, __FILE__, __LINE__);
+        ASSERT_NE(p, nullptr);
+        std::atomic<bool> go { false };
+        std::atomic<int> given { 0 };
+        auto racer = [&] {
+            while (!go.load())
+                ;
+            given += xFreeMem(p, __FILE__, __LINE__);
+        };
+        std::thread a(racer);
+        std::thread b(racer);
+        go = true;
+        a.join();
+        b.join();
+        ASSERT_EQ(given.load(), 1) << round;
+    }
 }
 
 TEST(xMemoryNoGlobalsTest, SameResultsWithoutTexts)

@@ -124,6 +124,7 @@ void xPlatShowWindow(XHWND window, bool show);
 XHDC xPlatGetDC(XHWND window);
 void xPlatReleaseDC(XHWND window, XHDC dc);
 const char* xPlatWindowTitle(XHWND window);
+void xPlatSetWindowTitle(XHWND window, const char* title);
 void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height);
 void xPlatGetClientSize(XHWND window, int* width, int* height);
 void xPlatShowWindowCmd(XHWND window, int command);

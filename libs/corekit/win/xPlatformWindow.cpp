@@ -489,6 +489,17 @@ const char* xPlatWindowTitle(XHWND window)
     return window ? window->title.c_str() : "";
 }
 
+void xPlatSetWindowTitle(XHWND window, const char* title)
+{
+    if (!window || !title)
+        return;
+    window->title = title;
+    if (window->sdl)
+        SDL_SetWindowTitle(window->sdl, title);
+    // The register of our windows lists the title under which others find us.
+    xPlatPublishWindow(title, s_class.name.c_str());
+}
+
 void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height)
 {
     int px = 0, py = 0, w = 0, h = 0;

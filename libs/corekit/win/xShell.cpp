@@ -380,6 +380,11 @@ long xShowURL(const char* text)
     return 1;
 }
 
+std::string xGetProgramFolder()
+{
+    return ProgramFolder();
+}
+
 void xSetProgramFolder(const char* folder)
 {
     s_programFolder = folder ? Canonical(folder) : std::string();

@@ -6,6 +6,8 @@
 // and addresses go to the desktop's opener (xdg-open); only http, https and
 // mailto addresses and files inside the program's folder are opened.
 
+#include <string>
+
 // Starts a program with the parameters split at blanks (as a program's own
 // command line is split), or opens an address or a document. A program name
 // ending in ".exe" also finds the program of that name without it. Returns 1
@@ -47,6 +49,11 @@ eShortReturnFlags xCreteOrUpdate_ShortCut(const char* link, const char* folder, 
 // 260 bytes. 1, or 0 when the folder cannot be named.
 int xGetStartMenuForUser(char* buffer);
 int xGetStartMenuForAllUsers(char* buffer);
+
+// The folder that holds the running program (in tests, the one
+// xSetProgramFolder set), without a trailing separator; "" when it cannot be
+// named. Plug-ins and documents are looked for only there.
+std::string xGetProgramFolder();
 
 // --- tests only -----------------------------------------------------------------
 // Takes another folder for the program's folder; null restores the folder

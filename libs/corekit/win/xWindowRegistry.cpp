@@ -33,20 +33,9 @@ bool OwnFolder(const std::string& path)
         && (st.st_mode & 077) == 0;
 }
 
-// "" when there is no safe place for the register.
 std::string RegistryFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base;
-    if (runtime && runtime[0] == '/') {
-        base = runtime;
-    } else {
-        base = "/tmp/casino-" + std::to_string(::getuid());
-        if (!OwnFolder(base))
-            return {};
-    }
-    std::string folder = base + "/casino-windows";
-    return OwnFolder(folder) ? folder : std::string();
+    return xPlatRuntimeFolder("casino-windows");
 }
 
 std::string OwnName(const std::string& folder, const char* suffix)
@@ -175,4 +164,19 @@ int xSetForegroundWindow(const char* name)
         return 0;
     ::close(fd);
     return 1;
+}
+
+std::string xPlatRuntimeFolder(const char* name)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base;
+    if (runtime && runtime[0] == '/') {
+        base = runtime;
+    } else {
+        base = "/tmp/casino-" + std::to_string(::getuid());
+        if (!OwnFolder(base))
+            return {};
+    }
+    std::string folder = base + "/" + name;
+    return OwnFolder(folder) ? folder : std::string();
 }

@@ -439,3 +439,45 @@ TEST_F(CCommNodeTest, NamesAreCheckedBeforeTheNodeOpens)
 }
 
 } // namespace
+
+namespace {
+
+// A link filter that gives the partner in this process seat + 100 for odd
+// seats and nothing for seat 4; other links and seats as sent.
+long OddSeatsRaised(CCommNode*, uint64_t link, const char* text, long length, std::string* out, void* calls)
+{
+    ++*static_cast<int*>(calls);
+    CKCBL doc;
+    long seat = -1;
+    if (link != 0 || !doc.Import(text, length) || !doc.GetItem("Seat", KLONG, &seat, KEND))
+        return 0;
+    if (seat == 4) {
+        out->clear();
+        return 1;
+    }
+    if (seat % 2 == 0)
+        return 0;
+    *out = "Seat = " + std::to_string(seat + 100) + "\n";
+    return 1;
+}
+
+} // namespace
+
+TEST_F(CCommNodeTest, ALinkFilterGivesEachDestinationItsOwnCopy)
+{
+    auto server = MakeNode("vq", ":tableNode", 77, 0, 2);
+    auto client = MakeNode("vq", ":tableNode", 77, 0, 3);
+    int calls = 0;
+    ASSERT_EQ(server->SetLinkFilter(OddSeatsRaised, &calls), 1);
+    for (long seat = 1; seat <= 5; ++seat)
+        ASSERT_EQ(SendSeat(*server, seat), 1);
+    EXPECT_EQ(calls, 5);
+    for (long expected : { 101L, 2L, 103L, 105L })
+        EXPECT_EQ(Receive(*client), expected);
+    EXPECT_EQ(client->IsDataAvailable(), 0) << "seat 4 was left out";
+    // A client end's filter plays no part: it has one partner.
+    ASSERT_EQ(client->SetLinkFilter(OddSeatsRaised, &calls), 1);
+    ASSERT_EQ(SendSeat(*client, 3), 1);
+    EXPECT_EQ(Receive(*server), 3);
+    EXPECT_EQ(calls, 5);
+}

@@ -1,9 +1,7 @@
 #include "CommTestSupport.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,22 +36,6 @@ bool PumpUntil(const std::function<bool()>& step, int maxPasses, int waitMs)
             poll(nullptr, 0, waitMs);
     }
     return false;
-}
-
-uint16_t FreeLoopbackPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        socklen_t length = sizeof(address);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
 }
 
 // --- CForkedPeer -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "corekit/testing/TestGlobals.h"
+#include "corekitcomm/testing/LoopbackPort.h"
 #include "corekitcomm/testing/TestPki.h"
 
 // The library's globals started for each test; the trust store and the
@@ -30,8 +31,6 @@ private:
 // or the passes run out; true when it did.
 bool PumpUntil(const std::function<bool()>& step, int maxPasses = 4000, int waitMs = 1);
 
-// A free TCP port on the loopback address (briefly bound, then released).
-uint16_t FreeLoopbackPort();
 
 // A child process running body(); the body's result is the exit code.
 // Values travel from the child to the parent through a pipe.

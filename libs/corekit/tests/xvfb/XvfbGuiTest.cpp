@@ -23,9 +23,16 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CDragbutton.h"
+#include "corekit/gui/CGroupbox.h"
+#include "corekit/gui/CMultiEdit.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlider.h"
+#include "corekit/gui/CTimeout.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/CURL.h"
@@ -467,4 +474,154 @@ TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
     char title[] = "Note";
     char text[] = "Close me.";
     EXPECT_EQ(xMessageBox(title, text, XWIN_CLOSE), 0);
+}
+
+TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
+{
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, 102, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    PumpUntil([] { return false; }, 300);
+    long wx = 0, wy = 0;
+    dialog.GetPos(wx, wy);
+    auto at = [&](CControlBase* c, long dx, long dy) {
+        long x = 0, y = 0;
+        c->GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+    };
+    auto button = [](const char* what) {
+        Tool({ what, "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto heard = [](long type, long id) {
+        return std::count(s_heard.begin(), s_heard.end(), std::make_pair(type, id));
+    };
+    // Check the music, choose the right seat.
+    at(dialog.GetCtrl(305), 8, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_EQ(heard(kGuiCheckedEvent, 305), 1);
+    EXPECT_EQ(dialog.GetCtrl(305)->GetState(), kGuiChecked);
+    at(dialog.GetCtrl(304), 40, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_EQ(heard(kGuiCheckedEvent, 304), 1);
+    EXPECT_EQ(heard(kGuiUncheckedEvent, 302), 1);
+    EXPECT_EQ(dialog.GetCtrl(301)->GetSelected(), 304);
+    // Drag the chat slider's thumb to the bottom, then step back up.
+    auto* lines = static_cast<CSlider*>(dialog.GetCtrl(310));
+    at(lines, 8, lines->DragOffset() + 3);
+    button("mousedown");
+    at(lines, 8, 200);
+    button("mouseup");
+    EXPECT_EQ(lines->GetValue(), lines->GetMaxValue());
+    EXPECT_GE(heard(kGuiSliderChanged, 310), 1);
+    at(lines->GetUpButton(), 8, 8);
+    button("mousedown");
+    button("mouseup");
+    EXPECT_LT(lines->GetValue(), lines->GetMaxValue());
+    EXPECT_GT(lines->GetValue(), 0);
+    // The picture: the chat slider in the middle, cards two thirds loaded,
+    // a third of the betting time gone, the ticker's text from its start.
+    lines->SetValue(18);
+    lines->Validate();
+    EXPECT_EQ(dialog.SetValue(312, 65), 1);
+    auto* bet = static_cast<CTimeout*>(dialog.GetCtrl(313));
+    bet->SetRange(0, 60);
+    bet->SetValue(40);
+    auto* ticker = static_cast<CScrollText*>(dialog.GetCtrl(316));
+    ticker->RemoveAllTimers();
+    static char news[] = "Jackpot at table 12: 12,000.00 - good luck!";
+    ticker->SetText(news);
+    for (long i = 0; i < 5000 && ticker->GetPosition() < ticker->GetLead(); ++i)
+        ticker->TimerHandler(30);
+    ticker->Validate();
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "options"), "");
+    dialog.Destroy();
+}
+
+
+TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
+{
+    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    std::string reason;
+    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+    CResData defaults;
+    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+    CResData script;
+    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+    enum : long { kEntries = 103, kName = 220, kPassword = 221, kTables = 222, kChat = 223, kGame = 224 };
+    CDialog dialog;
+    s_heard.clear();
+    ASSERT_EQ(dialog.Create(&script, kEntries, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    PumpUntil([] { return false; }, 300);
+    long wx = 0, wy = 0;
+    dialog.GetPos(wx, wy);
+    auto click = [&](long id, long dx, long dy) {
+        long x = 0, y = 0;
+        dialog.GetCtrl(id)->GetPos(x, y);
+        MoveTo(wx + x + dx, wy + y + dy);
+        PumpUntil([] { return false; }, 150);
+        Tool({ "mousedown", "1" });
+        PumpUntil([] { return false; }, 150);
+        Tool({ "mouseup", "1" });
+        PumpUntil([] { return false; }, 150);
+    };
+    auto typed = [&](long id, const std::string& text) {
+        return PumpUntil([&] { return std::string(dialog.GetTextBuffer(id, 0)) == text; }, kWaitMs);
+    };
+    // The one-line edits: Enter is not typed into them.
+    click(kName, 20, 10);
+    ASSERT_EQ(dialog.GetFocus(), dialog.GetCtrl(kName));
+    Tool({ "type", "--delay", "30", "Anna Lee" });
+    Tool({ "key", "Return" });
+    EXPECT_TRUE(typed(kName, "Anna Lee")) << dialog.GetTextBuffer(kName, 0);
+    click(kPassword, 20, 10);
+    Tool({ "type", "--delay", "30", "Secret7" });
+    EXPECT_TRUE(typed(kPassword, "Secret7")) << dialog.GetTextBuffer(kPassword, 0);
+    // The chat: a click after the last line's end, a word, Enter, a new line.
+    auto* chat = static_cast<CMultiEdit*>(dialog.GetCtrl(kChat));
+    click(kChat, 190, 40);
+    EXPECT_EQ(chat->GetCurrentLine(), 2);
+    Tool({ "type", "--delay", "30", " Hi" });
+    Tool({ "key", "Return" });
+    Tool({ "type", "--delay", "30", "Anna: Bet big" });
+    EXPECT_TRUE(PumpUntil(
+        [&] { return chat->GetNumRows() == 4 && std::string(chat->GetTextOnLine(4)) == "Anna: Bet big"; }, kWaitMs));
+    EXPECT_STREQ(chat->GetTextOnLine(3), "Ben: Thanks, same to you. Hi");
+    // A table picked from the list, then the game's list opened.
+    s_heard.clear();
+    click(kTables, 60, 18 * 2 + 9);
+    EXPECT_EQ(dialog.GetCtrl(kTables)->GetSelected(), 3);
+    bool selected = false;
+    for (auto [type, control] : s_heard)
+        selected |= type == kGuiSelectionChanged && control == kTables;
+    EXPECT_TRUE(selected);
+    dialog.SetFocus(nullptr);
+    click(kGame, 142 - 8, 11);
+    auto* game = static_cast<CCombobox*>(dialog.GetCtrl(kGame));
+    EXPECT_EQ(game->IsOpen(), 1);
+    // The picture: the pointer away, no caret.
+    MoveTo(790, 590);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frameRgb = Frame();
+    EXPECT_EQ(ShownEqualsFrame(frameRgb), "");
+    EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "entries"), "");
+    // A row of the open list picks its game and closes it.
+    click(kGame, 40, 22 + 20 * 2 + 8);
+    EXPECT_EQ(game->IsOpen(), 0);
+    EXPECT_EQ(game->GetSelected(), 3);
+    dialog.Destroy();
 }

@@ -1,0 +1,168 @@
+// The program casino in a real window under a virtual X server:
+//   BM_StartToFirstFrame  wall time from starting the program until the
+//                         launcher's first frame is on the screen (warm disk
+//                         cache: the first, unmeasured start warms it);
+//                         goal under 1 s.
+//   BM_IdleCpu            the processor time the client idling on the
+//                         launcher takes over 10 s at its 20 ms frame time,
+//                         as a share of one core; goal under 2 %.
+// Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "XvfbSession.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The launcher's "Play for fun" button face, at (298, 416) of the window.
+constexpr long kProbeX = 298;
+constexpr long kProbeY = 416;
+
+bool Near(const uint8_t* p, int r, int g, int b)
+{
+    return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
+}
+
+class CClientRun {
+public:
+    bool Start(std::string& reason)
+    {
+        if (!s_server && !(s_server = new CXvfbSession())->Start(reason))
+            return false;
+        const std::string folder = fs::absolute("client_start_run").string();
+        fs::remove_all(folder);
+        fs::create_directories(folder + "/run");
+        fs::permissions(folder + "/run", fs::perms::owner_all);
+        for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
+            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, folder + "/" + entry);
+        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", folder + "/cam.cas");
+        setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const std::string program = std::string(CASINO_STAGE_DIR) + "/casino";
+        char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            reason = "casino cannot start";
+            return false;
+        }
+        return true;
+    }
+    // Polls the screen until the launcher shows; false after 30 s.
+    bool WaitForLauncher()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline) {
+            long w = 0, h = 0;
+            std::vector<uint8_t> rgb;
+            std::string reason;
+            if (Screenshot(w, h, rgb, reason)) {
+                const long x = (w - 800) / 2 + kProbeX;
+                const long y = (h - 600) / 2 + kProbeY;
+                if (Near(&rgb[(y * w + x) * 3], 233, 204, 134))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // User and system time of the program so far, in seconds.
+    double CpuSeconds() const
+    {
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stoull(field);
+            if (i == 15)
+                stime = std::stoull(field);
+        }
+        return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    ~CClientRun()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    static CXvfbSession* s_server;
+};
+
+CXvfbSession* CClientRun::s_server = nullptr;
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    {
+        // Warms the disk cache and the generated 15-bit lookups.
+        CClientRun warm;
+        std::string reason;
+        if (!warm.Start(reason) || !warm.WaitForLauncher()) {
+            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        CClientRun run;
+        std::string reason;
+        const auto start = Clock::now();
+        if (!run.Start(reason) || !run.WaitForLauncher()) {
+            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_IdleCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CClientRun run;
+        std::string reason;
+        if (!run.Start(reason) || !run.WaitForLauncher()) {
+            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double before = run.CpuSeconds();
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_percent_of_one_core"] = 100.0 * (run.CpuSeconds() - before) / wall;
+    }
+}
+BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+}

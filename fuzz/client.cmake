@@ -1,0 +1,6 @@
+# The client's readers of what the servers send: raw "Msg" and "Ping"
+# packets of the user-process link, and proxy texts.
+casino_add_fuzz(server_msg SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/server_msg.cpp
+                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/server_msg LIBS mainclient corekit)
+casino_add_fuzz(proxy_text SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/proxy_text.cpp
+                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/proxy_text LIBS mainclient corekit)

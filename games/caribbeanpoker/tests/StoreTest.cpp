@@ -1,0 +1,142 @@
+// The table's part of the game store: stored and read back in every table
+// state (the seats' decisions included), and damaged stores refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "TableFixture.h"
+#include "common/testing/CCheatDeck.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+class CVqStoreTest : public CVqTableTest {
+protected:
+    static TBytes Stored(CCaribbeanPokerServerTable& table)
+    {
+        EXPECT_EQ(table.InitVarStore(1000), 1);
+        EXPECT_EQ(table.StoreGameData(), 1) << xCurrentErrorText();
+        return TBytes(table.variableStore.Data(), table.variableStore.Data() + table.variableStore.Length());
+    }
+    void OpenCopy()
+    {
+        copy.SetDeck(new CCheatDeck);
+        copy.db = new CScriptedDB;
+        ASSERT_EQ(copy.InitTable(kVqTestTableId + 1, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        copyOpen = true;
+    }
+    long Restore(const TBytes& bytes)
+    {
+        copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
+        return copy.RestoreGameData();
+    }
+    void TearDown() override
+    {
+        if (copyOpen)
+            copy.ExitTable();
+        CVqTableTest::TearDown();
+    }
+
+    CCaribbeanPokerServerTable copy;
+    bool copyOpen = false;
+};
+
+// Bytes of one seat record in the store: ante, bonus, total bet, seat,
+// final flag, card count, folded, five cards, win condition, three wins,
+// settlement mark, decision, settled.
+constexpr size_t kRecordBytes = 8 + 4 + 8 + 4 * 4 + 5 * 4 + 4 + 3 * 8 + 3 * 4;
+
+void PutLong(TBytes& bytes, size_t at, int32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+void PutDouble(TBytes& bytes, size_t at, double value)
+{
+    std::memcpy(bytes.data() + at, &value, 8);
+}
+
+} // namespace
+
+TEST_F(CVqStoreTest, EveryTableStateStoresAndReadsBackWhole)
+{
+    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h 9s 9h 9d 3c 3s Qh Qd 7s 4h 2d");
+    OpenCopy();
+    Seat({ 1, 3 });
+    ASSERT_TRUE(Bet(1, 10, kVqBonusJackpot, 1));
+    ASSERT_TRUE(Bet(3, 20, 0, 1));
+    std::set<long> seen;
+    bool decided = false;
+    RunUntil([&] {
+        if (server.roundState == kRoundGame) {
+            seen.insert(server.gameState);
+            const TBytes bytes = Stored(server);
+            EXPECT_EQ(Restore(bytes), 1) << xCurrentErrorText();
+            EXPECT_EQ(Stored(copy), bytes) << "state " << server.gameState;
+            if (server.gameState == kVqStateDecisions && !server.sleeping && !decided) {
+                decided = true;
+                EXPECT_TRUE(Action(1, kVqActionCall));
+                EXPECT_TRUE(Action(3, kVqActionFold));
+            }
+        }
+        return seen.count(kVqStateSettle) && server.roundState == kRoundBets;
+    });
+    EXPECT_EQ(seen, std::set<long>({ kVqStateDeal, kVqStateOpenDecisions, kVqStateDecisions, kVqStateDealerCards,
+                        kVqStateEvaluate, kVqStateSettle, kVqStateEndRound }));
+}
+
+TEST_F(CVqStoreTest, TheDecisionsComeBackWithTheRecords)
+{
+    Start("5s 5h 7d 4c 2s 9s 9h 9d 3c 3s Ah Kd 7c 4s 2h");
+    OpenCopy();
+    SeatBetAndDeal({ 1, 3 }, 10);
+    ASSERT_TRUE(Action(1, kVqActionCall));
+    ASSERT_TRUE(Action(3, kVqActionFold));
+    RunUntil([this] { return server.players[1]->decision && server.players[3]->decision; });
+    ASSERT_EQ(Restore(Stored(server)), 1) << xCurrentErrorText();
+    EXPECT_EQ(copy.players[1]->decision, kVqActionCall);
+    EXPECT_EQ(copy.players[3]->decision, kVqActionFold);
+    EXPECT_EQ(copy.players[3]->folded, 1);
+    EXPECT_EQ(copy.players[1]->ante, 10);
+    EXPECT_EQ(copy.players[1]->cardCount, 5);
+}
+
+TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
+{
+    Start("5s 5h 7d 4c 2s 9s 9h 9d 3c 3s Ah Kd 7c 4s 2h");
+    OpenCopy();
+    SeatBetAndDeal({ 1 }, 10);
+    const TBytes good = Stored(server);
+    const size_t seat1 = kRecordBytes;
+    const struct {
+        const char* name;
+        size_t at;
+        bool isDouble;
+        double value;
+    } kCases[] = {
+        { "negative ante", seat1, true, -10 },
+        { "ante not a number", seat1, true, std::numeric_limits<double>::quiet_NaN() },
+        { "wrong seat", seat1 + 20, false, 4 },
+        { "final flag 2", seat1 + 24, false, 2 },
+        { "six cards", seat1 + 28, false, 6 },
+        { "card 52", seat1 + 36, false, 52 },
+        { "decision 3", seat1 + kRecordBytes - 8, false, 3 },
+        { "minimum above maximum", 6 * kRecordBytes, true, 1e9 },
+    };
+    for (const auto& row : kCases) {
+        TBytes bytes = good;
+        if (row.isDouble)
+            PutDouble(bytes, row.at, row.value);
+        else
+            PutLong(bytes, row.at, static_cast<int32_t>(row.value));
+        const TBytes before = Stored(copy);
+        EXPECT_EQ(Restore(bytes), 0) << row.name;
+        EXPECT_EQ(Stored(copy), before) << row.name;
+    }
+    TBytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    EXPECT_EQ(Restore(cut), 0);
+    EXPECT_EQ(Restore(good), 1) << xCurrentErrorText();
+}

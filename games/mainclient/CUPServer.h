@@ -1,0 +1,98 @@
+#pragma once
+// The local user process of play for fun. With no casino server and no user
+// process on the network, the client builds one inside its own process: it
+// holds the server end of the information node "InfoNode" (the client's end
+// of the same name and id pairs with it in the process) and answers the
+// client's requests from the file database of play for fun (c2user.db):
+// login with the play-money top-up, the user-name check, creating and
+// updating the player's record, the player's own and another player's
+// information, the name and password change and the balance. Table requests
+// are granted at once: the game plug-in builds its own server table.
+//
+// It has no thread: the client's ticker and every modal loop that waits for
+// an answer on the node call Process once a pass. Before a successful login
+// it serves "UsernameCheck", "Login" and "SetUserInfo" (a new user); after
+// it, "GetPlayerInfo", "GetUserInfo", "NamePassChange", "UsernameCheck",
+// "SetUserInfo" (the logged-in user), "BalanceCheck", "JoinTable",
+// "CreateTable" and "UserQuit". Anything else is passed over unanswered.
+//
+// Nothing of a login or a member record reaches a log: the node's log stays
+// off, and the database's messages go to answers and the current error only.
+
+#include <cstdint>
+#include <memory>
+
+#include "db/c2dbRecords.h"
+
+class CCommNode;
+class CDBConn;
+class CKCBL;
+
+class CUPServer {
+public:
+    static constexpr unsigned long kDefaultForFunCash = 5000;
+    // Cash-log code of the play money added at login.
+    static constexpr long kTopUpLogCode = 0;
+
+    CUPServer();
+    ~CUPServer();
+    CUPServer(const CUPServer&) = delete;
+    CUPServer& operator=(const CUPServer&) = delete;
+
+    // The play money added at a login whose balance is at or below the
+    // threshold (FORFUNCASH and MINFORFUNCASH of the main script's "Data"
+    // chunk; 5000 and 0.0 when missing).
+    void SetForFunCash(unsigned long amount) { m_topUp = amount; }
+    void SetMinForFunCash(double threshold) { m_threshold = threshold; }
+
+    // Makes the node's server end with the node id and the database
+    // connection. 1, or 0 with the reason in the current error (what was made
+    // stays for the destructor).
+    long Start(long unused, unsigned long nodeId);
+    // Serves one waiting packet; 1 always.
+    long Process();
+    // Closes the database connection; 1.
+    long Exit();
+
+    // For the host and its tests.
+    long IsLoggedIn() const { return m_loginState; }
+    long GetUserId() const { return m_userId; }
+    CCommNode* GetNode() const { return m_node.get(); }
+
+private:
+    void NodeProcessingPreLogin();
+    void NodeProcessingPostLogin();
+
+    // Requests, each answered in its own packet.
+    void ServeUsernameCheck(CKCBL* request, bool loggedIn);
+    void ServeLogin(CKCBL* request);
+    void ServeNewUser(CKCBL* request);
+    void ServeGetPlayerInfo(CKCBL* request);
+    void ServeGetUserInfo();
+    void ServeNamePassChange(CKCBL* request);
+    void ServeUpdateUser(CKCBL* request);
+    void ServeBalanceCheck();
+    void ServeTableRequest(const char* answer);
+
+    // The top-up of a login, booked and logged; a balance that is not a
+    // number (a damaged record) first goes back to 0. False when a booking
+    // failed.
+    bool TopUp();
+    // The table ticket of a granted "JoinTable" or "CreateTable" answer.
+    void AddTableTicket();
+    // Adds the oldest message of the database as a "Message" item of the
+    // answer being built and empties the queue into the current error.
+    void SendError(const char* operation);
+    // Messages of earlier requests: each answer reports its own.
+    void DropOldErrors();
+
+    std::unique_ptr<CCommNode> m_node;
+    std::unique_ptr<CDBConn> m_db;
+    long m_loginState = 0;
+    long m_unfinishedGame = 0;
+    unsigned long m_nodeId = 0;
+    long m_userId = -1;
+    c2dbUser m_record{};
+    unsigned long m_topUp = kDefaultForFunCash;
+    double m_threshold = 0.0;
+};

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CClientSteps.h"
+#include "CMainClient.h"
+#include "ClientTestSupport.h"
+#include "corekit/CKCBL.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "xClientStartup.h"
+#include "xClientSystem.h"
+
+namespace {
+
+// A user-process link that never drains its send queue: the quit must not
+// wait for it longer than the network wait allows.
+class CStuckLink : public CCommRemoteClient {
+public:
+    long NonBlockedHandler() override
+    {
+        ++handled;
+        return lost ? 0 : 1;
+    }
+    long IsFlushed() override { return 0; }
+    long handled = 0;
+    bool lost = false;
+};
+
+// Steps that log what they were asked and answer as the test says.
+class CScriptedSteps : public CClientSteps {
+public:
+    long LauncherStep(CMainClient& client) override
+    {
+        Log("launcher");
+        client.SetMode(forFun ? kModeForFun : kModeRealMoney);
+        if (forFun && !client.StartForFun(5000, 0.0))
+            return 0;
+        client.SetLauncherState(kLauncherHandedOver);
+        client.SetState(kStateLauncherDown);
+        return 1;
+    }
+    void LauncherEvent(CMainClient&, long type, long, long control, long) override
+    {
+        if (type == kGuiReleased)
+            Log("launcher click " + std::to_string(control));
+    }
+    long ValidateFiles(CMainClient&) override { return Log("validate"), validates; }
+    long LoadGameMenu(CMainClient&) override { return Log("games"), 1; }
+    long Connect(CMainClient& client) override
+    {
+        Log("connect");
+        client.SetConnection(node, link);
+        return 1;
+    }
+    long Login(CMainClient& client) override
+    {
+        Log("login");
+        client.SetUnfinishedGame(unfinished);
+        return 1;
+    }
+    long RunGame(CMainClient&, long) override { return Log("game"), 1; }
+    void DrawBackground(CMainClient&) override { Log("background"); }
+    long CreateLobby(CMainClient&) override { return Log("lobby"), 1; }
+    void ShowLobby(CMainClient&, long show) override { Log(show ? "show lobby" : "hide lobby"); }
+    void StartChat(CMainClient&) override { Log("chat"); }
+    long ConnectChat(CMainClient&) override
+    {
+        Log("chat connect");
+        return chatWaits-- > 0 ? kChatWaiting : chatAnswer;
+    }
+    long Reconnect(CMainClient&, long* restore) override
+    {
+        Log("reconnect");
+        *restore = 0;
+        return 1;
+    }
+    long OpenConfirmDialog(CMainClient&) override { return Log("question"), 1; }
+    long PollConfirmDialog(CMainClient& client) override
+    {
+        Log("poll");
+        if (questionPasses-- > 0)
+            return 1;
+        client.SetAnswer(answer);
+        return 0;
+    }
+    void InfoNews(CMainClient&, const TInfoNodeNews& news) override
+    {
+        if (news.haveBalance)
+            Log("balance " + std::to_string(static_cast<long>(news.cash)));
+    }
+    unsigned long LobbyStep(CMainClient&, unsigned long state) override
+    {
+        Log("state " + std::to_string(state));
+        return kStateLobby;
+    }
+
+    void Log(const std::string& step) { log.push_back(step); }
+
+    bool forFun = true;
+    long validates = 1;
+    long unfinished = 0;
+    long chatWaits = 0;
+    long chatAnswer = kChatLoggedIn;
+    long questionPasses = 1;
+    long answer = 1;
+    CCommNode* node = nullptr;
+    CCommRemoteClient* link = nullptr;
+    std::vector<std::string> log;
+};
+
+class CMainClientTest : public CClientTest {
+protected:
+    void SetUp() override
+    {
+        CClientTest::SetUp();
+        std::ofstream(kCampaignFile) << std::string(100, ' ');
+        xSetUserWantToQuit(0);
+    }
+    void TearDown() override
+    {
+        xSetUserWantToQuit(0);
+        CClientTest::TearDown();
+    }
+    // Ticks until the ticker ends the program or the state becomes stop;
+    // the main states seen after each pass, repeats folded.
+    std::vector<unsigned long> Run(CMainClient& client, unsigned long stop, long limit = 200)
+    {
+        std::vector<unsigned long> states;
+        for (long pass = 0; pass < limit; ++pass) {
+            xHandler();
+            const long going = client.Ticker();
+            if (states.empty() || states.back() != client.GetState())
+                states.push_back(client.GetState());
+            if (!going) {
+                ended = true;
+                break;
+            }
+            if (client.GetState() == stop)
+                break;
+        }
+        return states;
+    }
+    bool ended = false;
+    CScriptedSteps steps;
+};
+
+TEST_F(CMainClientTest, ForFunRoadToTheLobbyAndTheQuitQuestion)
+{
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(client.GetState(), kStateLauncher);
+    EXPECT_EQ(client.GetLauncherState(), kLauncherCampaign);
+    EXPECT_NE(client.GetLauncherWindow(), nullptr);
+    EXPECT_EQ(Run(client, kStateLobby),
+              (std::vector<unsigned long>{ kStateLauncherDown, kStateValidate, kStateCampaign, kStateLogin,
+                                           kStateQuickGame, kStateCreateLobby, kStateLobby }));
+    EXPECT_EQ(client.GetLauncherWindow(), nullptr) << "the launcher is taken down in state 2";
+    EXPECT_EQ(client.GetLobbyReached(), 1);
+    ASSERT_NE(client.GetServerMsg(), nullptr) << "the server-message record is made in state 3";
+    EXPECT_EQ(client.GetMode(), kModeForFun);
+    EXPECT_EQ(steps.log, (std::vector<std::string>{ "launcher", "validate", "games", "login", "background", "lobby" }));
+
+    // An idle lobby stays; a quit request opens the question; "no" returns.
+    steps.log.clear();
+    steps.answer = 2;
+    EXPECT_EQ(Run(client, 0, 3), (std::vector<unsigned long>{ kStateLobby }));
+    xSetUserWantToQuit(1);
+    EXPECT_EQ(Run(client, kStateLobby),
+              (std::vector<unsigned long>{ kStateQuitRequested, kStateQuestion, kStateLobby }));
+    EXPECT_EQ(steps.log, (std::vector<std::string>{ "question", "hide lobby", "poll", "poll", "show lobby" }));
+    EXPECT_EQ(xDoUserWantToQuit(), 0) << "the request is cleared after the answer";
+
+    // "Yes" ends through state 32, which tells the local user process.
+    steps.answer = 1;
+    steps.questionPasses = 0;
+    xSetUserWantToQuit(1);
+    EXPECT_EQ(Run(client, 0),
+              (std::vector<unsigned long>{ kStateQuitRequested, kStateQuestion, kStateQuit }));
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(CMainClientTest, RealMoneyRoadOnADirectStart)
+{
+    CCommNode server;
+    ASSERT_TRUE(server.SetLog(0) && server.SetId(5150) && server.SetName("InfoNode")
+                && server.SetObjName("TestUserProcess") && server.InitCommNode(2));
+    CCommNode node;
+    ASSERT_TRUE(node.SetLog(0) && node.SetId(5150) && node.SetName("InfoNode") && node.SetObjName("ClientInfoNode")
+                && node.InitCommNode(3));
+    CStuckLink link;
+    steps.forFun = false;
+    steps.node = &node;
+    steps.link = &link;
+    steps.unfinished = 1;
+    steps.chatWaits = 2;
+    ClientValues().networkMaxTimeout = 5;
+
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "casino.test", 7000, "chat.test", 7001, "cash.test", 7002,
+                             "([ServerProxy=1,0,proxy.test,3128])", 0, 0),
+              1)
+        << glb->error.GetError(nullptr);
+    EXPECT_EQ(client.GetState(), kStateLauncherDown);
+    EXPECT_EQ(client.GetMode(), kModeRealMoney);
+    EXPECT_EQ(client.GetLauncherWindow(), nullptr) << "a direct start skips the launcher";
+    EXPECT_STREQ(client.GetChatHost(), "chat.test");
+    EXPECT_EQ(client.GetProxies().Get(EProxyKey::Server).use, 1);
+    EXPECT_STREQ(client.GetProxies().GetProxyText(), "([ServerProxy=1,0,proxy.test,3128])");
+    EXPECT_EQ(Run(client, kStateLobby),
+              (std::vector<unsigned long>{ kStateValidate, kStateConnect, kStateCampaign, kStateLogin,
+                                           kStateStartChat, kStateConnectChat, kStateOfflineLog, kStateReconnect,
+                                           kStateQuickGame, kStateCreateLobby, kStateLobby }));
+    EXPECT_EQ(steps.log,
+              (std::vector<std::string>{ "validate", "games", "connect", "login", "chat", "chat connect",
+                                         "chat connect", "chat connect", "reconnect", "background", "lobby" }));
+
+    // What the idle receiver reads goes to the lobby's step.
+    steps.log.clear();
+    ASSERT_TRUE(SendPacket(server, [](CKCBL& p) {
+        return p.NewItem("BalanceCheck", KEND) && p.NewItem("Success", KDOUBLE, 250.0, KEND);
+    }));
+    Run(client, 0, 1);
+    EXPECT_EQ(steps.log, (std::vector<std::string>{ "balance 250" }));
+
+    // States of the lobby's own parts go to their step.
+    steps.log.clear();
+    client.SetState(16);
+    EXPECT_EQ(Run(client, kStateLobby), (std::vector<unsigned long>{ kStateLobby }));
+    EXPECT_EQ(steps.log, (std::vector<std::string>{ "state 16" }));
+
+    // Quit: "UserQuit" goes out and the flush wait ends at the network wait.
+    steps.questionPasses = 0;
+    xSetUserWantToQuit(1);
+    const long before = link.handled;
+    Run(client, 0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(link.handled - before, 4 + 5) << "one check a pass in 13, 20, 31 and 32, then at most "
+                                               "NETWORKMAXTIMEOUT waits";
+    const std::vector<TPacket> packets = ReceiveAll(server);
+    bool quit = false;
+    for (const TPacket& p : packets)
+        for (const TItem& item : p)
+            quit = quit || item.keyword == "UserQuit";
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(CMainClientTest, EdgesOfTheRoad)
+{
+    struct TCase {
+        const char* name;
+        long validates;
+        bool campaignFile;
+        bool quitBeforeLobby;
+        std::vector<unsigned long> states;
+    };
+    const TCase cases[] = {
+        { "validation fails: straight to the quit", 0, true, false,
+          { kStateLauncherDown, kStateValidate, kStateQuit } },
+        { "without cam.cas: from 5 to 32", 1, false, false,
+          { kStateLauncherDown, kStateValidate, kStateCampaign, kStateQuit } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedSteps scripted;
+        scripted.validates = c.validates;
+        if (!c.campaignFile)
+            std::remove(kCampaignFile);
+        CMainClient client;
+        ASSERT_EQ(client.StartUp(&scripted, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+        ended = false;
+        EXPECT_EQ(Run(client, 0), c.states);
+        EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(CMainClientTest, AQuitRequestBeforeTheLobbyEndsWithoutTheQuestion)
+{
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    Run(client, kStateLogin);
+    client.SetState(kStateQuitRequested);
+    EXPECT_EQ(Run(client, 0), (std::vector<unsigned long>{ kStateQuit }));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(std::count(steps.log.begin(), steps.log.end(), "question"), 0);
+}
+
+TEST_F(CMainClientTest, AClosedForcedQuitMessageEndsWithoutTheQuestion)
+{
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    Run(client, kStateLobby);
+    static const uint8_t kMsg[] = "Msg\x03\x01Closing\x01The casino closes now.";
+    ASSERT_EQ(client.GetServerMessages().HandleRawData(kMsg, sizeof(kMsg)), 1);
+    client.TimerHandler(100);
+    EXPECT_EQ(client.GetServerMsg()->pending, 0) << "shown in window 10";
+    client.CloseServerMessage();
+    EXPECT_EQ(client.GetServerMsg()->leave, 1);
+    // The pass that sees the flag raises the quit request; the next acts on it.
+    EXPECT_EQ(Run(client, 0), (std::vector<unsigned long>{ kStateLobby, kStateQuitRequested, kStateQuit }));
+    EXPECT_EQ(std::count(steps.log.begin(), steps.log.end(), "question"), 0);
+}
+
+TEST_F(CMainClientTest, OwnMessageWindow)
+{
+    EXPECT_EQ(ClientMessageBox("t", "x", 0), 0) << "no client object";
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    EXPECT_EQ(ClientMessageBoxOpen(), 0);
+    ASSERT_EQ(ClientMessageBox("MainClient Error!", "Unable to connect to chatserver", 12), 1);
+    EXPECT_EQ(ClientMessageBoxOpen(), 1);
+    ASSERT_EQ(ClientMessageBox("Second", "replaces the texts", 1), 1) << "the same window is reused";
+    client.CloseOwnMessage();
+    EXPECT_EQ(ClientMessageBoxOpen(), 0);
+}
+
+}

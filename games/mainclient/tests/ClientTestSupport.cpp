@@ -1,0 +1,45 @@
+#include "ClientTestSupport.h"
+
+#include <filesystem>
+
+#include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/win/CBMPPic.h"
+#include "corekit/ansi/CJPGPic.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/xShade.h"
+#include "xClientSystem.h"
+
+CClientTest::CClientTest() = default;
+CClientTest::~CClientTest() = default;
+
+void CClientTest::SetUp()
+{
+    CInfoNodeTest::SetUp();
+    for (const char* folder : { "xrs", "pics", "fonts", "sounds", "music" })
+        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
+    // The picture types register themselves while they exist.
+    m_bmp = std::make_unique<CBMPPic>();
+    m_jpeg = std::make_unique<CJPGPic>();
+    m_screen = std::make_unique<CMemScreen>(1);
+    ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
+    ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
+    PreCalcShade24();
+    glb->activeScreen = m_screen.get();
+    ASSERT_EQ(glb->winCtrl->Create(), 1);
+    ASSERT_EQ(LoadClientScripts(), 1) << glb->error.GetError(nullptr);
+}
+
+void CClientTest::TearDown()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->RemoveAll();
+    FreeClientScripts();
+    if (glb)
+        glb->activeScreen = nullptr;
+    m_screen.reset();
+    m_jpeg.reset();
+    m_bmp.reset();
+    DeleteShade();
+    CInfoNodeTest::TearDown();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Support of the tests that run the client object: an off-screen 800 x 600
+// screen with the window manager, the comm library started, and a working
+// folder that holds the staged scripts, pictures and fonts, with the
+// process script loaded.
+
+#include <memory>
+
+#include "InfoNodeTestSupport.h"
+
+class CBMPPic;
+class CJPGPic;
+class CMemScreen;
+
+class CClientTest : public CInfoNodeTest {
+public:
+    CClientTest();
+    ~CClientTest() override;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<CMemScreen> m_screen;
+    std::unique_ptr<CBMPPic> m_bmp;
+    std::unique_ptr<CJPGPic> m_jpeg;
+};

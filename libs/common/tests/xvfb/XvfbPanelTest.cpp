@@ -1,0 +1,275 @@
+// A test table in a real X window: the felt, a seat, the table panel with
+// its chips, bet window, chat and user list, and a pile of chips sliding
+// from the chip tray to the seat's bet and stamped there. The frame must
+// equal the golden picture (tests/xvfb/data/gui/panel.png), which was looked
+// at before it was committed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../PanelTestSupport.h"
+#include "GoldenPicture.h"
+#include "XvfbSession.h"
+#include "common/CChipStack.h"
+#include "common/CCmdString.h"
+#include "common/CPanel.h"
+#include "common/CPlayerIcon.h"
+#include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CMsgSys.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindow.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/xShade.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWaitMs = 10000;
+constexpr int kToolMs = 20000;
+const char kTitle[] = "XvfbPanel";
+
+// Runs a step at every input pass, before the window manager: after the
+// screen took back its persistent picture, so what it draws shows this frame.
+class CPassHook : public CMsgSys {
+public:
+    explicit CPassHook(std::function<void()> step)
+        : m_step(std::move(step))
+    {
+        RegisterMsgSys(this, 3, 200);
+    }
+    ~CPassHook() override { UnRegisterMsgSysAll(this); }
+    long MsgHandler(unsigned long type, long, long) override
+    {
+        if (type == 3)
+            m_step();
+        return 1;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+int Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, kToolMs);
+}
+
+class XvfbPanelTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        std::string reason;
+        if (!m_server.Start(reason))
+            GTEST_SKIP() << "Xvfb cannot start: " << reason;
+        for (const char* folder : { "xrs", "pics", "fonts" })
+            fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
+        SetApplicationName(kTitle);
+        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+        SetMinimumFrameTime(20);
+        SetUpdateTime(20);
+        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
+        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
+        PreCalcShade24();
+        glb->activeScreen = m_screen;
+        ASSERT_TRUE(PumpUntil(
+            [] {
+                int w = 0;
+                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
+                return w == 800;
+            },
+            kWaitMs));
+        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
+        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
+        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        ASSERT_EQ(m_font.Load("fonts/sans12b.xbf", 0), 1) << glb->error.GetError(nullptr);
+        glb->winCtrl->SetDefaultFont(&m_font);
+        ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
+        PumpUntil([] { return false; }, 200);
+    }
+    void TearDown() override
+    {
+        m_panel.Exit();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        for (TSeat& seat : m_seats)
+            seat.window.reset();
+        if (glb)
+            glb->activeScreen = nullptr;
+        DeleteShade();
+        CGlobalsTest::TearDown();
+    }
+    std::vector<uint8_t> Frame()
+    {
+        const SVmode* m = m_screen->GetActiveMode();
+        const uint8_t* buffer = m_screen->LockScreenBuffer();
+        std::vector<uint8_t> rgb;
+        for (long y = 0; y < m->height; ++y)
+            for (long x = 0; x < m->width; ++x) {
+                const uint8_t* p = buffer + y * m->pitch + x * 3;
+                rgb.push_back(p[2 - m->redShift / 8]);
+                rgb.push_back(p[2 - m->greenShift / 8]);
+                rgb.push_back(p[2 - m->blueShift / 8]);
+            }
+        return rgb;
+    }
+    static void ClickAt(long x, long y)
+    {
+        int wx = 0, wy = 0;
+        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
+        PumpUntil([] { return false; }, 100);
+        Tool({ "mousedown", "1" });
+        PumpUntil([] { return false; }, 150);
+        Tool({ "mouseup", "1" });
+        PumpUntil([] { return false; }, 200);
+    }
+    // The table's cloth in the persistent picture.
+    void Felt()
+    {
+        CBitmap cloth;
+        ASSERT_EQ(cloth.Load("pics/felt/table_green.jpg", 0), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_screen->MakeScreenFormat(&cloth, 1), 1);
+        m_screen->DrawBitmapPersistent(&cloth, 0, 0, 0, 0, -1, -1, 0, 0);
+        m_screen->AddClearAreaPersistent(0, 0, 799, 599);
+    }
+    // A seat: its betting circle on the cloth, the player's picture and name
+    // below it, the way a game shows them.
+    struct TSeat {
+        std::unique_ptr<CWindow> window;
+        CStatic picture;
+        CStatic name;
+        char text[32] = {};
+        CPlayerIcon icon;
+    };
+    void Seat(TSeat& seat, long x, long y, const char* name, long kind, long number)
+    {
+        static char empty[1] = "";
+        m_screen->DrawBitmapPersistent(m_spot.get(), 0, 0, x - 36, y - 20, -1, -1, 1, 0);
+        std::snprintf(seat.text, sizeof(seat.text), "%s", name);
+        seat.window = std::make_unique<CWindow>();
+        seat.window->Create(50, nullptr, x - 40, y + 30, 80, 62, 0);
+        seat.picture.Create(empty, 20, 0, 40, 40, CNTRL_HASBITMAP);
+        seat.name.Create(seat.text, 0, 42, 80, 18, CNTRL_TRANSPARENT | CNTRL_CENTERH | CNTRL_CENTERV);
+        seat.name.SetTextColor(TRGBA(240, 206, 120));
+        seat.window->AddCntrl(&seat.picture);
+        seat.window->AddCntrl(&seat.name);
+        ASSERT_EQ(glb->winCtrl->AddWindow(seat.window.get(), nullptr, nullptr), 1);
+        seat.icon.Init(nullptr, &seat.picture, nullptr, &seat.name, nullptr, nullptr, 1);
+        ASSERT_EQ(seat.icon.InitIconBitmap(m_sheet.get(), 40, 40, 4, 4, 0, 0), 1);
+        ASSERT_EQ(seat.icon.SetIcon(kind, number, 0), 1) << glb->error.GetError(nullptr);
+    }
+    void Seats()
+    {
+        m_sheet = std::make_unique<CBitmap>();
+        ASSERT_EQ(m_sheet->Load("pics/panel/icons.bmp", 0), 1);
+        m_spot = std::make_unique<CBitmap>();
+        ASSERT_EQ(m_spot->Load("pics/panel/betspot.bmp", 0), 1);
+        ASSERT_EQ(m_screen->MakeScreenFormat(m_spot.get(), 1), 1);
+        Seat(m_seats[0], 130, 290, "Bob", 0, 0);
+        Seat(m_seats[1], 320, 340, "Alice", 1, 0);
+        Seat(m_seats[2], 510, 290, "Carmen", 1, 1);
+    }
+
+    CXvfbSession m_server;
+    CDibScreen* m_screen = nullptr;
+    CFont m_font;
+    CFakePanelTable m_table;
+    CPanel m_panel;
+    std::unique_ptr<CBitmap> m_sheet;
+    std::unique_ptr<CBitmap> m_spot;
+    TSeat m_seats[3];
+};
+
+TEST_F(XvfbPanelTest, TheTableShowsThePanelAndAPileMovesToTheSeat)
+{
+    Felt();
+    Seats();
+
+    CResData game;
+    std::string script = "; script\n"
+                         "{ = Strings\n    IDS_PANEL = 11000, \"xrs/panel.xrs\"\n}\n"
+                         "{ = Values\n    TABLESPERROOM = 20001, 6\n}\n"
+                         "{ = Fonts\n    mainFont = fonts/sans12.xbf\n}\n";
+    ASSERT_EQ(game.Import(script.data()), 1) << glb->error.GetError(nullptr);
+    m_table.cash = 1000;
+    m_table.tableId = 1007;
+    ASSERT_EQ(m_panel.Init(&game, &m_table, 8, nullptr), 1) << glb->error.GetError(nullptr);
+    m_panel.SetChipValues(1, 5, 25, 100, 500);
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    m_panel.SetCurrentChip(3);
+    m_panel.CheckChipButtons();
+    m_panel.SwitchScrollAndBet(1);
+
+    std::string users;
+    for (const char* n : { "Alice", "Bob", "Carmen", "Dmitri", "Elena", "Farid", "Grace", "Hiro", "Ines" })
+        users += std::string(n) + '\x02';
+    CCmdString list;
+    list.AddCommand(0x82, users.c_str());
+    list.AddCommand(0x00, nullptr);
+    m_table.chat.HandleCmdString(list);
+    for (const char* line : { "<Dealer> Welcome to table 7, Alice!", "<Bob> Good luck everyone",
+                              "<Carmen> Dealer, shuffle well :)" })
+        m_panel.UpdateChat(line);
+    PumpUntil([] { return false; }, 400);
+
+    // The player opens the user list, ignores Bob and picks the 100 chip.
+    ClickAt(600 + 120 + 18, 464 + 4 + 9);
+    PumpUntil([] { return false; }, 600);
+    ClickAt(640, 240 + 30 + 22);
+    ClickAt(14 + 56 * 3 + 24, 490 + 46 + 24);
+    EXPECT_EQ(m_table.currentChip, 100);
+    EXPECT_EQ(m_table.chat.IsIgnored("Bob"), 1);
+    EXPECT_EQ(m_panel.IsRightDlgUp(), 1);
+
+    // A pile of 125 slides from the tray to the seat's bet and stays there.
+    CBitmap* chips = nullptr;
+    CBitmap sheet;
+    ASSERT_EQ(sheet.Load("pics/chips/stack_large.bmp", 0), 1);
+    ASSERT_EQ(m_screen->MakeScreenFormat(&sheet, 1), 1);
+    chips = &sheet;
+    CChipStack pile;
+    pile.SetChipBitmap(chips);
+    pile.SetDimension(40, 17);
+    pile.SetSpeed(12);
+    pile.Init();
+    CChipStack others;
+    others.SetChipBitmap(chips);
+    others.SetDimension(40, 17);
+    others.Init();
+    others.Stamp(35, 130, 294);
+    others.Stamp(610, 510, 294);
+    ASSERT_EQ(pile.InitMove(1, 125, 206, 560, 320, 344), 1);
+    long done = 0;
+    long frames = 0;
+    CPassHook hook([&] {
+        if (!done) {
+            pile.Move(&done);
+            ++frames;
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done != 0; }, kWaitMs));
+    EXPECT_EQ(frames, 13);
+    m_panel.ShowTotalBet(125);
+    PumpUntil([] { return false; }, 400);
+
+    const std::vector<uint8_t> frame = Frame();
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "panel"), "");
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// The memory of one VIVU document: its items (each with its list node), its
+// chunks and their head items are carved from large blocks of the framework
+// allocator that the document owns, so that a document of a million items is
+// made with a few dozen allocations and freed with as many. Blocks given back
+// by deleted items are kept by size and serve the document's next items.
+//
+// Blocks are 8-byte aligned. A block is given back with the size it was asked
+// for. Items larger than kMaxPooled get a block of their own, freed at once
+// when they are given back.
+
+#include <cstddef>
+#include <cstdint>
+
+class CKCBLArena {
+public:
+    static constexpr size_t kMaxPooled = 2048;
+
+    CKCBLArena() = default;
+    ~CKCBLArena();
+    CKCBLArena(const CKCBLArena&) = delete;
+    CKCBLArena& operator=(const CKCBLArena&) = delete;
+
+    // Null when memory runs out (nothing is stored in the current error).
+    void* Allocate(size_t size);
+    void Release(void* block, size_t size);
+    // Frees everything the document held. One block of up to kKeptBytes stays
+    // for the next content, so that a document rebuilt again and again (a
+    // packet) allocates nothing once it has its size.
+    void Clear();
+
+private:
+    static constexpr size_t kAlign = 8;
+    static constexpr size_t kClasses = kMaxPooled / kAlign;
+    static constexpr size_t kFirstBytes = 2048;
+    static constexpr size_t kLargestBytes = 1024 * 1024;
+    static constexpr size_t kKeptBytes = 64 * 1024;
+
+    struct TBlock {
+        TBlock* next;
+        size_t size; // with this header
+    };
+    struct TOwnBlock {
+        TOwnBlock* prev;
+        TOwnBlock* next;
+    };
+
+    static size_t Round(size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
+    static size_t ClassOf(size_t rounded) { return rounded / kAlign - 1; }
+    void* Carve(size_t rounded);
+    bool AddBlock(size_t atLeast);
+    void* TakeReleased(size_t rounded);
+    void* AllocateOwn(size_t size);
+    void FreeBlocks(TBlock* keep);
+    void FreeOwnBlocks();
+
+    char* m_next = nullptr; // free room of the newest block
+    char* m_end = nullptr;
+    TBlock* m_blocks = nullptr; // newest first
+    size_t m_nextBytes = kFirstBytes;
+    TOwnBlock* m_own = nullptr; // items larger than kMaxPooled
+    void** m_released = nullptr; // kClasses lists of given-back blocks, carved on first use
+    uint64_t m_releasedMask[kClasses / 64] = {}; // classes whose list is not empty
+};
