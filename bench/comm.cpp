@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "ThreadCpuClock.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
@@ -122,15 +122,6 @@ void BM_NodeInProcessOneWayTextAnchor(benchmark::State& state)
 }
 BENCHMARK(BM_NodeInProcessOneWayTextAnchor);
 
-// The thread's processor time in seconds: on a shared machine the wall clock
-// also counts other programs' turns.
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Both ways in turn, a batch each per iteration: packets per second of each
 // (processor time) and how many times faster the document way is.
 void BM_NodeInProcessRatio(benchmark::State& state)
@@ -145,19 +136,19 @@ void BM_NodeInProcessRatio(benchmark::State& state)
     long round = 0;
     std::string text;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
+        const double t0 = xBenchThreadCpuSeconds();
         for (long i = 0; i < kBatch; ++i)
             if (!SendRound(pair.server, ++round) || !TakeOne(pair.client)) {
                 state.SkipWithError("packet lost");
                 return;
             }
-        const double t1 = CpuSeconds();
+        const double t1 = xBenchThreadCpuSeconds();
         for (long i = 0; i < kBatch; ++i)
             if (!SendRoundAsText(pair.server, ++round, text) || !TakeOne(pair.client)) {
                 state.SkipWithError("packet lost");
                 return;
             }
-        const double t2 = CpuSeconds();
+        const double t2 = xBenchThreadCpuSeconds();
         documentSeconds += t1 - t0;
         textSeconds += t2 - t1;
     }

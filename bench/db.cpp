@@ -10,13 +10,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "ThreadCpuClock.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "db/CDBConn.h"
@@ -63,13 +63,6 @@ bool RecordRoundTrip(uint32_t index)
     return ::close(fd) == 0 && ok;
 }
 
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // range(0): players; range(1): 1 with the cash log.
 void BM_Booking(benchmark::State& state)
 {
@@ -99,19 +92,19 @@ void BM_BookingRatio(benchmark::State& state)
     double anchorSeconds = 0;
     long ok = 0;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
+        const double t0 = xBenchThreadCpuSeconds();
         for (int i = 0; i < kBatch; ++i)
             if (!db.DecIncUserCash(id, 1.0, 1, 1.5, 2, &ok)) {
                 state.SkipWithError("booking failed");
                 return;
             }
-        const double t1 = CpuSeconds();
+        const double t1 = xBenchThreadCpuSeconds();
         for (int i = 0; i < kBatch; ++i)
             if (!RecordRoundTrip(static_cast<uint32_t>(players - 1))) {
                 state.SkipWithError("record round trip failed");
                 return;
             }
-        const double t2 = CpuSeconds();
+        const double t2 = xBenchThreadCpuSeconds();
         bookingSeconds += t1 - t0;
         anchorSeconds += t2 - t1;
     }

@@ -90,29 +90,24 @@ void QueueOpenFailure(const char* operation, CLockedFile::EOpen result)
 bool WriteWhole(CLockedFile& file, uint64_t at, const void* data, uint32_t size, const char* failed,
                 const char* shortWrite, const uint8_t* knownOld = nullptr)
 {
-    if (knownOld) {
-        uint32_t done = 0;
-        const long written = file.WriteAt(at, data, size, &done);
-        if (written && done == size)
-            return true;
-        xDBHandleError("%s", written ? shortWrite : failed);
-        uint32_t back = 0;
-        if (!file.WriteAt(at, knownOld, size, &back) || back != size)
-            xDBHandleError("%s (the old contents could not be put back)", failed);
-        return false;
-    }
     uint64_t oldSize = 0;
-    if (!file.GetSize(&oldSize)) {
-        xDBHandleError("%s", failed);
-        return false;
-    }
-    std::vector<uint8_t> old;
-    if (at < oldSize) {
-        old.resize(static_cast<size_t>(oldSize - at < size ? oldSize - at : size));
-        uint32_t got = 0;
-        if (!file.ReadAt(at, old.data(), static_cast<uint32_t>(old.size()), &got) || got != old.size()) {
+    std::vector<uint8_t> read;
+    const uint8_t* old = knownOld;
+    size_t oldBytes = knownOld ? size : 0;
+    if (!knownOld) {
+        if (!file.GetSize(&oldSize)) {
             xDBHandleError("%s", failed);
             return false;
+        }
+        if (at < oldSize) {
+            read.resize(static_cast<size_t>(oldSize - at < size ? oldSize - at : size));
+            uint32_t got = 0;
+            if (!file.ReadAt(at, read.data(), static_cast<uint32_t>(read.size()), &got) || got != read.size()) {
+                xDBHandleError("%s", failed);
+                return false;
+            }
+            old = read.data();
+            oldBytes = read.size();
         }
     }
     uint32_t done = 0;
@@ -121,10 +116,11 @@ bool WriteWhole(CLockedFile& file, uint64_t at, const void* data, uint32_t size,
         return true;
     xDBHandleError("%s", written ? shortWrite : failed);
     uint32_t back = 0;
-    bool restored = old.empty()
-        || (file.WriteAt(at, old.data(), static_cast<uint32_t>(old.size()), &back) && back == old.size());
+    bool restored = oldBytes == 0
+        || (file.WriteAt(at, old, static_cast<uint32_t>(oldBytes), &back) && back == oldBytes);
+    // Known old bytes cover the whole write, so the file cannot have grown.
     uint64_t now = 0;
-    if (restored && (!file.GetSize(&now) || (now > oldSize && !file.SetSize(oldSize))))
+    if (restored && !knownOld && (!file.GetSize(&now) || (now > oldSize && !file.SetSize(oldSize))))
         restored = false;
     if (!restored)
         xDBHandleError("%s (the old contents could not be put back)", failed);
