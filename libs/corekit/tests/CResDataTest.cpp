@@ -405,15 +405,17 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     namespace fs = std::filesystem;
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    // The programs' scripts load their pictures from the staged folder; the
-    // framework's test script takes the pictures its tests draw here.
+    // The working folder's scripts (data/xrs/; the data tests check their
+    // own fixtures): the programs' scripts load their pictures from the
+    // staged folder, the framework's test script takes the pictures its
+    // tests draw here.
     fs::create_directories("staged");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "staged/fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/pics", "staged/pics");
     const fs::path here = fs::current_path();
     CJPGPic jpeg;
     long scripts = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR)) {
+    for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR "/xrs")) {
         if (entry.path().extension() != ".xrs")
             continue;
         fs::current_path(entry.path().filename() == "guitest.xrs" ? here : here / "staged");
