@@ -15,6 +15,7 @@
 #include "corekit/CFont.h"
 #include "corekit/CLzss.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
@@ -404,21 +405,24 @@ TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
     namespace fs = std::filesystem;
     fs::remove_all("fonts");
     fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    // The working folder's pictures beside the test script's own (files
-    // directly in pics/, the staged ones in its subfolders).
-    std::error_code missing;
-    for (const auto& folder : fs::directory_iterator(CASINO_STAGE_DIR "/pics", missing))
-        if (folder.is_directory() && !fs::exists(fs::path("pics") / folder.path().filename()))
-            fs::create_directory_symlink(folder.path(), fs::path("pics") / folder.path().filename());
+    // The working folder's scripts (data/xrs/; the data tests check their
+    // own fixtures): the programs' scripts load their pictures from the
+    // staged folder, the framework's test script takes the pictures its
+    // tests draw here.
+    fs::create_directories("staged");
+    fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "staged/fonts");
+    fs::create_directory_symlink(CASINO_STAGE_DIR "/pics", "staged/pics");
+    const fs::path here = fs::current_path();
+    CJPGPic jpeg;
     long scripts = 0;
-    // The scripts the working folder gets; data/tests holds the data tests'
-    // own fixtures, broken on purpose.
     for (const auto& entry : fs::recursive_directory_iterator(CASINO_DATA_DIR "/xrs")) {
         if (entry.path().extension() != ".xrs")
             continue;
+        fs::current_path(entry.path().filename() == "guitest.xrs" ? here : here / "staged");
         CResData script;
         EXPECT_EQ(script.Load(entry.path().c_str()), 1) << entry.path() << ": " << Error();
         ++scripts;
     }
+    fs::current_path(here);
     EXPECT_GE(scripts, 2);
 }
