@@ -402,8 +402,11 @@ TEST_F(CResDataTest, FreeingTheScriptTakesItsDefaultsAndDialogsAlong)
 TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
 {
     namespace fs = std::filesystem;
-    fs::remove_all("fonts");
-    fs::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+    // The fonts and pictures the scripts name, as the build stages them.
+    for (const char* folder : { "fonts", "pics" }) {
+        fs::remove_all(folder);
+        fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
+    }
     long scripts = 0;
     // The scripts the working folder gets; data/tests holds the data tests'
     // own fixtures, broken on purpose.
