@@ -98,7 +98,7 @@ public:
     double maxTable;
     long decisionTime; // seconds
     double lastJackpotSent;
-    long cardBack; // 0 or 1, flips with every game specification
+    long cardBack; // 0 or 1, flips with every "GameSpec" it sends
     long cardsInLastSend;
     CDeck* deck; // owned
     CPokerCalc* calc; // owned

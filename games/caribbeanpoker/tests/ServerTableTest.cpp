@@ -266,7 +266,7 @@ TEST_F(CVqServerTableTest, ADecisionForAnotherPlayersSeatIsIgnored)
     EXPECT_EQ(server.players[2]->decision, kVqActionNone);
 }
 
-TEST_F(CVqServerTableTest, TheGameSpecificationAlternatesTheCardBack)
+TEST_F(CVqServerTableTest, EachGameSpecAlternatesTheCardBack)
 {
     Start("");
     CCommNode& node = *server.playerNode;
