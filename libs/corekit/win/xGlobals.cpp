@@ -23,6 +23,7 @@
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xShade.h"
 
 SGlobals* glb = nullptr;
 SSysGlobals* sglb = nullptr;
@@ -113,6 +114,8 @@ void xFreeGlobals()
         xFreeMem(glb->squares, __FILE__, __LINE__);
         glb->squares = nullptr;
     }
+    // The shade and 5-5-5 tables live as long as the process's globals.
+    DeleteShade();
     delete glb->screens;
     glb->screens = nullptr;
     delete glb->picTypes;
