@@ -107,12 +107,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         // The last frame stays beside the test for a look at what came.
-        if (FILE* f = std::fopen("timeout.ppm", "wb")) {
+        if (FILE* f = std::fopen(("timeout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm").c_str(), "wb")) {
             std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
             std::fwrite(window.data(), 1, window.size(), f);
             std::fclose(f);
         }
-        reason = "the expected screen did not come (last frame in timeout.ppm)";
+        reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
         return false;
     }
 

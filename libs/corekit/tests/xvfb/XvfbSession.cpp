@@ -142,7 +142,9 @@ int RunProgram(const std::vector<std::string>& args, int timeoutMs)
 
 bool Screenshot(long& width, long& height, std::vector<uint8_t>& rgb, std::string& reason)
 {
-    const std::string path = "screenshot.ppm";
+    // Tests of one suite run side by side in one folder: each process takes
+    // its own file, or one test reads a picture another is still writing.
+    const std::string path = "screenshot-" + std::to_string(getpid()) + ".ppm";
     std::remove(path.c_str());
     if (RunProgram({ "import", "-silent", "-window", "root", "-depth", "8", "ppm:" + path }, kScreenshotTimeoutMs)
         != 0) {
@@ -160,7 +162,10 @@ bool Screenshot(long& width, long& height, std::vector<uint8_t>& rgb, std::strin
     in.get();
     rgb.resize(static_cast<size_t>(width * height * 3));
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    if (static_cast<size_t>(in.gcount()) != rgb.size()) {
+    const bool whole = static_cast<size_t>(in.gcount()) == rgb.size();
+    in.close();
+    std::remove(path.c_str());
+    if (!whole) {
         reason = "the screenshot is cut short";
         return false;
     }

@@ -5,7 +5,10 @@
 // table go to build/feltview/ (docs/ keeps one that was looked at).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,7 +197,15 @@ protected:
         const std::string geometry = "800x600+" + std::to_string(wx) + "+" + std::to_string(wy);
         const std::string out = std::string(FELT_SHOT_DIR) + "/" + name + ".png";
         RunProgram({ "mkdir", "-p", FELT_SHOT_DIR }, kWaitMs);
-        return RunProgram({ "convert", "screenshot.ppm", "-crop", geometry, "+repage", out }, 20000) == 0;
+        const std::string whole = "keep-" + std::to_string(getpid()) + ".ppm";
+        if (FILE* f = std::fopen(whole.c_str(), "wb")) {
+            std::fprintf(f, "P6\n%ld %ld\n255\n", w, h);
+            std::fwrite(m_shot.data(), 1, m_shot.size(), f);
+            std::fclose(f);
+        }
+        const bool kept = RunProgram({ "convert", whole, "-crop", geometry, "+repage", out }, 20000) == 0;
+        std::remove(whole.c_str());
+        return kept;
     }
     const uint8_t* Shown(long x, long y) const
     {
