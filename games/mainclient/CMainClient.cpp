@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CClientSteps.h"
+#include "CMenu.h"
 #include "CUPServer.h"
 #include "common/COptions.h"
 #include "corekit/ansi/CBitmap.h"
@@ -286,6 +287,11 @@ long CMainClient::LoadSamples()
             sample->SetVolume(volume);
     }
     return 1;
+}
+
+void CMainClient::SetMenu(std::unique_ptr<CMenu> menu)
+{
+    m_menu = std::move(menu);
 }
 
 void CMainClient::SetConnection(CCommNode* node, CCommRemoteClient* link)

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CInfoNode.h"
 #include "CProxySettings.h"
@@ -34,6 +35,7 @@ class CClientSteps;
 class CCommNode;
 class CCommRemoteClient;
 class CDialog;
+class CMenu;
 class CMilesMusic;
 class COptions;
 class CResData;
@@ -164,6 +166,17 @@ public:
     CUPServer* GetLocalUserProcess() { return m_upServer.get(); }
     CCommRemoteClient* GetLink() { return m_link; }
 
+    // The game menu, made in main state 3, and the names of the games that
+    // the file check found installed (null until it reported).
+    CMenu* GetMenu() { return m_menu.get(); }
+    void SetMenu(std::unique_ptr<CMenu> menu);
+    const std::vector<std::string>* GetInstalledGames() const { return m_haveInstalled ? &m_installed : nullptr; }
+    void SetInstalledGames(std::vector<std::string> names)
+    {
+        m_installed = std::move(names);
+        m_haveInstalled = true;
+    }
+
     // The real-money connection's node and link (borrowed).
     void SetConnection(CCommNode* node, CCommRemoteClient* link);
     // Play for fun: the local user process and the client's own end of the
@@ -203,6 +216,9 @@ private:
     std::unique_ptr<CDialog> m_ownWindow;
     std::unique_ptr<CBitmap> m_serverIcon;
     std::unique_ptr<CBitmap> m_ownIcon;
+    std::unique_ptr<CMenu> m_menu;
+    std::vector<std::string> m_installed;
+    bool m_haveInstalled = false;
     CInfoNode m_infoNode;
     CServerMessages m_serverMessages;
     CProxySettings m_proxies;

@@ -1,5 +1,6 @@
 #include "CProgramSteps.h"
 
+#include "CLobby.h"
 #include "CMainClient.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -13,11 +14,14 @@
 #include "corekit/xErrorf.h"
 #include "xClientSystem.h"
 
-namespace {
+CProgramSteps::CProgramSteps() = default;
+CProgramSteps::~CProgramSteps() = default;
 
-constexpr long kTitleString = 10054;
-constexpr long kForFunNewsString = 10700;
-
+CLobby& CProgramSteps::Lobby(CMainClient& client)
+{
+    if (!m_lobby)
+        m_lobby = std::make_unique<CLobby>(client);
+    return *m_lobby;
 }
 
 long CProgramSteps::LauncherStep(CMainClient& client)
@@ -99,9 +103,9 @@ long CProgramSteps::ValidateFiles(CMainClient& client)
     return client.GetMode() == kModeForFun ? 1 : 0;
 }
 
-long CProgramSteps::LoadGameMenu(CMainClient& /*client*/)
+long CProgramSteps::LoadGameMenu(CMainClient& client)
 {
-    return 1;
+    return Lobby(client).LoadGameMenu();
 }
 
 long CProgramSteps::Connect(CMainClient& /*client*/)
@@ -121,27 +125,18 @@ long CProgramSteps::RunGame(CMainClient& /*client*/, long /*flags*/)
 
 void CProgramSteps::DrawBackground(CMainClient& client)
 {
-    CScreenBase* screen = glb->activeScreen;
-    CBitmap* background = client.GetBackground();
-    if (!screen || !background)
-        return;
-    screen->DrawBitmapPersistent(background, 0, 0, 0, 0, 800, 600, 0, 0);
-    screen->CachePersistentBitmap();
+    Lobby(client).DrawBackground();
 }
 
 long CProgramSteps::CreateLobby(CMainClient& client)
 {
-    // Until the lobby's windows exist, the welcome of play for fun (the news
-    // text of the lobby) greets the player in the client's message window.
-    CResData* script = ClientScript();
-    if (client.GetMode() == kModeForFun)
-        if (const char* news = script->GetResString(kForFunNewsString))
-            ClientMessageBox(script->GetResString(kTitleString), news, 0);
-    client.PlaySample(kSampleLobbyLoop, 0);
-    return 1;
+    return Lobby(client).Create();
 }
 
-void CProgramSteps::ShowLobby(CMainClient& /*client*/, long /*show*/) {}
+void CProgramSteps::ShowLobby(CMainClient& client, long show)
+{
+    Lobby(client).Show(show);
+}
 
 void CProgramSteps::StartChat(CMainClient& /*client*/) {}
 
@@ -156,20 +151,24 @@ long CProgramSteps::Reconnect(CMainClient& /*client*/, long* restore)
     return 1;
 }
 
-long CProgramSteps::OpenConfirmDialog(CMainClient& /*client*/)
+long CProgramSteps::OpenConfirmDialog(CMainClient& client)
 {
-    // Without the question the request ends the client at once.
-    return 0;
+    return Lobby(client).OpenConfirmDialog(kQuitQuestionWindow);
 }
 
-long CProgramSteps::PollConfirmDialog(CMainClient& /*client*/)
+long CProgramSteps::PollConfirmDialog(CMainClient& client)
 {
-    return 0;
+    return Lobby(client).PollConfirmDialog(0);
 }
 
-void CProgramSteps::InfoNews(CMainClient& /*client*/, const TInfoNodeNews& /*news*/) {}
-
-unsigned long CProgramSteps::LobbyStep(CMainClient& /*client*/, unsigned long /*state*/)
+void CProgramSteps::InfoNews(CMainClient& client, const TInfoNodeNews& news)
 {
+    Lobby(client).InfoNews(news);
+}
+
+unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
+{
+    if (CLobby::OwnsState(state))
+        return Lobby(client).Step(state);
     return kStateLobby;
 }

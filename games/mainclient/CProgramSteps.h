@@ -9,7 +9,11 @@
 // fun the road goes on to the lobby's background, where closing the window
 // ends the client.
 
+#include <memory>
+
 #include "CClientSteps.h"
+
+class CLobby;
 
 // Launcher controls.
 constexpr long kLauncherRealMoney = 4001;
@@ -26,6 +30,8 @@ constexpr long kLauncherEnd = 14;
 
 class CProgramSteps : public CClientSteps {
 public:
+    CProgramSteps();
+    ~CProgramSteps() override;
     long LauncherStep(CMainClient& client) override;
     void LauncherEvent(CMainClient& client, long type, long windowId, long controlId, long value) override;
     long ValidateFiles(CMainClient& client) override;
@@ -44,6 +50,10 @@ public:
     void InfoNews(CMainClient& client, const TInfoNodeNews& news) override;
     unsigned long LobbyStep(CMainClient& client, unsigned long state) override;
 
+    // The lobby screen (made on first use).
+    CLobby& Lobby(CMainClient& client);
+
 private:
     long StartForFun(CMainClient& client);
+    std::unique_ptr<CLobby> m_lobby;
 };

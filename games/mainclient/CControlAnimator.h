@@ -1,0 +1,54 @@
+#pragma once
+// Makes controls of a window appear and disappear in an endless scripted
+// sequence (the launcher's lights). The steps are one data item of the
+// resource script, read afresh at each step, in threes: control name (a
+// define of the script; a name that stands for 0 is a pure pause), hide
+// flag (TRUE hides the control, FALSE shows it) and the delay in ms before
+// the next step (4294967295: a random delay between the least and the
+// greatest). After the last step the list starts again. Any error stops the
+// animator with the reason in the current error.
+//
+// The window and the script are the caller's and must outlive the animator
+// (or its Stop).
+
+#include "corekit/ansi/CTimer.h"
+
+class CDialog;
+class CResData;
+
+constexpr unsigned long kAnimatorRandomDelay = 4294967295ul;
+// Steps without delay go on at most to the end of the list in one call; the
+// list then starts again after one frame.
+constexpr unsigned long kAnimatorFrame = 20;
+
+class CControlAnimator : public CTimer {
+public:
+    CControlAnimator() = default;
+    ~CControlAnimator() override;
+
+    void Setup(CDialog* window, CResData* script, const char* itemName, unsigned long leastDelay,
+               unsigned long greatestDelay);
+    // Runs the first step; 0 when it failed (the animator stopped).
+    long Start();
+    void Stop();
+    void TimerHandler(unsigned long interval) override;
+
+    long IsRunning() const { return m_running; }
+    long GetPosition() const { return m_position; }
+    unsigned long GetDelay() const { return m_delay; }
+
+private:
+    // One step; 0 on an error. wrapped: the list started again.
+    long Step(bool* wrapped);
+    long Run();
+
+    CDialog* m_window = nullptr;
+    CResData* m_script = nullptr;
+    long m_running = 0;
+    long m_position = 0;
+    unsigned long m_delay = 0;
+    unsigned long m_timer = 0;
+    unsigned long m_least = 0;
+    unsigned long m_greatest = 0;
+    char m_item[52] = {};
+};
