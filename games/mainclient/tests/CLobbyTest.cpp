@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CLobby.h"
+#include "CMainClient.h"
+#include "CMenu.h"
+#include "CProgramSteps.h"
+#include "ClientTestSupport.h"
+#include "common/COptions.h"
+#include "corekit/ansi/CTimer.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/SGlobals.h"
+
+namespace {
+
+// The program's lobby over the staged process script and games.txt, on a
+// client that stands in the lobby for fun.
+class CLobbyTest : public CClientTest {
+protected:
+    void SetUp() override
+    {
+        CClientTest::SetUp();
+        std::filesystem::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", "games.txt");
+        glb->skipValidation = 0;
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        m_steps.reset();
+        CClientTest::TearDown();
+    }
+    void Start(const std::vector<std::string>* installed = nullptr)
+    {
+        m_steps = std::make_unique<CProgramSteps>();
+        m_client = std::make_unique<CMainClient>();
+        ASSERT_EQ(m_client->StartUp(m_steps.get(), "", 0, "", 0, "", 0, nullptr, 0, 0), 1)
+            << glb->error.GetError(nullptr);
+        m_client->SetMode(kModeForFun);
+        m_client->SetLauncherState(kLauncherHandedOver);
+        if (installed)
+            m_client->SetInstalledGames(*installed);
+        m_lobby = &m_steps->Lobby(*m_client);
+        ASSERT_EQ(m_lobby->LoadGameMenu(), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_lobby->Create(), 1) << glb->error.GetError(nullptr);
+        m_client->SetState(kStateLobby);
+    }
+    long State(CDialog* window, long id) { return window->GetCtrl(id)->GetState(); }
+    void Release(long window, long control) { m_lobby->Event(kGuiReleased, window, control, 0); }
+
+    std::unique_ptr<CProgramSteps> m_steps;
+    std::unique_ptr<CMainClient> m_client;
+    CLobby* m_lobby = nullptr;
+};
+
+TEST_F(CLobbyTest, TheLobbyShowsEveryGameOfTheList)
+{
+    Start();
+    CMenu* menu = m_client->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetGameCount(), 12);
+    EXPECT_EQ(menu->GetMenuMode(), 6);
+    CDialog* window = m_lobby->GetWindow();
+    for (long i = 0; i < 5; ++i)
+        EXPECT_EQ(window->GetCtrl(CMenu::ButtonId(i))->GetLook().bitmaps[0], menu->GetGame(i)->pictures[0]);
+    EXPECT_EQ(State(window, kMenuBack), XGUI_DISABLED);
+    EXPECT_EQ(State(window, kMenuForward), XGUI_RELEASED);
+    EXPECT_STREQ(window->GetTextBuffer(kLobbyNick, 0), "FOR FUN");
+    EXPECT_STREQ(window->GetTextBuffer(kLobbyCash, 0), "$ 0.00");
+    // Play for fun has no refer-a-friend button; the preview waits hidden.
+    EXPECT_EQ(State(window, kMenuPreview), XGUI_HIDDEN);
+}
+
+TEST_F(CLobbyTest, ButtonsWithoutAGameAreEmptied)
+{
+    const std::vector<std::string> installed = { "qj", "wq", "q7" };
+    Start(&installed);
+    CDialog* window = m_lobby->GetWindow();
+    EXPECT_EQ(m_client->GetMenu()->GetGameCount(), 3);
+    for (long i : { 3, 4 }) {
+        CControlBase* button = window->GetCtrl(CMenu::ButtonId(i));
+        EXPECT_EQ(button->GetState(), XGUI_DISABLED);
+        EXPECT_EQ(button->GetFlags(), CNTRL_TRANSPARENT);
+    }
+    EXPECT_EQ(State(window, 222), XGUI_RELEASED);
+    EXPECT_EQ(State(window, kMenuForward), XGUI_DISABLED);
+}
+
+TEST_F(CLobbyTest, EveryButtonLeadsToItsState)
+{
+    Start();
+    struct TCase {
+        long window;
+        long control;
+        unsigned long from;
+        unsigned long to;
+    };
+    const TCase cases[] = {
+        { kLobbySecondWindow, 203, kStateLobby, 16 },
+        { kLobbyWindow, 206, kStateLobby, 17 },
+        { kLobbyWindow, 201, kStateLobby, 14 },
+        { kLobbyWindow, 202, kStateLobby, 28 },
+        { kLobbyWindow, 214, kStateLobby, 34 },
+        { kLobbyWindow, 241, kStateLobby, 25 },
+        { kLobbyWindow, 240, kStateLobby, 25 },
+        { kLobbySecondWindow, XCNTRL_CLOSE, kStateLobby, kStateQuitRequested },
+        { kLobbySecondWindow, XCNTRL_CLOSE, kStateQuestion, kStateQuestion },
+        { kLobbySecondWindow, XCNTRL_CLOSE, kStateQuit, kStateQuit },
+        { kLobbyWindow, 3101, kStateLobby, 18 },
+        { kLobbyWindow, 3102, kStateLobby, 24 },
+        { kLobbyOptionsWindow, 420015, kStateLobby, 33 },
+        { kLobbyOptionsWindow, 420015, 26, 26 },
+    };
+    for (const TCase& c : cases) {
+        m_client->SetState(c.from);
+        Release(c.window, c.control);
+        EXPECT_EQ(m_client->GetState(), c.to) << "control " << c.control << " from " << c.from;
+    }
+}
+
+TEST_F(CLobbyTest, AGameButtonChoosesItsGameAndOpensTheJoinTable)
+{
+    Start();
+    CMenu* menu = m_client->GetMenu();
+    menu->Scroll(1);
+    menu->RestoreButtons();
+    ASSERT_EQ(menu->GetFirst(), 2);
+    struct TCase {
+        long control;
+        long pressed;
+        const char* module;
+    };
+    const TCase cases[] = { { 222, 222, "zqt" }, { 220, 220, "vq" }, { kMenuPreview, 220, "vq" }, { 224, 224, "wq" } };
+    for (const TCase& c : cases) {
+        m_client->SetState(kStateLobby);
+        Release(kLobbyWindow, c.control);
+        EXPECT_EQ(m_client->GetState(), 21u);
+        EXPECT_EQ(m_lobby->GetPressedButton(), c.pressed);
+        EXPECT_STREQ(menu->GetModule(0), c.module);
+    }
+}
+
+TEST_F(CLobbyTest, TheOptionsWindowSlidesUpAndBack)
+{
+    Start();
+    CDialog* options = m_lobby->GetOptionsWindow();
+    ASSERT_NE(options, nullptr);
+    long x = 0, y = 0;
+    options->GetPos(x, y);
+    EXPECT_EQ(y, kOptionsHiddenY);
+    EXPECT_EQ(State(options, kLobbyOptionsClose), XGUI_DISABLED);
+    Release(kLobbySecondWindow, kLobbyOptions);
+    EXPECT_EQ(State(m_lobby->GetSecondWindow(), kLobbyOptions), XGUI_DISABLED);
+    EXPECT_EQ(State(options, kLobbyOptionsClose), XGUI_RELEASED);
+    xUpdateObjTimers();
+    for (long step = 0; step < kOptionsSlideSteps + 2; ++step) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+    }
+    options->GetPos(x, y);
+    EXPECT_EQ(x, m_lobby->GetOptionsX());
+    EXPECT_EQ(y, m_lobby->GetOptionsY());
+    EXPECT_EQ(m_lobby->GetMover().GetMoveCount(), 0);
+    Release(kLobbyOptionsWindow, kLobbyOptionsClose);
+    EXPECT_EQ(State(m_lobby->GetSecondWindow(), kLobbyOptions), XGUI_RELEASED);
+    EXPECT_EQ(State(options, kLobbyOptionsClose), XGUI_DISABLED);
+    xUpdateObjTimers();
+    for (long step = 0; step < kOptionsSlideSteps + 2; ++step) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+    }
+    options->GetPos(x, y);
+    EXPECT_EQ(y, kOptionsHiddenY);
+    // The choice of the music folder enables its button.
+    EXPECT_TRUE(std::filesystem::exists("options.cfg"));
+}
+
+TEST_F(CLobbyTest, TheQuitQuestionWaitsForItsAnswer)
+{
+    Start();
+    ASSERT_EQ(m_lobby->OpenConfirmDialog(kQuitQuestionWindow), 1);
+    EXPECT_NE(m_lobby->GetQuestion(), nullptr);
+    EXPECT_EQ(m_lobby->PollConfirmDialog(0), 1);
+    Release(kQuitQuestionWindow, 106);
+    EXPECT_EQ(m_lobby->PollConfirmDialog(0), 0);
+    EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+    // A question that cannot be built answers at once.
+    EXPECT_EQ(m_lobby->OpenConfirmDialog(9999), 0);
+    EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+}
+
+TEST_F(CLobbyTest, TheScrollStatesRunTheMenuToItsEnd)
+{
+    Start();
+    m_client->SetState(kStateLobby);
+    Release(kLobbyWindow, kMenuForward);
+    ASSERT_EQ(m_client->GetState(), 25u);
+    EXPECT_EQ(m_lobby->Step(25), 26u);
+    EXPECT_EQ(State(m_lobby->GetWindow(), 220), XGUI_DISABLED);
+    xUpdateObjTimers();
+    unsigned long state = 26;
+    long passes = 0;
+    while (state == 26 && passes < 100) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+        state = m_lobby->Step(state);
+        ++passes;
+    }
+    EXPECT_EQ(state, kStateLobby);
+    EXPECT_EQ(passes, CMenu::kEaseSteps);
+    EXPECT_EQ(m_client->GetMenu()->GetFirst(), 2);
+    EXPECT_EQ(State(m_lobby->GetWindow(), 220), XGUI_RELEASED);
+    EXPECT_EQ(State(m_lobby->GetWindow(), kMenuBack), XGUI_RELEASED);
+}
+
+}
