@@ -55,6 +55,7 @@ protected:
         for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
             fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, m_folder + "/" + entry);
         fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", m_folder + "/cam.cas");
+        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", m_folder + "/games.txt");
         // Its own lock and settings, so that a client running elsewhere
         // for this user does not refuse it.
         fs::create_directories(m_folder + "/run");
@@ -150,10 +151,25 @@ protected:
 };
 
 // A pixel of the launcher's "Play for fun" button, of the lobby's wooden
-// band and of the message window's icon.
+// band and of the first game button (blackjack's red), and of the options
+// window's plate once it has slid up.
 constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
-constexpr long kIconX = 232, kIconY = 275;
+constexpr long kTileX = 80, kTileY = 160;
+constexpr long kPlateX = 215, kPlateY = 470;
+
+// The news line scrolls all the time: its band is painted over before a
+// frame is compared.
+void HideNews(std::vector<uint8_t>& window)
+{
+    for (long y = 548; y < 580; ++y)
+        for (long x = 20; x < 780; ++x) {
+            uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            p[0] = 16;
+            p[1] = 72;
+            p[2] = 44;
+        }
+}
 
 TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
 {
@@ -165,9 +181,50 @@ TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
 
     Click(400, 422);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-    // The welcome of play for fun comes with the lobby.
-    ASSERT_TRUE(WaitForWindow(kIconX, kIconY, 97, 145, 199, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    // The alert text is typed in: the frame is taken once it stands.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    HideNews(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
+}
+
+TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
+{
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+    Click(400, 422);
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+
+    // Forward: the strip slides one game on; caribbean stud's blue comes
+    // to the first button.
+    Click(762, 216);
+    // The pointer leaves the arrow, so that it shows no highlight.
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 55, 107, 142, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 55, 107, 142, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_scrolled"), "");
+
+    // The options window slides up from below the screen.
+    Click(580, 32);
+    ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 50, 23, 10, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 50, 23, 10, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_options"), "");
+
+    // Closed again, and the casino is left through its question.
+    Click(400, 508);
+    ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 18, 79, 48, window, reason)) << reason;
+    Click(750, 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Click(345, 372);
+    EXPECT_EQ(WaitForEnd(20000), 0) << "a good run ends with 0";
 }
 
 TEST_F(CasinoXvfbTest, LeavingTheLauncherEndsTheProgram)
