@@ -6,6 +6,8 @@
 //   BM_IdleCpu            the processor time the client idling on the
 //                         launcher takes over 10 s at its 20 ms frame time,
 //                         as a share of one core; goal under 2 %.
+//   BM_LobbyIdleCpu       the same in the lobby for fun (its news line
+//                         scrolling, the alert text typed in).
 // Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 // The launcher's "Play for fun" button face, at (298, 416) of the window.
 constexpr long kProbeX = 298;
 constexpr long kProbeY = 416;
+// The lobby's first game button (blackjack's red).
+constexpr long kLobbyProbeX = 80;
+constexpr long kLobbyProbeY = 160;
 
 bool Near(const uint8_t* p, int r, int g, int b)
 {
@@ -54,6 +59,7 @@ public:
         for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
             fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, folder + "/" + entry);
         fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", folder + "/cam.cas");
+        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", folder + "/games.txt");
         setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -72,7 +78,24 @@ public:
         return true;
     }
     // Polls the screen until the launcher shows; false after 30 s.
-    bool WaitForLauncher()
+    bool WaitForLauncher() { return WaitFor(kProbeX, kProbeY, 233, 204, 134); }
+    // Presses "Play for fun" and waits for the lobby's first game button.
+    bool GoToLobby()
+    {
+        const std::string y = std::to_string(m_top + 422);
+        for (const std::vector<std::string>& step :
+             { std::vector<std::string>{ "mousemove", std::to_string(m_left + 360), y },
+               std::vector<std::string>{ "mousemove", std::to_string(m_left + 400), y },
+               std::vector<std::string>{ "mousedown", "1" }, std::vector<std::string>{ "mouseup", "1" } }) {
+            std::vector<std::string> argv = step;
+            argv.insert(argv.begin(), "xdotool");
+            if (RunProgram(argv, 20000) != 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return WaitFor(kLobbyProbeX, kLobbyProbeY, 163, 60, 63);
+    }
+    bool WaitFor(long px, long py, int r, int g, int b)
     {
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         while (Clock::now() < deadline) {
@@ -80,9 +103,9 @@ public:
             std::vector<uint8_t> rgb;
             std::string reason;
             if (Screenshot(w, h, rgb, reason)) {
-                const long x = (w - 800) / 2 + kProbeX;
-                const long y = (h - 600) / 2 + kProbeY;
-                if (Near(&rgb[(y * w + x) * 3], 233, 204, 134))
+                m_left = (w - 800) / 2;
+                m_top = (h - 600) / 2;
+                if (Near(&rgb[((m_top + py) * w + m_left + px) * 3], r, g, b))
                     return true;
             }
         }
@@ -117,6 +140,8 @@ public:
 
 private:
     pid_t m_pid = -1;
+    long m_left = 0;
+    long m_top = 0;
     static CXvfbSession* s_server;
 };
 
@@ -146,7 +171,9 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_IdleCpu(benchmark::State& state)
+// The idle client's share of one core over 10 s, on the launcher or, with
+// lobby, in the lobby for fun.
+void IdleCpu(benchmark::State& state, bool lobby)
 {
     for (auto _ : state) {
         CClientRun run;
@@ -155,7 +182,11 @@ void BM_IdleCpu(benchmark::State& state)
             state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (lobby && !run.GoToLobby()) {
+            state.SkipWithError("no lobby");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(lobby ? 5 : 1));
         const double before = run.CpuSeconds();
         const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -163,6 +194,16 @@ void BM_IdleCpu(benchmark::State& state)
         state.counters["cpu_percent_of_one_core"] = 100.0 * (run.CpuSeconds() - before) / wall;
     }
 }
+void BM_IdleCpu(benchmark::State& state)
+{
+    IdleCpu(state, false);
+}
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_LobbyIdleCpu(benchmark::State& state)
+{
+    IdleCpu(state, true);
+}
+BENCHMARK(BM_LobbyIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }
