@@ -1,6 +1,8 @@
 #include "CControlAnimator.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -115,4 +117,30 @@ long CControlAnimator::Step(bool* wrapped)
     if (!s->ExitDataChunk())
         return xErrorf("CControlAnimator::TimerHandler(): Unable to leave VIVU data chunk");
     return 1;
+}
+
+long StartControlAnimators(CDialog* window, CResData* script, std::vector<std::unique_ptr<CControlAnimator>>& animators)
+{
+    animators.clear();
+    if (!window || !script || !script->EnterDataChunk())
+        return 0;
+    long count = 0;
+    std::vector<std::string> items;
+    if (script->GetItem("CONTROLANIMATORS", KLONG, &count, KEND)) {
+        for (long i = 0; i < count && i < 64; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "CONTROLANIMATOR_%ld", i);
+            const char* item = script->FindItem(name) ? script->GetString(0) : nullptr;
+            items.emplace_back(item ? item : "");
+        }
+    }
+    script->ExitDataChunk();
+    long started = 0;
+    for (const std::string& item : items) {
+        auto animator = std::make_unique<CControlAnimator>();
+        animator->Setup(window, script, item.c_str(), 0, 40);
+        started += animator->Start();
+        animators.push_back(std::move(animator));
+    }
+    return started;
 }

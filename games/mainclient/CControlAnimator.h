@@ -11,6 +11,9 @@
 // The window and the script are the caller's and must outlive the animator
 // (or its Stop).
 
+#include <memory>
+#include <vector>
+
 #include "corekit/ansi/CTimer.h"
 
 class CDialog;
@@ -52,3 +55,10 @@ private:
     unsigned long m_greatest = 0;
     char m_item[52] = {};
 };
+
+// The animators of a window that the script's "Data" chunk lists:
+// "CONTROLANIMATORS" (how many) and "CONTROLANIMATOR_<i>", whose first value
+// names animator i's step item; each runs with delays of 0 to 40 ms drawn
+// for the random steps and is started. Animators already in the list are
+// replaced. How many were started.
+long StartControlAnimators(CDialog* window, CResData* script, std::vector<std::unique_ptr<CControlAnimator>>& animators);

@@ -527,7 +527,7 @@ bool CLobby::OwnsState(unsigned long state)
         || state == kStateScrolling || (state >= kStateReferOpen && state <= kStateReferClose);
 }
 
-unsigned long CLobby::ShowWebPage(long stringId)
+unsigned long ShowClientWebPage(long stringId)
 {
     CResData* script = ClientScript();
     const char* page = script->GetResString(stringId);
@@ -573,9 +573,9 @@ unsigned long CLobby::Step(unsigned long state)
     CMenu* menu = m_client.GetMenu();
     switch (state) {
     case kStateWebLobby:
-        return ShowWebPage(kWebPageLobby);
+        return ShowClientWebPage(kWebPageLobby);
     case kStateWebLauncher:
-        return ShowWebPage(kWebPageLauncher);
+        return ShowClientWebPage(kWebPageLauncher);
     case kStateScroll:
         if (!menu)
             return kStateLobby;

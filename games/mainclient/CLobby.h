@@ -94,7 +94,6 @@ public:
 private:
     long CreateWindows();
     void SlideOptions(long up);
-    unsigned long ShowWebPage(long stringId);
     unsigned long ReferStep(unsigned long state);
     void Click();
     void SetMusicFolderButton();
@@ -114,6 +113,11 @@ private:
     long m_answered = 0;
     char m_cash[64] = {};
 };
+
+// Opens the web page of that string of the process script; when no browser
+// takes it, the player is told the address. The main state that follows is
+// the lobby's.
+unsigned long ShowClientWebPage(long stringId);
 
 // The callback of every lobby window; data is the CLobby.
 void LobbyCallback(long type, long windowId, long controlId, long value, void* data);

@@ -1,7 +1,9 @@
 #include "CProgramSteps.h"
 
 #include "CLobby.h"
+#include "CControlAnimator.h"
 #include "CMainClient.h"
+#include "common/COptions.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -41,10 +43,10 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         return 1;
     case kLauncherShow:
         if (launcher) {
-            for (long id : { kLauncherRealMoney, kLauncherOptions, kLauncherWebPage })
-                if (CControlBase* control = launcher->GetCtrl(id))
-                    control->SetState(XGUI_DISABLED);
+            if (CControlBase* control = launcher->GetCtrl(kLauncherRealMoney))
+                control->SetState(XGUI_DISABLED);
             launcher->ShowWindow();
+            StartControlAnimators(launcher, ClientScript(), m_animators);
         }
         if (!client.GetAutoClick())
             client.PlaySample(kSampleWelcome, 0);
@@ -54,12 +56,21 @@ long CProgramSteps::LauncherStep(CMainClient& client)
     case kLauncherForFunStart:
         if (!StartForFun(client))
             return 0;
+        m_animators.clear();
         client.SetLauncherState(kLauncherHandedOver);
         client.SetState(kStateLauncherDown);
         return 1;
+    case kLauncherOptionsOpen:
+    case kLauncherOptionsShown:
+    case kLauncherOptionsClosed:
+        return LauncherOptionsStep(client);
+    case kLauncherWebPageOpen:
+        ShowClientWebPage(kLauncherWebPageString);
+        client.SetLauncherState(kLauncherIdle);
+        return 1;
     default:
-        // 13 and 14 end the program; the states of the real-money start and
-        // the options are not offered.
+        // 13 and 14 end the program; the states of the real-money start are
+        // not offered.
         if (client.GetLauncherState() >= kLauncherHandedOver)
             return 0;
         client.SetLauncherState(kLauncherIdle);
@@ -74,9 +85,57 @@ void CProgramSteps::LauncherEvent(CMainClient& client, long type, long windowId,
     if (controlId == kLauncherForFun) {
         client.PlaySample(kSampleClick, 0);
         client.SetLauncherState(kLauncherForFunStart);
+    } else if (controlId == kLauncherOptions || controlId == kLauncherWebPage) {
+        client.PlaySample(kSampleClick, 0);
+        client.SetLauncherState(controlId == kLauncherOptions ? kLauncherOptionsOpen : kLauncherWebPageOpen);
     } else if (controlId == kLauncherClose) {
         client.PlaySample(kSampleClick, 0);
         client.SetLauncherState(kLauncherEnd);
+    }
+}
+
+long CProgramSteps::LauncherOptionsStep(CMainClient& client)
+{
+    CDialog* launcher = client.GetLauncherWindow();
+    COptions* options = client.GetOptions();
+    if (!options)
+        return 0;
+    switch (client.GetLauncherState()) {
+    case kLauncherOptionsOpen:
+        client.StopSample(kSampleLauncherLoop);
+        if (launcher)
+            launcher->HideWindow();
+        m_screenMode = 0;
+        options->GetLong(kOptionScreenMode, &m_screenMode);
+        if (!options->ShowWin(ClientScript(), kLauncherOptionsWindow, 101, 106, nullptr, 0, nullptr))
+            return xErrorf("CMainClient::Ticker: Unable to open the options dlg");
+        client.SetLauncherState(kLauncherOptionsShown);
+        return 1;
+    case kLauncherOptionsShown:
+        if (options->UpdateWin())
+            return 1;
+        client.PlaySample(kSampleClick, 0);
+        options->ExitWin();
+        xHandler();
+        if (launcher)
+            launcher->ShowWindow();
+        client.SetLauncherState(kLauncherOptionsClosed);
+        return 1;
+    default: {
+        // The sounds follow the options at once; a new screen mode needs a
+        // new start of the program.
+        Lobby(client).ApplyOptions();
+        client.PlaySample(kSampleLauncherLoop, 0);
+        long mode = 0;
+        options->GetLong(kOptionScreenMode, &mode);
+        if (mode == m_screenMode) {
+            client.SetLauncherState(kLauncherIdle);
+            return 1;
+        }
+        options->Save();
+        client.SetLauncherState(kLauncherHandedOver);
+        return 1;
+    }
     }
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 // The program's own set of the state machine's steps. It holds what the
 // client can do today: the launcher window with play for fun (the local user
-// process and the client's information node), the lobby's background and
-// the end. Steps whose windows come with later work of the client (the
-// campaign code, real money and its license, the options, the file check,
-// the login window, the lobby's windows and everything reached from them)
-// are not offered yet: the launcher shows their buttons disabled, and for
-// fun the road goes on to the lobby's background, where closing the window
-// ends the client.
+// process and the client's information node), its options and web page; the
+// lobby (CLobby) with its game menu, options and quit question; and the end.
+// Steps whose windows come with later work of the client (the campaign code,
+// real money and its license, the file check, the login window, and the
+// tables, cashier and infodesk reached from the lobby) are not offered yet:
+// the launcher shows the real-money button disabled, and the lobby's states
+// of those steps return to the lobby.
 
 #include <memory>
+#include <vector>
 
 #include "CClientSteps.h"
 
+class CControlAnimator;
 class CLobby;
+
+// The launcher's options window and web page.
+constexpr long kLauncherOptionsWindow = 4030;
+constexpr long kLauncherWebPageString = 10053;
 
 // Launcher controls.
 constexpr long kLauncherRealMoney = 4001;
@@ -26,6 +32,10 @@ constexpr long kLauncherClose = 1002;
 constexpr long kLauncherIdle = 1;
 constexpr long kLauncherShow = 3;
 constexpr long kLauncherForFunStart = 5;
+constexpr long kLauncherOptionsOpen = 9;
+constexpr long kLauncherOptionsShown = 10;
+constexpr long kLauncherOptionsClosed = 11;
+constexpr long kLauncherWebPageOpen = 12;
 constexpr long kLauncherEnd = 14;
 
 class CProgramSteps : public CClientSteps {
@@ -55,5 +65,8 @@ public:
 
 private:
     long StartForFun(CMainClient& client);
+    long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
+    std::vector<std::unique_ptr<CControlAnimator>> m_animators;
+    long m_screenMode = 0;
 };
