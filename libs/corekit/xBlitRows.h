@@ -1,6 +1,4 @@
 #pragma once
-#include "corekit/xExport.h"
-COREKIT_PUBLIC_BEGIN
 // The row loops of the keyed copies between equal layouts (not part of the
 // interface): source pixels equal to the key leave the destination pixel as
 // it is. One path per instruction set (xCpuLevel.h), all giving the same
@@ -33,5 +31,3 @@ void KeyedRow24Avx2(const uint8_t* src, uint8_t* dst, long pixels, const TKey24&
 constexpr uint64_t kPixelStarts48 = 0x249249249249ull; // 16 pixels
 
 } // namespace blit
-
-COREKIT_PUBLIC_END

@@ -1,6 +1,4 @@
 #pragma once
-#include "corekit/xExport.h"
-COREKIT_PUBLIC_BEGIN
 // Inside the allocators: the block layout both share and the record of live
 // blocks. Not for use outside xMemory.cpp and CMemory.cpp.
 
@@ -34,5 +32,3 @@ EBlockKind FindBlock(const void* data);
 EBlockKind RemoveBlock(const void* data);
 
 } // namespace xmem
-
-COREKIT_PUBLIC_END

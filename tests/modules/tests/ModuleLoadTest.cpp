@@ -119,24 +119,28 @@ TEST(ModuleLoadTest, TestPluginsBindAllTheirSymbols)
 }
 
 // What the headers declare is exported by the library that defines it, the
-// module rule's wrappers included.
-TEST(ModuleLoadTest, FrameworkExportsWhatItsHeadersDeclare)
+// module rule's wrappers included; the allocator's record of live blocks,
+// declared for its own sources only, stays inside the framework.
+TEST(ModuleLoadTest, FrameworkExportsItsInterfaceOnly)
 {
     struct Case {
         const char* module;
         const char* symbol;
+        bool exported;
     };
     const Case cases[] = {
-        { "libcorekit.so", "_Z9xAllocMemmPKcl" },
-        { "libcorekit.so", "_Z8xFreeMemPvPKcl" },
-        { "libcorekit.so", "__wrap__ZdlPv" },
-        { "libcorekit.so", "__wrap__Znwm" },
-        { "libcorekitcomm.so", "_Z12xCommStartupP8SGlobalsP11SSysGlobals" },
+        { "libcorekit.so", "_Z9xAllocMemmPKcl", true },
+        { "libcorekit.so", "_Z8xFreeMemPvPKcl", true },
+        { "libcorekit.so", "__wrap__ZdlPv", true },
+        { "libcorekit.so", "__wrap__Znwm", true },
+        { "libcorekitcomm.so", "_Z12xCommStartupP8SGlobalsP11SSysGlobals", true },
+        { "libcorekit.so", "_ZN4xmem8AddBlockEPvNS_10EBlockKindE", false },
+        { "libcorekit.so", "_ZN4xmem11RemoveBlockEPKv", false },
     };
     for (const Case& c : cases) {
         std::string error;
         void* handle = Load(fs::path(CASINO_STAGE_DIR) / c.module, error);
         ASSERT_NE(handle, nullptr) << error;
-        EXPECT_NE(dlsym(handle, c.symbol), nullptr) << c.module << " " << c.symbol;
+        EXPECT_EQ(dlsym(handle, c.symbol) != nullptr, c.exported) << c.module << " " << c.symbol;
     }
 }
