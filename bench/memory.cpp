@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "ThreadCpuClock.h"
 #include "corekit/ansi/xMemory.h"
 
 namespace {
@@ -91,6 +92,44 @@ template <class Heap> void Batch(benchmark::State& state)
     FreeLive<Heap>(live);
 }
 
+// One churn step of each heap's own live set in turn, a batch at a time: both
+// see the same moments of a shared machine, so their ratio holds still where
+// the two benchmarks above, run one after the other, drift apart.
+template <class Heap> void ChurnSteps(std::vector<void*>& live, uint64_t& x)
+{
+    for (int k = 0; k < kBatch; ++k) {
+        x = NextRandom(x);
+        const size_t i = static_cast<size_t>((x >> 20) % live.size());
+        Heap::Free(live[i]);
+        live[i] = Heap::Alloc(SizeOf(x));
+    }
+}
+
+void BM_ChurnInTurn(benchmark::State& state)
+{
+    std::vector<void*> system = MakeLive<TSystemHeap>(static_cast<size_t>(state.range(0)));
+    std::vector<void*> framework = MakeLive<TFrameworkHeap>(static_cast<size_t>(state.range(0)));
+    uint64_t xSystem = 11;
+    uint64_t xFramework = 11;
+    double systemSeconds = 0;
+    double frameworkSeconds = 0;
+    for (auto _ : state) {
+        const double t0 = xBenchThreadCpuSeconds();
+        ChurnSteps<TSystemHeap>(system, xSystem);
+        const double t1 = xBenchThreadCpuSeconds();
+        ChurnSteps<TFrameworkHeap>(framework, xFramework);
+        const double t2 = xBenchThreadCpuSeconds();
+        systemSeconds += t1 - t0;
+        frameworkSeconds += t2 - t1;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["system_ns_per_step"] = steps > 0 ? systemSeconds / steps * 1e9 : 0;
+    state.counters["framework_ns_per_step"] = steps > 0 ? frameworkSeconds / steps * 1e9 : 0;
+    state.counters["ratio"] = systemSeconds > 0 ? frameworkSeconds / systemSeconds : 0;
+    FreeLive<TSystemHeap>(system);
+    FreeLive<TFrameworkHeap>(framework);
+}
+
 void BM_ChurnSystem(benchmark::State& state)
 {
     Churn<TSystemHeap>(state);
@@ -115,6 +154,7 @@ void BM_BatchFramework(benchmark::State& state)
 
 BENCHMARK(BM_ChurnSystem)->Arg(10000)->Arg(3000000);
 BENCHMARK(BM_ChurnFramework)->Arg(10000)->Arg(3000000);
+BENCHMARK(BM_ChurnInTurn)->Arg(10000)->Arg(3000000);
 BENCHMARK(BM_BatchSystem)->Arg(10000)->Arg(3000000);
 BENCHMARK(BM_BatchFramework)->Arg(10000)->Arg(3000000);
 CASINO_BENCH_RATIO(BM_ChurnFramework, BM_ChurnSystem);

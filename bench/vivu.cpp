@@ -305,6 +305,11 @@ void BM_ImportMB(benchmark::State& state)
     xEnsureProcessGlobals();
     const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
     CKCBL doc;
+    // One read first, untimed: the steady state of a document read again and
+    // again, not the process's first touch of the memory it needs.
+    if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
+        state.SkipWithError("import failed");
+    doc.Free();
     for (auto _ : state) {
         if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
             state.SkipWithError("import failed");
@@ -332,6 +337,10 @@ void BM_RapidJsonParseMB(benchmark::State& state)
 {
     const std::string& text = LargeJson(static_cast<size_t>(state.range(0)) << 20);
     std::optional<rapidjson::Document> doc;
+    doc.emplace();
+    if (doc->Parse(text.c_str(), text.size()).HasParseError())
+        state.SkipWithError("parse failed");
+    doc.reset();
     for (auto _ : state) {
         doc.emplace();
         if (doc->Parse(text.c_str(), text.size()).HasParseError())

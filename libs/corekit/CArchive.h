@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The system's simple archives: entries back to back, no file header, no
 // trailer, no index. An entry (all values little-endian):
 //   0  4  packed size, signed; -1 when the data is stored as it is
@@ -69,3 +71,5 @@ private:
     std::vector<uint8_t> m_data;
     std::vector<uint8_t> m_packed;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A height-balanced binary search tree of untyped values, ordered by a compare
 // function of the caller. The tree never owns its values. Equal values are all
 // kept; a newer one lies right of (after) the older ones.
@@ -93,3 +95,5 @@ private:
     TAvlCompareFn m_compare;
     CStack m_traversal; // CAvlBinaryTreeNode*
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Base64 with the standard alphabet and '=' padding. The blocks it returns
 // come from the framework allocator; the caller frees them with xFreeMem.
 
@@ -23,3 +25,5 @@ public:
     static void Encode24Bits(const unsigned char* in, unsigned char* out);
     static void EncodeLastBits(const unsigned char* in, unsigned long count, unsigned char* out);
 };
+
+COREKIT_PUBLIC_END

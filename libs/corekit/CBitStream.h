@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Bit fields in a byte buffer owned by the caller: bits are taken and stored
 // most significant bit first, bytes filled from their top bit.
 //
@@ -39,3 +41,5 @@ private:
     bool m_bounded;
     bool m_overrun;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A simple font cut from one picture: each character object stands for one
 // or more characters and names a piece of the picture. Lines are printed left,
 // right or centred in a box, copied opaque. The picture may hold several rows
@@ -84,3 +86,5 @@ private:
     uint32_t m_spacing;
     uint32_t m_orientation;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A log file appended to through an optional memory cache. Every append opens
 // the file, appends and closes it again, so the file is never held open and
 // other processes may read it between appends. The file stops growing at a
@@ -50,3 +52,5 @@ private:
     // Bytes were appended that the disk may not hold yet.
     bool m_unsynced;
 };
+
+COREKIT_PUBLIC_END

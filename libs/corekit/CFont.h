@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's bitmap font: a glyph sheet and a table of 255 character
 // entries, kept in XBF files (XIFF chunks "XBF" > "HEADER", "LETTER DATA",
 // "FONT BITMAP", little-endian). Text is laid out in a box with word
@@ -176,3 +178,5 @@ private:
     std::vector<TColorCopy> m_colours;
     uint32_t m_flags;
 };
+
+COREKIT_PUBLIC_END

@@ -162,10 +162,7 @@ void CKCBL::Free()
 {
     // The nodes of the main list belong to the arena: they are unlinked, not
     // freed, so that the list's own clean-up has nothing to give back.
-    CLList& top = m_main.items;
-    top.First();
-    while (top.RemoveNode())
-        ;
+    m_main.items.Forget();
     m_main.head = nullptr;
     m_arena.Clear();
     m_cur = &m_main;
@@ -201,8 +198,11 @@ void CKCBL::DeleteItemTree(TKCBLKeyword* item)
 
 TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets)
 {
-    const size_t count = valueOffsets.size();
-    const size_t blockSize = block.size();
+    return MakeRecord(block.data(), block.size(), valueOffsets.data(), valueOffsets.size());
+}
+
+TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void* valueOffsets, size_t count)
+{
     const size_t total = sizeof(CNode) + sizeof(TKCBLKeyword) + count * sizeof(char*) + blockSize;
     void* memory = m_arena.Allocate(total);
     if (!memory) {
@@ -214,10 +214,14 @@ TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint
     node->data = item;
     item->values = reinterpret_cast<char**>(item + 1);
     char* strings = reinterpret_cast<char*>(item->values + count);
-    std::memcpy(strings, block.data(), blockSize);
+    std::memcpy(strings, block, blockSize);
     item->keyword = strings;
-    for (size_t i = 0; i < count; ++i)
-        item->values[i] = strings + valueOffsets[i];
+    const auto* offsets = static_cast<const char*>(valueOffsets);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t offset;
+        std::memcpy(&offset, offsets + 4 * i, sizeof(offset));
+        item->values[i] = strings + offset;
+    }
     item->numValues = static_cast<long>(count);
     item->size = static_cast<long>(blockSize);
     item->subChunk = nullptr;

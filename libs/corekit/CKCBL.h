@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // VIVU documents: a tree of items, each a keyword with an ordered list of
 // values; an item whose keyword is "{" is a chunk that holds further items.
 // Resource scripts, configuration files, module lists and every table packet
@@ -261,6 +263,8 @@ private:
     // Makes an item of a string block and its value offsets, in the arena,
     // with its list node in front.
     TKCBLKeyword* MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets);
+    // The same of count 32-bit offsets in machine order at any alignment.
+    TKCBLKeyword* MakeRecord(const char* block, size_t blockSize, const void* valueOffsets, size_t count);
     void ReleaseItem(TKCBLKeyword* item);
     long InsertItem(TKCBLKeyword* item, bool append);
     void DeleteItemTree(TKCBLKeyword* item);
@@ -283,3 +287,5 @@ private:
     std::vector<uint32_t> m_offsets;
     std::string m_line;
 };
+
+COREKIT_PUBLIC_END

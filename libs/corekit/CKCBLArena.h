@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The memory of one VIVU document: its items (each with its list node), its
 // chunks and their head items are carved from large blocks of the framework
 // allocator that the document owns, so that a document of a million items is
@@ -62,3 +64,5 @@ private:
     void** m_released = nullptr; // kClasses lists of given-back blocks, carved on first use
     uint64_t m_releasedMask[kClasses / 64] = {}; // classes whose list is not empty
 };
+
+COREKIT_PUBLIC_END

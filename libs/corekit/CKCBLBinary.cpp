@@ -216,22 +216,20 @@ long CKCBL::ImportBinary(const void* data, long size)
             damaged = true;
             break;
         }
-        m_offsets.resize(count);
-        if (count)
-            std::memcpy(m_offsets.data(), p, 4ull * count);
+        const uint8_t* offsets = p;
         p += 4ull * count;
-        m_scratch.assign(reinterpret_cast<const char*>(p), blockSize);
+        const auto* block = reinterpret_cast<const char*>(p);
         p += blockSize;
         // Every value must be a terminated string inside the block, and a
         // chunk may nest no deeper than the reader lets it.
-        bool sound = static_cast<unsigned char>(m_scratch[blockSize - 2]) == kKcblItemEnd && m_scratch[blockSize - 1] == 0;
-        for (uint32_t offset : m_offsets)
-            sound = sound && offset < blockSize;
-        if (!sound || (std::strcmp(m_scratch.c_str(), "{") == 0 && m_cur->depth >= kKCBLMaxDepth)) {
+        bool sound = static_cast<unsigned char>(block[blockSize - 2]) == kKcblItemEnd && block[blockSize - 1] == 0;
+        for (uint32_t i = 0; i < count; ++i)
+            sound = sound && Get32(offsets + 4ull * i) < blockSize;
+        if (!sound || (block[0] == '{' && block[1] == 0 && m_cur->depth >= kKCBLMaxDepth)) {
             damaged = true;
             break;
         }
-        TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+        TKCBLKeyword* item = MakeRecord(block, blockSize, offsets, count);
         made = item && InsertItem(item, true);
     }
     MainChunk();

@@ -302,6 +302,14 @@ CNode* CLList::RemoveNode()
     return node;
 }
 
+void CLList::Forget()
+{
+    m_first = m_last = m_curr = nullptr;
+    m_count = 0;
+    m_currIndex = 0;
+    m_savedCount = 0;
+}
+
 short CLList::Delete(long freeNode)
 {
     CNode* node = RemoveNode();

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's one collection: a doubly linked list of untyped pointers
 // with a built-in current position, walked with First / Exists / Get / Next:
 //
@@ -73,6 +75,9 @@ public:
     short DeleteData();
     short DeleteItem(void* data);
     void KillAll();
+    // Lets go of every node without freeing one, for nodes that belong to
+    // their owner's memory (a document's arena); saved positions are dropped.
+    void Forget();
     void KillAllData();
 
 private:
@@ -101,3 +106,5 @@ private:
 // the system heap when there are no process globals.
 CNode* xAllocListNode();
 void xFreeListNode(CNode* node);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // LZSS over a 4096-byte window: the one packed form of archives, packed
 // scripts, packed modules and the file map.
 //
@@ -122,3 +124,5 @@ private:
     unsigned long m_capacity;
     unsigned long m_outCount;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A pool of released fixed-size blocks kept in a ring, so that the next
 // allocation of the same kind reuses one instead of going to the heap. The
 // pool does not know what its blocks are: its owner gives it the functions
@@ -65,3 +67,5 @@ private:
     uint32_t m_readIndex;
     void** m_ring; // system heap
 };
+
+COREKIT_PUBLIC_END

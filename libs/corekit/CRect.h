@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The rectangle of the whole system: screen areas, dirty and clip rectangles,
 // window and control frames, parts of bitmaps.
 //
@@ -41,3 +43,5 @@ public:
     int32_t right = 0;
     int32_t bottom = 0;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Run-length packing of a sequence of fixed-width fields, and of fixed-point
 // numbers through such fields; the games put their bet and pay tables into
 // text messages this way (then through the uu codec).
@@ -58,3 +60,5 @@ private:
     int32_t m_integerBits;
     int32_t m_width;
 };
+
+COREKIT_PUBLIC_END

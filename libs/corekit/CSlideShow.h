@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A slide show on one existing control: pictures set as the control's
 // bitmap in turn, each after a random hidden pause and for a random showing
 // time, coming and going through a transition effect whose frames come from
@@ -152,3 +154,5 @@ private:
     long m_keepOld = 0;
     bool m_effectRunning = false;
 };
+
+COREKIT_PUBLIC_END

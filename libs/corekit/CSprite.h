@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A small animated picture that floats over everything else and is drawn
 // again every frame. It saves the screen under itself before it draws and
 // puts that background back at the start of the next frame on the same page,
@@ -100,3 +102,5 @@ private:
     CRect m_pageRects[kScreenPages];
     CRect m_clip;
 };
+
+COREKIT_PUBLIC_END

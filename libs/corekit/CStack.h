@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A stack of untyped pointers on a CLList whose first node is the top. The
 // stack does not own what it holds.
 
@@ -23,3 +25,5 @@ public:
 private:
     CLList m_list;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A point in pixels: sprite frame positions in a sheet, cursor hot spots.
 
 #include <cstdint>
@@ -7,3 +9,5 @@ struct TPoint {
     int32_t x;
     int32_t y;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The pixel-format blitters under CBitmap::Blt and the screens: the shared
 // clip step, one copy per (source, destination) format pair with an optional
 // colour key, and the key passes that follow a whole-picture conversion.
@@ -98,3 +100,5 @@ void xKeyPass24To8(const TBlitSide& src, const TBlitSide& dst, const CPalette* p
 
 // Calls the process's load-data callback when one is set.
 void xBlitProgress();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Pixel access shared by the blitter units (not part of the interface).
 
 #include <bit>
@@ -71,3 +73,5 @@ inline void RowProgress(long row)
 }
 
 } // namespace blit
+
+COREKIT_PUBLIC_END

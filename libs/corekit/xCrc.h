@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // CRC-32 of memory blocks and files: most significant bit first, start value
 // 0xFFFFFFFF, final complement, over the caller's polynomial. With
 // kCrcPolynomial it is the published CRC-32/BZIP2 ("123456789" gives
@@ -16,3 +18,5 @@ long xCalcCrc(const void* data, unsigned long length, unsigned long* crc, uint32
 // else 1 with the checksum of the whole file.
 long xCalcFileCrc(const char* path, uint32_t* crc, uint32_t polynomial);
 long xCalcFileCrc(const char* path, unsigned long* crc, uint32_t polynomial);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Inside xCrc.cpp: the ways of running the checksum over a block, exposed so
 // that tests can hold each one against the others. Every kernel continues a
 // running hash (start value 0xFFFFFFFF, no final complement yet) exactly as
@@ -31,3 +33,5 @@ uint32_t xCrcUpdateFolded(const TCrcTables& tables, uint32_t hash, const uint8_t
 bool xCrcHasCarrylessMultiply();
 // The fastest kernel this processor runs.
 uint32_t xCrcUpdate(const TCrcTables& tables, uint32_t hash, const uint8_t* data, size_t length);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Scrambled data files. A scrambled file is the original bytes combined by
 // exclusive or with kScrambleKey, followed by the 13-byte trailer
 // kScrambleTrailer combined the same way. Scrambling and unscrambling are the
@@ -24,3 +26,5 @@ long xIsCrypt(const void* data, unsigned long length);
 // xIsCrypt of the last 13 bytes of the file's bounds window. The file is left
 // at the start of its window.
 long xIsFileCrypt(CFile* file);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A formatted failure for the framework's own units: the message goes to the
 // process error through SetErrorf when there are globals, and 0 comes back
 // either way, so a failing path can `return xErrorf(...)`.
@@ -21,3 +23,5 @@ inline long xErrorf(const char* format, ...)
     va_end(args);
     return glb->error.SetErrorf("%s", text);
 }
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Text pieces of the VIVU format that do not depend on a document: numbers
 // written and read in the C locale whatever the user's, the bare-value rule,
 // keyword comparison and walking the internal form of array values.
@@ -53,3 +55,5 @@ const char* xKcblNextElement(const char* element);
 // byte when the last value is an array), then a zero byte, so that every
 // value, even an empty array at the end, is a terminated string in the block.
 void xKcblFinishBlock(std::string& block, bool lastIsArray);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The pools behind the nodes of every CLList and CAvlBinaryTree: one pool per
 // node kind in the globals (listNodePool, avlNodePool), made on first use with
 // no stock, no trimming and room for 256 free nodes. Blocks come from the
@@ -63,3 +65,5 @@ private:
         return glb->*slot;
     }
 };
+
+COREKIT_PUBLIC_END

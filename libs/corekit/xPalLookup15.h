@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The 15-bit-to-index table of one palette (glb->paletteLookup15): built on
 // first use, cached in the file named after the palette plus ".tab", kept
 // until a screen palette is set.
@@ -16,3 +18,5 @@ class CPalette;
 // made for the same colours, else read from the cache file when that checks
 // out, else built and written there. 0 only when no table can be had.
 long xPaletteLookup15(const CPalette* palette);
+
+COREKIT_PUBLIC_END

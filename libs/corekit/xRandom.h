@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Random numbers and process-unique ids. xRand is the one source of every
 // game outcome (cards, dice, wheels, reels) and of database ids, so its
 // values come from the operating system's cryptographic generator: they
@@ -30,3 +32,5 @@ void xSetRandomSource(TRandSource source);
 // A deterministic source for tests: a fixed sequence of values 0 to 32767
 // that starts again from each xSeedRandomizer.
 uint32_t xDeterministicRand();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process colour tables of the 16-bit screens (alpha, shade, shadow and
 // clamp tables in the globals) and the conversions between the recorded
 // 16-bit screen layout, 8-bit channels and 5-5-5 values.
@@ -25,3 +27,5 @@ void xNativeToRGB(uint16_t word, uint8_t* r, uint8_t* g, uint8_t* b);
 uint16_t xRGBToNative(uint8_t r, uint8_t g, uint8_t b);
 uint16_t xRGBTo555(uint8_t r, uint8_t g, uint8_t b);
 uint16_t xNativeTo555(uint16_t word);
+
+COREKIT_PUBLIC_END

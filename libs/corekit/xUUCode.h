@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The uu text form of binary data, for putting packed tables into text
 // messages. Lines hold at most 45 bytes: one length character (32 + the
 // number of bytes), four characters (32 + a 6-bit value each) per group of
@@ -15,3 +17,5 @@ unsigned long UUEncode(const char* data, char* text, unsigned long length);
 // capacity bytes; returns the number of bytes. 0 with the current error when
 // the decoded bytes would not fit. Nothing is read beyond length characters.
 unsigned long UUDecode(const char* text, char* data, unsigned long length, unsigned long capacity);
+
+COREKIT_PUBLIC_END

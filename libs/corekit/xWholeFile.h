@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Whole files in one call.
 
 // Reads exactly length bytes from the start of the file; 0 when it cannot be
@@ -7,3 +9,5 @@ long xReadFile(const char* path, void* buffer, unsigned long length);
 // Creates or truncates the file and writes the bytes; missing folders are
 // not created.
 long xWriteFile(const char* path, const void* data, unsigned long length);
+
+COREKIT_PUBLIC_END

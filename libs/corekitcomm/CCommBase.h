@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The common base of the library's links and listening servers: object name,
 // log file and the last error of the object. The virtual operations keep the
 // order the library's users were built against.
@@ -55,3 +57,5 @@ private:
     long m_encryptionAsked = 0;
     CCommLogFile m_log;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // One end of a named node: the part of a comm node (and of the time-
 // difference client and server) that is named, paired and queued. Ends of
 // the same name and id and of opposite kinds (server end 2, client end 3)
@@ -139,3 +141,5 @@ private:
     std::unordered_map<uint64_t, size_t> m_queuedPerLink;
     uint64_t m_nextSerial = 0;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // Cuts the byte stream of a link into packets (format in SXPacket.h). The
 // header of each packet is checked, its size against the limit included,
 // before any memory is taken for it; a complete packet is checked whole and
@@ -69,3 +71,5 @@ private:
     bool m_failed = false;
     std::string m_error;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The log of a link or node (internal): lines of what happened, written
 // only while logging is on and a file name is set. Callers write events and
 // sizes, never packet contents.
@@ -25,3 +27,5 @@ private:
     long m_on = 0;
     std::unique_ptr<CCachedLog> m_file;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // A comm node: one end of a named node over which VIVU packets travel. The
 // node is itself the VIVU document of the packet being built; a second one
 // inside it (GetRecvKCBL) holds the packet last received. Ends of the same
@@ -154,3 +156,5 @@ private:
     uint64_t m_snooped = 0;
     bool m_haveSnooped = false;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // A link: one TLS connection that carries raw packets (texts of the
 // caller's) and node packets (for the process's comm nodes). A client link
 // connects to a host, directly or through an HTTP CONNECT proxy; a link made
@@ -136,3 +138,5 @@ private:
     std::deque<TCommPacketPtr> m_rawIn;
     size_t m_rawInBytes = 0;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // A listening server: accepts TLS connections on a port and hands each to the
 // accept callback, which makes a link for it (CCommRemoteClient::
 // SetConnectFromServer). A connection the callback does not take is closed.
@@ -85,3 +87,5 @@ private:
     std::shared_ptr<TCommAcceptTally> m_tally = std::make_shared<TCommAcceptTally>();
     bool m_waitingForDescriptors = false;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The process's table of node ends and of links that carry node packets
 // (internal to the library). It pairs ends by name, id and kind, sends a
 // packet to its local partner or over a link, and holds packets for ends that
@@ -87,3 +89,5 @@ private:
     std::map<uint64_t, TShare> m_shares; // by source link serial
     size_t m_heldBytesOfLinks = 0;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // One TLS connection of a link, from the first connection attempt to the
 // close: the TCP connection (trying each address of the host in turn), the
 // optional HTTP CONNECT request through a proxy, the TLS handshake, and then
@@ -110,3 +112,5 @@ private:
     size_t m_lastReceived = 0;
     std::string m_error;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The FTP download client: one session with one FTP site, over which packed
 // files are fetched into the working folder. It never blocks: Connect and
 // RetrieveFile only ask, and Update, called once per main-loop pass, moves
@@ -197,3 +199,5 @@ private:
     bool m_alwaysStopNormal = false;
     bool m_alwaysStopSite = false;
 };
+
+COREKITCOMM_PUBLIC_END

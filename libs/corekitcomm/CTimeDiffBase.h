@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // What the time-difference client and server share: the node end of their
 // exchange, its naming, the object name, the log flag and the last error.
 
@@ -43,3 +45,5 @@ private:
     std::string m_objName;
     std::string m_error;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // Measures the difference between this process's clock and the clock of a
 // time-difference server, over a pair of node ends of the same name and id
 // (in this process or across a link). The client sends kProbes probes, one
@@ -48,3 +50,5 @@ private:
     uint32_t m_bestRoundTrip = UINT32_MAX;
     int32_t m_offset = 0;
 };
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The server end of the time-difference measurement (see CTimeDiffClient.h):
 // answers each probe of its client with its own clock. The table deletes it
 // once IsClientDone or ReachedTimeout.
@@ -27,3 +29,5 @@ private:
     uint32_t m_lastHeard = 0;
     int m_answers = 0;
 };
+
+COREKITCOMM_PUBLIC_END

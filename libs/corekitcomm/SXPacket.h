@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The packets of the communication library, as they travel on a link and as
 // they are held in memory: a 12-byte header followed by the payload.
 //
@@ -159,3 +161,5 @@ TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool o
 // bytes plus the hidden terminator, all zero.
 TCommPacketPtr xCommAllocPacket(uint32_t size);
 TCommPacketPtr xCommCopyPacket(const SXPacket* packet);
+
+COREKITCOMM_PUBLIC_END

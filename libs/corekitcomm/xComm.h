@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The process calls of the communication library, and the certificates its
 // links use. Programs call xCommStartup once after xInit and xCommClosedown
 // before xExit; a plug-in calls xCommDllSetGlobals first in its entry.
@@ -54,3 +56,5 @@ long xCommSetTrustPem(const char* pem);
 // The default certificate chain and private key of listening servers.
 long xCommSetServerCertificateFiles(const char* certFile, const char* keyFile);
 long xCommSetServerCertificatePem(const char* certPem, const char* keyPem);
+
+COREKITCOMM_PUBLIC_END

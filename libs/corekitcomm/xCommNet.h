@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The doors of the communication library to the operating system and to
 // OpenSSL, in one place: xCommNetPosix.cpp holds every socket, name look-up
 // and poll call, xCommNetTls.cpp every OpenSSL call. No other file of the
@@ -98,3 +100,5 @@ size_t xTlsPutCipher(STlsSession* session, const void* data, size_t length);
 size_t xTlsBufferedInput(STlsSession* session);
 // Queues the session's closing alert.
 void xTlsShutdown(STlsSession* session);
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // Process-wide settings of the communication library (internal).
 
 #include "corekitcomm/xComm.h"
@@ -12,3 +14,5 @@ struct SCommState {
 };
 
 SCommState& xCommState();
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKITCOMM_PUBLIC_BEGIN
 // The texts of the time-difference exchange (internal):
 //   probe  "P <number> <client ms>"
 //   answer "A <number> <client ms> <server ms>"
@@ -18,3 +20,5 @@ struct TTimeDiffMessage {
 
 // 0 when the packet is not a well-formed message.
 long xTimeDiffParse(SXPacket* packet, TTimeDiffMessage* out);
+
+COREKITCOMM_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A CFile with a one-byte bit buffer, for bit streams such as the LZSS
 // packer's. Bits go most significant first; a partly filled last byte is
 // padded with zero bits at its low end (FlushBits).
@@ -31,3 +33,5 @@ private:
     uint8_t m_bitBuffer;
     int8_t m_bitCount;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The one pixel buffer of the system: pictures, window backgrounds, sprite
 // frames, glyph sheets and work surfaces. Whoever creates a bitmap deletes
 // it; the bitmap owns its pixels and its palette.
@@ -56,3 +58,5 @@ private:
     long Allocate(long width, long height, long depth, const char* who);
     void ResetClip();
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The abstract bitmap: every data member of a bitmap and the fourteen
 // operations that CBitmap implements.
 //
@@ -74,3 +76,5 @@ protected:
     CBitmapBase(const CBitmapBase&) = default;
     CBitmapBase& operator=(const CBitmapBase&) = default;
 };
+
+COREKIT_PUBLIC_END

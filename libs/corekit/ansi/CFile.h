@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's binary file: a buffered C-runtime file with access flags,
 // a byte order for typed values chosen at open, and a bounds window that
 // makes a stretch of a larger file look like a file of its own.
@@ -73,3 +75,5 @@ private:
     uint32_t m_boundsLength;
     ELastOp m_lastOp;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The abstract binary file of the framework; CFile is the one implementation.
 //
 // Typed values (words, longs, floats, doubles) are stored in the byte order
@@ -71,3 +73,5 @@ protected:
     // Deleting through the interface is not part of it: owners hold CFile.
     ~CFileBase() = default;
 };
+
+COREKIT_PUBLIC_END

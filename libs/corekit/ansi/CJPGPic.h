@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The JPEG picture type: a decoder of baseline sequential JPEG in JFIF files
 // (Huffman coding, 8-bit samples, one to four components in the first scan)
 // that fills a 24-bit bitmap stored blue, green, red, rows top to bottom.
@@ -171,3 +173,5 @@ private:
     bool m_usesRange = false;
     const uint8_t* m_range = nullptr; // the identity part of the shared table
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The memory tracker of the process globals (glb->memory). Its blocks carry
 // the tag "XCAL", remember the source file and line that made them and end in
 // the two guard bytes 0x00 0xFF, which are checked when the block is freed.
@@ -63,3 +65,5 @@ private:
     uint32_t m_bytesAlloc;
     CLList m_records; // TMemRecord*, in allocation order
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The 256-entry palette of indexed bitmaps and of the 8-bit screens.
 
 #include <cstdint>
@@ -38,3 +40,5 @@ private:
     long SetFileName(const char* name, const char* failText);
     long Distance(const TRGBA* colour, long index) const;
 };
+
+COREKIT_PUBLIC_END

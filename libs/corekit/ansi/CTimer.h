@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Object timers. An object that wants to be called periodically derives from
 // CTimer and subscribes with an interval in milliseconds. Once per main-loop
 // pass (xUpdateObjTimers, the first step of xHandler) each subscription's
@@ -52,3 +54,5 @@ struct TActiveTimer {
     uint32_t lastTime; // time of the previous count, 0 before the first
     uint32_t lastServe; // time of the latest serve
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // XIFF chunk files: nested named chunks on top of CFile.
 //
 // A chunk is its name (text ending with a zero byte), a 32-bit body length in
@@ -75,3 +77,5 @@ private:
     long m_level;
     long m_writing;
 };
+
+COREKIT_PUBLIC_END

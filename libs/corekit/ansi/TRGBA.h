@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The colour record of every drawing call: red, green, blue, alpha bytes in
 // that order. Palettes reuse the fourth byte as a per-entry flags byte.
 
@@ -36,3 +38,5 @@ struct TRGBA {
     uint8_t a;
 };
 static_assert(sizeof(TRGBA) == 4, "TRGBA is four bytes, as palettes store it");
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Conversion between the processor's byte order and the framework's standard
 // byte order of portable files, which is big-endian. The two functions of a
 // pair do the same thing. The first call records the processor's order in
@@ -14,3 +16,5 @@ float XFLOAT_FromProcToStd(float value);
 float XFLOAT_FromStdToProc(float value);
 double XDOUBLE_FromProcToStd(double value);
 double XDOUBLE_FromStdToProc(double value);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The local date and time as a record, and the check of a calendar date.
 
 #include <cstdint>
@@ -20,3 +22,5 @@ void GetCurrentDate(TDate* date);
 // 1 when month and day name a real day of the Gregorian calendar (29 February
 // only in leap years); the other members are not looked at. 0 otherwise.
 long VerifyDate(const TDate* date);
+
+COREKIT_PUBLIC_END

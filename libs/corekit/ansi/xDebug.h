@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Debug switches of the process globals and the debug option files.
 //
 // A debug option file is a text file of name=value lines beside a program.
@@ -32,3 +34,5 @@ void xSetDbgLvlOut(void (*out)(char* text));
 void xDeleteDbgFiles();
 // The framework's trace output: accepted and dropped.
 void xDebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The inner loops of the JPEG decoder (not part of the interface): the
 // inverse transform of 8 x 8 blocks, colour conversion, grey expansion and
 // sample doubling. There is one path per instruction set (corekit/xCpuLevel.h)
@@ -67,3 +69,5 @@ const TKernels& Avx2Kernels();
 constexpr int kVectorLimit = 1096;
 
 } // namespace jpeg
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The vector form of the JPEG decoder's inverse transform, written once for
 // any vector type V of 16-bit lanes (not part of the interface). Included by
 // exactly the two files of the vector paths, xJpegKernels.cpp (SSE2) and
@@ -160,3 +162,5 @@ template <class V> JPEG_VECTOR_TARGET inline void Transform(V (&x)[8])
 }
 
 } // namespace
+
+COREKIT_PUBLIC_END

@@ -116,6 +116,16 @@ EBlockKind RemoveBlock(const void* data)
     return static_cast<EBlockKind>(std::atomic_ref<uint8_t>(*cell).exchange(0, std::memory_order_relaxed));
 }
 
+EBlockKind RemoveBlockOf(const void* data, EBlockKind kind)
+{
+    uint8_t* cell = s_liveBlocks.Find(data);
+    if (!cell)
+        return EBlockKind::None;
+    auto expected = static_cast<uint8_t>(kind);
+    std::atomic_ref<uint8_t>(*cell).compare_exchange_strong(expected, 0, std::memory_order_relaxed);
+    return static_cast<EBlockKind>(expected);
+}
+
 } // namespace xmem
 
 using namespace xmem;
@@ -160,8 +170,10 @@ int xFreeMem(void* p, const char* file, long line)
             glb->error.SetErrorf("xFreeMem: Invalid pointer (NULL pointer)");
         return 0;
     }
-    // Only a live block's header is ours to read.
-    const EBlockKind kind = FindBlock(p);
+    // Only a live block's header is ours to read. A block of this allocator
+    // is claimed before its header is read, so that of two frees racing for
+    // it only one touches it.
+    const EBlockKind kind = RemoveBlockOf(p, EBlockKind::Framework);
     if (kind == EBlockKind::Tracker && HasTag(p, kTagTracker)) {
         if (glb && glb->memory)
             return static_cast<int>(glb->memory->Free(p, file, line));
@@ -170,9 +182,7 @@ int xFreeMem(void* p, const char* file, long line)
                 "xFreemem: Memory was allocated with memory class but the memory object do not exists");
         return 0;
     }
-    // The block is claimed before its header is read, so that of two frees
-    // racing for it only one touches it.
-    if (kind == EBlockKind::Framework && RemoveBlock(p) == EBlockKind::Framework) {
+    if (kind == EBlockKind::Framework) {
         if (HasTag(p, kTagFramework)) {
             std::memset(TagOf(p), 0, kTagSize);
             std::free(BlockOf(p));

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework allocator. Blocks carry a 4-byte tag right in front of the
 // caller's bytes: "XFAL" for plain framework blocks, "XCAL" for blocks of the
 // memory tracker (CMemory). xFreeMem gives a block back only to the
@@ -64,3 +66,5 @@ void* xMemchr(const void* buf, short ch, uint32_t len);
 // 1 when ch occurs in [start, end) / in the first len bytes.
 long xCheckForCharInBlock(const char* start, const char* end, char ch);
 long xCheckForCharInBlock(const char* start, uint32_t len, char ch);
+
+COREKIT_PUBLIC_END

@@ -30,5 +30,8 @@ bool HasTag(void* data, const char (&tag)[kTagSize]);
 bool AddBlock(void* data, EBlockKind kind);
 EBlockKind FindBlock(const void* data);
 EBlockKind RemoveBlock(const void* data);
+// Forgets the block only when it is of the given kind; returns the kind it
+// had either way (one look-up where FindBlock and RemoveBlock take two).
+EBlockKind RemoveBlockOf(const void* data, EBlockKind kind);
 
 } // namespace xmem

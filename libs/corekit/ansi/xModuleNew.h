@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The module rule of the framework allocator, in one place: every module of
 // the system except `common` makes its objects with the framework allocator,
 // and every block goes back to the allocator that made it.
@@ -49,3 +51,5 @@ void __wrap__ZdaPvm(void* p, std::size_t size) noexcept;
 void __wrap__ZdlPvRKSt9nothrow_t(void* p, const std::nothrow_t&) noexcept;
 void __wrap__ZdaPvRKSt9nothrow_t(void* p, const std::nothrow_t&) noexcept;
 }
+
+COREKIT_PUBLIC_END

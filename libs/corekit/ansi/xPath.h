@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Cutting and joining file names. Both '/' and '\' separate folders; a blank
 // ends a name. Every string returned is new, from the framework allocator:
 // the caller frees it with String_Free (or xFreeMem). Null comes back for a
@@ -37,3 +39,5 @@ void String_Free(void* s);
 // server) stays below the folder it is taken in: not empty, not absolute
 // (no leading separator, no drive letter), no ".." part, no zero byte.
 bool xIsRelativeBelow(const char* path, unsigned long length);
+
+COREKIT_PUBLIC_END

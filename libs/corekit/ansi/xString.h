@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's string layer: 8-bit, zero-terminated strings. Thin wrappers
 // over the C library with 32-bit counts, and a few operations of its own
 // (character sets, labelled appends).
@@ -37,3 +39,5 @@ char* xStrRemoveSet(char* s, const char* set);
 // is null or 0, when src holds no character of set, or when dst cannot hold
 // the result and its terminator.
 char* xStuffSet(char* src, char* dst, unsigned long dstSize, const char* set);
+
+COREKIT_PUBLIC_END

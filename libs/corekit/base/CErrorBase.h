@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process's current error: one record that a failing operation fills in
 // before it returns 0. Only the last error is kept.
 
@@ -81,3 +83,5 @@ long xError_Func(long code, const char* file, long line);
 long xErrorTxt_Func(const char* text, const char* file, long line);
 // "[a] b" in a block of xAllocMem that the caller frees with xFreeMem.
 char* xErrorMerge(const char* a, const char* b);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's keyboard: every key press and release becomes an event in a
 // ring of 128 (at most 127 waiting, a further one is dropped) that the window
 // manager and the edit controls read, and each key code keeps a state byte.
@@ -192,3 +194,5 @@ protected:
     uint16_t m_write = 0;
     TQueueChar m_queue[kKeyQueueSize] = {};
 };
+
+COREKIT_PUBLIC_END

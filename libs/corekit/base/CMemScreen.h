@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The off-screen screen: a CScreenBase whose buffers are plain memory, for
 // tests and headless runs. With one page it behaves as the windowed screen
 // (one draw buffer, the frame's changed rectangles copied through a blit
@@ -83,3 +85,5 @@ private:
     int32_t m_defaultProperties = 3;
     int32_t m_registered = 0;
 };
+
+COREKIT_PUBLIC_END

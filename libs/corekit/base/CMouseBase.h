@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process mouse (glb->mouse, made by xInit): the pointer position in
 // screen-area coordinates, three buttons with latched went-down and went-up
 // bits, an optional relative mode that accumulates movement, and the sprite
@@ -119,3 +121,5 @@ protected:
     int32_t m_middle = 0;
     int32_t m_cursorSet = 0;
 };
+
+COREKIT_PUBLIC_END

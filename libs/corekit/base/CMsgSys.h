@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The framework's broadcasts. Objects that must act at fixed moments of every
 // frame derive from CMsgSys and subscribe to a broadcast type with a
 // priority; SendMsgSys calls the subscribers of a type in descending
@@ -40,3 +42,5 @@ long SendMsgSys(long type, long a, long b);
 // priority for -1).
 void UnRegisterMsgSys(CMsgSys* object, long type, long priority);
 void UnRegisterMsgSysAll(CMsgSys* object);
+
+COREKIT_PUBLIC_END

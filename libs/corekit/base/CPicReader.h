@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The byte reader of the picture types: buffered reads from a CFile's bounds
 // window that unscramble every byte while the file is a scrambled one, and
 // that never deliver the scrambled-file trailer as picture data.
@@ -51,3 +53,5 @@ private:
     uint32_t m_bufPos = 0;
     uint8_t m_buf[kBufferSize];
 };
+
+COREKIT_PUBLIC_END

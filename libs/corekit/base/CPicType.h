@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A picture type: the reader (and writer) of one picture file format. Every
 // type registers itself with the process's picture-type registry while it
 // exists; CBitmap::Load and CBitmap::Save find it there by file extension.
@@ -51,3 +53,5 @@ protected:
 private:
     char m_errorBuffer[512];
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process's registry of picture types (glb->picTypes), in registration
 // order. It does not own the types: each registers and leaves by itself.
 
@@ -34,3 +36,5 @@ public:
 private:
     CLList m_types;
 };
+
+COREKIT_PUBLIC_END

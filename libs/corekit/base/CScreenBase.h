@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The abstract display of the framework. Every program draws on one screen,
 // glb->activeScreen; the base keeps what does not depend on how pixels reach
 // the monitor: the video modes, three off-screen layers (persistent,
@@ -291,3 +293,5 @@ private:
     long DrawQuadRows(
         uint8_t* target, const CRect& clip, long pitch, long bytesPerPixel, long originX, long originY, long filtered);
 };
+
+COREKIT_PUBLIC_END

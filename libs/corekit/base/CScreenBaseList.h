@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process registry of the screens that exist and can work on this
 // machine (glb->screens). Each concrete screen registers itself when it is
 // made; the list never owns the screens.
@@ -29,3 +31,5 @@ public:
 private:
     CLList m_list;
 };
+
+COREKIT_PUBLIC_END

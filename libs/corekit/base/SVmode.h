@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // One video mode of a screen. A plain record, owned by the screen's mode list
 // or, for the mode that is set, by the screen's active-mode copy.
 
@@ -34,3 +36,5 @@ struct SVmode {
 // xFreeMem), in the layout the window screens draw in: 8 bits indexed,
 // 16 bits 5-5-5, 24 bits blue, green, red in memory. Null when out of memory.
 SVmode* xNewWindowMode(long width, long height, long depth, long kind, long id, const char* name);
+
+COREKIT_PUBLIC_END

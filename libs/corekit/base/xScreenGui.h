@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The three places where a screen hands work to the window manager
 // (glb->winCtrl). Without a window manager in the process they do nothing:
 // a screen without windows has nothing to redraw.
@@ -12,3 +14,5 @@ long xScreenValidateArea(CRect* area, long index);
 void xScreenValidateAll();
 // The window manager's default bitmaps follow a new screen palette.
 void xScreenRemapDefaults();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Pixel helpers of the screen's drawing files (not part of the interface):
 // 16-bit words, spans clipped to a range, colours in a mode's layout, and
 // the darkening of 5-5-5 colours through the process's shade tables.
@@ -62,3 +64,5 @@ inline uint8_t Clamp(long c, long offset)
 }
 
 } // namespace screenpx
+
+COREKIT_PUBLIC_END

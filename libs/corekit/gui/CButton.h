@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The push button: bitmaps per state, a raised bevel, text, a hot key. A
 // click (press and let go on the button) raises events 1 then 2; event 1
 // repeats on every input pass while the left button is held on it; moving
@@ -36,3 +38,5 @@ protected:
     // textX, textY) in the inner area, clipped to it.
     void DrawContent(const CRect& inner, long textX, long textY);
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A check box: toggles between checked (state 6) and unchecked (7) on a
 // click or its hot key, raising the new state as its event (6 or 7) and 2
 // when a held hot key is let go. Bitmaps and schemes: index 0 unchecked,
@@ -58,3 +60,5 @@ protected:
     int32_t m_noLabel = 1;
     CStatic* m_label = nullptr;
 };
+
+COREKIT_PUBLIC_END

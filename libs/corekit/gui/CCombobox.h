@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A box that shows the selected entry and a drop button; the button opens a
 // list of the entries below the box (the box is then XGUI_PRESSED), with a
 // slider when they do not fit. A click in the open list selects the row
@@ -85,3 +87,5 @@ private:
     std::unique_ptr<CScrollSlider> m_slider;
     std::unique_ptr<CButton> m_dropButton;
 };
+
+COREKIT_PUBLIC_END

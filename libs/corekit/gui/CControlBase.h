@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The base of every GUI control (buttons, statics, frames, title bars,
 // edits, lists, check boxes, sliders, bars and the programs' own): id,
 // parent window, position and size relative to the window, hot key, flags
@@ -307,3 +309,5 @@ private:
 TCntrlAnim* xCreateCntrlAnim(
     CBitmap* strip, long frameW, long frameH, long total, long perRow, long rows, long copyMode, long copyFlag);
 void xFreeCntrlAnim(TCntrlAnim* anim);
+
+COREKIT_PUBLIC_END

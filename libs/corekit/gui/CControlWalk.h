@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A walk over a window's controls that may call out: it works on a copy of
 // the control list taken at the start and gives only controls that still
 // live and still belong to the window, and nothing once the window itself
@@ -42,3 +44,5 @@ private:
     long m_pos;
     long m_step;
 };
+
+COREKIT_PUBLIC_END

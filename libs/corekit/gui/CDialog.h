@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A window built from a window description of a resource script: title,
 // position, size, flags, title bar and frame look, and every control, found
 // afterwards by the define ids the script gave them.
@@ -145,3 +147,5 @@ private:
     CResData* m_script = nullptr;
     std::deque<std::string> m_texts;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The button a slider drags: it only raises pressed (1, repeated while held)
 // and released (2), never highlight events, and only the disabled state
 // makes it ignore input. Drawn without a fill of its own outside the bevel.
@@ -16,3 +18,5 @@ public:
     long Draw(long x, long y, long page) override;
     long DrawExtruded(long x, long y, TCntrlColor* scheme) override;
 };
+
+COREKIT_PUBLIC_END

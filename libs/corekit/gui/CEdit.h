@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A text entry over one character buffer, edited in place. Without
 // CNTRL_MULTILINE a one-line field that scrolls sideways under the caret
 // (with CNTRL_PASSWORD drawn and measured as '*'); with it the text is shown
@@ -123,3 +125,5 @@ private:
     CFont* m_layoutFont = nullptr;
     long m_layoutWidth = -1;
 };
+
+COREKIT_PUBLIC_END

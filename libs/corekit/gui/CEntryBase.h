@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // What the two text-entry controls (CEdit, CMultiEdit) share: the keyboard
 // focus, the blinking caret, the mouse's arming, focusing and caret
 // placement, the redraw request after a change, and which bytes may be
@@ -72,3 +74,5 @@ protected:
     // The window manager's caret, not owned.
     CBitmap* m_caret = nullptr;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The entries of a list box or combo box: controls numbered from 1, owned by
 // the list (deleted by DeleteFirst, DeleteAll and the destructor).
 
@@ -47,3 +49,5 @@ long xAddTextEntry(TBox& box, char* text, long w, long h)
     }
     return 1;
 }
+
+COREKIT_PUBLIC_END

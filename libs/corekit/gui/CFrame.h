@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The frame of a window (id 1003): drawn first, behind the title bar and the
 // controls; with XWIN_BORDER raised by a bevel of 2 and holding the title
 // bar inside it. A see-through frame (transparent, no bitmap) lets clicks
@@ -21,3 +23,5 @@ public:
     long Draw(long x, long y, long page) override;
     long DrawExtruded(long x, long y, TCntrlColor* scheme);
 };
+
+COREKIT_PUBLIC_END

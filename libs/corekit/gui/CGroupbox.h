@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A group box: a frame that holds radio buttons (not owned), places them
 // relative to itself, passes keys and the mouse to them and keeps at most
 // one of them checked. The first radio button added is checked. It draws
@@ -41,3 +43,5 @@ protected:
     // Of CRadiobutton*, not owned.
     CLList m_radios;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Weak references to windows and controls. The GUI calls out from the middle
 // of its work (a control's event reaches a program callback, which may
 // remove, destroy and delete the very window and control that raised it);
@@ -48,3 +50,5 @@ struct TGuiRef {
     uint64_t serial = 0;
     uint64_t deaths = 0;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A list of entries shown in rows of a fixed height, with a vertical slider
 // at the right edge once they do not fit; a press on a row selects it (once
 // per press) and raises event 15 with the list box's messaging id. Entries
@@ -64,3 +66,5 @@ private:
     // Owned.
     std::unique_ptr<CScrollSlider> m_slider;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A text of separate lines, each a buffer of the maximum line length with an
 // optional colour of its own: an editable multi-line text (Enter splits a
 // line, Backspace and Delete join lines) and a log that programs fill line
@@ -129,3 +131,5 @@ private:
     std::vector<TRowEntry*> m_lines;
     int32_t m_current = -1;
 };
+
+COREKIT_PUBLIC_END

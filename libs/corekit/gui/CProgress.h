@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A progress bar: a value within a range (0 to 100 after Create) shown as a
 // bar filled from the left in colour 0 of the released scheme over colour 2.
 // It raises no events; it swallows the mouse over it.
@@ -32,3 +34,5 @@ protected:
     int32_t m_max = 100;
     int32_t m_min = 0;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A radio button: a check box that a click or its hot key only checks (6);
 // its group box unchecks the others (each raises 7, also one that was
 // unchecked already). Every accepted state change is told to the group
@@ -34,3 +36,5 @@ protected:
     CGroupbox* m_group = nullptr;
     TGuiRef m_groupRef;
 };
+
+COREKIT_PUBLIC_END

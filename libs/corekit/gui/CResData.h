@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A loaded resource script: a VIVU document (CKCBL) plus the lookup lists
 // built from its sections when it loads: defines, strings, values, palette,
 // fonts, bitmaps (plain and sheets), animations, colours and the window
@@ -179,3 +181,5 @@ private:
     // The defaults read so far while "Defaults" is read.
     TStagedDefaults* m_staged = nullptr;
 };
+
+COREKIT_PUBLIC_END

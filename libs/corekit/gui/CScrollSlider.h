@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The scroll bar that edits, list boxes and combo boxes own: a range, a page
 // and a value, an up (left) button, a down (right) button and a drag button
 // over a track. Its operations and events are those of the slider control
@@ -84,3 +86,5 @@ private:
     std::unique_ptr<CButton> m_down;
     std::unique_ptr<CDragbutton> m_drag;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A one-line text that moves from right to left through the control on an
 // object timer, entering from the right edge (the text is kept behind
 // enough blanks to fill the control). Bytes 1 to 6 in the text pause the
@@ -68,3 +70,5 @@ protected:
     CBitmap* m_work = nullptr;
     int32_t m_running = 0;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A scroll bar: an up (left) button, a down (right) button and a drag button
 // over a track, holding a range (min to max), a page (the values visible at
 // once) and a value between min and the max value, max - page + 1. It raises
@@ -87,3 +89,5 @@ protected:
     CButton* m_down = nullptr;
     CDragbutton* m_drag = nullptr;
 };
+
+COREKIT_PUBLIC_END

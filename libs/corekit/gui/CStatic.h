@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A text or a picture. Every static made by Create has the id 1004 (dialogs
 // find their statics through their own records). Statics raise no events;
 // they take the mouse over them so that clicks do not fall through.
@@ -15,3 +17,5 @@ public:
     long GuiMsgHandler(long type, long x, long y, long value, void* data) override;
     long Draw(long x, long y, long page) override;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A time-out: the range and value of a progress bar shown as a black pie
 // over the control's picture (bitmap 0), from 12 o'clock clockwise. It has
 // no timer and raises no event: its owner sets the value as time passes.
@@ -43,3 +45,5 @@ protected:
     int32_t m_radius = 0;
     CBitmap* m_picture = nullptr;
 };
+
+COREKIT_PUBLIC_END

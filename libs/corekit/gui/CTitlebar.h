@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The title bar of a window (id 1001): its caption (a CStatic, owned) and,
 // with the close-button bit, a close button (a CButton of id 1002,
 // XCNTRL_CLOSE, owned) whose events reach the window's callback. Pressing
@@ -47,3 +49,5 @@ private:
     bool DragStart(long x, long y);
     bool DragEnd();
 };
+
+COREKIT_PUBLIC_END

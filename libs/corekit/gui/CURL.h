@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A button that opens a web or mail address when clicked (or its hot key let
 // go). An address holding an at sign opens as "mailto:" + address. Only
 // http, https and mailto addresses are opened, through the framework's
@@ -21,3 +23,5 @@ public:
 protected:
     char* m_address = nullptr;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The window manager: one per process (glb->winCtrl, made by xCreateGlobals;
 // plug-ins use the host's). It keeps the z-ordered list of GUI windows (the
 // first entry is the front-most), runs the GUI's draw pass (broadcast 2,
@@ -178,3 +180,5 @@ private:
 // closed it with its close button, and 0 with the current error when the
 // box cannot be shown (among others while another message box is open).
 long xMessageBox(char* title, char* text, long windowFlags);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A framed window: a CWindowBase with the two built-in parts of
 // XWIN_TITLEBAR and XWIN_FRAME (both owned) and the drawing of the window by
 // the redraw protocol: each part (frame, title bar, then the controls in the
@@ -32,3 +34,5 @@ protected:
     CTitlebar* m_titlebar = nullptr;
     CFrame* m_frame = nullptr;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A GUI window: a rectangle with its own id, flags (XWIN_, gui/xGuiFlags.h),
 // position and size and an ordered list of controls. It routes what the
 // window manager gives it: keys with tab stops and focus, the mouse with the
@@ -105,3 +107,5 @@ private:
 
     friend class CControlWalk;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A colour scheme of the GUI: eight colours, entries 0 to 7. Which entry
 // paints which part is each control's drawing's choice. Every control keeps
 // four schemes (and four bitmaps) indexed by state: 0 released, 1 pressed,
@@ -15,3 +17,5 @@ static_assert(sizeof(TCntrlColor) == 32, "eight colours in a row");
 // Index of a state's bitmap and scheme: released 0, pressed 1, highlight 2,
 // disabled 3; checked 1 and unchecked 0; -1 for a state without a look.
 long xGuiLookIndex(long state);
+
+COREKIT_PUBLIC_END

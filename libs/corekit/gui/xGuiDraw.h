@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The bevels of the controls' drawing, on the active screen: nested
 // one-pixel outlines from a rectangle's edge inwards and a diagonal of the
 // bevel's size at each corner, each part in one entry of a colour scheme.
@@ -24,3 +26,5 @@ constexpr TBevelInks kTitlebarInks { 0, 2, 3, 5, 4 };
 void xDrawBevel(long x, long y, long w, long h, long bevel, const TCntrlColor& scheme, const TBevelInks& inks);
 // A one-pixel outline of (x, y, w, h) in one colour.
 void xDrawOutline(long x, long y, long w, long h, const TRGBA& colour);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Bitmaps the window manager draws itself for defaults that no resource
 // script has named yet: the close button's cross, the arrows of sliders and
 // combo boxes, the tick of check boxes.
@@ -22,3 +24,5 @@ bool xMakeFallbackArrows(std::vector<CBitmap*>& out, bool up);
 // The tick of a checked box, 10 by 10 on the key colour; the caller owns
 // it. Null when it cannot be made.
 CBitmap* xMakeFallbackCheck();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The GUI's named numbers: window flags (XWIN_), control flags (CNTRL_),
 // control states (XGUI_), animation modes (ANIM_), control type codes and
 // the fixed control ids. Resource scripts write the flag, state and mode
@@ -144,3 +146,5 @@ struct TResData {
 // The 17 XWIN_ names, the 26 CNTRL_ names, then the XGUI_ and ANIM_ names.
 constexpr int kGuiFlagNameCount = 51;
 extern const TResData kGuiFlagNames[kGuiFlagNameCount];
+
+COREKIT_PUBLIC_END

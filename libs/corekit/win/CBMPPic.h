@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The Windows bitmap picture type: reads 8-bit (plain and run-length), 16-,
 // 24- and 32-bit BMP files with the 40-byte information header, scrambled or
 // not, and writes bitmaps as plain BMP files.
@@ -21,3 +23,5 @@ public:
     long IsType(const char* path, const char* extension) override;
     long GetDesc(const char** extension, const char** description) override;
 };
+
+COREKIT_PUBLIC_END

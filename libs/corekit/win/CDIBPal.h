@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The logical palette of the windowed screen's 8-bit modes: the colours the
 // picture's indices stand for when it is copied to the window.
 
@@ -40,3 +42,5 @@ public:
     // Owned, null when none.
     TLogPalette* m_palette = nullptr;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The windowed screen's picture: a device-independent bitmap (header, colour
 // table and top-down rows of pixels) whose pixels the program addresses
 // directly, kept in a platform surface that can be copied to the window.
@@ -80,3 +82,5 @@ private:
     static int IsWinDIB(const TBitmapInfoHeader* header);
     static int NumDIBColorEntries(const TBitmapInfo* info);
 };
+
+COREKIT_PUBLIC_END

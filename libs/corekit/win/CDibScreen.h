@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The windowed screen: the program shows in a window of the desktop. It draws
 // into a picture (CDib) of exactly the mode's size and copies the rectangles
 // that changed in a frame to the main window. The window's messages (size,
@@ -101,3 +103,5 @@ private:
 
 // Recreates the main window as a bare 1 x 1 pop-up, as xInit makes it.
 void ShowScreenWindow();
+
+COREKIT_PUBLIC_END

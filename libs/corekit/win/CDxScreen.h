@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The full-screen screen: the program takes the whole display in one of the
 // display's sizes, draws into the back page of a two-page flipping chain and
 // flips every frame, so the page alternates 0, 1, 0, ... When the display is
@@ -115,3 +117,5 @@ private:
 
     int32_t m_registered = 0;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process error of this platform: adds the texts of the display layer's
 // result codes to CErrorBase.
 
@@ -18,3 +20,5 @@ const char* xSysSpecErrorText(uint32_t code);
 // the code of row index (0 outside the table).
 long xSysSpecErrorCount();
 uint32_t xSysSpecErrorCode(long index);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process keyboard over the platform: a keyboard hook sees every key
 // message of the main window as the main loop's pump takes it, and turns it
 // into the framework's key events (CKeyboardBase). The key messages
@@ -25,3 +27,5 @@ public:
 private:
     XHHOOK m_hook = nullptr;
 };
+
+COREKIT_PUBLIC_END

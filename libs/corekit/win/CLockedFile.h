@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A file held open exclusively by one holder at a time, for stores that
 // several objects and processes share (the file database of play for fun).
 // Exclusivity is an advisory lock on the open file: another CLockedFile on the
@@ -35,3 +37,5 @@ public:
 private:
     int m_fd = -1;
 };
+
+COREKIT_PUBLIC_END

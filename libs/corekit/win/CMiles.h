@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The base of every sound object: the first object of the process starts the
 // sound kit and opens the digital output device, the last one closes it.
 // Volumes of the derived objects run from 0 to 255 (the kit's 0-127 doubled).
@@ -56,3 +58,5 @@ private:
     static void OpenDevice(const char* kitFolder, int useDirectSound);
     static void CloseDevice();
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The binding of the sound kit: the kit (mss32.so in the program's folder) is
 // loaded by name at run time and each entry point is bound by its name into a
 // static function pointer named after it. The kit exports plain C names
@@ -57,3 +59,5 @@ protected:
     static long LoadMilesDLL();
     static void FreeMilesDLL();
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // One sound file of the process-wide sound file cache: the kit's playable
 // image of the file, shared by reference count (see CMilesFile).
 
@@ -35,3 +37,5 @@ private:
     uint32_t m_ulReferenceCounter;
     uint32_t m_ulTimeStamp;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The sound file cache. Each sound object reads its file through a
 // CMilesFile: the file is read once, unscrambled when it is scrambled,
 // converted by the sound kit into a form it plays directly (waves and MP3 to
@@ -61,3 +63,5 @@ private:
     CMilesCachedFile* m_pBuddyFile;
     bool m_bLoadingBuddy;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The background music of the client and its games: sequences (MIDI and
 // the kit's sequence form, on the kit's synthesizer, with the file's
 // instrument bank when it brings one) and MP3 files streamed by the kit. It
@@ -92,3 +94,5 @@ private:
     char* m_szFileName;
     char* m_szOwnMusic;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // One sound effect played through the sound kit. A sample started while it
 // still plays is not cut off: a clone sharing the decoded image plays
 // alongside, and finished clones are cleared away by later loads and starts.
@@ -46,3 +48,5 @@ private:
     int m_bOK;
     bool m_bClone;
 };
+
+COREKIT_PUBLIC_END

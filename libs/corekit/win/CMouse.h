@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process mouse over the platform: the main window's mouse messages move
 // the position and the buttons; in a window the platform's own pointers
 // (arrow, hand, text beam) show, in full-screen mode the framework's sprite
@@ -37,3 +39,5 @@ private:
     XHCURSOR m_text = nullptr;
     bool m_moveSeen = false;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // A game's set of sound effects addressed by number, optionally played as a
 // timed sequence of numbers with a gap between the sounds. Volumes run from
 // 0 to 255, pans from -128 (left) to 127 (right).
@@ -68,3 +70,5 @@ private:
     int m_bEnabled;
     long m_lVolume;
 };
+
+COREKIT_PUBLIC_END

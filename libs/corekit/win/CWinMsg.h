@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Base class of the framework's receivers of main-window messages. A receiver
 // registers for message numbers (RegisterWinMsg) and gets each one through
 // WinMsgHandler; its destructor removes all of its registrations.
@@ -21,3 +23,5 @@ public:
 long RegisterWinMsg(CWinMsg* object, unsigned long message);
 void UnRegisterWinMsg(CWinMsg* object, unsigned long message);
 void UnRegisterWinMsgAll(CWinMsg* object);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process globals. One SGlobals and one SSysGlobals exist per process;
 // the program's start-up code makes them and publishes them through glb and
 // sglb, and every module of the process (plug-ins included) works on those.
@@ -125,3 +127,5 @@ char* GetApplicationName();
 void SetApplicationName(const char* name);
 void xShowVersionInfo(const char* name, const char* date);
 void xShowVersionInfoCorekit();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The platform side of the process globals (see SGlobals.h).
 
 #include <cstdint>
@@ -27,3 +29,5 @@ struct SSysGlobals {
     int32_t winsockStarted = 0;
     CMilesMusic* music = nullptr;
 };
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Name resolution of the file layer, in one place: every function that opens,
 // tests, lists, renames or deletes a file by name passes the name through
 // xResolveFileName first.
@@ -13,3 +15,5 @@
 // separators and the parts that were found resolved (so that a file about to
 // be created lands beside its existing folders).
 std::string xResolveFileName(const char* name);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The main loop: one pass of xHandler serves timers, presents the frame,
 // delivers the window messages, sleeps to the minimum frame time, counts the
 // update ticks, clears the draw buffer and serves music and object pools.
@@ -39,3 +41,5 @@ long xGetPriority(long& out);
 long xSetPriority(long value);
 long xIncPriority(long n);
 long xDecPriority(long n);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Shared libraries loaded at run time: the platform side of the programs'
 // plug-in loading. Only absolute paths are loaded, so that no search order
 // (library path, run path, working folder) can put another file in place of
@@ -16,3 +18,5 @@ long xPlatFreeLibrary(void* library);
 // The system's reason for the last failure of the three calls above ("" when
 // it gave none), for debug output.
 const char* xPlatLibraryError();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The platform layer: the only door from the framework to the operating
 // system's window, input, clock and message-box services. Everything behind it
 // lives in win/ (SDL2 and POSIX); everything above it speaks in the window
@@ -299,3 +301,5 @@ void xPlatMessageBox(const char* text, const char* title);
 // replaceable for tests.
 long xPlatCRuntimeAvailable();
 void xPlatSetCRuntimeName(const char* name);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // State shared by the files of the platform layer (win/ only): the main
 // window record and the last platform error.
 
@@ -38,3 +40,5 @@ SDL_Surface* xPlatWindowSurface(SPlatformWindow* window);
 void xPlatReleaseCursors();
 // UTF-8 to the framework's 8-bit (Latin-1) characters; others are dropped.
 std::string xPlatLatin1(const char* text);
+
+COREKIT_PUBLIC_END

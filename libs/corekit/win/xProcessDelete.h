@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The process-wide half of the module rule (see corekit/ansi/xModuleNew.h):
 // include this header in exactly one source file of every executable. The
 // start-up code of the programs (xStartup.h) and the test support library
@@ -95,3 +97,5 @@ void operator delete[](void* p, const std::nothrow_t& tag) noexcept
     xprocessdelete::Forward<xprocessdelete::TDeleteNothrow, const std::nothrow_t&>(
         "_ZdaPvRKSt9nothrow_t", s_next, p, tag);
 }
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Starting programs, documents and web addresses, finding and raising the
 // windows of our own programs, and start-menu shortcuts.
 //
@@ -62,3 +64,5 @@ void xSetProgramFolder(const char* folder);
 // Waits until every program started by this process has ended; returns how
 // many were waited for.
 long xWaitForStartedPrograms();
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The start-up code of a program. Include it in exactly one source file of
 // each program (not of a plug-in); it defines the process entry `main`, which
 //  1. makes the process globals glb and sglb and calls xCreateGlobals,
@@ -134,3 +136,5 @@ int main(int argc, char** argv)
 {
     return xstartup::Run(argc, argv);
 }
+
+COREKIT_PUBLIC_END

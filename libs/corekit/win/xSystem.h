@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // System services: whole files, folders, listings for a folder browser, the
 // date, the process and the machine's address. Every name goes through the
 // file layer's resolver (xFileName.h): '\' and '/' both separate folders and
@@ -88,3 +90,5 @@ char* xGetMachineIP();
 // Reads the mounted disks from another table in the format of /proc/self/mounts;
 // null restores the system's.
 void xSetMountTable(const char* path);
+
+COREKIT_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // Two services of the desktop that programs share across runs and processes:
 //
 // Named locks: a program that must run once per user holds a lock of its
@@ -30,3 +32,5 @@ long xStoreReadString(EStoreRoot root, const char* key, const char* name, char* 
 // Creates the key when needed and writes the text with its terminator,
 // flushed to the disk: 1, or 0 with the reason in the current error.
 long xStoreWriteString(EStoreRoot root, const char* key, const char* name, const char* text);
+
+COREKIT_PUBLIC_END

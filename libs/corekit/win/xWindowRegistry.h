@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // The register of our programs' main windows. Each process that has a main
 // window keeps an entry (title and class) in the user's runtime folder, so
 // that another of our programs can find it and ask it to come forward.
@@ -14,3 +16,5 @@ void xPlatPublishWindow(const char* title, const char* className);
 void xPlatWithdrawWindow();
 // True once for each request to bring this process's window forward.
 bool xPlatTakeRaiseRequest();
+
+COREKIT_PUBLIC_END
