@@ -19,6 +19,9 @@
 #include "common/CChatClient.h"
 #include "common/CChatDisplay.h"
 #include "common/CChipStack.h"
+#include "common/CClientCreateTable.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/CTestGame.h"
 #include "common/CCmdString.h"
 #include "common/CPanel.h"
 #include "common/CPlayerIcon.h"
@@ -415,6 +418,104 @@ TEST_F(XvfbChatTest, LinesOfTheServerShowAndATypedLineReachesIt)
     PumpUntil([] { return false; }, 400);
     const std::vector<uint8_t> frame = Frame();
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "chat"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The creator of a private table in a real window: the client table in
+// create mode shows the test game's options window, the player picks the
+// high stake and a private table with the mouse and opens the table; the
+// server table of this process takes his options. The window with his
+// choices must equal the golden picture table-options.png.
+class XvfbTableOptionsTest : public XvfbPanelTest {
+protected:
+    void SetUp() override
+    {
+        XvfbPanelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_commStarted = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        m_hook.reset();
+        if (m_client)
+            m_client->ExitTable();
+        m_client.reset();
+        if (m_serverStarted)
+            m_server.ExitTable();
+        if (m_commStarted)
+            xCommClosedown();
+        XvfbPanelTest::TearDown();
+    }
+    // Where a control of the options window is on the screen: its middle,
+    // or with box its box at the left (a box takes clicks on itself and its
+    // text only).
+    void ControlMiddle(long id, long& x, long& y, bool box = false)
+    {
+        CDialog& dialog = m_client->tableCreator->optionsDialog;
+        CControlBase* control = dialog.GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long wx = 0, wy = 0, cx = 0, cy = 0, w = 0, h = 0;
+        dialog.GetPos(wx, wy);
+        control->GetPos(cx, cy);
+        control->GetSize(w, h);
+        x = wx + cx + (box ? 8 : w / 2);
+        y = wy + cy + h / 2;
+    }
+
+    bool m_commStarted = false;
+    bool m_serverStarted = false;
+    CTestGameServer m_server;
+    std::unique_ptr<CTestGameClient> m_client;
+    std::unique_ptr<CPassHook> m_hook;
+    long m_failures = 0;
+};
+
+TEST_F(XvfbTableOptionsTest, TheCreatorPicksHisOptionsWithTheMouseAndOpensTheTable)
+{
+    Felt();
+    const unsigned long player = xCreateTestUser("Cleo", 100.0);
+    ASSERT_NE(player, 0u);
+    m_server.SetReserveId(player);
+    m_server.SetLocalPlayer(player);
+    ASSERT_EQ(m_server.InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CTestGameClient>();
+    m_client->SetPlayerId(player);
+    ASSERT_EQ(m_client->InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(1);
+    m_client->tableCreator->SetOptionsFile(COMMON_TEST_DATA "/xrs/tg_options.xrs");
+    m_hook = std::make_unique<CPassHook>([this] {
+        if (m_server.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+            ++m_failures;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->tableCreator->createState == 2; }, kWaitMs));
+
+    long x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(3, x, y, true));
+    ClickAt(x, y);
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(4, x, y, true));
+    ClickAt(x, y);
+    CDialog& dialog = m_client->tableCreator->optionsDialog;
+    EXPECT_EQ(dialog.GetCtrl(1)->GetSelected(), 3);
+    EXPECT_EQ(dialog.GetCtrl(4)->GetState(), 6);
+    Tool({ "mousemove", "5", "5" });
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frame = Frame();
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "table-options"), "");
+
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(200, x, y));
+    ClickAt(x, y);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->createMode == 0; }, kWaitMs));
+    EXPECT_EQ(m_failures, 0) << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_server.optionsParsed, 1);
+    EXPECT_EQ(m_server.optionsLevel, 3);
+    EXPECT_EQ(m_client->leaveSent, 0);
 }
 
 } // namespace
