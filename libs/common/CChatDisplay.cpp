@@ -10,6 +10,7 @@
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CSlider.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
@@ -121,12 +122,31 @@ void CChatDisplay::AddEntry(TEntry entry)
 
 void CChatDisplay::UpdateSlider()
 {
-    CControlBase* slider = m_dialog ? m_dialog->GetCtrl(kSlider) : nullptr;
+    auto* slider = m_dialog ? dynamic_cast<CSlider*>(m_dialog->GetCtrl(kSlider)) : nullptr;
     if (!slider)
         return;
-    const long state = static_cast<long>(m_entries.size()) > kRows ? XGUI_RELEASED : XGUI_DISABLED;
-    if (slider->GetState() != state)
-        slider->SetState(state);
+    const long count = static_cast<long>(m_entries.size());
+    if (count > kRows) {
+        slider->SetRange(0, count, kRows);
+        slider->SetValue(count);
+        slider->Validate();
+        if (slider->GetState() != XGUI_RELEASED)
+            slider->SetState(XGUI_RELEASED);
+    } else if (slider->GetState() != XGUI_DISABLED) {
+        slider->SetState(XGUI_DISABLED);
+    }
+}
+
+long CChatDisplay::SliderFirst() const
+{
+    auto* slider = m_dialog ? dynamic_cast<CSlider*>(m_dialog->GetCtrl(kSlider)) : nullptr;
+    if (!slider)
+        return 0;
+    long min = 0, max = 0, page = 0;
+    slider->GetRange(min, max, page);
+    // The slider's top shows the newest lines (entry 0 first).
+    const long first = max - page - slider->GetValue();
+    return first > 0 ? first : 0;
 }
 
 long CChatDisplay::DisplayChatLines(long first)
@@ -191,5 +211,5 @@ void CChatDisplay::ChatCallback(long event, long dialogId, long controlId, long 
         return;
     }
     if (event == kEventSlider && controlId == kSlider && dialogId == kTableDialog)
-        display->DisplayChatLines(0);
+        display->DisplayChatLines(display->SliderFirst());
 }

@@ -53,6 +53,9 @@ public:
     // Fills the three rows from entry first on.
     long DisplayChatLines(long first);
     void ClearChatHistory();
+    // The first entry the slider's value shows (max - page - value, not
+    // below 0); 0 without a slider.
+    long SliderFirst() const;
     // Sends the input line (commands not allowed) and empties it; 0 when it
     // is empty or missing.
     long SendInput();

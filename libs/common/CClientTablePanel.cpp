@@ -6,6 +6,8 @@
 #include "common/CClientTableBase.h"
 #include "common/COptions.h"
 #include "common/CPanel.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/xErrorf.h"
 
@@ -63,14 +65,29 @@ long CClientTableBase::ShowRequestBox(long request, const char* name, const char
     return panel ? panel->ShowRequestDialog(name, reason) : 1;
 }
 
+namespace {
+
+// The panel's scrolling text (control 414 of its scroll dialog), or null.
+CScrollText* PanelScrollText(CPanel* panel)
+{
+    CDialog* dialog = panel ? panel->GetDialog(CPanel::kScrollDlg) : nullptr;
+    return dialog ? dynamic_cast<CScrollText*>(dialog->GetCtrl(CPanel::kScrollText)) : nullptr;
+}
+
+} // namespace
+
 long CClientTableBase::ClientInitScroll()
 {
-    // The panel's scroll text control (414) comes with the GUI's scrolling
-    // text; until a panel dialog holds one there is nothing to bind.
-    return xErrorf("%s", "CClientTableBase::ClientInitScroll: The panel has no scroll text");
+    CScrollText* text = PanelScrollText(panel);
+    if (!text)
+        return xErrorf("%s", "CClientTableBase::ClientInitScroll: The panel has no scroll text");
+    return scrollHandler.Init(text);
 }
 
 long CClientTableBase::ClientExitScroll()
 {
-    return scrollHandler.Exit();
+    const long result = scrollHandler.Exit();
+    if (CScrollText* text = PanelScrollText(panel))
+        text->Stop();
+    return result;
 }

@@ -18,6 +18,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CSlider.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xShell.h"
 #include "corekit/xErrorf.h"
@@ -578,22 +579,28 @@ long CPanel::UpdateUserList()
 
 long CPanel::SliderValue()
 {
-    // The user list scrolls once the slider control can be read; until then
-    // the list shows from its first row.
-    return 0;
+    auto* slider = dynamic_cast<CSlider*>(m_dlgUsers.GetCtrl(kUsersSlider));
+    return slider ? slider->GetValue() : 0;
 }
 
 void CPanel::SetSliderRange(long users)
 {
-    CControlBase* slider = m_dlgUsers.GetCtrl(kUsersSlider);
+    auto* slider = dynamic_cast<CSlider*>(m_dlgUsers.GetCtrl(kUsersSlider));
     if (!slider)
         return;
     if (users + 1 < m_userRows) {
         if (slider->GetState() != XGUI_DISABLED)
             slider->SetState(XGUI_DISABLED);
-    } else if (slider->GetState() == XGUI_DISABLED) {
-        slider->SetState(XGUI_RELEASED);
+        return;
     }
+    long min = 0, max = 0, page = 0;
+    slider->GetRange(min, max, page);
+    if (min != 0 || max != users + 1 || page != m_userRows) {
+        slider->SetRange(0, users + 1, m_userRows);
+        slider->Validate();
+    }
+    if (slider->GetState() == XGUI_DISABLED)
+        slider->SetState(XGUI_RELEASED);
 }
 
 long CPanel::WriteUserList()

@@ -1,6 +1,7 @@
 // The server table's pass and its round: idle, new round, bets, time-outs,
 // table information, the game.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/CPlayerConnection.h"
@@ -142,8 +143,12 @@ long CServerTableBase::RoundIdle()
 {
     if (reserveId) {
         long done = 0;
-        if (!CreatorPass(&done))
-            return xErrorf("%s", "CServerTableBase::ServerHandler: Error in tableCreator->Handler");
+        if (!CreatorPass(&done)) {
+            // The creator's reason is what the operator needs: it goes along.
+            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
+            const std::string copy = reason ? reason : "";
+            return xErrorf("CServerTableBase::ServerHandler: Error in tableCreator->Handler: %s", copy.c_str());
+        }
         if (done == 1) {
             reserveId = 0;
             SendJoinTableTrig();

@@ -269,21 +269,24 @@ long CServerTableBase::CheckWantAlloc()
                 result = xErrorf(
                     "CServerTableBase::CheckWantAlloc: SendReserveSlot failed for player: %lu slot: %ld", id, slot);
         } else if (slot == kSlotLeave) {
+            // A leaving player often drops his link with his leave: what is
+            // sent to him then may find no way. His seats end all the same
+            // (each is freed before its news is sent) and the table goes on;
+            // the failure stays in the current error.
             if (IsPlayerPlaying(id))
                 CrashUser(id);
             else if (!SendExitSignal(id))
-                result = xErrorf("%s", "CServerTableBase::CheckWantAlloc: SendExitSignal failed");
-            for (long held = 0; held < SeatCount() && result; ++held) {
+                xErrorf("%s", "CServerTableBase::CheckWantAlloc: SendExitSignal failed");
+            for (long held = 0; held < SeatCount(); ++held) {
                 const CPlayerConnection* record = playerConnection[held];
                 if (record->playerId == id && record->SlotStatus() == kSlotStatusHeld
                     && !SendDeallocateSlot(held, id, kDeallocReasonFramework))
-                    result = xErrorf(
-                        "CServerTableBase::CheckWantAlloc: SendDeallocateSlot failed for player: %lu slot: %ld", id,
+                    xErrorf("CServerTableBase::CheckWantAlloc: SendDeallocateSlot failed for player: %lu slot: %ld", id,
                         held);
             }
         } else if (HasSeat(slot) && playerConnection[slot]->playerId == id) {
             if (!SendDeallocateSlot(slot, id, kDeallocReasonFramework))
-                result = xErrorf(
+                xErrorf(
                     "CServerTableBase::CheckWantAlloc: SendDeallocateSlot failed for player: %lu slot: %ld", id, slot);
         }
         break;
@@ -394,21 +397,26 @@ long CServerTableBase::SendDeallocateSlot(long seat, unsigned long playerId, lon
     }
     if (!db || !db->UpdateSeat(tableId, seat, 0))
         LogDbErrors("CServerTableBase::SendDeallocateSlot:");
-    if (!SendOn(slotAllocNode, "CServerTableBase::SendDeallocateSlot: slotAllocNode", [&](CKCBL& packet) {
-            return xAddDeallocateSlot(
-                packet, seat, playerId, reason, "CServerTableBase::SendDeallocateSlot: slotAllocNode");
-        }))
+    const long sent = SendOn(slotAllocNode, "CServerTableBase::SendDeallocateSlot: slotAllocNode", [&](CKCBL& packet) {
+        return xAddDeallocateSlot(packet, seat, playerId, reason, "CServerTableBase::SendDeallocateSlot: slotAllocNode");
+    });
+    // The others hear of the free seat even when the leaver's news found no way.
+    if (!sent) {
+        SendSlotStatusData();
         return 0;
+    }
     return SendSlotStatusData();
 }
 
 long CServerTableBase::SendExitSignal(unsigned long playerId)
 {
     static const char* const kWho = "CServerTableBase::SendExitSignal:";
-    if (!SendOn(slotAllocNode, "CServerTableBase::SendExitSignal: slotAllocNode", [playerId](CKCBL& packet) {
-            return xAddExit(packet, playerId, "CServerTableBase::SendExitSignal: slotAllocNode");
-        }))
-        return 0;
+    // A player whose link is gone gets no exit signal, but he has left all
+    // the same: the bookkeeping below is done either way.
+    const long sent = SendOn(slotAllocNode, "CServerTableBase::SendExitSignal: slotAllocNode", [playerId](CKCBL& packet) {
+        return xAddExit(packet, playerId, "CServerTableBase::SendExitSignal: slotAllocNode");
+    });
+    const std::string sendError = sent || !glb ? std::string() : std::string(glb->error.GetError(nullptr));
     long value = 0;
     long ok = 0;
     if (!db || !db->ExtOp15(static_cast<long>(playerId), &value, &ok) || !ok) {
@@ -421,6 +429,10 @@ long CServerTableBase::SendExitSignal(unsigned long playerId)
     }
     if (testMode)
         StoreLeavingPlayer(playerId);
+    if (!sent) {
+        SendSlotStatusData();
+        return xErrorf("%s", sendError.c_str());
+    }
     return SendSlotStatusData();
 }
 

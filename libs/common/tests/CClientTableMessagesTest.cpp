@@ -15,6 +15,9 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CScrollText.h"
+#include "common/CPanel.h"
+#include <string>
 #include "corekit/win/SGlobals.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/win/xHandler.h"
@@ -155,4 +158,24 @@ TEST_F(CClientTableMessagesTest, ARealMoneyPlayerWithoutMoneyIsOfferedTheCashier
     ASSERT_EQ(client->ClientHandler(), 1);
     EXPECT_EQ(client->depositBox, nullptr);
     EXPECT_EQ(client->WantCashier(), 0);
+}
+
+TEST_F(CClientTableMessagesTest, TheScrollHandlerRunsThePanelsScrollText)
+{
+    Start(1);
+    // Before the game set its panel up there is no scroll text to bind.
+    EXPECT_EQ(client->ClientInitScroll(), 0);
+    EXPECT_EQ(xCurrentErrorText(), "CClientTableBase::ClientInitScroll: The panel has no scroll text");
+    ASSERT_EQ(client->panel->Init(&GameScript(), client.get(), 4, nullptr), 1) << xCurrentErrorText();
+    ASSERT_EQ(client->ClientInitScroll(), 1) << xCurrentErrorText();
+    auto* text = dynamic_cast<CScrollText*>(
+        client->panel->GetDialog(CPanel::kScrollDlg)->GetCtrl(CPanel::kScrollText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->IsScrolling(), 0);
+    ASSERT_EQ(client->scrollHandler.AddMessage("Welcome to table 79"), 1);
+    EXPECT_EQ(text->IsScrolling(), 1);
+    EXPECT_NE(std::string(text->GetCopy()).find("Welcome to table 79"), std::string::npos);
+    EXPECT_EQ(client->ClientExitScroll(), 1);
+    EXPECT_EQ(text->IsScrolling(), 0);
+    EXPECT_EQ(client->scrollHandler.GetMessageCount(), 0);
 }

@@ -57,9 +57,12 @@ TEST_F(COptionsWinTest, AWindowTheScriptLacksIsRefused)
 TEST_F(COptionsWinTest, ReloadingKeepsTheWindow)
 {
     ASSERT_EQ(m_options.ShowWin(&m_script, 306, 401, 0, nullptr, 0, nullptr), 1);
+    // Reloading reads options.cfg back without adding the defaults: the
+    // window's options are there once they were saved.
+    ASSERT_EQ(m_options.Save(), 1) << CurrentError();
     EXPECT_EQ(m_options.Reset(), 1);
     EXPECT_NE(m_options.GetDialog(), nullptr);
-    EXPECT_EQ(m_options.GetDlgState(), 1);
+    EXPECT_EQ(m_options.GetDlgState(), 1) << CurrentError();
 }
 
 } // namespace

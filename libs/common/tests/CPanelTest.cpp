@@ -12,6 +12,9 @@
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlider.h"
+#include "corekit/base/CKeyboardBase.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -362,6 +365,138 @@ TEST_F(CPanelTest, ChatLinesReachTheChatBox)
     m_panel.UpdateChat("<Dealer> Place your bets");
     EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "Dealer");
     EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstText), " Place your bets");
+}
+
+} // namespace
+
+namespace {
+
+CSlider* Slider(CDialog* dialog, long id)
+{
+    return dialog ? dynamic_cast<CSlider*>(dialog->GetCtrl(id)) : nullptr;
+}
+
+TEST_F(CPanelTest, TheUserSliderIsOffWhileTheListFitsAndScrollsALongOne)
+{
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    CSlider* slider = Slider(users, CPanel::kUsersSlider);
+    ASSERT_NE(slider, nullptr);
+    SetUsers({ "Alice", "Bob" });
+    m_panel.UpdateUserList();
+    EXPECT_EQ(slider->GetState(), XGUI_DISABLED);
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back("Player" + std::to_string(i));
+    SetUsers(many);
+    m_panel.UpdateUserList();
+    EXPECT_EQ(slider->GetState(), XGUI_RELEASED);
+    long min = -1, max = -1, page = -1;
+    slider->GetRange(min, max, page);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 31);
+    EXPECT_EQ(page, m_panel.GetUserRows());
+
+    // Scrolled by five rows, the first row is the sixth user, and a click
+    // on it ignores him.
+    slider->SetValue(5);
+    CPanel::PanelCallback(14, CPanel::kUsersDlg, CPanel::kUsersSlider, 5, &m_panel);
+    long wx = 0, wy = 0, cx = 0, cy = 0;
+    users->GetPos(wx, wy);
+    users->GetCtrl(CPanel::kUsersPicture)->GetPos(cx, cy);
+    m_mouse.Put(wx + cx + 40, wy + cy + 5);
+    Press(CPanel::kUsersDlg, CPanel::kUsersPicture);
+    EXPECT_EQ(m_table.chat.IsIgnored("Player5"), 1);
+    EXPECT_EQ(m_table.chat.IsIgnored("Player0"), 0);
+}
+
+TEST_F(CPanelTest, TheChatSliderShowsOlderLines)
+{
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    CSlider* slider = Slider(chat, CChatDisplay::kSlider);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetState(), XGUI_DISABLED);
+    for (int i = 1; i <= 6; ++i)
+        m_panel.UpdateChat(("<P" + std::to_string(i) + ">line " + std::to_string(i)).c_str());
+    EXPECT_EQ(slider->GetState(), XGUI_RELEASED);
+    long min = -1, max = -1, page = -1;
+    slider->GetRange(min, max, page);
+    EXPECT_EQ(max, 6);
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P6");
+    // At the slider's top the oldest three show, the oldest last.
+    slider->SetValue(0);
+    CChatDisplay::ChatCallback(14, CPanel::kChatDlg, CChatDisplay::kSlider, 0, m_panel.GetChatDisplay());
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P3");
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName + 2), "P1");
+    slider->SetValue(slider->GetMaxValue());
+    CChatDisplay::ChatCallback(14, CPanel::kChatDlg, CChatDisplay::kSlider, 0, m_panel.GetChatDisplay());
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P6");
+}
+
+TEST_F(CPanelTest, EnterInTheChatLineSendsItAndEmptiesIt)
+{
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    char* input = chat->GetTextBuffer(CChatDisplay::kInput, 0);
+    ASSERT_NE(input, nullptr);
+    ASSERT_GT(chat->GetTextBufferSize(CChatDisplay::kInput), 100);
+    std::strcpy(input, "/listignores");
+    TQueueChar enter {};
+    enter.key = XKEY_ENTER;
+    enter.flags = kKeyFlagDown;
+    CChatDisplay::ChatCallback(
+        0, CPanel::kChatDlg, CChatDisplay::kInput, reinterpret_cast<long>(&enter), m_panel.GetChatDisplay());
+    EXPECT_STREQ(input, "");
+}
+
+TEST_F(CPanelTest, TheOptionsWindowShowsAndStoresTheOptions)
+{
+    COptions* options = m_panel.GetOptions();
+    CDialog* window = m_panel.GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(window, nullptr);
+    CControlBase* music = window->GetCtrl(kOptionMusicOn);
+    CControlBase* sound = window->GetCtrl(kOptionSoundOn);
+    CControlBase* screen = window->GetCtrl(kOptionScreenMode);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(screen, nullptr);
+    // The defaults: music and sound on, in a window.
+    EXPECT_EQ(music->GetState(), 6);
+    EXPECT_EQ(sound->GetState(), 6);
+    EXPECT_EQ(screen->GetSelected(), kOptionWindowed);
+
+    Press(CPanel::kButtonDlg, CPanel::kOptions);
+    EXPECT_EQ(m_panel.IsOptionsUp(), 1);
+    music->SetState(7);
+    screen->SetSelected(kOptionFullScreen);
+    Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    EXPECT_EQ(m_panel.IsOptionsUp(), 0);
+    bool on = true;
+    ASSERT_EQ(options->GetBool(kOptionMusicOn, &on), 1);
+    EXPECT_FALSE(on);
+    ASSERT_EQ(options->GetBool(kOptionSoundOn, &on), 1);
+    EXPECT_TRUE(on);
+    long mode = 0;
+    ASSERT_EQ(options->GetLong(kOptionScreenMode, &mode), 1);
+    EXPECT_EQ(mode, kOptionFullScreen);
+    EXPECT_EQ(m_table.calls, (std::vector<std::string> { "sound", "rightUp", "sound", "options" }));
+}
+
+TEST_F(CPanelTest, TheScrollDialogHoldsTheScrollText)
+{
+    CDialog* scroll = m_panel.GetDialog(CPanel::kScrollDlg);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(dynamic_cast<CScrollText*>(scroll->GetCtrl(CPanel::kScrollText)), nullptr);
+}
+
+TEST(CPanelLifeTest, APanelNeverInitialisedEndsSafely)
+{
+    CPanel panel;
+    EXPECT_EQ(panel.Exit(), 1);
+    EXPECT_EQ(panel.Exit(), 1);
+    EXPECT_EQ(panel.GetDialog(CPanel::kChipDlg), nullptr);
+    EXPECT_EQ(panel.UpdateChat("<a>b"), 0);
+    EXPECT_EQ(panel.WriteUserList(), 0);
 }
 
 } // namespace

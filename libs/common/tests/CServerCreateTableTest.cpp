@@ -121,7 +121,10 @@ TEST_F(CServerCreateTableTest, AReserveOfAnotherPlayerDoesNotStartTheOptionsWait
     EXPECT_EQ(server.tableCreator->Handler(&done), 0);
     EXPECT_EQ(CurrentError(), "CServerCreateTable::Handler: Creator did not handshake within the maximum wait time!");
     EXPECT_EQ(server.ServerHandler(), 0);
-    EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: Error in tableCreator->Handler");
+    // The creator's own reason stays in the error.
+    EXPECT_EQ(CurrentError(),
+        "CServerTableBase::ServerHandler: Error in tableCreator->Handler: "
+        "CServerCreateTable::Handler: Creator did not handshake within the maximum wait time!");
 }
 
 TEST_F(CServerCreateTableTest, TheOptionsTimeOutIsSentOnceAndTheWaitAfterItHasALimit)

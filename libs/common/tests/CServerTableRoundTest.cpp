@@ -292,5 +292,8 @@ TEST_F(CServerTableRoundTest, ACreatorWhoArrivedHasTheHandshakesWaitNotTheArriva
     EXPECT_EQ(server.roundState, kRoundIdle);
     FakeClock::Advance(1);
     EXPECT_EQ(server.ServerHandler(), 0);
-    EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: Error in tableCreator->Handler");
+    // The creator's own reason stays in the error.
+    EXPECT_EQ(CurrentError(),
+        "CServerTableBase::ServerHandler: Error in tableCreator->Handler: "
+        "CServerCreateTable::Handler: Creator did not handshake within the maximum wait time!");
 }

@@ -415,3 +415,23 @@ TEST_F(CServerTableSeatsTest, JoiningPlayerGetsTheSeatsInPrivateLists)
             chunk + "T; D 1; D 0; D 1; D 0; D 0}", chunk + "PI; D {L}; D 0; D 0; D 0; D 0}",
             chunk + "IC; D 0 5 2 local}", chunk + "IC; D 2 4 2 anna}" }));
 }
+
+TEST_F(CServerTableSeatsTest, ALeaveWhoseAnswersFindNoWayEndsOnlyThatPlayersSeats)
+{
+    // A player who sends his leave and drops his link at once: what the
+    // table sends him after it has no way to go. Here the seat-allocation
+    // end of the player takes one packet and refuses the next, as a route
+    // that failed does.
+    Start();
+    server.roundEnabled = 0;
+    Seat({ 0, 2 });
+    client.Take();
+    client.alloc.SetPacketCallbackRecv(nullptr);
+    client.alloc.SetMaxWaitingPerLink(1);
+    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, kSlotLeave));
+    EXPECT_EQ(server.ServerHandler(), 1) << CurrentError();
+    EXPECT_NE(CurrentError().find("SendDeallocateSlot"), std::string::npos) << CurrentError();
+    EXPECT_EQ(Seats(server), ".....");
+    // The table goes on: the next pass is a pass like any other.
+    EXPECT_EQ(server.ServerHandler(), 1) << CurrentError();
+}

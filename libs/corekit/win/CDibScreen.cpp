@@ -356,8 +356,25 @@ long CDibScreen::CopyToWindow(long x, long y, long width, long height)
         static_cast<int>(y + m_offsetY));
 }
 
+void CDibScreen::RestoreGuiAreas()
+{
+    if (m_guiCount == 0)
+        return;
+    uint8_t* buffer = LockScreenBuffer();
+    for (int32_t i = 0; i < m_guiCount; ++i) {
+        const CRect& area = m_guiAreas[i];
+        ASA(area.left, area.top, area.right, area.bottom);
+        if (m_persistent && buffer)
+            DrawBitmapToBuffer(buffer, Pitch(), m_persistent, area.left, area.top, area.left, area.top,
+                static_cast<long>(area.right) - area.left + 1, static_cast<long>(area.bottom) - area.top + 1, 0);
+        AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], area.left, area.top, area.right, area.bottom, 1);
+    }
+    m_guiCount = 0;
+}
+
 long CDibScreen::FlipPage()
 {
+    RestoreGuiAreas();
     SendMsgSys(2, 0, 0);
     const int32_t p = m_page;
     if (m_flip && m_mode) {
@@ -397,6 +414,8 @@ long CDibScreen::ClearBuffer()
 {
     SendMsgSys(3, 0, 0);
     RestoreClearAreas(LockScreenBuffer(), Pitch(), m_blitAreas[m_page], &m_blitCount[m_page]);
+    // What the input pass asked for is drawn at the next frame, as before.
+    RestoreGuiAreas();
     return 1;
 }
 
@@ -421,7 +440,10 @@ long CDibScreen::SetFlipScreen(long flag)
 
 long CDibScreen::AddClearAreaGui(long left, long top, long right, long bottom)
 {
-    return AddClearArea(left, top, right, bottom);
+    // Without the persistent layer there is nothing to restore an area from.
+    if (m_persistentMode)
+        AddToAreaList(m_guiAreas, &m_guiCount, left, top, right, bottom, 1);
+    return 1;
 }
 
 long CDibScreen::SetPalette(CPalette* palette)

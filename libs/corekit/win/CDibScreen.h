@@ -57,6 +57,9 @@ public:
     long ClearBuffer() override;
     long Validate() override;
     long AddClearAreaGui(long left, long top, long right, long bottom) override;
+    // Puts the layer back under the see-through controls' areas (see
+    // m_guiAreas), each also a shadow area and a blit.
+    void RestoreGuiAreas();
     long SetPalette(CPalette* palette) override;
     long GetScreenPos(long* x, long* y, long* width, long* height) override;
     long SetScreenPos(long x, long y) override;
@@ -68,6 +71,13 @@ public:
 
     // The rectangles to copy to the window at the next FlipPage (page 0).
     CRect m_blitAreas[kScreenPages][kScreenAreas];
+    // Areas of see-through controls asked to redraw since the last restore:
+    // the layer goes back under them right before the draw broadcast, so
+    // that the window manager draws over it in the same frame (restored only
+    // after the draw, the picture would hold the bare layer there until the
+    // next frame).
+    CRect m_guiAreas[kScreenAreas];
+    int32_t m_guiCount = 0;
     int32_t m_blitCount[kScreenPages] = {};
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;

@@ -13,9 +13,15 @@
 #include <vector>
 
 #include "../PanelTestSupport.h"
+#include "CChatPeer.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "common/CChatClient.h"
+#include "common/CChatDisplay.h"
 #include "common/CChipStack.h"
+#include "common/CClientCreateTable.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/CTestGame.h"
 #include "common/CCmdString.h"
 #include "common/CPanel.h"
 #include "common/CPlayerIcon.h"
@@ -32,6 +38,7 @@
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xShade.h"
+#include "corekitcomm/xComm.h"
 
 namespace {
 
@@ -270,6 +277,245 @@ TEST_F(XvfbPanelTest, TheTableShowsThePanelAndAPileMovesToTheSeat)
 
     const std::vector<uint8_t> frame = Frame();
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "panel"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The chat box of the panel against the loopback chat server over TLS: the
+// lines of another player show in its rows, and a line the player types
+// into its input line and sends with Enter reaches the server and comes back
+// to both. The frame must equal the golden picture chat.png.
+class XvfbChatTest : public XvfbPanelTest {
+protected:
+    void SetUp() override
+    {
+        XvfbPanelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_commStarted = true;
+        ASSERT_EQ(xCommSetTrustFile(COMMON_TEST_DATA "/tls/ca.pem"), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(xCommSetServerCertificateFiles(COMMON_TEST_DATA "/tls/server.pem", COMMON_TEST_DATA "/tls/server.key"), 1)
+            << glb->error.GetError(nullptr);
+        ASSERT_TRUE(m_peer.Listen()) << glb->error.GetError(nullptr);
+    }
+    void TearDown() override
+    {
+        m_hook.reset();
+        m_panel.Exit();
+        m_bob.reset();
+        if (m_commStarted) {
+            m_table.chat.ClearAllData();
+            m_peer.Stop();
+            xCommClosedown();
+            xCommSetTrustFile(nullptr);
+        }
+        XvfbPanelTest::TearDown();
+    }
+    // Logs the client in and waits until it stands in the lobby.
+    void LogIn(CChatClient& client, const char* nick)
+    {
+        ASSERT_EQ(client.Startup("127.0.0.1", m_peer.Port(), 0, 1, nullptr, 0), 1) << glb->error.GetError(nullptr);
+        long result = kChatConnectPending;
+        const size_t before = m_peer.Channel("Lobby").size();
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                m_peer.Pass();
+                if (result == kChatConnectPending)
+                    result = client.Connect(41, nick, "DE", "PrimaryCasino", 1, 0, nullptr);
+                client.Ticker();
+                return result != kChatConnectPending && m_peer.Channel("Lobby").size() == before + 1;
+            },
+            kWaitMs));
+        ASSERT_EQ(result, kChatConnected);
+    }
+    // What the client table does each pass: the chat's loop, and its new
+    // lines into the panel's chat box.
+    void ChatPass()
+    {
+        m_peer.Pass();
+        m_table.chat.Ticker();
+        m_bob->Ticker();
+        while (char* line = m_table.chat.GetNewLine()) {
+            m_panel.UpdateChat(line);
+            delete[] line;
+        }
+        while (char* line = m_bob->GetNewLine()) {
+            m_bobLines.emplace_back(line);
+            delete[] line;
+        }
+    }
+    bool BobHeard(const std::string& text) const
+    {
+        for (const std::string& line : m_bobLines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CChatPeer m_peer;
+    bool m_commStarted = false;
+    std::unique_ptr<CChatClient> m_bob;
+    std::vector<std::string> m_bobLines;
+    std::unique_ptr<CPassHook> m_hook;
+};
+
+TEST_F(XvfbChatTest, LinesOfTheServerShowAndATypedLineReachesIt)
+{
+    Felt();
+    Seats();
+    CResData game;
+    std::string script = "; script\n"
+                         "{ = Strings\n    IDS_PANEL = 11000, \"xrs/panel.xrs\"\n}\n"
+                         "{ = Fonts\n    mainFont = fonts/sans12.xbf\n}\n";
+    ASSERT_EQ(game.Import(script.data()), 1) << glb->error.GetError(nullptr);
+    m_table.tableId = 1007;
+    ASSERT_NO_FATAL_FAILURE(LogIn(m_table.chat, "Ann"));
+    m_bob = std::make_unique<CChatClient>(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LogIn(*m_bob, "Bob"));
+    ASSERT_EQ(m_panel.Init(&game, &m_table, 8, nullptr), 1) << glb->error.GetError(nullptr);
+    m_panel.SetChipValues(1, 5, 25, 100, 500);
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    m_panel.CheckChipButtons();
+    m_hook = std::make_unique<CPassHook>([this] { ChatPass(); });
+
+    // Bob's lines come through the server into Ann's chat box.
+    ASSERT_EQ(m_bob->SendText("Good evening, table 7!", 0), 1);
+    ASSERT_EQ(m_bob->SendText("Who is in for a big hand?", 0), 1);
+    CChatDisplay* display = m_panel.GetChatDisplay();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto& entries = display->GetEntries();
+            return !entries.empty() && entries.front().text == "Who is in for a big hand?";
+        },
+        kWaitMs));
+
+    // Ann types her answer into the input line and sends it with Enter.
+    ClickAt(500 + 10 + 60, 490 + 76 + 12);
+    ASSERT_EQ(Tool({ "type", "--delay", "30", "Count me in, Bob" }), 0);
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (const std::string& text : m_peer.Received())
+                if (text == "Count me in, Bob")
+                    return BobHeard("Count me in, Bob");
+            return false;
+        },
+        kWaitMs))
+        << "the server received " << m_peer.Received().size() << " texts";
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !display->GetEntries().empty() && display->GetEntries().front().text == "Count me in, Bob"; },
+        kWaitMs));
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    EXPECT_STREQ(chat->GetTextBuffer(CChatDisplay::kInput, 0), "");
+    EXPECT_EQ(display->GetEntries().front().name, "Ann");
+
+    // The focus leaves the input line, so that no caret blinks in the picture.
+    ClickAt(400, 150);
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frame = Frame();
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "chat"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The creator of a private table in a real window: the client table in
+// create mode shows the test game's options window, the player picks the
+// high stake and a private table with the mouse and opens the table; the
+// server table of this process takes his options. The window with his
+// choices must equal the golden picture table-options.png.
+class XvfbTableOptionsTest : public XvfbPanelTest {
+protected:
+    void SetUp() override
+    {
+        XvfbPanelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_commStarted = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        m_hook.reset();
+        if (m_client)
+            m_client->ExitTable();
+        m_client.reset();
+        if (m_serverStarted)
+            m_server.ExitTable();
+        if (m_commStarted)
+            xCommClosedown();
+        XvfbPanelTest::TearDown();
+    }
+    // Where a control of the options window is on the screen: its middle,
+    // or with box its box at the left (a box takes clicks on itself and its
+    // text only).
+    void ControlMiddle(long id, long& x, long& y, bool box = false)
+    {
+        CDialog& dialog = m_client->tableCreator->optionsDialog;
+        CControlBase* control = dialog.GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long wx = 0, wy = 0, cx = 0, cy = 0, w = 0, h = 0;
+        dialog.GetPos(wx, wy);
+        control->GetPos(cx, cy);
+        control->GetSize(w, h);
+        x = wx + cx + (box ? 8 : w / 2);
+        y = wy + cy + h / 2;
+    }
+
+    bool m_commStarted = false;
+    bool m_serverStarted = false;
+    CTestGameServer m_server;
+    std::unique_ptr<CTestGameClient> m_client;
+    std::unique_ptr<CPassHook> m_hook;
+    long m_failures = 0;
+};
+
+TEST_F(XvfbTableOptionsTest, TheCreatorPicksHisOptionsWithTheMouseAndOpensTheTable)
+{
+    Felt();
+    const unsigned long player = xCreateTestUser("Cleo", 100.0);
+    ASSERT_NE(player, 0u);
+    m_server.SetReserveId(player);
+    m_server.SetLocalPlayer(player);
+    ASSERT_EQ(m_server.InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CTestGameClient>();
+    m_client->SetPlayerId(player);
+    ASSERT_EQ(m_client->InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(1);
+    m_client->tableCreator->SetOptionsFile(COMMON_TEST_DATA "/xrs/tg_options.xrs");
+    m_hook = std::make_unique<CPassHook>([this] {
+        if (m_server.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+            ++m_failures;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->tableCreator->createState == 2; }, kWaitMs));
+
+    long x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(3, x, y, true));
+    ClickAt(x, y);
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(4, x, y, true));
+    ClickAt(x, y);
+    CDialog& dialog = m_client->tableCreator->optionsDialog;
+    EXPECT_EQ(dialog.GetCtrl(1)->GetSelected(), 3);
+    EXPECT_EQ(dialog.GetCtrl(4)->GetState(), 6);
+    Tool({ "mousemove", "5", "5" });
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> frame = Frame();
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "table-options"), "");
+
+    ASSERT_NO_FATAL_FAILURE(ControlMiddle(200, x, y));
+    ClickAt(x, y);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->createMode == 0; }, kWaitMs));
+    EXPECT_EQ(m_failures, 0) << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_server.optionsParsed, 1);
+    EXPECT_EQ(m_server.optionsLevel, 3);
+    EXPECT_EQ(m_client->leaveSent, 0);
 }
 
 } // namespace
