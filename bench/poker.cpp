@@ -1,18 +1,24 @@
 // Poker evaluation: hands per second of CPokerCalc::BestHand over random
-// hands, beside the step-by-step evaluation over sorted card lists that every
-// derived evaluator takes (the way every hand went before the bit masks),
-// measured in the same run. BM_BestHandRatio evaluates the same hands both
-// ways in turn and reports how many times faster the bit masks are.
+// hands, beside two anchors measured in the same run: the step-by-step
+// evaluation over sorted card lists that every derived evaluator takes, and
+// the evaluation by bit masks alone (xPokerMasks.h, what BestHand did for
+// seven cards before the tables), doing the same copying of the cards and
+// results. BM_BestHandRatio evaluates the same hands with BestHand and step
+// by step in turn and reports how many times faster BestHand is; the ratio
+// lines after the table compare BestHand with the bit masks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "ThreadSeconds.h"
 #include "common/CPokerCalc.h"
+#include "common/xPokerMasks.h"
 
 namespace {
 
@@ -52,6 +58,35 @@ template <class TCalc> void BestHands(benchmark::State& state)
     }
     state.counters["hands/s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The bit masks alone, with what BestHand does around them: the cards copied,
+// the results kept.
+struct TMaskCalc {
+    cardarray cards[7];
+    long score = 0;
+    long rest = 0;
+    [[gnu::noinline]] long BestHand(const cardarray* given, long count, long* category, long /*flag*/)
+    {
+        uint64_t bits = 0;
+        const uint64_t bad = poker::Gather(given, count, bits);
+        const uint64_t suitCounts = poker::SuitCounts(bits);
+        if (bad || poker::Total(suitCounts) != count)
+            return 0;
+        const poker::TEval e = poker::Evaluate(bits, suitCounts, count);
+        std::copy(given, given + count, cards);
+        score = e.score;
+        rest = e.rest;
+        if (category)
+            *category = e.category;
+        return score;
+    }
+    long GetRestValue() const { return rest; }
+};
+
+void BM_BestHandMasks(benchmark::State& state)
+{
+    BestHands<TMaskCalc>(state);
 }
 
 void BM_BestHand(benchmark::State& state)
@@ -95,5 +130,10 @@ void BM_BestHandRatio(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BestHand)->Arg(5)->Arg(7);
+BENCHMARK(BM_BestHandMasks)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandSteps)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandRatio)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+CASINO_BENCH_RATIO(BM_BestHand, BM_BestHandMasks);
+CASINO_BENCH_RATIO(BM_BestHand, BM_BestHandSteps);
+CASINO_BENCH_MAIN();

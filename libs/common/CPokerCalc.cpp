@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "common/xPokerMasks.h"
+#include "common/xPokerTables.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -85,20 +86,17 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
     // Seven cards for an evaluator of this very class, the call that games
     // make most: kept short, the rest goes the general way.
     if (count == kMaxCards && flag == 0 && cards && typeid(*this) == typeid(CPokerCalc)) {
-        uint64_t bits = 0;
-        const uint64_t bad = poker::Gather(cards, kMaxCards, bits);
-        const uint64_t suitCounts = poker::SuitCounts(bits);
-        if (!bad && poker::Total(suitCounts) == kMaxCards) {
-            const poker::TEval e = poker::Evaluate(bits, suitCounts, kMaxCards);
+        poker::TEval result;
+        if (poker::EvaluateSeven(poker::Tables(), cards, result)) {
             std::memcpy(m_cards, cards, sizeof(m_cards));
             m_cardCount = kMaxCards;
             m_listFirst = 0;
             m_listCount = kMaxCards;
             m_orderPending = true;
-            m_score = e.score;
-            m_restValue = e.rest;
+            m_score = result.score;
+            m_restValue = result.rest;
             if (category)
-                *category = e.category;
+                *category = result.category;
             return m_score;
         }
     }

@@ -1,0 +1,114 @@
+#pragma once
+// Seven-card poker evaluation by tables, behind CPokerCalc::BestHand: the
+// same category, score and kicker score as the bit masks of xPokerMasks.h,
+// from which the tables are filled once, on first use.
+//
+// Each card adds an entry of a 64-entry table (index 4 * value + suit):
+// its card bit as in xPokerMasks.h, and a key that counts the cards of each
+// rank (three bits a rank, the two at bit 0 up to the ace at bit 36) and of
+// each suit (four bits a suit from bit 40). Without a flush the result
+// depends only on the counts of the ranks, found through a perfect hash of
+// the rank counts; with a flush only on the ranks of the flush suit, a
+// 13-bit index.
+
+#include <cstdint>
+#include <cstring>
+
+#include "common/xPokerMasks.h"
+
+namespace poker {
+
+struct TCardEntry {
+    uint64_t bits;
+    uint64_t key;
+};
+
+// The bit a card of value 13 to 15 leaves in `bits`: outside the cards'
+// bits, so that such a card shows.
+constexpr uint64_t kNoCardBits = 0x8000800080008000ull;
+constexpr int kSuitCountShift = 40;
+constexpr uint64_t kRankCountMask = (uint64_t { 1 } << 39) - 1;
+// Adding 3 to a suit's count sets its top bit from five cards up.
+constexpr uint64_t kFlushAdd = uint64_t { 0x3333 } << kSuitCountShift;
+constexpr uint64_t kFlushTest = uint64_t { 0x8888 } << kSuitCountShift;
+
+constexpr int kBucketBits = 13;
+constexpr int kSlotBits = 16;
+
+// A result without a flush in 32 bits: the score less its category value in
+// bits 0 to 15, the kicker score (card bits 1 to 13) shifted down by one in
+// bits 16 to 28, and the category as a code of three bits (no flush category
+// occurs) from bit 29.
+struct TRankCode {
+    uint32_t category;
+    uint32_t value;
+};
+inline constexpr TRankCode kRankCodes[8] = { { 0, 0 }, { 1, kHighCardValue }, { 2, kPairValue }, { 3, kTwoPairsValue },
+    { 4, kThreeValue }, { 5, kStraightValue }, { 7, kFullHouseValue }, { 8, kFourValue } };
+
+struct TTables {
+    TCardEntry card[64];
+    // The perfect hash of the rank counts: the multiplier, then per bucket
+    // (top bits of the product) the displacement of its slots.
+    uint64_t multiplier;
+    uint16_t displacement[1 << kBucketBits];
+    // Results of seven cards without a flush, by slot: four bytes a slot keep
+    // the table small enough to stay in the cache.
+    uint32_t ranks[1 << kSlotBits];
+    // Scores of a flush (its kicker score is 0), by the 13-bit mask of its
+    // suit's ranks (bit 0 the two); only masks of five to seven cards are
+    // filled.
+    uint32_t flush[1 << 13];
+    // kRankCodes beside the tables: no lookup of its address on each call.
+    TRankCode codes[8];
+
+    uint32_t Slot(uint64_t key) const
+    {
+        const uint64_t product = (key & kRankCountMask) * multiplier;
+        return (static_cast<uint32_t>(product >> 32) ^ displacement[product >> (64 - kBucketBits)])
+            & ((1u << kSlotBits) - 1);
+    }
+};
+
+// The tables, filled on first use (thread-safe); they live as long as the
+// program.
+const TTables& Tables();
+
+// Evaluates seven cards (records of a 32-bit suit and a 32-bit value) into
+// result; false, with result untouched, when a card is out of range or two
+// are the same.
+template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* cards, TEval& result)
+{
+    static_assert(sizeof(TCard) == 8, "a card is a suit and a value of 32 bits each");
+    uint64_t seen = 0;
+    uint64_t bits = 0;
+    uint64_t sum = 0;
+    uint64_t key = 0;
+    for (int i = 0; i < 7; ++i) {
+        uint64_t card;
+        std::memcpy(&card, &cards[i], 8);
+        seen |= card;
+        // The top six bits of the product are 4 * value + suit for a good
+        // card (see Gather in xPokerMasks.h).
+        const TCardEntry& e = t.card[(card * 0x0400000010000000ull) >> 58];
+        bits |= e.bits;
+        sum += e.bits;
+        key += e.key;
+    }
+    // Distinct bits add up to their union; a card twice does not.
+    if ((seen & 0xFFFFFFF0FFFFFFFCull) | (bits & kNoCardBits) | (bits ^ sum))
+        return false;
+    if (const uint64_t flush = (key + kFlushAdd) & kFlushTest) {
+        const int suit = (__builtin_ctzll(flush) - (kSuitCountShift + 3)) >> 2;
+        const long score = t.flush[(bits >> (16 * suit + 1)) & 0x1FFF];
+        result = { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
+    } else {
+        const uint32_t e = t.ranks[t.Slot(key)];
+        const TRankCode& code = t.codes[e >> 29];
+        result = { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
+            static_cast<long>((e >> 15) & 0x3FFE) };
+    }
+    return true;
+}
+
+} // namespace poker
