@@ -97,16 +97,18 @@ std::unique_ptr<TTables> BuildTables()
 {
     auto t = std::make_unique<TTables>();
     std::copy(std::begin(kRankCodes), std::end(kRankCodes), t->codes);
+    t->cardIndexMultiplier = kCardIndexMultiplier;
     for (int suit = 0; suit < 4; ++suit) {
         for (int value = 0; value < 16; ++value) {
-            TCardEntry& e = t->card[4 * value + suit];
+            const int index = 4 * value + suit;
             if (value > 12) {
-                e = { uint64_t { 1 } << (16 * suit + 15), 0 };
+                t->cardBits[index] = uint64_t { 1 } << (16 * suit + 15);
+                t->cardKeys[index] = 0;
                 continue;
             }
             const int bit = value ? value : 13; // the ace on top
-            e.bits = uint64_t { 1 } << (16 * suit + bit);
-            e.key = (uint64_t { 1 } << (3 * (bit - 1))) + (uint64_t { 1 } << (kSuitCountShift + 4 * suit));
+            t->cardBits[index] = uint64_t { 1 } << (16 * suit + bit);
+            t->cardKeys[index] = (uint64_t { 1 } << (3 * (bit - 1))) + (uint64_t { 1 } << (kSuitCountShift + 4 * suit));
         }
     }
 

@@ -3,7 +3,7 @@
 // same category, score and kicker score as the bit masks of xPokerMasks.h,
 // from which the tables are filled once, on first use.
 //
-// Each card adds an entry of a 64-entry table (index 4 * value + suit):
+// Each card adds two entries of 64-entry tables (index 4 * value + suit):
 // its card bit as in xPokerMasks.h, and a key that counts the cards of each
 // rank (three bits a rank, the two at bit 0 up to the ace at bit 36) and of
 // each suit (four bits a suit from bit 40). Without a flush the result
@@ -17,11 +17,6 @@
 #include "common/xPokerMasks.h"
 
 namespace poker {
-
-struct TCardEntry {
-    uint64_t bits;
-    uint64_t key;
-};
 
 // The bit a card of value 13 to 15 leaves in `bits`: outside the cards'
 // bits, so that such a card shows.
@@ -46,8 +41,17 @@ struct TRankCode {
 inline constexpr TRankCode kRankCodes[8] = { { 0, 0 }, { 1, kHighCardValue }, { 2, kPairValue }, { 3, kTwoPairsValue },
     { 4, kThreeValue }, { 5, kStraightValue }, { 7, kFullHouseValue }, { 8, kFourValue } };
 
+// The top six bits of a card record (suit in the low half, value in the
+// high half) times this are 4 * value + suit for a good card: suit * 2^58 +
+// value * 2^60, the rest below.
+constexpr uint64_t kCardIndexMultiplier = 0x0400000010000000ull;
+
 struct TTables {
-    TCardEntry card[64];
+    // kCardIndexMultiplier, read from here: one multiplication, where the
+    // compiler would spend several shifts and adds on the constant.
+    uint64_t cardIndexMultiplier;
+    uint64_t cardBits[64];
+    uint64_t cardKeys[64];
     // The perfect hash of the rank counts: the multiplier, then per bucket
     // (top bits of the product) the displacement of its slots.
     uint64_t multiplier;
@@ -88,26 +92,28 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
         uint64_t card;
         std::memcpy(&card, &cards[i], 8);
         seen |= card;
-        // The top six bits of the product are 4 * value + suit for a good
-        // card (see Gather in xPokerMasks.h).
-        const TCardEntry& e = t.card[(card * 0x0400000010000000ull) >> 58];
-        bits |= e.bits;
-        sum += e.bits;
-        key += e.key;
+        const uint64_t index = (card * t.cardIndexMultiplier) >> 58;
+        bits |= t.cardBits[index];
+        sum += t.cardBits[index];
+        key += t.cardKeys[index];
+    }
+    // The result is looked up before the cards are known good (every index
+    // stays inside its table): the check then waits on nothing.
+    TEval found;
+    if (const uint64_t flush = (key + kFlushAdd) & kFlushTest) {
+        const int suit = (__builtin_ctzll(flush) - (kSuitCountShift + 3)) >> 2;
+        const long score = t.flush[(bits >> (16 * suit + 1)) & 0x1FFF];
+        found = { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
+    } else {
+        const uint32_t e = t.ranks[t.Slot(key)];
+        const TRankCode& code = t.codes[e >> 29];
+        found = { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
+            static_cast<long>((e >> 15) & 0x3FFE) };
     }
     // Distinct bits add up to their union; a card twice does not.
     if ((seen & 0xFFFFFFF0FFFFFFFCull) | (bits & kNoCardBits) | (bits ^ sum))
         return false;
-    if (const uint64_t flush = (key + kFlushAdd) & kFlushTest) {
-        const int suit = (__builtin_ctzll(flush) - (kSuitCountShift + 3)) >> 2;
-        const long score = t.flush[(bits >> (16 * suit + 1)) & 0x1FFF];
-        result = { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
-    } else {
-        const uint32_t e = t.ranks[t.Slot(key)];
-        const TRankCode& code = t.codes[e >> 29];
-        result = { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
-            static_cast<long>((e >> 15) & 0x3FFE) };
-    }
+    result = found;
     return true;
 }
 
