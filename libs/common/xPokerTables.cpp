@@ -102,13 +102,12 @@ std::unique_ptr<TTables> BuildTables()
         for (int value = 0; value < 16; ++value) {
             const int index = 4 * value + suit;
             if (value > 12) {
-                t->cardBits[index] = uint64_t { 1 } << (16 * suit + 15);
-                t->cardKeys[index] = 0;
+                t->cards[index] = TLanes { uint64_t { 1 } << (16 * suit + 15), 0 };
                 continue;
             }
             const int bit = value ? value : 13; // the ace on top
-            t->cardBits[index] = uint64_t { 1 } << (16 * suit + bit);
-            t->cardKeys[index] = (uint64_t { 1 } << (3 * (bit - 1))) + (uint64_t { 1 } << (kSuitCountShift + 4 * suit));
+            t->cards[index] = TLanes { uint64_t { 1 } << (16 * suit + bit),
+                (uint64_t { 1 } << (3 * (bit - 1))) + (uint64_t { 1 } << (kSuitCountShift + 4 * suit)) };
         }
     }
 

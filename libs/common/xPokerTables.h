@@ -3,7 +3,7 @@
 // same category, score and kicker score as the bit masks of xPokerMasks.h,
 // from which the tables are filled once, on first use.
 //
-// Each card adds two entries of 64-entry tables (index 4 * value + suit):
+// Each card adds an entry of a 64-entry table (index 4 * value + suit):
 // its card bit as in xPokerMasks.h, and a key that counts the cards of each
 // rank (three bits a rank, the two at bit 0 up to the ace at bit 36) and of
 // each suit (four bits a suit from bit 40). Without a flush the result
@@ -11,6 +11,7 @@
 // the rank counts; with a flush only on the ranks of the flush suit, a
 // 13-bit index.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -41,17 +42,20 @@ struct TRankCode {
 inline constexpr TRankCode kRankCodes[8] = { { 0, 0 }, { 1, kHighCardValue }, { 2, kPairValue }, { 3, kTwoPairsValue },
     { 4, kThreeValue }, { 5, kStraightValue }, { 7, kFullHouseValue }, { 8, kFourValue } };
 
-// The top six bits of a card record (suit in the low half, value in the
-// high half) times this are 4 * value + suit for a good card: suit * 2^58 +
-// value * 2^60, the rest below.
+// A card record (suit in the low half, value in the high half) times this
+// is suit * 2^58 + value * 2^60 plus less than 2^31 for a good card: its top
+// ten bits are 16 * (4 * value + suit).
 constexpr uint64_t kCardIndexMultiplier = 0x0400000010000000ull;
+
+typedef uint64_t TLanes __attribute__((vector_size(16)));
 
 struct TTables {
     // kCardIndexMultiplier, read from here: one multiplication, where the
     // compiler would spend several shifts and adds on the constant.
     uint64_t cardIndexMultiplier;
-    uint64_t cardBits[64];
-    uint64_t cardKeys[64];
+    // Per card its bits and its key side by side, added and joined as one
+    // pair of 64-bit lanes.
+    TLanes cards[64];
     // The perfect hash of the rank counts: the multiplier, then per bucket
     // (top bits of the product) the displacement of its slots.
     uint64_t multiplier;
@@ -85,18 +89,25 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 {
     static_assert(sizeof(TCard) == 8, "a card is a suit and a value of 32 bits each");
     uint64_t seen = 0;
-    uint64_t bits = 0;
-    uint64_t sum = 0;
-    uint64_t key = 0;
+    TLanes added = { 0, 0 };
+    TLanes joined = { 0, 0 };
     for (int i = 0; i < 7; ++i) {
         uint64_t card;
         std::memcpy(&card, &cards[i], 8);
         seen |= card;
-        const uint64_t index = (card * t.cardIndexMultiplier) >> 58;
-        bits |= t.cardBits[index];
-        sum += t.cardBits[index];
-        key += t.cardKeys[index];
+        // The top ten bits of the product are the entry's offset in bytes,
+        // 16 * (4 * value + suit), for a good card; for a bad one at most
+        // 1,023, inside the tables (more follows `cards`), and the check
+        // below refuses what was read.
+        TLanes entry;
+        const size_t offset = offsetof(TTables, cards) + ((card * t.cardIndexMultiplier) >> 54);
+        std::memcpy(&entry, reinterpret_cast<const char*>(&t) + offset, sizeof(entry));
+        added += entry;
+        joined |= entry;
     }
+    const uint64_t bits = joined[0];
+    const uint64_t sum = added[0];
+    const uint64_t key = added[1];
     // The result is looked up before the cards are known good (every index
     // stays inside its table): the check then waits on nothing.
     TEval found;

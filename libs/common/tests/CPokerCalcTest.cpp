@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -372,6 +373,50 @@ TEST_F(CPokerCalcTest, BadCardsAreRefused)
         EXPECT_STREQ(glb->error.GetError(nullptr), c.text);
     }
     EXPECT_EQ(calc.BestHand(nullptr, 3, &category, 0), 0);
+}
+
+// Seven cards take their own way; a card out of range anywhere among them is
+// refused as with fewer cards, whatever its suit and value would index, and
+// the same card twice is evaluated as the steps evaluate it.
+TEST_F(CPokerCalcTest, SevenCardsWithABadOrRepeatedCard)
+{
+    struct Case {
+        long position;
+        cardarray bad;
+    };
+    const Case cases[] = {
+        { 0, { 4, 0 } },
+        { 6, { -1, 5 } },
+        { 3, { 0, 13 } },
+        { 2, { 3, 15 } },
+        { 5, { 1, 16 } },
+        { 1, { 2, -1 } },
+        { 4, { INT32_MAX, INT32_MAX } },
+        { 6, { INT32_MIN, INT32_MIN } },
+        { 0, { 3, 0x7FFF0000 } },
+    };
+    CPokerCalc calc;
+    for (const Case& c : cases) {
+        cardarray cards[7] = { { 0, 0 }, { 1, 12 }, { 2, 11 }, { 3, 10 }, { 0, 9 }, { 1, 1 }, { 2, 2 } };
+        cards[c.position] = c.bad;
+        glb->error.Clear();
+        long category = 99;
+        EXPECT_EQ(calc.BestHand(cards, 7, &category, 0), 0) << c.position;
+        EXPECT_EQ(category, kPokerNothing);
+        EXPECT_EQ(calc.GetRestValue(), 0);
+        char text[96];
+        std::snprintf(text, sizeof(text), "CPokerCalc::BestHand: card %ld has suit %d and value %d", c.position,
+            static_cast<int>(c.bad.suit), static_cast<int>(c.bad.value));
+        EXPECT_STREQ(glb->error.GetError(nullptr), text);
+    }
+    CStepsCalc steps;
+    for (long copy = 1; copy < 7; ++copy) {
+        // The ace of clubs again: four aces on the hand as cards, three as
+        // distinct cards.
+        cardarray cards[7] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 4 }, { 0, 9 }, { 1, 1 }, { 2, 2 } };
+        cards[copy] = cards[0];
+        EXPECT_EQ(Result(calc, cards, 7), Result(steps, cards, 7)) << Text(cards, 7);
+    }
 }
 
 TEST_F(CPokerCalcTest, CardBitsAndHandValues)
