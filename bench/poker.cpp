@@ -1,18 +1,24 @@
 // Poker evaluation: hands per second of CPokerCalc::BestHand over random
-// hands, beside the step-by-step evaluation over sorted card lists that every
-// derived evaluator takes (the way every hand went before the bit masks),
-// measured in the same run. BM_BestHandRatio evaluates the same hands both
-// ways in turn and reports how many times faster the bit masks are.
+// hands, beside two anchors measured in the same run: the step-by-step
+// evaluation over sorted card lists that every derived evaluator takes, and
+// the evaluation by bit masks alone (xPokerMasks.h, what BestHand did for
+// seven cards before the tables), doing the same copying of the cards and
+// results. BM_BestHandRatio and BM_BestHandRatioMasks evaluate the same hands
+// with BestHand and with the anchor in turn and report how many times faster
+// BestHand is; the ratio lines after the table compare the separate runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "ThreadSeconds.h"
 #include "common/CPokerCalc.h"
+#include "common/xPokerMasks.h"
 
 namespace {
 
@@ -54,6 +60,35 @@ template <class TCalc> void BestHands(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The bit masks alone, with what BestHand does around them: the cards copied,
+// the results kept.
+struct TMaskCalc {
+    cardarray cards[7];
+    long score = 0;
+    long rest = 0;
+    [[gnu::noinline]] long BestHand(const cardarray* given, long count, long* category, long /*flag*/)
+    {
+        uint64_t bits = 0;
+        const uint64_t bad = poker::Gather(given, count, bits);
+        const uint64_t suitCounts = poker::SuitCounts(bits);
+        if (bad || poker::Total(suitCounts) != count)
+            return 0;
+        const poker::TEval e = poker::Evaluate(bits, suitCounts, count);
+        std::copy(given, given + count, cards);
+        score = e.score;
+        rest = e.rest;
+        if (category)
+            *category = e.category;
+        return score;
+    }
+    long GetRestValue() const { return rest; }
+};
+
+void BM_BestHandMasks(benchmark::State& state)
+{
+    BestHands<TMaskCalc>(state);
+}
+
 void BM_BestHand(benchmark::State& state)
 {
     BestHands<CPokerCalc>(state);
@@ -64,14 +99,16 @@ void BM_BestHandSteps(benchmark::State& state)
     BestHands<CStepsCalc>(state);
 }
 
-// All kHands hands each way in turn.
-void BM_BestHandRatio(benchmark::State& state)
+// All kHands hands with BestHand, then with the anchor, in turn within each
+// iteration: a machine whose load drifts between benchmarks still compares
+// like with like. Reports both rates and how many times faster BestHand is.
+template <class TAnchor> void BestHandAgainst(benchmark::State& state)
 {
     const int cardsPerHand = static_cast<int>(state.range(0));
     const std::vector<cardarray> cards = MakeHands(kHands, cardsPerHand);
     CPokerCalc calc;
-    CStepsCalc steps;
-    double masks = 0, stepwise = 0;
+    TAnchor anchor;
+    double mine = 0, theirs = 0;
     long sum = 0;
     for (auto _ : state) {
         const auto t0 = ThreadSeconds();
@@ -79,21 +116,39 @@ void BM_BestHandRatio(benchmark::State& state)
             sum += calc.BestHand(&cards[h * cardsPerHand], cardsPerHand, nullptr, 0) + calc.GetRestValue();
         const auto t1 = ThreadSeconds();
         for (size_t h = 0; h < kHands; ++h)
-            sum -= steps.BestHand(&cards[h * cardsPerHand], cardsPerHand, nullptr, 0) + steps.GetRestValue();
+            sum -= anchor.BestHand(&cards[h * cardsPerHand], cardsPerHand, nullptr, 0) + anchor.GetRestValue();
         const auto t2 = ThreadSeconds();
-        masks += t1 - t0;
-        stepwise += t2 - t1;
+        mine += t1 - t0;
+        theirs += t2 - t1;
     }
     const double hands = double(state.iterations()) * double(kHands);
-    state.counters["masks_Mhands_s"] = masks > 0 ? hands / masks / 1e6 : 0;
-    state.counters["steps_Mhands_s"] = stepwise > 0 ? hands / stepwise / 1e6 : 0;
-    state.counters["ratio"] = masks > 0 ? stepwise / masks : 0;
+    state.counters["besthand_Mhands_s"] = mine > 0 ? hands / mine / 1e6 : 0;
+    state.counters["anchor_Mhands_s"] = theirs > 0 ? hands / theirs / 1e6 : 0;
+    state.counters["times_faster"] = mine > 0 ? theirs / mine : 0;
     // Both ways add up to the same scores: they did the same work.
     state.counters["same_scores"] = sum == 0 ? 1 : 0;
+}
+
+// The anchor: the step-by-step evaluation.
+void BM_BestHandRatio(benchmark::State& state)
+{
+    BestHandAgainst<CStepsCalc>(state);
+}
+
+// The anchor: the bit masks alone.
+void BM_BestHandRatioMasks(benchmark::State& state)
+{
+    BestHandAgainst<TMaskCalc>(state);
 }
 
 } // namespace
 
 BENCHMARK(BM_BestHand)->Arg(5)->Arg(7);
+BENCHMARK(BM_BestHandMasks)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandSteps)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandRatio)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestHandRatioMasks)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+CASINO_BENCH_RATIO(BM_BestHand, BM_BestHandMasks);
+CASINO_BENCH_RATIO(BM_BestHand, BM_BestHandSteps);
+CASINO_BENCH_MAIN();

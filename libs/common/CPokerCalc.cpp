@@ -1,10 +1,12 @@
 #include "common/CPokerCalc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <typeinfo>
 
 #include "common/xPokerMasks.h"
+#include "common/xPokerTables.h"
 #include "corekit/win/SGlobals.h"
 
 namespace {
@@ -71,6 +73,10 @@ template <class TField> void InsertionSort(cardarray** list, long from, long cou
     }
 }
 
+// The tables once BestHandOfAnyKind has asked for them: the seven-card path
+// reads a pointer and makes no call of its own.
+std::atomic<const poker::TTables*> s_sevenCardTables { nullptr };
+
 long Bit(const cardarray* card)
 {
     return 1L << card->value;
@@ -84,21 +90,22 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
 {
     // Seven cards for an evaluator of this very class, the call that games
     // make most: kept short, the rest goes the general way.
-    if (count == kMaxCards && flag == 0 && cards && typeid(*this) == typeid(CPokerCalc)) {
-        uint64_t bits = 0;
-        const uint64_t bad = poker::Gather(cards, kMaxCards, bits);
-        const uint64_t suitCounts = poker::SuitCounts(bits);
-        if (!bad && poker::Total(suitCounts) == kMaxCards) {
-            const poker::TEval e = poker::Evaluate(bits, suitCounts, kMaxCards);
+    // The type's identity by address: CPokerCalc's type information lives
+    // in this library alone (beside its virtual functions), so the address
+    // tells it from every derived class without comparing names.
+    const poker::TTables* tables = s_sevenCardTables.load(std::memory_order_acquire);
+    if (count == kMaxCards && flag == 0 && cards && tables && &typeid(*this) == &typeid(CPokerCalc)) {
+        poker::TEval result;
+        if (poker::EvaluateSeven(*tables, cards, result)) {
             std::memcpy(m_cards, cards, sizeof(m_cards));
             m_cardCount = kMaxCards;
             m_listFirst = 0;
             m_listCount = kMaxCards;
             m_orderPending = true;
-            m_score = e.score;
-            m_restValue = e.rest;
+            m_score = result.score;
+            m_restValue = result.rest;
             if (category)
-                *category = e.category;
+                *category = result.category;
             return m_score;
         }
     }
@@ -107,6 +114,8 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
 
 long CPokerCalc::BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag)
 {
+    if (!s_sevenCardTables.load(std::memory_order_relaxed))
+        s_sevenCardTables.store(&poker::Tables(), std::memory_order_release);
     m_score = 0;
     m_restValue = 0;
     m_listCount = 0;

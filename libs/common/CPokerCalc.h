@@ -35,7 +35,8 @@ constexpr long kPokerRoyalFlush = 10;
 // three before a pair within the room one category leaves.
 //
 // Two ways reach the same results: an evaluator of this class itself finds
-// them from the cards as bit masks (xPokerMasks.h) and sorts the cards for
+// them from the cards as bit masks (xPokerMasks.h; seven cards through the
+// tables of xPokerTables.h, filled from those masks) and sorts the cards for
 // GetSortedCards only when asked; a derived evaluator, which may replace
 // HandCompare, always gets the list and the steps below.
 class CPokerCalc {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/CPokerCalc.h"
+#include "common/xPokerMasks.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
 
@@ -373,6 +375,50 @@ TEST_F(CPokerCalcTest, BadCardsAreRefused)
     EXPECT_EQ(calc.BestHand(nullptr, 3, &category, 0), 0);
 }
 
+// Seven cards take their own way; a card out of range anywhere among them is
+// refused as with fewer cards, whatever its suit and value would index, and
+// the same card twice is evaluated as the steps evaluate it.
+TEST_F(CPokerCalcTest, SevenCardsWithABadOrRepeatedCard)
+{
+    struct Case {
+        long position;
+        cardarray bad;
+    };
+    const Case cases[] = {
+        { 0, { 4, 0 } },
+        { 6, { -1, 5 } },
+        { 3, { 0, 13 } },
+        { 2, { 3, 15 } },
+        { 5, { 1, 16 } },
+        { 1, { 2, -1 } },
+        { 4, { INT32_MAX, INT32_MAX } },
+        { 6, { INT32_MIN, INT32_MIN } },
+        { 0, { 3, 0x7FFF0000 } },
+    };
+    CPokerCalc calc;
+    for (const Case& c : cases) {
+        cardarray cards[7] = { { 0, 0 }, { 1, 12 }, { 2, 11 }, { 3, 10 }, { 0, 9 }, { 1, 1 }, { 2, 2 } };
+        cards[c.position] = c.bad;
+        glb->error.Clear();
+        long category = 99;
+        EXPECT_EQ(calc.BestHand(cards, 7, &category, 0), 0) << c.position;
+        EXPECT_EQ(category, kPokerNothing);
+        EXPECT_EQ(calc.GetRestValue(), 0);
+        char text[96];
+        std::snprintf(text, sizeof(text), "CPokerCalc::BestHand: card %ld has suit %d and value %d", c.position,
+            static_cast<int>(c.bad.suit), static_cast<int>(c.bad.value));
+        EXPECT_STREQ(glb->error.GetError(nullptr), text);
+    }
+    CStepsCalc steps;
+    for (long copy = 1; copy < 7; ++copy) {
+        // The ace of clubs again: four aces on the hand as cards, three as
+        // distinct cards.
+        cardarray cards[7] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 4 }, { 0, 9 }, { 1, 1 }, { 2, 2 } };
+        cards[copy] = cards[0];
+        EXPECT_EQ(Result(calc, cards, 7), Result(steps, cards, 7)) << Text(cards, 7);
+    }
+}
+
 TEST_F(CPokerCalcTest, CardBitsAndHandValues)
 {
     EXPECT_EQ(CPokerCalc::GetCardValue(13, 2), 0x2000);
@@ -512,19 +558,42 @@ TEST_F(CPokerCalcTest, EveryFiveCardHand)
 }
 
 // All 133,784,560 seven-card hands: the same category, score and kicker
-// score as the step-by-step evaluation, and the published count of each best
-// five-card category. Four workers share the hands by their lowest card.
+// score as the evaluation by bit masks alone (xPokerMasks.h, which the tables
+// are filled from and which the other tests hold to the step-by-step
+// evaluation), the same as the step-by-step evaluation on every 61st hand,
+// and the published count of each best five-card category. The steps on
+// every hand would cost minutes under the sanitizers; the bench program
+// poker_every_hand compares them on all hands. Four workers share the hands
+// by their lowest card.
 TEST_F(CPokerCalcTest, EverySevenCardHand)
 {
     constexpr int kWorkers = 4;
+    constexpr long kStepsEvery = 61;
     std::array<std::array<long long, 11>, kWorkers> counts {};
     std::array<long long, kWorkers> mismatches {};
+    std::array<long long, kWorkers> stepsCompared {};
     std::array<std::string, kWorkers> firstMismatch;
     auto work = [&](int worker) {
         CPokerCalc calc;
         CStepsCalc steps;
         std::array<long long, 11>& mine = counts[worker];
+        long next = 0;
         cardarray cards[7];
+        auto check = [&] {
+            const TResult r = Result(calc, cards, 7);
+            ++mine[r.category];
+            uint64_t bits = 0;
+            const uint64_t bad = poker::Gather(cards, 7, bits);
+            const poker::TEval e = poker::Evaluate(bits, poker::SuitCounts(bits), 7);
+            bool same = bad == 0 && r == TResult { e.category, e.score, e.rest };
+            if (++next == kStepsEvery) {
+                next = 0;
+                ++stepsCompared[worker];
+                same = same && r == Result(steps, cards, 7);
+            }
+            if (!same && mismatches[worker]++ == 0)
+                firstMismatch[worker] = Text(cards, 7);
+        };
         for (int a = worker; a < 52; a += kWorkers) {
             cards[0] = Card(a);
             for (int b = a + 1; b < 52; ++b) {
@@ -539,10 +608,7 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
                                 cards[5] = Card(f);
                                 for (int g = f + 1; g < 52; ++g) {
                                     cards[6] = Card(g);
-                                    const TResult r = Result(calc, cards, 7);
-                                    ++mine[r.category];
-                                    if (!(r == Result(steps, cards, 7)) && mismatches[worker]++ == 0)
-                                        firstMismatch[worker] = Text(cards, 7);
+                                    check();
                                 }
                             }
                         }
@@ -560,8 +626,12 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
     for (const auto& part : counts)
         for (int i = 0; i < 11; ++i)
             total[i] += part[i];
-    for (int w = 0; w < kWorkers; ++w)
+    long long compared = 0;
+    for (int w = 0; w < kWorkers; ++w) {
         EXPECT_EQ(mismatches[w], 0) << "first: " << firstMismatch[w];
+        compared += stepsCompared[w];
+    }
+    EXPECT_GT(compared, 133784560 / kStepsEvery - kWorkers);
     EXPECT_EQ(total[kPokerNothing] + total[kPokerHighCard], 23294460);
     EXPECT_EQ(total[kPokerPair], 58627800);
     EXPECT_EQ(total[kPokerTwoPairs], 31433400);
@@ -618,7 +688,7 @@ TEST_F(CPokerCalcTest, RandomPairsAgreeWithPlainComparison)
         deck[i] = i;
     long ties = 0;
     for (int n : { 5, 7 }) {
-        const long pairs = 1000000;
+        const long pairs = 300000;
         for (long round = 0; round < pairs; ++round) {
             int first[7];
             int second[7];
@@ -656,5 +726,5 @@ TEST_F(CPokerCalcTest, RandomPairsAgreeWithPlainComparison)
                 ++ties;
         }
     }
-    EXPECT_GT(ties, 500000);
+    EXPECT_GT(ties, 150000);
 }

@@ -7,6 +7,7 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBaseList.h"
+#include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/win/SGlobals.h"
 
@@ -239,7 +240,9 @@ long CMemScreen::DrawBitmapScreen(
     if (!bitmap)
         return 1;
     DrawToBack(bitmap, sx, sy, dx, dy, width, height, transparent);
-    AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
+    CRect area;
+    if (xScreenArea(dx, dy, width, height, area))
+        AddClearArea(area.left, area.top, area.right, area.bottom);
     return 1;
 }
 
@@ -255,7 +258,9 @@ long CMemScreen::DrawSpriteScreen(
     if (!bitmap)
         return 1;
     DrawToBack(bitmap, sx, sy, dx, dy, width, height, transparent);
-    AddBlit(dx, dy, dx + width - 1, dy + height - 1);
+    CRect area;
+    if (xScreenArea(dx, dy, width, height, area))
+        AddBlit(area.left, area.top, area.right, area.bottom);
     return 1;
 }
 
@@ -268,7 +273,9 @@ long CMemScreen::RestoreSpriteScreen(CBitmap* bitmap, long x, long y, long width
     if (height == -1)
         height = bitmap->height;
     DrawBitmapToBuffer(Back(), m_mode ? m_mode->pitch : 0, bitmap, 0, 0, x, y, width, height, 0);
-    AddBlit(x, y, x + width - 1, y + height - 1);
+    CRect area;
+    if (xScreenArea(x, y, width, height, area))
+        AddBlit(area.left, area.top, area.right, area.bottom);
     return 1;
 }
 

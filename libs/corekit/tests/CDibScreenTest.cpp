@@ -2,6 +2,8 @@
 // video driver, whose desktop is 1024 x 768).
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -356,4 +358,42 @@ TEST_F(CDibScreenTest, ShowScreenWindowMakesANewMainWindow)
     xPlatGetClientSize(sglb->mainWindow, &w, &h);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(h, 1);
+}
+
+// Pictures at the ends of long record their rectangle as far as a rectangle's
+// 32 bits hold it, or nothing, without a sum past the end of long or an edge
+// wrapped round.
+TEST_F(CDibScreenTest, PicturesAtTheEndsOfLongRecordTheirRectangle)
+{
+    Open(640, 480, 16, 1, 0);
+    ASSERT_EQ(screen->SetPersistentMode(1), 1);
+    auto red = Picture(10, 10, TRGBA(248, 0, 0));
+    struct Case {
+        long dx, dy, width, height;
+        CRect area; // right < left: none
+    };
+    const Case cases[] = {
+        { LONG_MAX - 3, 5, 10, 10, CRect(0, 0, -1, -1) },
+        { 5, LONG_MAX, 10, 2, CRect(0, 0, -1, -1) },
+        { LONG_MIN, 0, 0, 10, CRect(0, 0, -1, -1) },
+        { 600, 470, LONG_MAX, LONG_MAX, CRect(600, 470, INT32_MAX, INT32_MAX) },
+        { -5, -5, -1, -1, CRect(-5, -5, 4, 4) },
+        { (1L << 32) + 5, 5, 10, 10, CRect(0, 0, -1, -1) },
+    };
+    for (const Case& c : cases) {
+        const bool recorded = c.area.right >= c.area.left;
+        screen->m_clearCount[0] = 0;
+        ASSERT_EQ(screen->DrawBitmapScreen(red.get(), 0, 0, c.dx, c.dy, c.width, c.height, 0, 0), 1);
+        ASSERT_EQ(screen->m_clearCount[0], recorded ? 1 : 0) << c.dx << ", " << c.dy;
+        CRect area = c.area;
+        if (recorded) {
+            EXPECT_TRUE(screen->m_clearAreas[0][0].IsEqual(&area)) << c.dx << ", " << c.dy;
+        }
+        screen->m_blitCount[0] = 0;
+        ASSERT_EQ(screen->DrawSpriteScreen(red.get(), 0, 0, c.dx, c.dy, c.width, c.height, 0, 0), 1);
+        ASSERT_EQ(screen->m_blitCount[0], recorded ? 1 : 0) << c.dx << ", " << c.dy;
+        if (recorded) {
+            EXPECT_TRUE(screen->m_blitAreas[0][0].IsEqual(&area)) << c.dx << ", " << c.dy;
+        }
+    }
 }

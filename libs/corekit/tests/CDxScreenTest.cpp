@@ -2,6 +2,9 @@
 // driver, one display of 1024 x 768).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -336,4 +339,42 @@ TEST_F(CDxScreenTest, EightBitPagesShowTheScreenPalette)
     EXPECT_EQ(shown.r, 246);
     EXPECT_EQ(shown.g, 60);
     EXPECT_EQ(shown.b, 9);
+}
+
+// Pictures at the ends of long record their rectangle as far as a rectangle's
+// 32 bits hold it, or nothing, without a sum past the end of long.
+TEST_F(CDxScreenTest, PicturesAtTheEndsOfLongRecordTheirRectangle)
+{
+    Open(16);
+    FillPersistent(TRGBA(0, 0, 0));
+    auto red = Picture(10, 10, TRGBA(248, 0, 0));
+    struct Case {
+        long dx, dy, width, height;
+        CRect area; // right < left: none
+        long shownX, shownY; // a pixel of the picture, x < 0: none on the screen
+    };
+    const long right = display.width - 1;
+    const long bottom = display.height - 1;
+    const Case cases[] = {
+        { LONG_MAX - 3, 5, 10, 10, CRect(0, 0, -1, -1), -1, -1 },
+        { 5, LONG_MIN, 10, LONG_MAX, CRect(5, INT32_MIN, 14, -2), -1, -1 },
+        { right - 2, bottom - 1, LONG_MAX, LONG_MAX, CRect(right - 2, bottom - 1, INT32_MAX, INT32_MAX), right,
+            bottom },
+        { 20, 30, -1, -1, CRect(20, 30, 29, 39), 29, 39 },
+    };
+    for (const Case& c : cases) {
+        const bool recorded = c.area.right >= c.area.left;
+        screen->m_clearCount[0] = 0;
+        screen->m_clearCount[1] = 0;
+        ASSERT_EQ(screen->DrawBitmapScreen(red.get(), 0, 0, c.dx, c.dy, c.width, c.height, 0, 0), 1);
+        const int32_t page = screen->m_page;
+        ASSERT_EQ(screen->m_clearCount[page], recorded ? 1 : 0) << c.dx << ", " << c.dy;
+        CRect area = c.area;
+        if (recorded) {
+            EXPECT_TRUE(screen->m_clearAreas[page][0].IsEqual(&area)) << c.dx << ", " << c.dy;
+        }
+        if (c.shownX >= 0) {
+            EXPECT_EQ(BackPixel16(c.shownX, c.shownY), Rgb565(TRGBA(248, 0, 0))) << c.dx << ", " << c.dy;
+        }
+    }
 }

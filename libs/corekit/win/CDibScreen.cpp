@@ -8,6 +8,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBaseList.h"
+#include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/win/CDib.h"
 #include "corekit/win/SGlobals.h"
@@ -281,10 +282,13 @@ long CDibScreen::DrawToPicture(
     if (height == -1)
         height = bitmap->height;
     DrawBitmapToBuffer(LockScreenBuffer(), Pitch(), bitmap, sx, sy, dx, dy, width, height, transparent);
+    CRect area;
+    if (record == EDrawRecord::Nothing || !xScreenArea(dx, dy, width, height, area))
+        return 1;
     if (record == EDrawRecord::ClearArea)
-        AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
-    else if (record == EDrawRecord::Blit)
-        AddBlit(dx, dy, dx + width - 1, dy + height - 1);
+        AddClearArea(area.left, area.top, area.right, area.bottom);
+    else
+        AddBlit(area.left, area.top, area.right, area.bottom);
     return 1;
 }
 

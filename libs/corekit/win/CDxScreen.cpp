@@ -7,6 +7,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBaseList.h"
+#include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -483,7 +484,9 @@ long CDxScreen::DrawBitmapScreen(
     if (height == -1)
         height = bitmap->height;
     DrawBitmapToScreenInternal(bitmap, sx, sy, dx, dy, width, height, transparent);
-    AddClearArea(dx, dy, dx + width - 1, dy + height - 1);
+    CRect area;
+    if (xScreenArea(dx, dy, width, height, area))
+        AddClearArea(area.left, area.top, area.right, area.bottom);
     return 1;
 }
 

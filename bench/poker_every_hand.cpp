@@ -1,0 +1,94 @@
+// Every one of the 133,784,560 seven-card hands through CPokerCalc::BestHand
+// and through the step-by-step evaluation that every derived evaluator takes:
+// the same category, score and kicker score, counted by category. Too long
+// for the sanitized test run, so built here, optimised, and run by hand:
+//   build/bench/poker_every_hand [workers]
+// Exit status 0 when every hand agrees.
+#include <algorithm>
+#include <functional>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/CPokerCalc.h"
+
+namespace {
+
+class CStepsCalc : public CPokerCalc { };
+
+cardarray Card(int id)
+{
+    return { id / 13, id % 13 };
+}
+
+struct TPart {
+    std::array<long long, 11> counts {};
+    long long mismatches = 0;
+    std::array<int, 7> first {};
+};
+
+void Work(int worker, int workers, TPart& part)
+{
+    CPokerCalc calc;
+    CStepsCalc steps;
+    int ids[7];
+    cardarray cards[7];
+    for (ids[0] = worker; ids[0] < 52; ids[0] += workers)
+        for (ids[1] = ids[0] + 1; ids[1] < 52; ++ids[1])
+            for (ids[2] = ids[1] + 1; ids[2] < 52; ++ids[2])
+                for (ids[3] = ids[2] + 1; ids[3] < 52; ++ids[3])
+                    for (ids[4] = ids[3] + 1; ids[4] < 52; ++ids[4])
+                        for (ids[5] = ids[4] + 1; ids[5] < 52; ++ids[5])
+                            for (ids[6] = ids[5] + 1; ids[6] < 52; ++ids[6]) {
+                                for (int i = 0; i < 7; ++i)
+                                    cards[i] = Card(ids[i]);
+                                long category = -1;
+                                long stepsCategory = -1;
+                                const long score = calc.BestHand(cards, 7, &category, 0);
+                                const long stepsScore = steps.BestHand(cards, 7, &stepsCategory, 0);
+                                if (category < 0 || category > 10)
+                                    category = 0;
+                                ++part.counts[category];
+                                if (score != stepsScore || category != stepsCategory
+                                    || calc.GetRestValue() != steps.GetRestValue()) {
+                                    if (part.mismatches++ == 0)
+                                        std::copy(ids, ids + 7, part.first.begin());
+                                }
+                            }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int workers = std::clamp(argc > 1 ? std::atoi(argv[1]) : 4, 1, 52);
+    std::vector<TPart> parts(workers);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(Work, w, workers, std::ref(parts[w]));
+    for (std::thread& t : threads)
+        t.join();
+    std::array<long long, 11> total {};
+    long long mismatches = 0;
+    for (const TPart& part : parts) {
+        for (int i = 0; i < 11; ++i)
+            total[i] += part.counts[i];
+        if (part.mismatches && !mismatches) {
+            std::printf("first mismatch: cards");
+            for (int id : part.first)
+                std::printf(" %d", id);
+            std::printf("\n");
+        }
+        mismatches += part.mismatches;
+    }
+    long long hands = 0;
+    for (int i = 0; i < 11; ++i) {
+        std::printf("category %2d: %lld\n", i, total[i]);
+        hands += total[i];
+    }
+    std::printf("hands %lld, mismatches %lld\n", hands, mismatches);
+    return mismatches == 0 && hands == 133784560 ? 0 : 1;
+}
