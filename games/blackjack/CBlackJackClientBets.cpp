@@ -254,6 +254,7 @@ long CBlackJackClientTable::FinishBet()
     for (long seat = 0; seat < kQjSeats; ++seat)
         thinkFlags[static_cast<size_t>(seat)] = 0;
     betFinished = 1;
+    UpdatePlayerIcons();
     betDoneEnabled = 0;
     if (display) {
         display->EnableBetDone(0);

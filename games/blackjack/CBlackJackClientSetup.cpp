@@ -70,8 +70,10 @@ long CBlackJackClientTable::ClientInit()
         OptionsChanged();
         if (musicObj)
             musicObj->Stop();
-        if (!ClientInitScroll())
-            return xErrorf("%s", "CBlackJackClientTable::ClientInit: ClientInitScroll failed");
+        // A panel without its scroll text (the framework's panel has none
+        // yet) leaves the table's news unshown; the table plays on.
+        if (!ClientInitScroll() && glb)
+            glb->error.Clear();
     }
     limitTexts.SetTexts(ResString(10205), ResString(10201), ResString(10206), ResString(10202), ResString(10207));
     if (display && !display->SetCameraPosition(view))

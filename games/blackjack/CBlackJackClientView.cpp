@@ -35,7 +35,7 @@ constexpr long kScreenH = 600;
 constexpr long kOffScreenY = 600;
 constexpr long kChatWindow = 304;
 constexpr long kBetDoneButton = 413;
-constexpr long kBetWindow = 302;
+constexpr long kBetWindow = 305;
 constexpr unsigned long kSequenceGapMs = 110;
 
 CScreenBase* Screen()
@@ -81,8 +81,10 @@ long CBlackJackClientView::Init()
             return xErrorf("CBlackJackClientTable::ClientGUIInit: Couldn't create insurance dlg %ld", seat + 1);
         insuranceWin[seat]->HideWindow();
     }
-    if (!xQjReadViewData(*script, &data))
-        return xErrorf("%s", "CBlackJackClientTable::ClientInit: ClientGetParams failed");
+    if (!xQjReadViewData(*script, &data)) {
+        const std::string reason = CBlackJackClientTable::xErrorText();
+        return xErrorf("CBlackJackClientTable::ClientInit: ClientGetParams failed (%s)", reason.c_str());
+    }
     std::memcpy(spotlight.spotCoords, data.spotCoords, sizeof(spotlight.spotCoords));
     if (!LoadSounds())
         return xErrorf("%s", "CBlackJackClientTable::ClientInit: ClientInitSound failed");
@@ -760,6 +762,9 @@ void CBlackJackClientView::UpdateSeats()
         const long status = m_table.slotStatus[static_cast<size_t>(seat)];
         const bool free = status <= 0 && !m_table.playerConnection[seat]->playerId;
         SetValueText(127 + seat, free ? "" : m_table.slotNames[static_cast<size_t>(seat)].c_str());
+        // A free seat shows its join button where the name plate would be.
+        SetCtrlState(mainWin, 127 + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);
+        SetCtrlState(mainWin, kQjTextCash + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);
         const bool offerJoin = free && m_table.joinButtons;
         SetCtrlState(mainWin, kQjButtonJoin + seat, offerJoin ? XGUI_RELEASED : XGUI_HIDDEN);
         SetCtrlState(mainWin, 140 + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);

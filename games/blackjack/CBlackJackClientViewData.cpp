@@ -32,12 +32,24 @@ long ReadItem(CResData& s, const TItem& item)
     case EKind::Bool:
         return s.GetBool(0, static_cast<bool*>(item.out));
     case EKind::LongArray:
-        return s.GetNumStrings() >= item.count && s.GetLongArray(0, static_cast<long*>(item.out), item.count);
     case EKind::DoubleArray:
-        return s.GetNumStrings() >= item.count && s.GetDoubleArray(0, static_cast<double*>(item.out), item.count);
-    case EKind::ULongArray:
-        return s.GetNumStrings() >= item.count
-            && s.GetULongArray(0, static_cast<unsigned long*>(item.out), item.count);
+    case EKind::ULongArray: {
+        // "NAME = v1, v2, ...": one value a number, at least count of them.
+        if (s.GetNumStrings() < item.count)
+            return 0;
+        for (long i = 0; i < item.count; ++i) {
+            long ok = 0;
+            if (item.kind == EKind::LongArray)
+                ok = s.GetLong(i, static_cast<long*>(item.out) + i);
+            else if (item.kind == EKind::DoubleArray)
+                ok = s.GetDouble(i, static_cast<double*>(item.out) + i);
+            else
+                ok = s.GetULong(i, static_cast<unsigned long*>(item.out) + i);
+            if (!ok)
+                return 0;
+        }
+        return 1;
+    }
     }
     return 0;
 }
@@ -143,8 +155,8 @@ long xQjReadViewData(CResData& s, TQjViewData* d)
     }
     d->clearCoords.assign(static_cast<size_t>(4 * d->numClearAreas), 0);
     if (d->numClearAreas > 0
-        && !(s.FindItem("CLEAR_COORDS") && s.GetNumStrings() >= 4 * d->numClearAreas
-            && s.GetLongArray(0, d->clearCoords.data(), 4 * d->numClearAreas))) {
+        && !ReadItem(s, { "CLEAR_COORDS", EKind::LongArray, 4 * d->numClearAreas, d->clearCoords.data(), nullptr,
+            false })) {
         s.ExitDataChunk();
         return xErrorf("%s", "Couldn't get cleararea coords");
     }
