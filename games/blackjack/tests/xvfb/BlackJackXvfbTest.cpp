@@ -201,9 +201,11 @@ protected:
     }
 
     // Saves the frame for docs/ and compares it with the golden.
+    // The game stands still meanwhile: only the framework's passes run, so
+    // that the frame shows the moment the test waited for.
     void Shot(const std::string& name)
     {
-        Run(nullptr, 300);
+        PumpUntil([] { return false; }, 300);
         const std::vector<uint8_t> rgb = Frame();
         if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
             std::fprintf(f, "P6\n800 600\n255\n");
