@@ -223,6 +223,11 @@ TEST_F(StagedDataTest, EveryPictureIsStagedWithItsSizeAndItsKeyColour)
         ASSERT_EQ(why, "");
         EXPECT_EQ(static_cast<long>(bitmap.width), w);
         EXPECT_EQ(static_cast<long>(bitmap.height), h);
+        // An 8-bit map holds a few numbers, not a drawing.
+        if (const TRecipeItem* format = out.Find("Format"); format && format->Text(0) == "map8") {
+            EXPECT_EQ(bitmap.depth, 8);
+            continue;
+        }
 
         TColour key;
         const bool keyed = Colour(out, "Key", key);

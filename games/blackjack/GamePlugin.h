@@ -2,9 +2,7 @@
 // What the blackjack plug-in's exports do. xMain's frame runs in its order:
 // the debug options, the flags and the communication library, the client
 // table, the local server table of play for fun, the game loop, the
-// take-down. The client table is not part of this build yet: xMain stops
-// with an error where the client table would be built; the local server
-// table and its pass are here for it.
+// take-down.
 
 #include "common/xGameFlags.h"
 

@@ -208,6 +208,25 @@ bool WriteBmp8(const std::string& path, const TImage& image, const TColour* key,
     return SaveBitmap(path, bitmap, error);
 }
 
+bool WriteMap8(const std::string& path, const TImage& image, std::string& error)
+{
+    CPalette palette;
+    for (long i = 0; i < 256; ++i) {
+        const TRGBA entry(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0);
+        palette.SetIndex(&entry, i);
+    }
+    CBitmap bitmap;
+    if (!bitmap.CreateIndex(image.width, image.height, 8, &palette, 0)) {
+        error = path + ": no memory for the picture";
+        return false;
+    }
+    for (long y = 0; y < image.height; ++y)
+        for (long x = 0; x < image.width; ++x)
+            bitmap.data[static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch) + static_cast<size_t>(x)]
+                = image.At(x, y)[0];
+    return SaveBitmap(path, bitmap, error);
+}
+
 bool WriteJpeg(const std::string& path, const TImage& image, int quality, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");

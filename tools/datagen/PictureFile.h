@@ -24,6 +24,9 @@ TImage ImageOfBitmap(CBitmap& bitmap);
 
 bool WriteBmp24(const std::string& path, const TImage& image, std::string& error);
 bool WriteBmp8(const std::string& path, const TImage& image, const TColour* key, std::string& error);
+// An 8-bit map rather than a picture: each pixel's index is its red value
+// (the drawing chooses the numbers), the palette a grey ramp.
+bool WriteMap8(const std::string& path, const TImage& image, std::string& error);
 bool WriteJpeg(const std::string& path, const TImage& image, int quality, std::string& error);
 
 } // namespace datagen

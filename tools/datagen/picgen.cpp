@@ -2,7 +2,8 @@
 // from picture recipes (see Generator.h and Recipe.h). Items of an output
 // chunk, drawn in their order onto a transparent canvas:
 //
-//   Format = bmp24 | bmp8 | jpeg      (default: by the output's ending)
+//   Format = bmp24 | bmp8 | map8 | jpeg (default: by the output's ending;
+//                                     map8: the red value is the index)
 //   Size = width, height              (required)
 //   Quality = 1..100                  (JPEG; default 90)
 //   Key = r, g, b                     the transparent colour (see ApplyKey)
@@ -370,6 +371,8 @@ bool MakePicture(TGenContext& context, const TRecipeOutput& output, const std::s
         return WriteBmp24(path, canvas, error);
     if (Is(format, "bmp8"))
         return WriteBmp8(path, canvas, hasKey ? &key : nullptr, error);
+    if (Is(format, "map8"))
+        return WriteMap8(path, canvas, error);
     if (Is(format, "jpeg")) {
         if (hasKey) {
             error = "a JPEG picture cannot keep a transparent colour";

@@ -1,0 +1,258 @@
+// The blackjack client table (without a window) against the real server
+// table in this process, play for fun: seats taken by chip clicks, bets,
+// decisions through the table's buttons, insurance, and every round's
+// bookings in the cash log and on the client's seat records.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CBlackJackClientTable.h"
+#include "TableFixture.h"
+#include "common/CPlayerConnection.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/CScriptedDB.h"
+#include "feltview/CPocket.h"
+
+namespace {
+
+constexpr long kTableId = 1009;
+constexpr double kStartCash = 1000;
+
+class CQjClientTableTest : public CServerTableHarness {
+protected:
+    void SetUp() override
+    {
+        CServerTableHarness::SetUp();
+        player = xCreateTestUser("Ann", kStartCash);
+        ASSERT_NE(player, 0u);
+    }
+
+    void TearDown() override
+    {
+        if (client) {
+            client->ExitTable();
+            client.reset();
+        }
+        if (serverStarted)
+            server.ExitTable();
+        CServerTableHarness::TearDown();
+    }
+
+    void Start(const std::string& cards)
+    {
+        static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
+        static const long kTimeLimits[kQjTimeLimits] = { 20, 40 };
+        server.SetBetLimits(kBetLimits);
+        server.SetTimeLimits(kTimeLimits);
+        server.SetShoe(new CCheatDeck(xQjCards(cards)));
+        server.SetLocalPlayer(player);
+        ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        serverStarted = true;
+        client = std::make_unique<CBlackJackClientTable>();
+        client->SetPlayerId(player);
+        client->SetBotMode(1);
+        ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        client->SetCreateMode(0);
+    }
+
+    ::testing::AssertionResult Pass()
+    {
+        if (server.ServerHandler() != 1)
+            return ::testing::AssertionFailure() << "server: " << xCurrentErrorText();
+        if (client->ClientHandler() != 1)
+            return ::testing::AssertionFailure() << "client: " << xCurrentErrorText();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Passes (the fake clock 50 ms on after each) until `until` holds; the
+    // player's part is played by `play` before each pass.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& until, int limit = 6000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (until())
+                return ::testing::AssertionSuccess();
+            if (play)
+                play();
+            ::testing::AssertionResult passed = Pass();
+            if (!passed)
+                return passed << " (pass " << i + 1 << ")";
+            FakeClock::Advance(50);
+        }
+        return until() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not reached";
+    }
+
+    // Seat by a chip click with the chip of that value, then bet done.
+    void SitAndBet(long seat, long chip)
+    {
+        ASSERT_TRUE(RunUntil([&] {
+            return client->allocState == kAllocOfferSeats && client->slotStatus[static_cast<size_t>(seat)] == 0;
+        }));
+        client->currentChip = chip;
+        ASSERT_EQ(client->ChipClick(seat, 1), 1);
+        EXPECT_EQ(client->pendingChip[seat], chip);
+        ASSERT_TRUE(RunUntil([&] { return client->IsOwnSeat(seat) && client->players[seat].bet1 > 0; }));
+        EXPECT_EQ(client->players[seat].bet1, chip);
+        EXPECT_EQ(client->pendingChip[seat], 0);
+    }
+
+    // Presses the decisions in order whenever the client may decide.
+    void Decide(std::vector<long> buttons)
+    {
+        auto queue = std::make_shared<std::vector<long>>(std::move(buttons));
+        play = [this, queue] {
+            if (queue->empty() || client->gameState != QJDECIDE || client->animating || client->actionSent
+                || !client->IsOwnSeat(client->turnSeat) || !client->hitStandShown || client->pendingAction)
+                return;
+            const long button = queue->front();
+            if ((button == kQjButtonDouble && !client->doubleShown) || (button == kQjButtonSplit && !client->splitShown))
+                return;
+            queue->erase(queue->begin());
+            client->OnControl(kQjWindowActions, button);
+        };
+    }
+
+    bool RoundOver(long rounds) { return xCashLogTexts().size() >= static_cast<size_t>(rounds) && !client->animating && client->clientState == 2; }
+
+    std::string Settle(const char* bet, const char* win) const
+    {
+        return "settle " + std::to_string(player) + " " + bet + " 50 " + win + " 54";
+    }
+
+    unsigned long player = 0;
+    CBlackJackServerTable server;
+    bool serverStarted = false;
+    std::unique_ptr<CBlackJackClientTable> client;
+    std::function<void()> play;
+};
+
+} // namespace
+
+TEST_F(CQjClientTableTest, AHitToTwentyOneStandsByItselfAndWins)
+{
+    // Ten and six against a nine (an eight under it); the hit brings a five.
+    Start("T698 5");
+    SitAndBet(2, 25);
+    client->FinishBet();
+    EXPECT_EQ(client->players[2].confirmedBet1, 25);
+    Decide({ kQjButtonHit });
+    ASSERT_TRUE(RunUntil([&] { return client->gameState == QJGETWIN || xCashLogTexts().size() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("25.00", "50.00") }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 25);
+    EXPECT_EQ(client->lastWinLine.find("Player Wins:"), 0u);
+    // The round is cleared away: no cards, no bets, the rebet kept.
+    EXPECT_EQ(client->players[2].CardCount(), 0);
+    EXPECT_EQ(client->players[kQjDealer].CardCount(), 0);
+    EXPECT_EQ(client->players[2].bet1, 0);
+    EXPECT_EQ(client->players[2].rebet, 25);
+}
+
+TEST_F(CQjClientTableTest, ADoubleDoublesTheStakeAndTheWin)
+{
+    // Six and five, eleven, against a nine (an eight under it); the double
+    // draws a ten.
+    Start("6598 T");
+    SitAndBet(1, 25);
+    client->FinishBet();
+    Decide({ kQjButtonDouble });
+    ASSERT_TRUE(RunUntil([&] { return client->players[1].IsDoubled1() != 0; }));
+    EXPECT_EQ(client->players[1].bet1, 50);
+    EXPECT_EQ(client->CommittedBets(1), 50);
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("50.00", "100.00") }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 50);
+}
+
+TEST_F(CQjClientTableTest, ASplitPlaysBothHandsAndBooksEach)
+{
+    // Two eights against a nine (a seven under it): split; each hand gets a
+    // ten and stands; the dealer draws a ten and busts.
+    Start("8897 TTT");
+    SitAndBet(3, 10);
+    client->FinishBet();
+    Decide({ kQjButtonSplit, kQjButtonStand, kQjButtonStand });
+    ASSERT_TRUE(RunUntil([&] { return client->players[3].IsSplit() != 0; }));
+    EXPECT_EQ(client->players[3].bet2, 10);
+    EXPECT_EQ(client->CommittedBets(3), 20);
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(2); }));
+    EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("10.00", "20.00"), Settle("10.00", "20.00") }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 20);
+}
+
+TEST_F(CQjClientTableTest, ABustClosesTheButtonsWithoutSendingAndLoses)
+{
+    // Ten and six against a ten (a seven under it); the hit brings a king.
+    Start("T6T7 K");
+    SitAndBet(0, 5);
+    client->FinishBet();
+    Decide({ kQjButtonHit });
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("5.00", "0.00") }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash - 5);
+}
+
+TEST_F(CQjClientTableTest, InsuranceAnsweredYesIsPaidWhenTheDealerHasBlackjack)
+{
+    // Ten and nine against an ace with a king under it: insurance, the
+    // dealer's blackjack.
+    Start("T9AK");
+    SitAndBet(2, 10);
+    client->FinishBet();
+    ASSERT_TRUE(RunUntil([&] { return client->gameState == QJCLIENTINSURANCE; }));
+    ASSERT_EQ(client->OnControl(kQjWindowInsurance + 2, kQjButtonInsuranceYes), 1);
+    EXPECT_EQ(client->players[2].IsInsured(), 1);
+    EXPECT_EQ(client->CommittedBets(2), 15);
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    EXPECT_EQ(client->pays, 1);
+    // The hand is lost, the insurance pays two to one: even.
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash);
+}
+
+TEST_F(CQjClientTableTest, ABetBelowTheMinimumIsRefusedAtBetDoneAndReturned)
+{
+    Start("T698 5");
+    SitAndBet(2, 1);
+    client->FinishBet();
+    EXPECT_EQ(client->players[2].confirmedBet1, 0);
+    EXPECT_EQ(client->lastDealerLine.find("<Dealer> "), 0u);
+    ASSERT_TRUE(RunUntil([&] { return !client->animating; }));
+    EXPECT_EQ(client->players[2].bet1, 0);
+}
+
+TEST_F(CQjClientTableTest, RightClicksTakeChipsOffAndRebetRestoresTheLastBet)
+{
+    Start("T698 5");
+    SitAndBet(2, 25);
+    client->currentChip = 100;
+    client->clickLatch = 0;
+    ASSERT_EQ(client->ChipClick(2, 1), 1);
+    EXPECT_EQ(client->players[2].bet1, 125);
+    ASSERT_EQ(client->ChipClick(2, 2), 1);
+    EXPECT_EQ(client->players[2].bet1, 100);
+    ASSERT_EQ(client->ChipClick(2, 2), 1);
+    EXPECT_EQ(client->players[2].bet1, 0);
+    client->currentChip = 25;
+    ASSERT_EQ(client->ChipClick(2, 1), 1);
+    client->FinishBet();
+    Decide({ kQjButtonHit });
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == 2 && client->betFinished == 0; }));
+    ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);
+    EXPECT_EQ(client->players[2].bet1, 25);
+    // Offered once a round.
+    client->players[2].bet1 = 0;
+    ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);
+    EXPECT_EQ(client->players[2].bet1, 0);
+}
+
+TEST_F(CQjClientTableTest, LeavingWithBetsOnTheTableIsRefused)
+{
+    Start("T698 5");
+    SitAndBet(2, 25);
+    ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonClose), 1);
+    EXPECT_EQ(client->leaveSent, 0);
+    EXPECT_EQ(client->lastDealerLine.rfind("<Dealer> ", 0), 0u);
+}

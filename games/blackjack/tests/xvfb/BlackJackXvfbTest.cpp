@@ -1,0 +1,295 @@
+// The blackjack table in a real X window, play for fun: the client table
+// with its window, panel, cards and chips and the local server table in
+// this process, played through mouse clicks (xdotool): a chip chosen on the
+// panel, a seat taken by a click on its betting circle, bet done, a hit, a
+// double and a split, each round settled. The frames of a dealt hand and of
+// a settlement must equal the golden pictures (tests/xvfb/data/gui/), which
+// were looked at before they were kept; the time meter is left out of the
+// comparison (it follows the real clock).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CBlackJackClientTable.h"
+#include "CBlackJackClientView.h"
+#include "CBlackJackServerTable.h"
+#include "GoldenPicture.h"
+#include "XvfbSession.h"
+#include "common/CPlayerConnection.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/xTableItems.h"
+#include "corekit/CFont.h"
+#include "corekit/base/CMouseBase.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/xShade.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWaitMs = 20000;
+constexpr int kToolMs = 20000;
+constexpr long kTableId = 1011;
+const char kTitle[] = "XvfbBlackJack";
+
+int Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, kToolMs);
+}
+
+// Card ids from their values; a value met again takes the next suit.
+std::vector<long> Cards(const std::string& text)
+{
+    static const std::string kValues = "A23456789TJQK";
+    std::vector<long> ids;
+    int seen[13] = {};
+    for (char c : text) {
+        const size_t value = kValues.find(c);
+        if (value != std::string::npos)
+            ids.push_back(static_cast<long>(seen[value]++ % 4 * 13 + value));
+    }
+    return ids;
+}
+
+class BlackJackXvfbTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        // The game runs on the real clock here: its waits are the player's.
+        FakeClock::Uninstall();
+        std::string reason;
+        if (!m_server.Start(reason))
+            GTEST_SKIP() << "Xvfb cannot start: " << reason;
+        for (const char* folder : { "xrs", "pics", "fonts", "sounds", "music" })
+            fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
+        fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
+        SetApplicationName(kTitle);
+        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+        SetMinimumFrameTime(20);
+        SetUpdateTime(20);
+        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
+        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
+        PreCalcShade24();
+        glb->activeScreen = m_screen;
+        ASSERT_TRUE(PumpUntil(
+            [] {
+                int w = 0;
+                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
+                return w == 800;
+            },
+            kWaitMs));
+        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
+        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
+        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        ASSERT_EQ(m_font.Load("fonts/sans12.xbf", 0), 1) << glb->error.GetError(nullptr);
+        glb->winCtrl->SetDefaultFont(&m_font);
+        ASSERT_EQ(xCommDllSetGlobals(glb, sglb), 1);
+        m_player = xCreateTestUser("Ann", 1000);
+        ASSERT_NE(m_player, 0u);
+    }
+
+    void TearDown() override
+    {
+        if (m_client) {
+            m_client->ExitTable();
+            m_client.reset();
+        }
+        if (m_serverStarted)
+            m_table.ExitTable();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (glb)
+            glb->activeScreen = nullptr;
+        DeleteShade();
+        CGlobalsTest::TearDown();
+    }
+
+    void StartTable(const std::string& cards)
+    {
+        static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
+        static const long kTimeLimits[kQjTimeLimits] = { 20, 40 };
+        m_table.SetBetLimits(kBetLimits);
+        m_table.SetTimeLimits(kTimeLimits);
+        m_table.SetShoe(new CCheatDeck(Cards(cards)));
+        m_table.SetLocalPlayer(m_player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CBlackJackClientTable>();
+        m_client->SetPlayerId(m_player);
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        m_client->SetUserName("Ann");
+    }
+
+    // Game passes (the framework's, the server's, the client's) for ms of
+    // real time, or until done() holds.
+    bool Run(const std::function<bool()>& done, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done && done())
+                return true;
+            xHandler();
+            if (!m_table.ServerHandler()) {
+                ADD_FAILURE() << "server: " << glb->error.GetError(nullptr);
+                return false;
+            }
+            if (!m_client->ClientHandler()) {
+                ADD_FAILURE() << "client: " << glb->error.GetError(nullptr);
+                return false;
+            }
+        }
+        return done ? done() : true;
+    }
+
+    void Click(long x, long y)
+    {
+        int wx = 0, wy = 0;
+        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
+        Run(nullptr, 150);
+        Tool({ "mousedown", "1" });
+        Run(nullptr, 200);
+        Tool({ "mouseup", "1" });
+        Run(nullptr, 250);
+    }
+
+    bool AtRest() const { return !m_client->animating && !m_table.sleeping; }
+
+    std::vector<uint8_t> Frame()
+    {
+        const SVmode* m = m_screen->GetActiveMode();
+        const uint8_t* buffer = m_screen->LockScreenBuffer();
+        std::vector<uint8_t> rgb;
+        for (long y = 0; y < m->height; ++y)
+            for (long x = 0; x < m->width; ++x) {
+                const uint8_t* p = buffer + y * m->pitch + x * 3;
+                const bool meter = y >= 470 && y < 486 && x >= 296 && x < 504;
+                rgb.push_back(meter ? 0 : p[2 - m->redShift / 8]);
+                rgb.push_back(meter ? 0 : p[2 - m->greenShift / 8]);
+                rgb.push_back(meter ? 0 : p[2 - m->blueShift / 8]);
+            }
+        m_screen->ReleaseScreenBuffer();
+        return rgb;
+    }
+
+    // Keeps the frame beside the tests (a look at what came).
+    void Dump(const std::string& name)
+    {
+        const std::vector<uint8_t> rgb = Frame();
+        if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
+            std::fprintf(f, "P6\n800 600\n255\n");
+            std::fwrite(rgb.data(), 1, rgb.size(), f);
+            std::fclose(f);
+        }
+    }
+
+    // Saves the frame for docs/ and compares it with the golden.
+    // The game stands still meanwhile: only the framework's passes run, so
+    // that the frame shows the moment the test waited for.
+    void Shot(const std::string& name)
+    {
+        PumpUntil([] { return false; }, 300);
+        const std::vector<uint8_t> rgb = Frame();
+        if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
+            std::fprintf(f, "P6\n800 600\n255\n");
+            std::fwrite(rgb.data(), 1, rgb.size(), f);
+            std::fclose(f);
+        }
+        EXPECT_EQ(CompareGoldenPng(rgb, 800, 600, name), "");
+    }
+
+    CXvfbSession m_server;
+    CDibScreen* m_screen = nullptr;
+    CFont m_font;
+    unsigned long m_player = 0;
+    CBlackJackServerTable m_table;
+    bool m_serverStarted = false;
+    std::unique_ptr<CBlackJackClientTable> m_client;
+};
+
+} // namespace
+
+TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
+{
+    // Round 1: ten and six against a nine (an eight under it), a hit brings
+    // a five. Round 2: six and five against a nine and an eight, doubled
+    // with a ten. Round 3: two eights against a nine and a seven, split,
+    // a ten on each; the dealer draws a ten.
+    StartTable("T6985 6598T 8897TTT");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    Run(nullptr, 500);
+    Dump("start");
+    // "Sit down" at the middle seat, the 25 chip, the betting circle twice.
+    Click(400, 408);
+    const bool seated = Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs);
+    Dump("seated");
+    ASSERT_TRUE(seated);
+    Click(150, 560);
+    Click(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs))
+        << m_client->players[2].bet1 << " chip " << m_client->currentChip << " spot " << m_client->display->SpotAt(400, 368)
+        << " allowed " << m_client->IsAllowedToBet() << " anim " << m_client->animating << " st " << m_client->clientState << " fin " << m_client->betFinished << " " << m_client->lastDealerLine;
+    Click(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
+    // Bet done.
+    Click(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    Shot("blackjack_dealt");
+    Click(581, 522); // hit
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1050);
+
+    // Round 2: the rebet, bet done, double.
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    Click(446, 577); // rebet
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
+    Click(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->doubleShown && AtRest(); }, kWaitMs));
+    Click(719, 568); // double
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1150);
+
+    // Round 3: a split, both hands stand.
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    Click(150, 560);
+    Click(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    Click(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->splitShown && AtRest(); }, kWaitMs));
+    Click(581, 568); // split
+    // Each split hand stands when its turn comes.
+    for (long stands = 0; stands < 2; ++stands) {
+        ASSERT_TRUE(Run(
+            [&] {
+                return m_client->gameState == QJGETWIN
+                    || (m_client->players[2].IsSplit() && m_client->gameState == QJDECIDE && m_client->turnSeat == 2
+                        && m_client->hitStandShown && !m_client->actionSent && AtRest());
+            },
+            kWaitMs));
+        if (m_client->gameState == QJGETWIN)
+            break;
+        Click(719, 522); // stand
+    }
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && m_client->animating == 2; }, kWaitMs));
+    ASSERT_TRUE(Run([&] { return m_client->animating == 13; }, kWaitMs));
+    Shot("blackjack_settled");
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
+}

@@ -1,0 +1,60 @@
+#include "common/xTableGameLoop.h"
+
+#include "common/CClientTableBase.h"
+#include "common/CServerTableBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekitcomm/CCommRemoteClient.h"
+
+namespace {
+
+constexpr long kFrameMs = 20;
+// Passes of the wait for the link's last bytes before the lost-link exit.
+constexpr long kFlushPasses = 500;
+
+void FlipOn()
+{
+    if (glb && glb->activeScreen)
+        glb->activeScreen->SetFlipScreen(1);
+}
+
+} // namespace
+
+long xTableGameLinkLost(CClientTableBase& client)
+{
+    FlipOn();
+    client.ShowServerMsg("Fatal Error!",
+        "Connection to server lost. Please restart the casino and replay the game from the crashed location!", 1);
+    while (client.ServerMsgShowing() && !client.WantToDestroyServerMsg() && !xDoUserWantToQuit())
+        xHandler();
+    client.DestroyServerMsg();
+    xHandler();
+    return 0;
+}
+
+long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney)
+{
+    SetMinimumFrameTime(kFrameMs);
+    SetUpdateTime(kFrameMs);
+    for (;;) {
+        xHandler();
+        if (localServer && !localServer->ServerHandler())
+            return 1;
+        if (!client.ClientHandler()) {
+            if (realMoney && link)
+                for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)
+                    xHandler();
+            return xTableGameLinkLost(client);
+        }
+        if (client.WantExit()) {
+            if (client.WantRestart())
+                return 2;
+            if (client.WantCashier())
+                return 3;
+            return 1;
+        }
+        if (realMoney && link && !link->NonBlockedHandler())
+            return xTableGameLinkLost(client);
+    }
+}

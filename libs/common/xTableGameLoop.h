@@ -1,0 +1,16 @@
+#pragma once
+// The loop of a table game's plug-in, the same for every card game: each
+// pass the framework's pass, the local server table (play for fun), the
+// client table, its wish to leave, and in real-money play the user-process
+// link. A lost link ends with the fatal message box.
+
+class CClientTableBase;
+class CCommRemoteClient;
+class CServerTableBase;
+
+// What the game tells the host: 0 failure, 1 left, 2 restart through the
+// updater, 3 the cashier.
+long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney);
+
+// The lost-link exit: the message box until the player closes it; 0.
+long xTableGameLinkLost(CClientTableBase& client);
