@@ -381,3 +381,117 @@ TEST_F(CVqJackpotTest, TheScrollTextRunsAfterOneToThreeIntervalsOnlyWithAJackpot
 }
 
 } // namespace
+
+namespace {
+
+// --- packets from outside -----------------------------------------------------------
+
+class CVqClientPacketTest : public CVqClientTest {
+protected:
+    // A table-node packet from the server table to the client.
+    void SendTable(const std::function<bool(CCommNode&)>& fill)
+    {
+        CCommNode& node = *server.tableNode;
+        ASSERT_TRUE(node.SendInit() && fill(node) && node.SendVIVUPacket());
+    }
+
+    bool TableInfoChunk(CCommNode& node, long seat, unsigned long id, double ante, long bonus)
+    {
+        return server.SendEnterPlayerData(&node, seat, id, "VqPlayerTableInfo")
+            && node.NewItem("SuccessFlag", KLONG, 1L, KEND) && node.NewItem("Ante", KDOUBLE, ante, KEND)
+            && node.NewItem("Bonus", KLONG, bonus, KEND) && server.SendExitPlayerData(&node);
+    }
+
+    // Server passes until the packet waits on the client's table node; then
+    // the client's own reader of the table information.
+    std::string TableInfoError()
+    {
+        for (int i = 0; i < 50 && !client->tableNode->IsDataAvailable(); ++i)
+            if (server.ServerHandler() != 1)
+                return "server failed";
+        if (client->RecvTableInfo() == 1)
+            return "read";
+        return xCurrentErrorText();
+    }
+
+    // Passes until the client fails; its error.
+    std::string FailureText()
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (server.ServerHandler() != 1)
+                return "server failed";
+            if (client->ClientHandler() != 1)
+                return xCurrentErrorText();
+            FakeClock::Advance(20);
+        }
+        return "";
+    }
+};
+
+TEST_F(CVqClientPacketTest, TheTableInformationSkipsThePlayersOwnSeatsAndReadsTheOthersBehindThem)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->SetCurrentChip(1);
+    Click(2, 1);
+    SendTable([&](CCommNode& node) {
+        return TableInfoChunk(node, 1, player, 99, kVqJackpotPlaced) && TableInfoChunk(node, 4, 77, 10, kVqJackpotPlaced);
+    });
+    ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[4].ante == 10; }, 100));
+    EXPECT_EQ(client->vqPlayers[1].ante, 5);
+    EXPECT_EQ(client->vqPlayers[1].jackpotState, kVqJackpotNone);
+    EXPECT_EQ(client->vqPlayers[4].jackpotState, kVqJackpotPlaced);
+}
+
+TEST_F(CVqClientPacketTest, ASeatBeyondTheTableInAPacketIsAnErrorNotAnIndex)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    SendTable([&](CCommNode& node) { return TableInfoChunk(node, 9, 77, 10, 2); });
+    const std::string failure = TableInfoError();
+    EXPECT_EQ(failure, "CCaribbeanPokerClientTable::RecvTableInfo: Can't enter data chunk");
+    for (const CCaribbeanPokerClientPlayer& record : client->vqPlayers)
+        EXPECT_EQ(record.ante, 0);
+}
+
+TEST_F(CVqClientPacketTest, AJackpotSizeOfMinusOneIsFatal)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    SendTable([&](CCommNode& node) { return node.NewItem("JackPotSize", KDOUBLE, -1.0, KEND) != 0; });
+    const std::string failure = TableInfoError();
+    EXPECT_NE(failure.find("error in receiving new Jackpot size from server! ( =-1 )"), std::string::npos) << failure;
+}
+
+TEST_F(CVqClientPacketTest, ACardCountBeyondTheHandIsAnError)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->clientState = kClientStateGame;
+    client->gameState = VQGETCARD;
+    SendTable([&](CCommNode& node) {
+        return node.NewItem("Numcards", KLONG, 9L, KEND)
+            && node.NewItem("DealerCards", KLONG, 1L, KLONG, 2L, KLONG, 3L, KLONG, 4L, KLONG, 5L, KEND);
+    });
+    EXPECT_NE(FailureText().find("RecvCard failed"), std::string::npos);
+    EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 0);
+}
+
+TEST_F(CVqClientPacketTest, ADecisionThatCannotBeSentStaysPendingAndIsNotCountedAsSent)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->decidingSeat = 7;
+    client->pendingDecision = kVqActionCall;
+    ASSERT_EQ(client->SendPendingAction(), 1);
+    EXPECT_EQ(client->decisionSent, 0);
+    EXPECT_EQ(client->pendingDecision, kVqActionCall);
+    EXPECT_EQ(client->actionFailed, 1);
+    ASSERT_FALSE(client->chatLines.empty());
+    client->decidingSeat = 1;
+    ASSERT_EQ(client->SendPendingAction(), 1);
+    EXPECT_EQ(client->decisionSent, 1);
+    EXPECT_EQ(client->actionFailed, 0);
+}
+
+} // namespace
