@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CCaribbeanPokerClientTable.h"
+#include "CCaribbeanPokerClientView.h"
 #include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
 #include "corekit/base/CMouseBase.h"
@@ -95,10 +96,7 @@ long CCaribbeanPokerClientTable::BetHandler()
     if (!m_gui || !glb || !glb->mouse)
         return 1;
     glb->mouse->GetState(&x, &y, &buttons);
-    // The click map of the view is not drawn yet: no area under the pointer.
-    (void)x;
-    (void)y;
-    return PressBetArea(0, buttons);
+    return PressBetArea(View() ? View()->AreaAt(x, y) : 0, buttons);
 }
 
 long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
@@ -120,7 +118,8 @@ long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
     if (!jackpotArea) {
         long step = 0;
         if (button == 1) {
-            step = kVqChipValues[std::clamp(currentChip, 0L, kVqChipCount - 1)];
+            // The panel keeps the chosen chip's value in the base.
+            step = currentChip;
         } else {
             step = RemoveStep(static_cast<long>(record.ante));
             if (record.ante < 1)

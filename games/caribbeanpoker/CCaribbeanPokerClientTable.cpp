@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CCaribbeanPokerClientView.h"
 #include "common/CPanel.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/win/SGlobals.h"
 #include "common/CPlayerConnection.h"
 #include "corekit/CKCBL.h"
 #include "corekit/win/xHandler.h"
@@ -67,7 +71,8 @@ long CCaribbeanPokerClientTable::DeletePlayerGame(long seat)
 long CCaribbeanPokerClientTable::ClientInit()
 {
     pressFlag = 0;
-    currentChip = 1;
+    // The second chip is chosen at the start.
+    currentChip = kVqChipValues[1];
     betsChanged = 0;
     cameraView = 2;
     for (long record = 0; record <= kVqSeats; ++record)
@@ -79,11 +84,92 @@ long CCaribbeanPokerClientTable::ClientInit()
     if (!InitJackpotCounter(kDefaultServerInterval, kDefaultCounterSteps, kDefaultScrollInterval, kDefaultScrollText))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit(), unable to init jackpot counter!");
     InitScrollText();
+    // A table with a screen shows itself; a bot's plays without a window.
+    if (!botMode && glb && glb->activeScreen && !InitWindow())
+        return 0;
     return 1;
+}
+
+void CCaribbeanPokerClientTable::ReadTexts()
+{
+    const auto text = [this](long id, std::string* out) {
+        if (const char* value = m_script->GetResString(id, nullptr))
+            *out = value;
+    };
+    text(10200, &texts.tableShown);
+    text(10210, &texts.mayNotLeave);
+    text(10211, &texts.winMessage);
+    text(10212, &texts.counterShort);
+    text(10213, &texts.counterLong);
+    text(10214, &texts.warning);
+    text(10500, &m_helpUrl);
+    text(10501, &m_helpError);
+    limitTexts.SetTexts(m_script->GetResString(10205, nullptr), m_script->GetResString(10201, nullptr),
+        m_script->GetResString(10206, nullptr), m_script->GetResString(10202, nullptr),
+        m_script->GetResString(10207, nullptr), m_script->GetResString(10203, nullptr));
+}
+
+long CCaribbeanPokerClientTable::InitWindow()
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::ClientInit:";
+    m_script = new CResData;
+    if (!m_script->Load(kVqMainScript))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't load res");
+    ReadTexts();
+    m_tableDialog = new CDialog;
+    if (!m_tableDialog->Create(m_script, kVqWindowTable, GuiCallback, 0, this))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create dlg");
+    m_decisionDialog = new CDialog;
+    m_idleDialog = new CDialog;
+    if (!panel || !panel->Init(m_script, this, 8, GuiCallback,
+            { { kVqWindowIdle, m_idleDialog }, { kVqWindowDecision, m_decisionDialog } }, this))
+        return xErrorf("%s panel->Init failed", kWho);
+    panel->SetMultiplyCheckForCashValue(3.0);
+    panel->SetChipValues(kVqChipValues[0], kVqChipValues[1], kVqChipValues[2], kVqChipValues[3], kVqChipValues[4]);
+    panel->SetCurrentChip(2);
+    m_view = new CCaribbeanPokerClientView(*this);
+    if (!m_view->Init())
+        return xErrorf("%s ClientLoadBitmaps failed", kWho);
+    m_gui = true;
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::ExitWindow()
+{
+    m_gui = false;
+    delete m_view;
+    m_view = nullptr;
+    for (CDialog** dialog : { &m_tableDialog, &m_decisionDialog, &m_idleDialog }) {
+        if (*dialog) {
+            (*dialog)->Destroy();
+            delete *dialog;
+            *dialog = nullptr;
+        }
+    }
+    delete m_script;
+    m_script = nullptr;
+}
+
+long CCaribbeanPokerClientTable::ViewPass()
+{
+    if (!m_gui || !m_view)
+        return 1;
+    if (decisionShown != m_decisionWasShown && m_decisionDialog) {
+        m_decisionWasShown = decisionShown;
+        panel->MoveWindow(m_decisionDialog, 310, decisionShown ? 140 : 600, 8);
+    }
+    const long enabled = buttonsEnabled && !decisionSent ? 1 : 0;
+    if (enabled != m_buttonsWereEnabled && m_decisionDialog) {
+        m_buttonsWereEnabled = enabled;
+        for (long id : { kVqCtrlCall, kVqCtrlFold })
+            enabled ? EnableBtn(m_decisionDialog, id) : DisableBtn(m_decisionDialog, id);
+    }
+    return m_view->Pass();
 }
 
 long CCaribbeanPokerClientTable::ClientExit()
 {
+    ExitWindow();
     ExitScrollText();
     RemoveAllTimers();
     HideInfoPopup();

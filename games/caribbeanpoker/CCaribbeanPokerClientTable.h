@@ -21,7 +21,9 @@
 #include "common/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 
+class CCaribbeanPokerClientView;
 class CDialog;
+class CResData;
 
 // Animation phases.
 constexpr long kVqPhaseCoins = 1;
@@ -47,6 +49,7 @@ constexpr long kVqWindowIdle = 200;
 constexpr long kVqWindowInfo = 300;
 constexpr long kVqCtrlExit = 13;
 constexpr long kVqCtrlJoin = 122;
+constexpr long kVqCtrlName = 127;
 constexpr long kVqCtrlTimeMeter = 132;
 constexpr long kVqCtrlCall = 155;
 constexpr long kVqCtrlFold = 156;
@@ -199,6 +202,11 @@ public:
     long RecvTimeOut(long* found);
     long RecvWins(long* found);
 
+    CDialog* TableDialog() const { return m_tableDialog; }
+    CCaribbeanPokerClientView* View() const { return m_view; }
+    // The window's part of a pass: the table picture, texts and buttons.
+    long ViewPass();
+
     // Chat lines the table wrote ("<Dealer> ..."), also without a window.
     void DealerLine(const char* text);
 
@@ -291,12 +299,18 @@ private:
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
     long SetCameraPosition(long view);
-    long ReadScript();
+    long InitWindow();
+    void ExitWindow();
+    void ReadTexts();
 
     CDialog* m_tableDialog = nullptr;
     CDialog* m_decisionDialog = nullptr;
     CDialog* m_idleDialog = nullptr;
     CDialog* m_infoPopup = nullptr;
+    CResData* m_script = nullptr;
+    CCaribbeanPokerClientView* m_view = nullptr;
+    long m_decisionWasShown = -1;
+    long m_buttonsWereEnabled = -1;
     bool m_gui = false;
     std::string m_helpUrl;
     std::string m_helpError;

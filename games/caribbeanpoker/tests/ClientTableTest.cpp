@@ -124,7 +124,7 @@ TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
 {
     Start(std::string(kSeatKings) + " " + kDealerAceKing);
     Sit(2);
-    client->SetCurrentChip(2); // 25
+    client->SetCurrentChip(25);
     Click(3, 1);
     Click(8, 1); // the jackpot bet of seat 2's area
     EXPECT_EQ(client->vqPlayers[2].ante, 25);
@@ -175,7 +175,7 @@ TEST_F(CVqClientTest, WithoutAButtonTheDecisionTimeRunsOutIntoAFold)
 {
     Start(std::string(kSeatKings) + " " + kDealerAceKing);
     Sit(4);
-    client->SetCurrentChip(1);
+    client->SetCurrentChip(5);
     Click(5, 1);
     EXPECT_EQ(client->FinishBet(), 1);
     ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->timerStarted; }));
@@ -209,7 +209,7 @@ TEST_F(CVqClientTest, TheRightButtonTakesTheLargestFittingChipAndThenTheJackpotB
     }
     // A held button changes the bet once.
     client->vqPlayers[0].ante = 0;
-    client->SetCurrentChip(0);
+    client->SetCurrentChip(1);
     ASSERT_EQ(client->PressBetArea(3, 1), 1);
     ASSERT_EQ(client->PressBetArea(3, 1), 1);
     EXPECT_EQ(client->vqPlayers[0].ante, 1) << "a click on another seat's area bets on the player's seat";
@@ -226,7 +226,7 @@ TEST_F(CVqClientTest, TheRightButtonTakesTheLargestFittingChipAndThenTheJackpotB
     // Above the table's maximum: refused with the dealer's line.
     client->maxTable = 100;
     client->vqPlayers[0].ante = 100;
-    client->SetCurrentChip(4);
+    client->SetCurrentChip(500);
     Click(1, 1);
     EXPECT_EQ(client->vqPlayers[0].ante, 100);
     ASSERT_FALSE(client->chatLines.empty());
@@ -242,7 +242,7 @@ TEST_F(CVqClientTest, AnAnteBelowTheMinimumIsRefusedAtTheEndOfTheBetsAndGoesBack
 {
     Start(std::string(kSeatKings) + " " + kDealerAceKing);
     Sit(1);
-    client->SetCurrentChip(0);
+    client->SetCurrentChip(1);
     Click(2, 1);
     EXPECT_EQ(client->vqPlayers[1].ante, 1);
     EXPECT_EQ(client->FinishBet(), 1);
@@ -432,7 +432,7 @@ TEST_F(CVqClientPacketTest, TheTableInformationSkipsThePlayersOwnSeatsAndReadsTh
 {
     Start(std::string(kSeatKings) + " " + kDealerAceKing);
     Sit(1);
-    client->SetCurrentChip(1);
+    client->SetCurrentChip(5);
     Click(2, 1);
     SendTable([&](CCommNode& node) {
         return TableInfoChunk(node, 1, player, 99, kVqJackpotPlaced) && TableInfoChunk(node, 4, 77, 10, kVqJackpotPlaced);
