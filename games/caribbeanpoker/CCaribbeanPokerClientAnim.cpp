@@ -55,13 +55,7 @@ long CCaribbeanPokerClientTable::AnimHandler()
         BeginAnimation(kVqPhaseVoice);
         return AnimHandler();
     case kVqPhaseVoice:
-        for (long sample : sampleSequence) {
-            if (sample < 0)
-                break;
-            PlaySample(sample);
-        }
-        sampleSequence[0] = -1;
-        return PhaseEnd();
+        return VoicePass();
     case kVqPhaseFolds:
         return FoldStep();
     case kVqPhaseFoldChips:

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "CCaribbeanPokerClientView.h"
+#include "common/COptions.h"
 #include "common/CPanel.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
 #include "common/CPlayerConnection.h"
 #include "corekit/CKCBL.h"
@@ -127,6 +129,7 @@ long CCaribbeanPokerClientTable::InitWindow()
     panel->SetMultiplyCheckForCashValue(3.0);
     panel->SetChipValues(kVqChipValues[0], kVqChipValues[1], kVqChipValues[2], kVqChipValues[3], kVqChipValues[4]);
     panel->SetCurrentChip(2);
+    InitSounds();
     m_view = new CCaribbeanPokerClientView(*this);
     if (!m_view->Init())
         return xErrorf("%s ClientLoadBitmaps failed", kWho);
@@ -137,6 +140,8 @@ long CCaribbeanPokerClientTable::InitWindow()
 void CCaribbeanPokerClientTable::ExitWindow()
 {
     m_gui = false;
+    delete m_samples;
+    m_samples = nullptr;
     delete m_view;
     m_view = nullptr;
     for (CDialog** dialog : { &m_tableDialog, &m_decisionDialog, &m_idleDialog }) {
@@ -197,6 +202,59 @@ void CCaribbeanPokerClientTable::PlaySample(long sample)
     if (reconnecting)
         return;
     samplesPlayed.push_back(sample);
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+long CCaribbeanPokerClientTable::VoicePass()
+{
+    // The voice of a hand: its samples one after another, or all at once
+    // (noted, not heard) while the base replays a round or without sound.
+    if (!m_samples || reconnecting) {
+        for (long sample : sampleSequence) {
+            if (sample < 0)
+                break;
+            PlaySample(sample);
+        }
+        sampleSequence[0] = -1;
+        return EndAnimation();
+    }
+    if (!m_sequenceStarted) {
+        m_sequenceStarted = 1;
+        for (long sample : sampleSequence) {
+            if (sample < 0)
+                break;
+            samplesPlayed.push_back(sample);
+        }
+        m_samples->StartSequence(sampleSequence);
+    }
+    if (!m_samples->PlaySequence())
+        return 1;
+    m_sequenceStarted = 0;
+    sampleSequence[0] = -1;
+    return EndAnimation();
+}
+
+void CCaribbeanPokerClientTable::InitSounds()
+{
+    // Without the host's music object the table stays silent.
+    if (!musicObj || !m_script)
+        return;
+    m_samples = new CSampleContainer(110);
+    for (long sample = 0; sample < 48; ++sample)
+        if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+            m_samples->Load(static_cast<unsigned long>(sample), file);
+    OptionsChanged();
+}
+
+long CCaribbeanPokerClientTable::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    COptions* options = panel ? panel->GetOptions() : nullptr;
+    bool soundOn = true;
+    if (m_samples && options && options->GetBool(kOptionSoundOn, &soundOn))
+        m_samples->Enable(soundOn ? 1 : 0);
+    return 1;
 }
 
 void CCaribbeanPokerClientTable::DealerLine(const char* text)

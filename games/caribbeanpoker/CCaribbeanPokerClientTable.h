@@ -24,6 +24,7 @@
 class CCaribbeanPokerClientView;
 class CDialog;
 class CResData;
+class CSampleContainer;
 
 // Animation phases.
 constexpr long kVqPhaseCoins = 1;
@@ -154,6 +155,7 @@ public:
     long UpdateCashTexts() override;
     double GetClientPlayerTotalBet() override;
     long PlayButtonSound() override;
+    long OptionsChanged() override;
 
     // The plug-in entry's calls.
     void SetJackpotBet(double amount) { jackpotBetAmount = amount; }
@@ -292,6 +294,7 @@ private:
     long DealNextCard();
     long FinishPacket();
     long StartHandVoice(long seat);
+    long VoicePass();
     long FoldStep();
     long SettleNextSeat();
     long SettleStep(long seat, long* done);
@@ -302,6 +305,7 @@ private:
     long InitWindow();
     void ExitWindow();
     void ReadTexts();
+    void InitSounds();
 
     CDialog* m_tableDialog = nullptr;
     CDialog* m_decisionDialog = nullptr;
@@ -309,6 +313,8 @@ private:
     CDialog* m_infoPopup = nullptr;
     CResData* m_script = nullptr;
     CCaribbeanPokerClientView* m_view = nullptr;
+    CSampleContainer* m_samples = nullptr; // with a music object only
+    long m_sequenceStarted = 0;
     long m_decisionWasShown = -1;
     long m_buttonsWereEnabled = -1;
     bool m_gui = false;
