@@ -1,10 +1,9 @@
 #pragma once
 // What the caribbean stud plug-in's exports do. xMain's frame runs in its
 // order: the debug options, the flags and the communication library, the
-// client table, the local server table of play for fun, the game loop, the
-// take-down. The client table is not part of this build yet: xMain stops
-// with an error where the client table would be built; the local server
-// table and its pass are here for it.
+// local server table of play for fun, the client table, the game loop (the
+// frame, the server's pass, the jackpot scroll, the client's pass and its
+// window), the take-down.
 
 #include "common/xGameFlags.h"
 

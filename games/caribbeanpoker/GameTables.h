@@ -136,6 +136,9 @@ static const TTableOptionRow kVqOptionTable[] = {
     { kVqGroupTime, 121, ETableOption::Time, 2, 1, 0 },
 };
 
+// The table's resource script.
+inline constexpr const char* kVqMainScript = "xrs/vq_main.xrs";
+
 // The limits script of play for fun.
 inline constexpr const char* kVqLimitsScript = "Xrs/vq_limits.xrs";
 inline constexpr const char* kVqDebugOptions = "vqserver_debugoptions.cfg";

@@ -211,7 +211,7 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 }
 
 #ifdef CASINO_GAME_PLUGIN
-TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWhereTheClientTableIsMissing)
+TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsLimitsScript)
 {
     void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
@@ -227,7 +227,7 @@ TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWhereTheClientTableIsMissin
     EXPECT_EQ(entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
-    EXPECT_NE(xCurrentErrorText().find("client table"), std::string::npos) << xCurrentErrorText();
+    EXPECT_NE(xCurrentErrorText().find("vq_limits"), std::string::npos) << xCurrentErrorText();
     dlclose(module);
 }
 #endif

@@ -1,0 +1,287 @@
+// The caribbean stud client table's animation phases: the jackpot coins, the
+// deal, the dealer's hand and its announcement, the folds, the settlement
+// seat by seat, the chips going to the players and the cards being gathered.
+// Without a window every move is at its end at once, so a phase does its
+// work and goes on in the same pass.
+#include "CCaribbeanPokerClientTable.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+// The voice of a hand, by category: the dealer's and the player's samples
+// (0: none).
+constexpr long kDealerVoice[kVqCategories] = { 0, 26, 27, 28, 29, 30, 31, 33, 32, 34, 35 };
+constexpr long kPlayerVoice[kVqCategories] = { 0, 0, 38, 39, 40, 41, 42, 44, 43, 45, 46 };
+constexpr long kVoiceOpening = 36;
+constexpr long kVoiceHigh = 47;
+constexpr long kVoiceAce = 8;
+constexpr long kVoiceValueBase = 9;
+
+} // namespace
+
+long CCaribbeanPokerClientTable::PhaseEnd()
+{
+    return EndAnimation();
+}
+
+long CCaribbeanPokerClientTable::AnimHandler()
+{
+    switch (animating) {
+    case kVqPhaseCoins: {
+        const unsigned long now = xGetTime();
+        if (now - coinClock <= static_cast<unsigned long>(jpCoinDelay))
+            return 1;
+        coinClock = now;
+        for (long seat = 0; seat < kVqSeats; ++seat) {
+            if (vqPlayers[seat].jackpotState == kVqJackpotPlaced) {
+                vqPlayers[seat].jackpotState = kVqJackpotDropped;
+                PlaySample(kVqSampleCoin);
+                DrawSeatChips(0, 1);
+                return 1;
+            }
+        }
+        return PhaseEnd();
+    }
+    case kVqPhaseDeal:
+        while (packetAnimated < packetCount)
+            if (!DealNextCard())
+                return 0;
+        return FinishPacket();
+    case kVqPhaseDealerTurn:
+        return PhaseEnd();
+    case kVqPhaseDealerSort:
+        vqPlayers[kVqDealer].SortHandCards();
+        BeginAnimation(kVqPhaseVoice);
+        return AnimHandler();
+    case kVqPhaseVoice:
+        return VoicePass();
+    case kVqPhaseFolds:
+        return FoldStep();
+    case kVqPhaseFoldChips:
+        BeginAnimation(kVqPhaseFoldCards);
+        return 1;
+    case kVqPhaseFoldCards:
+        if (decidingSeat >= 0 && decidingSeat < kVqSeats)
+            vqPlayers[decidingSeat].RemoveCards();
+        BeginAnimation(kVqPhaseFolds);
+        return 1;
+    case kVqPhaseSettleNext:
+        return SettleNextSeat();
+    case kVqPhaseSettle: {
+        long done = 0;
+        if (!SettleStep(decidingSeat, &done))
+            return 0;
+        if (done) {
+            settleWaitUntil = xGetTime() + static_cast<unsigned long>(moveDelay);
+            BeginAnimation(kVqPhaseSettleWait);
+        }
+        return 1;
+    }
+    case kVqPhaseSettleWait:
+        if (static_cast<long>(xGetTime() - settleWaitUntil) < 0)
+            return 1;
+        stamping = 0;
+        BeginAnimation(kVqPhaseToPlayer);
+        return 1;
+    case kVqPhaseToPlayer: {
+        long done = 0;
+        if (!MoveBetsOnTableToPlayers(&done, decidingSeat))
+            return 0;
+        if (done)
+            BeginAnimation(kVqPhaseGatherSeat);
+        return 1;
+    }
+    case kVqPhaseGatherSeat:
+        if (decidingSeat >= 0 && decidingSeat < kVqSeats)
+            vqPlayers[decidingSeat].ResetSeat();
+        BeginAnimation(kVqPhaseSettleNext);
+        return 1;
+    case kVqPhaseGatherDealer:
+        vqPlayers[kVqDealer].RemoveCards();
+        return PhaseEnd();
+    case kVqPhaseRefused: {
+        iconsFrozen = 1;
+        long done = 0;
+        ReturnRefusedBetsStep(&done);
+        if (!done)
+            return 1;
+        iconsFrozen = 0;
+        betsChanged = 1;
+        DrawSeatChips(1, 0);
+        UpdatePlayerIcons();
+        return PhaseEnd();
+    }
+    default:
+        return 1;
+    }
+}
+
+long CCaribbeanPokerClientTable::DealNextCard()
+{
+    if (packetPocket < 0 || packetPocket > kVqDealer)
+        return xErrorf("%s", "CCaribbeanPokerClientTable::AnimCard: Couldn't animate card");
+    CCaribbeanPokerClientPlayer& record = vqPlayers[packetPocket];
+    const long before = record.GetNumCards();
+    const long card = packetCards[packetAnimated++];
+    // The new card shows where the top card lay and the top card moves on.
+    bool added = false;
+    if (before == 0) {
+        added = record.AddCard(card) != 0;
+    } else {
+        const long top = record.GetTopCard();
+        added = record.GetNumCards() < kVqHandCards && record.ChangeCard(before, card) && record.AddCard(top);
+    }
+    if (!added)
+        return xErrorf("%s", "CCaribbeanPokerClientTable::AnimCard: Couldn't animate card");
+    if (before == 0)
+        PlaySample(kVqSampleCard);
+    else if (before == 1)
+        PlaySample(kVqSampleSecondCard);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::FinishPacket()
+{
+    CCaribbeanPokerClientPlayer& record = vqPlayers[packetPocket];
+    const long n = record.GetNumCards();
+    if (packetPocket == kVqDealer) {
+        if (n == 1) {
+            BeginAnimation(kVqPhaseDealerTurn);
+            return 1;
+        }
+        if (n == kVqHandCards) {
+            long qualifies = 0;
+            const long category = record.EvaluateHand(nullptr, nullptr, nullptr, &qualifies);
+            for (long& sample : sampleSequence)
+                sample = -1;
+            if (!qualifies)
+                sampleSequence[0] = kVqSampleNotQualified;
+            else if (category > 0 && category < kVqCategories)
+                sampleSequence[0] = kDealerVoice[category];
+            BeginAnimation(kVqPhaseDealerSort);
+            return 1;
+        }
+        return PhaseEnd();
+    }
+    if (IsOwnSeat(packetPocket) && n == kVqHandCards)
+        return StartHandVoice(packetPocket);
+    return PhaseEnd();
+}
+
+long CCaribbeanPokerClientTable::StartHandVoice(long seat)
+{
+    long sorted[kVqHandCards] = {};
+    const long category = vqPlayers[seat].EvaluateHand(nullptr, nullptr, sorted, nullptr);
+    for (long& sample : sampleSequence)
+        sample = -1;
+    if (category >= WIN_PAIR && category < kVqCategories) {
+        sampleSequence[0] = kPlayerVoice[category];
+    } else {
+        const long value = sorted[0] % 13;
+        sampleSequence[0] = kVoiceOpening;
+        sampleSequence[1] = value == 0 ? kVoiceAce : value + kVoiceValueBase;
+        sampleSequence[2] = kVoiceHigh;
+    }
+    BeginAnimation(kVqPhaseVoice);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::FoldStep()
+{
+    if (foldCounter >= kVqSeats)
+        return PhaseEnd();
+    ++foldCounter;
+    decidingSeat = kVqSeats - foldCounter;
+    CCaribbeanPokerClientPlayer& record = vqPlayers[decidingSeat];
+    if (record.status == kVqActionFold && !record.folded) {
+        record.folded = 1;
+        // The ante goes to the dealer.
+        record.ante = 0;
+        betsChanged = 1;
+        DrawSeatChips(0, 0);
+        BeginAnimation(kVqPhaseFoldChips);
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SettleNextSeat()
+{
+    --decidingSeat;
+    if (decidingSeat < 0) {
+        m_clearStep = 0;
+        BeginAnimation(kVqPhaseGatherDealer);
+        return 1;
+    }
+    const CCaribbeanPokerClientPlayer& record = vqPlayers[decidingSeat];
+    if (!record.called || record.folded)
+        return 1;
+    if (record.winCondition == kVqWinWon && record.callWin > 0)
+        PlaySample(kVqSampleCallWon);
+    settlePass = 0;
+    BeginAnimation(kVqPhaseSettle);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SettleStep(long seat, long* done)
+{
+    *done = 0;
+    if (seat < 0 || seat >= kVqSeats) {
+        *done = 1;
+        return 1;
+    }
+    // Both passes (the ante, then the call) end at once without a window.
+    stamping = 1;
+    settlePass = 2;
+    // A tie wins nothing and loses nothing: only a lost seat's ante goes.
+    if (vqPlayers[seat].anteWin == 0 && vqPlayers[seat].winCondition == kVqWinLost)
+        vqPlayers[seat].ante = 0;
+    *done = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::MoveBetsOnTableToPlayers(long* done, long seat)
+{
+    *done = 1;
+    if (seat < 0 || seat >= kVqSeats)
+        return 1;
+    CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    double amount = record.SeatWinTotal();
+    if (amount > 0)
+        amount += 3 * record.ante;
+    else
+        amount += record.SeatTotalBet(0);
+    // What the settlement reports is money the seat holds again.
+    if (amount > 0)
+        displayedCash[seat] += amount;
+    record.ante = record.anteWin = record.callWin = 0;
+    UpdateCashTexts();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::ReturnRefusedBetsStep(long* done)
+{
+    *done = 0;
+    if (!refusedStarted) {
+        refusedStarted = 1;
+        refusedSeat = 0;
+        bool any = false;
+        for (long seat = 0; seat < kVqSeats; ++seat) {
+            const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+            refusedAnte[seat] = IsOwnSeat(seat) && record.confirmedAnte == 0 && record.ante != 0
+                ? static_cast<double>(static_cast<long>(record.ante))
+                : 0.0;
+            any = any || refusedAnte[seat] != 0;
+        }
+        if (any)
+            PlaySample(kVqSampleRefused);
+    }
+    for (; refusedSeat < kVqSeats; ++refusedSeat) {
+        if (refusedAnte[refusedSeat] == 0)
+            continue;
+        vqPlayers[refusedSeat].ResetSeat();
+        refusedAnte[refusedSeat] = 0;
+    }
+    *done = 1;
+    return 1;
+}

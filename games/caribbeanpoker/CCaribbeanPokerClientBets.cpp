@@ -1,0 +1,390 @@
+// The caribbean stud client table's bets and seats: the start of a round's
+// bets, the ante and the jackpot bet placed with the mouse, the end of the
+// bets, the rebet, the seat answers and the cash texts.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "CCaribbeanPokerClientTable.h"
+#include "CCaribbeanPokerClientView.h"
+#include "common/CPanel.h"
+#include "common/CPlayerConnection.h"
+#include "corekit/base/CMouseBase.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+// The chip the right button takes off an ante: the largest of 500, 100, 25
+// and 5 that divides it (and is not above it), else 1; 0 below 1.
+long RemoveStep(long ante)
+{
+    for (long chip : { 500L, 100L, 25L, 5L })
+        if (ante >= chip && ante % chip == 0)
+            return -chip;
+    return ante >= 1 ? -1 : 0;
+}
+
+} // namespace
+
+long CCaribbeanPokerClientTable::IsOwnSeat(long seat)
+{
+    return seat >= 0 && seat < kVqSeats && playerId && playerConnection[seat]->playerId == playerId ? 1 : 0;
+}
+
+long CCaribbeanPokerClientTable::PlayerSeat()
+{
+    for (long seat = kVqSeats - 1; seat >= 0; --seat)
+        if (IsOwnSeat(seat))
+            return seat;
+    return -1;
+}
+
+double CCaribbeanPokerClientTable::SeatMoney(long seat)
+{
+    if (seat < 0 || seat >= kVqSeats || static_cast<size_t>(seat) >= seatMoney.size())
+        return 0.0;
+    return seatMoney[static_cast<size_t>(seat)];
+}
+
+long CCaribbeanPokerClientTable::ZeroTable()
+{
+    roundRunning = 0;
+    betFinished = 0;
+    for (CCaribbeanPokerClientPlayer& record : vqPlayers)
+        record.ResetSeat();
+    UpdatePlayerIcons();
+    UpdateBetDoneButton();
+    if (HaveSlot()) {
+        for (long seat = 0; seat < kVqSeats; ++seat)
+            if (IsOwnSeat(seat))
+                playerConnection[seat]->playing = 1;
+        if (m_gui && panel) {
+            panel->SetChips(0);
+            panel->CheckChipButtons();
+            panel->SwitchScrollAndBet(1);
+        }
+        ShowTotalBetText();
+        PlaySample(kVqSampleBetsOpen);
+    }
+    decisionShown = 0;
+    timerStarted = 0;
+    warningGiven = 0;
+    UpdateCashTexts();
+    blinkPhase = 0;
+    blinkClock = 0;
+    rebetUsed = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::BetHandler()
+{
+    if (betFinished)
+        return 1;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    const unsigned long now = xGetTime();
+    if (now - blinkClock >= 1000) {
+        blinkPhase = blinkPhase == 1 ? 2 : 1;
+        blinkClock = now;
+    }
+    DrawSeatChips(0, 1);
+    // Without a window the bets come through PressBetArea alone.
+    if (!m_gui || !glb || !glb->mouse)
+        return 1;
+    glb->mouse->GetState(&x, &y, &buttons);
+    return PressBetArea(View() ? View()->AreaAt(x, y) : 0, buttons);
+}
+
+long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
+{
+    if (code < 0 || code > 2 * kVqSeats)
+        code = 0;
+    if (button != 1 && button != 2) {
+        pressFlag = 0;
+        return 1;
+    }
+    if (!code || pressFlag)
+        return 1;
+    pressFlag = 1;
+    const long seat = PlayerSeat();
+    if (seat < 0)
+        return 0;
+    CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    bool jackpotArea = code > kVqSeats;
+    if (!jackpotArea) {
+        long step = 0;
+        if (button == 1) {
+            // The panel keeps the chosen chip's value in the base.
+            step = currentChip;
+        } else {
+            step = RemoveStep(static_cast<long>(record.ante));
+            if (record.ante < 1)
+                jackpotArea = true;
+        }
+        if (step != 0) {
+            const double wanted = record.ante + step;
+            const char* message = nullptr;
+            if (wanted >= 0
+                && limitTexts.CheckBet(wanted, SeatMoney(seat) - record.SeatJackpotBet(), minTable, maxTable, 0,
+                       &message, 1)) {
+                record.ante = wanted;
+                betsChanged = 1;
+                UpdateBetDoneButton();
+                rebetUsed = 1;
+            } else if (message) {
+                DealerLine(message);
+            }
+        }
+    }
+    if (jackpotArea) {
+        if (button == 2) {
+            if (record.jackpotState == kVqJackpotPlaced) {
+                record.jackpotState = kVqJackpotNone;
+                betsChanged = 1;
+            }
+        } else if (record.jackpotState == kVqJackpotNone) {
+            const double available = SeatMoney(seat) - 3 * record.SeatTotalBet(1);
+            if (jackpotBetAmount <= available) {
+                record.jackpotState = kVqJackpotPlaced;
+                betsChanged = 1;
+                rebetUsed = 1;
+            } else {
+                DealerLine(limitTexts.FormatLimitAmount(
+                    "You do not have enough money for this bet: you have ", SeatMoney(seat) - record.SeatTotalBet(1), "."));
+            }
+        }
+    }
+    if (betsChanged) {
+        PlaySample(kVqSampleChips);
+        UpdateCashTexts();
+        ShowTotalBetText();
+        if (!SendBet(seat, 0))
+            DealerLine("Your bet could not be sent; it is sent again with the next change.");
+        DrawSeatChips(0, 0);
+        if (m_gui && panel)
+            panel->CheckChipButtons();
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SendBet(long seat, long final)
+{
+    if (seat < 0 || seat >= kVqSeats)
+        return 0;
+    const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    if (!tableNode->SendInit()
+        || !SendEnterPrivatePlayerData(tableNode, seat, playerConnection[seat]->playerId, "VqPlayerBet")
+        || !tableNode->NewItem("Ante", KDOUBLE, record.ante, KEND)
+        || !tableNode->NewItem("Bonus", KLONG, record.jackpotState, KEND)
+        || !tableNode->NewItem("finalFlag", KLONG, final, KEND) || !SendExitPrivatePlayerData(tableNode)
+        || !tableNode->SendVIVUPacket())
+        return 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::FinishBet()
+{
+    for (CCaribbeanPokerClientPlayer& record : vqPlayers)
+        if (record.jackpotState != kVqJackpotPlaced)
+            record.jackpotState = kVqJackpotSkipped;
+    DrawSeatChips(0, 1);
+    if (!HaveSlot())
+        return 1;
+    long refused = 0;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        if (!IsOwnSeat(seat))
+            continue;
+        CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        const char* message = nullptr;
+        if (limitTexts.CheckBet(record.ante, SeatMoney(seat), minTable, maxTable, 1, &message, 0)) {
+            record.confirmedAnte = record.ante;
+        } else {
+            if (message)
+                DealerLine(message);
+            refused = 1;
+            record.confirmedAnte = 0;
+        }
+        if (!SendBet(seat, 1))
+            return 0;
+        record.SaveOldBet();
+    }
+    if (refused) {
+        refusedStarted = 0;
+        BeginAnimation(kVqPhaseRefused);
+    }
+    betFinished = 1;
+    UpdateBetDoneButton();
+    betsChanged = 1;
+    DrawSeatChips(0, 0);
+    decisionShown = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RestoreOldBet(long seat)
+{
+    CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    const double needed = 3 * record.oldAnte + (record.oldJackpotState == kVqJackpotPlaced ? jackpotBetAmount : 0.0);
+    if (needed > SeatMoney(seat))
+        return 0;
+    record.ante = record.oldAnte;
+    record.jackpotState = record.oldJackpotState;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SetOldBet()
+{
+    if (rebetUsed || !HaveSlot() || betFinished)
+        return 1;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        if (!IsOwnSeat(seat))
+            continue;
+        if (!RestoreOldBet(seat))
+            return xErrorf("%s", "CCaribbeanPokerClientTable::SetOldBet: Failed to copy old bet.");
+        if (!SendBet(seat, 0))
+            return xErrorf("%s", "CCaribbeanPokerClientTable::SetOldBet: Send Bet Data failed");
+    }
+    rebetUsed = 1;
+    betsChanged = 1;
+    DrawSeatChips(0, 0);
+    UpdateBetDoneButton();
+    ShowTotalBetText();
+    UpdateCashTexts();
+    PlayButtonSound();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::UpdateBetDoneButton()
+{
+    double best = 0;
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        if (IsOwnSeat(seat))
+            best = std::fmax(best, vqPlayers[seat].ante);
+    const bool enable = best >= minTable && best > 0;
+    return enable ? 1 : 0;
+}
+
+long CCaribbeanPokerClientTable::ShowTotalBetText()
+{
+    const long seat = PlayerSeat();
+    if (seat >= 0 && m_gui && panel)
+        panel->ShowTotalBet(vqPlayers[seat].ante);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::HandleAllocate(long seat, unsigned long id, long answer)
+{
+    if (answer != 1 || id != playerId || seat < 0 || seat >= kVqSeats)
+        return 1;
+    long count = 0;
+    for (long s = 0; s < kVqSeats; ++s)
+        count += IsOwnSeat(s);
+    if (count == 1 && cameraView != seat && !SetCameraPosition(seat))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::HandleAllocate: SetCameraPosition failed");
+    if (!roundRunning) {
+        if (m_gui && panel) {
+            panel->SetChips(0);
+            panel->CheckChipButtons();
+            panel->SwitchScrollAndBet(1);
+        }
+        ShowTotalBetText();
+    }
+    playerConnection[seat]->playing = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::HandleDeallocate(long seat, unsigned long id)
+{
+    if (seat < 0 || seat >= kVqSeats)
+        return 1;
+    if (id == playerId && playerId) {
+        playerConnection[seat]->playerId = 0;
+        if (!HaveSlot()) {
+            ShowIdleMessage(1);
+            if (!betFinished)
+                UpdateBetDoneButton();
+        }
+    }
+    if (refusedAnte[seat] != 0)
+        return 1;
+    vqPlayers[seat].ResetSeat();
+    vqPlayers[seat].oldAnte = 0;
+    UpdateCashTexts();
+    betsChanged = 1;
+    DrawSeatChips(0, 0);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::ShowIdleMessage(long show)
+{
+    if (show == 1) {
+        DisableSlotAllocButtons();
+        timerStarted = 0;
+        warningGiven = 0;
+        idleShown = 1;
+        return 1;
+    }
+    idleShown = show;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::IsSlotLimitReached()
+{
+    ownSeatCount = 0;
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        ownSeatCount += IsOwnSeat(seat);
+    return ownSeatCount >= maxNumHands || idleShown || (ownSeatCount > 0 && betFinished) ? 1 : 0;
+}
+
+long CCaribbeanPokerClientTable::EnableSlotAllocButtons()
+{
+    if (!HaveSlot()) {
+        if (m_gui && panel)
+            panel->DisableChipButtons();
+        joinButtons = 1;
+    }
+    return UpdatePlayerIcons();
+}
+
+long CCaribbeanPokerClientTable::DisableSlotAllocButtons()
+{
+    joinButtons = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::UpdatePlayerIcons()
+{
+    if (iconsFrozen)
+        return 1;
+    return UpdateCashTexts();
+}
+
+long CCaribbeanPokerClientTable::UpdateCashTexts()
+{
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        m_cashTexts[seat].clear();
+        if (!playerConnection || !playerConnection[seat]->playerId)
+            continue;
+        double amount = record.liveMoney ? SeatMoney(seat) - record.SeatTotalBet(1) : displayedCash[seat];
+        if (amount < 0)
+            amount = 0;
+        char text[64];
+        std::snprintf(text, sizeof(text), "$%.2f", amount);
+        m_cashTexts[seat] = text;
+    }
+    if (HaveSlot() && m_gui && panel)
+        panel->CheckChipButtons();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::DrawSeatChips(long, long markersOnly)
+{
+    if (stamping || (!betsChanged && !markersOnly))
+        return 1;
+    betsChanged = 0;
+    return 1;
+}

@@ -1,0 +1,205 @@
+// The caribbean stud client table's jackpot counter, which counts up in even
+// steps to each size the server reports, the scroll text that advertises the
+// jackpot and names its winners, and the table-info pop-up's tick.
+#include <cstdio>
+#include <cstring>
+
+#include "CCaribbeanPokerClientTable.h"
+#include "common/xCheckedFormat.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+#include "corekit/xRandom.h"
+
+long CVqScrollLine::SetText(char* text)
+{
+    m_text = text ? text : "";
+    // The line runs up to its stop byte.
+    const size_t stop = m_text.find(CScrollHandler::kStopCode);
+    if (stop != std::string::npos)
+        m_text.erase(stop);
+    return 1;
+}
+
+long CVqScrollLine::Start(unsigned long)
+{
+    m_startedAt = xGetTime();
+    m_duration = kLineMs + kMsPerChar * static_cast<unsigned long>(m_text.size());
+    m_running = true;
+    return 1;
+}
+
+long CVqScrollLine::Stop()
+{
+    m_running = false;
+    return 1;
+}
+
+long CVqScrollLine::IsScrolling() const
+{
+    return m_running && xGetTime() - m_startedAt < m_duration ? 1 : 0;
+}
+
+long CCaribbeanPokerClientTable::InitJackpotCounter(long serverInterval, long steps, long interval, const char* text)
+{
+    // Values that would divide by nothing or never step are refused.
+    if (serverInterval <= 0)
+        return xErrorf("%s", "Couldn't get jpCounterServerUpdateInterval!");
+    if (steps <= 0)
+        return xErrorf("%s", "Couldn't get jpCounterNumberOfSteps!");
+    if (interval <= 0)
+        return xErrorf("%s", "Couldn't get jpScrollInterval!");
+    if (!text)
+        return xErrorf("%s", "Couldn't get JPScrollText!");
+    serverUpdateInterval = serverInterval;
+    counterSteps = steps;
+    scrollInterval = interval;
+    std::snprintf(scrollText, sizeof(scrollText), "%s", text);
+    displayedJackpot = 0;
+    stepIncrement = 0;
+    stepsDone = 0;
+    counterInterval = 0;
+    firstReport = 1;
+    counterShown = 1;
+    counterText[0] = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::InitScrollText()
+{
+    jackpotScroll.Init(&scrollLine);
+    scrollLine.Stop();
+    jackpotScroll.Flush();
+    const unsigned long interval = static_cast<unsigned long>(scrollInterval);
+    firstScrollDelay = interval + 2 * xRand(static_cast<uint32_t>(interval));
+    // Every task keeps an interval of its own.
+    while (firstScrollDelay == kVqPopupTick || firstScrollDelay == interval)
+        ++firstScrollDelay;
+    return AddTimer(firstScrollDelay);
+}
+
+void CCaribbeanPokerClientTable::ExitScrollText()
+{
+    jackpotScroll.Flush();
+    jackpotScroll.Exit();
+}
+
+long CCaribbeanPokerClientTable::SetJackpotTarget(float size)
+{
+    if (counterInterval)
+        RemoveTimer(counterInterval);
+    if (size > displayedJackpot && !firstReport) {
+        stepsDone = 0;
+        stepIncrement = (size - displayedJackpot) / static_cast<float>(counterSteps);
+        counterInterval = static_cast<unsigned long>(serverUpdateInterval) / static_cast<unsigned long>(counterSteps);
+        if (counterInterval == 0)
+            counterInterval = 1;
+        while (counterInterval == static_cast<unsigned long>(scrollInterval) || counterInterval == kVqPopupTick
+            || counterInterval == firstScrollDelay)
+            ++counterInterval;
+        AddTimer(counterInterval);
+        return 1;
+    }
+    firstReport = 0;
+    displayedJackpot = size;
+    return DrawJackpotCounter();
+}
+
+long CCaribbeanPokerClientTable::StepJackpotCounter()
+{
+    displayedJackpot += stepIncrement;
+    ++stepsDone;
+    DrawJackpotCounter();
+    if (stepsDone >= counterSteps) {
+        RemoveTimer(counterInterval);
+        counterInterval = 0;
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::DrawJackpotCounter()
+{
+    char work[64];
+    std::snprintf(work, sizeof(work), "%6.2f", static_cast<double>(displayedJackpot));
+    const size_t length = std::strlen(work);
+    if (length <= 6) {
+        xCheckedFormat(counterText, sizeof(counterText), texts.counterShort.c_str(), "$%10s", "s", work);
+        return 1;
+    }
+    char front[64];
+    std::snprintf(front, sizeof(front), "%.*s", static_cast<int>(length - 6), work);
+    xCheckedFormat(counterText, sizeof(counterText), texts.counterLong.c_str(), "$%3s,%6s", "ss", front,
+        work + length - 6);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::QueueJackpotScroll()
+{
+    if (jackpotSize == 0)
+        return 1;
+    // The text, then the stop byte, within the queue's buffer.
+    char text[kVqScrollBufferSize];
+    std::snprintf(text, sizeof(text), "%.*s%c", static_cast<int>(kVqScrollBufferSize - 2), scrollText,
+        CScrollHandler::kStopCode);
+    if (!scrollLine.IsScrolling())
+        jackpotScroll.AddMessage(text);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::QueueJackpotWinner(const char* name, double amount)
+{
+    char cut[kVqWinnerNameSize + 1];
+    std::snprintf(cut, sizeof(cut), "%s", name ? name : "");
+    char text[kVqWinnerNameSize + 128];
+    xCheckedFormat(text, sizeof(text), texts.winMessage.c_str(), "%s won $%.2f from the jackpot!", "sf", cut, amount);
+    jackpotScroll.AddMessage(text);
+    counterShown = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::WatchJackpotScroll()
+{
+    // The counter comes back once the scroll text has run out.
+    const bool scrolling = scrollLine.IsScrolling() != 0;
+    if (scrolling) {
+        scrollState = 1;
+        return 1;
+    }
+    if (scrollState)
+        counterShown = 1;
+    scrollState = 0;
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::TimerHandler(unsigned long interval)
+{
+    if (interval == kVqPopupTick) {
+        if (popupRequest == 1)
+            ShowInfoPopup();
+        else if (popupRequest == 2)
+            HideInfoPopup();
+        popupRequest = 0;
+    }
+    if (counterInterval && interval == counterInterval) {
+        StepJackpotCounter();
+        return;
+    }
+    if (firstScrollDelay && interval == firstScrollDelay) {
+        RemoveTimer(firstScrollDelay);
+        firstScrollDelay = 0;
+        AddTimer(static_cast<unsigned long>(scrollInterval));
+        return;
+    }
+    if (interval == static_cast<unsigned long>(scrollInterval)) {
+        if (jackpotSize != 0)
+            counterShown = 0;
+        QueueJackpotScroll();
+    }
+}
+
+void CCaribbeanPokerClientTable::ShowInfoPopup()
+{
+}
+
+void CCaribbeanPokerClientTable::HideInfoPopup()
+{
+}

@@ -1,0 +1,904 @@
+// The caribbean stud client table: set-up, the game states of the round, its
+// readers and the decision.
+#include "CCaribbeanPokerClientTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CCaribbeanPokerClientView.h"
+#include "common/COptions.h"
+#include "common/CPanel.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/win/CSampleContainer.h"
+#include "corekit/win/SGlobals.h"
+#include "common/CPlayerConnection.h"
+#include "corekit/CKCBL.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+#include "common/xTableItems.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CTimeDiffClient.h"
+
+namespace {
+
+void Rewind(CKCBL& packet)
+{
+    packet.MainChunk();
+    packet.FirstItem();
+}
+
+bool Holds(CKCBL& packet, const char* keyword)
+{
+    Rewind(packet);
+    return packet.FindItem(keyword) != 0;
+}
+
+// What the table shows until its script says otherwise.
+constexpr long kDefaultServerInterval = 7000;
+constexpr long kDefaultCounterSteps = 100;
+constexpr long kDefaultScrollInterval = 45000;
+constexpr const char* kDefaultScrollText = "Play the progressive jackpot: a royal flush wins it all!";
+
+} // namespace
+
+CCaribbeanPokerClientTable::CCaribbeanPokerClientTable()
+{
+    for (long record = 0; record <= kVqSeats; ++record)
+        vqPlayers[record].Bind(this, record, record == kVqDealer ? 1 : 0);
+}
+
+CCaribbeanPokerClientTable::~CCaribbeanPokerClientTable()
+{
+    RemoveAllTimers();
+}
+
+long CCaribbeanPokerClientTable::CreatePlayerGame(long seat, unsigned long)
+{
+    if (seat >= 0 && seat < kVqSeats)
+        vqPlayers[seat].ResetSeat();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::DeletePlayerGame(long seat)
+{
+    if (seat >= 0 && seat < kVqSeats)
+        vqPlayers[seat].ResetSeat();
+    return 1;
+}
+
+// --- set-up ---------------------------------------------------------------------------
+
+long CCaribbeanPokerClientTable::ClientInit()
+{
+    pressFlag = 0;
+    // The second chip is chosen at the start.
+    currentChip = kVqChipValues[1];
+    betsChanged = 0;
+    cameraView = 2;
+    for (long record = 0; record <= kVqSeats; ++record)
+        vqPlayers[record].Bind(this, record, record == kVqDealer ? 1 : 0);
+    limitTexts.SetTexts("Your bet is below the table's minimum of ", ".", "Your bet is above the table's maximum of ",
+        ".", "You do not have enough money for this bet: you have ", ".");
+    if (!AddTimer(kVqPopupTick))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: the timer cannot start");
+    if (!InitJackpotCounter(kDefaultServerInterval, kDefaultCounterSteps, kDefaultScrollInterval, kDefaultScrollText))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit(), unable to init jackpot counter!");
+    InitScrollText();
+    // A table with a screen shows itself; a bot's plays without a window.
+    if (!botMode && glb && glb->activeScreen && !InitWindow())
+        return 0;
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::ReadTexts()
+{
+    const auto text = [this](long id, std::string* out) {
+        if (const char* value = m_script->GetResString(id, nullptr))
+            *out = value;
+    };
+    text(10200, &texts.tableShown);
+    text(10210, &texts.mayNotLeave);
+    text(10211, &texts.winMessage);
+    text(10212, &texts.counterShort);
+    text(10213, &texts.counterLong);
+    text(10214, &texts.warning);
+    text(10500, &m_helpUrl);
+    text(10501, &m_helpError);
+    limitTexts.SetTexts(m_script->GetResString(10205, nullptr), m_script->GetResString(10201, nullptr),
+        m_script->GetResString(10206, nullptr), m_script->GetResString(10202, nullptr),
+        m_script->GetResString(10207, nullptr), m_script->GetResString(10203, nullptr));
+}
+
+long CCaribbeanPokerClientTable::InitWindow()
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::ClientInit:";
+    m_script = new CResData;
+    if (!m_script->Load(kVqMainScript))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't load res");
+    ReadTexts();
+    m_tableDialog = new CDialog;
+    if (!m_tableDialog->Create(m_script, kVqWindowTable, GuiCallback, 0, this))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create dlg");
+    m_decisionDialog = new CDialog;
+    m_idleDialog = new CDialog;
+    if (!panel || !panel->Init(m_script, this, 8, GuiCallback,
+            { { kVqWindowIdle, m_idleDialog }, { kVqWindowDecision, m_decisionDialog } }, this))
+        return xErrorf("%s panel->Init failed", kWho);
+    panel->SetMultiplyCheckForCashValue(3.0);
+    panel->SetChipValues(kVqChipValues[0], kVqChipValues[1], kVqChipValues[2], kVqChipValues[3], kVqChipValues[4]);
+    panel->SetCurrentChip(2);
+    InitSounds();
+    m_view = new CCaribbeanPokerClientView(*this);
+    if (!m_view->Init())
+        return xErrorf("%s ClientLoadBitmaps failed", kWho);
+    m_gui = true;
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::ExitWindow()
+{
+    m_gui = false;
+    delete m_samples;
+    m_samples = nullptr;
+    delete m_view;
+    m_view = nullptr;
+    for (CDialog** dialog : { &m_tableDialog, &m_decisionDialog, &m_idleDialog }) {
+        if (*dialog) {
+            (*dialog)->Destroy();
+            delete *dialog;
+            *dialog = nullptr;
+        }
+    }
+    delete m_script;
+    m_script = nullptr;
+}
+
+long CCaribbeanPokerClientTable::ViewPass()
+{
+    if (!m_gui || !m_view)
+        return 1;
+    if (decisionShown != m_decisionWasShown && m_decisionDialog) {
+        m_decisionWasShown = decisionShown;
+        panel->MoveWindow(m_decisionDialog, 310, decisionShown ? 140 : 600, 8);
+    }
+    const long enabled = buttonsEnabled && !decisionSent ? 1 : 0;
+    if (enabled != m_buttonsWereEnabled && m_decisionDialog) {
+        m_buttonsWereEnabled = enabled;
+        for (long id : { kVqCtrlCall, kVqCtrlFold })
+            enabled ? EnableBtn(m_decisionDialog, id) : DisableBtn(m_decisionDialog, id);
+    }
+    return m_view->Pass();
+}
+
+long CCaribbeanPokerClientTable::ClientExit()
+{
+    ExitWindow();
+    ExitScrollText();
+    RemoveAllTimers();
+    HideInfoPopup();
+    limitTexts.Exit();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::ShowTableGUI(long show)
+{
+    tableHidden = show ? 0 : 1;
+    if (show && !restoreMode)
+        scrollHandler.AddMessage(texts.tableShown.c_str());
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::PlayButtonSound()
+{
+    PlaySample(kVqSampleButton);
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::PlaySample(long sample)
+{
+    // Nothing plays while the base replays a round.
+    if (reconnecting)
+        return;
+    samplesPlayed.push_back(sample);
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+long CCaribbeanPokerClientTable::VoicePass()
+{
+    // The voice of a hand: its samples one after another, or all at once
+    // (noted, not heard) while the base replays a round or without sound.
+    if (!m_samples || reconnecting) {
+        for (long sample : sampleSequence) {
+            if (sample < 0)
+                break;
+            PlaySample(sample);
+        }
+        sampleSequence[0] = -1;
+        return EndAnimation();
+    }
+    if (!m_sequenceStarted) {
+        m_sequenceStarted = 1;
+        for (long sample : sampleSequence) {
+            if (sample < 0)
+                break;
+            samplesPlayed.push_back(sample);
+        }
+        m_samples->StartSequence(sampleSequence);
+    }
+    if (!m_samples->PlaySequence())
+        return 1;
+    m_sequenceStarted = 0;
+    sampleSequence[0] = -1;
+    return EndAnimation();
+}
+
+void CCaribbeanPokerClientTable::InitSounds()
+{
+    // Without the host's music object the table stays silent.
+    if (!musicObj || !m_script)
+        return;
+    m_samples = new CSampleContainer(110);
+    for (long sample = 0; sample < 48; ++sample)
+        if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+            m_samples->Load(static_cast<unsigned long>(sample), file);
+    OptionsChanged();
+}
+
+long CCaribbeanPokerClientTable::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    COptions* options = panel ? panel->GetOptions() : nullptr;
+    bool soundOn = true;
+    if (m_samples && options && options->GetBool(kOptionSoundOn, &soundOn))
+        m_samples->Enable(soundOn ? 1 : 0);
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::DealerLine(const char* text)
+{
+    std::string line = "<Dealer> ";
+    line += text ? text : "";
+    chatLines.push_back(line);
+    if (m_gui && panel)
+        panel->UpdateChat(line.c_str());
+}
+
+long CCaribbeanPokerClientTable::SetRoundTimer(long, long)
+{
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::HandleTimeLeft(long ms)
+{
+    if (!warningGiven && timerStarted && ms < 5000) {
+        PlaySample(kVqSampleWarning);
+        warningGiven = 1;
+        scrollHandler.AddMessage(texts.warning.c_str());
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::ExitGame()
+{
+    long seats[kVqSeats] = {};
+    if (GetIndex(seats) < 0)
+        return SendLeaveMsg();
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        if (seats[seat] && vqPlayers[seat].SeatTotalBet(1) != 0) {
+            DealerLine(texts.mayNotLeave.c_str());
+            return 1;
+        }
+    }
+    return SendLeaveMsg();
+}
+
+double CCaribbeanPokerClientTable::GetClientPlayerTotalBet()
+{
+    const long seat = PlayerSeat();
+    return seat < 0 ? 0.0 : vqPlayers[seat].SeatTotalBet(1);
+}
+
+long CCaribbeanPokerClientTable::FailGame(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+// --- the game states ------------------------------------------------------------------
+
+long CCaribbeanPokerClientTable::GameHandler()
+{
+    long found = 0;
+    switch (gameState) {
+    case VQSTARTPLAY:
+        return StartRound();
+    case VQGETCARD:
+    case VQGETDEALERCARDS:
+        if (!RecvCard(&found))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: RecvCard failed");
+        if (found && packetPocket >= 0)
+            BeginAnimation(kVqPhaseDeal);
+        return 1;
+    case VQOPENDECISION:
+        return OpenDecision();
+    case VQDECIDE:
+        return DecidePass();
+    case VQGETWIN:
+        if (!RecvWins(&found))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: RecvWins failed");
+        if (found) {
+            decidingSeat = kVqSeats;
+            BeginAnimation(kVqPhaseSettleNext);
+        }
+        return 1;
+    case VQGETTIMEOUTTIME:
+        if (!RecvTimeOut(&found))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: RecvTimeout failed");
+        if (found && TimeLeft() < 5000 && realMoney && !reconnecting && !restoreMode) {
+            SendLeaveMsg();
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: Time Out Time too low... Crashing");
+        }
+        return 1;
+    case VQALLDECIDED:
+        foldCounter = 0;
+        BeginAnimation(kVqPhaseFolds);
+        return 1;
+    case VQPLAYERSTATUS:
+        if (!RecvTurn(&found))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: RecvBets failed");
+        if (found) {
+            betsChanged = 1;
+            DrawSeatChips(0, 0);
+        }
+        return 1;
+    case VQNOPLAYERSCLEARDEALER:
+        m_clearStep = 0;
+        BeginAnimation(kVqPhaseGatherDealer);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+long CCaribbeanPokerClientTable::StartRound()
+{
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        displayedCash[seat] = SeatMoney(seat);
+        const double stake = vqPlayers[seat].SeatTotalBet(1);
+        if (stake > 0) {
+            displayedCash[seat] -= stake;
+            vqPlayers[seat].liveMoney = 0;
+        }
+    }
+    roundRunning = 1;
+    if (HaveSlot()) {
+        long view = 0;
+        for (long seat = kVqSeats - 1; seat >= 0; --seat) {
+            if (IsOwnSeat(seat) && slotStatus[static_cast<size_t>(seat)] == 1
+                && !(iconFlags[static_cast<size_t>(seat)] & 4)) {
+                view = seat;
+                break;
+            }
+        }
+        if (view != cameraView && !SetCameraPosition(view))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: SetCameraPosition failed");
+    }
+    if (m_gui && panel) {
+        panel->DisableChipButtons();
+        panel->SwitchScrollAndBet(0);
+    }
+    pendingDecision = kVqActionNone;
+    foldCounter = 0;
+    decidingSeat = kVqSeats;
+    buttonsEnabled = 0;
+    // The two card backs take turns from round to round.
+    cardBack = cardBack ? 0 : 1;
+    coinClock = 0;
+    BeginAnimation(kVqPhaseCoins);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::OpenDecision()
+{
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        if (IsOwnSeat(seat) && vqPlayers[seat].ante != 0) {
+            decidingSeat = seat;
+            buttonsEnabled = 0;
+            decisionSent = 0;
+            foldCounter = 0;
+            decisionShown = 1;
+        }
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::DecidePass()
+{
+    if (!HaveSlot() || decidingSeat < 0 || decidingSeat >= kVqSeats || vqPlayers[decidingSeat].ante == 0
+        || decisionSent)
+        return 1;
+    const long left = TimeLeft();
+    if (left >= 0)
+        HandleTimeLeft(left);
+    if (left <= 0)
+        pendingDecision = kVqActionFold;
+    if (!buttonsEnabled)
+        buttonsEnabled = 1;
+    if (pendingDecision != kVqActionNone)
+        decisionShown = 0;
+    return SendPendingAction();
+}
+
+long CCaribbeanPokerClientTable::SendPendingAction()
+{
+    if (pendingDecision != kVqActionCall && pendingDecision != kVqActionFold)
+        return 1;
+    // A decision that does not go out stays pending and is sent again on the
+    // next pass; it never counts as sent.
+    if (!SendAction(pendingDecision, decidingSeat)) {
+        actionFailed = 1;
+        DealerLine("Your decision could not be sent; it is sent again.");
+        return 1;
+    }
+    actionFailed = 0;
+    pendingDecision = kVqActionNone;
+    decisionSent = 1;
+    buttonsEnabled = 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SendAction(long action, long seat)
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::SendAction:";
+    if (seat < 0 || seat >= kVqSeats)
+        return xErrorf("%s Can't enter chunk", kWho);
+    if (!tableNode->SendInit())
+        return xErrorf("%s Can't init send", kWho);
+    if (!SendEnterPrivatePlayerData(tableNode, seat, playerConnection[seat]->playerId, "VqPlayerAction"))
+        return xErrorf("%s Can't enter chunk", kWho);
+    if (!tableNode->NewItem("Action", KLONG, action, KEND))
+        return xErrorf("%s Can't add action to packet", kWho);
+    if (!SendExitPrivatePlayerData(tableNode))
+        return xErrorf("%s Can't exit chunk", kWho);
+    if (!tableNode->SendVIVUPacket())
+        return xErrorf("%s Can't send packet", kWho);
+    lastAction = action;
+    return 1;
+}
+
+// --- readers --------------------------------------------------------------------------
+
+long CCaribbeanPokerClientTable::ReadCardItems(CKCBL& packet, const char* who, long* count, long* cards)
+{
+    long n = 0;
+    if (!packet.GetItem("Numcards", KLONG, &n, KEND))
+        return xErrorf("%s GetItem Numcards failed", who);
+    // A count from the packet indexes the five card slots.
+    if (n < 0 || n > kVqHandCards)
+        return xErrorf("%s GetItem Numcards failed", who);
+    long ids[kVqHandCards] = {};
+    if (!packet.GetItem("Cards", KLONG, &ids[0], KLONG, &ids[1], KLONG, &ids[2], KLONG, &ids[3], KLONG, &ids[4], KEND))
+        return xErrorf("%s GetItem card failed", who);
+    *count = n;
+    std::copy(ids, ids + kVqHandCards, cards);
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvCard(long* found)
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::RecvCard:";
+    *found = 0;
+    if (!tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return xErrorf("%s", "Unable to receive private player data");
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    long pocket = -1;
+    long count = 0;
+    long cards[kVqHandCards] = {};
+    long ok = 1;
+    if (Holds(packet, "DealerCards")) {
+        Rewind(packet);
+        ok = packet.GetItem("Numcards", KLONG, &count, KEND);
+        if (!ok || count < 0 || count > kVqHandCards) {
+            ok = xErrorf("%s GetItem Numcards failed", kWho);
+        } else if (!packet.GetItem("DealerCards", KLONG, &cards[0], KLONG, &cards[1], KLONG, &cards[2], KLONG,
+                       &cards[3], KLONG, &cards[4], KEND)) {
+            ok = xErrorf("%s GetItem DealerCard failed", kWho);
+        } else {
+            pocket = kVqDealer;
+        }
+    } else {
+        long seat = -1;
+        unsigned long id = 0;
+        Rewind(packet);
+        // The seat's own cards when they are this player's; otherwise the
+        // public chunk, whose ids are placeholders for other players.
+        if (RecvEnterPrivatePlayerData(tableNode, &seat, &id, "PrivateCards") && seat != -1 && id == playerId) {
+            ok = ReadCardItems(packet, kWho, &count, cards);
+            RecvExitPrivatePlayerData(tableNode);
+            pocket = seat;
+        } else {
+            if (seat != -1)
+                RecvExitPrivatePlayerData(tableNode);
+            Rewind(packet);
+            seat = -1;
+            if (!RecvEnterPlayerData(tableNode, &seat, &id, "Cards")) {
+                ok = xErrorf("%s Can't enter playerdata chunk", kWho);
+            } else if (seat == -1) {
+                ok = xErrorf("%s", "Cards chunk not found!");
+            } else {
+                ok = ReadCardItems(packet, kWho, &count, cards);
+                if (!RecvExitPlayerData(tableNode) && ok)
+                    ok = xErrorf("%s Can't exit playerdata chunk", kWho);
+                pocket = seat;
+            }
+        }
+    }
+    tableNode->RecvVIVUFree();
+    if (!ok)
+        return 0;
+    packetPocket = pocket;
+    packetCount = count;
+    std::copy(cards, cards + kVqHandCards, packetCards);
+    packetAnimated = 0;
+    *found = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvTurn(long* found)
+{
+    *found = 0;
+    if (!tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return xErrorf("%s", "CCaribbeanPokerClientTable::RecvTurn: GetItem DealerTurn failed");
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    long status[kVqSeats] = {};
+    if (!Holds(packet, "PlayerStatus")) {
+        tableNode->RecvVIVUFree();
+        return 1;
+    }
+    Rewind(packet);
+    const long read = packet.GetItem("PlayerStatus", KLONG, &status[0], KLONG, &status[1], KLONG, &status[2], KLONG,
+        &status[3], KLONG, &status[4], KEND);
+    tableNode->RecvVIVUFree();
+    if (!read)
+        return xErrorf("%s", "CCaribbeanPokerClientTable::RecvTurn: GetItem DealerTurn failed");
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        record.status = status[seat];
+        if (!record.called && status[seat] == kVqActionCall) {
+            displayedCash[seat] -= 2 * record.ante;
+            record.called = 1;
+        }
+    }
+    UpdateCashTexts();
+    *found = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvTimeOut(long* found)
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::RecvTimeOut:";
+    *found = 0;
+    if (!tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return xErrorf("%s RecvVIVUPacket failed", kWho);
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    Rewind(packet);
+    const char* first = packet.GetNumStrings() >= 1 ? packet.GetString(0) : nullptr;
+    if (!first || std::strcmp(first, "PlayerTimeOut") != 0) {
+        tableNode->RecvVIVUFree();
+        return 1;
+    }
+    long seconds = 0;
+    long serverTime = 0;
+    long ok = 1;
+    if (!packet.GetItem("TimeOut", KLONG, &seconds, KEND))
+        ok = xErrorf("%s GetItem TimeOut failed", kWho);
+    else if (!packet.GetItem("ServerTime", KLONG, &serverTime, KEND))
+        ok = xErrorf("%s GetItem ServerTime failed", kWho);
+    tableNode->RecvVIVUFree();
+    if (!ok)
+        return 0;
+    // A time from the packet stays within a sensible decision time.
+    seconds = std::clamp(seconds, 0L, 600L);
+    const long duration = seconds * 1000;
+    const long passed = timeDiffClient ? static_cast<long>(timeDiffClient->GetTimeDiff(
+                                             static_cast<unsigned long>(static_cast<uint32_t>(serverTime))))
+                                       : 0;
+    const long remaining = std::max(0L, duration - std::clamp(passed, 0L, duration));
+    SetTimeoutTime(static_cast<unsigned long>(remaining), duration);
+    SetRoundTimer(duration, duration - remaining);
+    StartTimer();
+    timerStarted = 1;
+    warningGiven = 0;
+    *found = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvWins(long* found)
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::RecvWins:";
+    *found = 0;
+    if (!tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return xErrorf("%s", "Recv VIVU Packet failed!");
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    Rewind(packet);
+    long ok = 1;
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!RecvEnterPlayerData(tableNode, &seat, &id, "Cards")) {
+            ok = xErrorf("%s Can't enter playerdata chunk", kWho);
+            break;
+        }
+        if (seat == -1)
+            break;
+        long count = 0;
+        long cards[kVqHandCards] = {};
+        ok = ReadCardItems(packet, kWho, &count, cards);
+        if (!RecvExitPlayerData(tableNode) && ok)
+            ok = xErrorf("%s Can't exit playerdata chunk", kWho);
+        if (!ok)
+            break;
+        long winSeat = -1;
+        if (!RecvEnterPlayerData(tableNode, &winSeat, &id, "VqPlayerWin") || winSeat == -1) {
+            ok = xErrorf("%s", "Wrong data! (1)");
+            break;
+        }
+        double anteWin = 0;
+        double callWin = 0;
+        long condition = 0;
+        double ante = 0;
+        if (!packet.GetItem("AnteWin", KDOUBLE, &anteWin, KEND) || !packet.GetItem("BetWin", KDOUBLE, &callWin, KEND)
+            || !packet.GetItem("WinCondition", KLONG, &condition, KEND)) {
+            RecvExitPlayerData(tableNode);
+            ok = xErrorf("%s", "Wrong data! (2)");
+            break;
+        }
+        if (!packet.GetItem("Ante", KDOUBLE, &ante, KEND)) {
+            RecvExitPlayerData(tableNode);
+            ok = xErrorf("%s", "Wrong data! (3)");
+            break;
+        }
+        double jackpotWin = 0;
+        if (packet.GetItem("JpWinAmount", KDOUBLE, &jackpotWin, KEND)) {
+            Rewind(packet);
+            // The name is cut to its buffer, whatever the packet holds.
+            RecvEnterPlayerData(tableNode, &winSeat, &id, "VqPlayerWin");
+            char name[kVqWinnerNameSize + 1] = {};
+            if (packet.FindItem("JpWinName") && packet.GetNumStrings() >= 2 && packet.GetString(1))
+                std::snprintf(name, sizeof(name), "%s", packet.GetString(1));
+            QueueJackpotWinner(name, jackpotWin);
+        }
+        RecvExitPlayerData(tableNode);
+        // Settled chunks: the next search starts behind this one.
+        CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        for (long n = 0; n < count; ++n) {
+            if (n < record.GetNumCards())
+                record.ChangeCard(n + 1, cards[n]);
+            else
+                record.AddCard(cards[n]);
+        }
+        record.anteWin = anteWin;
+        record.callWin = callWin;
+        record.winCondition = condition;
+        record.confirmedAnte = ante;
+        if (!packet.NextItem(0))
+            break;
+    }
+    tableNode->RecvVIVUFree();
+    if (!ok)
+        return 0;
+    *found = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvJackpotSize(CKCBL& packet, const char* who)
+{
+    // The size comes at the top of a packet or in its "JackpotSize" chunk.
+    Rewind(packet);
+    double size = 0;
+    bool have = false;
+    if (packet.FindItem("JackPotSize")) {
+        if (!packet.GetItem("JackPotSize", KDOUBLE, &size, KEND))
+            return xErrorf("%s", who);
+        have = true;
+    } else {
+        long seat = -1;
+        unsigned long id = 0;
+        Rewind(packet);
+        if (RecvEnterPlayerData(tableNode, &seat, &id, "JackpotSize") && seat != -1) {
+            have = packet.GetItem("JackPotSize", KDOUBLE, &size, KEND) != 0;
+            RecvExitPlayerData(tableNode);
+            if (!have)
+                return xErrorf("%s", who);
+        }
+    }
+    if (!have)
+        return 1;
+    return ApplyJackpotSize(size,
+        "CCaribbeanPokerClientTable::ProcessIncommingData(), error in receiving new Jackpot size from server! ( =-1 )");
+}
+
+long CCaribbeanPokerClientTable::ApplyJackpotSize(double size, const char* who)
+{
+    if (size == -1)
+        return xErrorf("%s", who);
+    SetJackpotTarget(static_cast<float>(size));
+    jackpotSize = size;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::RecvTableInfo()
+{
+    if (!tableNode->IsDataAvailable())
+        return 1;
+    tableNode->SnoopSetSnooping(1);
+    if (!tableNode->SnoopRecvVIVUPacket())
+        return 0;
+    CKCBL& peek = *tableNode->GetRecvKCBL();
+    // A "NewRound" command or a state change belongs to the base.
+    Rewind(peek);
+    const char* first = peek.GetNumStrings() >= 1 ? peek.GetString(0) : nullptr;
+    const bool framework = first && std::strcmp(first, kCommandNewRound) == 0;
+    tableNode->SnoopFreeVIVU();
+    if (framework)
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return 0;
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    if (!RecvJackpotSize(packet, "CCaribbeanPokerClientTable::RecvTableInfo")) {
+        tableNode->RecvVIVUFree();
+        return 0;
+    }
+    Rewind(packet);
+    long ok = 1;
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!RecvEnterPlayerData(tableNode, &seat, &id, "VqPlayerTableInfo")) {
+            ok = xErrorf("%s", "CCaribbeanPokerClientTable::RecvTableInfo: Can't enter data chunk");
+            break;
+        }
+        if (seat == -1)
+            break;
+        const bool own = id == playerId && playerId != 0;
+        if (!own || (restoreMode && reconnecting)) {
+            double ante = 0;
+            long bonus = 0;
+            if (!packet.GetItem("Ante", KDOUBLE, &ante, KEND)) {
+                RecvExitPlayerData(tableNode);
+                ok = xErrorf("%s", "CCaribbeanPokerClientTable::RecvTableInfo: Wrong data! (1)");
+                break;
+            }
+            if (!packet.GetItem("Bonus", KLONG, &bonus, KEND)) {
+                RecvExitPlayerData(tableNode);
+                ok = xErrorf("%s", "CCaribbeanPokerClientTable::RecvTableInfo: Wrong data! (2)");
+                break;
+            }
+            CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+            if (record.ante != ante || record.jackpotState != bonus) {
+                record.ante = ante;
+                record.jackpotState = bonus;
+                betsChanged = 1;
+                DrawSeatChips(0, 0);
+                UpdateCashTexts();
+                PlaySample(kVqSampleChips);
+            }
+        }
+        RecvExitPlayerData(tableNode);
+        if (!packet.NextItem(0))
+            break;
+    }
+    tableNode->RecvVIVUFree();
+    return ok;
+}
+
+long CCaribbeanPokerClientTable::CheckIncomingBetData()
+{
+    return RecvTableInfo() ? 1 : 0;
+}
+
+long CCaribbeanPokerClientTable::RecvGameSpecData()
+{
+    static const char* const kWho = "CCaribbeanPokerClientTable::RecvGameSpecData:";
+    CKCBL& packet = *playerNode->GetRecvKCBL();
+    double minimum = 0;
+    double maximum = 0;
+    long back = 0;
+    double jackpotBet = 0;
+    double size = 0;
+    if (!packet.GetItem("MinTable", KDOUBLE, &minimum, KEND))
+        return xErrorf("%s GetItem MinTable failed", kWho);
+    if (!packet.GetItem("MaxTable", KDOUBLE, &maximum, KEND))
+        return xErrorf("%s GetItem MaxTable failed", kWho);
+    if (!packet.GetItem("Cardback", KLONG, &back, KEND))
+        return xErrorf("%s GetItem Cardback failed", kWho);
+    if (!packet.GetItem("JPBet", KDOUBLE, &jackpotBet, KEND))
+        return xErrorf("%s GetItem JPBet failed", kWho);
+    minTable = minimum;
+    maxTable = maximum;
+    cardBack = back ? 1 : 0;
+    jackpotBetAmount = jackpotBet;
+    if (restoreMode && !betFinished)
+        UpdateBetDoneButton();
+    if (!packet.GetItem("JackPotSize", KDOUBLE, &size, KEND))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::RecvGameSpecData");
+    return ApplyJackpotSize(size,
+        "CCaribbeanPokerClientTable::RecvGameSpecData(), error in receiving new Jackpot size from server! ( =-1 )");
+}
+
+long CCaribbeanPokerClientTable::HandleReconnectEnd()
+{
+    if (roundRunning)
+        return 1;
+    ShowTotalBetText();
+    if (!betFinished)
+        UpdateBetDoneButton();
+    long view = -1;
+    for (long seat = 0; seat < kVqSeats && view < 0; ++seat)
+        if (IsOwnSeat(seat) && !(iconFlags[static_cast<size_t>(seat)] & 4))
+            view = seat;
+    if (view >= 0 && view != 2 && !SetCameraPosition(view))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::HandleReconnectEnd: SetCameraPosition failed");
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::SetCameraPosition(long view)
+{
+    if (view < 0 || view >= kVqSeats)
+        return 0;
+    HideInfoPopup();
+    cameraView = view;
+    betsChanged = 1;
+    UpdatePlayerIcons();
+    DrawSeatChips(0, 0);
+    return 1;
+}
+
+// --- GUI events -----------------------------------------------------------------------
+
+void CCaribbeanPokerClientTable::GuiCallback(long event, long, long control, long, void* table)
+{
+    if (table)
+        static_cast<CCaribbeanPokerClientTable*>(table)->OnGuiEvent(event, control);
+}
+
+void CCaribbeanPokerClientTable::OnGuiEvent(long event, long control)
+{
+    if (event == 2) {
+        if (control == kVqCtrlExit) {
+            PlayButtonSound();
+            wantExit = 1;
+        } else if (control >= kVqCtrlJoin && control < kVqCtrlJoin + kVqSeats) {
+            PlayButtonSound();
+            SetWantToAllocSlot(control - kVqCtrlJoin + 1);
+        } else if (control == kVqCtrlCall) {
+            PlayButtonSound();
+            pendingDecision = kVqActionCall;
+        } else if (control == kVqCtrlFold) {
+            PlayButtonSound();
+            pendingDecision = kVqActionFold;
+        } else if (control == kVqCtrlRebet) {
+            SetOldBet();
+        } else if (control == kVqCtrlIdleClose) {
+            PlayButtonSound();
+            ShowIdleMessage(0);
+        } else if (control == kVqCtrlClose) {
+            PlayButtonSound();
+            ExitGame();
+        }
+    } else if (event == 3 && control == kVqCtrlInfo) {
+        popupRequest = 1;
+    } else if (event == 19 && control == kVqCtrlInfo) {
+        popupRequest = 2;
+    }
+}

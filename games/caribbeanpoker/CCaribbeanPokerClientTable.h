@@ -1,0 +1,325 @@
+#pragma once
+// The player's half of a caribbean stud table: the round as the server
+// table announces it (game states 1 to 10), the ante and the jackpot bet,
+// the call-or-fold decision with its time-out, the settlement, the jackpot
+// counter that counts up to each size the server reports and the scroll
+// text that advertises the jackpot and names its winners.
+//
+// The table runs with or without a window. Without one (bot mode: tests and
+// headless play) nothing is drawn and every animation phase ends at once,
+// but every packet, bet, decision and counter step is the same; the texts
+// that would go to the screen are kept (counterText, chatLines, scroll
+// handler) so that they can be looked at.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CBetLimitTexts.h"
+#include "CCaribbeanPokerClientPlayer.h"
+#include "GameTables.h"
+#include "common/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
+
+class CCaribbeanPokerClientView;
+class CDialog;
+class CResData;
+class CSampleContainer;
+
+// Animation phases.
+constexpr long kVqPhaseCoins = 1;
+constexpr long kVqPhaseDealerTurn = 2;
+constexpr long kVqPhaseSettle = 3;
+constexpr long kVqPhaseVoice = 4;
+constexpr long kVqPhaseRefused = 7;
+constexpr long kVqPhaseFoldChips = 11;
+constexpr long kVqPhaseFoldCards = 12;
+constexpr long kVqPhaseFolds = 13;
+constexpr long kVqPhaseSettleNext = 14;
+constexpr long kVqPhaseToPlayer = 15;
+constexpr long kVqPhaseGatherSeat = 16;
+constexpr long kVqPhaseGatherDealer = 17;
+constexpr long kVqPhaseSettleWait = 18;
+constexpr long kVqPhaseDealerSort = 19;
+constexpr long kVqPhaseDeal = 31;
+
+// Controls of the table's windows.
+constexpr long kVqWindowTable = 110;
+constexpr long kVqWindowDecision = 138;
+constexpr long kVqWindowIdle = 200;
+constexpr long kVqWindowInfo = 300;
+constexpr long kVqCtrlExit = 13;
+constexpr long kVqCtrlJoin = 122;
+constexpr long kVqCtrlName = 127;
+constexpr long kVqCtrlTimeMeter = 132;
+constexpr long kVqCtrlCall = 155;
+constexpr long kVqCtrlFold = 156;
+constexpr long kVqCtrlCash = 175;
+constexpr long kVqCtrlRebet = 190;
+constexpr long kVqCtrlIdleText = 201;
+constexpr long kVqCtrlIdleClose = 202;
+constexpr long kVqCtrlInfo = 301;
+constexpr long kVqCtrlScroll = 320;
+constexpr long kVqCtrlCounter = 321;
+constexpr long kVqCtrlClose = 1002;
+
+// The panel's chips; the second (5) is chosen at the start.
+constexpr long kVqChipCount = 5;
+constexpr long kVqChipValues[kVqChipCount] = { 1, 5, 25, 100, 500 };
+
+// Samples.
+constexpr long kVqSampleCallWon = 2;
+constexpr long kVqSampleCard = 3;
+constexpr long kVqSampleChips = 4;
+constexpr long kVqSampleWarning = 5;
+constexpr long kVqSampleSecondCard = 6;
+constexpr long kVqSampleCoin = 7;
+constexpr long kVqSampleRefused = 22;
+constexpr long kVqSampleButton = 23;
+constexpr long kVqSampleBetsOpen = 24;
+constexpr long kVqSampleNotQualified = 25;
+
+// Sizes of the texts from the server and the script.
+constexpr size_t kVqWinnerNameSize = 200;
+constexpr size_t kVqScrollTextSize = 255;
+constexpr size_t kVqScrollBufferSize = 100;
+constexpr size_t kVqCounterBufferSize = 500;
+constexpr unsigned long kVqPopupTick = 20; // ms
+
+// The jackpot's scroll line as a table without a window keeps it: a text
+// runs for a time that grows with its length on the framework clock, as the
+// window's scroll text would (one character every kMsPerChar ms, and the
+// line's width once more).
+class CVqScrollLine {
+public:
+    static constexpr unsigned long kMsPerChar = 60;
+    static constexpr unsigned long kLineMs = 3000;
+
+    long SetText(char* text);
+    long Start(unsigned long interval);
+    long Stop();
+    long IsScrolling() const;
+    const std::string& GetText() const { return m_text; }
+
+private:
+    std::string m_text;
+    unsigned long m_startedAt = 0;
+    unsigned long m_duration = 0;
+    bool m_running = false;
+};
+
+// The texts of the script the table uses, with their defaults.
+struct TVqTexts {
+    std::string winMessage = "%s won $%.2f from the jackpot!"; // 10211
+    std::string counterShort = "$%10s"; // 10212
+    std::string counterLong = "$%3s,%6s"; // 10213
+    std::string warning = "Make your choice please!"; // 10214
+    std::string mayNotLeave = "You cannot leave the table while you have a bet on it."; // 10210
+    std::string tableShown = "Welcome to caribbean stud poker!"; // 10200
+};
+
+class CCaribbeanPokerClientTable : public CClientTableBase, public CTimer {
+public:
+    CCaribbeanPokerClientTable();
+    ~CCaribbeanPokerClientTable() override;
+
+    // Virtual operations of the client table base.
+    long GetSlotCount() override { return kVqSeats; }
+    const char* GetTableType() override { return kVqTableType; }
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
+    long ClientInit() override;
+    long ClientExit() override;
+    const char* GetHelpURL() override { return m_helpUrl.c_str(); }
+    const char* GetHelpErrText() override { return m_helpError.c_str(); }
+    long ExitGame() override;
+    long SetRoundTimer(long totalMs, long elapsedMs) override;
+    long UpdatePlayerIcons() override;
+    long GameHandler() override;
+    long AnimHandler() override;
+    long RecvTableInfo() override;
+    long FinishBet() override;
+    long SetOldBet() override;
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override;
+    long CheckIncomingBetData() override;
+    long HandleTimeLeft(long ms) override;
+    long IsSlotLimitReached() override;
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
+    long ShowTableGUI(long show) override;
+    long UpdateCashTexts() override;
+    double GetClientPlayerTotalBet() override;
+    long PlayButtonSound() override;
+    long OptionsChanged() override;
+
+    // The plug-in entry's calls.
+    void SetJackpotBet(double amount) { jackpotBetAmount = amount; }
+    long WatchJackpotScroll();
+
+    // The GUI events of window 110 and the game dialogs.
+    static void GuiCallback(long event, long window, long control, long value, void* table);
+    void OnGuiEvent(long event, long control);
+
+    // Betting: a press of the mouse button (1 left, 2 right; 0 released) on
+    // the bet area of a click-map code (0 none, 1-5 antes, 6-10 jackpot bets
+    // of seats 0-4). 0 only when the player holds no seat.
+    long PressBetArea(long code, long button);
+    long SendBet(long seat, long final);
+    long SendAction(long action, long seat);
+    long SendPendingAction();
+    long RestoreOldBet(long seat);
+    long UpdateBetDoneButton();
+    long ShowTotalBetText();
+    long ShowIdleMessage(long show);
+    long DrawSeatChips(long useConfirmed, long markersOnly);
+    // The player's seat: the highest-numbered seat he holds, -1 without.
+    long PlayerSeat();
+    long IsOwnSeat(long seat);
+    // The money of a seat as the base knows it.
+    double SeatMoney(long seat);
+    // The seat's cash text as it shows (empty for a seat without money).
+    const std::string& CashText(long seat) const { return m_cashTexts[seat]; }
+
+    // The jackpot counter and its scroll text.
+    long InitJackpotCounter(long serverInterval, long steps, long scrollInterval, const char* text);
+    long InitScrollText();
+    void ExitScrollText();
+    long SetJackpotTarget(float size);
+    long StepJackpotCounter();
+    long DrawJackpotCounter();
+    long QueueJackpotScroll();
+    long QueueJackpotWinner(const char* name, double amount);
+    void TimerHandler(unsigned long interval) override;
+    void ShowInfoPopup();
+    void HideInfoPopup();
+
+    // The readers of the round.
+    long RecvCard(long* found);
+    long RecvTurn(long* found);
+    long RecvTimeOut(long* found);
+    long RecvWins(long* found);
+
+    CDialog* TableDialog() const { return m_tableDialog; }
+    CCaribbeanPokerClientView* View() const { return m_view; }
+    // The window's part of a pass: the table picture, texts and buttons.
+    long ViewPass();
+
+    // Chat lines the table wrote ("<Dealer> ..."), also without a window.
+    void DealerLine(const char* text);
+
+    CCaribbeanPokerClientPlayer vqPlayers[kVqSeats + 1];
+    TVqTexts texts;
+    CBetLimitTexts limitTexts;
+
+    // Round state.
+    long decidingSeat = kVqSeats;
+    long pendingDecision = kVqActionNone;
+    long decisionSent = 0;
+    long buttonsEnabled = 0;
+    long foldCounter = 0;
+    long roundRunning = 0;
+    long timerStarted = 0;
+    long warningGiven = 0;
+    long packetPocket = -1;
+    long packetCount = 0;
+    long packetCards[kVqHandCards] = {};
+    long packetAnimated = 0;
+    long cameraView = 2;
+    long cardBack = 0;
+    double minTable = kVqMinTable;
+    double maxTable = kVqMaxTable;
+    double jackpotBetAmount = 1.0;
+    double displayedCash[kVqSeats] = {};
+    long betsChanged = 0;
+    long settlePass = 0;
+    unsigned long settleWaitUntil = 0;
+    unsigned long coinClock = 0;
+    long jpCoinDelay = 300; // ms
+    long moveDelay = 500; // ms
+    long stamping = 0;
+    double refusedAnte[kVqSeats] = {};
+    long refusedStarted = 0;
+    long refusedSeat = 0;
+    long sampleSequence[5] = { -1, -1, -1, -1, -1 };
+    std::vector<long> samplesPlayed; // every sample asked for, in order
+    long lastAction = 0; // "Action" last sent (tests and the log)
+    long actionFailed = 0; // a decision that did not go out
+
+    // Betting state.
+    long pressFlag = 0;
+    long blinkPhase = 0;
+    unsigned long blinkClock = 0;
+    long rebetUsed = 0;
+    long ownSeatCount = 0;
+    long maxNumHands = 5;
+    long joinButtons = 0;
+    long iconsFrozen = 0;
+    long idleShown = 0;
+    long decisionShown = 0; // window 138 is in its place
+
+    // The jackpot counter.
+    long serverUpdateInterval = 0;
+    long counterSteps = 0;
+    long scrollInterval = 0;
+    char scrollText[kVqScrollTextSize + 1] = {};
+    float displayedJackpot = 0;
+    float stepIncrement = 0;
+    long stepsDone = 0;
+    unsigned long counterInterval = 0;
+    long firstReport = 1;
+    unsigned long firstScrollDelay = 0;
+    double jackpotSize = 0;
+    long scrollState = 0;
+    long popupRequest = 0;
+    long counterShown = 1;
+    char counterText[kVqCounterBufferSize + 1] = {};
+    CScrollHandler jackpotScroll;
+    CVqScrollLine scrollLine;
+    std::vector<std::string> chatLines;
+
+private:
+    long StartRound();
+    long OpenDecision();
+    long DecidePass();
+    long FailGame(const char* text);
+    long ReadCardItems(CKCBL& packet, const char* who, long* count, long* cards);
+    long RecvJackpotSize(CKCBL& packet, const char* who);
+    long ApplyJackpotSize(double size, const char* who);
+    void PlaySample(long sample);
+    long DealNextCard();
+    long FinishPacket();
+    long StartHandVoice(long seat);
+    long VoicePass();
+    long FoldStep();
+    long SettleNextSeat();
+    long SettleStep(long seat, long* done);
+    long MoveBetsOnTableToPlayers(long* done, long seat);
+    long ReturnRefusedBetsStep(long* done);
+    long PhaseEnd();
+    long SetCameraPosition(long view);
+    long InitWindow();
+    void ExitWindow();
+    void ReadTexts();
+    void InitSounds();
+
+    CDialog* m_tableDialog = nullptr;
+    CDialog* m_decisionDialog = nullptr;
+    CDialog* m_idleDialog = nullptr;
+    CDialog* m_infoPopup = nullptr;
+    CResData* m_script = nullptr;
+    CCaribbeanPokerClientView* m_view = nullptr;
+    CSampleContainer* m_samples = nullptr; // with a music object only
+    long m_sequenceStarted = 0;
+    long m_decisionWasShown = -1;
+    long m_buttonsWereEnabled = -1;
+    bool m_gui = false;
+    std::string m_helpUrl;
+    std::string m_helpError;
+    std::string m_cashTexts[kVqSeats];
+    long m_clearStep = 0;
+};

@@ -1,0 +1,497 @@
+// The caribbean stud client table without a window against the real server
+// table in this process (play for fun): bets placed as the mouse would, the
+// deal, the decision and its time-out, the settlement, the rebet, the seat
+// and packet checks, and the jackpot counter and scroll text on the fake
+// clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CCaribbeanPokerClientTable.h"
+#include "TableFixture.h"
+#include "common/CPlayerConnection.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/xTableItems.h"
+#include "corekit/ansi/CTimer.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+constexpr long kTableId = 1011;
+constexpr double kCash = 1000;
+
+class CVqClientTest : public CServerTableHarness {
+protected:
+    void SetUp() override
+    {
+        CServerTableHarness::SetUp();
+        player = xCreateTestUser("Cleo", kCash);
+        ASSERT_NE(player, 0u);
+    }
+
+    void TearDown() override
+    {
+        if (client) {
+            client->ExitTable();
+            client.reset();
+        }
+        if (started)
+            server.ExitTable();
+        CServerTableHarness::TearDown();
+    }
+
+    // The server dealing `cards` in order (seats from 4 down, then the
+    // dealer), with a decision time of 20 s; the client of the player.
+    void Start(const std::string& cards)
+    {
+        server.SetBetLimits(kVqTestBetLimits);
+        server.SetTimeLimits(kVqTestTimeLimits);
+        server.SetLocalJackpot(1);
+        server.SetDeck(new CCheatDeck(xVqCards(cards)));
+        server.SetLocalPlayer(player);
+        ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        started = true;
+        client = std::make_unique<CCaribbeanPokerClientTable>();
+        client->SetPlayerId(player);
+        client->SetBotMode(1);
+        ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        client->SetCreateMode(0);
+    }
+
+    ::testing::AssertionResult Pass()
+    {
+        if (server.ServerHandler() != 1)
+            return ::testing::AssertionFailure() << "server: " << xCurrentErrorText();
+        xUpdateObjTimers();
+        if (client && client->ClientHandler() != 1)
+            return ::testing::AssertionFailure() << "client: " << xCurrentErrorText();
+        client->WatchJackpotScroll();
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& until, int limit = 4000, uint32_t stepMs = 20)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (until())
+                return ::testing::AssertionSuccess();
+            ::testing::AssertionResult passed = Pass();
+            if (!passed)
+                return passed << " (pass " << i + 1 << ")";
+            FakeClock::Advance(stepMs);
+        }
+        return until() ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << "not reached after " << limit << " passes";
+    }
+
+    // Joins and takes the seat; runs to the bets.
+    void Sit(long seat)
+    {
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(seat + 1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return client->IsOwnSeat(seat) && BetsOpen(); }));
+    }
+
+    bool BetsOpen() { return client->clientState == kClientStateCheckBets && client->IsAllowedToBet() && !client->betFinished; }
+
+    // A click (press and release) of the left or right button on an area.
+    void Click(long code, long button)
+    {
+        ASSERT_EQ(client->PressBetArea(code, button), 1);
+        ASSERT_EQ(client->PressBetArea(0, 0), 1);
+    }
+
+    bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
+
+    unsigned long player = 0;
+    CCaribbeanPokerServerTable server;
+    bool started = false;
+    std::unique_ptr<CCaribbeanPokerClientTable> client;
+};
+
+// The seat: a pair of kings; the dealer: ace-king high, which qualifies.
+const char* const kSeatKings = "Ks Kh 7d 4c 2s";
+const char* const kDealerAceKing = "Ah Kd 7c 4s 2d";
+
+TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(2);
+    client->SetCurrentChip(25);
+    Click(3, 1);
+    Click(8, 1); // the jackpot bet of seat 2's area
+    EXPECT_EQ(client->vqPlayers[2].ante, 25);
+    EXPECT_EQ(client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
+    EXPECT_TRUE(RunUntil([&] { return server.players[2]->ante == 25; }));
+    EXPECT_EQ(client->FinishBet(), 1);
+    EXPECT_EQ(client->vqPlayers[2].confirmedAnte, 25);
+
+    ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
+    EXPECT_EQ(client->decidingSeat, 2);
+    EXPECT_EQ(client->vqPlayers[2].jackpotState, kVqJackpotDropped);
+    const std::vector<long> kings = xVqCards(kSeatKings);
+    EXPECT_TRUE(std::is_permutation(kings.begin(), kings.end(), client->vqPlayers[2].cards));
+    EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 1);
+    // The pair of kings is announced.
+    EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), 38), client->samplesPlayed.end());
+
+    client->OnGuiEvent(2, kVqCtrlCall);
+    ASSERT_TRUE(RunUntil([&] { return client->decisionSent == 1; }));
+    EXPECT_EQ(client->lastAction, kVqActionCall);
+    ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[2].called == 1; }));
+    // Ante, the call of two antes and the jackpot bet are off the shown cash.
+    EXPECT_EQ(client->displayedCash[2], kCash - 75 - 1);
+
+    // The dealer's five cards, the settlement: the kings beat ace-king and
+    // the call pays 1 to 1; the cash shown is the money the seat holds.
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+    EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 0);
+    EXPECT_EQ(client->SeatMoney(2), kCash + 25 + 50 - 1);
+    EXPECT_EQ(client->CashText(2), "$1074.00");
+    // The dealer's ace-king high is announced.
+    EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), 26), client->samplesPlayed.end());
+    EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), kVqSampleCallWon),
+        client->samplesPlayed.end());
+
+    // The rebet puts the last round's ante and jackpot bet back, once.
+    ASSERT_EQ(client->SetOldBet(), 1) << xCurrentErrorText();
+    EXPECT_EQ(client->vqPlayers[2].ante, 25);
+    EXPECT_EQ(client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
+    Click(3, 1);
+    EXPECT_EQ(client->vqPlayers[2].ante, 50);
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(client->vqPlayers[2].ante, 50);
+    EXPECT_TRUE(RunUntil([&] { return server.players[2]->ante == 50; }));
+}
+
+TEST_F(CVqClientTest, WithoutAButtonTheDecisionTimeRunsOutIntoAFold)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(4);
+    client->SetCurrentChip(5);
+    Click(5, 1);
+    EXPECT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->timerStarted; }));
+    ASSERT_TRUE(RunUntil([&] { return client->warningGiven == 1; }, 2000, 50));
+    EXPECT_LT(client->TimeLeft(), 5000);
+    EXPECT_EQ(client->decisionSent, 0);
+    EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), kVqSampleWarning),
+        client->samplesPlayed.end());
+    ASSERT_TRUE(RunUntil([&] { return client->decisionSent == 1; }, 2000, 50));
+    EXPECT_EQ(client->lastAction, kVqActionFold);
+    ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[4].folded == 1 || BetsOpen(); }, 4000));
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+    EXPECT_EQ(client->SeatMoney(4), kCash - 5);
+}
+
+TEST_F(CVqClientTest, TheRightButtonTakesTheLargestFittingChipAndThenTheJackpotBet)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(0);
+    struct TCase {
+        double ante;
+        double after;
+    };
+    for (const TCase& c : { TCase { 130, 125 }, TCase { 125, 100 }, TCase { 600, 500 }, TCase { 1000, 500 },
+             TCase { 7, 6 } }) {
+        client->maxTable = 2000;
+        client->vqPlayers[0].ante = c.ante;
+        client->seatMoney[0] = 100000;
+        Click(1, 2);
+        EXPECT_EQ(client->vqPlayers[0].ante, c.after) << c.ante;
+    }
+    // A held button changes the bet once.
+    client->vqPlayers[0].ante = 0;
+    client->SetCurrentChip(1);
+    ASSERT_EQ(client->PressBetArea(3, 1), 1);
+    ASSERT_EQ(client->PressBetArea(3, 1), 1);
+    EXPECT_EQ(client->vqPlayers[0].ante, 1) << "a click on another seat's area bets on the player's seat";
+    ASSERT_EQ(client->PressBetArea(0, 0), 1);
+    // The right button on an empty ante removes the jackpot bet; a left
+    // click on a placed jackpot bet does nothing.
+    client->vqPlayers[0].ante = 0;
+    Click(6, 1);
+    EXPECT_EQ(client->vqPlayers[0].jackpotState, kVqJackpotPlaced);
+    Click(6, 1);
+    EXPECT_EQ(client->vqPlayers[0].jackpotState, kVqJackpotPlaced);
+    Click(1, 2);
+    EXPECT_EQ(client->vqPlayers[0].jackpotState, kVqJackpotNone);
+    // Above the table's maximum: refused with the dealer's line.
+    client->maxTable = 100;
+    client->vqPlayers[0].ante = 100;
+    client->SetCurrentChip(500);
+    Click(1, 1);
+    EXPECT_EQ(client->vqPlayers[0].ante, 100);
+    ASSERT_FALSE(client->chatLines.empty());
+    EXPECT_EQ(client->chatLines.back().rfind("<Dealer> ", 0), 0u);
+    // Areas and buttons out of range are nothing.
+    EXPECT_EQ(client->PressBetArea(11, 1), 1);
+    EXPECT_EQ(client->PressBetArea(-3, 1), 1);
+    EXPECT_EQ(client->PressBetArea(0, 0), 1);
+    EXPECT_EQ(client->vqPlayers[0].ante, 100);
+}
+
+TEST_F(CVqClientTest, AnAnteBelowTheMinimumIsRefusedAtTheEndOfTheBetsAndGoesBack)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->SetCurrentChip(1);
+    Click(2, 1);
+    EXPECT_EQ(client->vqPlayers[1].ante, 1);
+    EXPECT_EQ(client->FinishBet(), 1);
+    EXPECT_EQ(client->vqPlayers[1].confirmedAnte, 0);
+    EXPECT_EQ(client->animating, kVqPhaseRefused);
+    ASSERT_FALSE(client->chatLines.empty());
+    EXPECT_NE(client->chatLines.back().find("minimum"), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return client->animating == 0; }));
+    EXPECT_EQ(client->vqPlayers[1].ante, 0);
+    EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), kVqSampleRefused),
+        client->samplesPlayed.end());
+}
+
+TEST_F(CVqClientTest, LeavingWithABetOnTheTableIsRefusedWithTheDealersLine)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(3);
+    Click(4, 1);
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 0);
+    ASSERT_FALSE(client->chatLines.empty());
+    EXPECT_EQ(client->chatLines.back(), "<Dealer> " + client->texts.mayNotLeave);
+    Click(4, 2);
+    EXPECT_EQ(client->vqPlayers[3].ante, 0);
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 1);
+}
+
+// --- the jackpot counter and scroll text --------------------------------------------
+
+class CVqJackpotTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        table = std::make_unique<CCaribbeanPokerClientTable>();
+    }
+    void TearDown() override
+    {
+        table.reset();
+        CGlobalsTest::TearDown();
+    }
+    // Runs the framework's timers for ms milliseconds in steps of 10.
+    void Run(unsigned long ms)
+    {
+        for (unsigned long t = 0; t < ms; t += 10) {
+            FakeClock::Advance(10);
+            xUpdateObjTimers();
+            table->WatchJackpotScroll();
+        }
+    }
+    std::unique_ptr<CCaribbeanPokerClientTable> table;
+};
+
+TEST_F(CVqJackpotTest, TheCounterShowsTheFirstSizeAtOnceWithOneThousandsSeparator)
+{
+    ASSERT_EQ(table->InitJackpotCounter(7000, 100, 30000, "Jackpot!"), 1);
+    struct TCase {
+        float size;
+        const char* text;
+    };
+    for (const TCase& c : { TCase { 5000.0f, "$  5,000.00" }, TCase { 999.99f, "$    999.99" },
+             TCase { 12345.5f, "$ 12,345.50" }, TCase { 0.0f, "$      0.00" } }) {
+        table->firstReport = 1;
+        table->displayedJackpot = 0;
+        ASSERT_EQ(table->SetJackpotTarget(c.size), 1);
+        EXPECT_STREQ(table->counterText, c.text) << c.size;
+    }
+}
+
+TEST_F(CVqJackpotTest, ALaterSizeIsCountedUpInEvenStepsOverTheServersInterval)
+{
+    ASSERT_EQ(table->InitJackpotCounter(7000, 100, 70, "Jackpot!"), 1);
+    ASSERT_EQ(table->SetJackpotTarget(5000.0f), 1);
+    ASSERT_EQ(table->SetJackpotTarget(5100.0f), 1);
+    // 7000 ms / 100 steps is the scroll interval: the steps come every 71 ms.
+    EXPECT_EQ(table->counterInterval, 71u);
+    Run(71 * 50 + 5);
+    EXPECT_EQ(table->stepsDone, 50);
+    EXPECT_NEAR(table->displayedJackpot, 5050.0f, 0.05f);
+    EXPECT_STREQ(table->counterText, "$  5,050.00");
+    Run(71 * 60);
+    EXPECT_EQ(table->stepsDone, 100);
+    EXPECT_NEAR(table->displayedJackpot, 5100.0f, 0.05f);
+    EXPECT_EQ(table->counterInterval, 0u);
+    // A smaller size (the jackpot was won) is taken at once.
+    ASSERT_EQ(table->SetJackpotTarget(5000.0f), 1);
+    EXPECT_STREQ(table->counterText, "$  5,000.00");
+}
+
+TEST_F(CVqJackpotTest, ScriptFormatsWithOtherConversionsAreNotUsed)
+{
+    ASSERT_EQ(table->InitJackpotCounter(7000, 100, 30000, "Jackpot!"), 1);
+    table->texts.counterLong = "%n%s%s";
+    table->texts.winMessage = "%s %s %s";
+    ASSERT_EQ(table->SetJackpotTarget(5000.0f), 1);
+    EXPECT_STREQ(table->counterText, "$  5,000.00");
+    ASSERT_EQ(table->InitScrollText(), 1);
+    const std::string longName(300, 'x');
+    ASSERT_EQ(table->QueueJackpotWinner(longName.c_str(), 1234.5), 1);
+    EXPECT_EQ(table->counterShown, 0);
+    const std::string shown = table->scrollLine.GetText();
+    EXPECT_EQ(shown, std::string(kVqWinnerNameSize, 'x') + " won $1234.50 from the jackpot!");
+}
+
+TEST_F(CVqJackpotTest, TheScrollTextRunsAfterOneToThreeIntervalsOnlyWithAJackpotAndTheCounterComesBack)
+{
+    const std::string longText(300, 'J');
+    ASSERT_EQ(table->InitJackpotCounter(7000, 100, 10000, longText.c_str()), 1);
+    EXPECT_EQ(std::strlen(table->scrollText), kVqScrollTextSize);
+    ASSERT_EQ(table->InitScrollText(), 1);
+    EXPECT_GE(table->firstScrollDelay, 10000u);
+    EXPECT_LT(table->firstScrollDelay, 30000u);
+    // Without a jackpot nothing scrolls.
+    Run(45000);
+    EXPECT_EQ(table->scrollLine.IsScrolling(), 0);
+    EXPECT_EQ(table->counterShown, 1);
+    ASSERT_EQ(table->SetJackpotTarget(5000.0f), 1);
+    table->jackpotSize = 5000;
+    unsigned long waited = 0;
+    while (!table->scrollLine.IsScrolling() && waited <= 10000) {
+        Run(10);
+        waited += 10;
+    }
+    ASSERT_EQ(table->scrollLine.IsScrolling(), 1);
+    EXPECT_EQ(table->counterShown, 0);
+    // The queued text holds 98 characters of the script's text.
+    EXPECT_EQ(table->scrollLine.GetText(), std::string(kVqScrollBufferSize - 2, 'J'));
+    unsigned long ran = 0;
+    while (table->scrollLine.IsScrolling() && ran <= 20000) {
+        Run(10);
+        ran += 10;
+    }
+    EXPECT_NEAR(static_cast<double>(ran), CVqScrollLine::kLineMs + CVqScrollLine::kMsPerChar * 98.0, 20.0);
+    EXPECT_EQ(table->counterShown, 1);
+}
+
+} // namespace
+
+namespace {
+
+// --- packets from outside -----------------------------------------------------------
+
+class CVqClientPacketTest : public CVqClientTest {
+protected:
+    // A table-node packet from the server table to the client.
+    void SendTable(const std::function<bool(CCommNode&)>& fill)
+    {
+        CCommNode& node = *server.tableNode;
+        ASSERT_TRUE(node.SendInit() && fill(node) && node.SendVIVUPacket());
+    }
+
+    bool TableInfoChunk(CCommNode& node, long seat, unsigned long id, double ante, long bonus)
+    {
+        return server.SendEnterPlayerData(&node, seat, id, "VqPlayerTableInfo")
+            && node.NewItem("SuccessFlag", KLONG, 1L, KEND) && node.NewItem("Ante", KDOUBLE, ante, KEND)
+            && node.NewItem("Bonus", KLONG, bonus, KEND) && server.SendExitPlayerData(&node);
+    }
+
+    // Server passes until the packet waits on the client's table node; then
+    // the client's own reader of the table information.
+    std::string TableInfoError()
+    {
+        for (int i = 0; i < 50 && !client->tableNode->IsDataAvailable(); ++i)
+            if (server.ServerHandler() != 1)
+                return "server failed";
+        if (client->RecvTableInfo() == 1)
+            return "read";
+        return xCurrentErrorText();
+    }
+
+    // Passes until the client fails; its error.
+    std::string FailureText()
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (server.ServerHandler() != 1)
+                return "server failed";
+            if (client->ClientHandler() != 1)
+                return xCurrentErrorText();
+            FakeClock::Advance(20);
+        }
+        return "";
+    }
+};
+
+TEST_F(CVqClientPacketTest, TheTableInformationSkipsThePlayersOwnSeatsAndReadsTheOthersBehindThem)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->SetCurrentChip(5);
+    Click(2, 1);
+    SendTable([&](CCommNode& node) {
+        return TableInfoChunk(node, 1, player, 99, kVqJackpotPlaced) && TableInfoChunk(node, 4, 77, 10, kVqJackpotPlaced);
+    });
+    ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[4].ante == 10; }, 100));
+    EXPECT_EQ(client->vqPlayers[1].ante, 5);
+    EXPECT_EQ(client->vqPlayers[1].jackpotState, kVqJackpotNone);
+    EXPECT_EQ(client->vqPlayers[4].jackpotState, kVqJackpotPlaced);
+}
+
+TEST_F(CVqClientPacketTest, ASeatBeyondTheTableInAPacketIsAnErrorNotAnIndex)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    SendTable([&](CCommNode& node) { return TableInfoChunk(node, 9, 77, 10, 2); });
+    const std::string failure = TableInfoError();
+    EXPECT_EQ(failure, "CCaribbeanPokerClientTable::RecvTableInfo: Can't enter data chunk");
+    for (const CCaribbeanPokerClientPlayer& record : client->vqPlayers)
+        EXPECT_EQ(record.ante, 0);
+}
+
+TEST_F(CVqClientPacketTest, AJackpotSizeOfMinusOneIsFatal)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    SendTable([&](CCommNode& node) { return node.NewItem("JackPotSize", KDOUBLE, -1.0, KEND) != 0; });
+    const std::string failure = TableInfoError();
+    EXPECT_NE(failure.find("error in receiving new Jackpot size from server! ( =-1 )"), std::string::npos) << failure;
+}
+
+TEST_F(CVqClientPacketTest, ACardCountBeyondTheHandIsAnError)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->clientState = kClientStateGame;
+    client->gameState = VQGETCARD;
+    SendTable([&](CCommNode& node) {
+        return node.NewItem("Numcards", KLONG, 9L, KEND)
+            && node.NewItem("DealerCards", KLONG, 1L, KLONG, 2L, KLONG, 3L, KLONG, 4L, KLONG, 5L, KEND);
+    });
+    EXPECT_NE(FailureText().find("RecvCard failed"), std::string::npos);
+    EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 0);
+}
+
+TEST_F(CVqClientPacketTest, ADecisionThatCannotBeSentStaysPendingAndIsNotCountedAsSent)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    client->decidingSeat = 7;
+    client->pendingDecision = kVqActionCall;
+    ASSERT_EQ(client->SendPendingAction(), 1);
+    EXPECT_EQ(client->decisionSent, 0);
+    EXPECT_EQ(client->pendingDecision, kVqActionCall);
+    EXPECT_EQ(client->actionFailed, 1);
+    ASSERT_FALSE(client->chatLines.empty());
+    client->decidingSeat = 1;
+    ASSERT_EQ(client->SendPendingAction(), 1);
+    EXPECT_EQ(client->decisionSent, 1);
+    EXPECT_EQ(client->actionFailed, 0);
+}
+
+} // namespace
