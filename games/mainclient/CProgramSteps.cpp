@@ -1,6 +1,7 @@
 #include "CProgramSteps.h"
 
 #include "CMainClient.h"
+#include "xLoginStep.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -111,12 +112,17 @@ long CProgramSteps::Connect(CMainClient& /*client*/)
 
 long CProgramSteps::Login(CMainClient& client)
 {
-    return client.GetMode() == kModeForFun ? 1 : 0;
+    return LoginStep(client);
 }
 
-long CProgramSteps::RunGame(CMainClient& /*client*/, long /*flags*/)
+long CProgramSteps::RunGame(CMainClient& client, long restoreGameId)
 {
-    return 0;
+    return ::RunGame(client, GameModule(client, restoreGameId), 0);
+}
+
+const char* CProgramSteps::GameModule(CMainClient& /*client*/, long /*restoreGameId*/)
+{
+    return nullptr;
 }
 
 void CProgramSteps::DrawBackground(CMainClient& client)
@@ -169,7 +175,23 @@ long CProgramSteps::PollConfirmDialog(CMainClient& /*client*/)
 
 void CProgramSteps::InfoNews(CMainClient& /*client*/, const TInfoNodeNews& /*news*/) {}
 
-unsigned long CProgramSteps::LobbyStep(CMainClient& /*client*/, unsigned long /*state*/)
+unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
 {
-    return kStateLobby;
+    switch (state) {
+    case kStateGame:
+        return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));
+    case kStateOpenCashier:
+        return m_games.OpenCashier(client, *this);
+    case kStateCashier:
+        return m_games.CashierRunning(client);
+    case kStateCloseCashier:
+        return m_games.CloseCashier(client, *this);
+    case kStateJoinTable:
+        // Until the join table stands, the player comes back to the lobby.
+        if (glb->activeScreen)
+            glb->activeScreen->SetFlipScreen(1);
+        return kStateLobby;
+    default:
+        return kStateLobby;
+    }
 }

@@ -9,7 +9,10 @@
 // fun the road goes on to the lobby's background, where closing the window
 // ends the client.
 
+#include <memory>
+
 #include "CClientSteps.h"
+#include "CGameStates.h"
 
 // Launcher controls.
 constexpr long kLauncherRealMoney = 4001;
@@ -32,7 +35,7 @@ public:
     long LoadGameMenu(CMainClient& client) override;
     long Connect(CMainClient& client) override;
     long Login(CMainClient& client) override;
-    long RunGame(CMainClient& client, long flags) override;
+    long RunGame(CMainClient& client, long restoreGameId) override;
     void DrawBackground(CMainClient& client) override;
     long CreateLobby(CMainClient& client) override;
     void ShowLobby(CMainClient& client, long show) override;
@@ -44,6 +47,13 @@ public:
     void InfoNews(CMainClient& client, const TInfoNodeNews& news) override;
     unsigned long LobbyStep(CMainClient& client, unsigned long state) override;
 
+protected:
+    // The module of the game the client's table plays (restore id 0: the
+    // menu's current game); null while no game menu stands behind it.
+    virtual const char* GameModule(CMainClient& client, long restoreGameId);
+
 private:
     long StartForFun(CMainClient& client);
+
+    CGameStates m_games;
 };
