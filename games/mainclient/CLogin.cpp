@@ -19,6 +19,7 @@
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
+#include "xForFunNewMember.h"
 #include "xLocalAccount.h"
 
 namespace {
@@ -64,9 +65,15 @@ CLogin::~CLogin()
         m_window->Destroy();
 }
 
-long CLogin::RunNewMember(std::string&, std::string&)
+long CLogin::RunNewMember(std::string& userName, std::string& password)
 {
-    return xErrorf("%s", "CLogin: No account of that name; opening a new account is not offered yet");
+    if (!m_forFun)
+        return xErrorf("%s", "CLogin: Opening a new account is not offered yet");
+    if (!CreateForFunAccount(m_node, m_upServer, kLocalAccountName, m_password.c_str()))
+        return 0;
+    userName = kLocalAccountName;
+    password = m_password;
+    return 1;
 }
 
 long CLogin::RunIdVer(CResData*, TIdVer&)

@@ -125,9 +125,32 @@ TEST_F(CLoginTest, ForFunLogsInAsTheBuiltInAccountWithThePasswordSetting)
     up.Exit();
 }
 
-TEST_F(CLoginTest, ForFunWithoutTheAccountFailsThroughTheNewMemberStep)
+TEST_F(CLoginTest, ForFunWithoutTheAccountOpensItAndLogsIn)
 {
     CreateAccount("someone", "else");
+    CUPServer up;
+    ASSERT_EQ(up.Start(111111, kForFunInfoNodeId), 1);
+    CInfoNode client;
+    ASSERT_EQ(client.Create(kForFunInfoNodeId, 0), 1);
+    CTestLogin login(nullptr);
+    ASSERT_EQ(login.Start(nullptr, client.GetNode(), &up, {}, ClientScript()), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(login.newMemberCalls, 1);
+    EXPECT_EQ(login.GetAccountMissing(), 0);
+    EXPECT_STREQ(login.GetNick(), "quorvel");
+    EXPECT_EQ(login.GetCash(), 5000.0);
+    CDBConn db;
+    ASSERT_EQ(db.Init(), 1);
+    long id = 0, found = 0;
+    ASSERT_EQ(db.UserLogin("quorvel", "quillpod", 0, 0, 0, &id, nullptr, 0, 0, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(id, login.GetUserId());
+    db.Exit();
+    up.Exit();
+}
+
+TEST_F(CLoginTest, ForFunWithTheAccountUnderAnotherPasswordFails)
+{
+    CreateAccount("quorvel", "notthesetting");
     CUPServer up;
     ASSERT_EQ(up.Start(111111, kForFunInfoNodeId), 1);
     CInfoNode client;
@@ -137,6 +160,7 @@ TEST_F(CLoginTest, ForFunWithoutTheAccountFailsThroughTheNewMemberStep)
     EXPECT_EQ(login.newMemberCalls, 1);
     EXPECT_EQ(login.GetAccountMissing(), 1);
     EXPECT_EQ(login.GetState(), CLogin::kCancelled);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "This name allready exists! please, choose another one.\n");
     up.Exit();
 }
 
