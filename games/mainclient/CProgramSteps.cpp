@@ -1,5 +1,6 @@
 #include "CProgramSteps.h"
 
+#include "CCampaign.h"
 #include "CMainClient.h"
 #include "xLoginStep.h"
 #include "corekit/ansi/CBitmap.h"
@@ -34,6 +35,8 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         }
         return 1;
     case kLauncherCampaign:
+        if (!CampaignStep(client))
+            return 0;
         client.SetLauncherState(kLauncherShow);
         return 1;
     case kLauncherShow:
