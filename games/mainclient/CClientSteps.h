@@ -40,7 +40,7 @@ public:
     // Main state 6: the login (options are loaded and applied already).
     virtual long Login(CMainClient& client) = 0;
     // Main state 7 with a quick game: runs the game of the client's table id.
-    virtual long RunGame(CMainClient& client, long flags) = 0;
+    virtual long RunGame(CMainClient& client, long restoreGameId) = 0;
     // The lobby's background drawn into the persistent layer.
     virtual void DrawBackground(CMainClient& client) = 0;
     // Main state 8: builds the lobby windows; 0 on failure.

@@ -28,6 +28,7 @@
 #include "CProxySettings.h"
 #include "CScriptNames.h"
 #include "CServerMessages.h"
+#include "TLoginRecord.h"
 #include "corekit/ansi/CTimer.h"
 
 class CBitmap;
@@ -165,6 +166,11 @@ public:
     CInfoNode& GetInfoNode() { return m_infoNode; }
     CUPServer* GetLocalUserProcess() { return m_upServer.get(); }
     CCommRemoteClient* GetLink() { return m_link; }
+    TLoginRecord& GetLoginRecord() { return m_login; }
+    // The game and cashier states' own values (see xGameLaunch.h).
+    long GetOpenCashier() const { return m_openCashier; }
+    void SetOpenCashier(long on) { m_openCashier = on; }
+    long GetRestoreGameId() const { return m_restoreGameId; }
 
     // The game menu, made in main state 3, and the names of the games that
     // the file check found installed (null until it reported).
@@ -223,6 +229,8 @@ private:
     CServerMessages m_serverMessages;
     CProxySettings m_proxies;
     CCommRemoteClient* m_link = nullptr;
+    TLoginRecord m_login;
+    long m_openCashier = 0;
 
     unsigned long m_state = 0;
     long m_launcherState = 0;

@@ -1,9 +1,12 @@
 #include "CProgramSteps.h"
 
-#include "CLobby.h"
+#include "CCampaign.h"
 #include "CControlAnimator.h"
+#include "CLobby.h"
 #include "CMainClient.h"
+#include "CMenu.h"
 #include "common/COptions.h"
+#include "xLoginStep.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -39,6 +42,8 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         }
         return 1;
     case kLauncherCampaign:
+        if (!CampaignStep(client))
+            return 0;
         client.SetLauncherState(kLauncherShow);
         return 1;
     case kLauncherShow:
@@ -174,12 +179,18 @@ long CProgramSteps::Connect(CMainClient& /*client*/)
 
 long CProgramSteps::Login(CMainClient& client)
 {
-    return client.GetMode() == kModeForFun ? 1 : 0;
+    return LoginStep(client);
 }
 
-long CProgramSteps::RunGame(CMainClient& /*client*/, long /*flags*/)
+long CProgramSteps::RunGame(CMainClient& client, long restoreGameId)
 {
-    return 0;
+    return ::RunGame(client, GameModule(client, restoreGameId), 0);
+}
+
+const char* CProgramSteps::GameModule(CMainClient& client, long restoreGameId)
+{
+    CMenu* menu = client.GetMenu();
+    return menu ? menu->GetModule(restoreGameId) : nullptr;
 }
 
 void CProgramSteps::DrawBackground(CMainClient& client)
@@ -229,5 +240,21 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
 {
     if (CLobby::OwnsState(state))
         return Lobby(client).Step(state);
-    return kStateLobby;
+    switch (state) {
+    case kStateGame:
+        return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));
+    case kStateOpenCashier:
+        return m_games.OpenCashier(client, *this);
+    case kStateCashier:
+        return m_games.CashierRunning(client);
+    case kStateCloseCashier:
+        return m_games.CloseCashier(client, *this);
+    case kStateJoinTable:
+        // Until the join table stands, the player comes back to the lobby.
+        if (glb->activeScreen)
+            glb->activeScreen->SetFlipScreen(1);
+        return kStateLobby;
+    default:
+        return kStateLobby;
+    }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CClientSteps.h"
+#include "CGameStates.h"
 
 class CControlAnimator;
 class CLobby;
@@ -48,7 +49,7 @@ public:
     long LoadGameMenu(CMainClient& client) override;
     long Connect(CMainClient& client) override;
     long Login(CMainClient& client) override;
-    long RunGame(CMainClient& client, long flags) override;
+    long RunGame(CMainClient& client, long restoreGameId) override;
     void DrawBackground(CMainClient& client) override;
     long CreateLobby(CMainClient& client) override;
     void ShowLobby(CMainClient& client, long show) override;
@@ -63,10 +64,17 @@ public:
     // The lobby screen (made on first use).
     CLobby& Lobby(CMainClient& client);
 
+protected:
+    // The module of the game the client's table plays (restore id 0: the
+    // menu's current game); null while no game menu stands behind it.
+    virtual const char* GameModule(CMainClient& client, long restoreGameId);
+
 private:
     long StartForFun(CMainClient& client);
     long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
     std::vector<std::unique_ptr<CControlAnimator>> m_animators;
     long m_screenMode = 0;
+
+    CGameStates m_games;
 };

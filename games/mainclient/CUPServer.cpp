@@ -308,12 +308,10 @@ void CUPServer::ServeLogin(CKCBL* request)
 
 bool CUPServer::TopUp()
 {
-    const long id = m_record.id;
+    // A balance that is not a number is repaired by the booking itself: the
+    // database books the top-up onto nothing and logs it.
     long ok = 0;
-    if (!std::isfinite(m_record.cash) && !(m_db->SetUserCash(id, 0.0, &ok) && ok))
-        return false;
-    ok = 0;
-    return m_db->IncUserCash(id, static_cast<double>(m_topUp), kTopUpLogCode, &ok, 0) && ok;
+    return m_db->IncUserCash(m_record.id, static_cast<double>(m_topUp), kTopUpLogCode, &ok, 0) && ok;
 }
 
 void CUPServer::ServeNewUser(CKCBL* request)

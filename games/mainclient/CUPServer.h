@@ -75,7 +75,7 @@ private:
     void ServeTableRequest(const char* answer);
 
     // The top-up of a login, booked and logged; a balance that is not a
-    // number (a damaged record) first goes back to 0. False when a booking
+    // number (a damaged record) is booked onto 0. False when the booking
     // failed.
     bool TopUp();
     // The table ticket of a granted "JoinTable" or "CreateTable" answer.

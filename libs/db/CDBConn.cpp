@@ -822,7 +822,12 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
     if (!FindUser(userId)) {
         xDBHandleError("GetUserCash:Unable to find user: id=%ld", userId);
     } else {
+        // A stored balance that is no number is damaged: money added books
+        // onto nothing (and is logged as every booking is), money taken is
+        // refused below.
         double cash = RoundCents(m_user.cash);
+        if (!std::isfinite(cash) && kind == EBooking::Increase)
+            cash = 0.0;
         double updated = cash;
         switch (kind) {
         case EBooking::Increase: updated = RoundCents(cash + amount); break;

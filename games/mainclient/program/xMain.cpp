@@ -1,58 +1,10 @@
-// The program casino: its start-up, the client object's run and the end.
-#include <cstdlib>
-
-#include "CMainClient.h"
+// The program casino: the client with the program's own steps.
 #include "CProgramSteps.h"
-#include "corekit/ansi/xDebug.h"
-#include "common/xCommonVersion.h"
-#include "corekit/xRandom.h"
-#include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
 #include "corekit/win/xStartup.h"
-#include "xClientStartup.h"
-#include "xClientSystem.h"
+#include "xClientRun.h"
 
 long xProgramMain(long count, char** words)
 {
-    xStartStdDebug(0);
-    xSetDebugLevel(0);
-    SetLoadDataCallback(DefaultLoadDataCallback);
-    xGetDebugOptions(kClientDebugOptionsFile, ClientDebugOption);
-    xSeedRandomizer(xGetTime());
-    if (!TakeInstanceLock())
-        return 1;
-    if (!InitSystem(count, words)) {
-        ExitSystem();
-        return 0;
-    }
-    xShowVersionInfo("Version Info: Main Client v2.4", "Sep 30 2001, 18:46:58");
-    xShowVersionInfoCorekit();
-    xShowVersionInfoCommonlib();
-
-    TClientCommandLine line;
-    ParseClientCommandLine(count, words, ClientScript(), line);
-    long restart = 0;
-    {
-        CProgramSteps steps;
-        CMainClient client;
-        if (client.StartUp(&steps, line.casinoHost, line.casinoPort, line.chatHost, line.chatPort, line.cashierHost,
-                           line.cashierPort, line.proxyText, line.autoClick, 0)) {
-            if (glb->stdDebug)
-                client.SetLogFlag(1);
-            do {
-                xHandler();
-            } while (client.Ticker());
-            restart = client.GetRestartFlag();
-        }
-    }
-    xHandler();
-    if (ClientScript())
-        ClientScript()->Free();
-    glb->error.Clear();
-    ExitSystem();
-    if (restart)
-        xExecuteFile("update.exe", "IDB_REAL");
-    return 1;
+    CProgramSteps steps;
+    return xRunClientProgram(count, words, steps);
 }

@@ -264,6 +264,7 @@ TEST_F(CUPServerTest, ADamagedBalanceIsRepairedByTheLoggedTopUp)
         file.seekp(8);
         file.write(reinterpret_cast<const char*>(bytes), 8);
     }
+    glb->offlineLog = 1;
     Start();
     const std::vector<TPacket> answers = Ask({{"Login", {"quorvel", "quillpod"}}});
     ASSERT_EQ(answers.size(), 1u);
@@ -271,6 +272,15 @@ TEST_F(CUPServerTest, ADamagedBalanceIsRepairedByTheLoggedTopUp)
     EXPECT_EQ(answers[0][1].keyword, "Success");
     EXPECT_EQ(std::stod(answers[0][1].values[1]), 5000.0);
     EXPECT_EQ(Cash(quorvel), 5000.0);
+    // One logged credit and nothing else: the repair is the booking.
+    std::ifstream in("offline.log", std::ios::binary);
+    const std::vector<uint8_t> log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(log.size(), 21u);
+    EXPECT_EQ(log[0], 0);
+    uint64_t cents = 0;
+    for (int i = 7; i >= 0; --i)
+        cents = (cents << 8) | log[9 + i];
+    EXPECT_EQ(cents, 500000u);
 }
 
 TEST_F(CUPServerTest, RequestsAfterLoginAreAnsweredWithTheirTexts)

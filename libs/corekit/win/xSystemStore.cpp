@@ -158,3 +158,13 @@ long xStoreWriteString(EStoreRoot root, const char* key, const char* name, const
     }
     return 1;
 }
+
+long xStoreDeleteValue(EStoreRoot root, const char* key, const char* name)
+{
+    std::string path = ValuePath(root, key, name, false);
+    if (path.empty())
+        return xErrorf("xStoreDeleteValue: Refused key or value name");
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return xErrorf("xStoreDeleteValue: Unable to delete %s (%s)", path.c_str(), std::strerror(errno));
+    return 1;
+}

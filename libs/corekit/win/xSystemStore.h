@@ -32,5 +32,8 @@ long xStoreReadString(EStoreRoot root, const char* key, const char* name, char* 
 // Creates the key when needed and writes the text with its terminator,
 // flushed to the disk: 1, or 0 with the reason in the current error.
 long xStoreWriteString(EStoreRoot root, const char* key, const char* name, const char* text);
+// Deletes the value; a missing value counts as deleted. 1, or 0 with the
+// reason in the current error.
+long xStoreDeleteValue(EStoreRoot root, const char* key, const char* name);
 
 COREKIT_PUBLIC_END

@@ -289,6 +289,28 @@ TEST_F(CDBConnTest, Bookings)
     EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserCash:Unable to find user: id=4242424"});
 }
 
+// A balance that is no number (a damaged record): money taken is refused,
+// money added books onto nothing.
+TEST_F(CDBConnTest, ADamagedBalanceTakesMoneyAddedAndRefusesMoneyTaken)
+{
+    const long id = Create("player", "pw");
+    {
+        // The first record's cash is the double at byte 8 of c2user.db.
+        std::fstream file("c2user.db", std::ios::binary | std::ios::in | std::ios::out);
+        const double nan = std::nan("");
+        file.seekp(8);
+        file.write(reinterpret_cast<const char*>(&nan), sizeof(nan));
+    }
+    long ok = -1;
+    EXPECT_EQ(db.DecUserCash(id, 1.0, 1, &ok, 0), 0);
+    EXPECT_EQ(db.DecIncUserCash(id, 1.0, 1, 5.0, 2, &ok), 0);
+    EXPECT_EQ(ok, 0);
+    DrainErrors();
+    EXPECT_EQ(db.IncUserCash(id, 10.5, 1, &ok, 0), 1);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(Cash(id), 10.5);
+}
+
 // Look-ups read the user file in large pieces and remember where each user
 // stood: users on either side of a piece's end are found by id and by name,
 // and a file rearranged by another program between two bookings still gets

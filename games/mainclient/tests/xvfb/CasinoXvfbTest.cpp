@@ -72,9 +72,8 @@ protected:
         }
     }
 
-    void Start()
+    void Start(const std::string& program = std::string(CASINO_STAGE_DIR) + "/casino")
     {
-        const std::string program = std::string(CASINO_STAGE_DIR) + "/casino";
         char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -126,6 +125,44 @@ protected:
         ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+    }
+
+    // Runs the program in the folder with one word and waits for its end: its exit status.
+    int RunOnce(const std::string& program, const char* word)
+    {
+        char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>(word), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> Lines(const char* name)
+    {
+        std::ifstream in(m_folder + "/" + name);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Waits until the file of the working folder holds at least that many lines.
+    bool WaitForLines(const char* name, size_t count, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Lines(name).size() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
     }
 
     // The program's exit status, or -1 when it did not end in time.
@@ -235,6 +272,47 @@ TEST_F(CasinoXvfbTest, LeavingTheLauncherEndsTheProgram)
     ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
     Click(694, 556);
     EXPECT_EQ(WaitForEnd(20000), 0) << "a good run ends with 0";
+}
+
+TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
+{
+    const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
+    fs::copy_file(std::string(CASINO_TEST_DATA) + "/xrs/testlobby.xrs", m_folder + "/testlobby.xrs");
+    // The client logs its table packets: the game gets the log flag.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "debugflag=on\n";
+    ASSERT_EQ(RunOnce(program, "--create-account"), 0) << "the installer's account";
+
+    Start(program);
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+    Click(400, 422);
+    ASSERT_TRUE(WaitForLines("login.txt", 2, kScreenMs)) << "the login did not reach the lobby";
+    const std::vector<std::string> login = Lines("login.txt");
+    EXPECT_EQ(std::stod(login[1]), 5000.0) << "the first login's play money";
+    ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+
+    // The stand-in lobby's game button.
+    Click(100, 125);
+    ASSERT_TRUE(WaitForLines("game_call.txt", 9, kScreenMs)) << "the game was not started";
+    const std::vector<std::string> call = Lines("game_call.txt");
+    EXPECT_EQ(call[0], login[0]) << "the player";
+    EXPECT_EQ(call[1], "1001") << "the table";
+    EXPECT_EQ(call[2], "no chat");
+    EXPECT_EQ(call[3], "no link");
+    EXPECT_EQ(call[4], "Tester");
+    EXPECT_EQ(call[7], "6") << "play for fun with the log flag";
+    EXPECT_EQ(call[8], "globals");
+
+    // Back in the lobby, the balance the user process reports is the database's.
+    ASSERT_TRUE(WaitForLines("balance.txt", 1, kScreenMs)) << "no balance after the game";
+    ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+    // The database read beside the running client (every booking opens it
+    // for itself).
+    ASSERT_EQ(RunOnce(program, "--cash"), 0);
+    const std::vector<std::string> cash = Lines("cash.txt");
+    ASSERT_EQ(cash.size(), 1u);
+    EXPECT_EQ(Lines("balance.txt").back(), cash[0]);
 }
 
 }

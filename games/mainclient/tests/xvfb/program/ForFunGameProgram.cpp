@@ -1,0 +1,120 @@
+// The client with the program's own steps and a stand-in for the lobby's
+// game choice, for the window tests of the road from the launcher into a
+// game and back. Lives in the test plug-ins' folder, which it takes for its
+// program folder. Files it writes in the working folder:
+//   login.txt    the login record's user id and cash
+//   balance.txt  each balance the user process reported, one a line
+// With --create-account it only creates the built-in account (as the
+// installer's pre-registration does) with the shared password setting;
+// with --cash it only writes the built-in account's cash to cash.txt.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "CInfoNode.h"
+#include "CMainClient.h"
+#include "CProgramSteps.h"
+#include "corekit/CKCBL.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/xStartup.h"
+#include "db/CDBConn.h"
+#include "xClientRun.h"
+#include "xLocalAccount.h"
+
+namespace {
+
+constexpr long kTestLobbyWindow = 7000;
+constexpr long kPlayButton = 7001;
+constexpr long kTestTable = 1001;
+
+class CGameRoadSteps : public CProgramSteps {
+public:
+    ~CGameRoadSteps() override
+    {
+        if (m_window)
+            m_window->Destroy();
+    }
+    long CreateLobby(CMainClient& client) override
+    {
+        const long made = CProgramSteps::CreateLobby(client);
+        const TLoginRecord& login = client.GetLoginRecord();
+        std::ofstream("login.txt") << login.userId << "\n" << login.cash << "\n";
+        if (!m_script.Load("testlobby.xrs"))
+            return 0;
+        m_window = std::make_unique<CDialog>();
+        if (!m_window->Create(&m_script, kTestLobbyWindow, Callback, 0, &client))
+            return 0;
+        return made;
+    }
+    void InfoNews(CMainClient& client, const TInfoNodeNews& news) override
+    {
+        CProgramSteps::InfoNews(client, news);
+        if (news.haveBalance)
+            std::ofstream("balance.txt", std::ios::app) << news.cash << "\n";
+    }
+
+protected:
+    const char* GameModule(CMainClient&, long) override { return "mcplugingame"; }
+
+private:
+    static void Callback(long type, long, long control, long, void* data)
+    {
+        auto* client = static_cast<CMainClient*>(data);
+        if (type == kGuiReleased && control == kPlayButton && client->GetState() == kStateLobby) {
+            client->SetTableId(kTestTable);
+            client->SetState(kStateGame);
+        }
+    }
+
+    CResData m_script;
+    std::unique_ptr<CDialog> m_window;
+};
+
+long CreateAccount()
+{
+    CKCBL settings;
+    char password[kMaxLocalAccountPassword + 1] = {};
+    if (!settings.Load(kLocalAccountScript) || !xGetLocalAccountPassword(&settings, password, sizeof(password)))
+        return 0;
+    CDBConn db;
+    c2dbUser user{};
+    std::strcpy(user.userName, kLocalAccountName);
+    std::strcpy(user.password, password);
+    std::strcpy(user.nick, "Tester");
+    long ok = 0;
+    const long made = db.Init() && db.CreateUser(&user, 0, 0, 0, &ok) && ok;
+    db.Exit();
+    return made;
+}
+
+long WriteCash()
+{
+    CDBConn db;
+    long id = 0;
+    long found = 0;
+    double cash = 0.0;
+    long ok = 0;
+    const long read = db.Init() && db.GetUserId(kLocalAccountName, &id, &found) && found
+                      && db.GetUserCash(id, &cash, &ok) && ok;
+    db.Exit();
+    if (read)
+        std::ofstream("cash.txt") << cash << "\n";
+    return read;
+}
+
+} // namespace
+
+long xProgramMain(long count, char** words)
+{
+    for (long i = 0; i < count; ++i) {
+        if (std::strcmp(words[i], "--create-account") == 0)
+            return CreateAccount();
+        if (std::strcmp(words[i], "--cash") == 0)
+            return WriteCash();
+    }
+    CGameRoadSteps steps;
+    return xRunClientProgram(count, words, steps);
+}

@@ -1,0 +1,57 @@
+// The client program's run: its start-up, the client object's run with the
+// given steps and the end.
+#include "xClientRun.h"
+
+#include "CClientSteps.h"
+#include "CMainClient.h"
+#include "common/xCommonVersion.h"
+#include "corekit/ansi/xDebug.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/win/xShell.h"
+#include "corekit/xRandom.h"
+#include "xClientStartup.h"
+#include "xClientSystem.h"
+
+long xRunClientProgram(long count, char** words, CClientSteps& steps)
+{
+    xStartStdDebug(0);
+    xSetDebugLevel(0);
+    SetLoadDataCallback(DefaultLoadDataCallback);
+    xGetDebugOptions(kClientDebugOptionsFile, ClientDebugOption);
+    xSeedRandomizer(xGetTime());
+    if (!TakeInstanceLock())
+        return 1;
+    if (!InitSystem(count, words)) {
+        ExitSystem();
+        return 0;
+    }
+    xShowVersionInfo("Version Info: Main Client v2.4", "Sep 30 2001, 18:46:58");
+    xShowVersionInfoCorekit();
+    xShowVersionInfoCommonlib();
+
+    TClientCommandLine line;
+    ParseClientCommandLine(count, words, ClientScript(), line);
+    long restart = 0;
+    {
+        CMainClient client;
+        if (client.StartUp(&steps, line.casinoHost, line.casinoPort, line.chatHost, line.chatPort, line.cashierHost,
+                           line.cashierPort, line.proxyText, line.autoClick, 0)) {
+            if (glb->stdDebug)
+                client.SetLogFlag(1);
+            do {
+                xHandler();
+            } while (client.Ticker());
+            restart = client.GetRestartFlag();
+        }
+    }
+    xHandler();
+    if (ClientScript())
+        ClientScript()->Free();
+    glb->error.Clear();
+    ExitSystem();
+    if (restart)
+        xExecuteFile("update.exe", "IDB_REAL");
+    return 1;
+}
