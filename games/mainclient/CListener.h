@@ -102,6 +102,10 @@ public:
     long GetRoom() const { return m_room; }
     // The record of a table number, or null.
     static TTableInfo* FindTable(TTableList& tables, long number);
+    static const TTableInfo* FindTable(const TTableList& tables, long number)
+    {
+        return FindTable(const_cast<TTableList&>(tables), number);
+    }
 
 private:
     void AddRoomTables(long room);

@@ -19,83 +19,6 @@ std::string CurrentError()
     return glb->error.GetError(nullptr);
 }
 
-// What the join table showed, in order.
-class CRecordingJoinView : public IJoinTableView {
-public:
-    const char* GetString(long id, const char* fallback) override
-    {
-        auto found = strings.find(id);
-        return found != strings.end() ? found->second.c_str() : fallback;
-    }
-    void OpenWait(const char* text) override
-    {
-        waitOpen = true;
-        waitText = text ? text : "";
-        events.push_back("wait " + waitText);
-    }
-    void SetWaitText(const char* text) override
-    {
-        waitText = text;
-        events.push_back("wait text " + waitText);
-    }
-    void CloseWait() override
-    {
-        if (waitOpen)
-            events.push_back("wait closed");
-        waitOpen = false;
-    }
-    bool OpenNotice(long window) override
-    {
-        events.push_back("notice " + std::to_string(window));
-        notice = canOpenNotice ? window : 0;
-        return canOpenNotice;
-    }
-    bool NoticeAnswered() override { return noticeAnswered; }
-    ERequestWindow PollRequestWindow(std::string* text) override
-    {
-        ++requestPolls;
-        if (request == ERequestWindow::Sent)
-            *text = requestText;
-        return request;
-    }
-    void ShowMessage(const char* title, const char* text, long icon) override
-    {
-        events.push_back("message " + std::string(title) + "/" + text + "/" + std::to_string(icon));
-    }
-    void ShowMessageAndWait(const char* title, const char* text, long icon) override
-    {
-        events.push_back("modal " + std::string(title) + "/" + text + "/" + std::to_string(icon));
-    }
-    void ShowRoom(long room) override { events.push_back("room " + std::to_string(room)); }
-    void ListsChanged() override { ++listChanges; }
-    void ShowBalance(double balance) override { shownBalance = balance; }
-    bool WantsExit() override { return exit; }
-    bool QuitRequested() override { return quit; }
-
-    std::map<long, std::string> strings { { 12000, "Creating table..." }, { 12001, "Joining table..." },
-                                          { 12002, "Placing request..." } };
-    std::vector<std::string> events;
-    bool waitOpen = false;
-    std::string waitText;
-    bool canOpenNotice = true;
-    long notice = 0;
-    bool noticeAnswered = false;
-    ERequestWindow request = ERequestWindow::Open;
-    std::string requestText;
-    long requestPolls = 0;
-    long listChanges = 0;
-    double shownBalance = -1.0;
-    bool exit = false;
-    bool quit = false;
-};
-
-struct TPass {
-    long result = 0;
-    long done = 0;
-    long tableId = 0;
-    long created = 0;
-};
-
 class CJoinTableTest : public CJoinTableNodeTest {
 protected:
     void TearDown() override
@@ -123,9 +46,9 @@ protected:
         ASSERT_EQ(table.Init(ClientNode(), &view, setup), 1) << CurrentError();
         Sent();
     }
-    TPass Pass()
+    TPassResult Pass()
     {
-        TPass pass;
+        TPassResult pass;
         pass.result = table.Handler(&pass.done, &pass.tableId, &pass.created);
         return pass;
     }
@@ -194,7 +117,7 @@ TEST_F(CJoinTableTest, AFreeTableIsCreatedAndHandedOver)
     EXPECT_EQ(Sent(), (std::vector<TPacket> { { { "CreateTable", {} }, { "TableId", { "5003" } } } }));
     ASSERT_EQ(Pass().done, 0);
     Send("ProcessCreated\nAnswer = 1\n");
-    const TPass pass = Pass();
+    const TPassResult pass = Pass();
     EXPECT_EQ(pass.result, 1);
     EXPECT_EQ(pass.done, 1);
     EXPECT_EQ(pass.tableId, 5003);
@@ -208,7 +131,7 @@ TEST_F(CJoinTableTest, ARefusedCreationGoesBackToTheRooms)
     ASSERT_EQ(table.ClickTable(0), 1);
     ASSERT_EQ(Pass().result, 1);
     Send("ProcessCreated\nAnswer = 0\n");
-    const TPass pass = Pass();
+    const TPassResult pass = Pass();
     EXPECT_EQ(pass.done, 0);
     EXPECT_EQ(table.GetState(), EJoinState::Idle);
     EXPECT_FALSE(view.waitOpen);
@@ -276,7 +199,7 @@ TEST_F(CJoinTableTest, AnOpenRunningTableIsJoined)
     EXPECT_EQ(view.waitText, "Joining table...");
     EXPECT_EQ(Sent(), (std::vector<TPacket> { { { "JoinTable", {} }, { "TableId", { "5004" } } } }));
     Send("RequestAnswer\nAnswer = 1\n");
-    const TPass pass = Pass();
+    const TPassResult pass = Pass();
     EXPECT_EQ(pass.done, 1);
     EXPECT_EQ(pass.tableId, 5004);
     EXPECT_EQ(pass.created, 0);
@@ -312,7 +235,7 @@ TEST_F(CJoinTableTest, AReservedTableIsAskedForAndTheAnswerComesBack)
     EXPECT_EQ(table.GetState(), EJoinState::Joining);
     view.strings.erase(12002);
     Send("RequestAnswer\nAnswer = 1\n");
-    const TPass pass = Pass();
+    const TPassResult pass = Pass();
     EXPECT_EQ(pass.done, 1);
     EXPECT_EQ(pass.tableId, 5002);
 }
@@ -430,7 +353,7 @@ TEST_F(CJoinTableTest, ExitAndQuitEndTheJoinTable)
 {
     Start(0);
     view.quit = true;
-    TPass pass = Pass();
+    TPassResult pass = Pass();
     EXPECT_EQ(pass.done, 1);
     EXPECT_EQ(pass.tableId, 0);
     view.quit = false;
