@@ -105,12 +105,23 @@ long CListener::Init(CCommNode* node, TTableList* tables, TGameUserList* users, 
     if (!node || !tables || !users)
         return xErrorf("CListener::Init: No node or lists");
     m_node = node;
+    Attach(tables, users, tableType, online, room);
+    m_node->SnoopSetSnooping(1);
+    if (!SendNavigator())
+        return xErrorf("CListener::Init: Couldn't send \"Navigator\"");
+    m_countdown = 0;
+    m_refresh = 0;
+    m_started = true;
+    return AddTimer(kTickMs) ? 1 : xErrorf("CListener::Init: No timer");
+}
+
+void CListener::Attach(TTableList* tables, TGameUserList* users, long tableType, long online, long room)
+{
     m_list = tables;
     m_users = users;
     m_tableType = tableType;
     m_online = online;
     m_room = room;
-    m_node->SnoopSetSnooping(1);
     AddRoomTables(m_room);
     for (long i = 0; i < m_tablesPerRoom; ++i)
         if (!FindTable(*m_list, kFirstVipTable + i)) {
@@ -119,12 +130,6 @@ long CListener::Init(CCommNode* node, TTableList* tables, TGameUserList* users, 
             ClearTable(table, m_seats, m_online ? kTableUnknown : kTableFree);
             m_list->push_back(std::move(table));
         }
-    if (!SendNavigator())
-        return xErrorf("CListener::Init: Couldn't send \"Navigator\"");
-    m_countdown = 0;
-    m_refresh = 0;
-    m_started = true;
-    return AddTimer(kTickMs) ? 1 : xErrorf("CListener::Init: No timer");
 }
 
 void CListener::AddRoomTables(long room)
@@ -198,105 +203,8 @@ long CListener::Handler(long* changed)
     while (m_node->SnoopIsDataAvailable()) {
         if (!m_node->SnoopRecvVIVUPacket())
             return xErrorf("Couldn't recv packet from infonode");
-        CKCBL* packet = m_node->GetRecvKCBL();
         bool taken = false;
-        long result = 1;
-
-        if (FindFromStart(packet, "Seats")) {
-            long id = 0;
-            if (packet->GetLong(0, &id)) {
-                if (TTableInfo* table = FindTable(*m_list, id - m_tableType)) {
-                    if (!ReadSeats(packet, *table))
-                        result = 0;
-                    UpdateSeated();
-                }
-            }
-            *changed = 1;
-            taken = true;
-        }
-        if (result && FindFromStart(packet, "Table")) {
-            *changed = 1;
-            long id = 0;
-            long state = 0;
-            TTableInfo* table = nullptr;
-            if (packet->GetLong(0, &id) && packet->GetLong(1, &state))
-                table = FindTable(*m_list, id - m_tableType);
-            if (!table) {
-                m_node->SnoopDeletePacket();
-                m_node->SnoopFreeVIVU();
-                continue;
-            }
-            if (state == 0) {
-                table->state = kTableStarting;
-            } else if (state == 1) {
-                long o[9] = {};
-                if (!FindForward(packet, "Opt")
-                    || !packet->GetItem(nullptr, KLONG, &o[0], KLONG, &o[1], KLONG, &o[2], KLONG, &o[3], KLONG, &o[4],
-                                        KLONG, &o[5], KLONG, &o[6], KLONG, &o[7], KLONG, &o[8], KEND)) {
-                    result = xErrorf("Couldn't get table data");
-                } else {
-                    table->state = kTableRunning;
-                    std::copy(std::begin(o), std::end(o), std::begin(table->options));
-                    if (!ReadSeats(packet, *table))
-                        result = 0;
-                    UpdateSeated();
-                }
-            } else if (state == 2) {
-                ClearTable(*table, m_seats, kTableFree);
-            }
-            taken = true;
-        }
-        if (result && FindFromStart(packet, "UserList")) {
-            *changed = 1;
-            m_users->clear();
-            while (FindForward(packet, "User")) {
-                long id = 0;
-                const char* name = packet->GetString(1);
-                if (!packet->GetLong(0, &id) || !name)
-                    continue;
-                if (static_cast<long>(m_users->size()) >= kMaxGameUsers)
-                    break;
-                TGameUser user;
-                CopyTableName(user.name, name);
-                user.table = id - m_tableType;
-                m_users->push_back(user);
-            }
-            UpdateSeated();
-            std::stable_sort(m_users->begin(), m_users->end(),
-                             [](const TGameUser& a, const TGameUser& b) { return a.table < b.table; });
-            taken = true;
-        }
-        if (result && FindFromStart(packet, "UserConnected")) {
-            *changed = 1;
-            TGameUser user;
-            if (ReadIdAndName(packet, &user.table, user.name)
-                && std::none_of(m_users->begin(), m_users->end(),
-                                [&](const TGameUser& u) { return std::strcmp(u.name, user.name) == 0; })
-                && static_cast<long>(m_users->size()) < kMaxGameUsers) {
-                auto at = std::find_if(m_users->begin(), m_users->end(),
-                                       [&](const TGameUser& u) { return u.table >= user.table; });
-                m_users->insert(at, user);
-            }
-            taken = true;
-        }
-        if (result && FindFromStart(packet, "UserLeft")) {
-            *changed = 1;
-            long number = 0;
-            char name[kTableNameSize] = {};
-            if (ReadIdAndName(packet, &number, name)) {
-                if (TTableInfo* table = FindTable(*m_list, number))
-                    for (TTableSeat& seat : table->seats)
-                        if (std::strcmp(seat.name, name) == 0) {
-                            seat.code = 0;
-                            seat.name[0] = '\0';
-                        }
-                auto at = std::find_if(m_users->begin(), m_users->end(),
-                                       [&](const TGameUser& u) { return std::strcmp(u.name, name) == 0; });
-                if (at != m_users->end())
-                    m_users->erase(at);
-            }
-            taken = true;
-        }
+        const long result = ReadPacket(m_node->GetRecvKCBL(), changed, &taken);
         if (taken)
             m_node->SnoopDeletePacket();
         m_node->SnoopFreeVIVU();
@@ -304,6 +212,109 @@ long CListener::Handler(long* changed)
             return 0;
     }
     return 1;
+}
+
+long CListener::ReadPacket(CKCBL* packet, long* changed, bool* taken)
+{
+    *taken = false;
+    long result = 1;
+
+    if (FindFromStart(packet, "Seats")) {
+        long id = 0;
+        if (packet->GetLong(0, &id)) {
+            if (TTableInfo* table = FindTable(*m_list, id - m_tableType)) {
+                if (!ReadSeats(packet, *table))
+                    result = 0;
+                UpdateSeated();
+            }
+        }
+        *changed = 1;
+        *taken = true;
+    }
+    if (result && FindFromStart(packet, "Table")) {
+        *changed = 1;
+        long id = 0;
+        long state = 0;
+        TTableInfo* table = nullptr;
+        if (packet->GetLong(0, &id) && packet->GetLong(1, &state))
+            table = FindTable(*m_list, id - m_tableType);
+        if (!table) {
+            // The rest of the packet is not looked at.
+            *taken = true;
+            return 1;
+        }
+        if (state == 0) {
+            table->state = kTableStarting;
+        } else if (state == 1) {
+            long o[9] = {};
+            if (!FindForward(packet, "Opt")
+                || !packet->GetItem(nullptr, KLONG, &o[0], KLONG, &o[1], KLONG, &o[2], KLONG, &o[3], KLONG, &o[4],
+                                    KLONG, &o[5], KLONG, &o[6], KLONG, &o[7], KLONG, &o[8], KEND)) {
+                result = xErrorf("Couldn't get table data");
+            } else {
+                table->state = kTableRunning;
+                std::copy(std::begin(o), std::end(o), std::begin(table->options));
+                if (!ReadSeats(packet, *table))
+                    result = 0;
+                UpdateSeated();
+            }
+        } else if (state == 2) {
+            ClearTable(*table, m_seats, kTableFree);
+        }
+        *taken = true;
+    }
+    if (result && FindFromStart(packet, "UserList")) {
+        *changed = 1;
+        m_users->clear();
+        while (FindForward(packet, "User")) {
+            long id = 0;
+            const char* name = packet->GetString(1);
+            if (!packet->GetLong(0, &id) || !name)
+                continue;
+            if (static_cast<long>(m_users->size()) >= kMaxGameUsers)
+                break;
+            TGameUser user;
+            CopyTableName(user.name, name);
+            user.table = id - m_tableType;
+            m_users->push_back(user);
+        }
+        UpdateSeated();
+        std::stable_sort(m_users->begin(), m_users->end(),
+                         [](const TGameUser& a, const TGameUser& b) { return a.table < b.table; });
+        *taken = true;
+    }
+    if (result && FindFromStart(packet, "UserConnected")) {
+        *changed = 1;
+        TGameUser user;
+        if (ReadIdAndName(packet, &user.table, user.name)
+            && std::none_of(m_users->begin(), m_users->end(),
+                            [&](const TGameUser& u) { return std::strcmp(u.name, user.name) == 0; })
+            && static_cast<long>(m_users->size()) < kMaxGameUsers) {
+            auto at = std::find_if(m_users->begin(), m_users->end(),
+                                   [&](const TGameUser& u) { return u.table >= user.table; });
+            m_users->insert(at, user);
+        }
+        *taken = true;
+    }
+    if (result && FindFromStart(packet, "UserLeft")) {
+        *changed = 1;
+        long number = 0;
+        char name[kTableNameSize] = {};
+        if (ReadIdAndName(packet, &number, name)) {
+            if (TTableInfo* table = FindTable(*m_list, number))
+                for (TTableSeat& seat : table->seats)
+                    if (std::strcmp(seat.name, name) == 0) {
+                        seat.code = 0;
+                        seat.name[0] = '\0';
+                    }
+            auto at = std::find_if(m_users->begin(), m_users->end(),
+                                   [&](const TGameUser& u) { return std::strcmp(u.name, name) == 0; });
+            if (at != m_users->end())
+                m_users->erase(at);
+        }
+        *taken = true;
+    }
+    return result;
 }
 
 bool CListener::ReadIdAndName(CKCBL* packet, long* number, char* name)

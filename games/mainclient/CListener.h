@@ -100,6 +100,13 @@ public:
     void TimerHandler(unsigned long interval) override;
 
     long GetRoom() const { return m_room; }
+
+    // The lists and the records of the room and the VIP room, without a node
+    // (Init does this first).
+    void Attach(TTableList* tables, TGameUserList* users, long tableType, long online, long room);
+    // Reads one packet's items into the lists: 1, or 0 on a fatal error;
+    // *taken is 1 when the packet held an item of the listener.
+    long ReadPacket(CKCBL* packet, long* changed, bool* taken);
     // The record of a table number, or null.
     static TTableInfo* FindTable(TTableList& tables, long number);
     static const TTableInfo* FindTable(const TTableList& tables, long number)
