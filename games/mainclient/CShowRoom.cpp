@@ -1,7 +1,9 @@
 #include "CShowRoom.h"
 
+#include "CPanelJoin.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -259,11 +261,8 @@ long CShowRoom::Update()
             for (long s = 0; s < m_seats; ++s)
                 m_seatPictures[static_cast<size_t>(i * m_seats + s)]->SetState(state);
         }
-        if (m_window->GetTextBufferSize(kFirstTableLabel + i) > 3) {
-            char text[32];
-            std::snprintf(text, sizeof(text), "%ld.", first + i + 1);
-            m_window->SetText(kFirstTableLabel + i, text);
-        }
+        if (m_window->GetTextBufferSize(kFirstTableLabel + i) > 3)
+            xPutControlText(m_window, kFirstTableLabel + i, std::to_string(first + i + 1) + ".");
         for (long s = 0; s < m_seats; ++s) {
             const long code = s < static_cast<long>(table.seats.size()) ? table.seats[static_cast<size_t>(s)].code : 0;
             CBitmap* picture = code ? PictureOf(code) : m_script->GetBm("NULL");
