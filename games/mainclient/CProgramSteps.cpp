@@ -169,7 +169,9 @@ long CProgramSteps::PollConfirmDialog(CMainClient& /*client*/)
 
 void CProgramSteps::InfoNews(CMainClient& /*client*/, const TInfoNodeNews& /*news*/) {}
 
-unsigned long CProgramSteps::LobbyStep(CMainClient& /*client*/, unsigned long /*state*/)
+unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
 {
+    if (state >= kStateJoinTableOpen && state <= kStateJoinTableLeave)
+        return m_joinTable.Step(client, state);
     return kStateLobby;
 }

@@ -10,6 +10,7 @@
 // ends the client.
 
 #include "CClientSteps.h"
+#include "CJoinTableSteps.h"
 
 // Launcher controls.
 constexpr long kLauncherRealMoney = 4001;
@@ -44,6 +45,11 @@ public:
     void InfoNews(CMainClient& client, const TInfoNodeNews& news) override;
     unsigned long LobbyStep(CMainClient& client, unsigned long state) override;
 
+    // The join table's states (21 to 23); the lobby names the game.
+    CJoinTableSteps& GetJoinTable() { return m_joinTable; }
+
 private:
     long StartForFun(CMainClient& client);
+
+    CJoinTableSteps m_joinTable;
 };
