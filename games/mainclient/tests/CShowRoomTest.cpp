@@ -74,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Tables, CShowRoomLookTest,
                       TLookCase { "NotYetReported", kTableUnknown, kAccessOpen, false, "NULL" }),
     [](const ::testing::TestParamInfo<TLookCase>& info) { return info.param.name; });
 
+TEST(CShowRoomSetupTest, TablesWithoutRecordsStandInAsNotYetReported)
+{
+    CShowRoom room;
+    ASSERT_EQ(room.SetSizes(18, 6, 5), 1);
+    ASSERT_EQ(room.SetRoom(2), 1);
+    const std::vector<TTableInfo> tables = room.RoomTables();
+    ASSERT_EQ(tables.size(), 6u);
+    EXPECT_EQ(tables[0].number, 7);
+    for (const TTableInfo& table : tables) {
+        EXPECT_EQ(table.state, kTableUnknown);
+        EXPECT_FALSE(CShowRoom::Look(table).enabled);
+        EXPECT_STREQ(CShowRoom::Look(table).icon, "NULL");
+    }
+}
+
 TEST(CShowRoomSetupTest, SeatPositionsNeedTheSeats)
 {
     CShowRoom room;
