@@ -38,9 +38,8 @@ CJoinTableSteps::CJoinTableSteps()
 
 CJoinTableSteps::~CJoinTableSteps()
 {
-    // The client's node may be gone already: nothing is sent from here.
-    if (m_table)
-        m_table->Exit(1);
+    // The client and its node may be gone already: the join table is only
+    // dropped here, never told to leave over the node.
     m_view.reset();
     m_table.reset();
 }
@@ -90,6 +89,9 @@ unsigned long CJoinTableSteps::Step(CMainClient& client, unsigned long state)
         if (next == kStateGame) {
             m_room = room;
             client.SetTableId(tableId);
+            TakeDown(1);
+        } else if (next == kStateQuit) {
+            // The client ends: its quit tells the user process.
             TakeDown(1);
         }
         return next;

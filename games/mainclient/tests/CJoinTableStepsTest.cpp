@@ -97,4 +97,15 @@ TEST_F(CJoinTableStepsTest, TheLobbyButtonLeavesTheJoinTable)
     EXPECT_EQ(Heads(), (std::vector<std::string> { "Navigator 1", "BalanceCheck" }));
 }
 
+TEST_F(CJoinTableStepsTest, ABrokenItemEndsTheClientWithTheJoinTableTakenDown)
+{
+    steps.SetGame("xrs/bj_lobby.xrs");
+    ASSERT_EQ(Run(kStateJoinTableOpen), kStateJoinTableRun) << glb->error.GetError(nullptr);
+    Heads();
+    ASSERT_TRUE(SendPacket(*server, [](CKCBL& node) { return node.NewItem("Table", KLONG, 1001, KLONG, 1, KEND) != 0; }));
+    EXPECT_EQ(Run(kStateJoinTableRun), kStateQuit);
+    EXPECT_FALSE(steps.IsOpen());
+    EXPECT_TRUE(Heads().empty()) << "the client's quit tells the user process";
+}
+
 }
