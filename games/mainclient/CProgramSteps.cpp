@@ -240,6 +240,24 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
 {
     if (CLobby::OwnsState(state))
         return Lobby(client).Step(state);
+    if (state == kStateJoinTableOpen) {
+        // The join table opens on the lobby's chosen game for the player of
+        // the login answer.
+        CMenu* menu = client.GetMenu();
+        const char* resPath = menu ? menu->GetResPath() : nullptr;
+        m_joinTable.SetGame(resPath ? resPath : "");
+        const TLoginRecord& login = client.GetLoginRecord();
+        TJoinPlayer player;
+        player.nick = login.nick;
+        player.balance = login.cash;
+        player.gender = login.gender;
+        player.icon = login.icon;
+        player.vipLevel = login.vipLevel;
+        player.userId = login.userId;
+        m_joinTable.SetPlayer(player);
+    }
+    if (state >= kStateJoinTableOpen && state <= kStateJoinTableLeave)
+        return m_joinTable.Step(client, state);
     switch (state) {
     case kStateGame:
         return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));
@@ -249,11 +267,6 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
         return m_games.CashierRunning(client);
     case kStateCloseCashier:
         return m_games.CloseCashier(client, *this);
-    case kStateJoinTable:
-        // Until the join table stands, the player comes back to the lobby.
-        if (glb->activeScreen)
-            glb->activeScreen->SetFlipScreen(1);
-        return kStateLobby;
     default:
         return kStateLobby;
     }

@@ -14,6 +14,7 @@
 
 #include "CClientSteps.h"
 #include "CGameStates.h"
+#include "CJoinTableSteps.h"
 
 class CControlAnimator;
 class CLobby;
@@ -64,6 +65,9 @@ public:
     // The lobby screen (made on first use).
     CLobby& Lobby(CMainClient& client);
 
+    // The join table's states (21 to 23); the lobby names the game.
+    CJoinTableSteps& GetJoinTable() { return m_joinTable; }
+
 protected:
     // The module of the game the client's table plays (restore id 0: the
     // menu's current game); null while no game menu stands behind it.
@@ -77,4 +81,5 @@ private:
     long m_screenMode = 0;
 
     CGameStates m_games;
+    CJoinTableSteps m_joinTable;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
 // What the machine is, for the login's machine report: the operating
 // system, the display and sound systems in use, the processor and its
 // features, the desktop's mode and the memory. Every value that cannot be
@@ -24,3 +26,5 @@ struct TMachineFacts {
 };
 
 void xGetMachineFacts(TMachineFacts& facts);
+
+COREKIT_PUBLIC_END

@@ -1,0 +1,107 @@
+#include "CJoinTableSteps.h"
+
+#include "CJoinTable.h"
+#include "CMainClient.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/win/SGlobals.h"
+#include "xClientSystem.h"
+
+namespace {
+
+constexpr const char* kInitFailedTitle = "ERROR";
+constexpr const char* kInitFailedText = "Couldn't init jointable";
+constexpr long kDefaultCreateTicks = 6000;
+
+// "BALANCE_CHECK" and "MAXCREATETICKS" of the main script's "Data" chunk.
+void ReadMainData(TJoinTableSetup* setup)
+{
+    CResData* script = ClientScript();
+    setup->balanceCheck = 0;
+    setup->maxCreateTicks = kDefaultCreateTicks;
+    if (!script || !script->EnterDataChunk())
+        return;
+    bool check = false;
+    if (script->GetItem("BALANCE_CHECK", KBOOL, &check, KEND))
+        setup->balanceCheck = check ? 1 : 0;
+    long ticks = 0;
+    if (script->GetItem("MAXCREATETICKS", KLONG, &ticks, KEND) && ticks > 0)
+        setup->maxCreateTicks = ticks;
+    script->ExitDataChunk();
+}
+
+}
+
+CJoinTableSteps::CJoinTableSteps()
+{
+    m_currency.SetCurrency("$%s");
+}
+
+CJoinTableSteps::~CJoinTableSteps()
+{
+    // The client and its node may be gone already: the join table is only
+    // dropped here, never told to leave over the node.
+    m_view.reset();
+    m_table.reset();
+}
+
+void CJoinTableSteps::TakeDown(long launching)
+{
+    if (m_table)
+        m_table->Exit(launching);
+    if (m_view)
+        m_view->Close();
+    m_view.reset();
+    m_table.reset();
+}
+
+unsigned long CJoinTableSteps::Open(CMainClient& client)
+{
+    TakeDown(1);
+    m_table = std::make_unique<CJoinTable>();
+    m_view = std::make_unique<CJoinTableWindow>();
+    TJoinTableSetup setup;
+    long ok = !m_resPath.empty() && m_view->Open(m_resPath.c_str(), m_table.get(), m_player, &m_currency, &setup);
+    if (ok) {
+        ReadMainData(&setup);
+        setup.online = client.GetMode() == kModeRealMoney ? 1 : 0;
+        setup.room = m_room;
+        m_view->SetSound(client.GetSoundOn());
+        ok = m_table->Init(client.GetInfoNode().GetNode(), m_view.get(), setup);
+    }
+    if (!ok) {
+        ClientMessageBox(kInitFailedTitle, kInitFailedText, 0);
+        return kStateJoinTableLeave;
+    }
+    return kStateJoinTableRun;
+}
+
+unsigned long CJoinTableSteps::Step(CMainClient& client, unsigned long state)
+{
+    switch (state) {
+    case kStateJoinTableOpen:
+        return Open(client);
+    case kStateJoinTableRun: {
+        if (!m_table || !m_view)
+            return kStateJoinTableLeave;
+        long tableId = 0;
+        long room = m_room;
+        const unsigned long next = JoinTableStep(*m_table, *m_view, &tableId, &m_created, &room);
+        if (next == kStateGame) {
+            m_room = room;
+            client.SetTableId(tableId);
+            TakeDown(1);
+        } else if (next == kStateQuit) {
+            // The client ends: its quit tells the user process.
+            TakeDown(1);
+        }
+        return next;
+    }
+    case kStateJoinTableLeave:
+        m_room = 1;
+        TakeDown(0);
+        client.SendBalanceCheck();
+        return kStateLobby;
+    default:
+        return state;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The join panel: the frame around the join table with the user count of
+// the room, the scrolling text, and the help, options and exit buttons. Its
+// windows come from the panel script that the game's lobby script names
+// (string 11000); exit sends the player back to the lobby.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class CDialog;
+class CResData;
+class IJoinTableView;
+
+// Panel windows and controls.
+constexpr long kPanelScrollWindow = 300;
+constexpr long kPanelUsersWindow = 302;
+constexpr long kPanelButtonsWindow = 303;
+constexpr long kPanelHelp = 410;
+constexpr long kPanelOptions = 411;
+constexpr long kPanelExit = 412;
+constexpr long kPanelScrollText = 414;
+constexpr long kPanelUsersText = 430;
+
+class CPanelJoin {
+public:
+    CPanelJoin();
+    ~CPanelJoin();
+    CPanelJoin(const CPanelJoin&) = delete;
+    CPanelJoin& operator=(const CPanelJoin&) = delete;
+
+    // script: the panel script, borrowed until Exit. help() runs on the help
+    // button, click() on every button. 1, or 0 with the reason.
+    long Init(CResData* script, void (*help)(void*), void (*click)(void*), void* user);
+    long Exit();
+    long Hide();
+    long Show();
+    // "Room %ld Users %ld" (string 450) or "VIP Room Users %ld" (string 451).
+    long SetRoomUsers(long room, long users);
+    long WantsExit() const { return m_exit; }
+    // The panel windows' events.
+    void Event(long type, long windowId, long controlId);
+    CDialog* GetScrollWindow() { return m_scroll.get(); }
+    CDialog* GetUsersWindow() { return m_users.get(); }
+
+private:
+    CResData* m_script = nullptr;
+    std::unique_ptr<CDialog> m_scroll;
+    std::unique_ptr<CDialog> m_users;
+    std::unique_ptr<CDialog> m_buttons;
+    void (*m_help)(void*) = nullptr;
+    void (*m_click)(void*) = nullptr;
+    void* m_user = nullptr;
+    long m_exit = 0;
+};
+
+// A script's text with "%ld" where numbers go ("Room %ld Users %ld"): the
+// numbers put in, in order. A text whose conversions are anything but
+// exactly that many "%ld" (and "%%") is not used: fallback takes its place.
+std::string xFormatLongs(const char* pattern, const char* fallback, std::initializer_list<long> values);
+
+// Copies text into the control's own text buffer, cut to the buffer, and
+// redraws it; 0 when the control has no buffer.
+long xPutControlText(CDialog* dialog, long controlId, const std::string& text);

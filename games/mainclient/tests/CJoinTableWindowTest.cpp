@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CInfoNode.h"
+#include "CJoinTable.h"
+#include "CJoinTableWindow.h"
+#include "ClientTestSupport.h"
+#include "GoldenPicture.h"
+#include "common/CTranslate.h"
+#include "corekit/CKCBL.h"
+#include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+constexpr unsigned long kNodeId = 4545;
+
+// The blackjack lobby on the off-screen screen, fed by a scripted user
+// process: running, reserved, private, starting and free tables.
+class CJoinTableWindowTest : public CClientTest {
+protected:
+    void SetUp() override
+    {
+        CClientTest::SetUp();
+        server = std::make_unique<CCommNode>();
+        ASSERT_TRUE(server->SetLog(0) && server->SetId(kNodeId) && server->SetName("InfoNode")
+                    && server->SetObjName("ScriptedUserProcess") && server->InitCommNode(2));
+        ASSERT_EQ(client.Create(kNodeId, 0), 1);
+        ASSERT_EQ(currency.SetCurrency("$%s"), 1);
+    }
+    void TearDown() override
+    {
+        table.Exit(1);
+        view.Close();
+        server.reset();
+        CClientTest::TearDown();
+    }
+    void Open(long online)
+    {
+        TJoinPlayer player;
+        player.nick = "Quorvel";
+        player.balance = 5000.0;
+        player.gender = 1;
+        player.icon = 2;
+        player.userId = 77;
+        ASSERT_EQ(view.Open("xrs/qj_lobby.xrs", &table, player, &currency, &setup), 1)
+            << glb->error.GetError(nullptr);
+        setup.online = online;
+        setup.balanceCheck = 1;
+        ASSERT_EQ(table.Init(client.GetNode(), &view, setup), 1) << glb->error.GetError(nullptr);
+        ReceiveAll(*server);
+    }
+    void Send(const std::string& text)
+    {
+        ASSERT_TRUE(SendPacket(*server, [&](CKCBL& node) { return node.Import(text.c_str(), 0) == 1; })) << text;
+    }
+    void Passes(long n)
+    {
+        for (long i = 0; i < n; ++i) {
+            long done = 0;
+            long id = 0;
+            long created = 0;
+            ASSERT_EQ(table.Handler(&done, &id, &created), 1) << glb->error.GetError(nullptr);
+            xHandler();
+        }
+    }
+    std::string Text(long id)
+    {
+        const char* text = view.GetWindow()->GetTextBuffer(id, 0);
+        return text ? text : "";
+    }
+    std::vector<uint8_t> Frame()
+    {
+        auto* screen = static_cast<CMemScreen*>(glb->activeScreen);
+        const SVmode* mode = screen->GetActiveMode();
+        const uint8_t* buffer = screen->GetFrontBuffer();
+        std::vector<uint8_t> rgb;
+        for (long y = 0; y < 600; ++y)
+            for (long x = 0; x < 800; ++x) {
+                const uint8_t* row = buffer + y * mode->pitch;
+                rgb.push_back(row[3 * x + 2 - mode->redShift / 8]);
+                rgb.push_back(row[3 * x + 2 - mode->greenShift / 8]);
+                rgb.push_back(row[3 * x + 2 - mode->blueShift / 8]);
+            }
+        return rgb;
+    }
+    void Tables()
+    {
+        Send("Table = 1001, 1\nOpt = 0, 0, 1, 0, 0, 1, 0, 0, 0\nS = 1, 12\nN = \"Ann\"\nS = 0, 0\nS = 514, 13\n"
+             "N = \"Bea\"\nS = 0, 0\nS = 770, 14\nN = \"Cyd\"\n");
+        Send("Table = 1002, 1\nOpt = 0, 1, 2, 0, 1, 0, 0, 0, 0\nS = 259, 15\nN = \"Dan\"\nS = 3, 16\nN = \"Eve\"\n"
+             "S = 0, 0\nS = 0, 0\nS = 0, 0\n");
+        Send("Table = 1003, 1\nOpt = 0, 2, 0, 0, 0, 0, 0, 0, 0\nS = 0, 0\nS = 0, 0\nS = 2, 17\nN = \"Fay\"\n"
+             "S = 0, 0\nS = 0, 0\n");
+        Send("Table = 1004, 0\n");
+        Send("Table = 1005, 2\n");
+        Send("Table = 1006, 2\n");
+        Send("UserList\nUser = 1001, \"Ann\"\nUser = 1001, \"Bea\"\nUser = 1002, \"Dan\"\nUser = 1000, \"Gil\"\n"
+             "User = 1001, \"Cyd\"\nUser = 1003, \"Fay\"\nUser = 1002, \"Eve\"\n");
+    }
+
+    std::unique_ptr<CCommNode> server;
+    CInfoNode client;
+    CTranslate currency;
+    CJoinTable table;
+    CJoinTableWindow view;
+    TJoinTableSetup setup;
+};
+
+TEST_F(CJoinTableWindowTest, TheLobbyScriptGivesTheSizes)
+{
+    Open(0);
+    EXPECT_EQ(setup.gameName, "Blackjack");
+    EXPECT_EQ(setup.rooms, 3);
+    EXPECT_EQ(setup.tablesPerRoom, 6);
+    EXPECT_EQ(setup.seats, 5);
+    EXPECT_EQ(setup.tableType, 1000);
+    EXPECT_EQ(setup.vipEnable, 1);
+    Passes(2);
+    EXPECT_EQ(Text(201), "Quorvel");
+    EXPECT_EQ(Text(202), "$5000.00");
+    EXPECT_EQ(Text(130), "1.");
+    EXPECT_EQ(Text(135), "6.");
+    EXPECT_EQ(Text(161), "VIP Room");
+    EXPECT_EQ(Text(162), "Room 2");
+}
+
+TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
+{
+    Open(1);
+    Tables();
+    Passes(3);
+    CDialog* window = view.GetWindow();
+    EXPECT_EQ(window->GetCtrl(120)->GetState(), XGUI_RELEASED) << "running and open";
+    EXPECT_EQ(window->GetCtrl(121)->GetState(), XGUI_RELEASED) << "reserved tables can be asked for";
+    EXPECT_EQ(window->GetCtrl(122)->GetState(), XGUI_DISABLED) << "private";
+    EXPECT_EQ(window->GetCtrl(123)->GetState(), XGUI_DISABLED) << "starting";
+    EXPECT_EQ(window->GetCtrl(124)->GetState(), XGUI_RELEASED) << "closed tables are free";
+
+    view.Event(kGuiHighlighted, kJoinTableWindow, 120, 0);
+    EXPECT_EQ(Text(188), "1");
+    EXPECT_EQ(Text(189), "Bets 5 - 500");
+    EXPECT_EQ(Text(192), "Fast deal");
+    xHandler();
+    xHandler();
+    const std::string problem = CompareGoldenPng(Frame(), 800, 600, "jointable_room");
+    EXPECT_EQ(problem, "");
+    view.Event(kGuiHighlightLost, kJoinTableWindow, 120, 0);
+    EXPECT_EQ(Text(188), "");
+}
+
+TEST_F(CJoinTableWindowTest, AReservedTableOpensTheRequestWindow)
+{
+    Open(1);
+    Tables();
+    Passes(2);
+    view.Event(kGuiReleased, kJoinTableWindow, 121, 0);
+    Passes(3);
+    ASSERT_EQ(table.GetState(), EJoinState::Request);
+    const std::string problem = CompareGoldenPng(Frame(), 800, 600, "jointable_request");
+    EXPECT_EQ(problem, "");
+    view.Event(kGuiReleased, kJoinRequestWindow, 106, 0);
+    Passes(1);
+    EXPECT_EQ(table.GetState(), EJoinState::Idle);
+    EXPECT_EQ(view.GetWindow()->GetCtrl(120)->GetState(), XGUI_RELEASED) << "the room is shown again";
+}
+
+TEST_F(CJoinTableWindowTest, TheExitButtonEndsTheJoinTable)
+{
+    Open(0);
+    Passes(1);
+    view.GetPanel().Event(kGuiReleased, kPanelButtonsWindow, kPanelExit);
+    long done = 0;
+    long id = 0;
+    long created = 0;
+    ASSERT_EQ(table.Handler(&done, &id, &created), 1);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(id, 0);
+}
+
+}
