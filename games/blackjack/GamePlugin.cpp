@@ -75,6 +75,7 @@ long xQjMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
     auto* client = new (std::nothrow) CBlackJackClientTable;
     if (!client)
         return xErrorf("%s", "xMain: No memory for the client table");
+    xHideHostLoadingWindow();
     client->SetPlayerId(static_cast<unsigned long>(playerId));
     client->SetServerMsgPointer(serverMsg);
     client->SetMusicObj(music);

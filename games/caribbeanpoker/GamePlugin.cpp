@@ -4,6 +4,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
+#include "common/xTableGameLoop.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -85,6 +86,7 @@ long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
         xErrorf("%s", "xMain: No memory for the client table");
         return kGameResultFailed;
     }
+    xHideHostLoadingWindow();
     client->SetPlayerId(player);
     client->SetServerMsgPointer(serverMsg);
     client->SetMusicObj(music);

@@ -200,7 +200,13 @@ void CProgramSteps::DrawBackground(CMainClient& client)
 
 long CProgramSteps::CreateLobby(CMainClient& client)
 {
-    return Lobby(client).Create();
+    if (!Lobby(client).Create())
+        return 0;
+    // The player of the login answer, until the user process reports a newer balance.
+    const TLoginRecord& login = client.GetLoginRecord();
+    if (!login.nick.empty())
+        Lobby(client).ShowBalance(login.nick.c_str(), login.cash);
+    return 1;
 }
 
 void CProgramSteps::ShowLobby(CMainClient& client, long show)
@@ -256,8 +262,16 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
         player.userId = login.userId;
         m_joinTable.SetPlayer(player);
     }
-    if (state >= kStateJoinTableOpen && state <= kStateJoinTableLeave)
-        return m_joinTable.Step(client, state);
+    if (state >= kStateJoinTableOpen && state <= kStateJoinTableLeave) {
+        // The join table and the game stand alone on the screen; the lobby
+        // comes back when the player leaves the join table.
+        if (state == kStateJoinTableOpen)
+            Lobby(client).Show(0);
+        const unsigned long next = m_joinTable.Step(client, state);
+        if (next == kStateLobby)
+            Lobby(client).Show(1);
+        return next;
+    }
     switch (state) {
     case kStateGame:
         return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));

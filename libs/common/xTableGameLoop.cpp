@@ -3,9 +3,13 @@
 #include "common/CClientTableBase.h"
 #include "common/CServerTableBase.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindowBase.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekitcomm/CCommRemoteClient.h"
+
+#include <vector>
 
 namespace {
 
@@ -57,4 +61,21 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
         if (realMoney && link && !link->NonBlockedHandler())
             return xTableGameLinkLost(client);
     }
+}
+
+void xHideHostLoadingWindow()
+{
+    constexpr long kLoadingWindow = 3000;
+    if (!glb || !glb->winCtrl)
+        return;
+    // Collected first: hiding a window may walk the same list.
+    std::vector<CWindowBase*> loading;
+    CWinCtrl* windows = glb->winCtrl;
+    for (windows->First(); windows->Exists(); windows->Next()) {
+        CWindowBase* window = windows->GetWindow();
+        if (window && window->GetID() == kLoadingWindow)
+            loading.push_back(window);
+    }
+    for (CWindowBase* window : loading)
+        window->HideWindow();
 }

@@ -14,3 +14,8 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
 
 // The lost-link exit: the message box until the player closes it; 0.
 long xTableGameLinkLost(CClientTableBase& client);
+
+// Hides every window with the host's loading-window id (3000): a game does
+// so once its client table stands, before it sets up its tables. The host
+// destroys the window after the game returns.
+void xHideHostLoadingWindow();

@@ -192,7 +192,9 @@ protected:
     // Keeps the frame beside the tests (a look at what came).
     void Dump(const std::string& name)
     {
-        const std::vector<uint8_t> rgb = Frame();
+        std::vector<uint8_t> rgb = Frame();
+        // The table news scrolls all the time.
+        PaintOver(rgb, 800, 310, 536, 180, 20);
         if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
             std::fprintf(f, "P6\n800 600\n255\n");
             std::fwrite(rgb.data(), 1, rgb.size(), f);
@@ -206,7 +208,9 @@ protected:
     void Shot(const std::string& name)
     {
         PumpUntil([] { return false; }, 300);
-        const std::vector<uint8_t> rgb = Frame();
+        std::vector<uint8_t> rgb = Frame();
+        // The table news scrolls all the time.
+        PaintOver(rgb, 800, 310, 536, 180, 20);
         if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
             std::fprintf(f, "P6\n800 600\n255\n");
             std::fwrite(rgb.data(), 1, rgb.size(), f);

@@ -214,7 +214,9 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             << m_failure;
         PumpUntil([] { return false; }, 600);
         if (round == 1) {
-            const std::vector<uint8_t> frame = Frame();
+            std::vector<uint8_t> frame = Frame();
+            // The table news scrolls all the time.
+            PaintOver(frame, 800, 310, 536, 180, 20);
             EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vq_decision"), "");
         }
         ClickAt(310 + 42, 140 + 20); // "Call"

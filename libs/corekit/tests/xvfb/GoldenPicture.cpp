@@ -1,5 +1,6 @@
 #include "GoldenPicture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -40,4 +41,18 @@ std::string CompareGoldenPng(const std::vector<uint8_t>& rgb, long width, long h
     RunProgram({ "compare", golden, frame, diff }, kToolMs);
     return answer == 1 ? "the frame differs from the golden " + name + " (see " + diff + ")"
                        : "compare failed on " + golden;
+}
+
+void PaintOver(std::vector<uint8_t>& rgb, long width, long x, long y, long w, long h)
+{
+    if (width <= 0)
+        return;
+    const long height = static_cast<long>(rgb.size() / 3) / width;
+    for (long row = std::max(0L, y); row < std::min(height, y + h); ++row)
+        for (long col = std::max(0L, x); col < std::min(width, x + w); ++col) {
+            uint8_t* p = &rgb[static_cast<size_t>((row * width + col) * 3)];
+            p[0] = 16;
+            p[1] = 24;
+            p[2] = 20;
+        }
 }
