@@ -1015,7 +1015,7 @@ long CBlackJackClientTable::Recv10scan(long* read)
     return 1;
 }
 
-// --- the spec of the table and the end of a replay ----------------------------------
+// --- the game spec packet and the end of a replay ----------------------------------
 
 long CBlackJackClientTable::RecvGameSpecData()
 {

@@ -152,7 +152,14 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
         if (auto* text = dynamic_cast<CScrollText*>(scroll->GetCtrl(kPanelScrollText)))
             if (m_scroller.Init(text))
                 m_scroller.AddMessage(m_script->GetResString(kScrollString, const_cast<char*>("")));
-    return AddTimer(kTimerMs) ? 1 : xErrorf("CJoinTableWindow::Open: No timer");
+    if (!AddTimer(kTimerMs))
+        return xErrorf("CJoinTableWindow::Open: No timer");
+    // A game that just ended leaves page flipping off.
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
+        screen->SetFlipScreen(1);
+        screen->SetSystemPalette();
+    }
+    return 1;
 }
 
 long CJoinTableWindow::ReadScript(TJoinTableSetup* setup)

@@ -230,7 +230,7 @@ long CLobby::Create()
             scroll->SetText(const_cast<char*>(text));
         scroll->Start(kNewsInterval);
     }
-    ShowBalance(nullptr, 0.0);
+    ShowBalance(LoginNick(), m_client.GetLoginRecord().cash);
     return 1;
 }
 
@@ -290,7 +290,7 @@ long CLobby::PollConfirmDialog(long force)
 void CLobby::InfoNews(const TInfoNodeNews& news)
 {
     if (news.haveBalance)
-        ShowBalance(nullptr, news.cash);
+        ShowBalance(LoginNick(), news.cash);
     if (news.haveReferral) {
         CResData* script = ClientScript();
         const char* text = news.referralSent ? script->GetResString(12103) : news.referralText.c_str();
@@ -298,6 +298,12 @@ void CLobby::InfoNews(const TInfoNodeNews& news)
         if (m_client.GetState() == kStateReferShown)
             m_client.SetState(kStateReferClose);
     }
+}
+
+const char* CLobby::LoginNick()
+{
+    const std::string& nick = m_client.GetLoginRecord().nick;
+    return nick.empty() ? nullptr : nick.c_str();
 }
 
 long CLobby::ShowBalance(const char* nick, double cash)

@@ -98,6 +98,9 @@ private:
     void Click();
     void SetMusicFolderButton();
 
+    // The nick of the login answer; null before the login.
+    const char* LoginNick();
+
     CMainClient& m_client;
     std::unique_ptr<CDialog> m_main;
     std::unique_ptr<CDialog> m_second;

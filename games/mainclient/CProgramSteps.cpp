@@ -200,13 +200,7 @@ void CProgramSteps::DrawBackground(CMainClient& client)
 
 long CProgramSteps::CreateLobby(CMainClient& client)
 {
-    if (!Lobby(client).Create())
-        return 0;
-    // The player of the login answer, until the user process reports a newer balance.
-    const TLoginRecord& login = client.GetLoginRecord();
-    if (!login.nick.empty())
-        Lobby(client).ShowBalance(login.nick.c_str(), login.cash);
-    return 1;
+    return Lobby(client).Create();
 }
 
 void CProgramSteps::ShowLobby(CMainClient& client, long show)

@@ -231,7 +231,7 @@ TEST_F(CQjSetupTest, CheatCardLinesOfOneAndFourteenDealTheTwoAcesByTurns)
 }
 
 #ifdef CASINO_GAME_PLUGIN
-TEST_F(CQjSetupTest, ThePlugInExportsItsEntryAndStopsWhereTheClientTableIsMissing)
+TEST_F(CQjSetupTest, ThePlugInExportsItsEntryAndFailsWithItsReasonWithoutAScreen)
 {
     void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
@@ -249,7 +249,8 @@ TEST_F(CQjSetupTest, ThePlugInExportsItsEntryAndStopsWhereTheClientTableIsMissin
     EXPECT_EQ(entry(static_cast<long>(local), kQjTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
-    EXPECT_NE(xCurrentErrorText().find("client table"), std::string::npos) << xCurrentErrorText();
+    // Without a screen and the table's scripts the client table cannot stand.
+    EXPECT_NE(xCurrentErrorText().find("InitTable"), std::string::npos) << xCurrentErrorText();
     EXPECT_EQ(glb->debugLevel, 0u);
     dlclose(module);
 }
