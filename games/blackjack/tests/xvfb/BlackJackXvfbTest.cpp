@@ -8,6 +8,7 @@
 // comparison (it follows the real clock).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "CBlackJackServerTable.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
@@ -38,18 +40,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kWaitMs = 20000;
-constexpr int kToolMs = 20000;
 constexpr long kTableId = 1011;
-const char kTitle[] = "XvfbBlackJack";
-
-int Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, kToolMs);
-}
 
 // Card ids from their values; a value met again takes the next suit.
 std::vector<long> Cards(const std::string& text)
@@ -65,40 +57,19 @@ std::vector<long> Cards(const std::string& text)
     return ids;
 }
 
-class BlackJackXvfbTest : public CGlobalsTest {
+class BlackJackXvfbTest : public CXvfbWindowTest {
 protected:
+    // The game runs on the real clock here: its waits are the player's.
+    BlackJackXvfbTest()
+        : CXvfbWindowTest({ "XvfbBlackJack", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12.xbf", true })
+    {
+    }
     void SetUp() override
     {
-        CGlobalsTest::SetUp();
-        // The game runs on the real clock here: its waits are the player's.
-        FakeClock::Uninstall();
-        std::string reason;
-        if (!m_server.Start(reason))
-            GTEST_SKIP() << "Xvfb cannot start: " << reason;
-        for (const char* folder : { "xrs", "pics", "fonts", "sounds", "music" })
-            fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
-        fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
-        SetApplicationName(kTitle);
-        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
-        SetMinimumFrameTime(20);
-        SetUpdateTime(20);
-        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
-        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                int w = 0;
-                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
-                return w == 800;
-            },
-            kWaitMs));
-        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
-        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
-        ASSERT_EQ(m_font.Load("fonts/sans12.xbf", 0), 1) << glb->error.GetError(nullptr);
-        glb->winCtrl->SetDefaultFont(&m_font);
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
+        std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
         ASSERT_EQ(xCommDllSetGlobals(glb, sglb), 1);
         m_player = xCreateTestUser("Ann", 1000);
         ASSERT_NE(m_player, 0u);
@@ -112,12 +83,7 @@ protected:
         }
         if (m_serverStarted)
             m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (glb)
-            glb->activeScreen = nullptr;
-        DeleteShade();
-        CGlobalsTest::TearDown();
+        CXvfbWindowTest::TearDown();
     }
 
     void StartTable(const std::string& cards)
@@ -158,43 +124,27 @@ protected:
         return done ? done() : true;
     }
 
-    void Click(long x, long y)
-    {
-        int wx = 0, wy = 0;
-        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
-        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
-        Run(nullptr, 150);
-        Tool({ "mousedown", "1" });
-        Run(nullptr, 200);
-        Tool({ "mouseup", "1" });
-        Run(nullptr, 250);
-    }
+    // The tables play on between the steps of a click.
+    void Idle(int ms) override { Run(nullptr, ms); }
 
     bool AtRest() const { return !m_client->animating && !m_table.sleeping; }
 
-    std::vector<uint8_t> Frame()
+    // The frame without the parts that follow the real clock: the time
+    // meter and the scrolling table news.
+    std::vector<uint8_t> StillFrame()
     {
-        const SVmode* m = m_screen->GetActiveMode();
-        const uint8_t* buffer = m_screen->LockScreenBuffer();
-        std::vector<uint8_t> rgb;
-        for (long y = 0; y < m->height; ++y)
-            for (long x = 0; x < m->width; ++x) {
-                const uint8_t* p = buffer + y * m->pitch + x * 3;
-                const bool meter = y >= 470 && y < 486 && x >= 296 && x < 504;
-                rgb.push_back(meter ? 0 : p[2 - m->redShift / 8]);
-                rgb.push_back(meter ? 0 : p[2 - m->greenShift / 8]);
-                rgb.push_back(meter ? 0 : p[2 - m->blueShift / 8]);
-            }
-        m_screen->ReleaseScreenBuffer();
+        std::vector<uint8_t> rgb = Frame();
+        for (long y = 470; y < 486; ++y)
+            std::fill_n(rgb.begin() + (y * 800 + 296) * 3, (504 - 296) * 3, 0);
+        PaintOver(rgb, 800, 310, 536, 180, 20);
         return rgb;
     }
 
     // Keeps the frame beside the tests (a look at what came).
-    void Dump(const std::string& name)
+    void Dump(const std::string& name) { Keep(StillFrame(), name); }
+
+    void Keep(const std::vector<uint8_t>& rgb, const std::string& name)
     {
-        std::vector<uint8_t> rgb = Frame();
-        // The table news scrolls all the time.
-        PaintOver(rgb, 800, 310, 536, 180, 20);
         if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
             std::fprintf(f, "P6\n800 600\n255\n");
             std::fwrite(rgb.data(), 1, rgb.size(), f);
@@ -208,20 +158,11 @@ protected:
     void Shot(const std::string& name)
     {
         PumpUntil([] { return false; }, 300);
-        std::vector<uint8_t> rgb = Frame();
-        // The table news scrolls all the time.
-        PaintOver(rgb, 800, 310, 536, 180, 20);
-        if (FILE* f = std::fopen((std::string(CASINO_SHOTS_DIR) + "/blackjack-" + name + ".ppm").c_str(), "wb")) {
-            std::fprintf(f, "P6\n800 600\n255\n");
-            std::fwrite(rgb.data(), 1, rgb.size(), f);
-            std::fclose(f);
-        }
+        const std::vector<uint8_t> rgb = StillFrame();
+        Keep(rgb, name);
         EXPECT_EQ(CompareGoldenPng(rgb, 800, 600, name), "");
     }
 
-    CXvfbSession m_server;
-    CDibScreen* m_screen = nullptr;
-    CFont m_font;
     unsigned long m_player = 0;
     CBlackJackServerTable m_table;
     bool m_serverStarted = false;
@@ -241,43 +182,43 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     Run(nullptr, 500);
     Dump("start");
     // "Sit down" at the middle seat, the 25 chip, the betting circle twice.
-    Click(400, 408);
+    ClickAt(400, 408);
     const bool seated = Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs);
     Dump("seated");
     ASSERT_TRUE(seated);
-    Click(150, 560);
-    Click(400, 368);
+    ClickAt(150, 560);
+    ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs))
         << m_client->players[2].bet1 << " chip " << m_client->currentChip << " spot " << m_client->display->SpotAt(400, 368)
         << " allowed " << m_client->IsAllowedToBet() << " anim " << m_client->animating << " st " << m_client->clientState << " fin " << m_client->betFinished << " " << m_client->lastDealerLine;
-    Click(400, 368);
+    ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
     // Bet done.
-    Click(354, 577);
+    ClickAt(354, 577);
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
     Shot("blackjack_dealt");
-    Click(581, 522); // hit
+    ClickAt(581, 522); // hit
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1050);
 
     // Round 2: the rebet, bet done, double.
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
-    Click(446, 577); // rebet
+    ClickAt(446, 577); // rebet
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
-    Click(354, 577);
+    ClickAt(354, 577);
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->doubleShown && AtRest(); }, kWaitMs));
-    Click(719, 568); // double
+    ClickAt(719, 568); // double
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1150);
 
     // Round 3: a split, both hands stand.
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
-    Click(150, 560);
-    Click(400, 368);
+    ClickAt(150, 560);
+    ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
-    Click(354, 577);
+    ClickAt(354, 577);
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->splitShown && AtRest(); }, kWaitMs));
-    Click(581, 568); // split
+    ClickAt(581, 568); // split
     // Each split hand stands when its turn comes.
     for (long stands = 0; stands < 2; ++stands) {
         ASSERT_TRUE(Run(
@@ -289,7 +230,7 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
             kWaitMs));
         if (m_client->gameState == QJGETWIN)
             break;
-        Click(719, 522); // stand
+        ClickAt(719, 522); // stand
     }
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && m_client->animating == 2; }, kWaitMs));
     ASSERT_TRUE(Run([&] { return m_client->animating == 13; }, kWaitMs));

@@ -17,6 +17,7 @@
 #include "CCaribbeanPokerServerTable.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
@@ -34,83 +35,30 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kWaitMs = 30000;
-constexpr int kToolMs = 20000;
 constexpr long kTableId = 1013;
-const char kTitle[] = "XvfbCaribbean";
 const long kLimits[4] = { 5, 100, 10, 200 };
 const long kTimes[2] = { 20, 40 };
 // Every round: the seat's two kings, seven, four and two against the
 // dealer's ace-king high, which qualifies.
 const std::vector<long> kDeal = { 12, 25, 32, 42, 1, 13, 38, 45, 3, 27 };
 
-int Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, kToolMs);
-}
-
-// Runs the two tables at every input pass, as the plug-in's loop does.
-class CTablePass : public CMsgSys {
-public:
-    explicit CTablePass(std::function<void()> step)
-        : m_step(std::move(step))
-    {
-        RegisterMsgSys(this, 3, 200);
-    }
-    ~CTablePass() override { UnRegisterMsgSysAll(this); }
-    long MsgHandler(unsigned long type, long, long) override
-    {
-        if (type == 3)
-            m_step();
-        return 1;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-class CaribbeanXvfbTest : public CGlobalsTest {
+class CaribbeanXvfbTest : public CXvfbWindowTest {
 protected:
+    // The round's pauses and time-outs run on the real clock here, as a
+    // player sees them.
+    CaribbeanXvfbTest()
+        : CXvfbWindowTest({ "XvfbCaribbean", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf", true })
+    {
+    }
     void SetUp() override
     {
-        CGlobalsTest::SetUp();
-        std::string reason;
-        if (!m_server.Start(reason))
-            GTEST_SKIP() << "Xvfb cannot start: " << reason;
-        // The round's pauses and time-outs run on the real clock here, as a
-        // player sees them.
-        FakeClock::Uninstall();
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
         ASSERT_EQ(xCommStartup(glb, sglb), 1);
         m_comms = true;
         glb->offlineLog = 1;
-        // The test's own scratch folder sees the staged data.
-        for (const char* entry : { "xrs", "pics", "fonts", "sounds" })
-            fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / entry, entry);
-        SetApplicationName(kTitle);
-        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
-        SetMinimumFrameTime(20);
-        SetUpdateTime(20);
-        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
-        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                int w = 0;
-                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
-                return w == 800;
-            },
-            kWaitMs));
-        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
-        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
-        ASSERT_EQ(m_font.Load("fonts/sans12b.xbf", 0), 1) << glb->error.GetError(nullptr);
-        glb->winCtrl->SetDefaultFont(&m_font);
-        ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
     }
     void TearDown() override
     {
@@ -123,47 +71,16 @@ protected:
             m_table.ExitTable();
         if (glb && glb->winCtrl)
             glb->winCtrl->RemoveAll();
-        if (glb)
-            glb->activeScreen = nullptr;
-        DeleteShade();
         if (m_comms)
             xCommClosedown();
-        CGlobalsTest::TearDown();
-    }
-    std::vector<uint8_t> Frame()
-    {
-        const SVmode* m = m_screen->GetActiveMode();
-        const uint8_t* buffer = m_screen->LockScreenBuffer();
-        std::vector<uint8_t> rgb;
-        for (long y = 0; y < m->height; ++y)
-            for (long x = 0; x < m->width; ++x) {
-                const uint8_t* p = buffer + y * m->pitch + x * 3;
-                rgb.push_back(p[2 - m->redShift / 8]);
-                rgb.push_back(p[2 - m->greenShift / 8]);
-                rgb.push_back(p[2 - m->blueShift / 8]);
-            }
-        return rgb;
-    }
-    static void ClickAt(long x, long y)
-    {
-        int wx = 0, wy = 0;
-        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
-        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
-        PumpUntil([] { return false; }, 100);
-        Tool({ "mousedown", "1" });
-        PumpUntil([] { return false; }, 150);
-        Tool({ "mouseup", "1" });
-        PumpUntil([] { return false; }, 200);
+        CXvfbWindowTest::TearDown();
     }
 
-    CXvfbSession m_server;
-    CDibScreen* m_screen = nullptr;
-    CFont m_font;
     bool m_comms = false;
     CCaribbeanPokerServerTable m_table;
     bool m_serverStarted = false;
     std::unique_ptr<CCaribbeanPokerClientTable> m_client;
-    std::unique_ptr<CTablePass> m_pass;
+    std::unique_ptr<CPassHook> m_pass;
     std::string m_failure;
 };
 
@@ -184,7 +101,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     m_client->SetUserName("Cleo");
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_client->SetCreateMode(0);
-    m_pass = std::make_unique<CTablePass>([this] {
+    m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
         if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)

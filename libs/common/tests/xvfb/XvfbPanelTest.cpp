@@ -16,6 +16,7 @@
 #include "CChatPeer.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 #include "common/CChatClient.h"
 #include "common/CChatDisplay.h"
 #include "common/CChipStack.h"
@@ -42,72 +43,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kWaitMs = 10000;
-constexpr int kToolMs = 20000;
-const char kTitle[] = "XvfbPanel";
 
-// Runs a step at every input pass, before the window manager: after the
-// screen took back its persistent picture, so what it draws shows this frame.
-class CPassHook : public CMsgSys {
-public:
-    explicit CPassHook(std::function<void()> step)
-        : m_step(std::move(step))
-    {
-        RegisterMsgSys(this, 3, 200);
-    }
-    ~CPassHook() override { UnRegisterMsgSysAll(this); }
-    long MsgHandler(unsigned long type, long, long) override
-    {
-        if (type == 3)
-            m_step();
-        return 1;
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-int Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, kToolMs);
-}
-
-class XvfbPanelTest : public CGlobalsTest {
+class XvfbPanelTest : public CXvfbWindowTest {
 protected:
-    void SetUp() override
+    XvfbPanelTest()
+        : CXvfbWindowTest({ "XvfbPanel", { "xrs", "pics", "fonts" }, "sans12b.xbf" })
     {
-        CGlobalsTest::SetUp();
-        std::string reason;
-        if (!m_server.Start(reason))
-            GTEST_SKIP() << "Xvfb cannot start: " << reason;
-        for (const char* folder : { "xrs", "pics", "fonts" })
-            fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
-        SetApplicationName(kTitle);
-        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
-        SetMinimumFrameTime(20);
-        SetUpdateTime(20);
-        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
-        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                int w = 0;
-                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
-                return w == 800;
-            },
-            kWaitMs));
-        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
-        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
-        ASSERT_EQ(m_font.Load("fonts/sans12b.xbf", 0), 1) << glb->error.GetError(nullptr);
-        glb->winCtrl->SetDefaultFont(&m_font);
-        ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
-        PumpUntil([] { return false; }, 200);
     }
     void TearDown() override
     {
@@ -116,35 +58,7 @@ protected:
             glb->winCtrl->RemoveAll();
         for (TSeat& seat : m_seats)
             seat.window.reset();
-        if (glb)
-            glb->activeScreen = nullptr;
-        DeleteShade();
-        CGlobalsTest::TearDown();
-    }
-    std::vector<uint8_t> Frame()
-    {
-        const SVmode* m = m_screen->GetActiveMode();
-        const uint8_t* buffer = m_screen->LockScreenBuffer();
-        std::vector<uint8_t> rgb;
-        for (long y = 0; y < m->height; ++y)
-            for (long x = 0; x < m->width; ++x) {
-                const uint8_t* p = buffer + y * m->pitch + x * 3;
-                rgb.push_back(p[2 - m->redShift / 8]);
-                rgb.push_back(p[2 - m->greenShift / 8]);
-                rgb.push_back(p[2 - m->blueShift / 8]);
-            }
-        return rgb;
-    }
-    static void ClickAt(long x, long y)
-    {
-        int wx = 0, wy = 0;
-        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
-        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
-        PumpUntil([] { return false; }, 100);
-        Tool({ "mousedown", "1" });
-        PumpUntil([] { return false; }, 150);
-        Tool({ "mouseup", "1" });
-        PumpUntil([] { return false; }, 200);
+        CXvfbWindowTest::TearDown();
     }
     // The table's cloth in the persistent picture.
     void Felt()
@@ -193,9 +107,6 @@ protected:
         Seat(m_seats[2], 510, 290, "Carmen", 1, 1);
     }
 
-    CXvfbSession m_server;
-    CDibScreen* m_screen = nullptr;
-    CFont m_font;
     CFakePanelTable m_table;
     CPanel m_panel;
     std::unique_ptr<CBitmap> m_sheet;

@@ -19,6 +19,7 @@
 #include "../GuiScriptFiles.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "XvfbWindowTest.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
@@ -49,35 +50,6 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-constexpr int kToolMs = 20000;
-const char kTitle[] = "XvfbGui";
-
-// Runs a step at every input pass before the window manager.
-class CPassHook : public CMsgSys {
-public:
-    explicit CPassHook(std::function<void(long)> step)
-        : m_step(std::move(step))
-    {
-        RegisterMsgSys(this, 3, 200);
-    }
-    ~CPassHook() override { UnRegisterMsgSysAll(this); }
-    long MsgHandler(unsigned long type, long, long) override
-    {
-        if (type == 3)
-            m_step(m_pass++);
-        return 1;
-    }
-
-private:
-    std::function<void(long)> m_step;
-    long m_pass = 0;
-};
-
-int Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, kToolMs);
-}
 
 // The events the controls' window heard: (type, control id).
 std::vector<std::pair<long, long>> s_heard;
@@ -101,50 +73,26 @@ TCntrlColor Scheme(std::initializer_list<TRGBA> colours)
 
 }
 
-class XvfbGuiTest : public CGlobalsTest {
+class XvfbGuiTest : public CXvfbWindowTest {
 protected:
+    XvfbGuiTest()
+        : CXvfbWindowTest({ "XvfbGui", {}, "sans12.xbf" })
+    {
+    }
     void SetUp() override
     {
-        CGlobalsTest::SetUp();
-        std::string reason;
-        if (!m_server.Start(reason))
-            GTEST_SKIP() << "Xvfb cannot start: " << reason;
-        SetApplicationName(kTitle);
-        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
-        SetMinimumFrameTime(20);
-        SetUpdateTime(20);
-        m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
-        ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                int w = 0;
-                xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
-                return w == 800;
-            },
-            kWaitMs));
-        ASSERT_EQ(Tool({ "search", "--name", kTitle, "windowfocus", "--sync" }), 0);
-        ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
         Felt();
-        ASSERT_EQ(m_font.Load(CASINO_STAGE_DIR "/fonts/sans12.xbf", 0), 1) << glb->error.GetError(nullptr);
         ASSERT_EQ(m_bold.Load(CASINO_STAGE_DIR "/fonts/sans12b.xbf", 0), 1) << glb->error.GetError(nullptr);
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
-        glb->winCtrl->SetDefaultFont(&m_font);
-        // The process ignores its first mouse move; this one is spent.
-        ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
-        PumpUntil([] { return false; }, 200);
     }
     void TearDown() override
     {
         if (glb && glb->winCtrl)
             glb->winCtrl->RemoveAll();
         m_window.reset();
-        if (glb)
-            glb->activeScreen = nullptr;
-        DeleteShade();
-        CGlobalsTest::TearDown();
+        CXvfbWindowTest::TearDown();
     }
     // A green felt in the persistent layer: what lies behind the windows.
     void Felt()
@@ -169,21 +117,6 @@ protected:
         m_window->Create(10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
         ASSERT_EQ(glb->winCtrl->AddWindow(m_window.get(), nullptr, nullptr), 1);
     }
-    // The frame buffer as RGB rows.
-    std::vector<uint8_t> Frame()
-    {
-        const SVmode* m = m_screen->GetActiveMode();
-        const uint8_t* buffer = m_screen->LockScreenBuffer();
-        std::vector<uint8_t> rgb;
-        for (long y = 0; y < m->height; ++y)
-            for (long x = 0; x < m->width; ++x) {
-                const uint8_t* p = buffer + y * m->pitch + x * 3;
-                rgb.push_back(p[2 - m->redShift / 8]);
-                rgb.push_back(p[2 - m->greenShift / 8]);
-                rgb.push_back(p[2 - m->blueShift / 8]);
-            }
-        return rgb;
-    }
     // The screenshot's part where the window shows the picture.
     std::string ShownEqualsFrame(const std::vector<uint8_t>& frame)
     {
@@ -203,17 +136,6 @@ protected:
                         ++differ;
         return differ ? std::to_string(differ) + " values differ" : "";
     }
-    // Moves the pointer to a point of the picture.
-    static void MoveTo(long x, long y)
-    {
-        int wx = 0, wy = 0;
-        xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
-        Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
-    }
-
-    CXvfbSession m_server;
-    CDibScreen* m_screen = nullptr;
-    CFont m_font;
     CFont m_bold;
     std::unique_ptr<CWindow> m_window;
 };
@@ -439,12 +361,7 @@ TEST_F(XvfbGuiTest, TheTestScriptsDialogShowsEveryBuiltControl)
     long wx = 0, wy = 0, bx = 0, by = 0;
     dialog.GetPos(wx, wy);
     dialog.GetCtrl(202)->GetPos(bx, by);
-    MoveTo(wx + bx + 55, wy + by + 17);
-    PumpUntil([] { return false; }, 150);
-    Tool({ "mousedown", "1" });
-    PumpUntil([] { return false; }, 150);
-    Tool({ "mouseup", "1" });
-    PumpUntil([] { return false; }, 150);
+    ClickAt(wx + bx + 55, wy + by + 17);
     bool clicked = false;
     for (auto [type, control] : s_heard)
         clicked |= type == kGuiReleased && control == 202;
@@ -572,12 +489,7 @@ TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
     auto click = [&](long id, long dx, long dy) {
         long x = 0, y = 0;
         dialog.GetCtrl(id)->GetPos(x, y);
-        MoveTo(wx + x + dx, wy + y + dy);
-        PumpUntil([] { return false; }, 150);
-        Tool({ "mousedown", "1" });
-        PumpUntil([] { return false; }, 150);
-        Tool({ "mouseup", "1" });
-        PumpUntil([] { return false; }, 150);
+        ClickAt(wx + x + dx, wy + y + dy);
     };
     auto typed = [&](long id, const std::string& text) {
         return PumpUntil([&] { return std::string(dialog.GetTextBuffer(id, 0)) == text; }, kWaitMs);
