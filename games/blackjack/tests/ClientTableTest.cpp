@@ -14,6 +14,7 @@
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/ClientTableHarness.h"
 #include "feltview/CPocket.h"
 
 namespace {
@@ -21,24 +22,11 @@ namespace {
 constexpr long kTableId = 1009;
 constexpr double kStartCash = 1000;
 
-class CQjClientTableTest : public CServerTableHarness {
+class CQjClientTableTest : public CClientTableHarness<CBlackJackServerTable, CBlackJackClientTable> {
 protected:
-    void SetUp() override
+    CQjClientTableTest()
+        : CClientTableHarness({ "Ann", kStartCash, kTableId, 6000, 50 })
     {
-        CServerTableHarness::SetUp();
-        player = xCreateTestUser("Ann", kStartCash);
-        ASSERT_NE(player, 0u);
-    }
-
-    void TearDown() override
-    {
-        if (client) {
-            client->ExitTable();
-            client.reset();
-        }
-        if (serverStarted)
-            server.ExitTable();
-        CServerTableHarness::TearDown();
     }
 
     void Start(const std::string& cards)
@@ -48,40 +36,7 @@ protected:
         server.SetBetLimits(kBetLimits);
         server.SetTimeLimits(kTimeLimits);
         server.SetShoe(new CCheatDeck(xQjCards(cards)));
-        server.SetLocalPlayer(player);
-        ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        serverStarted = true;
-        client = std::make_unique<CBlackJackClientTable>();
-        client->SetPlayerId(player);
-        client->SetBotMode(1);
-        ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        client->SetCreateMode(0);
-    }
-
-    ::testing::AssertionResult Pass()
-    {
-        if (server.ServerHandler() != 1)
-            return ::testing::AssertionFailure() << "server: " << xCurrentErrorText();
-        if (client->ClientHandler() != 1)
-            return ::testing::AssertionFailure() << "client: " << xCurrentErrorText();
-        return ::testing::AssertionSuccess();
-    }
-
-    // Passes (the fake clock 50 ms on after each) until `until` holds; the
-    // player's part is played by `play` before each pass.
-    ::testing::AssertionResult RunUntil(const std::function<bool()>& until, int limit = 6000)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (until())
-                return ::testing::AssertionSuccess();
-            if (play)
-                play();
-            ::testing::AssertionResult passed = Pass();
-            if (!passed)
-                return passed << " (pass " << i + 1 << ")";
-            FakeClock::Advance(50);
-        }
-        return until() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not reached";
+        OpenTables();
     }
 
     // Seat by a chip click with the chip of that value, then bet done.
@@ -120,12 +75,6 @@ protected:
     {
         return "settle " + std::to_string(player) + " " + bet + " 50 " + win + " 54";
     }
-
-    unsigned long player = 0;
-    CBlackJackServerTable server;
-    bool serverStarted = false;
-    std::unique_ptr<CBlackJackClientTable> client;
-    std::function<void()> play;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/ClientTableHarness.h"
 #include "common/xTableItems.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/testing/TestGlobals.h"
@@ -28,24 +29,11 @@ namespace {
 constexpr long kTableId = 1011;
 constexpr double kCash = 1000;
 
-class CVqClientTest : public CServerTableHarness {
+class CVqClientTest : public CClientTableHarness<CCaribbeanPokerServerTable, CCaribbeanPokerClientTable> {
 protected:
-    void SetUp() override
+    CVqClientTest()
+        : CClientTableHarness({ "Cleo", kCash, kTableId, 4000, 20 })
     {
-        CServerTableHarness::SetUp();
-        player = xCreateTestUser("Cleo", kCash);
-        ASSERT_NE(player, 0u);
-    }
-
-    void TearDown() override
-    {
-        if (client) {
-            client->ExitTable();
-            client.reset();
-        }
-        if (started)
-            server.ExitTable();
-        CServerTableHarness::TearDown();
     }
 
     // The server dealing `cards` in order (seats from 4 down, then the
@@ -56,39 +44,16 @@ protected:
         server.SetTimeLimits(kVqTestTimeLimits);
         server.SetLocalJackpot(1);
         server.SetDeck(new CCheatDeck(xVqCards(cards)));
-        server.SetLocalPlayer(player);
-        ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        started = true;
-        client = std::make_unique<CCaribbeanPokerClientTable>();
-        client->SetPlayerId(player);
-        client->SetBotMode(1);
-        ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        client->SetCreateMode(0);
+        OpenTables();
     }
 
-    ::testing::AssertionResult Pass()
+    // The jackpot's scroll text follows each pass, as in the plug-in's loop.
+    ::testing::AssertionResult Pass() override
     {
-        if (server.ServerHandler() != 1)
-            return ::testing::AssertionFailure() << "server: " << xCurrentErrorText();
-        xUpdateObjTimers();
-        if (client && client->ClientHandler() != 1)
-            return ::testing::AssertionFailure() << "client: " << xCurrentErrorText();
-        client->WatchJackpotScroll();
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult RunUntil(const std::function<bool()>& until, int limit = 4000, uint32_t stepMs = 20)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (until())
-                return ::testing::AssertionSuccess();
-            ::testing::AssertionResult passed = Pass();
-            if (!passed)
-                return passed << " (pass " << i + 1 << ")";
-            FakeClock::Advance(stepMs);
-        }
-        return until() ? ::testing::AssertionSuccess()
-                       : ::testing::AssertionFailure() << "not reached after " << limit << " passes";
+        ::testing::AssertionResult passed = CClientTableHarness::Pass();
+        if (passed)
+            client->WatchJackpotScroll();
+        return passed;
     }
 
     // Joins and takes the seat; runs to the bets.
@@ -110,10 +75,6 @@ protected:
 
     bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
 
-    unsigned long player = 0;
-    CCaribbeanPokerServerTable server;
-    bool started = false;
-    std::unique_ptr<CCaribbeanPokerClientTable> client;
 };
 
 // The seat: a pair of kings; the dealer: ace-king high, which qualifies.
