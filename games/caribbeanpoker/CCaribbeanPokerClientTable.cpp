@@ -670,13 +670,16 @@ long CCaribbeanPokerClientTable::RecvWins(long* found)
         }
         double jackpotWin = 0;
         if (packet.GetItem("JpWinAmount", KDOUBLE, &jackpotWin, KEND)) {
-            Rewind(packet);
-            // The name is cut to its buffer, whatever the packet holds.
-            RecvEnterPlayerData(tableNode, &winSeat, &id, "VqPlayerWin");
-            char name[kVqWinnerNameSize + 1] = {};
-            if (packet.FindItem("JpWinName") && packet.GetNumStrings() >= 2 && packet.GetString(1))
-                std::snprintf(name, sizeof(name), "%s", packet.GetString(1));
-            QueueJackpotWinner(name, jackpotWin);
+            // The name is looked for in this seat's own chunk only: another
+            // seat's chunk before it must not name the winner, and the
+            // packet's place must stay in this chunk for the seats behind it.
+            packet.FirstItem();
+            if (packet.FindItem("JpWinName") && packet.GetNumStrings() >= 1 && packet.GetString(0)) {
+                // The name is cut to its buffer, whatever the packet holds.
+                char name[kVqWinnerNameSize + 1] = {};
+                std::snprintf(name, sizeof(name), "%s", packet.GetString(0));
+                QueueJackpotWinner(name, jackpotWin);
+            }
         }
         RecvExitPlayerData(tableNode);
         // Settled chunks: the next search starts behind this one.
