@@ -178,6 +178,10 @@ void CCaribbeanPokerClientTable::TimerHandler(unsigned long interval)
         else if (popupRequest == 2)
             HideInfoPopup();
         popupRequest = 0;
+        // The tick comes once a frame, before the client's pass: the scroll
+        // watch and the window's redraw ride on it.
+        WatchJackpotScroll();
+        ViewPass();
     }
     if (counterInterval && interval == counterInterval) {
         StepJackpotCounter();

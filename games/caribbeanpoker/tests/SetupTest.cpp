@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CCaribbeanPokerClientTable.h"
 #include "GamePlugin.h"
 #include "TableFixture.h"
+#include "common/xTableGameLoop.h"
 #include "corekit/CKCBL.h"
 #include "corekit/win/SGlobals.h"
 #include "xCaribbeanPokerLimits.h"
@@ -103,7 +105,7 @@ TEST_F(CVqSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)
     EXPECT_EQ(table->maxTimeOuts, kVqMaxTimeOuts);
     EXPECT_EQ(table->logStatus, 1);
     EXPECT_EQ(table->betTimeout, kVqBetSeconds);
-    EXPECT_EQ(xVqLocalServerPass(*table), kGameResultLeft) << xCurrentErrorText();
+    EXPECT_EQ(table->ServerHandler(), 1) << xCurrentErrorText();
     table->ExitTable();
     delete table;
 }
@@ -136,7 +138,8 @@ TEST_F(CVqSetupTest, AFailingServerPassEndsTheGameAsAFailure)
     // A table state the round machine does not know makes its pass fail.
     server.roundState = kRoundGame;
     server.gameState = 4;
-    EXPECT_EQ(xVqLocalServerPass(server), kGameResultFailed);
+    CCaribbeanPokerClientTable client;
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     server.gameState = kVqStateDeal;
 }
