@@ -139,6 +139,12 @@ void CCaribbeanPokerClientView::DrawTable()
         CRect source(0, 0, 71, 39);
         CRect target(x - 18, y - 10, x + 17, y + 9);
         screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &target, 1);
+        // A slot without a jackpot bet pulses once a second while the bets
+        // are open: a second, wider ring in the lit half.
+        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
+            CRect lit(x - 24, y - 14, x + 23, y + 13);
+            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
+        }
         if (!record.folded) {
             const long ante = static_cast<long>(record.ante);
             if (ante > 0) {
@@ -207,7 +213,7 @@ long CCaribbeanPokerClientView::Pass()
     if (!m_ready || !glb || !glb->activeScreen)
         return 1;
     // What the picture shows; a change redraws it.
-    std::vector<long> shown { m_table.cardBack };
+    std::vector<long> shown { m_table.cardBack, m_table.blinkPhase };
     for (const CCaribbeanPokerClientPlayer& record : m_table.vqPlayers) {
         shown.insert(shown.end(), { static_cast<long>(record.ante * 100), record.jackpotState, record.called,
                                       record.folded, record.cardCount });

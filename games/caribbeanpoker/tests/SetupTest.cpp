@@ -214,7 +214,9 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 }
 
 #ifdef CASINO_GAME_PLUGIN
-TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsLimitsScript)
+// Without its scripts the entry stops at the client table's start, before
+// the local server table (whose limits script is tested above).
+TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsScripts)
 {
     void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
@@ -230,7 +232,7 @@ TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsLimitsScript)
     EXPECT_EQ(entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
-    EXPECT_NE(xCurrentErrorText().find("vq_limits"), std::string::npos) << xCurrentErrorText();
+    EXPECT_NE(xCurrentErrorText().find("InitTable"), std::string::npos) << xCurrentErrorText();
     dlclose(module);
 }
 #endif
