@@ -46,6 +46,16 @@ long xVqReadTableData(CResData& s, TVqTableData* d)
     d->scrollText.assign(s.GetString(0));
     if (!Long(s, "MAXNUMHANDS", &d->maxNumHands) || d->maxNumHands < 1 || d->maxNumHands > kVqSeats)
         return Fail(s, "Couldn't find max num hands");
+    if (!Long(s, "PLAYERICONS_WIDTH", &d->iconWidth) || d->iconWidth <= 0)
+        return Fail(s, "Couldn't find picture width");
+    if (!Long(s, "PLAYERICONS_HEIGHT", &d->iconHeight) || d->iconHeight <= 0)
+        return Fail(s, "Couldn't find picture height");
+    if (!Long(s, "PLAYERICONS_MALE", &d->iconsMale) || d->iconsMale < 0)
+        return Fail(s, "Couldn't find picture number of male pictures");
+    if (!Long(s, "PLAYERICONS_FEMALE", &d->iconsFemale) || d->iconsFemale < 0)
+        return Fail(s, "Couldn't find picture number of female pictures");
+    if (!Long(s, "PLAYERICONS_OTHER", &d->iconsOther) || d->iconsOther < 0)
+        return Fail(s, "Couldn't find picture number of other pictures");
     if (!Longs(s, "TableInfoBtn", d->tableInfoButton, 20))
         return Fail(s, "Couldn't get TableInfoBtn");
     if (!Longs(s, "TableInfoPopup", d->tableInfoPopup, 10))

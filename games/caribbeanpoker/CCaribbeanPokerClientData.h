@@ -19,6 +19,13 @@ struct TVqTableData {
     long moveDelay = 500; // ms
     long coinDelay = 300; // ms
     bool showOtherUsersCash = true;
+    // The player icon sheet: icon size, the men's, women's and others'
+    // counts.
+    long iconWidth = 40;
+    long iconHeight = 40;
+    long iconsMale = 4;
+    long iconsFemale = 4;
+    long iconsOther = 4;
     long maxRoundsBeforeMsg = -1; // -1: the framework's own
     long cashierMsgTime = -1;
     // Per view 0-4: x, y, width, height of the table-info button; x, y of

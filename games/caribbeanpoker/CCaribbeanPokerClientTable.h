@@ -55,6 +55,9 @@ constexpr long kVqCtrlExit = 13;
 constexpr long kVqCtrlJoin = 122;
 constexpr long kVqCtrlName = 127;
 constexpr long kVqCtrlTimeMeter = 132;
+constexpr long kVqCtrlIcon = 140;
+constexpr long kVqCtrlBubble = 145;
+constexpr long kVqCtrlFrame = 180;
 constexpr long kVqCtrlCall = 155;
 constexpr long kVqCtrlFold = 156;
 constexpr long kVqCtrlCash = 175;
@@ -213,6 +216,7 @@ public:
 
     CDialog* TableDialog() const { return m_tableDialog; }
     CDialog* InfoPopup() const { return m_infoPopup; }
+    CResData* Script() const { return m_script; }
     CCaribbeanPokerClientView* View() const { return m_view; }
     // The window's part of a pass: the table picture, texts and buttons.
     long ViewPass();
@@ -342,4 +346,5 @@ private:
     std::string m_helpError;
     std::string m_cashTexts[kVqSeats];
     long m_clearStep = 0;
+    long m_chipSlide = 0; // a pile of chips slides in the window
 };

@@ -23,6 +23,11 @@ const char* const kItems[] = {
     "JPscrollInterval = 30000",
     "JPScrollText = \"Win the jackpot!\"",
     "MAXNUMHANDS = 3",
+    "PLAYERICONS_WIDTH = 32",
+    "PLAYERICONS_HEIGHT = 36",
+    "PLAYERICONS_MALE = 5",
+    "PLAYERICONS_FEMALE = 6",
+    "PLAYERICONS_OTHER = 2",
     "TableInfoBtn = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20",
     "TableInfoPopup = 21, 22, 23, 24, 25, 26, 27, 28, 29, 30",
     "MoveBTPDelay = 700",
@@ -61,6 +66,11 @@ TEST_F(CVqClientDataTest, TheChunkGivesEveryNumberAndTheOptionalOnesKeepTheirDef
     EXPECT_EQ(data.scrollInterval, 30000);
     EXPECT_EQ(data.scrollText, "Win the jackpot!");
     EXPECT_EQ(data.maxNumHands, 3);
+    EXPECT_EQ(data.iconWidth, 32);
+    EXPECT_EQ(data.iconHeight, 36);
+    EXPECT_EQ(data.iconsMale, 5);
+    EXPECT_EQ(data.iconsFemale, 6);
+    EXPECT_EQ(data.iconsOther, 2);
     EXPECT_EQ(data.tableInfoButton[19], 20);
     EXPECT_EQ(data.tableInfoPopup[4], 25);
     EXPECT_EQ(data.moveDelay, 700);
@@ -90,6 +100,11 @@ TEST_F(CVqClientDataTest, AMissingOrUnusableItemIsRefusedWithItsMessage)
         { "JPscrollInterval", "JPscrollInterval = -5", "Couldn't get jpScrollInterval!" },
         { "JPScrollText", "", "Couldn't get JPScrollText!" },
         { "MAXNUMHANDS", "MAXNUMHANDS = 6", "Couldn't find max num hands" },
+        { "PLAYERICONS_WIDTH", "", "Couldn't find picture width" },
+        { "PLAYERICONS_HEIGHT", "PLAYERICONS_HEIGHT = 0", "Couldn't find picture height" },
+        { "PLAYERICONS_MALE", "", "Couldn't find picture number of male pictures" },
+        { "PLAYERICONS_FEMALE", "", "Couldn't find picture number of female pictures" },
+        { "PLAYERICONS_OTHER", "PLAYERICONS_OTHER = -1", "Couldn't find picture number of other pictures" },
         { "TableInfoBtn", "TableInfoBtn = 1, 2, 3", "Couldn't get TableInfoBtn" },
         { "TableInfoPopup", "", "Couldn't get TableInfoPopup" },
         { "MoveBTPDelay", "", "Couldn't get discardMaskPos" },
