@@ -4,6 +4,8 @@
 // Without a window every move is at its end at once, so a phase does its
 // work and goes on in the same pass.
 #include "CCaribbeanPokerClientTable.h"
+
+#include "CCaribbeanPokerClientView.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 
@@ -58,9 +60,16 @@ long CCaribbeanPokerClientTable::AnimHandler()
         return VoicePass();
     case kVqPhaseFolds:
         return FoldStep();
-    case kVqPhaseFoldChips:
+    case kVqPhaseFoldChips: {
+        long done = 1;
+        if (m_chipSlide && m_view && !m_view->SlideStep(&done))
+            return 0;
+        if (!done)
+            return 1;
+        m_chipSlide = 0;
         BeginAnimation(kVqPhaseFoldCards);
         return 1;
+    }
     case kVqPhaseFoldCards:
         if (decidingSeat >= 0 && decidingSeat < kVqSeats)
             vqPlayers[decidingSeat].RemoveCards();
@@ -196,7 +205,11 @@ long CCaribbeanPokerClientTable::FoldStep()
     CCaribbeanPokerClientPlayer& record = vqPlayers[decidingSeat];
     if (record.status == kVqActionFold && !record.folded) {
         record.folded = 1;
-        // The ante goes to the dealer.
+        // The ante goes to the dealer (sliding there in a window).
+        long x = 0;
+        long y = 0;
+        CCaribbeanPokerClientView::AnteSpot(decidingSeat, &x, &y);
+        m_chipSlide = m_view && !reconnecting ? m_view->SlideChips(record.ante, x, y, -1, 20) : 0;
         record.ante = 0;
         betsChanged = 1;
         DrawSeatChips(0, 0);
@@ -245,16 +258,44 @@ long CCaribbeanPokerClientTable::MoveBetsOnTableToPlayers(long* done, long seat)
     *done = 1;
     if (seat < 0 || seat >= kVqSeats)
         return 1;
+    if (m_chipSlide) {
+        // The seat's chips are on their way to the player.
+        long arrived = 1;
+        if (m_view && !m_view->SlideStep(&arrived))
+            return 0;
+        if (!arrived) {
+            *done = 0;
+            return 1;
+        }
+        m_chipSlide = 0;
+        UpdateCashTexts();
+        return 1;
+    }
     CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
     double amount = record.SeatWinTotal();
     if (amount > 0)
         amount += 3 * record.ante;
     else
         amount += record.SeatTotalBet(0);
+    // The pile starts between the seat's ante and call spots.
+    long anteX = 0;
+    long anteY = 0;
+    long callX = 0;
+    long callY = 0;
+    CCaribbeanPokerClientView::AnteSpot(seat, &anteX, &anteY);
+    CCaribbeanPokerClientView::CallSpot(seat, &callX, &callY);
+    const bool withAnte = record.ante != 0;
+    const long fromX = withAnte ? (anteX + callX) / 2 : callX;
+    const long fromY = withAnte ? (anteY + callY) / 2 : callY;
     // What the settlement reports is money the seat holds again.
     if (amount > 0)
         displayedCash[seat] += amount;
     record.ante = record.anteWin = record.callWin = 0;
+    if (amount > 0 && m_view && !reconnecting && m_view->SlideChips(amount, fromX, fromY, seat, 10)) {
+        m_chipSlide = 1;
+        *done = 0;
+        return 1;
+    }
     UpdateCashTexts();
     return 1;
 }

@@ -322,6 +322,14 @@ long CCaribbeanPokerClientTable::ShowIdleMessage(long show)
 {
     if (show == 1) {
         DisableSlotAllocButtons();
+        // The text only when both parts and the count fit its buffer.
+        const long size = IdleTextSize();
+        if (static_cast<long>(texts.idleBefore.size() + texts.idleAfter.size()) + 10 <= size) {
+            char text[kVqIdleTextSize + 1];
+            std::snprintf(text, sizeof(text), "%s%ld%s", texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str());
+            idleText = text;
+            SetIdleText(idleText.c_str());
+        }
         timerStarted = 0;
         warningGiven = 0;
         idleShown = 1;
@@ -372,8 +380,8 @@ long CCaribbeanPokerClientTable::UpdateCashTexts()
         double amount = record.liveMoney ? SeatMoney(seat) - record.SeatTotalBet(1) : displayedCash[seat];
         if (amount < 0)
             amount = 0;
-        char text[64];
-        std::snprintf(text, sizeof(text), "$%.2f", amount);
+        char text[64] = {};
+        translate.CreateCurrStr(text, sizeof(text), "%6.2f", amount);
         m_cashTexts[seat] = text;
     }
     if (HaveSlot() && m_gui && panel)

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "CCaribbeanPokerClientTable.h"
+
+#include "corekit/gui/CDialog.h"
 #include "common/xCheckedFormat.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -178,6 +180,10 @@ void CCaribbeanPokerClientTable::TimerHandler(unsigned long interval)
         else if (popupRequest == 2)
             HideInfoPopup();
         popupRequest = 0;
+        // The tick comes once a frame, before the client's pass: the scroll
+        // watch and the window's redraw ride on it.
+        WatchJackpotScroll();
+        ViewPass();
     }
     if (counterInterval && interval == counterInterval) {
         StepJackpotCounter();
@@ -198,8 +204,25 @@ void CCaribbeanPokerClientTable::TimerHandler(unsigned long interval)
 
 void CCaribbeanPokerClientTable::ShowInfoPopup()
 {
+    if (!m_gui || !m_script || m_infoPopup)
+        return;
+    auto* popup = new CDialog;
+    // The pop-up only shows; its controls answer nothing.
+    if (!popup->Create(m_script, kVqWindowInfo, [](long, long, long, long, void*) { }, 0, nullptr)) {
+        delete popup;
+        xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create popup dlg");
+        return;
+    }
+    const long view = cameraView >= 0 && cameraView < kVqSeats ? cameraView : 2;
+    popup->SetPos(tableData.tableInfoPopup[2 * view], tableData.tableInfoPopup[2 * view + 1]);
+    m_infoPopup = popup;
 }
 
 void CCaribbeanPokerClientTable::HideInfoPopup()
 {
+    if (!m_infoPopup)
+        return;
+    m_infoPopup->Destroy();
+    delete m_infoPopup;
+    m_infoPopup = nullptr;
 }

@@ -10,6 +10,8 @@
 #include "common/COptions.h"
 #include "common/CPanel.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/win/CMilesMusic.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
@@ -35,11 +37,6 @@ bool Holds(CKCBL& packet, const char* keyword)
     return packet.FindItem(keyword) != 0;
 }
 
-// What the table shows until its script says otherwise.
-constexpr long kDefaultServerInterval = 7000;
-constexpr long kDefaultCounterSteps = 100;
-constexpr long kDefaultScrollInterval = 45000;
-constexpr const char* kDefaultScrollText = "Play the progressive jackpot: a royal flush wins it all!";
 
 } // namespace
 
@@ -83,12 +80,44 @@ long CCaribbeanPokerClientTable::ClientInit()
         ".", "You do not have enough money for this bet: you have ", ".");
     if (!AddTimer(kVqPopupTick))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: the timer cannot start");
-    if (!InitJackpotCounter(kDefaultServerInterval, kDefaultCounterSteps, kDefaultScrollInterval, kDefaultScrollText))
+    // A table with a screen shows itself from its script; a bot's plays
+    // without a window on the script's defaults.
+    const bool gui = !botMode && glb && glb->activeScreen;
+    if (gui && !LoadScript())
+        return 0;
+    long counter = InitJackpotCounter(tableData.serverUpdateInterval, tableData.counterSteps, tableData.scrollInterval,
+        tableData.scrollText.c_str());
+    if (counter && m_script && !m_script->GetFont("scrollWFont"))
+        counter = xErrorf("%s", "CVzMachineClientTable::ClientInitJPCounter(), unable to find font!");
+    if (!counter)
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit(), unable to init jackpot counter!");
     InitScrollText();
-    // A table with a screen shows itself; a bot's plays without a window.
-    if (!botMode && glb && glb->activeScreen && !InitWindow())
+    if (gui && !InitWindow())
         return 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::LoadScript()
+{
+    m_script = new CResData;
+    if (!m_script->Load(kVqMainScript))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't load res");
+    ReadTexts();
+    if (!xVqReadTableData(*m_script, &tableData))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: ClientGetParams failed");
+    maxNumHands = tableData.maxNumHands;
+    moveDelay = tableData.moveDelay;
+    jpCoinDelay = tableData.coinDelay;
+    if (tableData.maxRoundsBeforeMsg >= 0)
+        SetMaxRoundMsgData(tableData.maxRoundsBeforeMsg);
+    if (tableData.cashierMsgTime >= 0)
+        SetDepositMsgData(tableData.cashierMsgTime);
+    // The translator keeps the pattern by reference: the table's copy
+    // outlives the script.
+    if (const char* pattern = m_script->GetResString(10800, nullptr)) {
+        m_currencyPattern = pattern;
+        translate.SetCurrency(m_currencyPattern.c_str());
+    }
     return 1;
 }
 
@@ -99,6 +128,8 @@ void CCaribbeanPokerClientTable::ReadTexts()
             *out = value;
     };
     text(10200, &texts.tableShown);
+    text(10208, &texts.idleBefore);
+    text(10209, &texts.idleAfter);
     text(10210, &texts.mayNotLeave);
     text(10211, &texts.winMessage);
     text(10212, &texts.counterShort);
@@ -114,10 +145,6 @@ void CCaribbeanPokerClientTable::ReadTexts()
 long CCaribbeanPokerClientTable::InitWindow()
 {
     static const char* const kWho = "CCaribbeanPokerClientTable::ClientInit:";
-    m_script = new CResData;
-    if (!m_script->Load(kVqMainScript))
-        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't load res");
-    ReadTexts();
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script, kVqWindowTable, GuiCallback, 0, this))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create dlg");
@@ -129,6 +156,10 @@ long CCaribbeanPokerClientTable::InitWindow()
     panel->SetMultiplyCheckForCashValue(3.0);
     panel->SetChipValues(kVqChipValues[0], kVqChipValues[1], kVqChipValues[2], kVqChipValues[3], kVqChipValues[4]);
     panel->SetCurrentChip(2);
+    // The idle window waits out of sight until it is needed.
+    long x = 0;
+    m_idleDialog->GetPos(x, m_idleY);
+    m_idleDialog->SetPos(x, 600);
     InitSounds();
     m_view = new CCaribbeanPokerClientView(*this);
     if (!m_view->Init())
@@ -153,6 +184,7 @@ void CCaribbeanPokerClientTable::ExitWindow()
     }
     delete m_script;
     m_script = nullptr;
+    translate.SetCurrency(nullptr);
 }
 
 long CCaribbeanPokerClientTable::ViewPass()
@@ -162,6 +194,13 @@ long CCaribbeanPokerClientTable::ViewPass()
     if (decisionShown != m_decisionWasShown && m_decisionDialog) {
         m_decisionWasShown = decisionShown;
         panel->MoveWindow(m_decisionDialog, 310, decisionShown ? 140 : 600, 8);
+    }
+    if (idleShown != m_idleWasShown && m_idleDialog) {
+        m_idleWasShown = idleShown;
+        long x = 0;
+        long y = 0;
+        m_idleDialog->GetPos(x, y);
+        panel->MoveWindow(m_idleDialog, x, idleShown == 1 ? m_idleY : 600, 8);
     }
     const long enabled = buttonsEnabled && !decisionSent ? 1 : 0;
     if (enabled != m_buttonsWereEnabled && m_decisionDialog) {
@@ -174,10 +213,10 @@ long CCaribbeanPokerClientTable::ViewPass()
 
 long CCaribbeanPokerClientTable::ClientExit()
 {
+    HideInfoPopup();
     ExitWindow();
     ExitScrollText();
     RemoveAllTimers();
-    HideInfoPopup();
     limitTexts.Exit();
     return 1;
 }
@@ -266,9 +305,41 @@ void CCaribbeanPokerClientTable::DealerLine(const char* text)
         panel->UpdateChat(line.c_str());
 }
 
-long CCaribbeanPokerClientTable::SetRoundTimer(long, long)
+CProgress* CCaribbeanPokerClientTable::TimeMeter()
 {
+    return m_tableDialog ? dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kVqCtrlTimeMeter)) : nullptr;
+}
+
+long CCaribbeanPokerClientTable::SetRoundTimer(long totalMs, long elapsedMs)
+{
+    meterTotal = totalMs;
+    meterValue = elapsedMs;
+    if (CProgress* meter = TimeMeter()) {
+        meter->SetRange(0, totalMs > 0 ? totalMs : 1);
+        meter->SetValue(elapsedMs);
+    }
     return 1;
+}
+
+long CCaribbeanPokerClientTable::IdleTextSize()
+{
+    return m_idleDialog && m_idleDialog->GetCtrl(kVqCtrlIdleText) ? m_idleDialog->GetTextBufferSize(kVqCtrlIdleText)
+                                                                  : kVqIdleTextSize;
+}
+
+void CCaribbeanPokerClientTable::SetIdleText(const char* text)
+{
+    char* buffer = m_idleDialog ? m_idleDialog->GetTextBuffer(kVqCtrlIdleText, 1) : nullptr;
+    const long size = m_idleDialog ? m_idleDialog->GetTextBufferSize(kVqCtrlIdleText) : 0;
+    if (buffer && size > 0)
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+}
+
+void CCaribbeanPokerClientTable::ResetTimeMeter()
+{
+    meterValue = 0;
+    if (CProgress* meter = TimeMeter())
+        meter->SetValue(0);
 }
 
 long CCaribbeanPokerClientTable::HandleTimeLeft(long ms)
@@ -278,6 +349,9 @@ long CCaribbeanPokerClientTable::HandleTimeLeft(long ms)
         warningGiven = 1;
         scrollHandler.AddMessage(texts.warning.c_str());
     }
+    meterValue = ms;
+    if (CProgress* meter = TimeMeter())
+        meter->SetValue(ms);
     return 1;
 }
 
@@ -373,6 +447,7 @@ long CCaribbeanPokerClientTable::StartRound()
         }
     }
     roundRunning = 1;
+    ResetTimeMeter();
     if (HaveSlot()) {
         long view = 0;
         for (long seat = kVqSeats - 1; seat >= 0; --seat) {
@@ -435,6 +510,7 @@ long CCaribbeanPokerClientTable::SendPendingAction()
 {
     if (pendingDecision != kVqActionCall && pendingDecision != kVqActionFold)
         return 1;
+    ResetTimeMeter();
     // A decision that does not go out stays pending and is sent again on the
     // next pass; it never counts as sent.
     if (!SendAction(pendingDecision, decidingSeat)) {
@@ -670,13 +746,16 @@ long CCaribbeanPokerClientTable::RecvWins(long* found)
         }
         double jackpotWin = 0;
         if (packet.GetItem("JpWinAmount", KDOUBLE, &jackpotWin, KEND)) {
-            Rewind(packet);
-            // The name is cut to its buffer, whatever the packet holds.
-            RecvEnterPlayerData(tableNode, &winSeat, &id, "VqPlayerWin");
-            char name[kVqWinnerNameSize + 1] = {};
-            if (packet.FindItem("JpWinName") && packet.GetNumStrings() >= 2 && packet.GetString(1))
-                std::snprintf(name, sizeof(name), "%s", packet.GetString(1));
-            QueueJackpotWinner(name, jackpotWin);
+            // The name is looked for in this seat's own chunk only: another
+            // seat's chunk before it must not name the winner, and the
+            // packet's place must stay in this chunk for the seats behind it.
+            packet.FirstItem();
+            if (packet.FindItem("JpWinName") && packet.GetNumStrings() >= 1 && packet.GetString(0)) {
+                // The name is cut to its buffer, whatever the packet holds.
+                char name[kVqWinnerNameSize + 1] = {};
+                std::snprintf(name, sizeof(name), "%s", packet.GetString(0));
+                QueueJackpotWinner(name, jackpotWin);
+            }
         }
         RecvExitPlayerData(tableNode);
         // Settled chunks: the next search starts behind this one.
@@ -838,6 +917,12 @@ long CCaribbeanPokerClientTable::RecvGameSpecData()
 
 long CCaribbeanPokerClientTable::HandleReconnectEnd()
 {
+    // The replay is over: the table's music starts and the options apply.
+    if (musicObj && m_script) {
+        if (const char* music = m_script->GetResString(10700, nullptr))
+            musicObj->Load(music);
+        OptionsChanged();
+    }
     if (roundRunning)
         return 1;
     ShowTotalBetText();

@@ -16,13 +16,16 @@
 #include <vector>
 
 #include "CBetLimitTexts.h"
+#include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientPlayer.h"
 #include "GameTables.h"
 #include "common/CClientTableBase.h"
+#include "common/CTranslate.h"
 #include "corekit/ansi/CTimer.h"
 
 class CCaribbeanPokerClientView;
 class CDialog;
+class CProgress;
 class CResData;
 class CSampleContainer;
 
@@ -52,6 +55,9 @@ constexpr long kVqCtrlExit = 13;
 constexpr long kVqCtrlJoin = 122;
 constexpr long kVqCtrlName = 127;
 constexpr long kVqCtrlTimeMeter = 132;
+constexpr long kVqCtrlIcon = 140;
+constexpr long kVqCtrlBubble = 145;
+constexpr long kVqCtrlFrame = 180;
 constexpr long kVqCtrlCall = 155;
 constexpr long kVqCtrlFold = 156;
 constexpr long kVqCtrlCash = 175;
@@ -85,6 +91,7 @@ constexpr size_t kVqScrollTextSize = 255;
 constexpr size_t kVqScrollBufferSize = 100;
 constexpr size_t kVqCounterBufferSize = 500;
 constexpr unsigned long kVqPopupTick = 20; // ms
+constexpr long kVqIdleTextSize = 128; // the idle text's buffer without a window
 
 // The jackpot's scroll line as a table without a window keeps it: a text
 // runs for a time that grows with its length on the framework clock, as the
@@ -116,6 +123,8 @@ struct TVqTexts {
     std::string warning = "Make your choice please!"; // 10214
     std::string mayNotLeave = "You cannot leave the table while you have a bet on it."; // 10210
     std::string tableShown = "Welcome to caribbean stud poker!"; // 10200
+    std::string idleBefore = "You have sat out "; // 10208
+    std::string idleAfter = " rounds."; // 10209
 };
 
 class CCaribbeanPokerClientTable : public CClientTableBase, public CTimer {
@@ -173,6 +182,7 @@ public:
     long SendAction(long action, long seat);
     long SendPendingAction();
     long RestoreOldBet(long seat);
+    void ResetTimeMeter();
     long UpdateBetDoneButton();
     long ShowTotalBetText();
     long ShowIdleMessage(long show);
@@ -205,6 +215,8 @@ public:
     long RecvWins(long* found);
 
     CDialog* TableDialog() const { return m_tableDialog; }
+    CDialog* InfoPopup() const { return m_infoPopup; }
+    CResData* Script() const { return m_script; }
     CCaribbeanPokerClientView* View() const { return m_view; }
     // The window's part of a pass: the table picture, texts and buttons.
     long ViewPass();
@@ -215,6 +227,8 @@ public:
     CCaribbeanPokerClientPlayer vqPlayers[kVqSeats + 1];
     TVqTexts texts;
     CBetLimitTexts limitTexts;
+    TVqTableData tableData;
+    CTranslate translate; // the script's currency pattern
 
     // Round state.
     long decidingSeat = kVqSeats;
@@ -248,6 +262,9 @@ public:
     long sampleSequence[5] = { -1, -1, -1, -1, -1 };
     std::vector<long> samplesPlayed; // every sample asked for, in order
     long lastAction = 0; // "Action" last sent (tests and the log)
+    std::string idleText; // the idle window's text as last set
+    long meterTotal = 0; // the time meter's range (ms), also without a window
+    long meterValue = 0;
     long actionFailed = 0; // a decision that did not go out
 
     // Betting state.
@@ -302,6 +319,10 @@ private:
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
     long SetCameraPosition(long view);
+    long LoadScript();
+    CProgress* TimeMeter();
+    long IdleTextSize();
+    void SetIdleText(const char* text);
     long InitWindow();
     void ExitWindow();
     void ReadTexts();
@@ -310,16 +331,20 @@ private:
     CDialog* m_tableDialog = nullptr;
     CDialog* m_decisionDialog = nullptr;
     CDialog* m_idleDialog = nullptr;
-    CDialog* m_infoPopup = nullptr;
+    CDialog* m_infoPopup = nullptr; // window 300 while the mouse rests on 301
     CResData* m_script = nullptr;
     CCaribbeanPokerClientView* m_view = nullptr;
     CSampleContainer* m_samples = nullptr; // with a music object only
     long m_sequenceStarted = 0;
     long m_decisionWasShown = -1;
+    long m_idleWasShown = 0;
+    long m_idleY = 0; // the idle window's place in the script
     long m_buttonsWereEnabled = -1;
     bool m_gui = false;
+    std::string m_currencyPattern;
     std::string m_helpUrl;
     std::string m_helpError;
     std::string m_cashTexts[kVqSeats];
     long m_clearStep = 0;
+    long m_chipSlide = 0; // a pile of chips slides in the window
 };

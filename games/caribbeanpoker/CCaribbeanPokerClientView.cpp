@@ -1,6 +1,7 @@
 #include "CCaribbeanPokerClientView.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
@@ -71,6 +73,45 @@ void CCaribbeanPokerClientView::JackpotSlot(long seat, long* x, long* y)
     *y = kSeatY[seat] + kCardHeight / 2 + 70;
 }
 
+void CCaribbeanPokerClientView::DealerChips(long* x, long* y)
+{
+    *x = 400;
+    *y = kDealerY + kCardHeight + 30;
+}
+
+long CCaribbeanPokerClientView::SlideChips(double amount, long fromX, long fromY, long seat, long steps)
+{
+    const double whole = static_cast<double>(static_cast<long>(amount));
+    if (!m_ready || !m_chips || !(whole > 0))
+        return 0;
+    long toX = 0;
+    long toY = 0;
+    DealerChips(&toX, &toY);
+    CDialog* dialog = m_table.TableDialog();
+    CControlBase* picture = dialog && seat >= 0 && seat < kVqSeats ? dialog->GetCtrl(kVqCtrlIcon + seat) : nullptr;
+    if (picture) {
+        long w = 0;
+        long h = 0;
+        picture->GetPos(toX, toY);
+        picture->GetSize(w, h);
+        toX += w / 2;
+        toY += h / 2;
+    }
+    m_chips->SetSpeed(steps);
+    return m_chips->InitMove(0, whole, fromX, fromY, toX, toY) ? 1 : 0;
+}
+
+long CCaribbeanPokerClientView::SlideStep(long* done)
+{
+    *done = 1;
+    if (!m_chips)
+        return 1;
+    // The table under the pile is drawn again first: the chips that left it
+    // are gone before the pile moves.
+    Pass();
+    return m_chips->Move(done);
+}
+
 long CCaribbeanPokerClientView::Init()
 {
     if (!LoadPicture(m_cloth, "pics/felt/table_green.jpg") || !LoadPicture(m_cards, "pics/cards/cards.bmp")
@@ -81,9 +122,69 @@ long CCaribbeanPokerClientView::Init()
     m_chips->SetChipBitmap(m_chipSheet.get());
     m_chips->SetDimension(30, 13);
     m_chips->Init();
+    if (!InitPlayerIcons())
+        return 0;
     m_ready = true;
     m_dirty = true;
     return 1;
+}
+
+long CCaribbeanPokerClientView::InitPlayerIcons()
+{
+    CDialog* dialog = m_table.TableDialog();
+    const char* sheet = m_table.Script() ? m_table.Script()->GetResString(10400, nullptr) : nullptr;
+    if (!dialog || !sheet)
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: Couldn't load playericons");
+    // The icon control cuts its picture from the sheet as it is.
+    m_iconSheet = std::make_unique<CBitmap>();
+    if (!m_iconSheet->Load(sheet, 0))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: Couldn't load playericons");
+    const TVqTableData& data = m_table.tableData;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        CPlayerIcon& icon = m_icons[seat];
+        if (!icon.Init(dialog->GetCtrl(kVqCtrlBubble + seat), dialog->GetCtrl(kVqCtrlIcon + seat),
+                dialog->GetCtrl(kVqCtrlFrame + seat), dialog->GetCtrl(kVqCtrlName + seat),
+                dialog->GetCtrl(kVqCtrlCash + seat), dialog->GetCtrl(kVqCtrlJoin + seat),
+                data.showOtherUsersCash ? 1 : 0)
+            || !icon.InitIconBitmap(m_iconSheet.get(), data.iconWidth, data.iconHeight, data.iconsMale,
+                data.iconsFemale, data.iconsOther, 1)
+            || !icon.SetBubble(0) || !icon.SetPlayMode(0))
+            return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: CreatePlayerIcons() failed");
+        for (long& shown : m_iconShown[seat])
+            shown = -1;
+    }
+    return 1;
+}
+
+void CCaribbeanPokerClientView::UpdatePlayerIcons(CDialog* dialog)
+{
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
+        // A picture number beyond the sheet wraps within its group (and the
+        // others' row behind it), so every player shows a picture.
+        const TVqTableData& data = m_table.tableData;
+        const long group = kind & ~CPlayerIcon::kCheckered;
+        const long count = group == 0 ? data.iconsMale + data.iconsOther
+            : group == 1              ? data.iconsFemale + data.iconsOther
+                                      : data.iconsOther;
+        if (count > 0)
+            number = ((number % count) + count) % count;
+        const long thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at] ? 1 : 0;
+        const long now[4] = { taken, kind, number, thinking };
+        if (std::equal(now, now + 4, m_iconShown[seat]))
+            continue;
+        std::copy(now, now + 4, m_iconShown[seat]);
+        CPlayerIcon& icon = m_icons[seat];
+        icon.SetPlayMode(taken);
+        // A picture the sheet does not hold leaves the frame empty.
+        if (taken && !icon.SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
+            if (CControlBase* picture = dialog->GetCtrl(kVqCtrlIcon + seat))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        icon.SetBubble(thinking);
+    }
 }
 
 void CCaribbeanPokerClientView::Exit()
@@ -139,6 +240,12 @@ void CCaribbeanPokerClientView::DrawTable()
         CRect source(0, 0, 71, 39);
         CRect target(x - 18, y - 10, x + 17, y + 9);
         screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &target, 1);
+        // A slot without a jackpot bet pulses once a second while the bets
+        // are open: a second, wider ring in the lit half.
+        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
+            CRect lit(x - 24, y - 14, x + 23, y + 13);
+            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
+        }
         if (!record.folded) {
             const long ante = static_cast<long>(record.ante);
             if (ante > 0) {
@@ -186,6 +293,7 @@ void CCaribbeanPokerClientView::UpdateTexts()
             counter->Validate();
         }
     }
+    UpdatePlayerIcons(dialog);
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const std::string& name = static_cast<size_t>(seat) < m_table.slotNames.size() ? m_table.slotNames[seat] : "";
@@ -207,7 +315,7 @@ long CCaribbeanPokerClientView::Pass()
     if (!m_ready || !glb || !glb->activeScreen)
         return 1;
     // What the picture shows; a change redraws it.
-    std::vector<long> shown { m_table.cardBack };
+    std::vector<long> shown { m_table.cardBack, m_table.blinkPhase };
     for (const CCaribbeanPokerClientPlayer& record : m_table.vqPlayers) {
         shown.insert(shown.end(), { static_cast<long>(record.ante * 100), record.jackpotState, record.called,
                                       record.folded, record.cardCount });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameTables.h"
+#include "common/CPlayerIcon.h"
 
 class CBitmap;
 class CCaribbeanPokerClientTable;
@@ -38,6 +39,14 @@ public:
     long Pass();
     void SetDirty() { m_dirty = true; }
 
+    // A pile of the amount slides over steps frames from (fromX, fromY) to
+    // the dealer's chip point (seat -1) or to the seat's player picture; 1
+    // when it runs, 0 when nothing slides (no window, no amount).
+    long SlideChips(double amount, long fromX, long fromY, long seat, long steps);
+    // One frame of the slide; done once it has arrived.
+    long SlideStep(long* done);
+    static void DealerChips(long* x, long* y);
+
     // The bet area under a screen point: 0 none, 1-5 antes, 6-10 jackpot
     // bets of seats 0-4.
     long AreaAt(long x, long y) const;
@@ -54,6 +63,8 @@ private:
     void DrawCard(long id, bool faceUp, long x, long y);
     void DrawRing(long cx, long cy, long radius, long thickness, uint32_t rgb);
     void UpdateTexts();
+    long InitPlayerIcons();
+    void UpdatePlayerIcons(CDialog* dialog);
 
     CCaribbeanPokerClientTable& m_table;
     std::unique_ptr<CBitmap> m_cloth;
@@ -63,6 +74,11 @@ private:
     std::unique_ptr<CChipStack> m_chips;
     std::unique_ptr<CBitmap> m_ringCanvas;
     std::vector<long> m_shown;
+    // One player icon a seat on the sheet of the script's string 10400, and
+    // what each shows (taken, kind, number, thinking; -1 nothing yet).
+    CPlayerIcon m_icons[kVqSeats];
+    std::unique_ptr<CBitmap> m_iconSheet;
+    long m_iconShown[kVqSeats][4] = {};
     bool m_dirty = true;
     bool m_ready = false;
 };

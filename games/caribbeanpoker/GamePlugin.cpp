@@ -4,7 +4,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
-#include "common/xTableGameLoop.h"
+#include "common/xTableGameEntry.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -52,11 +52,6 @@ CCaribbeanPokerServerTable* xVqCreateLocalServer(unsigned long playerId, long ta
     return server;
 }
 
-long xVqLocalServerPass(CCaribbeanPokerServerTable& server)
-{
-    return server.ServerHandler() ? kGameResultLeft : kGameResultFailed;
-}
-
 long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
     CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -67,69 +62,14 @@ long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
     const TGameFlags decoded = xDecodeGameFlags(flags);
     if (!xCommDllSetGlobals(glb, sglb))
         return kGameResultFailed;
-    const unsigned long player = static_cast<unsigned long>(playerId);
-
-    // Play for fun: the server table runs in this process, before the
-    // client joins it.
-    CCaribbeanPokerServerTable* server = nullptr;
-    if (!decoded.realMoney) {
-        server = xVqCreateLocalServer(player, tableId, decoded);
-        if (!server)
-            return kGameResultFailed;
-    }
+    const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
+        serverMsg };
     auto* client = new (std::nothrow) CCaribbeanPokerClientTable;
-    if (!client) {
-        if (server) {
-            server->ExitTable();
-            delete server;
-        }
-        xErrorf("%s", "xMain: No memory for the client table");
-        return kGameResultFailed;
-    }
-    xHideHostLoadingWindow();
-    client->SetPlayerId(player);
-    client->SetServerMsgPointer(serverMsg);
-    client->SetMusicObj(music);
-    client->SetVipLevel(decoded.vipLevel);
-    if (!decoded.restore)
-        client->SetChatObj(chat);
-    if (decoded.realMoney)
-        client->SetCommObj(userProcess);
-    long result = kGameResultFailed;
-    if (client->InitTable(tableId, decoded.realMoney, 0, 0, 0)) {
-        client->SetLogStatus(decoded.log);
-        client->SetCreateMode(decoded.created);
-        client->SetRestoreMode(decoded.restore);
-        client->SetUserName(userName);
+    return xRunTableGameEntry(client, host, decoded, [&]() -> CServerTableBase* {
+        CCaribbeanPokerServerTable* server = xVqCreateLocalServer(host.playerId, tableId, decoded);
+        // Play for fun: the client's jackpot bet is the local table's.
         if (server)
             client->SetJackpotBet(server->jackpot.jackpotBet);
-        for (;;) {
-            xHandler();
-            if (server && xVqLocalServerPass(*server) != kGameResultLeft)
-                break;
-            client->WatchJackpotScroll();
-            if (!client->ClientHandler())
-                break;
-            client->ViewPass();
-            if (client->WantExit()) {
-                result = kGameResultLeft;
-                break;
-            }
-            if (client->WantRestart()) {
-                result = kGameResultRestart;
-                break;
-            }
-            if (client->WantCashier()) {
-                result = kGameResultCashier;
-                break;
-            }
-        }
-    }
-    client->ExitTable();
-    delete client;
-    if (server) {
-        server->ExitTable();
-        delete server;
-    }
-    return result;
+        return server;
+    });
 }

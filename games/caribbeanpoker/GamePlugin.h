@@ -1,9 +1,10 @@
 #pragma once
-// What the caribbean stud plug-in's exports do. xMain's frame runs in its
-// order: the debug options, the flags and the communication library, the
-// local server table of play for fun, the client table, the game loop (the
-// frame, the server's pass, the jackpot scroll, the client's pass and its
-// window), the take-down.
+// What the caribbean stud plug-in's exports do. xMain sets the debug options,
+// the flags and the communication library, then runs the table games' common
+// frame and loop (common/xTableGameEntry.h) on its client table and, in play
+// for fun, its local server table. The client table's own per-pass work (the
+// jackpot scroll's watch and its window) runs on its 20 ms timer tick, which
+// the framework's pass serves before the client's pass.
 
 #include "common/xGameFlags.h"
 
@@ -28,8 +29,3 @@ long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
 // restoring as the flags say). Null with the reason in the current error;
 // the caller deletes it after ExitTable.
 CCaribbeanPokerServerTable* xVqCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
-
-// One pass of the local server table in the game loop: kGameResultLeft
-// while it runs on; kGameResultFailed when it failed, and the game then ends
-// with that failure (never as a player who left).
-long xVqLocalServerPass(CCaribbeanPokerServerTable& server);

@@ -43,8 +43,10 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
     SetUpdateTime(kFrameMs);
     for (;;) {
         xHandler();
+        // A failed local server table ends the game as a failure, never
+        // as a player who left.
         if (localServer && !localServer->ServerHandler())
-            return 1;
+            return 0;
         if (!client.ClientHandler()) {
             if (realMoney && link)
                 for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)

@@ -455,4 +455,37 @@ TEST_F(CVqClientPacketTest, ADecisionThatCannotBeSentStaysPendingAndIsNotCounted
     EXPECT_EQ(client->actionFailed, 0);
 }
 
+// A settlement of several seats names the jackpot winner from his own chunk,
+// whichever place his chunk takes in the packet.
+TEST_F(CVqClientPacketTest, TheJackpotWinnerOfASettlementIsNamedFromHisOwnChunk)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    const auto seatChunks = [&](CCommNode& node, long seat, unsigned long id, const char* winner) {
+        bool ok = server.SendEnterPlayerData(&node, seat, id, "Cards") && node.NewItem("Numcards", KLONG, 5L, KEND)
+            && node.NewItem("Cards", KLONG, 1L, KLONG, 2L, KLONG, 3L, KLONG, 4L, KLONG, 5L, KEND)
+            && server.SendExitPlayerData(&node) && server.SendEnterPlayerData(&node, seat, id, "VqPlayerWin")
+            && node.NewItem("AnteWin", KDOUBLE, 10.0 * seat, KEND) && node.NewItem("BetWin", KDOUBLE, 0.0, KEND)
+            && node.NewItem("WinCondition", KLONG, 1L, KEND) && node.NewItem("Ante", KDOUBLE, 5.0, KEND);
+        if (ok && winner)
+            ok = node.NewItem("JpWinAmount", KDOUBLE, 1234.5, KEND) && node.NewItem("JpWinName", KSTRING, winner, KEND)
+                && node.NewItem("JpWinLocation", KSTRING, "MT", KEND);
+        return ok && server.SendExitPlayerData(&node);
+    };
+    SendTable([&](CCommNode& node) {
+        return seatChunks(node, 4, 77, nullptr) && seatChunks(node, 3, 78, "Otto") && seatChunks(node, 1, player, nullptr);
+    });
+    for (int i = 0; i < 50 && !client->tableNode->IsDataAvailable(); ++i)
+        ASSERT_EQ(server.ServerHandler(), 1) << xCurrentErrorText();
+    long found = 0;
+    ASSERT_EQ(client->RecvWins(&found), 1) << xCurrentErrorText();
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(client->scrollLine.GetText(), "Otto won $1234.50 from the jackpot!");
+    // Every seat behind the winner's is still settled, each once.
+    EXPECT_EQ(client->vqPlayers[4].anteWin, 40);
+    EXPECT_EQ(client->vqPlayers[3].anteWin, 30);
+    EXPECT_EQ(client->vqPlayers[1].anteWin, 10);
+    EXPECT_EQ(client->vqPlayers[1].GetNumCards(), 5);
+}
+
 } // namespace

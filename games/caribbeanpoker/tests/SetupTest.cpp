@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CCaribbeanPokerClientTable.h"
 #include "GamePlugin.h"
 #include "TableFixture.h"
+#include "common/xTableGameLoop.h"
 #include "corekit/CKCBL.h"
 #include "corekit/win/SGlobals.h"
 #include "xCaribbeanPokerLimits.h"
@@ -103,7 +105,7 @@ TEST_F(CVqSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)
     EXPECT_EQ(table->maxTimeOuts, kVqMaxTimeOuts);
     EXPECT_EQ(table->logStatus, 1);
     EXPECT_EQ(table->betTimeout, kVqBetSeconds);
-    EXPECT_EQ(xVqLocalServerPass(*table), kGameResultLeft) << xCurrentErrorText();
+    EXPECT_EQ(table->ServerHandler(), 1) << xCurrentErrorText();
     table->ExitTable();
     delete table;
 }
@@ -136,7 +138,8 @@ TEST_F(CVqSetupTest, AFailingServerPassEndsTheGameAsAFailure)
     // A table state the round machine does not know makes its pass fail.
     server.roundState = kRoundGame;
     server.gameState = 4;
-    EXPECT_EQ(xVqLocalServerPass(server), kGameResultFailed);
+    CCaribbeanPokerClientTable client;
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     server.gameState = kVqStateDeal;
 }
@@ -211,7 +214,9 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 }
 
 #ifdef CASINO_GAME_PLUGIN
-TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsLimitsScript)
+// Without its scripts the entry stops at the client table's start, before
+// the local server table (whose limits script is tested above).
+TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsScripts)
 {
     void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
@@ -227,7 +232,7 @@ TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsLimitsScript)
     EXPECT_EQ(entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
-    EXPECT_NE(xCurrentErrorText().find("vq_limits"), std::string::npos) << xCurrentErrorText();
+    EXPECT_NE(xCurrentErrorText().find("InitTable"), std::string::npos) << xCurrentErrorText();
     dlclose(module);
 }
 #endif

@@ -1,9 +1,10 @@
 // The caribbean stud table in a real X window, with its server table in the
 // same process (play for fun): the player takes a seat, places an ante and
 // the jackpot bet with the mouse, ends his bets, calls, and sees the dealer's
-// hand and the settlement, for a few rounds. The table at the first
-// decision must equal the golden picture (tests/xvfb/data/gui/), which was
-// looked at before it was committed.
+// hand and the settlement, for a few rounds; then the mouse rests on the
+// table-info button. The table at the first decision and the pop-up must
+// equal the golden pictures (tests/xvfb/data/gui/), which were looked at
+// before they were committed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +148,23 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     // Each round the kings beat the dealer: ante 10 and call 20 won, the
     // jackpot bet of 1 lost.
     EXPECT_EQ(m_client->SeatMoney(2), 1000 + 3 * (10 + 20 - 1));
+
+    // The table-info pop-up shows while the mouse rests on its button.
+    int wx = 0;
+    int wy = 0;
+    xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+    Tool({ "mousemove", std::to_string(wx + 695), std::to_string(wy + 111) });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->InfoPopup() != nullptr; }, kWaitMs));
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 310, 536, 180, 20);
+    // The bets run on the real clock: the seat's slot pulses and the cash
+    // texts and the time meter move; only the pop-up's corner is compared.
+    PaintOver(frame, 800, 0, 0, 530, 600);
+    PaintOver(frame, 800, 530, 240, 270, 360);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vq_info"), "");
+    Tool({ "mousemove", std::to_string(wx + 400), std::to_string(wy + 60) });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->InfoPopup() == nullptr; }, kWaitMs));
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The frame of a card game's xMain around its loop, the same for every table
+// game: the client table gets the host's objects and joins its table, play
+// for fun builds the local server table, page flipping and the chat channel
+// follow the flags, xRunTableGame runs the loop, and both tables are taken
+// down. The game builds its client table and says how to build its local
+// server table.
+
+#include <functional>
+
+#include "common/xGameFlags.h"
+
+class CChatClient;
+class CClientTableBase;
+class CCommRemoteClient;
+class CMilesMusic;
+class CServerTableBase;
+struct TServerMsg;
+
+// What the host hands the game's xMain, lent for the call.
+struct TTableGameHost {
+    unsigned long playerId = 0;
+    long tableId = 0;
+    CChatClient* chat = nullptr;
+    CCommRemoteClient* userProcess = nullptr;
+    char* userName = nullptr;
+    CMilesMusic* music = nullptr;
+    TServerMsg* serverMsg = nullptr;
+};
+
+// Builds the local server table of play for fun, initialised for the table;
+// null with the reason in the current error.
+using TLocalServerMaker = std::function<CServerTableBase*()>;
+
+// Runs the game on client (new'd by the caller, null when it could not be
+// made; deleted here in every case) and returns what the host is told:
+// 0 failure, 1 left, 2 restart, 3 cashier.
+long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
+    const TLocalServerMaker& makeLocalServer);
