@@ -16,6 +16,7 @@
 #include "CGameStates.h"
 #include "CJoinTableSteps.h"
 
+class CConnect;
 class CControlAnimator;
 class CLobby;
 
@@ -68,6 +69,10 @@ public:
     // The join table's states (21 to 23); the lobby names the game.
     CJoinTableSteps& GetJoinTable() { return m_joinTable; }
 
+    // The real-money connection (null before main state 4); it owns the
+    // link and node the client borrows, so it lives as long as the steps.
+    CConnect* GetConnection() { return m_connect.get(); }
+
 protected:
     // The module of the game the client's table plays (restore id 0: the
     // menu's current game); null while no game menu stands behind it.
@@ -77,6 +82,7 @@ private:
     long StartForFun(CMainClient& client);
     long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
+    std::unique_ptr<CConnect> m_connect;
     std::vector<std::unique_ptr<CControlAnimator>> m_animators;
     long m_screenMode = 0;
 
