@@ -30,7 +30,6 @@ constexpr long kTextString3 = 10454;
 constexpr long kTextString4 = 10455;
 constexpr long kLeave = 106;
 constexpr long kClose = 1002;
-constexpr size_t kMaxReason = 99;
 constexpr const char* kUninstalled = "Uninstalled";
 constexpr const char* kNoMessage = "Unable to get error mesage";
 
@@ -224,48 +223,95 @@ long CReconnect::Run(CCommRemoteClient* link, CCommNode* node, CMenu* menu)
     return m_state == kDone ? 1 : 0;
 }
 
-void CReconnect::ReadAnswers(CResData* script)
+TReconnectAnswer ReadReconnectAnswer(CKCBL* packet)
 {
-    if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
-        return;
-    CKCBL* packet = m_node->GetRecvKCBL();
-    if (!m_answered && m_state != kError && Find(packet, "ReconnectAnswer")) {
+    TReconnectAnswer answer;
+    auto reason = [&](size_t width) {
+        if (!Find(packet, "Message"))
+            return;
+        const char* text = packet->GetString(0);
+        answer.messageKind = text ? TReconnectAnswer::kMessage : TReconnectAnswer::kUnreadable;
+        if (text)
+            answer.message.assign(text, strnlen(text, width));
+    };
+    if (Find(packet, "ReconnectAnswer")) {
         double amount = 0.0;
         long table = 0;
         if (Find(packet, "Success") && packet->GetDouble(0, &amount) && packet->GetLong(1, &table)
             && std::isfinite(amount) && std::fabs(amount) < 1e12) {
-            m_amount = std::round(amount * 100.0) / 100.0;
-            m_answerTable = table;
-            m_answered = true;
-            m_state = kAnswered;
+            answer.kind = TReconnectAnswer::kQuestion;
+            answer.amount = std::round(amount * 100.0) / 100.0;
+            answer.table = table;
         } else {
-            const char* reason = Find(packet, "Message") ? packet->GetString(0) : nullptr;
-            const std::string text = reason ? std::string(reason, strnlen(reason, 1000)) : std::string();
-            Show(script, kTitleString, kNoReasonString, reason ? text.c_str() : nullptr);
-            m_state = kError;
-            if (m_window)
-                m_window->Enable(1);
+            answer.kind = TReconnectAnswer::kQuestionFailed;
+            reason(kMaxQuestionReason);
         }
-    } else if (m_choice == kRestore && m_state != kError && Find(packet, "ReconnectCreated")) {
+    } else if (Find(packet, "ReconnectCreated")) {
         long table = 0;
         if (Find(packet, "Success") && packet->GetLong(0, &table)) {
-            m_tableId = table;
-            m_restore = 1;
-            m_state = kDone;
+            answer.kind = TReconnectAnswer::kCreated;
+            answer.table = table;
         } else {
-            std::string text;
-            if (!Find(packet, "Message")) {
-                Show(script, kTitleString, kNoReasonString, nullptr);
-            } else {
-                const char* reason = packet->GetString(0);
-                text = reason ? std::string(reason, strnlen(reason, kMaxReason)) : kNoMessage;
-                Show(script, kTitleString, kNoReasonString, text.c_str());
-            }
-            m_state = kError;
+            answer.kind = TReconnectAnswer::kCreateFailed;
+            reason(kMaxCreateReason);
         }
-    } else if (m_choice == kGiveUp && m_state != kError && Find(packet, "DeleteReconnect")) {
+    } else if (Find(packet, "DeleteReconnect")) {
+        answer.kind = TReconnectAnswer::kDeleted;
+    }
+    return answer;
+}
+
+void CReconnect::ReadAnswers(CResData* script)
+{
+    if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
+        return;
+    const TReconnectAnswer answer = ReadReconnectAnswer(m_node->GetRecvKCBL());
+    m_node->RecvVIVUFree();
+    if (m_state == kError)
+        return;
+    // Only the answer the client waits for counts: the question's once, and
+    // the result of the choice that was sent.
+    switch (answer.kind) {
+    case TReconnectAnswer::kQuestion:
+        if (m_answered)
+            break;
+        m_amount = answer.amount;
+        m_answerTable = answer.table;
+        m_answered = true;
+        m_state = kAnswered;
+        break;
+    case TReconnectAnswer::kQuestionFailed:
+        if (m_answered)
+            break;
+        Show(script, kTitleString, kNoReasonString,
+             answer.messageKind == TReconnectAnswer::kMessage ? answer.message.c_str() : nullptr);
+        m_state = kError;
+        if (m_window)
+            m_window->Enable(1);
+        break;
+    case TReconnectAnswer::kCreated:
+        if (m_choice != kRestore)
+            break;
+        m_tableId = answer.table;
+        m_restore = 1;
+        m_state = kDone;
+        break;
+    case TReconnectAnswer::kCreateFailed:
+        if (m_choice != kRestore)
+            break;
+        Show(script, kTitleString, kNoReasonString,
+             answer.messageKind == TReconnectAnswer::kMessage      ? answer.message.c_str()
+             : answer.messageKind == TReconnectAnswer::kUnreadable ? kNoMessage
+                                                                   : nullptr);
+        m_state = kError;
+        break;
+    case TReconnectAnswer::kDeleted:
+        if (m_choice != kGiveUp)
+            break;
         m_restore = 0;
         m_state = kDone;
+        break;
+    default:
+        break;
     }
-    m_node->RecvVIVUFree();
 }

@@ -21,6 +21,7 @@
 class CCommNode;
 class CCommRemoteClient;
 class CDialog;
+class CKCBL;
 class CMenu;
 class CResData;
 
@@ -28,6 +29,29 @@ constexpr long kReconnectWindow = 190;
 constexpr long kReconnectRestore = 191;
 constexpr long kReconnectGiveUp = 192;
 constexpr long kReconnectText = 193;
+
+// What one packet of the user process says about the restore.
+struct TReconnectAnswer {
+    enum EKind {
+        kNone, // none of the restore's answers
+        kQuestion, // "ReconnectAnswer" with "Success": amount, table
+        kQuestionFailed, // "ReconnectAnswer" without it: message
+        kCreated, // "ReconnectCreated" with "Success": table
+        kCreateFailed, // "ReconnectCreated" without it: message
+        kDeleted, // "DeleteReconnect"
+    };
+    enum EMessage { kNoMessage, kMessage, kUnreadable };
+    EKind kind = kNone;
+    // Rounded to cents; a value that is no amount fails the answer.
+    double amount = 0.0;
+    long table = 0;
+    EMessage messageKind = kNoMessage;
+    // Cut to kMaxQuestionReason or kMaxCreateReason characters.
+    std::string message;
+};
+constexpr size_t kMaxQuestionReason = 1000;
+constexpr size_t kMaxCreateReason = 99;
+TReconnectAnswer ReadReconnectAnswer(CKCBL* packet);
 
 class CReconnect {
 public:

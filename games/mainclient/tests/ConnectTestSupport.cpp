@@ -77,7 +77,6 @@ long CConnectTest::CreateAccount(const char* name, const char* password, const c
     std::strcpy(record.countryCode, "NLD");
     record.gender = 1;
     record.icon = 2;
-    record.cash = 250.0;
     long ok = 0;
     EXPECT_EQ(db.CreateUser(&record, 0, 0, 0, &ok), 1);
     db.Exit();
