@@ -246,8 +246,13 @@ long CProgramSteps::ConnectChat(CMainClient& /*client*/)
 
 long CProgramSteps::Reconnect(CMainClient& client, long* restore)
 {
-    *restore = 0;
     CReconnect reconnect;
+    return Reconnect(client, reconnect, restore);
+}
+
+long CProgramSteps::Reconnect(CMainClient& client, CReconnect& reconnect, long* restore)
+{
+    *restore = 0;
     if (!reconnect.Run(client.GetLink(), client.GetInfoNode().GetNode(), client.GetMenu()))
         return 0;
     if (reconnect.GetRestore()) {

@@ -19,6 +19,7 @@
 class CConnect;
 class CControlAnimator;
 class CLobby;
+class CReconnect;
 
 // The launcher's options window and web page.
 constexpr long kLauncherOptionsWindow = 4030;
@@ -68,6 +69,9 @@ public:
 
     // The join table's states (21 to 23); the lobby names the game.
     CJoinTableSteps& GetJoinTable() { return m_joinTable; }
+
+    // Main state 12 with the caller's question object.
+    long Reconnect(CMainClient& client, CReconnect& reconnect, long* restore);
 
     // The real-money connection (null before main state 4); it owns the
     // link and node the client borrows, so it lives as long as the steps.

@@ -117,7 +117,8 @@ void CReconnect::SetChoices(long enabled)
 long CReconnect::FillWindow(CResData* script)
 {
     m_gameId = m_answerTable / 1000 * 1000;
-    const char* name = m_menu ? m_menu->GetGameName(m_gameId) : nullptr;
+    // The name the lobby shows the player.
+    const char* name = m_menu ? m_menu->GetShowName(m_gameId) : nullptr;
     m_installed = name != nullptr;
     if (!FormatText(script, name ? name : kUninstalled, m_amount, m_text))
         return xErrorf("%s", "CReconnect: A text of the restore window is missing");
