@@ -256,7 +256,7 @@ int CConnect::Start(const char* casinoHost, long casinoPort, long casinoProxy, l
     const char* title = script ? script->GetResString(kFailedTitleString) : nullptr;
     const char* text = m_hasRefusal ? m_refusal.c_str() : (script ? script->GetResString(kFailedString) : nullptr);
     if (ClientMessageBox(title ? title : "", text ? text : "", 0))
-        while (ClientMessageBoxOpen())
+        while (ClientMessageBoxOpen() && !xDoUserWantToQuit())
             xHandler();
     return 0;
 }
