@@ -6,6 +6,7 @@
 
 #include "CConnect.h"
 #include "ConnectTestSupport.h"
+#include "GoldenPicture.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientSystem.h"
@@ -20,8 +21,16 @@ TEST_F(CConnectTest, AdmissionAddressPingAndNodeMakeTheConnection)
 {
     StartPeers();
     CConnect connect;
+    std::vector<uint8_t> frame;
+    onPass = [&](long) {
+        if (frame.empty() && connect.GetState() == CConnect::kPausePing)
+            frame = ScreenRgb();
+    };
     ASSERT_EQ(Connect(connect), 1) << Error();
+    onPass = nullptr;
     EXPECT_EQ(connect.GetState(), CConnect::kReady);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "connect_window"), "");
     EXPECT_EQ(casino.Received(), (Texts{"MayEnter", "RequestUserProcess"}));
     EXPECT_EQ(user.Received(), (Texts{"PingPong", "RequestNode"}));
     EXPECT_STREQ(connect.GetUserProcessHost(), "127.0.0.1");

@@ -12,6 +12,7 @@
 #include "CMenu.h"
 #include "CReconnect.h"
 #include "ConnectTestSupport.h"
+#include "GoldenPicture.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -112,14 +113,20 @@ TEST_F(CReconnectTest, ARestoredGameStandsAtTheTableTheUserProcessCreated)
     LogIn();
     CPlayerReconnect reconnect;
     bool restoreEnabled = false;
+    long asked = 0;
+    std::vector<uint8_t> frame;
     onPass = [&](long) {
-        if (reconnect.Asking()) {
+        // The window is drawn a few passes after its text came.
+        if (reconnect.Asking() && ++asked == 5) {
+            frame = ScreenRgb();
             restoreEnabled = reconnect.ChoiceEnabled(kReconnectRestore);
             reconnect.Press(kReconnectRestore);
         }
     };
     ASSERT_EQ(Run(reconnect), 1) << Error();
     EXPECT_TRUE(restoreEnabled);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "reconnect_window"), "");
     EXPECT_EQ(reconnect.GetRestore(), 1);
     EXPECT_EQ(reconnect.GetTableId(), 2003);
     EXPECT_EQ(reconnect.GetGameId(), 2000);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CConnect.h"
+#include "corekit/base/CMemScreen.h"
 #include "CUPServer.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
@@ -92,4 +93,23 @@ std::string CConnectTest::Error()
 {
     const char* text = glb ? glb->error.GetError(nullptr) : nullptr;
     return text ? text : "";
+}
+
+std::vector<uint8_t> CConnectTest::ScreenRgb()
+{
+    auto* screen = static_cast<CMemScreen*>(glb->activeScreen);
+    const SVmode* mode = screen->GetActiveMode();
+    const uint8_t* front = screen->GetFrontBuffer();
+    const int red = 2 - static_cast<int>(mode->redShift / 8);
+    const int green = 2 - static_cast<int>(mode->greenShift / 8);
+    const int blue = 2 - static_cast<int>(mode->blueShift / 8);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(800 * 600 * 3);
+    for (long y = 0; y < 600; ++y) {
+        const uint8_t* row = front + y * mode->pitch;
+        for (long x = 0; x < 800; ++x)
+            for (int channel : {red, green, blue})
+                rgb.push_back(row[3 * x + channel]);
+    }
+    return rgb;
 }

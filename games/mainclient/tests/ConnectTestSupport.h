@@ -6,9 +6,11 @@
 // runs them and moves the fake clock). The user process's database is the
 // test's own folder.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CCasinoPeer.h"
 #include "ClientTestSupport.h"
@@ -30,6 +32,8 @@ protected:
     // arguments; its result.
     int Connect(CConnect& connect);
     static std::string Error();
+    // The off-screen screen as 800 x 600 RGB pixels, rows top to bottom.
+    static std::vector<uint8_t> ScreenRgb();
 
     CCasinoPeer casino;
     CUserProcessPeer user;
