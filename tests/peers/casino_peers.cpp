@@ -4,9 +4,11 @@
 // the casino server sends clients to this user process. It prints the two
 // ports on one line and ends by itself once no client has been connected
 // for the idle time, or after an hour. With a table id it offers an
-// unfinished game at that table with the amount at stake.
+// unfinished game at that table with the amount at stake; with an account
+// ("name:password") it first opens that player's account (nick "Tester")
+// when the folder's database does not hold it.
 //
-//   casino_peers <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount]
+//   casino_peers <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,15 +17,48 @@
 #include <string>
 
 #include "CCasinoPeer.h"
+#include "db/CDBConn.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekitcomm/xComm.h"
 
+namespace {
+
+// "name:password": the player's account, unless the database holds the name.
+bool OpenAccount(const std::string& account)
+{
+    const size_t colon = account.find(':');
+    c2dbUser record{};
+    if (colon == std::string::npos || colon == 0 || colon >= sizeof(record.userName)
+        || account.size() - colon - 1 >= sizeof(record.password) || account.size() - colon - 1 == 0)
+        return false;
+    CDBConn db;
+    if (!db.Init())
+        return false;
+    const std::string name = account.substr(0, colon);
+    long id = 0;
+    long found = 0;
+    bool ok = db.GetUserId(name.c_str(), &id, &found) != 0;
+    if (ok && !found) {
+        std::snprintf(record.userName, sizeof(record.userName), "%s", name.c_str());
+        std::snprintf(record.password, sizeof(record.password), "%s", account.c_str() + colon + 1);
+        std::snprintf(record.nick, sizeof(record.nick), "%s", "Tester");
+        std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", "NLD");
+        long created = 0;
+        ok = db.CreateUser(&record, 0, 0, 0, &created) && created;
+    }
+    db.Exit();
+    return ok;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
+                     argv[0]);
         return 2;
     }
     const long idleSeconds = argc > 4 ? std::strtol(argv[4], nullptr, 10) : 60;
@@ -41,6 +76,10 @@ int main(int argc, char** argv)
     }
     if (!xMakeGlobals() || !xCommStartup(glb, sglb))
         return 1;
+    if (argc > 7 && !OpenAccount(argv[7])) {
+        std::fprintf(stderr, "%s: cannot open the account\n", argv[0]);
+        return 1;
+    }
     long served = 0;
     {
         CCasinoPeer casino;
