@@ -1,5 +1,6 @@
 #include "CLogin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -28,6 +29,13 @@ constexpr long kTitleString = 10400;
 constexpr long kNoUserNameString = 10401;
 constexpr long kNoPasswordString = 10402;
 constexpr long kLoginFailedString = 10403;
+
+// Overwrites a secret before its memory goes back.
+void Wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
 
 std::string Cut(const char* text, size_t width)
 {
@@ -63,6 +71,7 @@ CLogin::~CLogin()
 {
     if (m_window)
         m_window->Destroy();
+    Wipe(m_password);
 }
 
 long CLogin::RunNewMember(std::string& userName, std::string& password)
@@ -336,6 +345,18 @@ void CLogin::SendIdVer()
         m_node->SendVIVUPacket();
 }
 
+void CLogin::ClearPasswordField()
+{
+    if (m_forFun || !m_window)
+        return;
+    if (char* field = m_window->GetTextBuffer(kLoginPassword, 0)) {
+        const long size = m_window->GetTextBufferSize(kLoginPassword);
+        if (size > 0)
+            std::memset(field, 0, static_cast<size_t>(size));
+        m_window->GetTextBuffer(kLoginPassword, 1);
+    }
+}
+
 void CLogin::ReadAnswer()
 {
     if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
@@ -392,9 +413,12 @@ void CLogin::ReadAnswer()
         } else {
             const char* reason = Find(packet, "Message") ? packet->GetString(0) : nullptr;
             Show(m_script, kLoginFailedString, reason);
+            // The refused password is asked for again, not kept.
+            Wipe(m_password);
             m_state = kWaiting;
             m_window->Enable(1);
         }
+        ClearPasswordField();
     }
     m_node->RecvVIVUFree();
 }

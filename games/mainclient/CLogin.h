@@ -21,6 +21,7 @@
 #include <string>
 
 #include "CMachineInfo.h"
+#include "corekit/gui/xGuiFlags.h"
 
 class CCommNode;
 class CCommRemoteClient;
@@ -108,12 +109,18 @@ protected:
     virtual long RunIdVer(CResData* script, TIdVer& record);
     virtual long RunMemberInfo(std::string& nick, long* nickChanged);
 
+    // What a release of the window's control does (the tests' button).
+    void Press(long controlId) { WinCallback(kGuiReleased, kLoginWindow, controlId, 0, this); }
+    CDialog* GetWindow() { return m_window.get(); }
+
 private:
     static void WinCallback(long type, long windowId, long controlId, long value, void* data);
     long OpenWindow(CResData* script);
     void CheckFields(CResData* script);
     void SendLogin();
     void SendIdVer();
+    // Once the user process has answered, the password stands in no field.
+    void ClearPasswordField();
     void Pass(CResData* script);
     bool NickMustChange(CResData* script) const;
     void Show(CResData* script, long textId, const char* text);

@@ -171,6 +171,7 @@ public:
     long GetOpenCashier() const { return m_openCashier; }
     void SetOpenCashier(long on) { m_openCashier = on; }
     long GetRestoreGameId() const { return m_restoreGameId; }
+    void SetRestoreGameId(long id) { m_restoreGameId = id; }
 
     // The game menu, made in main state 3, and the names of the games that
     // the file check found installed (null until it reported).

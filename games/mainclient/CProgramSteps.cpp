@@ -1,10 +1,13 @@
 #include "CProgramSteps.h"
 
 #include "CCampaign.h"
+#include "CConnect.h"
 #include "CControlAnimator.h"
 #include "CLobby.h"
 #include "CMainClient.h"
 #include "CMenu.h"
+#include "CReconnect.h"
+#include "CValidate.h"
 #include "common/COptions.h"
 #include "xLoginStep.h"
 #include "corekit/ansi/CBitmap.h"
@@ -163,8 +166,16 @@ long CProgramSteps::StartForFun(CMainClient& client)
 
 long CProgramSteps::ValidateFiles(CMainClient& client)
 {
-    // Play for fun runs on the files of the install; real money is not offered.
-    return client.GetMode() == kModeForFun ? 1 : 0;
+    // Play for fun runs on the files of the install.
+    if (client.GetMode() == kModeForFun)
+        return 1;
+    CValidate validate;
+    if (!validate.Validate(ClientScript()))
+        return 0;
+    // A check that listed no game leaves every game of the list offered.
+    if (!validate.GetGames().empty())
+        client.SetInstalledGames(validate.GetGames());
+    return 1;
 }
 
 long CProgramSteps::LoadGameMenu(CMainClient& client)
@@ -172,9 +183,27 @@ long CProgramSteps::LoadGameMenu(CMainClient& client)
     return Lobby(client).LoadGameMenu();
 }
 
-long CProgramSteps::Connect(CMainClient& /*client*/)
+long CProgramSteps::Connect(CMainClient& client)
 {
-    return xErrorf("CProgramSteps: Real money is not offered");
+    m_connect = std::make_unique<CConnect>();
+    // Hosts other than the casino server's own that may hold the user
+    // process come from the signed-off script only.
+    CResData* script = ClientScript();
+    char trusted[256] = {};
+    if (script && script->EnterDataChunk()) {
+        if (!script->GetItem("USERPROCESS_HOSTS", KSTRING, sizeof(trusted), trusted, KEND))
+            trusted[0] = 0;
+        script->ExitDataChunk();
+    }
+    m_connect->SetTrustedHosts(trusted);
+    const TProxySetting& server = client.GetProxies().Get(EProxyKey::Server);
+    const TProxySetting& user = client.GetProxies().Get(EProxyKey::UserProcess);
+    if (!m_connect->Start(client.GetCasinoHost(), client.GetCasinoPort(), server.use, server.crypt,
+                          server.host ? server.host->c_str() : "", server.port, user.use, user.crypt,
+                          user.host ? user.host->c_str() : "", user.port, client.GetLogFlag()))
+        return 0;
+    client.SetConnection(m_connect->GetNode(), m_connect->GetLink());
+    return 1;
 }
 
 long CProgramSteps::Login(CMainClient& client)
@@ -215,9 +244,22 @@ long CProgramSteps::ConnectChat(CMainClient& /*client*/)
     return kChatNone;
 }
 
-long CProgramSteps::Reconnect(CMainClient& /*client*/, long* restore)
+long CProgramSteps::Reconnect(CMainClient& client, long* restore)
+{
+    CReconnect reconnect;
+    return Reconnect(client, reconnect, restore);
+}
+
+long CProgramSteps::Reconnect(CMainClient& client, CReconnect& reconnect, long* restore)
 {
     *restore = 0;
+    if (!reconnect.Run(client.GetLink(), client.GetInfoNode().GetNode(), client.GetMenu()))
+        return 0;
+    if (reconnect.GetRestore()) {
+        client.SetTableId(reconnect.GetTableId());
+        client.SetRestoreGameId(reconnect.GetGameId());
+        *restore = 1;
+    }
     return 1;
 }
 

@@ -16,8 +16,10 @@
 #include "CGameStates.h"
 #include "CJoinTableSteps.h"
 
+class CConnect;
 class CControlAnimator;
 class CLobby;
+class CReconnect;
 
 // The launcher's options window and web page.
 constexpr long kLauncherOptionsWindow = 4030;
@@ -68,6 +70,13 @@ public:
     // The join table's states (21 to 23); the lobby names the game.
     CJoinTableSteps& GetJoinTable() { return m_joinTable; }
 
+    // Main state 12 with the caller's question object.
+    long Reconnect(CMainClient& client, CReconnect& reconnect, long* restore);
+
+    // The real-money connection (null before main state 4); it owns the
+    // link and node the client borrows, so it lives as long as the steps.
+    CConnect* GetConnection() { return m_connect.get(); }
+
 protected:
     // The module of the game the client's table plays (restore id 0: the
     // menu's current game); null while no game menu stands behind it.
@@ -77,6 +86,7 @@ private:
     long StartForFun(CMainClient& client);
     long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
+    std::unique_ptr<CConnect> m_connect;
     std::vector<std::unique_ptr<CControlAnimator>> m_animators;
     long m_screenMode = 0;
 

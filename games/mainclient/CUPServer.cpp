@@ -225,6 +225,8 @@ void CUPServer::NodeProcessingPostLogin()
     if (FindRequest(packet, "CreateTable"))
         ServeTableRequest("ProcessCreated");
     // "UserQuit" is recognised and needs nothing: the client ends on its own.
+    if (m_extra)
+        m_extra(packet, m_node.get());
     m_node->RecvVIVUFree();
 }
 
@@ -283,7 +285,7 @@ void CUPServer::ServeLogin(CKCBL* request)
         // A balance that is still no amount is never handed to the client.
         if (recordRead && !std::isfinite(m_record.cash))
             recordRead = false;
-        m_unfinishedGame = 0;
+        m_unfinishedGame = m_reportUnfinished;
     } else {
         m_node->NewItem("Message", KSTRING, kWrongLogin, KEND);
         found = 0;

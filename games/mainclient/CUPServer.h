@@ -20,6 +20,7 @@
 // off, and the database's messages go to answers and the current error only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "db/c2dbRecords.h"
@@ -53,6 +54,13 @@ public:
     long Process();
     // Closes the database connection; 1.
     long Exit();
+
+    // A loopback user process serves the same requests over a link and
+    // adds its own: extra sees every packet received after the login, before
+    // it is freed, and answers on the node itself. The unfinished-game flag
+    // goes into the answer of every later login.
+    void SetExtraRequests(std::function<void(CKCBL* request, CCommNode* node)> extra) { m_extra = std::move(extra); }
+    void SetUnfinishedGame(long flag) { m_reportUnfinished = flag; }
 
     // For the host and its tests.
     long IsLoggedIn() const { return m_loginState; }
@@ -95,4 +103,6 @@ private:
     c2dbUser m_record{};
     unsigned long m_topUp = kDefaultForFunCash;
     double m_threshold = 0.0;
+    std::function<void(CKCBL*, CCommNode*)> m_extra;
+    long m_reportUnfinished = 0;
 };

@@ -23,8 +23,13 @@ void Tell(const char* title, const char* text)
 
 long LoginStep(CMainClient& client)
 {
-    CResData* script = ClientScript();
     CLogin login(client.GetOptions());
+    return LoginStep(client, login);
+}
+
+long LoginStep(CMainClient& client, CLogin& login)
+{
+    CResData* script = ClientScript();
     glb->error.Clear();
     const int loggedIn = login.Start(client.GetMode() == kModeRealMoney ? client.GetLink() : nullptr,
                                      client.GetInfoNode().GetNode(), client.GetLocalUserProcess(),

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClientXvfbFolder.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
 
@@ -46,23 +47,8 @@ protected:
         std::string reason;
         if (!m_server.Start(reason))
             GTEST_SKIP() << "Xvfb cannot start: " << reason;
-        // A working folder of the test's own that sees the staged data; the
-        // program itself stays in the staged folder with its libraries.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_folder = fs::absolute("casino_xvfb_" + name).string();
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
-            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, m_folder + "/" + entry);
-        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", m_folder + "/cam.cas");
-        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", m_folder + "/games.txt");
-        // Its own lock and settings, so that a client running elsewhere
-        // for this user does not refuse it.
-        fs::create_directories(m_folder + "/run");
-        fs::permissions(m_folder + "/run", fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        m_folder = MakeClientXvfbFolder("casino_xvfb_" + name);
     }
     void TearDown() override
     {
@@ -90,17 +76,8 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            long w = 0, h = 0;
-            std::vector<uint8_t> screen;
-            if (!Screenshot(w, h, screen, reason))
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
                 return false;
-            m_left = (w - kWidth) / 2;
-            m_top = (h - kHeight) / 2;
-            window.clear();
-            for (long row = 0; row < kHeight; ++row) {
-                const auto from = screen.begin() + ((m_top + row) * w + m_left) * 3;
-                window.insert(window.end(), from, from + kWidth * 3);
-            }
             const uint8_t* p = &window[(y * kWidth + x) * 3];
             if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
                 return true;
@@ -166,19 +143,7 @@ protected:
     }
 
     // The program's exit status, or -1 when it did not end in time.
-    int WaitForEnd(int timeoutMs)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
+    int WaitForEnd(int timeoutMs) { return WaitForExit(m_pid, timeoutMs); }
 
     CXvfbSession m_server;
     std::string m_folder;

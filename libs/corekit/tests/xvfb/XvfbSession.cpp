@@ -140,6 +140,41 @@ int RunProgram(const std::vector<std::string>& args, int timeoutMs)
     return WaitChild(pid, timeoutMs);
 }
 
+int WaitForExit(pid_t& pid, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+}
+
+bool CenteredWindowShot(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
+                        std::string& reason)
+{
+    long w = 0, h = 0;
+    std::vector<uint8_t> screen;
+    if (!Screenshot(w, h, screen, reason))
+        return false;
+    if (w < width || h < height) {
+        reason = "the screen is smaller than the window";
+        return false;
+    }
+    left = (w - width) / 2;
+    top = (h - height) / 2;
+    window.clear();
+    for (long row = 0; row < height; ++row) {
+        const auto from = screen.begin() + ((top + row) * w + left) * 3;
+        window.insert(window.end(), from, from + width * 3);
+    }
+    return true;
+}
+
 bool Screenshot(long& width, long& height, std::vector<uint8_t>& rgb, std::string& reason)
 {
     // Tests of one suite run side by side in one folder: each process takes

@@ -4,6 +4,8 @@
 // for keys and the mouse, ImageMagick's import for screenshots), and a
 // bounded wait that keeps the main loop running.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,17 @@ int RunProgram(const std::vector<std::string>& argv, int timeoutMs);
 
 // The whole screen as RGB rows; false with the reason when it cannot be had.
 bool Screenshot(long& width, long& height, std::vector<uint8_t>& rgb, std::string& reason);
+
+// A window of width x height pixels in the middle of the screen, cut from a
+// screenshot as RGB rows; left and top receive where it stands. False with
+// the reason when no screenshot can be had.
+bool CenteredWindowShot(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
+                        std::string& reason);
+
+// Waits at most timeoutMs for the child process to end: its exit status
+// (128 + the signal when a signal ended it, and pid becomes -1), or -1 when
+// it still runs.
+int WaitForExit(pid_t& pid, int timeoutMs);
 
 // Runs passes of the main loop until done() or timeoutMs of real time.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);

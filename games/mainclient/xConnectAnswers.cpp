@@ -1,0 +1,104 @@
+#include "xConnectAnswers.h"
+
+#include <cstring>
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::string_view xConnectAnswerText(const void* data, long length)
+{
+    if (!data || length <= 0)
+        return {};
+    const char* bytes = static_cast<const char*>(data);
+    return std::string_view(bytes, strnlen(bytes, static_cast<size_t>(length)));
+}
+
+long xConnectParseAdmission(std::string_view text, std::string& refusal)
+{
+    if (text.substr(0, 3) == "Yes")
+        return 1;
+    refusal.assign(text.substr(0, kConnectRefusalMax));
+    return 0;
+}
+
+long xConnectParseUserProcess(std::string_view text, std::string& host, long& port)
+{
+    if (text.substr(0, 11) != "UserProcess")
+        return 0;
+    const size_t equals = text.rfind('=');
+    const size_t colon = text.rfind(':');
+    if (equals == std::string_view::npos || colon == std::string_view::npos || colon < equals)
+        return 0;
+    if (text.size() - equals - 1 < 2 || text.size() - colon - 1 < 1)
+        return 0;
+    const std::string_view name = text.substr(equals + 1, colon - equals - 1);
+    if (name.empty() || name.size() > kConnectHostMax)
+        return 0;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return 0;
+    const std::string_view digits = text.substr(colon + 1);
+    if (digits.size() > 5)
+        return 0;
+    long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535)
+        return 0;
+    host.assign(name);
+    port = value;
+    return 1;
+}
+
+long xConnectParsePing(std::string_view text)
+{
+    return text.substr(0, 8) == "PingPong" ? 1 : 0;
+}
+
+long xConnectTrustedHost(std::string_view host, std::string_view casinoHost, std::string_view trusted)
+{
+    if (host.empty())
+        return 0;
+    if (SameText(host, casinoHost))
+        return 1;
+    while (!trusted.empty()) {
+        const size_t end = trusted.find_first_of(",;");
+        const std::string_view name = Trim(trusted.substr(0, end));
+        if (!name.empty() && SameText(host, name))
+            return 1;
+        if (end == std::string_view::npos)
+            break;
+        trusted.remove_prefix(end + 1);
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The answers of the casino server and of the user process to the casino
+// connection's texts, read from raw packets. Every answer is outside input:
+// it is read only up to its terminating zero byte inside the received
+// length, and every field is bounded before it is kept. The connection
+// passes over an answer without that zero byte.
+//
+//   "MayEnter"            "Yes..." admits; any other text refuses
+//   "RequestUserProcess"  "UserProcess...=<host>:<port>" (last '=', last ':')
+//   "PingPong"            "PingPong..."
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A refusal text is cut to this length; a user-process host longer than
+// kConnectHostMax is no address.
+constexpr size_t kConnectRefusalMax = 511;
+constexpr size_t kConnectHostMax = 255;
+
+// The text of a raw answer: its bytes up to the first zero byte, or all
+// length bytes when none lies inside.
+std::string_view xConnectAnswerText(const void* data, long length);
+
+// 1 when the answer admits the player; 0 when it refuses, with refusal
+// receiving the answer's text (cut to kConnectRefusalMax).
+long xConnectParseAdmission(std::string_view text, std::string& refusal);
+
+// 1 with host and port when the text is a user-process address: it begins
+// "UserProcess" and holds '=' and ':' with the last ':' behind the last '=',
+// at least 2 characters behind the '=' and at least 1 behind the ':'. The
+// host is everything between them (a blank written after the '=' belongs
+// to it); it must not be empty, hold a control character or pass
+// kConnectHostMax. The port is the decimal number behind the ':', digits
+// only, 1 to 65535. 0 for anything else (the answer is passed over).
+long xConnectParseUserProcess(std::string_view text, std::string& host, long& port);
+
+// 1 when the text answers the ping.
+long xConnectParsePing(std::string_view text);
+
+// 1 when host names the casino server's own host (letters compared without
+// case) or one of the trusted hosts (a list separated by ',' or ';' with
+// blanks around names ignored): only then may the login go there.
+long xConnectTrustedHost(std::string_view host, std::string_view casinoHost, std::string_view trusted);

@@ -1,0 +1,259 @@
+#include "CCasinoPeer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CUPServer.h"
+#include "corekit/CKCBL.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/CCommRemoteServer.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* word)
+{
+    return text.rfind(word, 0) == 0;
+}
+
+bool SendBytes(CCommRemoteClient& link, const void* data, size_t length)
+{
+    return link.IsConnected() && link.SendRawData(data, static_cast<long>(length));
+}
+
+bool SendText(CCommRemoteClient& link, const std::string& text)
+{
+    return SendBytes(link, text.c_str(), text.size() + 1);
+}
+
+// An accepted link of a peer: raw packets, and node packets when asked.
+std::unique_ptr<CCommRemoteClient> Accept(CCommRemoteServer* server, long node, const char* name)
+{
+    auto link = std::make_unique<CCommRemoteClient>();
+    if (!(link->SetPacketTypes(1, node) && link->SetObjName(name) && link->SetNeverRouteNode_From_Server(node)
+            && link->SetNeverRouteNode_To_Client(node) && link->Startup() && link->SetConnectFromServer(server)))
+        return nullptr;
+    return link;
+}
+
+// Serves the links: the raw texts received go to handle.
+template <class THandle>
+void ServeLinks(CCommRemoteServer& server, std::vector<std::unique_ptr<CCommRemoteClient>>& links, THandle handle)
+{
+    server.NonBlockedHandler();
+    const size_t count = links.size();
+    for (size_t i = 0; i < count; ++i) {
+        CCommRemoteClient& link = *links[i];
+        if (!link.NonBlockedHandler())
+            continue;
+        void* data = nullptr;
+        long length = 0;
+        while (link.RecvRawData(&data, &length)) {
+            const char* bytes = static_cast<const char*>(data);
+            const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
+            xFreeMem(data, __FILE__, __LINE__);
+            handle(link, text);
+        }
+    }
+    std::erase_if(links, [](const std::unique_ptr<CCommRemoteClient>& link) { return !link->IsConnected(); });
+}
+
+void StopLinks(std::unique_ptr<CCommRemoteServer>& server, std::vector<std::unique_ptr<CCommRemoteClient>>& links)
+{
+    for (auto& link : links)
+        link->Disconnect();
+    links.clear();
+    if (server)
+        server->Closedown();
+    server.reset();
+}
+
+// Positions the packet at the request; searches start at its first item.
+bool FindRequest(CKCBL* packet, const char* keyword)
+{
+    packet->MainChunk();
+    packet->FirstItem();
+    return packet->FindItem(keyword) != 0;
+}
+
+} // namespace
+
+bool xPeerListen(std::unique_ptr<CCommRemoteServer>& server, long port, const char* certFile, const char* keyFile,
+                 long (*onAccept)(CCommRemoteServer*, void*, long), void* self)
+{
+    server = std::make_unique<CCommRemoteServer>();
+    if (certFile && keyFile && !server->SetCertificateFiles(certFile, keyFile))
+        return false;
+    if (!(server->SetBindAddress("127.0.0.1") && server->SetPortA(port)
+            && server->SetCallbackFunction(onAccept, self, 0) && server->Startup() && server->StartListen()))
+        return false;
+    for (int pass = 0; pass < 100 && !server->RemoteServerRunning(); ++pass)
+        if (!server->NonBlockedStartListenHandler())
+            return false;
+    return server->RemoteServerRunning() != 0;
+}
+
+// --- the casino server ------------------------------------------------------------------
+
+CCasinoPeer::CCasinoPeer() = default;
+
+CCasinoPeer::~CCasinoPeer()
+{
+    Stop();
+}
+
+bool CCasinoPeer::Listen(long port, const char* certFile, const char* keyFile)
+{
+    return xPeerListen(m_server, port, certFile, keyFile, OnAccept, this);
+}
+
+long CCasinoPeer::Port() const
+{
+    return m_server ? m_server->GetPortA() : 0;
+}
+
+long CCasinoPeer::OnAccept(CCommRemoteServer* server, void* self, long)
+{
+    auto link = Accept(server, 0, "CasinoPeerToClient");
+    if (!link)
+        return 0;
+    auto* peer = static_cast<CCasinoPeer*>(self);
+    peer->m_links.push_back(std::move(link));
+    ++peer->m_served;
+    return 1;
+}
+
+void CCasinoPeer::Pass()
+{
+    if (m_server)
+        ServeLinks(*m_server, m_links,
+                   [this](CCommRemoteClient& link, const std::string& text) { Handle(link, text); });
+}
+
+void CCasinoPeer::Handle(CCommRemoteClient& link, const std::string& text)
+{
+    m_received.push_back(text);
+    const bool admission = StartsWith(text, "MayEnter");
+    const bool address = StartsWith(text, "RequestUserProcess");
+    if (!admission && !address)
+        return;
+    if (address)
+        for (const std::vector<uint8_t>& junk : m_script.junkBefore)
+            SendBytes(link, junk.data(), junk.size());
+    if (admission) {
+        if (m_script.admission == TCasinoPeerScript::EAdmission::Accept)
+            SendText(link, "Yes");
+        else if (m_script.admission == TCasinoPeerScript::EAdmission::Refuse)
+            SendText(link, m_script.refusal);
+    } else if (!m_script.userProcess.empty()) {
+        SendText(link, m_script.userProcess);
+    }
+}
+
+void CCasinoPeer::Stop()
+{
+    StopLinks(m_server, m_links);
+}
+
+// --- the user process ------------------------------------------------------------------
+
+CUserProcessPeer::CUserProcessPeer() = default;
+
+CUserProcessPeer::~CUserProcessPeer()
+{
+    Stop();
+}
+
+bool CUserProcessPeer::Listen(long port, const char* certFile, const char* keyFile)
+{
+    if (!xPeerListen(m_server, port, certFile, keyFile, OnAccept, this))
+        return false;
+    m_up = std::make_unique<CUPServer>();
+    if (!m_up->Start(0, static_cast<unsigned long>(Port())))
+        return false;
+    m_up->SetExtraRequests([this](CKCBL* request, CCommNode* node) { Serve(request, node); });
+    return true;
+}
+
+long CUserProcessPeer::Port() const
+{
+    return m_server ? m_server->GetPortA() : 0;
+}
+
+void CUserProcessPeer::OfferUnfinishedGame()
+{
+    if (m_up)
+        m_up->SetUnfinishedGame(m_script.unfinishedTable ? 1 : 0);
+}
+
+long CUserProcessPeer::OnAccept(CCommRemoteServer* server, void* self, long)
+{
+    auto link = Accept(server, 1, "UserProcessPeerToClient");
+    if (!link)
+        return 0;
+    auto* peer = static_cast<CUserProcessPeer*>(self);
+    peer->m_links.push_back(std::move(link));
+    ++peer->m_served;
+    return 1;
+}
+
+void CUserProcessPeer::Pass()
+{
+    if (!m_server)
+        return;
+    ServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
+        m_received.push_back(text);
+        if (StartsWith(text, "PingPong") && m_script.answerPing)
+            SendText(link, "PingPong");
+    });
+    if (m_up && m_script.serveNode)
+        for (int request = 0; request < 8 && m_up->GetNode() && m_up->GetNode()->IsDataAvailable(); ++request)
+            m_up->Process();
+}
+
+void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
+{
+    if (FindRequest(request, "GetReconnectInfo")) {
+        m_choices.push_back("GetReconnectInfo");
+        if (!m_script.answerReconnectInfo)
+            return;
+        node->SendInit();
+        node->NewItem("ReconnectAnswer", KEND);
+        if (!m_script.reconnectFailure.empty())
+            node->NewItem("Message", KSTRING, m_script.reconnectFailure.c_str(), KEND);
+        else
+            node->NewItem("Success", KDOUBLE, m_script.amount, KLONG, m_script.unfinishedTable, KEND);
+        node->SendVIVUPacket();
+    }
+    if (FindRequest(request, "RestoreReconnect")) {
+        m_choices.push_back("RestoreReconnect");
+        if (!m_script.answerChoice)
+            return;
+        node->SendInit();
+        node->NewItem("ReconnectCreated", KEND);
+        if (!m_script.restoreFailure.empty())
+            node->NewItem("Message", KSTRING, m_script.restoreFailure.c_str(), KEND);
+        else
+            node->NewItem("Success", KLONG, m_script.unfinishedTable, KEND);
+        node->SendVIVUPacket();
+        m_up->SetUnfinishedGame(0);
+    }
+    if (FindRequest(request, "DeleteReconnect")) {
+        m_choices.push_back("DeleteReconnect");
+        if (!m_script.answerChoice)
+            return;
+        node->SendInit();
+        node->NewItem("DeleteReconnect", KEND);
+        node->SendVIVUPacket();
+        m_up->SetUnfinishedGame(0);
+    }
+}
+
+void CUserProcessPeer::Stop()
+{
+    StopLinks(m_server, m_links);
+    if (m_up)
+        m_up->Exit();
+    m_up.reset();
+}

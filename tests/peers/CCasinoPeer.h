@@ -1,0 +1,131 @@
+#pragma once
+// Loopback servers of the casino connection for the tests and for trying
+// the real-money road on one machine; both listen on 127.0.0.1 only, over
+// the communication library's TLS links.
+//
+// CCasinoPeer, the casino server (raw packets, each text with its zero byte):
+//   "MayEnter"            "Yes", or the refusal text of the script
+//   "RequestUserProcess"  the user-process answer of the script, e.g.
+//                         "UserProcess=127.0.0.1:7000"
+//
+// CUserProcessPeer, the player's user process: raw "PingPong" is answered
+// "PingPong", "RequestNode" is taken note of; the information node
+// "InfoNode" (its id the peer's port) is served by the local user process of
+// play for fun (CUPServer) over its own file database in the working
+// folder, plus the restore of an unfinished game:
+//   "GetReconnectInfo"   "ReconnectAnswer" with "Success" (amount, table id)
+//                        or "Message"
+//   "RestoreReconnect"   "ReconnectCreated" with "Success" (table id) or "Message"
+//   "DeleteReconnect"    "DeleteReconnect"
+//
+//   peer.Listen(); each pass: peer.Pass();
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCommNode;
+class CCommRemoteClient;
+class CCommRemoteServer;
+class CKCBL;
+class CUPServer;
+
+struct TCasinoPeerScript {
+    enum class EAdmission { Accept, Refuse, Silent };
+    EAdmission admission = EAdmission::Accept;
+    std::string refusal = "Sorry, the casino is closed for maintenance.";
+    // The answer to "RequestUserProcess"; empty: none.
+    std::string userProcess;
+    // Raw packets sent before the user-process answer, as they stand
+    // (malformed answers).
+    std::vector<std::vector<uint8_t>> junkBefore;
+};
+
+// A listening server of a peer; false when it does not run.
+bool xPeerListen(std::unique_ptr<CCommRemoteServer>& server, long port, const char* certFile, const char* keyFile,
+                 long (*onAccept)(CCommRemoteServer*, void*, long), void* self);
+
+class CCasinoPeer {
+public:
+    CCasinoPeer();
+    ~CCasinoPeer();
+    CCasinoPeer(const CCasinoPeer&) = delete;
+    CCasinoPeer& operator=(const CCasinoPeer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: a free port) with the certificate files,
+    // or the process's server certificate when they are null.
+    bool Listen(long port = 0, const char* certFile = nullptr, const char* keyFile = nullptr);
+    long Port() const;
+    TCasinoPeerScript& Script() { return m_script; }
+    void Pass();
+    bool Busy() const { return !m_links.empty(); }
+    void Stop();
+
+    const std::vector<std::string>& Received() const { return m_received; }
+    long Served() const { return m_served; }
+
+private:
+    static long OnAccept(CCommRemoteServer* server, void* self, long value);
+    void Handle(CCommRemoteClient& link, const std::string& text);
+
+    std::unique_ptr<CCommRemoteServer> m_server;
+    std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
+    TCasinoPeerScript m_script;
+    std::vector<std::string> m_received;
+    long m_served = 0;
+};
+
+struct TUserProcessScript {
+    bool answerPing = true;
+    // False: what arrives on the node waits unanswered.
+    bool serveNode = true;
+    // The unfinished game offered after the next login (table id 0: none),
+    // and the money at stake.
+    long unfinishedTable = 0;
+    double amount = 0.0;
+    // Set: the answer to "GetReconnectInfo" is this "Message".
+    std::string reconnectFailure;
+    // Set: the answer to "RestoreReconnect" is this "Message".
+    std::string restoreFailure;
+    // False: "GetReconnectInfo" or the choice goes unanswered.
+    bool answerReconnectInfo = true;
+    bool answerChoice = true;
+};
+
+class CUserProcessPeer {
+public:
+    CUserProcessPeer();
+    ~CUserProcessPeer();
+    CUserProcessPeer(const CUserProcessPeer&) = delete;
+    CUserProcessPeer& operator=(const CUserProcessPeer&) = delete;
+
+    // Listens as CCasinoPeer does and starts the node's server end with the
+    // port as its id over the database of the working folder.
+    bool Listen(long port = 0, const char* certFile = nullptr, const char* keyFile = nullptr);
+    long Port() const;
+    TUserProcessScript& Script() { return m_script; }
+    // Takes the script's unfinished game into the next login's answer.
+    void OfferUnfinishedGame();
+    void Pass();
+    bool Busy() const { return !m_links.empty(); }
+    void Stop();
+
+    // Raw texts and the restore items received, in order.
+    const std::vector<std::string>& Received() const { return m_received; }
+    const std::vector<std::string>& Choices() const { return m_choices; }
+    long Served() const { return m_served; }
+    CUPServer* UserProcess() { return m_up.get(); }
+
+private:
+    static long OnAccept(CCommRemoteServer* server, void* self, long value);
+    void Serve(CKCBL* request, CCommNode* node);
+
+    std::unique_ptr<CCommRemoteServer> m_server;
+    std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
+    std::unique_ptr<CUPServer> m_up;
+    TUserProcessScript m_script;
+    std::vector<std::string> m_received;
+    std::vector<std::string> m_choices;
+    long m_served = 0;
+};

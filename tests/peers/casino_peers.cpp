@@ -1,0 +1,117 @@
+// The loopback casino server and user process as one program: both listen
+// on 127.0.0.1 with the given certificate and key (PEM files), the user
+// process over the file database of the given folder (its working folder);
+// the casino server sends clients to this user process. It prints the two
+// ports on one line and ends by itself once no client has been connected
+// for the idle time, or after an hour. With a table id it offers an
+// unfinished game at that table with the amount at stake; with an account
+// ("name:password") it first opens that player's account (nick "Tester")
+// when the folder's database does not hold it.
+//
+//   casino_peers <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CCasinoPeer.h"
+#include "db/CDBConn.h"
+#include "corekit/testing/ProcessGlobals.h"
+#include "corekit/win/SGlobals.h"
+#include "corekit/win/xHandler.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+// "name:password": the player's account, unless the database holds the name.
+bool OpenAccount(const std::string& account)
+{
+    const size_t colon = account.find(':');
+    c2dbUser record{};
+    if (colon == std::string::npos || colon == 0 || colon >= sizeof(record.userName)
+        || account.size() - colon - 1 >= sizeof(record.password) || account.size() - colon - 1 == 0)
+        return false;
+    CDBConn db;
+    if (!db.Init())
+        return false;
+    const std::string name = account.substr(0, colon);
+    long id = 0;
+    long found = 0;
+    bool ok = db.GetUserId(name.c_str(), &id, &found) != 0;
+    if (ok && !found) {
+        std::snprintf(record.userName, sizeof(record.userName), "%s", name.c_str());
+        std::snprintf(record.password, sizeof(record.password), "%s", account.c_str() + colon + 1);
+        std::snprintf(record.nick, sizeof(record.nick), "%s", "Tester");
+        std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", "NLD");
+        long created = 0;
+        ok = db.CreateUser(&record, 0, 0, 0, &created) && created;
+    }
+    db.Exit();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
+                     argv[0]);
+        return 2;
+    }
+    const long idleSeconds = argc > 4 ? std::strtol(argv[4], nullptr, 10) : 60;
+    const long table = argc > 5 ? std::strtol(argv[5], nullptr, 10) : 0;
+    const double amount = argc > 6 ? std::strtod(argv[6], nullptr) : 0.0;
+    if (idleSeconds <= 0 || idleSeconds > 3600 || table < 0) {
+        std::fprintf(stderr, "%s: bad idle time or table\n", argv[0]);
+        return 2;
+    }
+    const std::string cert = argv[1][0] == '/' ? argv[1] : std::string(get_current_dir_name()) + "/" + argv[1];
+    const std::string key = argv[2][0] == '/' ? argv[2] : std::string(get_current_dir_name()) + "/" + argv[2];
+    if (chdir(argv[3]) != 0) {
+        std::fprintf(stderr, "%s: cannot enter %s\n", argv[0], argv[3]);
+        return 2;
+    }
+    if (!xMakeGlobals() || !xCommStartup(glb, sglb))
+        return 1;
+    if (argc > 7 && !OpenAccount(argv[7])) {
+        std::fprintf(stderr, "%s: cannot open the account\n", argv[0]);
+        return 1;
+    }
+    long served = 0;
+    {
+        CCasinoPeer casino;
+        CUserProcessPeer user;
+        if (!user.Listen(0, cert.c_str(), key.c_str()) || !casino.Listen(0, cert.c_str(), key.c_str())) {
+            std::fprintf(stderr, "%s: cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
+            return 1;
+        }
+        casino.Script().userProcess = "UserProcess=127.0.0.1:" + std::to_string(user.Port());
+        user.Script().unfinishedTable = table;
+        user.Script().amount = amount;
+        user.OfferUnfinishedGame();
+        std::printf("%ld %ld\n", casino.Port(), user.Port());
+        std::fflush(stdout);
+        const uint32_t start = static_cast<uint32_t>(xGetTime());
+        uint32_t idleSince = start;
+        for (;;) {
+            casino.Pass();
+            user.Pass();
+            const uint32_t now = static_cast<uint32_t>(xGetTime());
+            if (casino.Busy() || user.Busy())
+                idleSince = now;
+            if (now - idleSince >= static_cast<uint32_t>(idleSeconds) * 1000u || now - start >= 3600u * 1000u)
+                break;
+            poll(nullptr, 0, 5);
+        }
+        served = casino.Served() + user.Served();
+        for (const std::string& choice : user.Choices())
+            std::fprintf(stderr, "%s: received %s\n", argv[0], choice.c_str());
+    }
+    std::fprintf(stderr, "%s: served %ld links\n", argv[0], served);
+    xCommClosedown();
+    xDestroyGlobals();
+    return 0;
+}
