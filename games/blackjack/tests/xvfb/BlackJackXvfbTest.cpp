@@ -297,3 +297,43 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
 }
+
+TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
+{
+    // Ten and six against a nine (an eight under it); the hit after the
+    // crash brings a five and wins.
+    StartTable("T6985");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    Click(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    Click(150, 560);
+    Click(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    Click(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+
+    // The client goes down in the middle of the round; the table plays on
+    // and the player's new client joins it again.
+    m_client->ExitTable();
+    m_client.reset();
+    m_client = std::make_unique<CBlackJackClientTable>();
+    m_client->SetPlayerId(m_player);
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    m_client->SetRestoreMode(1);
+    m_client->SetUserName("Ann");
+    // The replay lays every card and chip where it lies, with no move and
+    // no sound: the table is at rest as soon as the replay has ended.
+    ASSERT_TRUE(Run([&] { return m_client->reconnectEnded != 0; }, kWaitMs));
+    EXPECT_EQ(m_client->animating, 0) << "no phase waits after the replay";
+    EXPECT_EQ(m_client->players[2].CardCount(), 2);
+    EXPECT_EQ(m_client->players[kQjDealer].CardCount(), 1);
+    EXPECT_TRUE(m_client->holeCardDealt);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    // The arrow bounces over the hand to play (drawn by the game's passes).
+    Dump("restored");
+    Click(581, 522); // hit
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1025);
+}
