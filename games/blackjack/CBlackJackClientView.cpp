@@ -220,9 +220,7 @@ void CBlackJackClientView::ArrowHandler()
 
 void CBlackJackClientView::StartArrow(long which)
 {
-    // A replayed round shows where it stands, not whose turn moved on.
-    if (!m_table.IsReconnecting())
-        arrow.StartArrow(which);
+    arrow.StartArrow(which);
 }
 
 void CBlackJackClientView::StopArrow()
@@ -681,7 +679,7 @@ void CBlackJackClientView::ApplyOptions(bool samplesWanted, bool valueTexts)
 {
     samplesOn = samplesWanted ? 1 : 0;
     if (samples)
-        samples->Enable(samplesWanted && !m_table.IsReconnecting() ? 1 : 0);
+        samples->Enable(samplesWanted && !m_table.Replaying() ? 1 : 0);
     valueTextsOn = valueTexts ? 1 : 0;
     if (!mainWin)
         return;
@@ -887,7 +885,7 @@ long CBlackJackClientView::UpdateHandValue(long seat)
 
 long CBlackJackClientView::Speak(const std::vector<long>& ids)
 {
-    if (ids.empty() || m_table.IsReconnecting() || !samples || !samplesOn)
+    if (ids.empty() || m_table.Replaying() || !samples || !samplesOn)
         return 0;
     m_playingSequence = ids;
     m_playingSequence.push_back(-1);
@@ -896,7 +894,7 @@ long CBlackJackClientView::Speak(const std::vector<long>& ids)
 
 long CBlackJackClientView::SequenceOver()
 {
-    if (m_table.IsReconnecting() || !samples || m_playingSequence.empty())
+    if (m_table.Replaying() || !samples || m_playingSequence.empty())
         return 1;
     if (!samples->PlaySequence())
         return 0;

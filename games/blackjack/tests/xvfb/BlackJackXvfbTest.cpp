@@ -25,11 +25,13 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/xTableItems.h"
+#include "feltview/CCardTable.h"
 #include "corekit/CFont.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
@@ -324,8 +326,23 @@ TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
     m_client->SetUserName("Ann");
     // The replay lays every card and chip where it lies, with no move and
     // no sound: the table is at rest as soon as the replay has ended.
-    ASSERT_TRUE(Run([&] { return m_client->reconnectEnded != 0; }, kWaitMs));
+    long moves = 0;
+    long sounds = 0;
+    ASSERT_TRUE(Run(
+        [&] {
+            if (m_client->reconnectEnded)
+                return true;
+            if (m_client->cardTable->IsAnyPolyAnim())
+                ++moves;
+            if (m_client->display && m_client->display->samples && m_client->display->samples->IsEnabled())
+                ++sounds;
+            return false;
+        },
+        kWaitMs));
+    EXPECT_EQ(moves, 0) << "a card moved during the replay";
+    EXPECT_EQ(sounds, 0) << "samples were on during the replay";
     EXPECT_EQ(m_client->animating, 0) << "no phase waits after the replay";
+    EXPECT_DOUBLE_EQ(m_client->players[2].bet1, 25) << "the bet is back on the table";
     EXPECT_EQ(m_client->players[2].CardCount(), 2);
     EXPECT_EQ(m_client->players[kQjDealer].CardCount(), 1);
     EXPECT_TRUE(m_client->holeCardDealt);
