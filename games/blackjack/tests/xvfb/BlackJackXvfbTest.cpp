@@ -21,14 +21,17 @@
 #include "CBlackJackServerTable.h"
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
+#include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/xTableItems.h"
-#include "feltview/CCardTable.h"
 #include "corekit/CFont.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CSampleContainer.h"
@@ -37,6 +40,7 @@
 #include "corekit/win/xPlatform.h"
 #include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
+#include "feltview/CCardTable.h"
 
 namespace {
 
@@ -264,6 +268,16 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
 
     // Round 2: the rebet, bet done, double.
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    // The bet window slides in with its rebet button (a busy machine may
+    // still be sliding it when the round is at rest).
+    ASSERT_TRUE(Run(
+        [&] {
+            CDialog* bet = m_client->panel ? m_client->panel->GetDialog(CPanel::kBetDlg) : nullptr;
+            CControlBase* rebet = bet ? bet->GetCtrl(CPanel::kRebet) : nullptr;
+            return rebet && rebet->GetState() == XGUI_RELEASED;
+        },
+        kWaitMs));
+    Run(nullptr, 500);
     Click(446, 577); // rebet
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
     Click(354, 577);
