@@ -25,10 +25,12 @@
 #include "common/xTableItems.h"
 #include "corekit/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
+#include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
+#include "corekit/win/CBMPPic.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xShade.h"
@@ -68,6 +70,10 @@ struct TTable {
     TTable()
     {
         xEnsureProcessGlobals();
+        // The start-up code's picture readers (they register themselves):
+        // the table's pictures, fonts and cards are files.
+        static CJPGPic jpegPictures;
+        static CBMPPic bmpPictures;
         xEnterScratchFolder("blackjack-table-bench");
         for (const char* folder : { "xrs", "pics", "fonts", "sounds", "music" })
             if (!fs::exists(folder))
@@ -101,9 +107,9 @@ struct TTable {
         if (!client->InitTable(1013, 0, 0, 0, 0))
             return;
         client->SetUserName("Ann");
-        ok = Run([&] { return client->allocState == kAllocOfferSeats; }, 20000, nullptr)
+        ok = Run([&] { return client->allocState == kAllocOfferSeats; }, 60000, nullptr)
             && client->SetWantToAllocSlot(3)
-            && Run([&] { return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets; }, 20000,
+            && Run([&] { return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets; }, 60000,
                 nullptr);
     }
 
@@ -119,10 +125,12 @@ struct TTable {
         glb->keyboard = nullptr;
     }
 
-    // Passes until done() (at most `limit`), each one timed into times.
-    bool Run(const std::function<bool()>& done, int limit, std::vector<double>* times)
+    // Passes until done() (for at most `limitMs` of real time: the tables'
+    // own waits run on the clock), each one timed into times.
+    bool Run(const std::function<bool()>& done, int limitMs, std::vector<double>* times)
     {
-        for (int i = 0; i < limit; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (std::chrono::steady_clock::now() < end) {
             if (done())
                 return true;
             const auto start = std::chrono::steady_clock::now();
@@ -142,12 +150,12 @@ struct TTable {
         client->currentChip = 25;
         client->ChipClick(2, 1);
         client->FinishBet();
-        if (!Run([&] { return client->gameState == QJDECIDE && client->hitStandShown && !client->animating; }, 20000,
+        if (!Run([&] { return client->gameState == QJDECIDE && client->hitStandShown && !client->animating; }, 60000,
                 times))
             return false;
         client->OnControl(kQjWindowActions, kQjButtonHit);
-        return Run([&] { return client->gameState == QJGETWIN; }, 20000, times)
-            && Run([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, 20000, times);
+        return Run([&] { return client->gameState == QJGETWIN; }, 60000, times)
+            && Run([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, 60000, times);
     }
 };
 

@@ -12,7 +12,7 @@ long CBlackJackClientTable::AnimHandler()
 {
     if (!animating)
         return 1;
-    if (display && !IsReconnecting()) {
+    if (display && !Replaying()) {
         long done = 0;
         if (!display->AnimStep(animating, &done))
             return 0;
@@ -39,14 +39,17 @@ long CBlackJackClientTable::EndPhase()
 long CBlackJackClientTable::FinishPhase(long phase)
 {
     switch (phase) {
-    case 1:
+    case 1: {
+        long spoke = 0;
         if (display) {
             if (dealerCardMoved)
-                display->UpdateHandValue(kQjDealer);
+                spoke = display->UpdateHandValue(kQjDealer);
             else if (turnSeat >= 0 && turnSeat < kQjSeats && (doubleReceived || splitAces))
-                display->UpdateHandValue(turnSeat);
+                spoke = display->UpdateHandValue(turnSeat);
         }
-        return EndPhase();
+        // The dealer says the total before the round goes on.
+        return spoke ? NextPhase(12) : EndPhase();
+    }
     case 2:
         // Lost hands lose their bets; the cards are gathered and every bet
         // and win goes back to its player.
@@ -103,24 +106,22 @@ long CBlackJackClientTable::FinishPhase(long phase)
         }
         return EndPhase();
     case 6:
-        if (pays && holeCard >= 0) {
-            players[kQjDealer].AddCard(holeCard);
+    case 7: {
+        // The display turned the peeked card over already; a replay (or a
+        // table without a window) only lays it down.
+        const long card = phase == 6 ? (pays ? holeCard : -1) : scanCard;
+        CBlackJackClientPlayer& dealer = players[kQjDealer];
+        if (card >= 0 && dealer.CardCount() < 2) {
+            dealer.AddCard(card);
             if (display)
-                display->ClearHoleCard();
+                display->ShowPeekedCard();
         }
-        if (display)
-            display->UpdateHandValue(kQjDealer);
-        return EndPhase();
-    case 7:
-        if (scanCard >= 0) {
-            players[kQjDealer].AddCard(scanCard);
+        if (phase == 7 && scanCard >= 0)
             dealerPlaying = 1;
-            if (display)
-                display->ClearHoleCard();
-        }
-        if (display)
+        if (display && Replaying())
             display->UpdateHandValue(kQjDealer);
         return EndPhase();
+    }
     case 16:
         ReturnRefusedBets();
         if (display)

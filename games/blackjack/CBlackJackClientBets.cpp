@@ -67,7 +67,7 @@ long CBlackJackClientTable::UpdatePlayerIcons()
 
 long CBlackJackClientTable::UpdateCashTexts()
 {
-    if ((!dealerPlaying || IsReconnecting()) && display)
+    if ((!dealerPlaying || Replaying()) && display)
         display->UpdateCashTexts();
     if (!dealerPlaying && HaveSlot() && panel && !botMode)
         panel->CheckChipButtons();
@@ -349,7 +349,7 @@ long CBlackJackClientTable::RecvTableInfo()
         }
         if (seat == -1)
             break;
-        if (!IsOwnSeat(seat) || (restoreMode && IsReconnecting())) {
+        if (!IsOwnSeat(seat) || (restoreMode && Replaying())) {
             double bet = 0;
             double betHand2 = 0;
             if (packet.GetItem("Bet", KDOUBLE, &bet, KEND) && packet.GetItem("BetHand2", KDOUBLE, &betHand2, KEND)

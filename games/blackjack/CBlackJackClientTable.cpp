@@ -3,6 +3,8 @@
 // leaving, and the window callback.
 #include "CBlackJackClientTable.h"
 
+#include <functional>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -105,7 +107,7 @@ void CBlackJackClientTable::DealerSays(const char* text)
 
 void CBlackJackClientTable::PlaySample(long id)
 {
-    if (display && !IsReconnecting())
+    if (display && !Replaying())
         display->Play(id);
 }
 
@@ -423,9 +425,9 @@ long CBlackJackClientTable::AnimCard(long card, long seat)
     CBlackJackClientPlayer& record = players[seat];
     if (seat == kQjDealer && card == -1) {
         holeCardDealt = 1;
-        if (display && !display->DealHoleCard(IsReconnecting() != 0))
+        if (display && !display->DealHoleCard(Replaying() != 0))
             return 0;
-        if (display && !IsReconnecting())
+        if (display && !Replaying())
             BeginAnimation(1);
         return 1;
     }
@@ -453,9 +455,9 @@ long CBlackJackClientTable::AnimCard(long card, long seat)
     if (record.CardCount() == 0)
         return xErrorf("%s", "CBlackJackClientTable::AnimCard: Couldn't animate card");
     if (display) {
-        if (!display->DealCard(seat, reveal, IsReconnecting() != 0))
+        if (!display->DealCard(seat, reveal, Replaying() != 0))
             return 0;
-        if (!IsReconnecting())
+        if (!Replaying())
             PlaySample(reveal ? kQjSampleTurnHole : kQjSampleCard);
     }
     BeginAnimation(1);
@@ -673,8 +675,8 @@ long CBlackJackClientTable::OnSplit(long seat)
     ShowTotalBetText();
     if (display) {
         display->DrawSeatChips(0);
-        display->SlideSplit(seat, IsReconnecting() != 0);
-        if (!IsReconnecting())
+        display->SlideSplit(seat, Replaying() != 0);
+        if (!Replaying())
             BeginAnimation(1);
     }
     return 1;
@@ -712,7 +714,9 @@ long CBlackJackClientTable::OnBust(long seat)
     return 1;
 }
 
-long CBlackJackClientTable::RecvWins(long* read)
+long CBlackJackClientTable::RecvSeatChunks(const char* name, long* read,
+    const std::function<long(CKCBL& packet, long seat)>& readSeat,
+    const std::function<long(CKCBL& packet)>& readRest)
 {
     *read = 0;
     if (!TakeGamePacket())
@@ -722,30 +726,43 @@ long CBlackJackClientTable::RecvWins(long* read)
     for (;;) {
         long seat = kNoSeat;
         unsigned long id = 0;
-        if (!RecvEnterPlayerData(tableNode, &seat, &id, "QjPlayerWin")) {
+        if (!RecvEnterPlayerData(tableNode, &seat, &id, name)) {
             result = xErrorf("%s", "Wrong data! (1)");
             break;
         }
         if (seat == -1)
             break;
+        if (!readSeat(packet, seat)) {
+            result = 0;
+            break;
+        }
+        RecvExitPlayerData(tableNode);
+        if (!packet.NextItem(0))
+            break;
+    }
+    if (result && readRest) {
+        xRewindPacket(packet);
+        result = readRest(packet);
+    }
+    tableNode->RecvVIVUFree();
+    *read = result ? 1 : 0;
+    return result;
+}
+
+long CBlackJackClientTable::RecvWins(long* read)
+{
+    return RecvSeatChunks("QjPlayerWin", read, [this](CKCBL& packet, long seat) {
         double win = 0;
         long condition = 0;
         double bet = 0;
         double betHand2 = 0;
         long hand = 0;
-        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND) || !packet.GetItem("WinCondition", KLONG, &condition, KEND)) {
-            result = xErrorf("%s", "Wrong data! (2)");
-            break;
-        }
-        if (!packet.GetItem("Bet", KDOUBLE, &bet, KEND)) {
-            result = xErrorf("%s", "Wrong data! (3)");
-            break;
-        }
-        if (!packet.GetItem("BetHand2", KDOUBLE, &betHand2, KEND) || !packet.GetItem("Split", KLONG, &hand, KEND)) {
-            result = xErrorf("%s", "Wrong data! (4)");
-            break;
-        }
-        RecvExitPlayerData(tableNode);
+        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND) || !packet.GetItem("WinCondition", KLONG, &condition, KEND))
+            return xErrorf("%s", "Wrong data! (2)");
+        if (!packet.GetItem("Bet", KDOUBLE, &bet, KEND))
+            return xErrorf("%s", "Wrong data! (3)");
+        if (!packet.GetItem("BetHand2", KDOUBLE, &betHand2, KEND) || !packet.GetItem("Split", KLONG, &hand, KEND))
+            return xErrorf("%s", "Wrong data! (4)");
         CBlackJackClientPlayer& record = players[seat];
         if (hand == 2) {
             record.win2 = win;
@@ -756,12 +773,8 @@ long CBlackJackClientTable::RecvWins(long* read)
         }
         record.confirmedBet1 = bet;
         record.confirmedBet2 = betHand2;
-        *read = 1;
-        if (!packet.NextItem(0))
-            break;
-    }
-    tableNode->RecvVIVUFree();
-    return result;
+        return 1L;
+    });
 }
 
 long CBlackJackClientTable::OnWins()
@@ -785,43 +798,21 @@ long CBlackJackClientTable::OnWins()
 
 long CBlackJackClientTable::RecvTripleSevenWins(long* read)
 {
-    *read = 0;
-    if (!TakeGamePacket())
-        return 1;
-    CKCBL& packet = *tableNode->GetRecvKCBL();
-    long result = 1;
-    for (;;) {
-        long seat = kNoSeat;
-        unsigned long id = 0;
-        if (!RecvEnterPlayerData(tableNode, &seat, &id, "QjPlayerWin")) {
-            result = xErrorf("%s", "Wrong data! (1)");
-            break;
-        }
-        if (seat == -1)
-            break;
+    return RecvSeatChunks("QjPlayerWin", read, [this](CKCBL& packet, long seat) {
         double win = 0;
         long hand = 0;
-        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND)) {
-            result = xErrorf("%s", "Wrong data! (2)");
-            break;
-        }
-        if (!packet.GetItem("Split", KLONG, &hand, KEND)) {
-            result = xErrorf("%s", "Wrong data! (4)");
-            break;
-        }
-        RecvExitPlayerData(tableNode);
+        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND))
+            return xErrorf("%s", "Wrong data! (2)");
+        if (!packet.GetItem("Split", KLONG, &hand, KEND))
+            return xErrorf("%s", "Wrong data! (4)");
         CBlackJackClientPlayer& record = players[seat];
         if (hand == 2)
             record.win2 = win;
         else
             record.win1 = win;
         seatMoney[static_cast<size_t>(seat)] += win;
-        *read = 1;
-        if (!packet.NextItem(0))
-            break;
-    }
-    tableNode->RecvVIVUFree();
-    return result;
+        return 1L;
+    });
 }
 
 long CBlackJackClientTable::RecvTimeOut(long* read)
@@ -859,7 +850,7 @@ long CBlackJackClientTable::RecvTimeOut(long* read)
     warningGiven = 0;
     const bool mine = IsOwnSeat(turnSeat) || insuranceCheck;
     insuranceCheck = 0;
-    if (mine && TimeLeft() < kWarningMs && realMoney && !IsReconnecting() && !restoreMode) {
+    if (mine && TimeLeft() < kWarningMs && realMoney && !Replaying() && !restoreMode) {
         SendLeaveMsg();
         return xErrorf("%s", "CBlackJackClientTable::GameHandler: Time Out Time too low... Crashing");
     }
@@ -959,45 +950,24 @@ long CBlackJackClientTable::SendInsurance(long seat, long answer)
 
 long CBlackJackClientTable::RecvInsuranceWin(long* read)
 {
-    *read = 0;
-    if (!TakeGamePacket())
-        return 1;
-    CKCBL& packet = *tableNode->GetRecvKCBL();
-    long result = 1;
-    for (;;) {
-        long seat = kNoSeat;
-        unsigned long id = 0;
-        if (!RecvEnterPlayerData(tableNode, &seat, &id, "QjInsuranceWin")) {
-            result = xErrorf("%s", "Wrong data! (1)");
-            break;
-        }
-        if (seat == -1)
-            break;
+    const auto seatWin = [this](CKCBL& packet, long seat) {
         double win = 0;
-        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND)) {
-            result = xErrorf("%s", "Wrong data! (2)");
-            break;
-        }
-        RecvExitPlayerData(tableNode);
+        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND))
+            return xErrorf("%s", "Wrong data! (2)");
         players[seat].insuranceWin = win;
-        if (!packet.NextItem(0))
-            break;
-    }
-    if (result) {
-        xRewindPacket(packet);
-        if (!packet.GetItem("Pays", KLONG, &pays, KEND)) {
-            result = xErrorf("%s", "Wrong data! (2)");
-        } else if (pays) {
+        return 1L;
+    };
+    const auto dealer = [this](CKCBL& packet) {
+        if (!packet.GetItem("Pays", KLONG, &pays, KEND))
+            return xErrorf("%s", "Wrong data! (2)");
+        if (pays) {
             if (!packet.GetItem("Card", KLONG, &holeCard, KEND))
-                result = xErrorf("%s", "Wrong data! (2)");
-            else
-                dealerPlaying = 1;
+                return xErrorf("%s", "Wrong data! (2)");
+            dealerPlaying = 1;
         }
-    }
-    tableNode->RecvVIVUFree();
-    if (result)
-        *read = 1;
-    return result;
+        return 1L;
+    };
+    return RecvSeatChunks("QjInsuranceWin", read, seatWin, dealer);
 }
 
 long CBlackJackClientTable::Recv10scan(long* read)

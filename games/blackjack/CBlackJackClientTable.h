@@ -11,6 +11,7 @@
 // callback) and ChipClick (a click on a betting spot).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 class CBlackJackClientView;
 class CCardTable;
+class CKCBL;
 
 // Pending actions (the server's action numbers, and 3: close the buttons
 // without sending, a bust).
@@ -131,6 +133,10 @@ public:
     long SendInsurance(long seat, long answer);
     long SendPendingAction();
 
+    // The round is being replayed (a join, or a client back after a crash):
+    // from the reconnect request until its end has been read in order with
+    // the replayed packets, not only until it arrived.
+    long Replaying() const { return IsReconnecting() || !reconnectEnded ? 1 : 0; }
     // The chat line "<Dealer> " and the text.
     void DealerSays(const char* text);
     // A sample (nothing without sound or while replaying).
@@ -210,6 +216,12 @@ public:
     long RecvCard(long* read);
     long RecvTurn(long* read);
     long RecvSeatNews(const char* name, long* seat, long* read);
+    // Reads the seat chunks "name" of the packet at the head of the table
+    // node (readSeat inside each chunk), then what follows them (readRest,
+    // from the packet's start); each returns 1, or 0 with the current
+    // error, which ends the reading. *read is 1 when a packet was read whole.
+    long RecvSeatChunks(const char* name, long* read, const std::function<long(CKCBL& packet, long seat)>& readSeat,
+        const std::function<long(CKCBL& packet)>& readRest = nullptr);
     long RecvWins(long* read);
     long RecvTripleSevenWins(long* read);
     long RecvTimeOut(long* read);

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "CBlackJackClientTable.h"
 #include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
+#include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
@@ -37,6 +40,11 @@ constexpr long kChatWindow = 304;
 constexpr long kBetDoneButton = 413;
 constexpr long kBetWindow = 305;
 constexpr unsigned long kSequenceGapMs = 110;
+// The face-down card's move lists after the deal and the three of the peek.
+constexpr long kQjHoleTurn = 4;
+constexpr long kQjHoleShow = 5;
+// Room above a chip point that a seat's piles may take (pixels).
+constexpr long kTallPile = 90;
 
 CScreenBase* Screen()
 {
@@ -86,6 +94,8 @@ long CBlackJackClientView::Init()
         return xErrorf("CBlackJackClientTable::ClientInit: ClientGetParams failed (%s)", reason.c_str());
     }
     std::memcpy(spotlight.spotCoords, data.spotCoords, sizeof(spotlight.spotCoords));
+    if (!CreatePlayerIcons())
+        return 0;
     if (!LoadSounds())
         return xErrorf("%s", "CBlackJackClientTable::ClientInit: ClientInitSound failed");
     chips.Init();
@@ -158,8 +168,72 @@ long CBlackJackClientView::LoadSounds()
     return 1;
 }
 
+long CBlackJackClientView::CreatePlayerIcons()
+{
+    CResData* script = m_table.script;
+    iconSheet = std::make_unique<CBitmap>();
+    const char* file = script->GetResString(10400);
+    if (!file || !iconSheet->Load(file, 0))
+        return xErrorf("%s", "CBlackJackClientTable::ClientGetParams: Couldn't load playericons");
+    for (long seat = 0; seat < 5; ++seat) {
+        const auto control = [&](long id) { return mainWin->GetCtrl(id); };
+        icons[seat] = std::make_unique<CPlayerIcon>();
+        CPlayerIcon& icon = *icons[seat];
+        if (!icon.Init(control(145 + seat), control(140 + seat), control(180 + seat), control(127 + seat),
+                control(kQjTextCash + seat), control(kQjButtonJoin + seat), data.showOtherUsersCash ? 1 : 0)
+            || !icon.InitIconBitmap(iconSheet.get(), data.iconWidth, data.iconHeight, data.iconsMale,
+                data.iconsFemale, data.iconsOther, 1))
+            return xErrorf("%s", "CBlackJackClientTable::ClientGetParams: CreatePlayerIcons() failed");
+        icon.SetBubble(0);
+        icon.SetPlayMode(0);
+        iconShown[seat][0] = iconShown[seat][1] = -1;
+    }
+    return 1;
+}
+
+long CBlackJackClientView::CreateArrows()
+{
+    CCardTable& cards = *m_table.cardTable;
+    const char* file = m_table.script->GetResString(10313);
+    if (!file || !arrow.Init(file, cards.GetActiveCamera(), &cards.m_light, data.arrowXSize, data.arrowYSize))
+        return 0;
+    double xs[30], ys[30], zs[30], rx[15], ry[15], rz[15];
+    const double y = data.tableY + data.shadowOffset;
+    for (long a = 0; a < 15; ++a) {
+        for (long end = 0; end < 2; ++end) {
+            xs[2 * a + end] = data.arrowCoords[4 * a + 2 * end];
+            ys[2 * a + end] = y;
+            zs[2 * a + end] = data.arrowCoords[4 * a + 2 * end + 1];
+        }
+        rx[a] = data.arrowRot[3 * a];
+        ry[a] = data.arrowRot[3 * a + 1];
+        rz[a] = data.arrowRot[3 * a + 2];
+    }
+    return arrow.CreateArrows(15, xs, ys, zs, rx, ry, rz);
+}
+
+void CBlackJackClientView::ArrowHandler()
+{
+    if (!hidden)
+        arrow.Handler();
+}
+
+void CBlackJackClientView::StartArrow(long which)
+{
+    arrow.StartArrow(which);
+}
+
+void CBlackJackClientView::StopArrow()
+{
+    arrow.StopArrow();
+}
+
 void CBlackJackClientView::Exit()
 {
+    arrow.Exit();
+    for (auto& icon : icons)
+        icon.reset();
+    iconSheet.reset();
     m_flying.reset();
     m_scratch.reset();
     if (m_table.cardTable)
@@ -301,6 +375,38 @@ long CBlackJackClientView::BuildMoves()
         m->SetRotZ(R5 + A, 0, R5 + A, 0);
         back->AddMove(m);
         hole->AddMove(back);
+        // The face-down card turned over where it lies.
+        const long turnFrames = static_cast<long>(data.turnSpeed);
+        C3DMoveList* turn = NewList(1);
+        m = NewMove(turnFrames);
+        m->SetX(x5, 0.035, x5, 0);
+        m->SetY(Y, K, Y, K);
+        m->SetZ(z5, 0, z5, 0);
+        m->SetRotX(90, 0, 90, 0);
+        m->SetRotY(0, 0, -180, 0);
+        m->SetRotZ(R5 + A, 0, R5 + A, 0);
+        turn->AddMove(m);
+        hole->AddMove(turn);
+        // After a peek that found the blackjack: lowered, slid back and
+        // turned over.
+        C3DMoveList* show = NewList(1);
+        m = NewMove(scan);
+        m->SetX(x5 + SX, 0, x5 + SX, 0);
+        m->SetY(Y + SY, 0, Y, 0);
+        m->SetZ(z5, 0, z5, 0);
+        m->SetRotX(SR, 0, 90, 0);
+        m->SetRotY(0, 0, 0, 0);
+        m->SetRotZ(R5 - A, 0, R5 - A, 0);
+        show->AddMove(m);
+        m = NewMove(turnFrames);
+        m->SetX(x5 + SX, 0.035, x5, 0);
+        m->SetY(Y, K, Y, K);
+        m->SetZ(z5, 0, z5, 0);
+        m->SetRotX(90, 0, 90, 0);
+        m->SetRotY(0, 0, -180, 0);
+        m->SetRotZ(R5 + A, 0, R5 + A, 0);
+        show->AddMove(m);
+        hole->AddMove(show);
     }
     // Split pockets: the slide from the seat's place, then the deals.
     for (long seat = 0; seat < 5; ++seat) {
@@ -327,6 +433,19 @@ long CBlackJackClientView::BuildMoves()
     m_scratch = std::make_unique<C3DMoveList>();
     m_scratch->Init(0, 1);
     return 1;
+}
+
+long CBlackJackClientView::StartHoleList(long list, bool replay)
+{
+    // The face-down card's moves, played on the dealer's second card.
+    CCardTable& cards = *m_table.cardTable;
+    C3DMoveList* moves = cards.GetPocket(kQjHolePocket)->GetMove(list);
+    CObject* object = nullptr;
+    CPocket* dealer = cards.GetPocket(kQjDealer);
+    if (!moves || !dealer || !dealer->GetCard(&object) || !object)
+        return 0;
+    moves->First();
+    return replay ? cards.DrawLastFrame(moves, object) : cards.StartAnim(moves, object);
 }
 
 long CBlackJackClientView::StartList(long pocket, long list, bool replay)
@@ -363,20 +482,38 @@ long CBlackJackClientView::DealHoleCard(bool replay)
     return StartList(kQjHolePocket, 0, replay) ? 1 : xErrorf("%s", "CBlackJackClientTable::AnimCard: Couldn't animate card");
 }
 
+void CBlackJackClientView::ShowPeekedCard()
+{
+    ClearHoleCard();
+    if (StartHoleList(kQjHoleShow, true))
+        m_table.cardTable->DrawPocket(kQjDealer, 0);
+}
+
 void CBlackJackClientView::ClearHoleCard()
 {
     CPocket* hole = m_table.cardTable->GetPocket(kQjHolePocket);
     if (hole->GetNumCards() == 0)
         return;
+    CRect area;
+    const bool drawn = hole->GetClip(1, &area) != 0;
     hole->RemoveCards();
-    RepaintAll();
+    if (drawn)
+        RepaintArea(area);
+    else
+        RepaintAll();
 }
 
 long CBlackJackClientView::DealCard(long seat, bool reveal, bool replay)
 {
     CBlackJackClientPlayer& record = m_table.players[seat];
-    if (reveal)
+    if (reveal) {
         ClearHoleCard();
+        if (!StartHoleList(kQjHoleTurn, replay))
+            return xErrorf("%s", "CBlackJackClientTable::AnimCard: Couldn't animate card");
+        if (replay)
+            m_table.cardTable->DrawPocket(kQjDealer, 0);
+        return 1;
+    }
     const long pocket = record.CurrentPocketNumber();
     const long n = record.CardCount() - 1;
     // In a split pocket list 0 is the slide.
@@ -446,6 +583,8 @@ long CBlackJackClientView::SetCameraPosition(long view)
     }
     if (!spotlight.SetView(m_view, tablePicture.get()))
         return 0;
+    if (!CreateArrows())
+        return 0;
     const auto project = [&](double x, double z, long* out) {
         long sx = 0, sy = 0;
         cards.ProjectPoint2Screen(x, data.tableY, z, &sx, &sy);
@@ -472,17 +611,33 @@ long CBlackJackClientView::SetCameraPosition(long view)
 
 void CBlackJackClientView::RepaintAll()
 {
+    RepaintArea(CRect(0, 0, kScreenW - 1, kScreenH - 1));
+}
+
+void CBlackJackClientView::RepaintArea(const CRect& where)
+{
     CScreenBase* screen = Screen();
     if (!screen || !tablePicture || hidden)
         return;
+    CRect area = where;
+    area.Normalize();
+    area.Inflate(2, 2);
+    CRect whole(0, 0, kScreenW - 1, kScreenH - 1);
+    CRect clip;
+    if (!clip.Intersect(&area, &whole))
+        return;
+    screen->PushClip();
+    screen->SetClip(clip.left, clip.top, clip.right, clip.bottom);
     if (screen->SetPersistent(1) == 1 && screen->SetPersistentMode(1) == 1)
-        screen->DrawBitmapPersistent(tablePicture.get(), 0, 0, 0, 0, kScreenW, kScreenH, 0, 0);
+        screen->DrawBitmapPersistent(tablePicture.get(), clip.left, clip.top, clip.left, clip.top, clip.Width() + 1,
+            clip.Height() + 1, 0, 0);
     if (litSeat >= 0)
         spotlight.LightOn(litSeat, nullptr);
     for (long seat = 0; seat < 5; ++seat)
         DrawChipsOf(seat);
     m_table.cardTable->Redraw();
-    screen->AddClearArea(0, 0, kScreenW, kScreenH);
+    screen->PopClip();
+    screen->AddClearArea(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
 }
 
 long CBlackJackClientView::ShowTable(long show)
@@ -524,7 +679,7 @@ void CBlackJackClientView::ApplyOptions(bool samplesWanted, bool valueTexts)
 {
     samplesOn = samplesWanted ? 1 : 0;
     if (samples)
-        samples->Enable(samplesWanted && !m_table.IsReconnecting() ? 1 : 0);
+        samples->Enable(samplesWanted && !m_table.Replaying() ? 1 : 0);
     valueTextsOn = valueTexts ? 1 : 0;
     if (!mainWin)
         return;
@@ -616,7 +771,7 @@ void CBlackJackClientView::ShowIdle(long show, const char* text)
             if (size > 0)
                 std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
             if (CControlBase* control = idleWin->GetCtrl(kQjTextIdle))
-                control->Invalidate();
+                control->Validate();
         }
     }
     long x = 0, y = 0;
@@ -691,11 +846,13 @@ void CBlackJackClientView::SetValueText(long control, const char* text)
     if (!buffer || size <= 0)
         return;
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
+    // A new text is drawn anew over the table, not only when the control's
+    // state changes.
     if (CControlBase* c = mainWin->GetCtrl(control))
-        c->Invalidate();
+        c->Validate();
 }
 
-void CBlackJackClientView::UpdateHandValue(long seat)
+long CBlackJackClientView::UpdateHandValue(long seat)
 {
     CBlackJackClientPlayer& record = m_table.players[seat];
     long high = 0, low = 0;
@@ -717,16 +874,32 @@ void CBlackJackClientView::UpdateHandValue(long seat)
     }
     if (count == 0) {
         SetValueText(control, "");
-        return;
+        return 0;
     }
     const TQjHandValue value = xQjHandValue(high, low, count, record.IsSplit() != 0, seat == kQjDealer,
         m_table.pays != 0, m_table.ResString(10211, "Black Jack"), m_table.ResString(10212, "BUST!"));
     SetValueText(control, value.text);
-    if (!value.voice.empty() && !m_table.IsReconnecting() && samples && samplesOn) {
-        m_playingSequence = value.voice;
-        m_playingSequence.push_back(-1);
-        samples->StartSequence(m_playingSequence.data());
-    }
+    // A single card's value is shown, not said.
+    return count >= 2 ? Speak(value.voice) : 0;
+}
+
+long CBlackJackClientView::Speak(const std::vector<long>& ids)
+{
+    if (ids.empty() || m_table.Replaying() || !samples || !samplesOn)
+        return 0;
+    m_playingSequence = ids;
+    m_playingSequence.push_back(-1);
+    return samples->StartSequence(m_playingSequence.data()) ? 1 : 0;
+}
+
+long CBlackJackClientView::SequenceOver()
+{
+    if (m_table.Replaying() || !samples || m_playingSequence.empty())
+        return 1;
+    if (!samples->PlaySequence())
+        return 0;
+    m_playingSequence.clear();
+    return 1;
 }
 
 void CBlackJackClientView::ClearValueTexts()
@@ -767,6 +940,17 @@ void CBlackJackClientView::UpdateSeats()
         SetCtrlState(mainWin, kQjTextCash + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);
         const bool offerJoin = free && m_table.joinButtons;
         SetCtrlState(mainWin, kQjButtonJoin + seat, offerJoin ? XGUI_RELEASED : XGUI_HIDDEN);
+        if (status == 1 && icons[seat]) {
+            // The sheet has the groups and the checkered mark; the extra
+            // seat's mark above them is the table's own.
+            const long kind = m_table.iconFlags[static_cast<size_t>(seat)] & 7;
+            const long number = m_table.picIndexes[static_cast<size_t>(seat)];
+            if ((iconShown[seat][0] != kind || iconShown[seat][1] != number)
+                && icons[seat]->SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1)) {
+                iconShown[seat][0] = kind;
+                iconShown[seat][1] = number;
+            }
+        }
         SetCtrlState(mainWin, 140 + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);
         SetCtrlState(mainWin, 180 + seat, free ? XGUI_HIDDEN : XGUI_RELEASED);
         SetCtrlState(mainWin, 145 + seat,
@@ -907,9 +1091,9 @@ void CBlackJackClientView::PhaseEnded()
     m_chipMoving = 0;
 }
 
-long CBlackJackClientView::SettleStep(long* done)
+long CBlackJackClientView::WalkChipMoves(long count, long* done, const std::function<long(long item)>& begin,
+    const std::function<void()>& landed)
 {
-    // One hand a step: seats 0 to 4, a split seat's hand 1 then hand 2.
     if (m_chipMoving) {
         long moved = 0;
         if (!chips.Move(&moved))
@@ -917,124 +1101,256 @@ long CBlackJackClientView::SettleStep(long* done)
         if (!moved)
             return 1;
         m_chipMoving = 0;
-        if (m_pendingWin >= 0)
-            m_winShown[static_cast<size_t>(m_pendingWin)] = true;
-        m_pendingWin = -1;
-        RepaintAll();
+        if (landed)
+            landed();
     }
-    while (m_cursor < 15) {
-        const long seat = m_cursor / 3;
-        const long k = m_cursor % 3; // 0 hand 1 of a split, 1 unsplit, 2 hand 2
-        ++m_cursor;
-        CBlackJackClientPlayer& r = m_table.players[seat];
-        if ((r.IsSplit() && k == 1) || (!r.IsSplit() && k != 1) || r.IsBlackjackPaid())
-            continue;
-        const double bet = k == 2 ? r.bet2 : r.bet1;
-        const double win = k == 2 ? r.win2 : r.win1;
-        const long condition = k == 2 ? r.condition2 : r.condition1;
-        const long bust = r.IsBust(r.IsSplit() ? (k == 2 ? 2 : 1) : 0);
-        if (bet <= 0 && win <= 0)
-            continue;
-        long dx, dy;
-        DealerPoint(&dx, &dy);
-        if (win > 0) {
-            if (!MoveChips(win, dx, dy, handoutSpot[seat][k][0], handoutSpot[seat][k][1], 0, 20))
-                return 0;
-            m_pendingWin = seat * 3 + k;
-            if (!m_chipMoving)
-                m_winShown[static_cast<size_t>(m_pendingWin)] = true;
+    while (m_cursor < count) {
+        if (!begin(m_cursor++))
+            return 0;
+        if (m_chipMoving)
             return 1;
-        }
-        if (condition == kQjWinLost && !bust) {
-            const long spot = r.IsSplit() ? (k == 2 ? 7 : 1) : 4;
-            (k == 2 ? r.bet2 : r.bet1) = 0;
-            RepaintAll();
-            m_pendingWin = -1;
-            return MoveChips(bet, chipSpot[seat][spot][0], chipSpot[seat][spot][1], dx, dy, 0, 20);
-        }
     }
     *done = 1;
     return 1;
 }
 
-long CBlackJackClientView::GatherStep(long* done, bool dealer)
+void CBlackJackClientView::EraseChips(double amount, const long* at)
 {
-    // One hand a step: its top card flies to the discard place and the hand
-    // goes from the table (seats 4 down to 0, a split seat's hand 2 first;
-    // the dealer on its own).
+    long height = 0;
+    const double whole = std::floor(amount);
+    if (!(whole > 0) || !chips.CreateChipBitmap(whole, nullptr, &height))
+        return;
+    const long half = data.chipXSize / 2;
+    RepaintArea(CRect(at[0] - half - 1, at[1] + data.chipYSize / 2 - height - 1, at[0] + half + 1,
+        at[1] + data.chipYSize / 2 + 1));
+}
+
+void CBlackJackClientView::EraseSeatChips(long seat)
+{
+    // Every chip point of the seat, and room above them for tall piles.
+    CRect area(chipSpot[seat][0][0], chipSpot[seat][0][1], chipSpot[seat][0][0], chipSpot[seat][0][1]);
+    const auto widen = [&](const long* at) {
+        area.left = std::min<long>(area.left, at[0]);
+        area.right = std::max<long>(area.right, at[0]);
+        area.top = std::min<long>(area.top, at[1]);
+        area.bottom = std::max<long>(area.bottom, at[1]);
+    };
+    for (const auto& at : chipSpot[seat])
+        widen(at);
+    for (const auto& at : handoutSpot[seat])
+        widen(at);
+    for (const auto& at : insuranceSpot[seat])
+        widen(at);
+    area.left -= data.chipXSize / 2 + 1;
+    area.right += data.chipXSize / 2 + 1;
+    area.top -= kTallPile;
+    area.bottom += data.chipYSize / 2 + 1;
+    RepaintArea(area);
+}
+
+long CBlackJackClientView::SettleStep(long* done)
+{
+    // One hand an item: seats 0 to 4, a split seat's hand 1 then hand 2.
+    const auto begin = [&](long item) {
+        const long seat = item / 3;
+        const long k = item % 3; // 0 hand 1 of a split, 1 unsplit, 2 hand 2
+        CBlackJackClientPlayer& r = m_table.players[seat];
+        if ((r.IsSplit() && k == 1) || (!r.IsSplit() && k != 1) || r.IsBlackjackPaid())
+            return 1L;
+        const double bet = k == 2 ? r.bet2 : r.bet1;
+        const double win = k == 2 ? r.win2 : r.win1;
+        const long condition = k == 2 ? r.condition2 : r.condition1;
+        const long bust = r.IsBust(r.IsSplit() ? (k == 2 ? 2 : 1) : 0);
+        long dx, dy;
+        DealerPoint(&dx, &dy);
+        if (win > 0) {
+            // The win lands beside the bet and stays stamped there.
+            m_winShown[static_cast<size_t>(item)] = true;
+            return MoveChips(win, dx, dy, handoutSpot[seat][k][0], handoutSpot[seat][k][1], 1, 20);
+        }
+        if (bet > 0 && condition == kQjWinLost && !bust) {
+            const long spot = r.IsSplit() ? (k == 2 ? 7 : 1) : 4;
+            (k == 2 ? r.bet2 : r.bet1) = 0;
+            EraseChips(bet, chipSpot[seat][spot]);
+            return MoveChips(bet, chipSpot[seat][spot][0], chipSpot[seat][spot][1], dx, dy, 0, 20);
+        }
+        return 1L;
+    };
+    return WalkChipMoves(15, done, begin);
+}
+
+namespace {
+
+// The pocket and the card place of a seat's hand: 0 unsplit, 1 and 2 the
+// split hands; the dealer's hand is pocket and place 5.
+long HandPocket(long seat, long hand)
+{
+    return seat == kQjDealer || hand == 0 ? seat : 5 + 2 * seat + hand;
+}
+
+long HandPlace(long seat, long hand)
+{
+    return seat == kQjDealer || hand == 0 ? seat : hand == 1 ? 6 + seat : 11 + seat;
+}
+
+} // namespace
+
+void CBlackJackClientView::StartGatherMove(long place, long slot, long toPlace, long toSlot, bool discard, long frames)
+{
     CCardTable& cards = *m_table.cardTable;
-    if (m_flying) {
+    double x, z, tx, tz;
+    Slot(place, slot, &x, &z);
+    Slot(toPlace, toSlot, &tx, &tz);
+    const double Y = data.tableY;
+    const double R = data.deckRotZ[place];
+    m_scratch->Delete();
+    m_scratch->Init(0, 1);
+    C3DMove* m = NewMove(frames);
+    if (discard) {
+        const double* D = data.discard;
+        m->SetX(x, 0, D[0], 0);
+        m->SetY(Y, 0, D[1], 0);
+        m->SetZ(z, 0, D[2], 0);
+        m->SetRotX(-90, 0, D[3], 0);
+        m->SetRotY(0, 0, D[4], 0);
+        m->SetRotZ(R, 0, D[5], 0);
+    } else {
+        // Within a hand the card slides flat onto the one below; onto
+        // another hand it lifts a little and turns to that hand's angle.
+        const bool within = toPlace == place;
+        m->SetX(x, 0, tx, 0);
+        m->SetY(Y, 0, Y, within ? 0 : 0.015);
+        m->SetZ(z, 0, tz, 0);
+        m->SetRotX(-90, 0, -90, 0);
+        m->SetRotY(0, 0, 0, within ? 0 : 0.5);
+        m->SetRotZ(R, 0, data.deckRotZ[toPlace], 0);
+    }
+    m_scratch->AddMove(m);
+    m_scratch->First();
+    cards.StartAnim(m_scratch.get(), m_flying.get());
+}
+
+long CBlackJackClientView::TakeTopCard(long pocket)
+{
+    CCardTable& cards = *m_table.cardTable;
+    CPocket* p = cards.GetPocket(pocket);
+    if (!p || p->GetNumCards() == 0)
+        return 0;
+    CObject* top = nullptr;
+    p->GetCard(&top);
+    if (!m_flying && top) {
+        // One moving card carries the pile for the whole gathering.
+        auto flying = std::make_unique<CObject>();
+        if (flying->Clone(top))
+            m_flying = std::move(flying);
+    }
+    CRect area;
+    const bool drawn = p->GetClip(p->GetNumCards(), &area) != 0;
+    p->RemoveCard();
+    if (drawn)
+        RepaintArea(area);
+    else
+        RepaintAll();
+    return 1;
+}
+
+long CBlackJackClientView::ClearCardsStep(long mode, long* done)
+{
+    // mode 0: every seat's hands, from seat 4 down to seat 0, a split seat's
+    // hand 2 before hand 1, each pile carried onto the next hand's top card
+    // and the last to the discard place; 1: the dealer's hand (the face-down
+    // card first); 2: the turn seat's current hand. One card a step.
+    CCardTable& cards = *m_table.cardTable;
+    if (m_flying && cards.IsAnyPolyAnim()) {
         if (!Wait())
             return 1;
-        m_flying.reset();
+    } else if (m_flying) {
+        cards.RemoveAllPolygons();
     }
-    for (;;) {
-        long pocket = -1;
-        if (dealer) {
-            if (m_cursor > 0) {
-                *done = 1;
-                return 1;
-            }
-            ++m_cursor;
-            pocket = kQjDealer;
+    if (m_phaseStep == 0) {
+        m_phaseStep = 1;
+        if (mode == 0) {
+            m_gatherSeat = 4;
+            m_gatherHand = m_table.players[4].IsSplit() ? 2 : 0;
+        } else if (mode == 1) {
+            m_gatherSeat = kQjDealer;
+            m_gatherHand = 0;
         } else {
-            // Cursor 0..14: seat 4 - c / 3, then hand 2, hand 1, the main pocket.
-            if (m_cursor >= 15) {
-                *done = 1;
-                return 1;
-            }
-            const long seat = 4 - m_cursor / 3;
-            const long k = m_cursor % 3;
-            ++m_cursor;
-            pocket = k == 0 ? 7 + 2 * seat : k == 1 ? 6 + 2 * seat : seat;
+            m_gatherSeat = m_table.turnSeat;
+            const CBlackJackClientPlayer& r = m_table.players[m_gatherSeat];
+            m_gatherHand = r.IsSplit() ? (r.GetCurrentHand() == 2 ? 2 : 1) : 0;
         }
+    }
+    const auto finish = [&] {
+        m_flying.reset();
+        cards.RemoveAllPolygons();
+        *done = 1;
+        return 1L;
+    };
+    for (;;) {
+        if (m_gatherSeat < 0)
+            return finish();
+        long pocket = HandPocket(m_gatherSeat, m_gatherHand);
+        if (mode == 1 && cards.GetPocket(kQjHolePocket)->GetNumCards() > 0)
+            pocket = kQjHolePocket;
         CPocket* p = cards.GetPocket(pocket);
-        if (!p || p->GetNumCards() == 0)
+        const long n = p ? p->GetNumCards() : 0;
+        if (n == 0) {
+            if (mode != 0)
+                return finish();
+            if (m_gatherHand == 2) {
+                m_gatherHand = 1;
+            } else {
+                --m_gatherSeat;
+                if (m_gatherSeat >= 0)
+                    m_gatherHand = m_table.players[m_gatherSeat].IsSplit() ? 2 : 0;
+            }
             continue;
-        CObject* top = nullptr;
-        p->GetCard(&top);
-        auto flying = std::make_unique<CObject>();
-        if (top && flying->Clone(top)) {
-            const long place = pocket < 6 ? pocket : pocket % 2 == 0 ? 6 + (pocket - 6) / 2 : 11 + (pocket - 7) / 2;
-            double x, z;
-            Slot(place, p->GetNumCards() - 1, &x, &z);
-            m_scratch->Delete();
-            m_scratch->Init(0, 1);
-            C3DMove* m = NewMove(static_cast<long>(data.clearSpeedBig));
-            const double* D = data.discard;
-            m->SetX(x, 0, D[0], 0);
-            m->SetY(data.tableY, 0, D[1], 0);
-            m->SetZ(z, 0, D[2], 0);
-            m->SetRotX(-90, 0, D[3], 0);
-            m->SetRotY(0, 0, D[4], 0);
-            m->SetRotZ(data.deckRotZ[place], 0, D[5], 0);
-            m_scratch->AddMove(m);
-            m_scratch->First();
-            p->RemoveCards();
-            if (dealer)
-                cards.GetPocket(kQjHolePocket)->RemoveCards();
-            RepaintAll();
-            if (cards.StartAnim(m_scratch.get(), flying.get()))
-                m_flying = std::move(flying);
+        }
+        const long place = HandPlace(m_gatherSeat, m_gatherHand);
+        // The face-down card lies at the dealer's second slot.
+        const long slot = pocket == kQjHolePocket ? 1 : n - 1;
+        TakeTopCard(pocket);
+        if (!m_flying)
+            continue;
+        const long small = static_cast<long>(data.clearSpeedSmall);
+        const long big = static_cast<long>(data.clearSpeedBig);
+        if (slot >= 1) {
+            StartGatherMove(place, slot, place, slot - 1, false, small);
             return 1;
         }
-        p->RemoveCards();
-        RepaintAll();
+        // The hand's last card: onto the next hand with cards, or away.
+        if (mode == 0) {
+            long seat = m_gatherSeat;
+            long hand = m_gatherHand;
+            for (;;) {
+                if (hand == 2) {
+                    hand = 1;
+                } else {
+                    --seat;
+                    if (seat < 0)
+                        break;
+                    hand = m_table.players[seat].IsSplit() ? 2 : 0;
+                }
+                CPocket* next = cards.GetPocket(HandPocket(seat, hand));
+                if (next && next->GetNumCards() > 0) {
+                    StartGatherMove(place, 0, HandPlace(seat, hand), next->GetNumCards() - 1, false, big);
+                    m_gatherSeat = seat;
+                    m_gatherHand = hand;
+                    return 1;
+                }
+            }
+        }
+        StartGatherMove(place, 0, place, 0, true, big);
+        if (mode == 0)
+            m_gatherSeat = -1;
+        return 1;
     }
 }
 
 long CBlackJackClientView::BetsToPlayersStep(long* done)
 {
-    if (m_chipMoving) {
-        long moved = 0;
-        if (!chips.Move(&moved))
-            return 0;
-        if (!moved)
-            return 1;
-        m_chipMoving = 0;
-    }
-    while (m_cursor < 5) {
-        const long seat = m_cursor++;
+    const auto begin = [&](long seat) {
         CBlackJackClientPlayer& r = m_table.players[seat];
         double amount = r.TotalBet(0) + r.WinTotal();
         if (r.IsBlackjackPaid())
@@ -1056,27 +1372,29 @@ long CBlackJackClientView::BetsToPlayersStep(long* done)
             if (m_winShown[static_cast<size_t>(seat * 3 + k)])
                 add(handoutSpot[seat][k]);
         if (spots == 0 || !(amount > 0))
-            continue;
-        // The seat's chips leave the table and slide to the player.
+            return 1L;
+        // The seat's piles leave the table and slide to the player from
+        // the middle of them.
         const double rebet = r.rebet;
         r.ResetSeat();
         r.rebet = rebet;
         for (long k = 0; k < 3; ++k)
             m_winShown[static_cast<size_t>(seat * 3 + k)] = false;
-        RepaintAll();
+        EraseSeatChips(seat);
         long px, py;
         PlayerPoint(seat, &px, &py);
         return MoveChips(amount, from[0] / spots, from[1] / spots, px, py, 0, 10);
-    }
-    chips.SetSpeed(20);
-    *done = 1;
+    };
+    if (!WalkChipMoves(5, done, begin))
+        return 0;
+    if (*done)
+        chips.SetSpeed(20);
     return 1;
 }
 
 long CBlackJackClientView::AnimStep(long phase, long* done)
 {
     *done = 0;
-    CCardTable& cards = *m_table.cardTable;
     switch (phase) {
     case 1:
         if (!Wait())
@@ -1113,51 +1431,18 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
         return 1;
     }
     case 15: {
-        if (m_phaseStep == 0) {
-            m_phaseStep = 1;
-            m_cursor = 0;
-        }
         const long seat = m_table.turnSeat;
         if (seat < 0 || seat >= 5) {
             *done = 1;
             return 1;
         }
-        if (m_phaseStep == 1) {
-            if (m_flying) {
-                if (!Wait())
-                    return 1;
-                m_flying.reset();
-            }
-            CBlackJackClientPlayer& r = m_table.players[seat];
-            CPocket* p = r.GetPocket();
-            if (p && p->GetNumCards() > 0) {
-                CObject* top = nullptr;
-                p->GetCard(&top);
-                auto flying = std::make_unique<CObject>();
-                const long pocket = r.CurrentPocketNumber();
-                const long place = pocket < 6 ? pocket : pocket % 2 == 0 ? 6 + (pocket - 6) / 2 : 11 + (pocket - 7) / 2;
-                double x, z;
-                Slot(place, p->GetNumCards() - 1, &x, &z);
-                p->RemoveCards();
-                RepaintAll();
-                if (top && flying->Clone(top)) {
-                    m_scratch->Delete();
-                    m_scratch->Init(0, 1);
-                    C3DMove* m = NewMove(static_cast<long>(data.clearSpeedBig));
-                    const double* D = data.discard;
-                    m->SetX(x, 0, D[0], 0);
-                    m->SetY(data.tableY, 0, D[1], 0);
-                    m->SetZ(z, 0, D[2], 0);
-                    m->SetRotX(-90, 0, D[3], 0);
-                    m->SetRotY(0, 0, D[4], 0);
-                    m->SetRotZ(data.deckRotZ[place], 0, D[5], 0);
-                    m_scratch->AddMove(m);
-                    m_scratch->First();
-                    if (cards.StartAnim(m_scratch.get(), flying.get()))
-                        m_flying = std::move(flying);
-                }
+        if (m_phaseStep <= 1) {
+            long gathered = 0;
+            if (!ClearCardsStep(2, &gathered))
+                return 0;
+            if (!gathered)
                 return 1;
-            }
+            CBlackJackClientPlayer& r = m_table.players[seat];
             m_phaseStep = 2;
             // A bust hand's bet goes to the dealer.
             const long hand = r.IsSplit() ? (m_table.bustHand == 2 ? 2 : 1) : 0;
@@ -1183,14 +1468,16 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
     }
     case 6:
     case 7: {
-        // The dealer peeks at the face-down card: out, up, down and back.
+        // The dealer peeks at the face-down card: out and up; then down and
+        // back, or, on a blackjack, down, back and turned over.
+        const bool blackjack = phase == 6 ? m_table.pays != 0 : m_table.scanCard >= 0;
         if (m_phaseStep == 0) {
             if (IsPlaying(kQjSamplePeek))
                 return 1;
             m_phaseStep = 1;
             return StartList(kQjHolePocket, 1, false) ? 1 : (*done = 1, 1);
         }
-        if (!Wait())
+        if (m_phaseStep <= 3 && !Wait())
             return 1;
         if (m_phaseStep == 1) {
             m_phaseStep = 2;
@@ -1199,54 +1486,70 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
         }
         if (m_phaseStep == 2) {
             m_phaseStep = 3;
-            StartList(kQjHolePocket, 3, false);
+            if (!blackjack) {
+                StartList(kQjHolePocket, 3, false);
+                return 1;
+            }
+            CBlackJackClientPlayer& dealer = m_table.players[kQjDealer];
+            if (dealer.CardCount() < 2)
+                dealer.AddCard(phase == 6 ? m_table.holeCard : m_table.scanCard);
+            ClearHoleCard();
+            StartHoleList(kQjHoleShow, false);
             return 1;
         }
-        const bool blackjack = phase == 6 ? m_table.pays != 0 : m_table.scanCard >= 0;
         if (m_phaseStep == 3) {
             m_phaseStep = 4;
-            Play(blackjack ? kQjSampleTurnHole : phase == 6 ? kQjSampleNoBlackjack : kQjSampleTenPeekNone);
-            if (!blackjack)
-                return 1;
-        }
-        if (m_phaseStep == 4 && !blackjack && IsPlaying(phase == 6 ? kQjSampleNoBlackjack : kQjSampleTenPeekNone))
+            if (blackjack) {
+                UpdateHandValue(kQjDealer);
+                if (phase == 6)
+                    Speak({ kQjSampleDealerBlackjack, kQjSampleAfterDealerBlackjack });
+            } else if (phase == 6) {
+                Play(kQjSampleNoBlackjack);
+            } else {
+                Speak({ kQjSampleTenPeekNone });
+            }
             return 1;
-        if (phase == 6 && m_phaseStep == 4) {
+        }
+        if (m_phaseStep == 4) {
+            // The dealer's words are heard out before the round goes on.
+            if (!SequenceOver() || IsPlaying(kQjSampleNoBlackjack))
+                return 1;
+            if (phase == 7) {
+                *done = 1;
+                return 1;
+            }
             // The insurance stakes: paid beside the stake, or taken.
             m_phaseStep = 5;
             m_cursor = 0;
         }
         if (phase == 6 && m_phaseStep == 5) {
-            if (m_chipMoving) {
-                long moved = 0;
-                chips.Move(&moved);
-                if (!moved)
-                    return 1;
-                m_chipMoving = 0;
-                RepaintAll();
-            }
-            while (m_cursor < 5) {
-                const long seat = m_cursor++;
+            const auto begin = [&](long seat) {
                 CBlackJackClientPlayer& r = m_table.players[seat];
                 if (!r.IsInsured())
-                    continue;
+                    return 1L;
                 long dx, dy;
                 DealerPoint(&dx, &dy);
                 if (m_table.pays)
                     return MoveChips(r.insuranceWin, dx, dy, insuranceSpot[seat][1][0], insuranceSpot[seat][1][1], 1, 20);
                 const double stake = r.bet1 / 2;
                 r.SetInsured(0);
-                RepaintAll();
+                EraseChips(stake, insuranceSpot[seat][0]);
                 return MoveChips(stake, insuranceSpot[seat][0][0], insuranceSpot[seat][0][1], dx, dy, 0, 20);
-            }
+            };
+            return WalkChipMoves(5, done, begin);
         }
         *done = 1;
         return 1;
     }
+    case 12:
+        if (!SequenceOver())
+            return 1;
+        *done = 1;
+        return 1;
     case 13:
-        return GatherStep(done, false);
+        return ClearCardsStep(0, done);
     case 14:
-        return GatherStep(done, true);
+        return ClearCardsStep(1, done);
     case 20:
         return BetsToPlayersStep(done);
     case 16: {
@@ -1256,28 +1559,22 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
             m_cursor = 0;
             Play(kQjSampleRefused);
         }
-        if (m_chipMoving) {
-            long moved = 0;
-            chips.Move(&moved);
-            if (!moved)
-                return 1;
-            m_chipMoving = 0;
-        }
-        while (m_cursor < 5) {
-            const long seat = m_cursor++;
+        const auto begin = [&](long seat) {
             CBlackJackClientPlayer& r = m_table.players[seat];
             if (!m_table.IsOwnSeat(seat) || r.confirmedBet1 != 0 || r.bet1 == 0)
-                continue;
+                return 1L;
             const double bet = r.bet1;
             r.bet1 = 0;
-            RepaintAll();
+            EraseChips(bet, chipSpot[seat][4]);
             r.bet1 = bet;
             long px, py;
             PlayerPoint(seat, &px, &py);
             return MoveChips(bet, chipSpot[seat][4][0], chipSpot[seat][4][1], px, py, 0, 20);
-        }
-        m_table.refusedReturn = 0;
-        *done = 1;
+        };
+        if (!WalkChipMoves(5, done, begin))
+            return 0;
+        if (*done)
+            m_table.refusedReturn = 0;
         return 1;
     }
     case 21: {

@@ -4,12 +4,15 @@
 // the deal moves, the chips on the table, the spotlight, the value texts and
 // the samples. The table (CBlackJackClientTable) decides; the view draws.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CSpotlight.h"
+#include "common/CArrow.h"
 #include "common/CChipStack.h"
+#include "common/CPlayerIcon.h"
 #include "common/CTranslate.h"
 
 class C3DMove;
@@ -18,6 +21,7 @@ class CBitmap;
 class CBlackJackClientTable;
 class CDialog;
 class CObject;
+class CRect;
 class CResData;
 class CSampleContainer;
 
@@ -53,6 +57,9 @@ struct TQjViewData {
     long panelAnimFrames = 1;
     long winWaitTime = 0, sayWaitTime = 0;
     double insurance3d[20] = {};
+    double arrowCoords[60] = {};
+    double arrowRot[45] = {};
+    double arrowXSize = 0, arrowYSize = 0, shadowOffset = 0;
     long spotCoords[100] = {};
     long playerIconCoords[50] = {};
     long thinkBubbleCoords[50] = {};
@@ -114,18 +121,26 @@ public:
     void SpotOff();
     void AllSpotsOff();
 
-    // The arrow of the hand whose turn it is (not drawn by this table).
-    void ArrowHandler() { }
-    void StartArrow(long) { }
-    void StopArrow() { }
+    // The bouncing arrow over the hand whose turn it is: 0-4 the seats'
+    // hands, 5-9 the first and 10-14 the second split hands.
+    void ArrowHandler();
+    void StartArrow(long arrow);
+    void StopArrow();
 
     // Cards.
     long DealHoleCard(bool replay);
     long DealCard(long seat, bool reveal, bool replay);
     void ClearHoleCard();
+    // The peeked card laid face up at once (a replay).
+    void ShowPeekedCard();
     void BeforeSplit(long seat);
     void SlideSplit(long seat, bool replay);
-    void UpdateHandValue(long seat);
+    // The hand's value text; 1 when its voice began.
+    long UpdateHandValue(long seat);
+    // Says the samples one after another (1 when it began); SequenceOver
+    // carries the saying on, 1 once everything is said.
+    long Speak(const std::vector<long>& ids);
+    long SequenceOver();
     void ClearValueTexts();
 
     // Chips and the picture under them.
@@ -134,6 +149,9 @@ public:
     void HideAllChips();
     void ClearTableAreas();
     void RepaintAll();
+    // The table picture, the light, the chips and the cards inside one
+    // area (widened by 2 pixels) of the screen.
+    void RepaintArea(const CRect& area);
 
     // Seats and money texts.
     void UpdateSeats();
@@ -151,6 +169,10 @@ public:
 
     TQjViewData data;
     CSpotlight spotlight;
+    CArrow arrow;
+    std::unique_ptr<CPlayerIcon> icons[5];
+    long iconShown[5][2] = {};
+    std::unique_ptr<CBitmap> iconSheet;
     CChipStack chips;
     CTranslate translate;
     CDialog* mainWin = nullptr;
@@ -174,6 +196,8 @@ public:
 
 private:
     long LoadSounds();
+    long CreatePlayerIcons();
+    long CreateArrows();
     long BuildMoves();
     C3DMoveList* NewList(long replay);
     C3DMove* NewMove(long frames);
@@ -181,14 +205,26 @@ private:
     long PlaceX(long place, long slot) const;
     void Slot(long place, long slot, double* x, double* z) const;
     long StartList(long pocket, long list, bool replay);
+    long StartHoleList(long list, bool replay);
     CObject* TopObject(long pocket);
     void DrawChipsOf(long seat);
     void PlayerPoint(long seat, long* x, long* y) const;
     void DealerPoint(long* x, long* y) const;
     void SetValueText(long control, const char* text);
     long Wait();
+    // One pass of a walk over items each of which may slide chips: the
+    // running slide goes on a frame (landed runs when it ends), else the next
+    // items begin (begin: 1, or 0 with the current error) until one starts a
+    // slide; *done after the last.
+    long WalkChipMoves(long count, long* done, const std::function<long(long item)>& begin,
+        const std::function<void()>& landed = nullptr);
+    // Repaints the spot where a pile of the amount stood.
+    void EraseChips(double amount, const long* at);
+    void EraseSeatChips(long seat);
     long SettleStep(long* done);
-    long GatherStep(long* done, bool dealer);
+    long ClearCardsStep(long mode, long* done);
+    long TakeTopCard(long pocket);
+    void StartGatherMove(long place, long slot, long toPlace, long toSlot, bool discard, long frames);
     long BetsToPlayersStep(long* done);
     long MoveChips(double amount, long fromX, long fromY, long toX, long toY, long stamp, long steps);
 
@@ -202,7 +238,8 @@ private:
     // The running phase's own cursor.
     long m_phaseStep = 0;
     long m_cursor = 0;
+    long m_gatherSeat = 0;
+    long m_gatherHand = 0;
     long m_chipMoving = 0;
-    long m_pendingWin = -1;
     std::vector<bool> m_winShown;
 };

@@ -23,20 +23,26 @@
 #include "GoldenPicture.h"
 #include "XvfbSession.h"
 #include "XvfbWindowTest.h"
+#include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/xTableItems.h"
 #include "corekit/CFont.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
+#include "feltview/CCardTable.h"
 
 namespace {
 
@@ -203,6 +209,16 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
 
     // Round 2: the rebet, bet done, double.
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    // The bet window slides in with its rebet button (a busy machine may
+    // still be sliding it when the round is at rest).
+    ASSERT_TRUE(Run(
+        [&] {
+            CDialog* bet = m_client->panel ? m_client->panel->GetDialog(CPanel::kBetDlg) : nullptr;
+            CControlBase* rebet = bet ? bet->GetCtrl(CPanel::kRebet) : nullptr;
+            return rebet && rebet->GetState() == XGUI_RELEASED;
+        },
+        kWaitMs));
+    Run(nullptr, 500);
     ClickAt(446, 577); // rebet
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 50; }, kWaitMs));
     ClickAt(354, 577);
@@ -237,4 +253,59 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     Shot("blackjack_settled");
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
+}
+
+TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
+{
+    // Ten and six against a nine (an eight under it); the hit after the
+    // crash brings a five and wins.
+    StartTable("T6985");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+
+    // The client goes down in the middle of the round; the table plays on
+    // and the player's new client joins it again.
+    m_client->ExitTable();
+    m_client.reset();
+    m_client = std::make_unique<CBlackJackClientTable>();
+    m_client->SetPlayerId(m_player);
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    m_client->SetRestoreMode(1);
+    m_client->SetUserName("Ann");
+    // The replay lays every card and chip where it lies, with no move and
+    // no sound: the table is at rest as soon as the replay has ended.
+    long moves = 0;
+    long sounds = 0;
+    ASSERT_TRUE(Run(
+        [&] {
+            if (m_client->reconnectEnded)
+                return true;
+            if (m_client->cardTable->IsAnyPolyAnim())
+                ++moves;
+            if (m_client->display && m_client->display->samples && m_client->display->samples->IsEnabled())
+                ++sounds;
+            return false;
+        },
+        kWaitMs));
+    EXPECT_EQ(moves, 0) << "a card moved during the replay";
+    EXPECT_EQ(sounds, 0) << "samples were on during the replay";
+    EXPECT_EQ(m_client->animating, 0) << "no phase waits after the replay";
+    EXPECT_DOUBLE_EQ(m_client->players[2].bet1, 25) << "the bet is back on the table";
+    EXPECT_EQ(m_client->players[2].CardCount(), 2);
+    EXPECT_EQ(m_client->players[kQjDealer].CardCount(), 1);
+    EXPECT_TRUE(m_client->holeCardDealt);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    // The arrow bounces over the hand to play (drawn by the game's passes).
+    Dump("restored");
+    ClickAt(581, 522); // hit
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1025);
 }
