@@ -117,6 +117,18 @@ protected:
         m_window->Create(10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
         ASSERT_EQ(glb->winCtrl->AddWindow(m_window.get(), nullptr, nullptr), 1);
     }
+    // A dialog of the test script, with the framework's default script and
+    // the staged fonts, its events heard from now on.
+    void OpenTestDialog(CResData& defaults, CResData& script, CDialog& dialog, long id)
+    {
+        std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+        std::string reason;
+        ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+        ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+        s_heard.clear();
+        ASSERT_EQ(dialog.Create(&script, id, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    }
     // The screenshot's part where the window shows the picture.
     std::string ShownEqualsFrame(const std::vector<uint8_t>& frame)
     {
@@ -328,16 +340,10 @@ TEST_F(XvfbGuiTest, TheTestScriptsDialogShowsEveryBuiltControl)
 {
     // The working folder as programs find it: the build's fonts and scripts,
     // and the pictures the test script names.
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
     CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
     CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, 100, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 100));
     long built = 0;
     for (dialog.First(); dialog.Exists(); dialog.Next())
         ++built;
@@ -395,16 +401,10 @@ TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
 
 TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
 {
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
     CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
     CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, 102, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 102));
     PumpUntil([] { return false; }, 300);
     long wx = 0, wy = 0;
     dialog.GetPos(wx, wy);
@@ -472,17 +472,11 @@ TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
 
 TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
 {
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
-    CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
-    CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     enum : long { kEntries = 103, kName = 220, kPassword = 221, kTables = 222, kChat = 223, kGame = 224 };
+    CResData defaults;
+    CResData script;
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, kEntries, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, kEntries));
     PumpUntil([] { return false; }, 300);
     long wx = 0, wy = 0;
     dialog.GetPos(wx, wy);
@@ -540,15 +534,10 @@ TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
 
 TEST_F(XvfbGuiTest, AScrollingTextStaysBehindAWindowInFrontOfIt)
 {
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
     CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
     CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     CDialog dialog;
-    ASSERT_EQ(dialog.Create(&script, 102, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 102));
     auto* ticker = static_cast<CScrollText*>(dialog.GetCtrl(316));
     static char news[] = "Jackpot at table 12: 12,000.00 - good luck! Jackpot at table 12: 12,000.00 - good luck!";
     ticker->SetText(news);
