@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/casino-ccache}"
+source scripts/build-env.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASINO_SANITIZE=ON -DCASINO_TESTS=ON
 cmake --build build -j "${JOBS:-$(nproc)}"
 cd build/stage

@@ -12,6 +12,7 @@ packages=(
   libfuzzer-14-dev
   libclang-rt-14-dev
   libsdl2-dev
+  libx11-dev
   libmpg123-dev
   libfluidsynth-dev
   timgm6mb-soundfont

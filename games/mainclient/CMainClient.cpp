@@ -308,7 +308,12 @@ long CMainClient::StartForFun(unsigned long forFunCash, double minForFunCash)
         return xErrorf("CMainClient: Unable to make the local user process");
     m_upServer->SetForFunCash(forFunCash);
     m_upServer->SetMinForFunCash(minForFunCash);
-    m_upServer->Start(111111, kForFunInfoNodeId);
+    if (!m_upServer->Start(111111, kForFunInfoNodeId)) {
+        // A half-made local user process serves nothing; its reason stays.
+        m_upServer->Exit();
+        m_upServer.reset();
+        return 0;
+    }
     return m_infoNode.Create(kForFunInfoNodeId, m_logFlag);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/CChatClient.h"
 #include "common/CClientCreateTable.h"
@@ -22,6 +23,14 @@
 CClientTableBase* CClientTableBase::pClientTable = nullptr;
 
 namespace {
+
+// The pass fails with what, followed by the reason the failing step left in
+// the current error: the game's reader knows what was wrong with the packet.
+long FailedBecause(const char* what)
+{
+    const std::string reason = glb && glb->error.GetErrCode() != 0 ? glb->error.GetError(nullptr) : "";
+    return reason.empty() ? xErrorf("%s", what) : xErrorf("%s: %s", what, reason.c_str());
+}
 
 // The longest bet time a "NewRound" may give (a day): a larger value is
 // not a round's bet time.
@@ -611,9 +620,9 @@ long CClientTableBase::WaitNewRound()
 long CClientTableBase::BetStep()
 {
     if (!CheckIncomingBetData())
-        return xErrorf("%s", "Couldn't check incoming bet data");
+        return FailedBecause("Couldn't check incoming bet data");
     if (IsAllowedToBet() && !BetHandler())
-        return xErrorf("%s", "Couldn't handle bet");
+        return FailedBecause("Couldn't handle bet");
     const long left = TimeLeft();
     if (left >= 0)
         HandleTimeLeft(left);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "CClientSteps.h"
+#include "CInfoNode.h"
 #include "CMainClient.h"
+#include "CUPServer.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -305,6 +307,18 @@ TEST_F(CMainClientTest, AClosedForcedQuitMessageEndsWithoutTheQuestion)
     // The pass that sees the flag raises the quit request; the next acts on it.
     EXPECT_EQ(Run(client, 0), (std::vector<unsigned long>{ kStateLobby, kStateQuitRequested, kStateQuit }));
     EXPECT_EQ(std::count(steps.log.begin(), steps.log.end(), "question"), 0);
+}
+
+TEST_F(CMainClientTest, ALocalUserProcessThatCannotStartFailsThePlayForFunStart)
+{
+    // Another server end of the info node holds the id the local user
+    // process needs.
+    CUPServer other;
+    ASSERT_EQ(other.Start(0, kForFunInfoNodeId), 1) << glb->error.GetError(nullptr);
+    CMainClient client;
+    EXPECT_EQ(client.StartForFun(5000, 0.0), 0);
+    EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("exists already"), std::string::npos)
+        << glb->error.GetError(nullptr);
 }
 
 TEST_F(CMainClientTest, OwnMessageWindow)

@@ -309,6 +309,11 @@ long CTestGameClient::HandleReconnectEnd()
     return 1;
 }
 
+long CTestGameClient::CheckIncomingBetData()
+{
+    return betDataFailure ? xErrorf("%s", betDataFailure) : 1;
+}
+
 long CTestGameClient::BetHandler()
 {
     if (!betting || betSent)

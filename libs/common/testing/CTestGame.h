@@ -76,7 +76,7 @@ public:
     long HandleAllocate(long seat, unsigned long playerId, long answer) override;
     long HandleReconnectEnd() override;
     long BetHandler() override;
-    long CheckIncomingBetData() override { return 1; }
+    long CheckIncomingBetData() override;
     long HandleTimeLeft(long ms) override;
     long IsSlotLimitReached() override { return HaveSlot(); }
     long EnableSlotAllocButtons() override;
@@ -89,6 +89,8 @@ public:
     // Bets are placed while set.
     long betting = 1;
     long initResult = 1;
+    // While set, the reader of the bets fails with this reason.
+    const char* betDataFailure = nullptr;
 
     long betSent = 0;
     long rounds = 0; // "Result" packets seen

@@ -206,6 +206,18 @@ TEST_F(CClientTableBaseTest, AClientThatJoinsWithoutCreatingTakesTheSeatItsButto
     EXPECT_EQ(client->IsReconnecting(), 0);
 }
 
+TEST_F(CClientTableBaseTest, AFailingReaderOfTheBetsKeepsItsReasonInTheError)
+{
+    StartServer(false);
+    StartClient(false, 1);
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets; }, 600));
+    client->betDataFailure = "CTestGameClient::CheckIncomingBetData: seat 9 is no seat";
+    ASSERT_EQ(server.ServerHandler(), 1);
+    EXPECT_EQ(client->ClientHandler(), 0);
+    EXPECT_EQ(xCurrentErrorText(),
+        "Couldn't check incoming bet data: CTestGameClient::CheckIncomingBetData: seat 9 is no seat");
+}
+
 TEST_F(CClientTableBaseTest, RefusedOptionsMakeTheBotLeave)
 {
     WriteFile("tg_refused.txt", "1 = 9\n");

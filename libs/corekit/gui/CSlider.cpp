@@ -48,7 +48,7 @@ long CSlider::ComputeDragLength() const
     if (span >= 1)
         length /= span;
     // A page larger than the range would reach past the track.
-    if (length > track)
+    if (length > track && !m_anyRange)
         length = track;
     return length < kSliderMinDrag ? kSliderMinDrag : length;
 }
@@ -66,7 +66,7 @@ long CSlider::Create(
     long id, long x, long y, long w, long h, long min, long max, long value, long page, unsigned long flags)
 {
     DeleteButtons();
-    if (max < min)
+    if (max < min && !m_anyRange)
         return xErrorf("CSlider::Create: The range %ld to %ld is empty.", min, max);
     m_id = static_cast<int32_t>(id);
     m_x = static_cast<int32_t>(x);
@@ -126,7 +126,7 @@ long CSlider::Create(
 
 long CSlider::SetRange(long min, long max, long page)
 {
-    if (max < min)
+    if (max < min && !m_anyRange)
         return xErrorf("CSlider::SetRange: The range %ld to %ld is empty.", min, max);
     m_min = static_cast<int32_t>(min);
     m_max = static_cast<int32_t>(max);
@@ -143,7 +143,7 @@ long CSlider::SetRange(long min, long max, long page)
     return 1;
 }
 
-long CSlider::GetRange(long& min, long& max, long& page)
+long CSlider::GetRange(long& min, long& max, long& page) const
 {
     min = m_min;
     max = m_max;
@@ -159,9 +159,9 @@ long CSlider::SetValue(long value)
 
 long CSlider::DragOffset() const
 {
-    if (m_maxValue <= m_min)
-        return m_buttonSize;
     const long free = Length() - 2 * m_buttonSize - m_dragLength;
+    if (m_maxValue <= m_min || free <= 0)
+        return m_buttonSize;
     return m_buttonSize + (static_cast<long>(m_value) - m_min) * free / (static_cast<long>(m_maxValue) - m_min);
 }
 

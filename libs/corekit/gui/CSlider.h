@@ -42,7 +42,7 @@ public:
         unsigned long flags);
     long Destroy() override;
     long SetRange(long min, long max, long page);
-    long GetRange(long& min, long& max, long& page);
+    long GetRange(long& min, long& max, long& page) const;
     // Clamped to the max value, then to min; no event, no redraw.
     long SetValue(long value);
     long GetValue() const { return m_value; }
@@ -68,6 +68,11 @@ public:
     long DragOffset() const;
 
 protected:
+    // The entries' slider (CScrollSlider) takes any range, an empty one
+    // included (a list without rows), and a drag button as long as the
+    // arithmetic gives, even past the track.
+    bool m_anyRange = false;
+
     bool IsHorizontal() const { return (m_flags & CNTRL_HSLIDER) != 0; }
     long Length() const { return IsHorizontal() ? m_width : m_height; }
     long ComputeDragLength() const;

@@ -83,6 +83,28 @@ TEST_F(CSampleContainerTest, DisabledSetsPlayNothing)
     EXPECT_EQ(m_set->IsPlaying(2), 1);
 }
 
+TEST_F(CSampleContainerTest, DisablingAlsoStopsTheOverlappingInstances)
+{
+    EXPECT_EQ(m_set->Play(1, 1, 0), 1);
+    Render(20);
+    EXPECT_EQ(m_set->Play(1, 1, 0), 1);
+    ASSERT_EQ(CMilesSample::m_listOtherInstances.GetNumNodes(), 1);
+    auto* second = static_cast<CMilesSample*>(CMilesSample::m_listOtherInstances.Get(0));
+    ASSERT_EQ(second->IsPlaying(), 1);
+    // Another set's overlapping sound is not this set's to stop.
+    CSampleContainer other(500);
+    ASSERT_EQ(other.Load(4, "two.wav"), 1);
+    EXPECT_EQ(other.Play(4, 1, 0), 1);
+    EXPECT_EQ(other.Play(4, 1, 0), 1);
+    ASSERT_EQ(CMilesSample::m_listOtherInstances.GetNumNodes(), 2);
+    auto* otherSecond = static_cast<CMilesSample*>(CMilesSample::m_listOtherInstances.Get(1));
+
+    m_set->Enable(0);
+    EXPECT_EQ(m_set->IsPlaying(1), 0);
+    EXPECT_EQ(second->IsPlaying(), 0);
+    EXPECT_EQ(otherSecond->IsPlaying(), 1);
+}
+
 TEST_F(CSampleContainerTest, PanAndVolumeReachEverySample)
 {
     EXPECT_EQ(m_set->GetVolume(), 255);

@@ -14,6 +14,7 @@ CMilesSample::CMilesSample(const char* file, const char* kitFolder)
     , m_hSample(nullptr)
     , m_bOK(0)
     , m_bClone(false)
+    , m_pSource(nullptr)
 {
     if (file)
         Load(file);
@@ -24,6 +25,7 @@ CMilesSample::CMilesSample(CMilesSample* source)
     , m_hSample(nullptr)
     , m_bOK(0)
     , m_bClone(true)
+    , m_pSource(source)
 {
     if (!source || !m_bWaveDeviceOK || !IsBound())
         return;
@@ -127,6 +129,15 @@ void CMilesSample::RemoveOtherInstances(int finishedOnly)
         if (!finishedOnly)
             clone->Stop();
         delete clone;
+    }
+}
+
+void CMilesSample::StopClones()
+{
+    for (m_listOtherInstances.First(); m_listOtherInstances.Exists(); m_listOtherInstances.Next()) {
+        auto* clone = static_cast<CMilesSample*>(m_listOtherInstances.Get());
+        if (clone->m_pSource == this)
+            clone->Stop();
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // With finishedOnly 1, deletes the clones that no longer play; with 0,
     // stops and deletes them all.
     static void RemoveOtherInstances(int finishedOnly);
+    // Stops the clones started from this sample; they are cleared away
+    // later like any finished clone.
+    void StopClones();
     // The clones started for any sample of the process.
     static CLList m_listOtherInstances;
 
@@ -47,6 +50,8 @@ private:
     TAilSample* m_hSample;
     int m_bOK;
     bool m_bClone;
+    // The sample a clone was made from.
+    CMilesSample* m_pSource;
 };
 
 COREKIT_PUBLIC_END

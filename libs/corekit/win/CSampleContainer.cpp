@@ -155,7 +155,10 @@ long CSampleContainer::Enable(int enabled)
 {
     m_bEnabled = enabled;
     if (!enabled)
-        ForEachSample([](CMilesSample* s) { s->Stop(); });
+        ForEachSample([](CMilesSample* s) {
+            s->Stop();
+            s->StopClones();
+        });
     return 1;
 }
 

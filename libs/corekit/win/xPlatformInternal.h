@@ -38,6 +38,19 @@ void xPlatDisplayLost();
 SDL_Surface* xPlatWindowSurface(SPlatformWindow* window);
 // The platform's pointers go with its video side.
 void xPlatReleaseCursors();
+
+// A main window on an X display may be destroyed by another client (a
+// desktop or a session that ends it): the watch notices it from the server's
+// notice or from the errors the next calls on it bring, which it takes
+// instead of the process. Watch starts it for a new window (nothing on other
+// video drivers); Seen takes the platform's window-manager events (true
+// when it was one, which is consumed); Gone says the window is no more, once
+// (the caller turns it into the close message); Forget ends the watch after
+// the window was taken down.
+void xPlatX11Watch(SDL_Window* window);
+bool xPlatX11Seen(const SDL_Event& event);
+bool xPlatX11Gone();
+void xPlatX11Forget();
 // UTF-8 to the framework's 8-bit (Latin-1) characters; others are dropped.
 std::string xPlatLatin1(const char* text);
 

@@ -425,6 +425,7 @@ XHWND xPlatCreateWindow(const char* title, int x, int y, int width, int height)
         return nullptr;
     }
     s_window = window;
+    xPlatX11Watch(window->sdl);
     xPlatPublishWindow(window->title.c_str(), s_class.name.c_str());
     return window;
 }
@@ -435,6 +436,8 @@ void xPlatDestroyWindow(XHWND window)
         return;
     if (window->sdl)
         SDL_DestroyWindow(window->sdl);
+    if (s_window == window)
+        xPlatX11Forget();
     // Messages still queued for the window die with it.
     std::erase_if(s_queue, [&](const TQueued& q) { return q.msg.window == window; });
     if (s_window == window) {
@@ -721,9 +724,14 @@ long xPlatPeekMessage(TWinMessage* out)
             std::vector<SDL_Event> batch;
             SDL_Event e;
             while (SDL_PollEvent(&e))
-                batch.push_back(e);
+                if (!xPlatX11Seen(e))
+                    batch.push_back(e);
             for (size_t i = 0; i < batch.size(); ++i)
                 TranslateEvent(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr);
+            // A window destroyed from outside closes as the user's close
+            // would: the program ends on its own road.
+            if (s_window && xPlatX11Gone())
+                Queue(XWM_CLOSE, 0, 0);
         }
         if (s_queue.empty()) {
             s_polled = false;

@@ -117,6 +117,18 @@ protected:
         m_window->Create(10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
         ASSERT_EQ(glb->winCtrl->AddWindow(m_window.get(), nullptr, nullptr), 1);
     }
+    // A dialog of the test script, with the framework's default script and
+    // the staged fonts, its events heard from now on.
+    void OpenTestDialog(CResData& defaults, CResData& script, CDialog& dialog, long id)
+    {
+        std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
+        std::string reason;
+        ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
+        ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
+        s_heard.clear();
+        ASSERT_EQ(dialog.Create(&script, id, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    }
     // The screenshot's part where the window shows the picture.
     std::string ShownEqualsFrame(const std::vector<uint8_t>& frame)
     {
@@ -328,16 +340,10 @@ TEST_F(XvfbGuiTest, TheTestScriptsDialogShowsEveryBuiltControl)
 {
     // The working folder as programs find it: the build's fonts and scripts,
     // and the pictures the test script names.
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
     CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
     CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, 100, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 100));
     long built = 0;
     for (dialog.First(); dialog.Exists(); dialog.Next())
         ++built;
@@ -395,16 +401,10 @@ TEST_F(XvfbGuiTest, TheCloseButtonOfTheMessageBoxAnswersZero)
 
 TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
 {
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
     CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
     CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, 102, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 102));
     PumpUntil([] { return false; }, 300);
     long wx = 0, wy = 0;
     dialog.GetPos(wx, wy);
@@ -472,17 +472,11 @@ TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
 
 TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
 {
-    std::filesystem::create_directory_symlink(CASINO_STAGE_DIR "/fonts", "fonts");
-    std::string reason;
-    ASSERT_TRUE(xWriteGuiTestFiles(nullptr, reason)) << reason;
-    CResData defaults;
-    ASSERT_EQ(defaults.Load(CASINO_STAGE_DIR "/xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
-    CResData script;
-    ASSERT_EQ(script.Load(kGuiTestScript), 1) << glb->error.GetError(nullptr);
     enum : long { kEntries = 103, kName = 220, kPassword = 221, kTables = 222, kChat = 223, kGame = 224 };
+    CResData defaults;
+    CResData script;
     CDialog dialog;
-    s_heard.clear();
-    ASSERT_EQ(dialog.Create(&script, kEntries, Heard, 0, nullptr), 1) << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, kEntries));
     PumpUntil([] { return false; }, 300);
     long wx = 0, wy = 0;
     dialog.GetPos(wx, wy);
@@ -535,5 +529,52 @@ TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
     click(kGame, 40, 22 + 20 * 2 + 8);
     EXPECT_EQ(game->IsOpen(), 0);
     EXPECT_EQ(game->GetSelected(), 3);
+    dialog.Destroy();
+}
+
+TEST_F(XvfbGuiTest, AScrollingTextStaysBehindAWindowInFrontOfIt)
+{
+    CResData defaults;
+    CResData script;
+    CDialog dialog;
+    ASSERT_NO_FATAL_FAILURE(OpenTestDialog(defaults, script, dialog, 102));
+    auto* ticker = static_cast<CScrollText*>(dialog.GetCtrl(316));
+    static char news[] = "Jackpot at table 12: 12,000.00 - good luck! Jackpot at table 12: 12,000.00 - good luck!";
+    ticker->SetText(news);
+    long wx = 0, wy = 0, tx = 0, ty = 0, tw = 0, th = 0;
+    dialog.GetPos(wx, wy);
+    ticker->GetPos(tx, ty);
+    ticker->GetSize(tw, th);
+    // A framed window over the ticker's middle, in front of the dialog.
+    Backdrop();
+    m_window->SetPos(wx + tx + tw / 4, wy + ty - 40);
+    m_window->Validate();
+    PumpUntil([] { return false; }, 400);
+    const long left = wx + tx + tw / 4 + 10;
+    const long top = wy + ty;
+    auto covered = [&] {
+        const std::vector<uint8_t> rgb = Frame();
+        std::vector<uint8_t> part;
+        for (long y = top; y < top + th; ++y)
+            for (long x = left; x < left + tw / 2 - 20; ++x)
+                for (long c = 0; c < 3; ++c)
+                    part.push_back(rgb[static_cast<size_t>((y * 800 + x) * 3 + c)]);
+        return part;
+    };
+    const std::vector<uint8_t> before = covered();
+    // The framework's clock is the fake one here: the ticker's steps come
+    // by hand, a pass of the window manager after each few.
+    ticker->Start(30);
+    for (long i = 0; i < 5000 && ticker->GetPosition() < ticker->GetLead(); ++i)
+        ticker->TimerHandler(30);
+    const long position = ticker->GetPosition();
+    for (int i = 0; i < 10; ++i) {
+        for (int step = 0; step < 4; ++step)
+            ticker->TimerHandler(30);
+        PumpUntil([] { return false; }, 100);
+        ASSERT_EQ(covered(), before) << "after " << (i + 1) * 4 << " steps the text shows through";
+    }
+    EXPECT_NE(ticker->GetPosition(), position) << "the text scrolled";
+    glb->winCtrl->RemoveAll();
     dialog.Destroy();
 }
