@@ -76,11 +76,9 @@ long CLogin::RunNewMember(std::string& userName, std::string& password)
     return 1;
 }
 
-long CLogin::RunIdVer(CResData*, TIdVer&)
+long CLogin::RunIdVer(CResData* script, TIdVer& record)
 {
-    // An identity check that cannot be asked fails the login: it never
-    // counts as not needed.
-    return xErrorf("%s", "CLogin: The identity check cannot be shown");
+    return static_cast<long>(::RunIdVer(script, record));
 }
 
 long CLogin::RunMemberInfo(std::string&, long*)

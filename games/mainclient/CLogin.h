@@ -21,6 +21,7 @@
 #include <string>
 
 #include "CMachineInfo.h"
+#include "TIdVer.h"
 
 class CCommNode;
 class CCommRemoteClient;
@@ -38,13 +39,6 @@ constexpr long kLoginCancel = 106;
 constexpr long kLoginClose = 1002;
 constexpr long kLastUserNameOption = 420016;
 
-// The identity record of an "IdVer" answer.
-struct TIdVer {
-    long kind = 0;
-    char firstName[31] = {};
-    char secondName[31] = {};
-    char date[9] = {};
-};
 
 class CLogin {
 public:
