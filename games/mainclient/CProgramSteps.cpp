@@ -1,6 +1,7 @@
 #include "CProgramSteps.h"
 
 #include "CCampaign.h"
+#include "CInfodesk.h"
 #include "CControlAnimator.h"
 #include "CLobby.h"
 #include "CMainClient.h"
@@ -234,6 +235,8 @@ long CProgramSteps::PollConfirmDialog(CMainClient& client)
 void CProgramSteps::InfoNews(CMainClient& client, const TInfoNodeNews& news)
 {
     Lobby(client).InfoNews(news);
+    if (m_infodesk)
+        m_infodesk->News(news);
 }
 
 unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
@@ -265,6 +268,12 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
         if (next == kStateLobby)
             Lobby(client).Show(1);
         return next;
+    }
+    if (state == CInfodesk::kStateOpen || state == CInfodesk::kStateShown || state == CInfodesk::kStateClose
+        || state == CInfodesk::kStateMemberInfo) {
+        if (!m_infodesk)
+            m_infodesk = std::make_unique<CInfodesk>(client, *this);
+        return m_infodesk->Step(state);
     }
     switch (state) {
     case kStateGame:

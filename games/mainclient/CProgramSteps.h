@@ -17,6 +17,7 @@
 #include "CJoinTableSteps.h"
 
 class CControlAnimator;
+class CInfodesk;
 class CLobby;
 
 // The launcher's options window and web page.
@@ -82,4 +83,6 @@ private:
 
     CGameStates m_games;
     CJoinTableSteps m_joinTable;
+    // The infodesk and the member information (main states 14, 15, 18, 24).
+    std::unique_ptr<CInfodesk> m_infodesk;
 };
