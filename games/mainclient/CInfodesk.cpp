@@ -218,17 +218,16 @@ void CInfodesk::BuildInfodeskRows()
         const long dy = m_spacing * row;
         for (long i = 0; i < 3; ++i) {
             auto* text = new (std::nothrow) CStatic();
-            std::unique_ptr<char[]> buffer(new (std::nothrow) char[kRowTextSize]());
-            if (!text || !buffer) {
-                delete text;
+            if (!text)
                 return;
-            }
-            text->Create(buffer.get(), x[i], y[i] + dy, w[i], h[i], 0);
+            text->Create(const_cast<char*>(""), x[i], y[i] + dy, w[i], h[i], 0);
             text->Copy(first[i]);
             text->SetPos(x[i], y[i] + dy);
             text->SetSize(w[i], h[i]);
-            text->SetText(buffer.get());
-            m_rowTexts.push_back(std::move(buffer));
+            if (!text->AllocBuffer(kRowTextSize)) {
+                delete text;
+                return;
+            }
             m_window->AddCntrl(text);
             m_rowList.push_back(text);
         }
@@ -258,7 +257,6 @@ void CInfodesk::FreeInfodeskRows()
         delete control;
     }
     m_rowList.clear();
-    m_rowTexts.clear();
     m_users.clear();
 }
 

@@ -88,7 +88,6 @@ private:
     CClientSteps& m_steps;
     std::unique_ptr<CDialog> m_window;
     std::vector<CControlBase*> m_rowList;
-    std::vector<std::unique_ptr<char[]>> m_rowTexts;
     std::vector<TInfoUser> m_users;
     long m_listChanged = 0;
     long m_page = 1;

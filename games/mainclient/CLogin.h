@@ -11,10 +11,9 @@
 // xLocalAccount.h), never a text of the program.
 //
 // The new-member, identity and member-information steps are dialogs of
-// their own; the object reaches them through RunNewMember, RunIdVer and
-// RunMemberInfo, which fail the login until a dialog stands behind them,
-// except the new member of play for fun, which opens the built-in account
-// without a window (xForFunNewMember.h).
+// their own (CNewMember, RunIdVer, CMemberInfo), reached through
+// RunNewMember, RunIdVer and RunMemberInfo; the new member of play for fun
+// opens the built-in account without a window (xForFunNewMember.h).
 
 #include <functional>
 #include <memory>
