@@ -1,5 +1,6 @@
 #include "CProgramSteps.h"
 
+#include "CBrowseFolder.h"
 #include "CCampaign.h"
 #include "CInfodesk.h"
 #include "CControlAnimator.h"
@@ -269,6 +270,8 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
             Lobby(client).Show(1);
         return next;
     }
+    if (state == kStateMusicFolderStep)
+        return MusicFolderStep(client);
     if (state == CInfodesk::kStateOpen || state == CInfodesk::kStateShown || state == CInfodesk::kStateClose
         || state == CInfodesk::kStateMemberInfo) {
         if (!m_infodesk)
@@ -287,4 +290,25 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
     default:
         return kStateLobby;
     }
+}
+
+unsigned long CProgramSteps::MusicFolderStep(CMainClient& client)
+{
+    COptions* options = client.GetOptions();
+    if (!options)
+        return kStateLobby;
+    options->GetDlgState();
+    client.ApplyOptions();
+    const char* folder = options->GetString(kMusicFolderOption);
+    if (!folder)
+        return kStateLobby;
+    Lobby(client).Show(0);
+    CBrowseFolder browser;
+    CMainClient* owner = &client;
+    if (browser.Init(ClientScript(), [owner] { owner->PlaySample(kSampleClick, 0); }, folder) && browser.GetFolder()) {
+        options->SetString(kMusicFolderOption, browser.GetFolder());
+        client.ApplyOptions();
+    }
+    Lobby(client).Show(1);
+    return kStateLobby;
 }

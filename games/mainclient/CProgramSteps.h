@@ -75,6 +75,10 @@ protected:
     virtual const char* GameModule(CMainClient& client, long restoreGameId);
 
 private:
+    // Main state 33: the music folder browser for the options' folder.
+    static constexpr unsigned long kStateMusicFolderStep = 33;
+    static constexpr long kMusicFolderOption = 420015;
+    unsigned long MusicFolderStep(CMainClient& client);
     long StartForFun(CMainClient& client);
     long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
