@@ -627,6 +627,12 @@ void CMemberInfo::FillRecord(c2dbUser& record)
 void CMemberInfo::WriteLocalFile()
 {
     c2dbUser& record = *m_record;
+    // The play-money file is no place for a real-money member's personal
+    // data: it takes the player's nick, country, profile, birth date,
+    // gender, icon and option only.
+    for (char* field : {record.firstName, record.middleName, record.lastName, record.address1, record.address2,
+                        record.address3, record.postalCode, record.city, record.state, record.phone, record.email})
+        field[0] = '\0';
     CDBConn db;
     if (!db.Init())
         return;

@@ -140,6 +140,8 @@ public:
     TIdVer& GetIdVer() { return m_idVer; }
     // NICKMAYNOTBENNUMERIC of the script, read by Open.
     void SetNickMayNotBeNumeric(bool on) { m_nickMayNotBeNumeric = on; }
+    // GETUSERINFOFROMFILE of the script, read by Open for a new member.
+    void SetFromFile(bool on) { m_fromFile = on; }
 
     // The entry check of state 4 against a given today: 1 when the entries
     // pass (they are then taken), else 0 with the refusal shown.

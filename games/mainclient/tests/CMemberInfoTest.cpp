@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -364,6 +365,68 @@ TEST_F(CMemberInfoTest, EntryChecksRefuseWithTheirTexts)
         } else {
             EXPECT_TRUE(shown.empty()) << c.name << ": " << (shown.empty() ? "" : shown[0].text);
         }
+    }
+}
+
+TEST_F(CMemberInfoTest, OnlineTheLocalFileKeepsItsBalanceAndNoPersonalData)
+{
+    std::unique_ptr<CCommNode> server = MakeServerEnd();
+    CInfoNode client;
+    ASSERT_EQ(client.Create(kForFunInfoNodeId, 0), 1);
+    CCommRemoteClient link;
+    const struct {
+        const char* name;
+        bool accountBefore;
+        double cash;
+    } cases[] = {{"a new play-money account gets its first money", false, 5000.0},
+                 {"an existing balance stays", true, 123.45}};
+    for (const auto& c : cases) {
+        std::remove("c2user.db");
+        long before = -1;
+        if (c.accountBefore) {
+            before = CreateAccount();
+            CDBConn db;
+            ASSERT_EQ(db.Init(), 1);
+            long ok = 0;
+            ASSERT_EQ(db.SetUserCash(before, 123.45, &ok), 1);
+            db.Exit();
+        }
+        CMemberInfo form;
+        Record(form);
+        form.SetCampaignCode("");
+        ASSERT_EQ(form.Open(&link, client.GetNode(), nullptr, {}, "ann", "secret", true), 1) << c.name;
+        form.SetFromFile(true);
+        Put(form, kMemberNick, "Ace");
+        Put(form, kMemberFirstName, "Ann");
+        Put(form, kMemberLastName, "Lee");
+        Put(form, kMemberAddress1, "Main St 1");
+        Put(form, kMemberPostalCode, "1234");
+        Put(form, kMemberCity, "Delft");
+        Put(form, kMemberPhone, "555");
+        Put(form, kMemberEmail, "ann@example.com");
+        Put(form, kMemberBirthYear, "1980");
+        Select(form, kMemberCountry, 11);
+        Select(form, kMemberBirthMonth, 5);
+        Select(form, kMemberBirthDay, 5);
+        ASSERT_EQ(form.CheckEntries(TodayDate()), 1) << c.name;
+        ASSERT_EQ(form.SendInformation(), 1) << c.name;
+        ReceiveAll(*server);
+
+        CDBConn db;
+        ASSERT_EQ(db.Init(), 1);
+        long id = 0, found = 0;
+        ASSERT_EQ(db.GetUserId("quorvel", &id, &found), 1);
+        ASSERT_EQ(found, 1) << c.name;
+        double cash = 0.0;
+        long ok = 0;
+        ASSERT_EQ(db.GetUserCash(id, &cash, &ok), 1);
+        db.Exit();
+        EXPECT_DOUBLE_EQ(cash, c.cash) << c.name;
+        const c2dbUser stored = ReadAccount(id);
+        EXPECT_STREQ(stored.nick, c.accountBefore ? "Lucky" : "Ace") << c.name;
+        EXPECT_STREQ(stored.firstName, "") << c.name;
+        EXPECT_STREQ(stored.email, "") << c.name;
+        EXPECT_STREQ(stored.city, "") << c.name;
     }
 }
 
