@@ -396,15 +396,12 @@ TEST_F(CMemberInfoTest, OnlineTheLocalFileKeepsItsBalanceAndNoPersonalData)
         form.SetCampaignCode("");
         ASSERT_EQ(form.Open(&link, client.GetNode(), nullptr, {}, "ann", "secret", true), 1) << c.name;
         form.SetFromFile(true);
-        Put(form, kMemberNick, "Ace");
-        Put(form, kMemberFirstName, "Ann");
-        Put(form, kMemberLastName, "Lee");
-        Put(form, kMemberAddress1, "Main St 1");
-        Put(form, kMemberPostalCode, "1234");
-        Put(form, kMemberCity, "Delft");
-        Put(form, kMemberPhone, "555");
-        Put(form, kMemberEmail, "ann@example.com");
-        Put(form, kMemberBirthYear, "1980");
+        const std::pair<long, const char*> entries[]
+            = {{kMemberNick, "Ace"},           {kMemberFirstName, "Ann"},   {kMemberLastName, "Lee"},
+               {kMemberAddress1, "Main St 1"}, {kMemberPostalCode, "1234"}, {kMemberCity, "Delft"},
+               {kMemberPhone, "555"},          {kMemberEmail, "ann@example.com"}, {kMemberBirthYear, "1980"}};
+        for (const auto& [id, text] : entries)
+            Put(form, id, text);
         Select(form, kMemberCountry, 11);
         Select(form, kMemberBirthMonth, 5);
         Select(form, kMemberBirthDay, 5);
