@@ -5,6 +5,8 @@
 #include <new>
 
 #include "CMainClient.h"
+#include "CMemberInfo.h"
+#include "CNewMember.h"
 #include "CUPServer.h"
 #include "common/CCountryList.h"
 #include "common/COptions.h"
@@ -76,8 +78,14 @@ CLogin::~CLogin()
 
 long CLogin::RunNewMember(std::string& userName, std::string& password)
 {
-    if (!m_forFun)
-        return xErrorf("%s", "CLogin: Opening a new account is not offered yet");
+    if (!m_forFun) {
+        CNewMember member;
+        if (!member.Start(m_link, m_node, m_upServer, m_click))
+            return 0;
+        userName = member.GetUserName();
+        password = member.GetPassword();
+        return 1;
+    }
     if (!CreateForFunAccount(m_node, m_upServer, kLocalAccountName, m_password.c_str()))
         return 0;
     userName = kLocalAccountName;
@@ -85,16 +93,20 @@ long CLogin::RunNewMember(std::string& userName, std::string& password)
     return 1;
 }
 
-long CLogin::RunIdVer(CResData*, TIdVer&)
+long CLogin::RunIdVer(CResData* script, TIdVer& record)
 {
-    // An identity check that cannot be asked fails the login: it never
-    // counts as not needed.
-    return xErrorf("%s", "CLogin: The identity check cannot be shown");
+    return static_cast<long>(::RunIdVer(script, record));
 }
 
-long CLogin::RunMemberInfo(std::string&, long*)
+long CLogin::RunMemberInfo(std::string& nick, long* nickChanged)
 {
-    return xErrorf("%s", "CLogin: The member information form cannot be shown");
+    CMemberInfo form;
+    if (!form.Start(m_link, m_node, m_upServer, m_click, m_userName.c_str(), m_password.c_str(), false))
+        return 0;
+    if (nickChanged)
+        *nickChanged = form.GetNickChanged();
+    nick = form.GetNick();
+    return 1;
 }
 
 void CLogin::WinCallback(long type, long, long controlId, long, void* data)

@@ -11,10 +11,9 @@
 // xLocalAccount.h), never a text of the program.
 //
 // The new-member, identity and member-information steps are dialogs of
-// their own; the object reaches them through RunNewMember, RunIdVer and
-// RunMemberInfo, which fail the login until a dialog stands behind them,
-// except the new member of play for fun, which opens the built-in account
-// without a window (xForFunNewMember.h).
+// their own (CNewMember, RunIdVer, CMemberInfo), reached through
+// RunNewMember, RunIdVer and RunMemberInfo; the new member of play for fun
+// opens the built-in account without a window (xForFunNewMember.h).
 
 #include <functional>
 #include <memory>
@@ -22,6 +21,7 @@
 
 #include "CMachineInfo.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "TIdVer.h"
 
 class CCommNode;
 class CCommRemoteClient;
@@ -39,13 +39,6 @@ constexpr long kLoginCancel = 106;
 constexpr long kLoginClose = 1002;
 constexpr long kLastUserNameOption = 420016;
 
-// The identity record of an "IdVer" answer.
-struct TIdVer {
-    long kind = 0;
-    char firstName[31] = {};
-    char secondName[31] = {};
-    char date[9] = {};
-};
 
 class CLogin {
 public:

@@ -1,7 +1,9 @@
 #include "CProgramSteps.h"
 
+#include "CBrowseFolder.h"
 #include "CCampaign.h"
 #include "CConnect.h"
+#include "CInfodesk.h"
 #include "CControlAnimator.h"
 #include "CLobby.h"
 #include "CMainClient.h"
@@ -276,6 +278,8 @@ long CProgramSteps::PollConfirmDialog(CMainClient& client)
 void CProgramSteps::InfoNews(CMainClient& client, const TInfoNodeNews& news)
 {
     Lobby(client).InfoNews(news);
+    if (m_infodesk)
+        m_infodesk->News(news);
 }
 
 unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
@@ -308,6 +312,14 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
             Lobby(client).Show(1);
         return next;
     }
+    if (state == kStateMusicFolderStep)
+        return MusicFolderStep(client);
+    if (state == CInfodesk::kStateOpen || state == CInfodesk::kStateShown || state == CInfodesk::kStateClose
+        || state == CInfodesk::kStateMemberInfo) {
+        if (!m_infodesk)
+            m_infodesk = std::make_unique<CInfodesk>(client, *this);
+        return m_infodesk->Step(state);
+    }
     switch (state) {
     case kStateGame:
         return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));
@@ -320,4 +332,25 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
     default:
         return kStateLobby;
     }
+}
+
+unsigned long CProgramSteps::MusicFolderStep(CMainClient& client)
+{
+    COptions* options = client.GetOptions();
+    if (!options)
+        return kStateLobby;
+    options->GetDlgState();
+    client.ApplyOptions();
+    const char* folder = options->GetString(kMusicFolderOption);
+    if (!folder)
+        return kStateLobby;
+    Lobby(client).Show(0);
+    CBrowseFolder browser;
+    CMainClient* owner = &client;
+    if (browser.Init(ClientScript(), [owner] { owner->PlaySample(kSampleClick, 0); }, folder) && browser.GetFolder()) {
+        options->SetString(kMusicFolderOption, browser.GetFolder());
+        client.ApplyOptions();
+    }
+    Lobby(client).Show(1);
+    return kStateLobby;
 }

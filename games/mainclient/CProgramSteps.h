@@ -18,6 +18,7 @@
 
 class CConnect;
 class CControlAnimator;
+class CInfodesk;
 class CLobby;
 class CReconnect;
 
@@ -83,6 +84,10 @@ protected:
     virtual const char* GameModule(CMainClient& client, long restoreGameId);
 
 private:
+    // Main state 33: the music folder browser for the options' folder.
+    static constexpr unsigned long kStateMusicFolderStep = 33;
+    static constexpr long kMusicFolderOption = 420015;
+    unsigned long MusicFolderStep(CMainClient& client);
     long StartForFun(CMainClient& client);
     long LauncherOptionsStep(CMainClient& client);
     std::unique_ptr<CLobby> m_lobby;
@@ -92,4 +97,6 @@ private:
 
     CGameStates m_games;
     CJoinTableSteps m_joinTable;
+    // The infodesk and the member information (main states 14, 15, 18, 24).
+    std::unique_ptr<CInfodesk> m_infodesk;
 };

@@ -281,3 +281,64 @@ TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
 }
 
 }
+
+namespace {
+
+// The lobby's infodesk button, the infodesk's "My profile" and "Close", and
+// the member form's nick field and OK button (window coordinates). A pixel
+// above the windows shows the lobby greyed behind the infodesk and the
+// member form's title bar.
+constexpr long kInfodeskButtonX = 105, kInfodeskButtonY = 520;
+constexpr long kMyProfileX = 480, kMyProfileY = 465;
+constexpr long kInfodeskCloseX = 630, kInfodeskCloseY = 465;
+constexpr long kNickX = 600, kNickY = 135;
+constexpr long kMemberOkX = 525, kMemberOkY = 487;
+constexpr long kTitleX = 300, kTitleY = 70;
+
+TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
+{
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+    Click(400, 422);
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+
+    // The infodesk shows the player's own details.
+    Click(kInfodeskButtonX, kInfodeskButtonY);
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk"), "");
+
+    // The member form, filled from the local user process.
+    Click(kMyProfileX, kMyProfileY);
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 0, 0, 128, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 0, 0, 128, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "memberinfo"), "");
+
+    // A new nick, stored with OK: the infodesk reads it back.
+    Click(kNickX, kNickY);
+    ASSERT_EQ(Tool({ "key", "--repeat", "12", "BackSpace" }), 0);
+    ASSERT_EQ(Tool({ "type", "--delay", "80", "Ace" }), 0);
+    Click(kMemberOkX, kMemberOkY);
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk_changed"), "");
+
+    // Back in the lobby, which names the player by the new nick.
+    Click(kInfodeskCloseX, kInfodeskCloseY);
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    HideNews(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_newnick"), "");
+}
+
+}

@@ -1,0 +1,218 @@
+#include "CChangeNamePass.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "CMainClient.h"
+#include "CUPServer.h"
+#include "corekit/CKCBL.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/xHandler.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "xClientSystem.h"
+
+namespace {
+
+constexpr long kNewMemberTitle = 10300;
+constexpr long kPasswordsDiffer = 10304;
+constexpr long kChangeTitle = 10600;
+constexpr long kNoCurrent = 10601;
+constexpr long kNoConfirmation = 10602;
+constexpr long kWrongCurrent = 10604;
+
+void Wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+} // namespace
+
+CChangeNamePass::~CChangeNamePass()
+{
+    if (m_window)
+        m_window->Destroy();
+    Wipe(m_password);
+    Wipe(m_newPassword);
+}
+
+std::string CChangeNamePass::Entry(long id) const
+{
+    char* text = m_window ? m_window->GetTextBuffer(id, 0) : nullptr;
+    const long size = m_window ? m_window->GetTextBufferSize(id) : 0;
+    if (!text || size <= 0)
+        return {};
+    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+}
+
+void CChangeNamePass::Show(long titleId, long textId, const char* text)
+{
+    CResData* script = ClientScript();
+    const char* title = script ? script->GetResString(titleId) : nullptr;
+    if (!text)
+        text = script ? script->GetResString(textId) : nullptr;
+    if (m_show) {
+        m_show(title ? title : "", text ? text : "");
+        return;
+    }
+    if (ClientMessageBox(title ? title : "", text ? text : "", 0))
+        while (ClientMessageBoxOpen() && !xDoUserWantToQuit())
+            xHandler();
+}
+
+void CChangeNamePass::WinCallback(long type, long windowId, long controlId, long, void* data)
+{
+    auto* change = static_cast<CChangeNamePass*>(data);
+    if (!change || type != kGuiReleased || windowId != kNamePassWindow)
+        return;
+    long state = -1;
+    if (controlId == 101)
+        state = kCheck;
+    else if (controlId == 106 || controlId == 1002)
+        state = kCancelled;
+    if (state < 0)
+        return;
+    if (change->m_click)
+        change->m_click();
+    change->m_state = state;
+}
+
+long CChangeNamePass::Open(CCommRemoteClient* link, CCommNode* node, CUPServer* upServer,
+                           std::function<void()> click, const char* userName, const char* password)
+{
+    if (!node)
+        return xErrorf("%s", "CChangeNamePass::Start: No node");
+    m_node = node;
+    m_link = link;
+    m_upServer = upServer;
+    m_click = std::move(click);
+    m_userName = userName ? userName : "";
+    m_password = password ? password : "";
+    m_window.reset(new (std::nothrow) CDialog());
+    if (!m_window)
+        return xErrorf("%s", "CChangeNamePass: No memory for the window");
+    if (!m_window->Create(ClientScript(), kNamePassWindow, WinCallback, 0, this)) {
+        m_window.reset();
+        return 0;
+    }
+    char* buffer = m_window->GetTextBuffer(kNamePassCurrentName, 0);
+    const long size = m_window->GetTextBufferSize(kNamePassCurrentName);
+    if (buffer && size > 0) {
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", m_userName.c_str());
+        m_window->GetTextBuffer(kNamePassCurrentName, 1);
+    }
+    m_state = kWait;
+    return 1;
+}
+
+long CChangeNamePass::Start(CCommRemoteClient* link, CCommNode* node, CUPServer* upServer,
+                            std::function<void()> click, const char* userName, const char* password)
+{
+    if (!Open(link, node, upServer, std::move(click), userName, password))
+        return 0;
+    for (;;) {
+        const long result = Pass();
+        if (result >= 0)
+            return result;
+    }
+}
+
+long CChangeNamePass::CheckEntries()
+{
+    std::string current = Entry(kNamePassCurrentName);
+    std::string currentPassword = Entry(kNamePassCurrentPassword);
+    const std::string newName = Entry(kNamePassNewName);
+    std::string newPassword = Entry(kNamePassNewPassword);
+    std::string confirmation = Entry(kNamePassConfirm);
+    long refusal = 0;
+    long title = kChangeTitle;
+    if (current.empty() || currentPassword.empty()) {
+        refusal = kNoCurrent;
+    } else if (!newPassword.empty() && confirmation.empty()) {
+        refusal = kNoConfirmation;
+    } else if (current != m_userName || currentPassword != m_password) {
+        refusal = kWrongCurrent;
+        title = kNewMemberTitle;
+    } else if (!newPassword.empty() && newPassword != confirmation) {
+        refusal = kPasswordsDiffer;
+        title = kNewMemberTitle;
+    }
+    Wipe(currentPassword);
+    Wipe(confirmation);
+    if (refusal) {
+        Wipe(newPassword);
+        Show(title, refusal);
+        return 0;
+    }
+    m_haveName = !newName.empty();
+    m_newName = newName;
+    m_havePassword = !newPassword.empty();
+    m_newPassword = newPassword;
+    Wipe(newPassword);
+    return 1;
+}
+
+void CChangeNamePass::ReadPacket()
+{
+    if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
+        return;
+    CKCBL* packet = m_node->GetRecvKCBL();
+    packet->RestartMode(1);
+    if (packet->FindItem("NamePassChange")) {
+        if (packet->FindItem("Success")) {
+            m_state = kDone;
+        } else {
+            const char* text = packet->FindItem("Message") ? packet->GetString(0) : nullptr;
+            Show(kNewMemberTitle, 0, text ? text : "");
+            m_window->Enable(1);
+            m_state = kWait;
+        }
+    }
+    m_node->RecvVIVUFree();
+}
+
+long CChangeNamePass::Pass()
+{
+    if (xDoUserWantToQuit())
+        return 0;
+    xHandler();
+    if (m_upServer)
+        m_upServer->Process();
+    if (m_link)
+        m_link->NonBlockedHandler();
+    ReadPacket();
+    switch (m_state) {
+    case kCheck:
+        if (!CheckEntries()) {
+            m_state = kWait;
+            break;
+        }
+        m_window->Enable(0);
+        if (m_node->SendInit()
+            && m_node->NewItem("NamePassChange", KSTRING, m_haveName ? m_newName : m_userName, KSTRING,
+                               m_havePassword ? m_newPassword : m_password, KEND))
+            m_node->SendVIVUPacket();
+        m_counter = 0;
+        m_state = kAnswer;
+        break;
+    case kAnswer:
+        if (m_counter++ >= static_cast<long>(ClientValues().networkMaxTimeout)) {
+            m_window->Enable(1);
+            m_state = kWait;
+        }
+        break;
+    case kDone:
+        return 1;
+    case kCancelled:
+        return 0;
+    default:
+        break;
+    }
+    return -1;
+}
