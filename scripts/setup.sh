@@ -36,6 +36,7 @@ packages=(
   libpng-dev
   xvfb
   xdotool
+  x11-utils
   librsvg2-bin
   gnome-cards-data
   x11-apps

@@ -97,6 +97,7 @@ CMainClient::~CMainClient()
     RemoveAllTimers();
     CloseMessage(true);
     CloseMessage(false);
+    CloseLicenseWindow();
     if (m_launcherWindow)
         m_launcherWindow->Destroy();
     if (m_upServer)
@@ -115,6 +116,11 @@ CMainClient::~CMainClient()
 CMainClient* CMainClient::Get()
 {
     return s_client;
+}
+
+CMilesSample* CMainClient::FindSample(unsigned long id)
+{
+    return m_samples ? m_samples->FindSample(id) : nullptr;
 }
 
 long CMainClient::StartUp(CClientSteps* steps, const char* casinoHost, long casinoPort, const char* chatHost,

@@ -38,6 +38,7 @@ class CCommRemoteClient;
 class CDialog;
 class CMenu;
 class CMilesMusic;
+class CMilesSample;
 class COptions;
 class CResData;
 class CSampleContainer;
@@ -186,6 +187,21 @@ public:
 
     // The real-money connection's node and link (borrowed).
     void SetConnection(CCommNode* node, CCommRemoteClient* link);
+    // The license window of the real-money start (null while closed) and the
+    // player's answer: 0 none yet, 1 accepted, 2 declined.
+    CDialog* GetLicenseWindow() { return m_licenseWindow.get(); }
+    long OpenLicenseWindow();
+    void CloseLicenseWindow();
+    long GetLicenseAnswer() const { return m_licenseAnswer; }
+    void SetLicenseAnswer(long answer) { m_licenseAnswer = answer; }
+    // Writes the license window's text as a web page; 1, or 0 with the reason
+    // in the current error.
+    long DumpLicenseToHtml(const char* fileName);
+    // The servers of real money as the real-money start learnt them.
+    void SetServers(const char* casinoHost, long casinoPort, const char* chatHost, long chatPort,
+                    const char* cashierHost, long cashierPort);
+    // A loaded sound of the client (null when none), for windows that play it.
+    CMilesSample* FindSample(unsigned long id);
     // Play for fun: the local user process and the client's own end of the
     // information node, made with the two play-money amounts. 1, or 0 with
     // the reason in the current error.
@@ -216,6 +232,8 @@ private:
     std::unique_ptr<CMilesMusic> m_music;
     std::unique_ptr<CSampleContainer> m_samples;
     std::unique_ptr<CDialog> m_launcherWindow;
+    std::unique_ptr<CDialog> m_licenseWindow;
+    long m_licenseAnswer = 0;
     std::unique_ptr<CResData> m_messageScript;
     std::unique_ptr<CBitmap> m_background;
     std::unique_ptr<CBitmap> m_playerIcons;

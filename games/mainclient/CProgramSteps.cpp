@@ -11,6 +11,7 @@
 #include "CReconnect.h"
 #include "CValidate.h"
 #include "common/COptions.h"
+#include "xLauncherRealMoney.h"
 #include "xLoginStep.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -41,6 +42,8 @@ long CProgramSteps::LauncherStep(CMainClient& client)
     case kLauncherIdle:
         if (const long id = client.GetAutoClick()) {
             client.SetAutoClick(0);
+            if (id == kLauncherRealMoney)
+                SetLauncherAutoStarted(true);
             LauncherEvent(client, kGuiReleased, kLauncherWindow, id, 0);
         } else if (xDoUserWantToQuit()) {
             client.SetLauncherState(kLauncherEnd);
@@ -53,8 +56,6 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         return 1;
     case kLauncherShow:
         if (launcher) {
-            if (CControlBase* control = launcher->GetCtrl(kLauncherRealMoney))
-                control->SetState(XGUI_DISABLED);
             launcher->ShowWindow();
             StartControlAnimators(launcher, ClientScript(), m_animators);
         }
@@ -70,6 +71,10 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         client.SetLauncherState(kLauncherHandedOver);
         client.SetState(kStateLauncherDown);
         return 1;
+    case kLauncherNetworkCheck:
+    case kLauncherLicenseOpen:
+    case kLauncherRealMoneyStart:
+        return LauncherRealMoneyStep(client);
     case kLauncherOptionsOpen:
     case kLauncherOptionsShown:
     case kLauncherOptionsClosed:
@@ -79,8 +84,7 @@ long CProgramSteps::LauncherStep(CMainClient& client)
         client.SetLauncherState(kLauncherIdle);
         return 1;
     default:
-        // 13 and 14 end the program; the states of the real-money start are
-        // not offered.
+        // 13 and 14 end the program.
         if (client.GetLauncherState() >= kLauncherHandedOver)
             return 0;
         client.SetLauncherState(kLauncherIdle);
@@ -90,9 +94,17 @@ long CProgramSteps::LauncherStep(CMainClient& client)
 
 void CProgramSteps::LauncherEvent(CMainClient& client, long type, long windowId, long controlId, long /*value*/)
 {
+    if (type == kGuiReleased && windowId == kLicenseWindow && client.GetLauncherState() == kLauncherLicenseOpen) {
+        client.PlaySample(kSampleClick, 0);
+        LauncherLicenseEvent(client, controlId);
+        return;
+    }
     if (type != kGuiReleased || windowId != kLauncherWindow || client.GetLauncherState() != kLauncherIdle)
         return;
-    if (controlId == kLauncherForFun) {
+    if (controlId == kLauncherRealMoney) {
+        client.PlaySample(kSampleClick, 0);
+        client.SetLauncherState(kLauncherNetworkCheck);
+    } else if (controlId == kLauncherForFun) {
         client.PlaySample(kSampleClick, 0);
         client.SetLauncherState(kLauncherForFunStart);
     } else if (controlId == kLauncherOptions || controlId == kLauncherWebPage) {

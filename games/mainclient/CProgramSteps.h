@@ -1,13 +1,10 @@
 #pragma once
-// The program's own set of the state machine's steps. It holds what the
-// client can do today: the launcher window with play for fun (the local user
-// process and the client's information node), its options and web page; the
-// lobby (CLobby) with its game menu, options and quit question; and the end.
-// Steps whose windows come with later work of the client (the campaign code,
-// real money and its license, the file check, the login window, and the
-// tables, cashier and infodesk reached from the lobby) are not offered yet:
-// the launcher shows the real-money button disabled, and the lobby's states
-// of those steps return to the lobby.
+// The program's own set of the state machine's steps: the launcher window
+// with play for fun (the local user process and the client's information
+// node), the road to real money up to the real-money start
+// (xLauncherRealMoney.h), its options and web page; the lobby (CLobby) with
+// its game menu, options and quit question; and the end. Lobby states whose
+// windows are not built return to the lobby.
 
 #include <memory>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "CScriptNames.h"
 #include "common/COptions.h"
@@ -58,6 +59,34 @@ long ReadWindowed(long* windowed)
         return 0;
     *windowed = value == kScreenModeWindowed ? 1 : 0;
     return 1;
+}
+
+// The desktop shows the program's chip for the window (task bar, switcher).
+// The picture keys its clear parts with its corner's colour, as every picture
+// of ours does. Without the picture the window keeps the desktop's own icon,
+// which is no reason to stop the program.
+void SetWindowIcon()
+{
+    CBitmap picture;
+    if (!picture.Load(kWindowIconPicture, 0) || picture.width < 1 || picture.height < 1) {
+        glb->error.Clear();
+        return;
+    }
+    TRGBA key(0, 0, 0, 0);
+    picture.GetPixel(0, 0, &key);
+    key.a = 0;
+    std::vector<uint8_t> rgba;
+    const long width = picture.width, height = picture.height;
+    rgba.reserve(static_cast<size_t>(width * height * 4));
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            TRGBA c(0, 0, 0, 0);
+            picture.GetPixel(x, y, &c);
+            c.a = 0;
+            const bool clear = c == key;
+            rgba.insert(rgba.end(), { c.r, c.g, c.b, static_cast<uint8_t>(clear ? 0 : 255) });
+        }
+    xPlatSetWindowIcon(sglb->mainWindow, rgba.data(), static_cast<int>(width), static_cast<int>(height));
 }
 
 long LoadCursors()
@@ -217,6 +246,7 @@ long InitSystem(long count, char** words)
         xPlatDispatch(TWinMessage{ sglb->mainWindow, XWM_SYSCOMMAND, XSC_MAXIMIZE, 0 });
     if (const char* title = s_script->GetResString(kTitleString))
         xPlatSetWindowTitle(sglb->mainWindow, title);
+    SetWindowIcon();
 
     const SVmode* mode = screen->GetActiveMode();
     if (mode && mode->depth == 16) {

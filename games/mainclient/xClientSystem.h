@@ -9,6 +9,7 @@ class CResData;
 constexpr const char* kProcessScript = "xrs/mc_main.xrs";
 constexpr const char* kOptionDefaultsScript = "xrs/optdef.xrs";
 constexpr const char* kFrameworkDefaultsScript = "xrs/defaults.xrs";
+constexpr const char* kWindowIconPicture = "pics/client/icon.bmp";
 constexpr const char* kInstanceLockName = "KIVO_Casino";
 constexpr long kScreenModeOption = 420000;
 constexpr long kScreenModeWindowed = 420100;

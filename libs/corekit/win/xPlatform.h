@@ -127,6 +127,10 @@ XHDC xPlatGetDC(XHWND window);
 void xPlatReleaseDC(XHWND window, XHDC dc);
 const char* xPlatWindowTitle(XHWND window);
 void xPlatSetWindowTitle(XHWND window, const char* title);
+// The picture the desktop shows for the window (task bar, switcher): width x
+// height pixels of four bytes r, g, b, alpha, rows top to bottom. 0 (reason
+// in xPlatLastError) without a window or with an empty or too large picture.
+long xPlatSetWindowIcon(XHWND window, const uint8_t* rgba, int width, int height);
 void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height);
 void xPlatGetClientSize(XHWND window, int* width, int* height);
 void xPlatShowWindowCmd(XHWND window, int command);

@@ -503,6 +503,28 @@ void xPlatSetWindowTitle(XHWND window, const char* title)
     xPlatPublishWindow(title, s_class.name.c_str());
 }
 
+long xPlatSetWindowIcon(XHWND window, const uint8_t* rgba, int width, int height)
+{
+    // Desktops scale icons down; a larger picture only wastes their memory.
+    constexpr int kMaxIconSide = 512;
+    if (!window || !window->sdl || !rgba || width <= 0 || height <= 0 || width > kMaxIconSide
+        || height > kMaxIconSide) {
+        s_lastError = "no window or no usable icon picture";
+        return 0;
+    }
+    // SDL copies the pixels into the window's icon: the surface only wraps
+    // the caller's rows for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        s_lastError = SDL_GetError();
+        return 0;
+    }
+    SDL_SetWindowIcon(window->sdl, icon);
+    SDL_FreeSurface(icon);
+    return 1;
+}
+
 void xPlatGetWindowRect(XHWND window, int* x, int* y, int* width, int* height)
 {
     int px = 0, py = 0, w = 0, h = 0;

@@ -1,0 +1,137 @@
+// The launcher's road to real money over the staged process script: the
+// real-money button, the license window and its answers, the license saved
+// as a web page, and the click of the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "CMainClient.h"
+#include "CProgramSteps.h"
+#include "ClientTestSupport.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CMultiEdit.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/SGlobals.h"
+#include "xLauncherRealMoney.h"
+
+namespace {
+
+class CLauncherTest : public CClientTest {
+protected:
+    void SetUp() override
+    {
+        CClientTest::SetUp();
+        SetLauncherAutoStarted(false);
+        m_steps = std::make_unique<CProgramSteps>();
+        m_client = std::make_unique<CMainClient>();
+        ASSERT_EQ(m_client->StartUp(m_steps.get(), "", 0, "", 0, "", 0, nullptr, 0, 0), 1)
+            << glb->error.GetError(nullptr);
+        m_client->SetLauncherState(kLauncherIdle);
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        m_steps.reset();
+        SetLauncherAutoStarted(false);
+        CClientTest::TearDown();
+    }
+    void Release(long window, long control) { LauncherCallback(kGuiReleased, window, control, 0, m_client.get()); }
+    long Step() { return m_steps->LauncherStep(*m_client); }
+    bool LauncherShown() { return m_client->GetLauncherWindow()->IsHidden() == 0; }
+
+    std::unique_ptr<CProgramSteps> m_steps;
+    std::unique_ptr<CMainClient> m_client;
+};
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(CLauncherTest, TheRealMoneyButtonOpensTheLicenseAndDecliningReturns)
+{
+    Release(kLauncherWindow, kLauncherRealMoney);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherNetworkCheck);
+    // Controls of the license window mean nothing before it is open.
+    Release(kLicenseWindow, kLicenseAccept);
+    EXPECT_EQ(m_client->GetLicenseAnswer(), 0);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherLicenseOpen);
+    ASSERT_NE(m_client->GetLicenseWindow(), nullptr);
+    EXPECT_FALSE(LauncherShown());
+    // Waiting for the answer.
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherLicenseOpen);
+    Release(kLicenseWindow, kLicenseDecline);
+    EXPECT_EQ(m_client->GetLicenseAnswer(), 2);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherIdle);
+    EXPECT_EQ(m_client->GetLicenseWindow(), nullptr);
+    EXPECT_TRUE(LauncherShown());
+}
+
+TEST_F(CLauncherTest, AcceptingTheLicenseGoesOnToTheRealMoneyStart)
+{
+    Release(kLauncherWindow, kLauncherRealMoney);
+    ASSERT_EQ(Step(), 1);
+    ASSERT_EQ(m_client->GetLauncherState(), kLauncherLicenseOpen);
+    Release(kLicenseWindow, kLicenseAccept);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherRealMoneyStart);
+    EXPECT_EQ(m_client->GetLicenseWindow(), nullptr);
+    EXPECT_EQ(m_client->GetState(), kStateLauncher) << "the start has not run yet";
+}
+
+TEST_F(CLauncherTest, TheCommandLinesRealMoneyClickMarksTheStartAsAutomatic)
+{
+    m_client->SetAutoClick(kLauncherRealMoney);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_TRUE(GetLauncherAutoStarted());
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherNetworkCheck);
+    EXPECT_EQ(m_client->GetAutoClick(), 0);
+
+    SetLauncherAutoStarted(false);
+    m_client->SetLauncherState(kLauncherIdle);
+    m_client->SetAutoClick(kLauncherForFun);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherForFunStart);
+    EXPECT_FALSE(GetLauncherAutoStarted());
+}
+
+TEST_F(CLauncherTest, TheLicenseIsSavedAsAWebPageLineByLine)
+{
+    Release(kLauncherWindow, kLauncherRealMoney);
+    ASSERT_EQ(Step(), 1);
+    ASSERT_NE(m_client->GetLicenseWindow(), nullptr);
+    ASSERT_EQ(m_client->DumpLicenseToHtml("help/license.htm"), 1) << glb->error.GetError(nullptr);
+    const std::string page = Read("help/license.htm");
+    auto* text = dynamic_cast<CMultiEdit*>(m_client->GetLicenseWindow()->GetCtrl(kLicenseText));
+    ASSERT_NE(text, nullptr);
+    std::string expected = "<HTML>\n<HEAD>\n<TITLE>\nLicense agreement\n</TITLE>\n</HEAD>\n<BODY>\n";
+    long lines = 0;
+    for (long line = 1; const char* words = text->GetTextOnLine(line); ++line, ++lines)
+        expected += std::string(words) + "<BR>\n";
+    expected += "</BODY>\n</HTML>";
+    EXPECT_GE(lines, 10);
+    EXPECT_EQ(page, expected);
+    EXPECT_NE(page.find("LICENSE AGREEMENT<BR>\n"), std::string::npos);
+}
+
+TEST_F(CLauncherTest, SavingTheLicenseReportsWhatIsWrong)
+{
+    EXPECT_EQ(m_client->DumpLicenseToHtml(nullptr), 0);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "CMainClient::DumpLicenseToHtml: Filename pointer is not valid");
+    Release(kLauncherWindow, kLauncherRealMoney);
+    ASSERT_EQ(Step(), 1);
+    std::filesystem::create_directory("blocked");
+    EXPECT_EQ(m_client->DumpLicenseToHtml("blocked"), 0);
+    EXPECT_STREQ(glb->error.GetError(nullptr), "CMainClient::DumpLicenseToHtml: Unable to open file");
+}
