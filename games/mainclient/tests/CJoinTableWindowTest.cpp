@@ -43,7 +43,7 @@ protected:
         server.reset();
         CClientTest::TearDown();
     }
-    void Open(long online)
+    void Open(long online, const char* script = "xrs/qj_lobby.xrs")
     {
         TJoinPlayer player;
         player.nick = "Quorvel";
@@ -51,7 +51,7 @@ protected:
         player.gender = 1;
         player.icon = 2;
         player.userId = 77;
-        ASSERT_EQ(view.Open("xrs/qj_lobby.xrs", &table, player, &currency, &setup), 1)
+        ASSERT_EQ(view.Open(script, &table, player, &currency, &setup), 1)
             << glb->error.GetError(nullptr);
         setup.online = online;
         setup.balanceCheck = 1;
@@ -115,22 +115,42 @@ protected:
     TJoinTableSetup setup;
 };
 
-TEST_F(CJoinTableWindowTest, TheLobbyScriptGivesTheSizes)
+TEST_F(CJoinTableWindowTest, EachGamesLobbyScriptGivesItsSizesAndTexts)
 {
-    Open(0);
-    EXPECT_EQ(setup.gameName, "Blackjack");
-    EXPECT_EQ(setup.rooms, 3);
-    EXPECT_EQ(setup.tablesPerRoom, 6);
-    EXPECT_EQ(setup.seats, 5);
-    EXPECT_EQ(setup.tableType, 1000);
-    EXPECT_EQ(setup.vipEnable, 1);
-    Passes(2);
-    EXPECT_EQ(Text(201), "Quorvel");
-    EXPECT_EQ(Text(202), "$5000.00");
-    EXPECT_EQ(Text(130), "1.");
-    EXPECT_EQ(Text(135), "6.");
-    EXPECT_EQ(Text(161), "VIP Room");
-    EXPECT_EQ(Text(162), "Room 2");
+    const struct {
+        const char* script;
+        const char* name;
+        long tableType;
+        const char* firstLimit;
+    } cases[] = {
+        { "xrs/qj_lobby.xrs", "Blackjack", 1000, "Bets 1 - 100" },
+        { "xrs/vq_lobby.xrs", "Caribbean Stud Poker", 2000, "Ante 5 - 100" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        table.Exit(1);
+        view.Close();
+        setup = TJoinTableSetup();
+        Open(0, c.script);
+        EXPECT_EQ(setup.gameName, c.name);
+        EXPECT_EQ(setup.rooms, 3);
+        EXPECT_EQ(setup.tablesPerRoom, 6);
+        EXPECT_EQ(setup.seats, 5);
+        EXPECT_EQ(setup.tableType, c.tableType);
+        EXPECT_EQ(setup.vipEnable, 1);
+        Passes(2);
+        EXPECT_EQ(Text(201), "Quorvel");
+        EXPECT_EQ(Text(202), "$5000.00");
+        EXPECT_EQ(Text(130), "1.");
+        EXPECT_EQ(Text(135), "6.");
+        EXPECT_EQ(Text(161), "VIP Room");
+        EXPECT_EQ(Text(162), "Room 2");
+        // A free table of play for fun shows the first texts of its options.
+        view.Event(kGuiHighlighted, kJoinTableWindow, 121, 0);
+        EXPECT_EQ(Text(188), "2");
+        EXPECT_EQ(Text(189), c.firstLimit);
+        EXPECT_EQ(Text(191), "Open table");
+    }
 }
 
 TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
