@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CCaribbeanPokerClientView.h"
+#include "common/CClientCreateTable.h"
 #include "common/COptions.h"
 #include "common/CPanel.h"
 #include "corekit/gui/CDialog.h"
@@ -86,6 +87,9 @@ long CCaribbeanPokerClientTable::ClientInit()
     if (!InitJackpotCounter(kDefaultServerInterval, kDefaultCounterSteps, kDefaultScrollInterval, kDefaultScrollText))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit(), unable to init jackpot counter!");
     InitScrollText();
+    // The creator of a table picks its options in this game's options window.
+    if (tableCreator)
+        tableCreator->SetOptionsFile(kVqOptionsScript);
     // A table with a screen shows itself; a bot's plays without a window.
     if (!botMode && glb && glb->activeScreen && !InitWindow())
         return 0;
