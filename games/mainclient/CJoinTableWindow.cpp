@@ -381,6 +381,12 @@ void CJoinTableWindow::Event(long type, long windowId, long controlId, long valu
 
 void CJoinTableWindow::OpenWait(const char* text)
 {
+    // The join table stays behind the wait window as a grey picture: the
+    // grey copy is made at the next draw, the second pass shows it.
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr)
+        screen->SetScreenToPersistentGrey();
+    xHandler();
+    xHandler();
     m_wait = std::make_unique<CDialog>();
     if (!m_wait->Create(m_panelScript.get(), kJoinWaitWindow, JoinTableCallback, 0, this))
         m_wait.reset();
