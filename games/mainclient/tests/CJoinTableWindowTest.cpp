@@ -9,6 +9,8 @@
 #include "CJoinTableWindow.h"
 #include "ClientTestSupport.h"
 #include "GoldenPicture.h"
+#include "common/CChatClient.h"
+#include "common/CCmdString.h"
 #include "common/CTranslate.h"
 #include "corekit/CKCBL.h"
 #include "corekit/base/CMemScreen.h"
@@ -175,6 +177,53 @@ TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
     EXPECT_EQ(problem, "");
     view.Event(kGuiHighlightLost, kJoinTableWindow, 120, 0);
     EXPECT_EQ(Text(188), "");
+}
+
+TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnoring)
+{
+    CChatClient chat(nullptr, nullptr);
+    view.SetChat(&chat);
+    Open(1);
+    CCmdString users;
+    for (const char* name : { "Al", "Bo", "Cy" })
+        ASSERT_EQ(users.AddCommand(kCmdUserAdd, name), 1);
+    ASSERT_EQ(chat.HandleCmdString(users), 1);
+    Tables();
+    Passes(3);
+    view.TimerHandler(CJoinTableWindow::kTimerMs);
+    EXPECT_EQ(view.GetTotalUsers(), 10) << "three chat users and seven players of the game";
+    EXPECT_EQ(view.GetListRows(), 82 / 15 + 1);
+    EXPECT_EQ(view.GetWindow()->GetCtrl(301)->GetState(), XGUI_RELEASED) << "more users than rows: the slider scrolls";
+    EXPECT_EQ(Text(188), "");
+
+    // Rows of 15 pixels from y = 1: the chat users, the separator, then the
+    // game's players, who cannot be ignored from here.
+    const struct {
+        long y;
+        const char* name;
+    } cases[] = {
+        { 1, "Al" }, { 8, "Al" }, { 16, "Bo" }, { 31, "Cy" }, { 0, nullptr }, { 15, nullptr }, { 46, nullptr },
+        { 61, nullptr },
+        { 200, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        const std::vector<std::string> before = chat.GetIgnoreList();
+        EXPECT_EQ(view.ToggleIgnoreAt(c.y), c.name ? 1 : 0);
+        if (c.name) {
+            EXPECT_EQ(chat.IsIgnored(c.name), 1);
+            EXPECT_EQ(view.ToggleIgnoreAt(c.y), 1);
+            EXPECT_EQ(chat.IsIgnored(c.name), 0) << "a second click takes the name off again";
+        }
+        EXPECT_EQ(chat.GetIgnoreList(), before);
+    }
+    EXPECT_EQ(view.ToggleIgnoreAt(16), 1);
+    EXPECT_EQ(chat.GetIgnoreList(), std::vector<std::string> { "Bo" });
+    xHandler();
+    xHandler();
+    EXPECT_EQ(CompareGoldenPng(Frame(), 800, 600, "jointable_chatlist"), "");
+    table.Exit(1);
+    view.Close();
 }
 
 TEST_F(CJoinTableWindowTest, AReservedTableOpensTheRequestWindow)
