@@ -60,6 +60,8 @@ constexpr long kTablesValue = 20001;
 constexpr long kSeatsValue = 20002;
 constexpr long kTypeValue = 20005;
 constexpr long kListRow = 15;
+constexpr long kScreenWidth = 800;
+constexpr long kScreenHeight = 600;
 // Width of a name in the player list, and where the ignored mark stands.
 constexpr long kListNameWidth = 145;
 constexpr long kIgnoreMarkX = 110;
@@ -125,6 +127,17 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
     m_script = std::make_unique<CResData>();
     if (!m_script->Load(resPath))
         return 0;
+    // The join table stands on a persistent layer of its own, cleared, with
+    // the whole screen drawn again; the wait greys it.
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
+        if (screen->SetPersistent(1) && screen->m_persistent) {
+            TRGBA black(0, 0, 0);
+            black.a = 0;
+            screen->m_persistent->Fill(&black);
+        }
+        screen->AddClearArea(0, 0, kScreenWidth, kScreenHeight);
+    }
+    xHandler();
     m_window = std::make_unique<CDialog>();
     if (!m_window->Create(m_script.get(), kJoinTableWindow, JoinTableCallback, 0, this))
         return 0;

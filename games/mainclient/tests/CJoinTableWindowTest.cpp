@@ -13,6 +13,7 @@
 #include "common/CCmdString.h"
 #include "common/CTranslate.h"
 #include "corekit/CKCBL.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -224,6 +225,23 @@ TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnorin
     EXPECT_EQ(CompareGoldenPng(Frame(), 800, 600, "jointable_chatlist"), "");
     table.Exit(1);
     view.Close();
+}
+
+TEST_F(CJoinTableWindowTest, TheWaitWindowStandsOnAGreyJoinTable)
+{
+    Open(0);
+    Passes(2);
+    CBitmap* layer = glb->activeScreen->m_persistent;
+    ASSERT_NE(layer, nullptr);
+    view.OpenWait("Opening the table...");
+    // A table plate's green face, grey and darker behind the wait window.
+    TRGBA colour;
+    ASSERT_EQ(layer->GetPixel(140, 100, &colour), 1);
+    EXPECT_EQ(colour.r, colour.g);
+    EXPECT_EQ(colour.g, colour.b);
+    EXPECT_GT(colour.g, 0);
+    EXPECT_LT(colour.g, 94);
+    view.CloseWait();
 }
 
 TEST_F(CJoinTableWindowTest, AReservedTableOpensTheRequestWindow)

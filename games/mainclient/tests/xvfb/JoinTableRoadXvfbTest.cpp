@@ -12,8 +12,7 @@ using namespace casino_xvfb;
 
 class JoinTableRoadXvfbTest : public CasinoXvfbTest {
 protected:
-    // Play for fun from the launcher, until the lobby stands with its
-    // alert typed in.
+    // Play for fun from the launcher, until the lobby's games show.
     void ToTheLobby(std::vector<uint8_t>& window)
     {
         std::string reason;
@@ -21,7 +20,6 @@ protected:
         Click(400, 422);
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
     }
     // The lobby once it stands again, the pointer off its buttons and its
     // news line left out.
@@ -42,7 +40,7 @@ protected:
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
         PaintOver(window, kWidth, 470, 535, 330, 30);
     }
