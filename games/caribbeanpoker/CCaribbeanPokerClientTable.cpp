@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CCaribbeanPokerClientView.h"
+#include "common/CClientCreateTable.h"
 #include "common/COptions.h"
 #include "common/CPanel.h"
 #include "corekit/gui/CDialog.h"
@@ -92,6 +93,9 @@ long CCaribbeanPokerClientTable::ClientInit()
     if (!counter)
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit(), unable to init jackpot counter!");
     InitScrollText();
+    // The creator of a table picks its options in this game's options window.
+    if (tableCreator)
+        tableCreator->SetOptionsFile(kVqOptionsScript);
     if (gui && !InitWindow())
         return 0;
     return 1;

@@ -138,6 +138,7 @@ static const TTableOptionRow kVqOptionTable[] = {
 
 // The table's resource script.
 inline constexpr const char* kVqMainScript = "xrs/vq_main.xrs";
+inline constexpr const char* kVqOptionsScript = "xrs/vq_options.xrs";
 
 // The limits script of play for fun.
 inline constexpr const char* kVqLimitsScript = "Xrs/vq_limits.xrs";

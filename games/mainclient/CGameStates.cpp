@@ -31,10 +31,10 @@ CGameStates::~CGameStates()
     m_plugin.Exit();
 }
 
-unsigned long CGameStates::Game(CMainClient& client, CClientSteps& steps, const char* moduleName)
+unsigned long CGameStates::Game(CMainClient& client, CClientSteps& steps, const char* moduleName, long created)
 {
     client.StopSample(kSampleLobbyLoop);
-    if (!RunGame(client, moduleName, 0))
+    if (!RunGame(client, moduleName, created))
         return kStateQuit;
     client.SendBalanceCheck();
     xHandler();

@@ -24,8 +24,9 @@ public:
     ~CGameStates();
 
     // State 19 with the game's module (null when the menu has none: the
-    // player is told and goes on).
-    unsigned long Game(CMainClient& client, CClientSteps& steps, const char* moduleName);
+    // player is told and goes on); created is 1 when the player opened the
+    // table at the join table.
+    unsigned long Game(CMainClient& client, CClientSteps& steps, const char* moduleName, long created = 0);
     unsigned long OpenCashier(CMainClient& client, CClientSteps& steps);
     unsigned long CashierRunning(CMainClient& client);
     unsigned long CloseCashier(CMainClient& client, CClientSteps& steps);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "CMainClient.h"
+#include "common/CChatClient.h"
 #include "common/CTranslate.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
@@ -14,7 +15,9 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/base/CMouseBase.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/win/xShell.h"
@@ -35,6 +38,7 @@ constexpr long kPlayerPicture = 200;
 constexpr long kNick = 201;
 constexpr long kBalance = 202;
 constexpr long kPlayerList = 300;
+constexpr long kPlayerSlider = 301;
 // Windows of the join table's own script.
 constexpr long kWaitText = 104;
 constexpr long kRequestEdit = 231;
@@ -46,6 +50,7 @@ constexpr long kGameNameString = 10000;
 constexpr long kPanelScriptString = 11000;
 constexpr long kBigPicturesString = 11001;
 constexpr long kScrollString = 11002;
+constexpr long kChatChannelString = 11003;
 constexpr long kHelpString = 12003;
 constexpr long kNoBrowserString = 12004;
 constexpr long kRoomLabelString = 12005;
@@ -55,6 +60,11 @@ constexpr long kTablesValue = 20001;
 constexpr long kSeatsValue = 20002;
 constexpr long kTypeValue = 20005;
 constexpr long kListRow = 15;
+constexpr long kScreenWidth = 800;
+constexpr long kScreenHeight = 600;
+// Width of a name in the player list, and where the ignored mark stands.
+constexpr long kListNameWidth = 145;
+constexpr long kIgnoreMarkX = 110;
 constexpr long kMaxDigits = 10;
 
 constexpr const char* kRoomLabel = "Room %ld";
@@ -117,6 +127,17 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
     m_script = std::make_unique<CResData>();
     if (!m_script->Load(resPath))
         return 0;
+    // The join table stands on a persistent layer of its own, cleared, with
+    // the whole screen drawn again; the wait greys it.
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
+        if (screen->SetPersistent(1) && screen->m_persistent) {
+            TRGBA black(0, 0, 0);
+            black.a = 0;
+            screen->m_persistent->Fill(&black);
+        }
+        screen->AddClearArea(0, 0, kScreenWidth, kScreenHeight);
+    }
+    xHandler();
     m_window = std::make_unique<CDialog>();
     if (!m_window->Create(m_script.get(), kJoinTableWindow, JoinTableCallback, 0, this))
         return 0;
@@ -141,10 +162,17 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
         if (glb->activeScreen)
             glb->activeScreen->MakeScreenFormat(m_list.get(), 1);
         list->SetBitmap(m_list.get(), m_list.get(), m_list.get(), m_list.get());
+        m_rows = h / kListRow + 1;
     } else {
         return xErrorf("Couldn't get users control");
     }
 
+    if (m_chat) {
+        m_chat->ClearUserList();
+        const char* channel = m_script->GetResString(kChatChannelString);
+        if (!channel || !m_chat->ChangeChannel(channel))
+            return xErrorf("Couldn't get chat channel name");
+    }
     if (m_window->GetTextBufferSize(kNick) > static_cast<long>(player.nick.size()))
         xPutControlText(m_window.get(), kNick, player.nick);
     ShowBalance(player.balance);
@@ -305,12 +333,19 @@ long CJoinTableWindow::Close()
     m_panelScript.reset();
     m_script.reset();
     m_table = nullptr;
+    m_chat = nullptr;
+    m_list.reset();
+    m_rows = 0;
     return 1;
 }
 
 void CJoinTableWindow::TimerHandler(unsigned long /*interval*/)
 {
     // Without a chat client the player list changes only with the lists.
+    if (m_chat && m_chat->GetUserList(1)) {
+        DrawList();
+        m_panel.SetRoomUsers(m_shownRoom, GetTotalUsers());
+    }
 }
 
 void CJoinTableWindow::Click()
@@ -357,8 +392,18 @@ void CJoinTableWindow::Event(long type, long windowId, long controlId, long valu
         } else if (type == kGuiHighlightLost && table) {
             if (m_table->TableNumber(controlId - kFirstTableButton) == m_optionsTable)
                 ClearOptions();
-        } else if (type == kGuiSliderChanged && controlId == 301) {
+        } else if (type == kGuiSliderChanged && controlId == kPlayerSlider) {
             DrawList();
+        } else if (type == kGuiReleased && controlId == kPlayerList && m_chat && glb && glb->mouse) {
+            long x = 0;
+            long y = 0;
+            signed char buttons = 0;
+            long left = 0;
+            long top = 0;
+            glb->mouse->GetState(&x, &y, &buttons);
+            if (CControlBase* list = m_window->GetCtrl(kPlayerList))
+                list->GetPos(left, top);
+            ToggleIgnoreAt(y - top);
         }
     } else if (windowId == kJoinRequestWindow && type == kGuiReleased) {
         if (controlId == kOk) {
@@ -381,6 +426,12 @@ void CJoinTableWindow::Event(long type, long windowId, long controlId, long valu
 
 void CJoinTableWindow::OpenWait(const char* text)
 {
+    // The join table stays behind the wait window as a grey picture: the
+    // grey copy is made at the next draw, the second pass shows it.
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr)
+        screen->SetScreenToPersistentGrey();
+    xHandler();
+    xHandler();
     m_wait = std::make_unique<CDialog>();
     if (!m_wait->Create(m_panelScript.get(), kJoinWaitWindow, JoinTableCallback, 0, this))
         m_wait.reset();
@@ -508,7 +559,7 @@ void CJoinTableWindow::ShowRoom(long room)
         = room >= m_rooms ? std::string() : xFormatLongs(m_script->GetResString(kRoomLabelString), kRoomLabel, { room + 1 });
     xPutControlText(m_window.get(), kNextRoomText, after);
     DrawList();
-    m_panel.SetRoomUsers(room, 1);
+    m_panel.SetRoomUsers(room, GetTotalUsers());
 }
 
 void CJoinTableWindow::ListsChanged()
@@ -519,7 +570,7 @@ void CJoinTableWindow::ListsChanged()
             if (table->options[1] != kAccessPrivate)
                 ShowOptions(m_optionsTable);
     DrawList();
-    m_panel.SetRoomUsers(m_shownRoom, 1);
+    m_panel.SetRoomUsers(m_shownRoom, GetTotalUsers());
 }
 
 void CJoinTableWindow::ShowOptions(long number)
@@ -546,6 +597,44 @@ void CJoinTableWindow::ClearOptions()
     m_optionsTable = 0;
 }
 
+long CJoinTableWindow::GetTotalUsers() const
+{
+    if (!m_chat)
+        return 1;
+    const std::vector<std::string>* chat = m_chat->GetUserList(0);
+    const long users = m_table ? static_cast<long>(m_table->GetUsers().size()) : 0;
+    return users + (chat ? static_cast<long>(chat->size()) : 0);
+}
+
+long CJoinTableWindow::ListTop() const
+{
+    const auto* slider = m_window ? dynamic_cast<CSlider*>(m_window->GetCtrl(kPlayerSlider)) : nullptr;
+    return 1 - kListRow * (slider ? slider->GetValue() : 0);
+}
+
+long CJoinTableWindow::ToggleIgnoreAt(long y)
+{
+    const std::vector<std::string>* users = m_chat ? m_chat->GetUserList(0) : nullptr;
+    CFont* font = m_script ? m_script->GetFont("mainFont") : nullptr;
+    if (!users || !font)
+        return 0;
+    long top = ListTop();
+    for (const std::string& entry : *users) {
+        const std::string name = CChatClient::GetEntryName(entry);
+        const long height = font->GetTextHeight(name.c_str(), static_cast<short>(kListNameWidth), kListRow, 0);
+        if (y >= top && y < top + height) {
+            if (m_chat->IsIgnored(name.c_str()))
+                m_chat->UnIgnore(name.c_str());
+            else
+                m_chat->Ignore(name.c_str());
+            DrawList();
+            return 1;
+        }
+        top += kListRow;
+    }
+    return 0;
+}
+
 void CJoinTableWindow::DrawList()
 {
     if (!m_list || !m_window)
@@ -555,32 +644,71 @@ void CJoinTableWindow::DrawList()
     m_list->Fill(&back);
     CFont* font = m_script->GetFont("mainFont");
     const long height = static_cast<long>(m_list->height);
-    if (font) {
-        TRGBA own(m_listColour[0] & 0xFF, m_listColour[1] & 0xFF, m_listColour[2] & 0xFF);
-        own.a = 0;
-        // Without a chat client the list holds the player himself, then the
-        // game's players the user process reported.
-        long y = 1;
-        font->Text(m_list.get(), m_player.nick.c_str(), static_cast<short>(m_listOffsets[0]), static_cast<short>(y),
-                   145, kListRow, &own, nullptr, 0);
-        y += kListRow;
-        if (m_table)
-            for (const TGameUser& user : m_table->GetUsers()) {
-                if (y + kListRow > height)
-                    break;
-                const std::string number = user.table >= kFirstVipTable && user.table < 500
-                    ? std::to_string(user.table - 399) + "V"
-                    : std::to_string(user.table);
-                if (user.seated)
-                    font->Text(m_list.get(), "*", static_cast<short>(m_listOffsets[2]), static_cast<short>(y), 10,
-                               kListRow, &own, nullptr, 0);
-                font->Text(m_list.get(), number.c_str(), static_cast<short>(m_listOffsets[1]), static_cast<short>(y),
-                           30, kListRow, &own, nullptr, 0);
-                font->Text(m_list.get(), user.name, static_cast<short>(m_listOffsets[3]), static_cast<short>(y), 145,
-                           kListRow, &own, nullptr, 0);
+    TRGBA own(m_listColour[0] & 0xFF, m_listColour[1] & 0xFF, m_listColour[2] & 0xFF);
+    own.a = 0;
+    TRGBA plain(246, 236, 214);
+    plain.a = 0;
+    TRGBA red(230, 40, 40);
+    red.a = 0;
+    // The font draws a colour only from a copy made for it (made once).
+    if (font)
+        for (const TRGBA& colour : { own, plain, red })
+            font->CreateColor(colour);
+    // A row is drawn only while it starts inside the picture.
+    const auto inside = [&](long y) { return y > 0 && y < height; };
+    const auto text = [&](const char* what, long x, long y, long w, const TRGBA& colour) {
+        if (font && inside(y))
+            font->Text(m_list.get(), what, static_cast<short>(x), static_cast<short>(y), static_cast<short>(w),
+                       kListRow, &colour, nullptr, 0);
+    };
+    long y = ListTop();
+    if (m_chat) {
+        if (const std::vector<std::string>* users = m_chat->GetUserList(0)) {
+            for (const std::string& entry : *users) {
+                const std::string name = CChatClient::GetEntryName(entry);
+                text(name.c_str(), m_listOffsets[0], y, kListNameWidth, plain);
+                if (m_chat->IsIgnored(name.c_str()))
+                    text("X", kIgnoreMarkX, y, 10, red);
                 y += kListRow;
             }
+        }
+        CBitmap* line = m_script->GetBm("playerSepBm");
+        if (line && inside(y)) {
+            const long w = std::min(static_cast<long>(line->width), static_cast<long>(m_list->width));
+            const long h = std::min(static_cast<long>(line->height), height - y);
+            m_list->Blt(line, 0, 0, 0, y, w, h, 0, 0, 0);
+        }
+        y += kListRow;
+    } else {
+        // Without a chat client the list holds the player himself, then the
+        // game's players the user process reported.
+        text(m_player.nick.c_str(), m_listOffsets[0], y, kListNameWidth, own);
+        y += kListRow;
     }
+    if (m_table)
+        for (const TGameUser& user : m_table->GetUsers()) {
+            const std::string number = user.table >= kFirstVipTable && user.table < 500
+                ? std::to_string(user.table - 399) + "V"
+                : std::to_string(user.table);
+            if (user.seated)
+                text("*", m_listOffsets[2], y, 10, own);
+            text(number.c_str(), m_listOffsets[1], y, 30, own);
+            text(user.name, m_listOffsets[3], y, kListNameWidth, own);
+            if (m_chat && m_chat->IsIgnored(user.name))
+                text("X", kIgnoreMarkX, y, 10, red);
+            y += kListRow;
+        }
+    if (m_chat)
+        if (CControlBase* slider = m_window->GetCtrl(kPlayerSlider)) {
+            const long total = GetTotalUsers();
+            if (total + 1 >= m_rows) {
+                if (auto* bar = dynamic_cast<CSlider*>(slider))
+                    bar->SetRange(0, total + 1, m_rows);
+                slider->SetState(XGUI_RELEASED);
+            } else {
+                slider->SetState(XGUI_DISABLED);
+            }
+        }
     if (CControlBase* list = m_window->GetCtrl(kPlayerList))
         list->Validate();
 }

@@ -20,6 +20,7 @@
 #include "corekit/ansi/CTimer.h"
 
 class CBitmap;
+class CChatClient;
 class CDialog;
 class CResData;
 class CTranslate;
@@ -53,8 +54,17 @@ public:
     void Event(long type, long windowId, long controlId, long value);
     void TimerHandler(unsigned long interval) override;
 
+    // The chat client of the game's channel (none in play for fun), lent
+    // before Open until Close: its users head the player list.
+    void SetChat(CChatClient* chat) { m_chat = chat; }
     // The sound flag: the click sample plays on button clicks while it is 1.
     void SetSound(long on) { m_sound = on; }
+    // Toggles ignoring the chat user whose row holds y (pixels from the
+    // list's top); 1 when one was hit. The game's players cannot be toggled.
+    long ToggleIgnoreAt(long y);
+    // Chat users and game players of the list; rows of the list's picture.
+    long GetTotalUsers() const;
+    long GetListRows() const { return m_rows; }
     CDialog* GetWindow() { return m_window.get(); }
     CResData* GetScript() { return m_script.get(); }
     CPanelJoin& GetPanel() { return m_panel; }
@@ -82,6 +92,7 @@ private:
     void ShowOptions(long number);
     void ClearOptions();
     void DrawList();
+    long ListTop() const;
     void ShowRoomDigit(long room);
     void Help();
     void Click();
@@ -100,6 +111,8 @@ private:
     CScrollHandler m_scroller;
     CJoinTable* m_table = nullptr;
     CTranslate* m_currency = nullptr;
+    CChatClient* m_chat = nullptr;
+    long m_rows = 0;
     TJoinPlayer m_player;
     long m_rooms = 0;
     long m_vipEnable = 0;

@@ -334,7 +334,10 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
     }
     switch (state) {
     case kStateGame:
-        return m_games.Game(client, *this, GameModule(client, client.GetRestoring() ? client.GetRestoreGameId() : 0));
+        // A restored game was not opened at the join table.
+        if (client.GetRestoring())
+            return m_games.Game(client, *this, GameModule(client, client.GetRestoreGameId()));
+        return m_games.Game(client, *this, GameModule(client, 0), m_joinTable.GetCreated());
     case kStateOpenCashier:
         return m_games.OpenCashier(client, *this);
     case kStateCashier:

@@ -68,22 +68,33 @@ TEST_F(CJoinTableStepsTest, WithoutAGameTheJoinTableIsLeftAtOnce)
     EXPECT_EQ(Heads(), (std::vector<std::string> { "BalanceCheck" }));
 }
 
-TEST_F(CJoinTableStepsTest, AGrantedTableGoesToTheGame)
+TEST_F(CJoinTableStepsTest, ACreatedTableGoesToTheGameOfItsLobby)
 {
-    steps.SetGame("xrs/qj_lobby.xrs");
-    ASSERT_EQ(Run(kStateJoinTableOpen), kStateJoinTableRun) << glb->error.GetError(nullptr);
-    EXPECT_EQ(Heads(), (std::vector<std::string> { "Navigator 1" })) << "game 1000 / 1000, room 1";
-    steps.GetView()->Event(kGuiReleased, kJoinTableWindow, 122, 0);
-    EXPECT_EQ(Run(kStateJoinTableRun), kStateJoinTableRun);
-    EXPECT_EQ(Heads(), (std::vector<std::string> { "CreateTable" }));
-    ASSERT_TRUE(SendPacket(*server, [](CKCBL& node) {
-        return node.NewItem("ProcessCreated", KEND) && node.NewItem("Answer", KLONG, 1, KEND);
-    }));
-    EXPECT_EQ(Run(kStateJoinTableRun), kStateGame);
-    EXPECT_EQ(client->GetTableId(), 1003);
-    EXPECT_EQ(steps.GetCreated(), 1);
-    EXPECT_FALSE(steps.IsOpen());
-    EXPECT_TRUE(Heads().empty()) << "a starting game sends no lobby \"Navigator\"";
+    const struct {
+        const char* script;
+        const char* navigator;
+        long tableId;
+    } cases[] = {
+        { "xrs/qj_lobby.xrs", "Navigator 1", 1003 },
+        { "xrs/vq_lobby.xrs", "Navigator 2", 2003 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        steps.SetGame(c.script);
+        ASSERT_EQ(Run(kStateJoinTableOpen), kStateJoinTableRun) << glb->error.GetError(nullptr);
+        EXPECT_EQ(Heads(), (std::vector<std::string> { c.navigator })) << "the game's table type / 1000, room 1";
+        steps.GetView()->Event(kGuiReleased, kJoinTableWindow, 122, 0);
+        EXPECT_EQ(Run(kStateJoinTableRun), kStateJoinTableRun);
+        EXPECT_EQ(Heads(), (std::vector<std::string> { "CreateTable" }));
+        ASSERT_TRUE(SendPacket(*server, [](CKCBL& node) {
+            return node.NewItem("ProcessCreated", KEND) && node.NewItem("Answer", KLONG, 1, KEND);
+        }));
+        EXPECT_EQ(Run(kStateJoinTableRun), kStateGame);
+        EXPECT_EQ(client->GetTableId(), c.tableId);
+        EXPECT_EQ(steps.GetCreated(), 1);
+        EXPECT_FALSE(steps.IsOpen());
+        EXPECT_TRUE(Heads().empty()) << "a starting game sends no lobby \"Navigator\"";
+    }
 }
 
 TEST_F(CJoinTableStepsTest, TheLobbyButtonLeavesTheJoinTable)

@@ -9,8 +9,11 @@
 #include "CJoinTableWindow.h"
 #include "ClientTestSupport.h"
 #include "GoldenPicture.h"
+#include "common/CChatClient.h"
+#include "common/CCmdString.h"
 #include "common/CTranslate.h"
 #include "corekit/CKCBL.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -43,7 +46,7 @@ protected:
         server.reset();
         CClientTest::TearDown();
     }
-    void Open(long online)
+    void Open(long online, const char* script = "xrs/qj_lobby.xrs")
     {
         TJoinPlayer player;
         player.nick = "Quorvel";
@@ -51,7 +54,7 @@ protected:
         player.gender = 1;
         player.icon = 2;
         player.userId = 77;
-        ASSERT_EQ(view.Open("xrs/qj_lobby.xrs", &table, player, &currency, &setup), 1)
+        ASSERT_EQ(view.Open(script, &table, player, &currency, &setup), 1)
             << glb->error.GetError(nullptr);
         setup.online = online;
         setup.balanceCheck = 1;
@@ -115,22 +118,42 @@ protected:
     TJoinTableSetup setup;
 };
 
-TEST_F(CJoinTableWindowTest, TheLobbyScriptGivesTheSizes)
+TEST_F(CJoinTableWindowTest, EachGamesLobbyScriptGivesItsSizesAndTexts)
 {
-    Open(0);
-    EXPECT_EQ(setup.gameName, "Blackjack");
-    EXPECT_EQ(setup.rooms, 3);
-    EXPECT_EQ(setup.tablesPerRoom, 6);
-    EXPECT_EQ(setup.seats, 5);
-    EXPECT_EQ(setup.tableType, 1000);
-    EXPECT_EQ(setup.vipEnable, 1);
-    Passes(2);
-    EXPECT_EQ(Text(201), "Quorvel");
-    EXPECT_EQ(Text(202), "$5000.00");
-    EXPECT_EQ(Text(130), "1.");
-    EXPECT_EQ(Text(135), "6.");
-    EXPECT_EQ(Text(161), "VIP Room");
-    EXPECT_EQ(Text(162), "Room 2");
+    const struct {
+        const char* script;
+        const char* name;
+        long tableType;
+        const char* firstLimit;
+    } cases[] = {
+        { "xrs/qj_lobby.xrs", "Blackjack", 1000, "Bets 1 - 100" },
+        { "xrs/vq_lobby.xrs", "Caribbean Stud Poker", 2000, "Ante 5 - 100" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        table.Exit(1);
+        view.Close();
+        setup = TJoinTableSetup();
+        Open(0, c.script);
+        EXPECT_EQ(setup.gameName, c.name);
+        EXPECT_EQ(setup.rooms, 3);
+        EXPECT_EQ(setup.tablesPerRoom, 6);
+        EXPECT_EQ(setup.seats, 5);
+        EXPECT_EQ(setup.tableType, c.tableType);
+        EXPECT_EQ(setup.vipEnable, 1);
+        Passes(2);
+        EXPECT_EQ(Text(201), "Quorvel");
+        EXPECT_EQ(Text(202), "$5000.00");
+        EXPECT_EQ(Text(130), "1.");
+        EXPECT_EQ(Text(135), "6.");
+        EXPECT_EQ(Text(161), "VIP Room");
+        EXPECT_EQ(Text(162), "Room 2");
+        // A free table of play for fun shows the first texts of its options.
+        view.Event(kGuiHighlighted, kJoinTableWindow, 121, 0);
+        EXPECT_EQ(Text(188), "2");
+        EXPECT_EQ(Text(189), c.firstLimit);
+        EXPECT_EQ(Text(191), "Open table");
+    }
 }
 
 TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
@@ -155,6 +178,70 @@ TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
     EXPECT_EQ(problem, "");
     view.Event(kGuiHighlightLost, kJoinTableWindow, 120, 0);
     EXPECT_EQ(Text(188), "");
+}
+
+TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnoring)
+{
+    CChatClient chat(nullptr, nullptr);
+    view.SetChat(&chat);
+    Open(1);
+    CCmdString users;
+    for (const char* name : { "Al", "Bo", "Cy" })
+        ASSERT_EQ(users.AddCommand(kCmdUserAdd, name), 1);
+    ASSERT_EQ(chat.HandleCmdString(users), 1);
+    Tables();
+    Passes(3);
+    view.TimerHandler(CJoinTableWindow::kTimerMs);
+    EXPECT_EQ(view.GetTotalUsers(), 10) << "three chat users and seven players of the game";
+    EXPECT_EQ(view.GetListRows(), 82 / 15 + 1);
+    EXPECT_EQ(view.GetWindow()->GetCtrl(301)->GetState(), XGUI_RELEASED) << "more users than rows: the slider scrolls";
+    EXPECT_EQ(Text(188), "");
+
+    // Rows of 15 pixels from y = 1: the chat users, the separator, then the
+    // game's players, who cannot be ignored from here.
+    const struct {
+        long y;
+        const char* name;
+    } cases[] = {
+        { 1, "Al" }, { 8, "Al" }, { 16, "Bo" }, { 31, "Cy" }, { 0, nullptr }, { 15, nullptr }, { 46, nullptr },
+        { 61, nullptr },
+        { 200, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        const std::vector<std::string> before = chat.GetIgnoreList();
+        EXPECT_EQ(view.ToggleIgnoreAt(c.y), c.name ? 1 : 0);
+        if (c.name) {
+            EXPECT_EQ(chat.IsIgnored(c.name), 1);
+            EXPECT_EQ(view.ToggleIgnoreAt(c.y), 1);
+            EXPECT_EQ(chat.IsIgnored(c.name), 0) << "a second click takes the name off again";
+        }
+        EXPECT_EQ(chat.GetIgnoreList(), before);
+    }
+    EXPECT_EQ(view.ToggleIgnoreAt(16), 1);
+    EXPECT_EQ(chat.GetIgnoreList(), std::vector<std::string> { "Bo" });
+    xHandler();
+    xHandler();
+    EXPECT_EQ(CompareGoldenPng(Frame(), 800, 600, "jointable_chatlist"), "");
+    table.Exit(1);
+    view.Close();
+}
+
+TEST_F(CJoinTableWindowTest, TheWaitWindowStandsOnAGreyJoinTable)
+{
+    Open(0);
+    Passes(2);
+    CBitmap* layer = glb->activeScreen->m_persistent;
+    ASSERT_NE(layer, nullptr);
+    view.OpenWait("Opening the table...");
+    // A table plate's green face, grey and darker behind the wait window.
+    TRGBA colour;
+    ASSERT_EQ(layer->GetPixel(140, 100, &colour), 1);
+    EXPECT_EQ(colour.r, colour.g);
+    EXPECT_EQ(colour.g, colour.b);
+    EXPECT_GT(colour.g, 0);
+    EXPECT_LT(colour.g, 94);
+    view.CloseWait();
 }
 
 TEST_F(CJoinTableWindowTest, AReservedTableOpensTheRequestWindow)

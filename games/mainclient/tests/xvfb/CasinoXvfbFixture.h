@@ -1,0 +1,177 @@
+#pragma once
+// The program casino in a real X window under a test's own Xvfb: a working
+// folder of the test's own beside the staged data, the program started in
+// it, frames of its window, clicks and the program's end.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientXvfbFolder.h"
+#include "GoldenPicture.h"
+#include "XvfbSession.h"
+
+extern char** environ;
+
+namespace casino_xvfb {
+
+namespace fs = std::filesystem;
+
+constexpr int kToolMs = 20000;
+constexpr int kScreenMs = 60000;
+constexpr long kWidth = 800;
+constexpr long kHeight = 600;
+
+inline int Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, kToolMs);
+}
+
+class CasinoXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!m_server.Start(reason))
+            GTEST_SKIP() << "Xvfb cannot start: " << reason;
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = MakeClientXvfbFolder("casino_xvfb_" + name);
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start(const std::string& program = std::string(CASINO_STAGE_DIR) + "/casino")
+    {
+        char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
+    }
+
+    // The program's window, cut from the screen (the window sits in the
+    // middle of the screen), once the pixel at (x, y) of the window is near
+    // the colour.
+    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return false;
+            const uint8_t* p = &window[(y * kWidth + x) * 3];
+            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        // The last frame stays beside the test for a look at what came.
+        if (FILE* f = std::fopen(("timeout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm").c_str(), "wb")) {
+            std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
+            std::fwrite(window.data(), 1, window.size(), f);
+            std::fclose(f);
+        }
+        reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
+        return false;
+    }
+
+    void Click(long x, long y)
+    {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x - 40), std::to_string(m_top + y) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+    }
+
+    // Runs the program in the folder with one word and waits for its end: its exit status.
+    int RunOnce(const std::string& program, const char* word)
+    {
+        char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>(word), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> Lines(const char* name)
+    {
+        std::ifstream in(m_folder + "/" + name);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Waits until the file of the working folder holds at least that many lines.
+    bool WaitForLines(const char* name, size_t count, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Lines(name).size() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // The program's exit status, or -1 when it did not end in time.
+    int WaitForEnd(int timeoutMs) { return WaitForExit(m_pid, timeoutMs); }
+
+    CXvfbSession m_server;
+    std::string m_folder;
+    pid_t m_pid = -1;
+    long m_left = 0;
+    long m_top = 0;
+};
+
+// A pixel of the launcher's "Play for fun" button, of the lobby's wooden
+// band and of the first game button (blackjack's red), and of the options
+// window's plate once it has slid up.
+constexpr long kGoldX = 298, kGoldY = 416;
+constexpr long kWoodX = 60, kWoodY = 30;
+constexpr long kTileX = 80, kTileY = 160;
+constexpr long kPlateX = 215, kPlateY = 470;
+
+// The news line scrolls all the time: its band is painted over before a
+// frame is compared.
+inline void HideNews(std::vector<uint8_t>& window)
+{
+    for (long y = 548; y < 580; ++y)
+        for (long x = 20; x < 780; ++x) {
+            uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            p[0] = 16;
+            p[1] = 72;
+            p[2] = 44;
+        }
+}
+
+} // namespace casino_xvfb

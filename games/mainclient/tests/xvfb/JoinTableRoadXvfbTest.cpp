@@ -1,0 +1,102 @@
+// The for-fun road through the join table in the real program: from the
+// launcher to the lobby, into a game's join table, onto a table and back to
+// the join table and the lobby. The join table and the lobby must look the
+// same after the way back as before it: the lobby as the first lobby of play
+// for fun, the join table as its own golden picture (tests/xvfb/data/gui/,
+// looked at before they were committed).
+#include "CasinoXvfbFixture.h"
+
+namespace {
+
+using namespace casino_xvfb;
+
+class JoinTableRoadXvfbTest : public CasinoXvfbTest {
+protected:
+    // Play for fun from the launcher, until the lobby's games show.
+    void ToTheLobby(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+        Click(400, 422);
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    }
+    // The lobby once it stands again, the pointer off its buttons and its
+    // news line left out.
+    void LobbyStands(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
+        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+        HideNews(window);
+    }
+    // The join table once it stands, the pointer off its buttons and its
+    // scrolling text left out.
+    void JoinTableStands(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
+        PaintOver(window, kWidth, 470, 535, 330, 30);
+    }
+
+    // The room digit's gold plate of the join table; the title bar of the
+    // blackjack options window; the "Leave table" button and the felt of the
+    // blackjack table.
+    static constexpr long kDigitX = 400, kDigitY = 20;
+    static constexpr long kOptionsX = 300, kOptionsY = 140;
+    static constexpr long kLeaveX = 20, kLeaveY = 17;
+    static constexpr long kFeltX = 400, kFeltY = 100;
+};
+
+TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
+{
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ToTheLobby(window);
+
+    // Blackjack's tile opens its join table.
+    Click(126, 210);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qj"), "");
+
+    // The first table is free: it is created, and its options are asked.
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 0, 0, 128, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_TRUE(WaitForWindow(kFeltX, kFeltY, 19, 106, 59, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, 104, 52, 24, window, reason)) << reason;
+
+    // "Leave table" comes back to the join table as it was.
+    Click(54, 17);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qj"), "");
+
+    // "Lobby" comes back to the lobby as it was.
+    Click(753, 35);
+    LobbyStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
+}
+
+TEST_F(JoinTableRoadXvfbTest, CaribbeanStudOpensItsJoinTableAndGoesBack)
+{
+    Start();
+    std::vector<uint8_t> window;
+    ToTheLobby(window);
+
+    Click(262, 210);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
+
+    Click(753, 35);
+    LobbyStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
+}
+
+}
