@@ -8,6 +8,27 @@
 #include "common/CTableTicket.h"
 #include "corekit/testing/ProcessGlobals.h"
 
+namespace {
+
+// The value a ticket stands for: the reader takes hex digits of either case
+// and the expiry with leading zeros, which give the same expiry and HMAC.
+std::string Canonical(const std::string& ticket)
+{
+    std::string out = ticket.substr(0, ticket.find('\0'));
+    const size_t colon = out.find(':');
+    if (colon == std::string::npos)
+        return out;
+    for (size_t i = colon + 1; i < out.size(); ++i)
+        if (out[i] >= 'A' && out[i] <= 'F')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    const size_t digits = out.find_first_not_of('0');
+    if (digits != std::string::npos && digits < colon)
+        out.erase(0, digits);
+    return out;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     xEnsureProcessGlobals();
@@ -20,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!tickets.Issue(77, 1234, 2000000000, &issued))
         std::abort();
     const long valid = tickets.Verify(77, 1234, text.c_str(), 1900000000);
-    // A forged ticket that passes would be a hole.
-    if (valid && std::string(text.c_str()) != issued)
+    // A forged ticket that passes would be a hole: one that passes spells the
+    // issued ticket, at most in another case or with leading zeros.
+    if (valid && Canonical(text) != issued)
         std::abort();
     return 0;
 }

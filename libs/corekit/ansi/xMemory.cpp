@@ -43,7 +43,7 @@ public:
         const uintptr_t key = reinterpret_cast<uintptr_t>(data);
         if ((key & (kGranule - 1)) != 0 || key >> kAddressBits != 0)
             return nullptr;
-        uint8_t* leaf = m_leaves[key >> kLeafBits].load(std::memory_order_acquire);
+        uint8_t* leaf = LeafAt(key >> kLeafBits).load(std::memory_order_acquire);
         return leaf ? &leaf[Index(key)] : nullptr;
     }
 
@@ -52,7 +52,7 @@ public:
         const uintptr_t key = reinterpret_cast<uintptr_t>(data);
         if ((key & (kGranule - 1)) != 0 || key >> kAddressBits != 0)
             return false;
-        uint8_t* leaf = m_leaves[key >> kLeafBits].load(std::memory_order_acquire);
+        uint8_t* leaf = LeafAt(key >> kLeafBits).load(std::memory_order_acquire);
         if (!leaf && !(leaf = MakeLeaf(key >> kLeafBits)))
             return false;
         std::atomic_ref<uint8_t>(leaf[Index(key)]).store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
@@ -67,20 +67,25 @@ private:
 
     static size_t Index(uintptr_t key) { return static_cast<size_t>(key >> 4) & (kLeafCells - 1); }
 
+    std::atomic_ref<uint8_t*> LeafAt(size_t slot) { return std::atomic_ref<uint8_t*>(m_leaves[slot]); }
+
     uint8_t* MakeLeaf(size_t slot)
     {
         std::lock_guard<std::mutex> hold(m_grow);
-        uint8_t* leaf = m_leaves[slot].load(std::memory_order_acquire);
+        uint8_t* leaf = LeafAt(slot).load(std::memory_order_acquire);
         if (!leaf) {
             leaf = static_cast<uint8_t*>(std::calloc(kLeafCells, 1));
             if (leaf)
-                m_leaves[slot].store(leaf, std::memory_order_release);
+                LeafAt(slot).store(leaf, std::memory_order_release);
         }
         return leaf;
     }
 
     std::mutex m_grow;
-    std::atomic<uint8_t*> m_leaves[size_t { 1 } << (kAddressBits - kLeafBits)] {};
+    // Plain pointers, read and written through std::atomic_ref: half a million
+    // std::atomic constructors are beyond the steps clang evaluates for a
+    // constant initialiser, while a zeroed array of pointers is one filler.
+    uint8_t* m_leaves[size_t { 1 } << (kAddressBits - kLeafBits)] {};
 };
 
 // Constant-initialised, so blocks can be made before any constructor of the

@@ -352,8 +352,10 @@ TEST_F(CCommNodeTest, PartnerHereGetsTheItemsTheTextWouldGive)
         ASSERT_EQ(textServer->SendInit(), 1);
         c.build(*documentServer);
         c.build(*textServer);
+        const std::string built = xKcblItemsExactly(*documentServer);
         const long sentAsText = textServer->SendVIVUPacket();
         EXPECT_EQ(documentServer->SendVIVUPacket(), sentAsText) << c.name;
+        EXPECT_EQ(xKcblItemsExactly(*documentServer), built) << c.name << ": the sender keeps its document";
         if (!sentAsText)
             continue;
         EXPECT_EQ(s_passedTexts.size(), 1u) << c.name << ": the hooked end took the text";
