@@ -1,6 +1,8 @@
 // The sound generator: makes the working folder's sounds from sound recipes
 // (see Generator.h and Recipe.h) with sox and espeak-ng. Every sound is a
 // 16-bit mono PCM wave at 44100 Hz, which the sound kit plays as it stands.
+// sox runs in its repeatable mode (-R): noise comes from a fixed seed, so a recipe
+// makes the same sound on every build and its level checks cannot pass by chance.
 // Items of an output chunk:
 //
 //   Sox = at, argument...      a layer made by "sox -n <layer> argument..."
@@ -104,7 +106,7 @@ bool MakeSound(TGenContext& context, const TRecipeOutput& output, const std::str
                     error = "Sox: nothing to make";
                     return false;
                 }
-                std::vector<std::string> argv = {sox, "-n"};
+                std::vector<std::string> argv = {sox, "-R", "-n"};
                 argv.insert(argv.end(), kFormat.begin(), kFormat.end());
                 argv.push_back(layer);
                 argv.insert(argv.end(), item.values.begin() + 1, item.values.end());
@@ -125,7 +127,7 @@ bool MakeSound(TGenContext& context, const TRecipeOutput& output, const std::str
                          error))
                     return false;
                 // espeak-ng speaks at its own rate and leaves silence around the words.
-                std::vector<std::string> argv = {sox, spoken};
+                std::vector<std::string> argv = {sox, "-R", spoken};
                 argv.insert(argv.end(), kFormat.begin(), kFormat.end());
                 argv.insert(argv.end(), {layer, "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01",
                                          "0.5%", "reverse"});
@@ -136,7 +138,7 @@ bool MakeSound(TGenContext& context, const TRecipeOutput& output, const std::str
                 const std::string padded = context.Scratch(".wav");
                 char seconds[32];
                 std::snprintf(seconds, sizeof(seconds), "%.4f", at);
-                if (!Run({sox, layer, padded, "pad", seconds}, error))
+                if (!Run({sox, "-R", layer, padded, "pad", seconds}, error))
                     return false;
                 layers.push_back(padded);
             } else {
@@ -167,7 +169,7 @@ bool MakeSound(TGenContext& context, const TRecipeOutput& output, const std::str
         error = "Peak " + std::to_string(peak) + " dBFS is out of range";
         return false;
     }
-    std::vector<std::string> argv = {sox};
+    std::vector<std::string> argv = {sox, "-R"};
     if (layers.size() > 1)
         argv.push_back("-m");
     argv.insert(argv.end(), layers.begin(), layers.end());

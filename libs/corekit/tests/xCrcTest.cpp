@@ -125,8 +125,9 @@ TEST_F(xCrcTest, KernelsAgreeWithTheBitwiseReference)
                 const uint32_t expected = ~BitwiseCrc(piece, polynomial);
                 EXPECT_EQ(xCrcUpdateBytewise(tables, 0xFFFFFFFFu, p, length), expected);
                 EXPECT_EQ(xCrcUpdateSliced(tables, 0xFFFFFFFFu, p, length), expected);
-                if (xCrcHasCarrylessMultiply())
+                if (xCrcHasCarrylessMultiply()) {
                     EXPECT_EQ(xCrcUpdateFolded(tables, 0xFFFFFFFFu, p, length), expected);
+                }
                 EXPECT_EQ(xCrcUpdate(tables, 0xFFFFFFFFu, p, length), expected);
             }
         }
