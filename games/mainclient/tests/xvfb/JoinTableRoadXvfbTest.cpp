@@ -45,11 +45,11 @@ protected:
         PaintOver(window, kWidth, 470, 535, 330, 30);
     }
 
-    // The room digit's gold plate of the join table; the title bar of the
-    // blackjack options window; the "Leave table" button and the felt of the
-    // blackjack table.
+    // The room digit's gold plate of the join table; the "Open the table"
+    // button of the blackjack options window; the "Leave table" button and
+    // the felt of the blackjack table.
     static constexpr long kDigitX = 400, kDigitY = 20;
-    static constexpr long kOptionsX = 300, kOptionsY = 140;
+    static constexpr long kOptionsX = 268, kOptionsY = 469;
     static constexpr long kLeaveX = 20, kLeaveY = 17;
     static constexpr long kFeltX = 400, kFeltY = 100;
 };
@@ -68,7 +68,7 @@ TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
 
     // The first table is free: it is created, and its options are asked.
     Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 0, 0, 128, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
     ASSERT_EQ(Tool({ "key", "Return" }), 0);
     ASSERT_TRUE(WaitForWindow(kFeltX, kFeltY, 19, 106, 59, window, reason)) << reason;
     ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, 104, 52, 24, window, reason)) << reason;
