@@ -10,11 +10,17 @@
 #include "ExactReturn.h"
 #include "TableFixture.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xRandom.h"
 
 namespace {
 
 class CVqReturnTest : public CGlobalsTest {
 protected:
+    void TearDown() override
+    {
+        xSetRandomSource(nullptr);
+        CGlobalsTest::TearDown();
+    }
     static void SetUpTestSuite() { s_exact = new CVqExactReturn; }
     static void TearDownTestSuite()
     {
@@ -58,6 +64,10 @@ TEST_F(CVqReturnTest, TheCountingAgreesWithDealerHandsOneByOne)
 TEST_F(CVqReturnTest, TheSimulationAgreesWithTheEnumeration)
 {
     xVqUseExactTables(s_exact);
+    // A repeatable source: the check is a fixed sample of the game, the same
+    // on every run, so a run never fails by the chance of its deal.
+    xSeedRandomizer(20261214);
+    xSetRandomSource(xDeterministicRand);
     const struct {
         const char* name;
         TVqStrategy strategy;
