@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CMainClient.h"
+#include "CMemberInfo.h"
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CDialog.h"
@@ -44,11 +45,7 @@ CChangeNamePass::~CChangeNamePass()
 
 std::string CChangeNamePass::Entry(long id) const
 {
-    char* text = m_window ? m_window->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_window ? m_window->GetTextBufferSize(id) : 0;
-    if (!text || size <= 0)
-        return {};
-    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+    return xMemberFormEntry(m_window.get(), id);
 }
 
 void CChangeNamePass::Show(long titleId, long textId, const char* text)
@@ -57,13 +54,7 @@ void CChangeNamePass::Show(long titleId, long textId, const char* text)
     const char* title = script ? script->GetResString(titleId) : nullptr;
     if (!text)
         text = script ? script->GetResString(textId) : nullptr;
-    if (m_show) {
-        m_show(title ? title : "", text ? text : "");
-        return;
-    }
-    if (ClientMessageBox(title ? title : "", text ? text : "", 0))
-        while (ClientMessageBoxOpen() && !xDoUserWantToQuit())
-            xHandler();
+    xMemberFormShow(m_show, title ? title : "", text ? text : "");
 }
 
 void CChangeNamePass::WinCallback(long type, long windowId, long controlId, long, void* data)

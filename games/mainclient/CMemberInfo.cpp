@@ -109,15 +109,30 @@ const char* CMemberInfo::ResString(long id, const char* fallback)
     return text ? text : fallback;
 }
 
-void CMemberInfo::Show(const char* title, const char* text)
+std::string xMemberFormEntry(CDialog* window, long id)
 {
-    if (m_show) {
-        m_show(title, text);
+    char* text = window ? window->GetTextBuffer(id, 0) : nullptr;
+    const long size = window ? window->GetTextBufferSize(id) : 0;
+    if (!text || size <= 0)
+        return {};
+    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+}
+
+void xMemberFormShow(const std::function<void(const char* title, const char* text)>& show, const char* title,
+    const char* text)
+{
+    if (show) {
+        show(title, text);
         return;
     }
     if (ClientMessageBox(title, text, 0))
         while (ClientMessageBoxOpen() && !xDoUserWantToQuit())
             xHandler();
+}
+
+void CMemberInfo::Show(const char* title, const char* text)
+{
+    xMemberFormShow(m_show, title, text);
 }
 
 void CMemberInfo::Refuse(long stringId, bool frameworkBox)
@@ -134,11 +149,7 @@ void CMemberInfo::Refuse(long stringId, bool frameworkBox)
 
 std::string CMemberInfo::Entry(long id) const
 {
-    char* text = m_window ? m_window->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_window ? m_window->GetTextBufferSize(id) : 0;
-    if (!text || size <= 0)
-        return {};
-    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+    return xMemberFormEntry(m_window.get(), id);
 }
 
 void CMemberInfo::PutEntry(long id, const std::string& text)

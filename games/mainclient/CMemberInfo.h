@@ -73,6 +73,13 @@ constexpr long kConfirmNo = 3304;
 constexpr long kMemberTitleString = 10500;
 constexpr long kAccountPrefixString = 10800;
 
+// What the member forms share: an entry's text cut to its buffer (empty
+// without a window or a buffer), and a message shown through the form's hook
+// or else in the client's box, waited for.
+std::string xMemberFormEntry(CDialog* window, long id);
+void xMemberFormShow(const std::function<void(const char* title, const char* text)>& show, const char* title,
+    const char* text);
+
 class CMemberInfo {
 public:
     enum : long {

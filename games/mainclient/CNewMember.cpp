@@ -48,11 +48,7 @@ CNewMember::~CNewMember()
 
 std::string CNewMember::Entry(long id) const
 {
-    char* text = m_window ? m_window->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_window ? m_window->GetTextBufferSize(id) : 0;
-    if (!text || size <= 0)
-        return {};
-    return std::string(text, strnlen(text, static_cast<size_t>(size)));
+    return xMemberFormEntry(m_window.get(), id);
 }
 
 void CNewMember::Show(long textId, const char* text)
@@ -61,13 +57,7 @@ void CNewMember::Show(long textId, const char* text)
     const char* title = script ? script->GetResString(kTitle) : nullptr;
     if (!text)
         text = script ? script->GetResString(textId) : nullptr;
-    if (m_show) {
-        m_show(title ? title : "", text ? text : "");
-        return;
-    }
-    if (ClientMessageBox(title ? title : "", text ? text : "", 0))
-        while (ClientMessageBoxOpen() && !xDoUserWantToQuit())
-            xHandler();
+    xMemberFormShow(m_show, title ? title : "", text ? text : "");
 }
 
 void CNewMember::WinCallback(long type, long windowId, long controlId, long, void* data)
