@@ -170,13 +170,8 @@ void CChangeNamePass::ReadPacket()
 
 long CChangeNamePass::Pass()
 {
-    if (xDoUserWantToQuit())
+    if (!xMemberFormPump(m_upServer, m_link))
         return 0;
-    xHandler();
-    if (m_upServer)
-        m_upServer->Process();
-    if (m_link)
-        m_link->NonBlockedHandler();
     ReadPacket();
     switch (m_state) {
     case kCheck:

@@ -130,6 +130,18 @@ void xMemberFormShow(const std::function<void(const char* title, const char* tex
             xHandler();
 }
 
+long xMemberFormPump(CUPServer* upServer, CCommRemoteClient* link)
+{
+    if (xDoUserWantToQuit())
+        return 0;
+    xHandler();
+    if (upServer)
+        upServer->Process();
+    if (link)
+        link->NonBlockedHandler();
+    return 1;
+}
+
 void CMemberInfo::Show(const char* title, const char* text)
 {
     xMemberFormShow(m_show, title, text);
@@ -300,13 +312,8 @@ long CMemberInfo::Waited(const char* title, const char* text)
 
 long CMemberInfo::Pass()
 {
-    if (xDoUserWantToQuit())
+    if (!xMemberFormPump(m_upServer, m_link))
         return 0;
-    xHandler();
-    if (m_upServer)
-        m_upServer->Process();
-    if (m_link)
-        m_link->NonBlockedHandler();
     ReadPacket();
     switch (m_state) {
     case kGetInfo:

@@ -79,6 +79,9 @@ constexpr long kAccountPrefixString = 10800;
 std::string xMemberFormEntry(CDialog* window, long id);
 void xMemberFormShow(const std::function<void(const char* title, const char* text)>& show, const char* title,
     const char* text);
+// One pass of a form's wait: 0 when the player wants to quit, else one
+// framework pass, then the local user process and the link (either may be null).
+long xMemberFormPump(CUPServer* upServer, CCommRemoteClient* link);
 
 class CMemberInfo {
 public:

@@ -164,13 +164,8 @@ void CNewMember::ReadPacket()
 
 long CNewMember::Pass()
 {
-    if (xDoUserWantToQuit())
+    if (!xMemberFormPump(m_upServer, m_link))
         return 0;
-    xHandler();
-    if (m_upServer)
-        m_upServer->Process();
-    if (m_link)
-        m_link->NonBlockedHandler();
     ReadPacket();
     switch (m_state) {
     case kTake:
