@@ -10,6 +10,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
+#include "xClientChat.h"
 #include "xClientSystem.h"
 
 namespace {
@@ -46,6 +47,7 @@ unsigned long CGameStates::Game(CMainClient& client, CClientSteps& steps, const 
         client.ApplyOptions();
         steps.ShowLobby(client, 1);
         client.SetRestoring(0);
+        xChatToLobby(client);
         next = kStateLobby;
     } else if (client.GetRestartFlag()) {
         return 0;

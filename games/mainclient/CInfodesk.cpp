@@ -21,6 +21,7 @@
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "xClientChat.h"
 #include "xClientSystem.h"
 
 namespace {
@@ -165,6 +166,8 @@ unsigned long CInfodesk::MemberInfo()
             news.haveBalance = true;
             news.cash = login.cash;
             m_steps.InfoNews(m_client, news);
+            // The chat shows the player under his new nick and country.
+            xChatLoginAgain(m_client);
         }
     }
     if (form->GetAgeChecked() && !form->GetAgeAllowed())

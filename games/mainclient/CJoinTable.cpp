@@ -223,6 +223,7 @@ long CJoinTable::Handler(long* done, long* tableId, long* created)
         *done = 1;
         return 1;
     }
+    m_view->ShowChatLines();
     long changed = 0;
     if (!m_listener.Handler(&changed))
         return xErrorf("Error in listener handler");

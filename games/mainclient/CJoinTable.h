@@ -79,6 +79,9 @@ public:
     virtual void ShowRoom(long room) = 0;
     virtual void ListsChanged() = 0;
     virtual void ShowBalance(double balance) = 0;
+    // The lines the chat received since the last pass go to the chat box
+    // (nothing without chat).
+    virtual void ShowChatLines() {}
     // The panel's exit button was pressed; the player asked to quit.
     virtual bool WantsExit() = 0;
     virtual bool QuitRequested() = 0;

@@ -2,8 +2,10 @@
 
 #include "CJoinTable.h"
 #include "CMainClient.h"
+#include "common/CChatClient.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/win/SGlobals.h"
+#include "xClientChat.h"
 #include "xClientSystem.h"
 
 namespace {
@@ -39,7 +41,10 @@ CJoinTableSteps::CJoinTableSteps()
 CJoinTableSteps::~CJoinTableSteps()
 {
     // The client and its node may be gone already: the join table is only
-    // dropped here, never told to leave over the node.
+    // dropped here, never told to leave over the node, and the client's chat
+    // is not touched.
+    if (m_view)
+        m_view->SetChat(nullptr);
     m_view.reset();
     m_table.reset();
 }
@@ -59,6 +64,12 @@ unsigned long CJoinTableSteps::Open(CMainClient& client)
     TakeDown(1);
     m_table = std::make_unique<CJoinTable>();
     m_view = std::make_unique<CJoinTableWindow>();
+    // Real money: the join table shows the chat of the game's channel, with
+    // nothing of the lobby's waiting in it.
+    CChatClient* chat = client.GetMode() == kModeRealMoney ? client.GetChat() : nullptr;
+    if (chat)
+        chat->ClearAllData();
+    m_view->SetChat(chat);
     TJoinTableSetup setup;
     long ok = !m_resPath.empty() && m_view->Open(m_resPath.c_str(), m_table.get(), m_player, &m_currency, &setup);
     if (ok) {
@@ -99,6 +110,7 @@ unsigned long CJoinTableSteps::Step(CMainClient& client, unsigned long state)
     case kStateJoinTableLeave:
         m_room = 1;
         TakeDown(0);
+        xChatToLobby(client);
         client.SendBalanceCheck();
         return kStateLobby;
     default:

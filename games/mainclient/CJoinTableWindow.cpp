@@ -150,6 +150,8 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
         return xErrorf("Couldn't load panel resdata");
     if (!m_panel.Init(m_panelScript.get(), PanelHelp, PanelClick, this))
         return 0;
+    if (m_chat && !m_panel.StartChat(m_chat))
+        return 0;
 
     // The player list's picture, one row of 15 pixels for each name.
     if (CControlBase* list = m_window->GetCtrl(kPlayerList)) {
@@ -333,6 +335,10 @@ long CJoinTableWindow::Close()
     m_panelScript.reset();
     m_script.reset();
     m_table = nullptr;
+    // What the chat received here is the join table's; the lobby and the
+    // game start empty.
+    if (m_chat)
+        m_chat->ClearAllData();
     m_chat = nullptr;
     m_list.reset();
     m_rows = 0;
@@ -720,6 +726,16 @@ void CJoinTableWindow::ShowBalance(double balance)
     char text[64] = {};
     m_currency->CreateCurrStr(text, sizeof(text), "%5.2f", balance);
     xPutControlText(m_window.get(), kBalance, text);
+}
+
+void CJoinTableWindow::ShowChatLines()
+{
+    // One line a pass, as the chat box shows them.
+    char* line = m_chat ? m_chat->GetNewLine() : nullptr;
+    if (!line)
+        return;
+    m_panel.UpdateChat(line);
+    delete[] line;
 }
 
 bool CJoinTableWindow::WantsExit()

@@ -82,6 +82,7 @@ public:
     void ShowRoom(long room) override;
     void ListsChanged() override;
     void ShowBalance(double balance) override;
+    void ShowChatLines() override;
     bool WantsExit() override;
     bool QuitRequested() override;
 

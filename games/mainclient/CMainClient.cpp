@@ -7,6 +7,7 @@
 #include "CClientSteps.h"
 #include "CMenu.h"
 #include "CUPServer.h"
+#include "common/CChatClient.h"
 #include "common/COptions.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"

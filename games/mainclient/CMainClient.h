@@ -32,6 +32,7 @@
 #include "corekit/ansi/CTimer.h"
 
 class CBitmap;
+class CChatClient;
 class CClientSteps;
 class CCommNode;
 class CCommRemoteClient;
@@ -166,6 +167,11 @@ public:
     CServerMessages& GetServerMessages() { return m_serverMessages; }
     CInfoNode& GetInfoNode() { return m_infoNode; }
     CUPServer* GetLocalUserProcess() { return m_upServer.get(); }
+    // The chat client of real money (null without one, and always for fun):
+    // made in main state 9, dropped when it cannot reach its server; the
+    // client ticks it each pass and lends it to the join table and the games.
+    CChatClient* GetChat() { return m_chat.get(); }
+    void SetChat(std::unique_ptr<CChatClient> chat);
     CCommRemoteClient* GetLink() { return m_link; }
     TLoginRecord& GetLoginRecord() { return m_login; }
     // The game and cashier states' own values (see xGameLaunch.h).
@@ -229,6 +235,7 @@ private:
     std::unique_ptr<CScriptNames> m_names;
     std::unique_ptr<COptions> m_options;
     std::unique_ptr<CUPServer> m_upServer;
+    std::unique_ptr<CChatClient> m_chat;
     std::unique_ptr<CMilesMusic> m_music;
     std::unique_ptr<CSampleContainer> m_samples;
     std::unique_ptr<CDialog> m_launcherWindow;

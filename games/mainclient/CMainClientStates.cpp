@@ -4,6 +4,7 @@
 #include "CClientSteps.h"
 #include "CMainClient.h"
 #include "CUPServer.h"
+#include "common/CChatClient.h"
 #include "common/COptions.h"
 #include "corekit/CArchive.h"
 #include "corekit/ansi/CBitmap.h"
@@ -35,6 +36,9 @@ long CMainClient::Ticker()
                 xHandler();
         return 0;
     }
+    // A chat link lost on the way leaves a line saying so; the casino goes on.
+    if (m_chat)
+        m_chat->Ticker();
     if (m_upServer)
         m_upServer->Process();
 
@@ -211,9 +215,17 @@ void CMainClient::StepConnectChat()
     const long answer = m_steps->ConnectChat(*this);
     if (answer == kChatWaiting && m_chatPasses++ != static_cast<long>(ClientValues().networkMaxTimeout))
         return;
-    if (answer != kChatLoggedIn && answer != kChatNone)
+    if (answer != kChatLoggedIn && answer != kChatNone) {
         ClientMessageBox("MainClient Error!", "Unable to connect to chatserver", 0);
+        // The lobby opens without chat: nothing waits on a link that never came.
+        m_chat.reset();
+    }
     m_state = kStateOfflineLog;
+}
+
+void CMainClient::SetChat(std::unique_ptr<CChatClient> chat)
+{
+    m_chat = std::move(chat);
 }
 
 void CMainClient::StepOfflineLog()
@@ -273,6 +285,8 @@ long CMainClient::StepQuit()
             xHandler();
         }
     }
+    // The chat server sees the player leave now, not after the goodbye.
+    m_chat.reset();
     PlaySample(kSampleGoodbye, 1);
     return 0;
 }

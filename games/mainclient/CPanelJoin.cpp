@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/CChatDisplay.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -52,6 +53,23 @@ void PanelCallback(long type, long windowId, long controlId, long /*value*/, voi
 
 CPanelJoin::CPanelJoin() = default;
 
+long CPanelJoin::StartChat(CChatClient* chat)
+{
+    if (!m_script || !chat)
+        return xErrorf("CPanelJoin::StartChat: No panel or chat client");
+    m_chat = std::make_unique<CChatDisplay>();
+    if (!m_chat->Init(m_script, kPanelChatWindow, chat, nullptr)) {
+        m_chat.reset();
+        return 0;
+    }
+    return 1;
+}
+
+long CPanelJoin::UpdateChat(const char* line)
+{
+    return m_chat ? m_chat->UpdateChat(line) : 0;
+}
+
 CPanelJoin::~CPanelJoin()
 {
     Exit();
@@ -78,6 +96,9 @@ long CPanelJoin::Init(CResData* script, void (*help)(void*), void (*click)(void*
 
 long CPanelJoin::Exit()
 {
+    if (m_chat)
+        m_chat->Exit();
+    m_chat.reset();
     for (auto* dialog : { &m_users, &m_buttons, &m_scroll })
         if (*dialog) {
             (*dialog)->Destroy();
@@ -92,6 +113,8 @@ long CPanelJoin::Hide()
     for (auto* dialog : { &m_users, &m_buttons, &m_scroll })
         if (*dialog)
             (*dialog)->HideWindow();
+    if (CDialog* chat = m_chat ? m_chat->GetDialog() : nullptr)
+        chat->HideWindow();
     return 1;
 }
 
@@ -100,6 +123,8 @@ long CPanelJoin::Show()
     for (auto* dialog : { &m_users, &m_buttons, &m_scroll })
         if (*dialog)
             (*dialog)->ShowWindow();
+    if (CDialog* chat = m_chat ? m_chat->GetDialog() : nullptr)
+        chat->ShowWindow();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The join panel: the frame around the join table with the user count of
-// the room, the scrolling text, and the help, options and exit buttons. Its
+// the room, the scrolling text, the chat box of real money, and the help,
+// options and exit buttons. Its
 // windows come from the panel script that the game's lobby script names
 // (string 11000); exit sends the player back to the lobby.
 
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class CChatClient;
+class CChatDisplay;
 class CDialog;
 class CResData;
 class IJoinTableView;
@@ -16,6 +19,7 @@ class IJoinTableView;
 constexpr long kPanelScrollWindow = 300;
 constexpr long kPanelUsersWindow = 302;
 constexpr long kPanelButtonsWindow = 303;
+constexpr long kPanelChatWindow = 304;
 constexpr long kPanelHelp = 410;
 constexpr long kPanelOptions = 411;
 constexpr long kPanelExit = 412;
@@ -38,6 +42,12 @@ public:
     // "Room %ld Users %ld" (string 450) or "VIP Room Users %ld" (string 451).
     long SetRoomUsers(long room, long users);
     long WantsExit() const { return m_exit; }
+    // The chat box (window 304) on the chat client, borrowed until Exit; only
+    // the real-money join table has one. 1, or 0 with the reason.
+    long StartChat(CChatClient* chat);
+    // A chat line for the chat box; 0 without one.
+    long UpdateChat(const char* line);
+    CChatDisplay* GetChatDisplay() { return m_chat.get(); }
     // The panel windows' events.
     void Event(long type, long windowId, long controlId);
     CDialog* GetScrollWindow() { return m_scroll.get(); }
@@ -48,6 +58,7 @@ private:
     std::unique_ptr<CDialog> m_scroll;
     std::unique_ptr<CDialog> m_users;
     std::unique_ptr<CDialog> m_buttons;
+    std::unique_ptr<CChatDisplay> m_chat;
     void (*m_help)(void*) = nullptr;
     void (*m_click)(void*) = nullptr;
     void* m_user = nullptr;

@@ -23,6 +23,7 @@
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "xClientChat.h"
 #include "xClientSystem.h"
 
 CProgramSteps::CProgramSteps() = default;
@@ -251,11 +252,14 @@ void CProgramSteps::ShowLobby(CMainClient& client, long show)
     Lobby(client).Show(show);
 }
 
-void CProgramSteps::StartChat(CMainClient& /*client*/) {}
-
-long CProgramSteps::ConnectChat(CMainClient& /*client*/)
+void CProgramSteps::StartChat(CMainClient& client)
 {
-    return kChatNone;
+    xStartClientChat(client);
+}
+
+long CProgramSteps::ConnectChat(CMainClient& client)
+{
+    return xConnectClientChat(client);
 }
 
 long CProgramSteps::Reconnect(CMainClient& client, long* restore)

@@ -40,6 +40,16 @@ std::string_view xConnectAnswerText(const void* data, long length)
     return std::string_view(bytes, strnlen(bytes, static_cast<size_t>(length)));
 }
 
+long xConnectServerAddress(std::string_view host, long port)
+{
+    if (host.empty() || host.size() > kConnectHostMax || port < 1 || port > 65535)
+        return 0;
+    for (char c : host)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return 0;
+    return 1;
+}
+
 long xConnectParseAdmission(std::string_view text, std::string& refusal)
 {
     if (text.substr(0, 3) == "Yes")
@@ -59,11 +69,6 @@ long xConnectParseUserProcess(std::string_view text, std::string& host, long& po
     if (text.size() - equals - 1 < 2 || text.size() - colon - 1 < 1)
         return 0;
     const std::string_view name = text.substr(equals + 1, colon - equals - 1);
-    if (name.empty() || name.size() > kConnectHostMax)
-        return 0;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return 0;
     const std::string_view digits = text.substr(colon + 1);
     if (digits.size() > 5)
         return 0;
@@ -73,7 +78,7 @@ long xConnectParseUserProcess(std::string_view text, std::string& host, long& po
             return 0;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 65535)
+    if (!xConnectServerAddress(name, value))
         return 0;
     host.assign(name);
     port = value;

@@ -22,6 +22,10 @@ constexpr size_t kConnectHostMax = 255;
 // length bytes when none lies inside.
 std::string_view xConnectAnswerText(const void* data, long length);
 
+// 1 when host and port can name a server: a host of 1 to kConnectHostMax
+// characters without a control character, a port of 1 to 65535.
+long xConnectServerAddress(std::string_view host, long port);
+
 // 1 when the answer admits the player; 0 when it refuses, with refusal
 // receiving the answer's text (cut to kConnectRefusalMax).
 long xConnectParseAdmission(std::string_view text, std::string& refusal);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CMainClient.h"
+#include "common/CChatClient.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/win/CMilesMusic.h"
@@ -58,6 +59,11 @@ long RunGame(CMainClient& client, const char* moduleName, long created)
     // cannot write into the login record.
     std::vector<char> nick(login.nick.begin(), login.nick.end());
     nick.push_back(0);
+    // Real money lends the chat to the game with nothing of the lobby's
+    // waiting in it; play for fun has none.
+    CChatClient* chat = realMoney ? client.GetChat() : nullptr;
+    if (chat)
+        chat->ClearAllData();
 
     long result = kGameLeft;
     const char* error = nullptr;
@@ -72,7 +78,7 @@ long RunGame(CMainClient& client, const char* moduleName, long created)
     } else {
         if (CMilesMusic* music = client.GetMusic())
             music->Stop();
-        result = gameMain(login.userId, client.GetTableId(), nullptr, realMoney ? client.GetLink() : nullptr,
+        result = gameMain(login.userId, client.GetTableId(), chat, realMoney ? client.GetLink() : nullptr,
                           nick.data(), client.GetMusic(), client.GetServerMsg(), flags);
     }
 

@@ -1,9 +1,10 @@
 // The loopback casino server and user process as one program: both listen
 // on 127.0.0.1 with the given certificate and key (PEM files), the user
 // process over the file database of the given folder (its working folder);
-// the casino server sends clients to this user process. It prints the two
-// ports on one line and ends by itself once no client has been connected
-// for the idle time, or after an hour. With a table id it offers an
+// the casino server sends clients to this user process; a chat server beside
+// them serves the chat. It prints the three ports (casino server, user
+// process, chat server) on one line and ends by itself once no client has
+// been connected for the idle time, or after an hour. With a table id it offers an
 // unfinished game at that table with the amount at stake; with an account
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "CCasinoPeer.h"
+#include "CChatPeer.h"
 #include "db/CDBConn.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
@@ -84,7 +86,9 @@ int main(int argc, char** argv)
     {
         CCasinoPeer casino;
         CUserProcessPeer user;
-        if (!user.Listen(0, cert.c_str(), key.c_str()) || !casino.Listen(0, cert.c_str(), key.c_str())) {
+        CChatPeer chat;
+        if (!user.Listen(0, cert.c_str(), key.c_str()) || !casino.Listen(0, cert.c_str(), key.c_str())
+            || !chat.Listen(0, cert.c_str(), key.c_str())) {
             std::fprintf(stderr, "%s: cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
             return 1;
         }
@@ -92,21 +96,25 @@ int main(int argc, char** argv)
         user.Script().unfinishedTable = table;
         user.Script().amount = amount;
         user.OfferUnfinishedGame();
-        std::printf("%ld %ld\n", casino.Port(), user.Port());
+        std::printf("%ld %ld %ld\n", casino.Port(), user.Port(), chat.Port());
         std::fflush(stdout);
         const uint32_t start = static_cast<uint32_t>(xGetTime());
         uint32_t idleSince = start;
         for (;;) {
             casino.Pass();
             user.Pass();
+            chat.Pass();
             const uint32_t now = static_cast<uint32_t>(xGetTime());
-            if (casino.Busy() || user.Busy())
+            if (casino.Busy() || user.Busy() || chat.UserCount() > 0)
                 idleSince = now;
             if (now - idleSince >= static_cast<uint32_t>(idleSeconds) * 1000u || now - start >= 3600u * 1000u)
                 break;
             poll(nullptr, 0, 5);
         }
         served = casino.Served() + user.Served();
+        for (const std::string& text : chat.Received())
+            if (text.rfind("/connect", 0) != 0)
+                std::fprintf(stderr, "%s: chat received %s\n", argv[0], text.c_str());
         for (const std::string& choice : user.Choices())
             std::fprintf(stderr, "%s: received %s\n", argv[0], choice.c_str());
     }

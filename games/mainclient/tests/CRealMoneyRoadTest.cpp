@@ -17,6 +17,7 @@
 #include "CCampaign.h"
 #include "CLogin.h"
 #include "CMainClient.h"
+#include "common/CChatClient.h"
 #include "CProgramSteps.h"
 #include "CReconnect.h"
 #include "ConnectTestSupport.h"
@@ -100,7 +101,8 @@ protected:
         CConnectTest::TearDown();
     }
 
-    // Starts the peers' program; its casino server's port.
+    // Starts the peers' program; its casino server's port (its chat
+    // server's in m_chatPort).
     long StartPeers(long table, const char* amount)
     {
         int pipeEnds[2];
@@ -132,7 +134,7 @@ protected:
             line += c;
         long casinoPort = 0;
         long userPort = 0;
-        if (std::sscanf(line.c_str(), "%ld %ld", &casinoPort, &userPort) != 2)
+        if (std::sscanf(line.c_str(), "%ld %ld %ld", &casinoPort, &userPort, &m_chatPort) != 3)
             return 0;
         return casinoPort;
     }
@@ -168,6 +170,7 @@ protected:
     CPlayerSteps m_steps;
     pid_t m_peer = 0;
     int m_out = -1;
+    long m_chatPort = 0;
     std::vector<std::string> boxes;
 };
 
@@ -176,7 +179,7 @@ TEST_F(CRealMoneyRoadTest, FromTheConnectionThroughTheLoginToTheLobby)
     const long port = StartPeers(2003, "12.5");
     ASSERT_GT(port, 0);
     CMainClient client;
-    ASSERT_EQ(client.StartUp(&m_steps, "127.0.0.1", port, "127.0.0.1", 1, "127.0.0.1", 1, nullptr, 0, 0), 1)
+    ASSERT_EQ(client.StartUp(&m_steps, "127.0.0.1", port, "127.0.0.1", m_chatPort, "127.0.0.1", 1, nullptr, 0, 0), 1)
         << Error();
     Play(client);
     const std::vector<unsigned long> states = Run(client, kStateLobby);
@@ -196,6 +199,18 @@ TEST_F(CRealMoneyRoadTest, FromTheConnectionThroughTheLoginToTheLobby)
     EXPECT_EQ(m_steps.reconnect.GetRestore(), 0);
     EXPECT_EQ(client.GetRestoring(), 0);
     EXPECT_EQ(client.GetLobbyReached(), 1);
+
+    // The chat logged in with the player's nick and stands in the lobby's
+    // channel; the lobby's passes run it.
+    CChatClient* chat = client.GetChat();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->IsConnected(), 1);
+    const std::vector<std::string>* users = chat->GetUserList(0);
+    for (long pass = 0; pass < 3000 && users->empty(); ++pass) {
+        xHandler();
+        ASSERT_EQ(client.Ticker(), 1);
+    }
+    EXPECT_EQ(*users, std::vector<std::string>{"Lucky\x03NLD"});
 }
 
 TEST_F(CRealMoneyRoadTest, ARestoredGameIsLaunchedAtItsTable)
@@ -204,7 +219,7 @@ TEST_F(CRealMoneyRoadTest, ARestoredGameIsLaunchedAtItsTable)
     ASSERT_GT(port, 0);
     m_steps.reconnect.choice = kReconnectRestore;
     CMainClient client;
-    ASSERT_EQ(client.StartUp(&m_steps, "127.0.0.1", port, "127.0.0.1", 1, "127.0.0.1", 1, nullptr, 0, 0), 1)
+    ASSERT_EQ(client.StartUp(&m_steps, "127.0.0.1", port, "127.0.0.1", m_chatPort, "127.0.0.1", 1, nullptr, 0, 0), 1)
         << Error();
     Play(client);
     const std::vector<unsigned long> states = Run(client, kStateGame);

@@ -74,7 +74,7 @@ protected:
     }
 
     // The peers' program with an unfinished game and the player's account;
-    // the casino server's port.
+    // the casino server's port (the chat server's in m_chatPort).
     std::string StartPeers()
     {
         int ends[2];
@@ -87,9 +87,14 @@ protected:
         std::string line;
         char c = 0;
         pollfd wait{ends[0], POLLIN, 0};
-        while (line.find(' ') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
+        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
             line += c;
         close(ends[0]);
+        // casino server, user process, chat server
+        const size_t chat = line.rfind(' ');
+        if (chat == std::string::npos || chat == line.find(' '))
+            return "";
+        m_chatPort = line.substr(chat + 1, line.find('\n') - chat - 1);
         return line.substr(0, line.find(' '));
     }
 
@@ -139,6 +144,7 @@ protected:
     std::string m_folder;
     pid_t m_client = -1;
     pid_t m_peers = -1;
+    std::string m_chatPort;
     long m_left = 0;
     long m_top = 0;
 };
@@ -150,8 +156,8 @@ TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTh
 {
     const std::string port = StartPeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_client = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", "1", "127.0.0.1",
-                      "1"},
+    m_client = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
+                      "127.0.0.1", "1"},
                      -1);
     ASSERT_GT(m_client, 0);
     ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
