@@ -257,6 +257,19 @@ TEST_F(CClientChatTest, TheQuitClosesTheChat)
     EXPECT_EQ(peer.UserCount(), 0) << "the server saw the player go";
 }
 
+TEST_F(CClientChatTest, ANewNickLogsTheChatInAgainWithoutAJoin)
+{
+    auto client = StartClient(peer.Port());
+    RunChatStates(*client);
+    ASSERT_TRUE(InLobbyUntil(*client, [&] { return peer.Channel("Lobby").size() == 1; }));
+    client->GetLoginRecord().nick = "Lucky2";
+    EXPECT_EQ(xChatLoginAgain(*client), 1);
+    ASSERT_TRUE(InLobbyUntil(*client, [&] { return peer.Received().size() == 3; }));
+    EXPECT_EQ(peer.Received().back(), "/connect \x01Lucky2\x01 \x01NLD\x01 \x01PrimaryCasino\x01");
+    client->SetChat(nullptr);
+    EXPECT_EQ(xChatLoginAgain(*client), 0) << "without chat there is nothing to log in";
+}
+
 TEST_F(CClientChatTest, TheChatIsBackInTheLobbyChannelAfterTheJoinTable)
 {
     auto client = StartClient(peer.Port());

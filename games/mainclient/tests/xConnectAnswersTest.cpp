@@ -84,6 +84,31 @@ TEST(xConnectAnswersTest, TheUserProcessAddressRunsFromTheLastEqualsToTheLastCol
     }
 }
 
+TEST(xConnectAnswersTest, AServerAddressNeedsAHostAndAPortOfTheLink)
+{
+    struct TCase {
+        std::string host;
+        long port;
+        long valid;
+    };
+    const TCase cases[] = {
+        {"chat.example.org", 6667, 1},
+        {"127.0.0.1", 1, 1},
+        {"127.0.0.1", 65535, 1},
+        {std::string(kConnectHostMax, 'a'), 80, 1},
+        {std::string(kConnectHostMax + 1, 'a'), 80, 0},
+        {"", 80, 0},
+        {"127.0.0.1", 0, 0},
+        {"127.0.0.1", -1, 0},
+        {"127.0.0.1", 65536, 0},
+        {"chat\nexample", 80, 0},
+        {std::string("chat\0x", 6), 80, 0},
+        {"chat\x7f", 80, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(xConnectServerAddress(c.host, c.port), c.valid) << c.host.size() << " " << c.port;
+}
+
 TEST(xConnectAnswersTest, ThePingIsAnsweredByItsOwnText)
 {
     EXPECT_EQ(xConnectParsePing("PingPong"), 1);
