@@ -32,6 +32,7 @@
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
@@ -308,4 +309,79 @@ TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1025);
+}
+
+TEST_F(BlackJackXvfbTest, EveryViewPlacesTheSeatsFromItsNumbersAndItsClickMapHitsItsOwnCircles)
+{
+    StartTable("T6985");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    CBlackJackClientView& view = *m_client->display;
+    const TQjViewData& d = view.data;
+    const auto at = [&](CControlBase* control, long x, long y) -> ::testing::AssertionResult {
+        if (!control)
+            return ::testing::AssertionFailure() << "no control";
+        long cx = -1, cy = -1;
+        control->GetPos(cx, cy);
+        if (cx != x || cy != y)
+            return ::testing::AssertionFailure() << "at " << cx << ", " << cy << " instead of " << x << ", " << y;
+        return ::testing::AssertionSuccess();
+    };
+    static const long kValueOrder[16] = { 159, 165, 170, 160, 166, 171, 161, 167, 172, 162, 168, 173, 163, 169, 174, 164 };
+    long iconOfSeat0[5][2] = {};
+    for (long v : { 0L, 4L, 1L, 3L, 2L }) {
+        SCOPED_TRACE("view " + std::to_string(v));
+        ASSERT_EQ(view.SetCameraPosition(v), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(view.View(), v);
+        for (long seat = 0; seat < 5; ++seat) {
+            SCOPED_TRACE("seat " + std::to_string(seat));
+            const long* icon = &d.playerIconCoords[2 * (v * 5 + seat)];
+            const long* bubble = &d.thinkBubbleCoords[2 * (v * 5 + seat)];
+            const long* insurance = &d.insuranceWindowCoords[2 * (v * 5 + seat)];
+            iconOfSeat0[v][0] = d.playerIconCoords[2 * v * 5];
+            iconOfSeat0[v][1] = d.playerIconCoords[2 * v * 5 + 1];
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(140 + seat), icon[0], icon[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(145 + seat), bubble[0], bubble[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(180 + seat), icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(122 + seat), icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]));
+            EXPECT_TRUE(
+                at(view.mainWin->GetCtrl(127 + seat), icon[0] + d.nameTagOffset[0], icon[1] + d.nameTagOffset[1]));
+            EXPECT_TRUE(
+                at(view.mainWin->GetCtrl(175 + seat), icon[0] + d.cashTagOffset[0], icon[1] + d.cashTagOffset[1]));
+            long wx = -1, wy = -1;
+            ASSERT_NE(view.insuranceWin[seat], nullptr);
+            view.insuranceWin[seat]->GetPos(wx, wy);
+            EXPECT_EQ(wx, insurance[0]);
+            EXPECT_EQ(wy, insurance[1]);
+            // The view's click map names the seat under its betting circle
+            // as the view's camera sees it, and nothing between circles.
+            EXPECT_EQ(view.SpotAt(view.chipSpot[seat][4][0], view.chipSpot[seat][4][1]), seat);
+            if (seat < 4) {
+                const long mx = (view.chipSpot[seat][4][0] + view.chipSpot[seat + 1][4][0]) / 2;
+                const long my = (view.chipSpot[seat][4][1] + view.chipSpot[seat + 1][4][1]) / 2;
+                EXPECT_EQ(view.SpotAt(mx, my), -1) << mx << ", " << my;
+            }
+        }
+        for (long i = 0; i < 16; ++i)
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(kValueOrder[i]), d.cardValueCoords[2 * (v * 16 + i)],
+                d.cardValueCoords[2 * (v * 16 + i) + 1]))
+                << "value text " << kValueOrder[i];
+        EXPECT_EQ(view.dealerValuePos[0], d.cardValueCoords[2 * (v * 16 + 15)]);
+        EXPECT_EQ(view.dealerValuePos[1], d.cardValueCoords[2 * (v * 16 + 15) + 1]);
+        EXPECT_TRUE(at(view.mainWin->GetCtrl(132), d.timeoutMeterPos[2 * v], d.timeoutMeterPos[2 * v + 1]));
+        // The chip piles are drawn top to bottom: every static of a spot
+        // higher on the screen comes before those of lower spots.
+        std::vector<long> ys;
+        for (view.mainWin->CntrlFirst(); view.mainWin->CntrlExists(); view.mainWin->CntrlNext())
+            for (long seat = 0; seat < 5; ++seat)
+                for (long spot = 0; spot < 9; ++spot)
+                    if (view.mainWin->GetCntrl() == static_cast<CControlBase*>(view.chipStatic[seat][spot].get()))
+                        ys.push_back(view.chipSpot[seat][spot][1]);
+        EXPECT_EQ(ys.size(), 45u);
+        EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
+        Run(nullptr, 500);
+        Shot("blackjack_view" + std::to_string(v));
+    }
+    // The views differ: each stands behind its own seat.
+    EXPECT_NE(iconOfSeat0[0][0], iconOfSeat0[4][0]);
+    EXPECT_EQ(view.View(), 2);
 }
