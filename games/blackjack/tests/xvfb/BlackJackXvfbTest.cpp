@@ -385,3 +385,37 @@ TEST_F(BlackJackXvfbTest, EveryViewPlacesTheSeatsFromItsNumbersAndItsClickMapHit
     EXPECT_NE(iconOfSeat0[0][0], iconOfSeat0[4][0]);
     EXPECT_EQ(view.View(), 2);
 }
+
+TEST_F(BlackJackXvfbTest, AnInsuranceStakeStandsOnItsStaticAndItsWinGoesBackToThePlayerOnItsOwn)
+{
+    // Ten and nine against an ace with a king under it: insurance, the
+    // dealer's blackjack.
+    StartTable("T9AK");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    CBlackJackClientView& view = *m_client->display;
+    EXPECT_TRUE(Run([&] { return view.chipStatic[2][4]->GetState() == XGUI_RELEASED; }, kWaitMs))
+        << "the bet stands on its static";
+    EXPECT_EQ(view.SpotAmount(2, 4), 25);
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJCLIENTINSURANCE && AtRest(); }, kWaitMs));
+    ASSERT_EQ(m_client->OnControl(kQjWindowInsurance + 2, kQjButtonInsuranceYes), 1);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].IsInsured() && AtRest(); }, kWaitMs));
+    EXPECT_TRUE(Run([&] { return view.insuranceStatic[2]->GetState() == XGUI_RELEASED; }, kWaitMs))
+        << "the stake waits on its static";
+    // The dealer's blackjack: the insurance is paid, then everything goes
+    // back to the player, the insurance first.
+    ASSERT_TRUE(Run([&] { return m_client->players[2].insuranceWin > 0; }, kWaitMs));
+    EXPECT_DOUBLE_EQ(m_client->players[2].insuranceWin, 25);
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_FALSE(m_client->players[2].IsInsured());
+    EXPECT_EQ(view.insuranceStatic[2]->GetState(), XGUI_HIDDEN);
+    for (long spot = 0; spot < 9; ++spot)
+        EXPECT_EQ(view.chipStatic[2][spot]->GetState(), XGUI_HIDDEN) << spot;
+    // The hand is lost, the insurance pays two to one: even.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
+}
