@@ -392,8 +392,13 @@ struct TPicture {
             found = true;
             doc.EnterChunk();
             for (long in = doc.ItemExists() ? 1 : 0; in; in = doc.NextItem(0))
-                if (!doc.IsComment() && doc.ItemType() != 2 && doc.GetNumStrings() == 1)
-                    numbers[doc.GetKeyword()] = std::strtod(doc.GetString(0), nullptr);
+                if (!doc.IsComment() && doc.ItemType() != 2 && doc.GetNumStrings() == 1) {
+                    const char* text = doc.GetString(0);
+                    char* end = nullptr;
+                    const double value = std::strtod(text, &end);
+                    if (end != text && *end == '\0' && std::isfinite(value))
+                        numbers[doc.GetKeyword()] = value;
+                }
             doc.ExitChunk();
         }
         const std::string n = std::to_string(view);
@@ -403,7 +408,7 @@ struct TPicture {
         for (size_t i = 0; i < 9; ++i) {
             const auto it = numbers.find(keys[i]);
             if (it == numbers.end()) {
-                error = "Camera: " + path + " has no " + keys[i] + " in its Data chunk";
+                error = "Camera: " + path + " has no number " + keys[i] + " in its Data chunk";
                 return false;
             }
             v[i] = it->second;
