@@ -20,6 +20,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CSampleContainer.h"
 #include "corekit/win/SGlobals.h"
@@ -126,7 +127,137 @@ long CBlackJackClientView::Init()
         return xErrorf("%s", "CBlackJackClientTable::ClientInit: SetupMoves failed");
     translate.SetCurrency(script->GetResString(10800));
     m_winShown.assign(15, false);
+    return CreateChipStatics();
+}
+
+long CBlackJackClientView::CreateChipStatics()
+{
+    const auto make = [&](std::unique_ptr<CStatic>& pile, std::unique_ptr<CBitmap>& picture) {
+        picture = std::make_unique<CBitmap>();
+        pile = std::make_unique<CStatic>();
+        pile->Create(nullptr, 0, 0, 0, 0, CNTRL_TRANSPARENT | CNTRL_BMTRANS);
+        CBitmap* p = picture.get();
+        pile->SetBitmap(p, p, p, p);
+        pile->SetState(XGUI_HIDDEN);
+        pile->Invalidate();
+        return !mainWin || mainWin->AddCntrl(pile.get());
+    };
+    for (long seat = 0; seat < 5; ++seat)
+        for (long spot = 0; spot < 9; ++spot)
+            if (!make(chipStatic[seat][spot], chipPicture[seat][spot]))
+                return xErrorf("%s", "CBlackJackClientTable::ClientInit: no memory for chipsstatics");
+    for (long seat = 0; seat < 5; ++seat)
+        if (!make(insuranceStatic[seat], insurancePicture[seat]))
+            return xErrorf("%s", "CBlackJackClientTable::ClientInit: no memory for insurancestatics");
     return 1;
+}
+
+void CBlackJackClientView::DeleteChipStatics()
+{
+    const auto drop = [&](std::unique_ptr<CStatic>& pile, std::unique_ptr<CBitmap>& picture) {
+        if (pile && mainWin)
+            mainWin->RemoveCntrl(pile.get());
+        pile.reset();
+        picture.reset();
+    };
+    for (long seat = 0; seat < 5; ++seat) {
+        for (long spot = 0; spot < 9; ++spot)
+            drop(chipStatic[seat][spot], chipPicture[seat][spot]);
+        drop(insuranceStatic[seat], insurancePicture[seat]);
+    }
+}
+
+void CBlackJackClientView::PlaceChipStatics()
+{
+    if (!mainWin)
+        return;
+    CStatic* piles[45];
+    long points[45][2];
+    for (long seat = 0; seat < 5; ++seat)
+        for (long spot = 0; spot < 9; ++spot) {
+            piles[seat * 9 + spot] = chipStatic[seat][spot].get();
+            points[seat * 9 + spot][0] = chipSpot[seat][spot][0];
+            points[seat * 9 + spot][1] = chipSpot[seat][spot][1];
+        }
+    xPlaceStaticsByY(*mainWin, piles, points, 45);
+    CStatic* stakes[5];
+    long stakePoints[5][2];
+    for (long seat = 0; seat < 5; ++seat) {
+        stakes[seat] = insuranceStatic[seat].get();
+        stakePoints[seat][0] = insuranceSpot[seat][0][0];
+        stakePoints[seat][1] = insuranceSpot[seat][0][1];
+    }
+    xPlaceStaticsByY(*mainWin, stakes, stakePoints, 5);
+    for (long seat = 0; seat < 5; ++seat)
+        UpdateChipStatics(seat);
+}
+
+double CBlackJackClientView::SpotAmount(long seat, long spot) const
+{
+    const CBlackJackClientPlayer& r = m_table.players[seat];
+    // Spots 0-2 the first split hand, 3-5 the unsplit hand, 6-8 the second
+    // split hand: the middle one the bet, the outer two the halves of a
+    // doubled bet.
+    const long hand = spot / 3;
+    if (r.IsSplit() ? hand == 1 : hand != 1)
+        return 0;
+    const double bet = hand == 2 ? r.bet2 : r.bet1;
+    const long doubled = hand == 2 ? r.IsDoubled2() : r.IsDoubled1();
+    if (r.IsBust(r.IsSplit() ? (hand == 2 ? 2 : 1) : 0))
+        return 0;
+    const double whole = std::floor(bet);
+    if (doubled)
+        return spot % 3 == 1 ? 0 : std::floor(whole / 2);
+    return spot % 3 == 1 ? whole : 0;
+}
+
+void CBlackJackClientView::ShowPile(CStatic* pile, CBitmap* picture, double amount, const long* at)
+{
+    if (!pile)
+        return;
+    CScreenBase* screen = Screen();
+    const auto clearOld = [&] {
+        long x = 0, y = 0, w = 0, h = 0;
+        pile->GetPos(x, y);
+        pile->GetSize(w, h);
+        if (screen && pile->GetState() != XGUI_HIDDEN && w > 0 && h > 0)
+            screen->AddClearAreaGui(x, y, x + w, y + h);
+    };
+    long height = 0;
+    if (!(amount > 0) || !chips.CreateChipBitmap(amount, picture, &height) || height <= 0) {
+        if (pile->GetState() != XGUI_HIDDEN) {
+            pile->SetState(XGUI_HIDDEN);
+            pile->Invalidate();
+        }
+        return;
+    }
+    clearOld();
+    pile->SetFlag(CNTRL_HASBITMAP);
+    pile->SetSize(data.chipXSize, height);
+    pile->SetPos(at[0] - data.chipXSize / 2, at[1] + data.chipYSize / 2 - height);
+    if (pile->GetState() == XGUI_HIDDEN)
+        pile->SetState(XGUI_RELEASED);
+    pile->Invalidate();
+    pile->Validate();
+}
+
+void CBlackJackClientView::UpdateChipStatics(long seat)
+{
+    if (seat < 0 || seat >= 5)
+        return;
+    for (long spot = 0; spot < 9; ++spot)
+        ShowPile(chipStatic[seat][spot].get(), chipPicture[seat][spot].get(), SpotAmount(seat, spot), chipSpot[seat][spot]);
+    const CBlackJackClientPlayer& r = m_table.players[seat];
+    // A paid insurance is stamped with its win; the static holds the stake
+    // while it waits.
+    const double stake = r.IsInsured() && r.insuranceWin == 0 ? std::floor(r.bet1 / 2) : 0;
+    ShowPile(insuranceStatic[seat].get(), insurancePicture[seat].get(), stake, insuranceSpot[seat][0]);
+}
+
+void CBlackJackClientView::HideChipStatic(long seat, long spot)
+{
+    if (seat >= 0 && seat < 5 && spot >= 0 && spot < 9)
+        ShowPile(chipStatic[seat][spot].get(), chipPicture[seat][spot].get(), 0, chipSpot[seat][spot]);
 }
 
 long CBlackJackClientView::InitPanel()
@@ -251,10 +382,10 @@ void CBlackJackClientView::Exit()
     actionWin = nullptr;
     delete idleWin;
     idleWin = nullptr;
+    DeleteChipStatics();
     delete mainWin;
     mainWin = nullptr;
-    tablePicture.reset();
-    clickMap.reset();
+    xFreeTableView(viewPictures);
 }
 
 // --- the card moves -----------------------------------------------------------------
@@ -540,13 +671,10 @@ void CBlackJackClientView::SlideSplit(long seat, bool replay)
 
 long CBlackJackClientView::SetCameraPosition(long view)
 {
-    m_view = std::clamp(view, 0L, 4L);
-    CResData* script = m_table.script;
-    tablePicture = std::make_unique<CBitmap>();
-    clickMap = std::make_unique<CBitmap>();
-    const char* table = script->GetResString(10300 + 2 * m_view);
-    const char* map = script->GetResString(10301 + 2 * m_view);
-    if (!table || !tablePicture->Load(table, 0) || !map || !clickMap->Load(map, 0))
+    if (view < 0 || view > 4)
+        return xErrorf("CBlackJackClientTable::SetCameraPosition: no view %ld", view);
+    m_view = view;
+    if (!xLoadTableView(*m_table.script, 10300, m_view, viewPictures))
         return 0;
     const double* c = data.camera[m_view];
     CCardTable& cards = *m_table.cardTable;
@@ -599,12 +727,14 @@ long CBlackJackClientView::SetCameraPosition(long view)
         project(data.insurance3d[2 * seat], data.insurance3d[2 * seat + 1], insuranceSpot[seat][0]);
         project(data.insurance3d[10 + 2 * seat], data.insurance3d[10 + 2 * seat + 1], insuranceSpot[seat][1]);
     }
-    if (CScreenBase* screen = Screen()) {
-        if (!screen->MakeScreenFormat(tablePicture.get(), 1))
-            xErrorf("%s", "Unable to make screen bitmap");
-    }
+    CScreenBase* screen = Screen();
+    if (screen && !screen->MakeScreenFormat(tablePicture.get(), 1))
+        xErrorf("%s", "Unable to make screen bitmap");
+    PlaceChipStatics();
     cards.SetPersistent(tablePicture.get());
     RepaintAll();
+    if (screen && !hidden)
+        screen->CachePersistentBitmap();
     UpdateSeats();
     return 1;
 }
@@ -672,6 +802,8 @@ long CBlackJackClientView::ShowTable(long show)
 void CBlackJackClientView::ReplayEnded()
 {
     chips.SetAnimation(1);
+    for (long seat = 0; seat < 5; ++seat)
+        UpdateChipStatics(seat);
     RepaintAll();
 }
 
@@ -962,31 +1094,20 @@ void CBlackJackClientView::UpdateSeats()
 
 void CBlackJackClientView::DrawChipsOf(long seat)
 {
+    // The bets and a waiting insurance stake are statics; what is stamped
+    // is paid out: a paid insurance with its stake, and the hands' wins.
     CBlackJackClientPlayer& r = m_table.players[seat];
     const auto stamp = [&](double amount, const long* at) {
         const double whole = std::floor(amount);
         if (whole > 0)
             chips.Stamp(whole, at[0], at[1]);
     };
-    const auto hand = [&](double bet, long doubled, long bust, long single, long left, long right) {
-        if (bust)
-            return;
-        if (doubled) {
-            const double half = std::floor(std::floor(bet) / 2);
-            stamp(half, chipSpot[seat][left]);
-            stamp(half, chipSpot[seat][right]);
-        } else {
-            stamp(bet, chipSpot[seat][single]);
-        }
-    };
-    if (r.IsSplit()) {
-        hand(r.bet1, r.IsDoubled1(), r.IsBust(1), 1, 0, 2);
-        hand(r.bet2, r.IsDoubled2(), r.IsBust(2), 7, 6, 8);
-    } else {
-        hand(r.bet1, r.IsDoubled1(), r.IsBust(0), 4, 3, 5);
+    if (r.IsInsured() && r.insuranceWin != 0) {
+        // The stake and its win; the pile lower on the screen last.
+        const long first = insuranceSpot[seat][1][1] > insuranceSpot[seat][0][1] ? 0 : 1;
+        for (long k : { first, 1 - first })
+            stamp(k == 1 ? r.insuranceWin : r.insuranceWin / 2, insuranceSpot[seat][k]);
     }
-    if (r.IsInsured())
-        stamp(r.bet1 / 2, insuranceSpot[seat][0]);
     for (long k = 0; k < 3; ++k)
         if (m_winShown[static_cast<size_t>(seat * 3 + k)]) {
             const double win = k == 2 ? r.win2 : r.IsBlackjackPaid() ? 1.5 * r.bet1 : r.win1;
@@ -997,12 +1118,13 @@ void CBlackJackClientView::DrawChipsOf(long seat)
 void CBlackJackClientView::DrawSeatChips(long)
 {
     m_table.chipsChanged = 0;
-    RepaintAll();
+    for (long seat = 0; seat < 5; ++seat)
+        UpdateChipStatics(seat);
 }
 
-void CBlackJackClientView::ShowInsuranceChips(long)
+void CBlackJackClientView::ShowInsuranceChips(long seat)
 {
-    RepaintAll();
+    UpdateChipStatics(seat);
 }
 
 void CBlackJackClientView::HideAllChips()
@@ -1032,12 +1154,7 @@ void CBlackJackClientView::DealerPoint(long* x, long* y) const
 
 long CBlackJackClientView::SpotAt(long x, long y) const
 {
-    if (!clickMap || clickMap->bytesPerPixel != 1 || x < 0 || y < 0)
-        return -1;
-    const long mx = x / 2, my = y / 2;
-    if (mx >= static_cast<long>(clickMap->width) || my >= static_cast<long>(clickMap->height))
-        return -1;
-    const long value = clickMap->data[static_cast<long>(clickMap->pitch) * my + mx];
+    const long value = xClickMapValue(clickMap.get(), x, y);
     return value >= 1 && value <= 5 ? value - 1 : -1;
 }
 
@@ -1171,7 +1288,7 @@ long CBlackJackClientView::SettleStep(long* done)
         if (bet > 0 && condition == kQjWinLost && !bust) {
             const long spot = r.IsSplit() ? (k == 2 ? 7 : 1) : 4;
             (k == 2 ? r.bet2 : r.bet1) = 0;
-            EraseChips(bet, chipSpot[seat][spot]);
+            UpdateChipStatics(seat);
             return MoveChips(bet, chipSpot[seat][spot][0], chipSpot[seat][spot][1], dx, dy, 0, 20);
         }
         return 1L;
@@ -1350,13 +1467,24 @@ long CBlackJackClientView::ClearCardsStep(long mode, long* done)
 
 long CBlackJackClientView::BetsToPlayersStep(long* done)
 {
-    const auto begin = [&](long seat) {
+    // Two items a seat: its insurance stake and win first, then the rest.
+    const auto begin = [&](long item) {
+        const long seat = item / 2;
         CBlackJackClientPlayer& r = m_table.players[seat];
+        long px, py;
+        PlayerPoint(seat, &px, &py);
+        if (item % 2 == 0) {
+            if (!r.IsInsured() || !(r.insuranceWin > 0))
+                return 1L;
+            const double win = r.insuranceWin;
+            r.SetInsured(0);
+            EraseChips(win / 2, insuranceSpot[seat][0]);
+            EraseChips(win, insuranceSpot[seat][1]);
+            return MoveChips(1.5 * win, insuranceSpot[seat][1][0], insuranceSpot[seat][1][1], px, py, 0, 20);
+        }
         double amount = r.TotalBet(0) + r.WinTotal();
         if (r.IsBlackjackPaid())
             amount = r.bet1 * 2.5;
-        if (r.IsInsured() && r.insuranceWin > 0)
-            amount += 1.5 * r.insuranceWin;
         long from[2] = { 0, 0 };
         long spots = 0;
         const auto add = [&](const long* at) {
@@ -1381,11 +1509,10 @@ long CBlackJackClientView::BetsToPlayersStep(long* done)
         for (long k = 0; k < 3; ++k)
             m_winShown[static_cast<size_t>(seat * 3 + k)] = false;
         EraseSeatChips(seat);
-        long px, py;
-        PlayerPoint(seat, &px, &py);
+        UpdateChipStatics(seat);
         return MoveChips(amount, from[0] / spots, from[1] / spots, px, py, 0, 10);
     };
-    if (!WalkChipMoves(5, done, begin))
+    if (!WalkChipMoves(10, done, begin))
         return 0;
     if (*done)
         chips.SetSpeed(20);
@@ -1451,7 +1578,7 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
                 const double bet = hand == 2 ? r.bet2 : r.bet1;
                 long dx, dy;
                 DealerPoint(&dx, &dy);
-                RepaintAll();
+                UpdateChipStatics(seat);
                 return MoveChips(bet, chipSpot[seat][spot][0], chipSpot[seat][spot][1], dx, dy, 0, 20);
             }
         }
@@ -1529,11 +1656,18 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
                     return 1L;
                 long dx, dy;
                 DealerPoint(&dx, &dy);
-                if (m_table.pays)
+                if (m_table.pays) {
+                    // The stake stays where it lies, stamped; its win
+                    // comes from the dealer beside it.
+                    const double whole = std::floor(r.bet1 / 2);
+                    if (whole > 0)
+                        chips.Stamp(whole, insuranceSpot[seat][0][0], insuranceSpot[seat][0][1]);
+                    ShowPile(insuranceStatic[seat].get(), insurancePicture[seat].get(), 0, insuranceSpot[seat][0]);
                     return MoveChips(r.insuranceWin, dx, dy, insuranceSpot[seat][1][0], insuranceSpot[seat][1][1], 1, 20);
+                }
                 const double stake = r.bet1 / 2;
                 r.SetInsured(0);
-                EraseChips(stake, insuranceSpot[seat][0]);
+                UpdateChipStatics(seat);
                 return MoveChips(stake, insuranceSpot[seat][0][0], insuranceSpot[seat][0][1], dx, dy, 0, 20);
             };
             return WalkChipMoves(5, done, begin);
@@ -1564,9 +1698,7 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
             if (!m_table.IsOwnSeat(seat) || r.confirmedBet1 != 0 || r.bet1 == 0)
                 return 1L;
             const double bet = r.bet1;
-            r.bet1 = 0;
-            EraseChips(bet, chipSpot[seat][4]);
-            r.bet1 = bet;
+            HideChipStatic(seat, 4);
             long px, py;
             PlayerPoint(seat, &px, &py);
             return MoveChips(bet, chipSpot[seat][4][0], chipSpot[seat][4][1], px, py, 0, 20);
@@ -1596,6 +1728,8 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
                 return 1;
             m_chipMoving = 0;
         }
+        // The bonus is on the cash text before the fanfare is heard out.
+        m_table.UpdateCashTexts();
         PlayToEnd(kQjSampleTripleSeven);
         *done = 1;
         return 1;

@@ -14,6 +14,7 @@
 #include "common/CChipStack.h"
 #include "common/CPlayerIcon.h"
 #include "common/CTranslate.h"
+#include "common/xTableViews.h"
 
 class C3DMove;
 class C3DMoveList;
@@ -24,6 +25,7 @@ class CObject;
 class CRect;
 class CResData;
 class CSampleContainer;
+class CStatic;
 
 // The numbers of the script's "Data" chunk.
 struct TQjViewData {
@@ -91,7 +93,11 @@ public:
     void Exit();
     long InitPanel();
 
+    // The view of a seat: its camera, table picture and click map, every
+    // seat control, text and chip spot at the view's places; 0 with the
+    // current error.
     long SetCameraPosition(long view);
+    long View() const { return m_view; }
     long ShowTable(long show);
     void ReplayEnded();
     void ApplyOptions(bool samples, bool valueTexts);
@@ -147,6 +153,13 @@ public:
     void DrawSeatChips(long confirmed);
     void ShowInsuranceChips(long seat);
     void HideAllChips();
+    // The seat's bet piles on its chip statics (9 spots) and its insurance
+    // stake on its insurance static, from its record; a spot without chips
+    // is hidden.
+    void UpdateChipStatics(long seat);
+    void HideChipStatic(long seat, long spot);
+    // The bet pile a spot shows (0 none).
+    double SpotAmount(long seat, long spot) const;
     void ClearTableAreas();
     void RepaintAll();
     // The table picture, the light, the chips and the cards inside one
@@ -180,8 +193,10 @@ public:
     CDialog* idleWin = nullptr;
     CDialog* insuranceWin[5] = {};
     long actionY = 0, idleY = 0, chatY = 0;
-    std::unique_ptr<CBitmap> tablePicture;
-    std::unique_ptr<CBitmap> clickMap;
+    // The view's table picture and click map.
+    TTableViewPictures viewPictures;
+    std::unique_ptr<CBitmap>& tablePicture = viewPictures.table;
+    std::unique_ptr<CBitmap>& clickMap = viewPictures.clickMap;
     std::unique_ptr<CSampleContainer> samples;
     long samplesOn = 1;
     long hidden = 1;
@@ -193,6 +208,13 @@ public:
     long handoutSpot[5][3][2] = {};
     long insuranceSpot[5][2][2] = {};
     long dealerValuePos[2] = {};
+    // The piles on the table: per seat 9 bet spots and the insurance stake,
+    // each a static of window 110 with its own picture, drawn in the order
+    // of their spots' y (a pile lower on the screen over the ones above).
+    std::unique_ptr<CStatic> chipStatic[5][9];
+    std::unique_ptr<CBitmap> chipPicture[5][9];
+    std::unique_ptr<CStatic> insuranceStatic[5];
+    std::unique_ptr<CBitmap> insurancePicture[5];
 
 private:
     long LoadSounds();
@@ -208,6 +230,10 @@ private:
     long StartHoleList(long list, bool replay);
     CObject* TopObject(long pocket);
     void DrawChipsOf(long seat);
+    long CreateChipStatics();
+    void DeleteChipStatics();
+    void PlaceChipStatics();
+    void ShowPile(CStatic* pile, CBitmap* picture, double amount, const long* at);
     void PlayerPoint(long seat, long* x, long* y) const;
     void DealerPoint(long* x, long* y) const;
     void SetValueText(long control, const char* text);

@@ -30,6 +30,18 @@
 //   Felt = x, y, w, h, r, g, b, seed [, vignette]
 //   Wood = x, y, w, h, r, g, b, seed
 //   Fill = x, y, w, h, r, g, b
+//   Camera = script, view
+//         the camera of a view of a 3D card table, read from the "Data"
+//         chunk of a resource script (a path below data/): CAMERAXn,
+//         CAMERAYn, CAMERAZn, CAMERAROTXn, CAMERAROTYn, CAMERAROTZn, HFOV,
+//         VFOV and TABLEY; it serves the Plane items that follow
+//   Plane = file, x0, z0, x1, z1, pixelsPerUnit [, "name=value"]...
+//         an SVG drawing of the table seen from straight above (its left
+//         edge at scene x0, its right edge at x1, its top at z1, the far
+//         side, its bottom at z0) laid on the table and seen through the
+//         camera. The canvas is the 800-pixel-wide screen at its own scale.
+//         A map8 picture takes the point under each pixel's centre (values
+//         stay whole); others average four bilinear reads a pixel
 //
 // Options: --rsvg <rsvg-convert>, --cards <folder of the card decks>.
 
@@ -39,13 +51,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "Generator.h"
+#include "corekit/CKCBL.h"
+#include "feltview/CCamera.h"
 #include "Image.h"
 #include "PictureFile.h"
 #include "Spawn.h"
+#include "TablePlane.h"
 #include "Texture.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +71,32 @@ using namespace datagen;
 namespace {
 
 constexpr long kMaxSide = 8192;
+constexpr double kScreenWidth = 800;
+
+// Straight-alpha picture read between pixels; outside it is transparent.
+void ReadBetween(const TImage& image, double x, double y, double out[4])
+{
+    x -= 0.5;
+    y -= 0.5;
+    const long x0 = static_cast<long>(std::floor(x)), y0 = static_cast<long>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    double sum[4] = {};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const long px = x0 + i, py = y0 + j;
+            if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                continue;
+            const double weight = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+            const uint8_t* p = image.At(px, py);
+            const double alpha = p[3] * weight;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += p[c] * alpha;
+            sum[3] += alpha;
+        }
+    for (int c = 0; c < 3; ++c)
+        out[c] = sum[3] > 0 ? sum[c] / sum[3] : 0;
+    out[3] = sum[3];
+}
 
 struct TPicture {
     TGenContext& context;
@@ -61,6 +104,9 @@ struct TPicture {
     TImage canvas;
     std::map<std::string, TImage> decks; // rendered decks by "name wxh"
     std::map<std::string, std::string> texts; // drawings read for Frames
+    std::unique_ptr<CCamera> camera;
+    double tableY = 0;
+    bool nearest = false; // map8: whole values only
 
     bool Rect(const TRecipeItem& item, size_t first, long r[4], std::string& error)
     {
@@ -274,6 +320,146 @@ struct TPicture {
         return true;
     }
 
+    bool Camera(const TRecipeItem& item, std::string& error)
+    {
+        const std::string name = item.Text(0);
+        long view = 0;
+        if (!item.Integer(1, view, error))
+            return false;
+        if (!IsSafeRelativePath(name)) {
+            error = "Camera: \"" + name + "\" is not a file below data/";
+            return false;
+        }
+        const std::string path = (fs::path(context.dataDir) / name).string();
+        CKCBL doc;
+        if (!doc.Load(path.c_str())) {
+            error = "Camera: " + path + " cannot be read";
+            return false;
+        }
+        context.inputs.insert(fs::absolute(path).lexically_normal().string());
+        std::map<std::string, double> numbers;
+        doc.MainChunk();
+        bool found = false;
+        for (long more = doc.FirstItem(); more && !found; more = doc.NextItem(0)) {
+            if (doc.IsComment() || doc.ItemType() != 2 || doc.GetNumStrings() < 1
+                || strcasecmp(doc.GetString(0), "Data") != 0)
+                continue;
+            found = true;
+            doc.EnterChunk();
+            for (long in = doc.ItemExists() ? 1 : 0; in; in = doc.NextItem(0))
+                if (!doc.IsComment() && doc.ItemType() != 2 && doc.GetNumStrings() == 1) {
+                    const char* text = doc.GetString(0);
+                    char* end = nullptr;
+                    const double value = std::strtod(text, &end);
+                    if (end != text && *end == '\0' && std::isfinite(value))
+                        numbers[doc.GetKeyword()] = value;
+                }
+            doc.ExitChunk();
+        }
+        const std::string n = std::to_string(view);
+        const std::string keys[] = {"CAMERAX" + n, "CAMERAY" + n, "CAMERAZ" + n, "CAMERAROTX" + n, "CAMERAROTY" + n,
+            "CAMERAROTZ" + n, "HFOV", "VFOV", "TABLEY"};
+        double v[9] = {};
+        for (size_t i = 0; i < 9; ++i) {
+            const auto it = numbers.find(keys[i]);
+            if (it == numbers.end()) {
+                error = "Camera: " + path + " has no number " + keys[i] + " in its Data chunk";
+                return false;
+            }
+            v[i] = it->second;
+        }
+        if (!SetCameraFOV(v[6], v[7])) {
+            error = "Camera: the field of view is out of range";
+            return false;
+        }
+        camera = std::make_unique<CCamera>();
+        camera->SetPosition(v[0], v[1], v[2]);
+        camera->SetRotate(v[3], v[4], v[5]);
+        tableY = v[8];
+        return true;
+    }
+
+    bool Plane(const TRecipeItem& item, std::string& error)
+    {
+        std::string path;
+        double area[4] = {}, perUnit = 0;
+        std::map<std::string, std::string> params;
+        if (!context.Source(item.Text(0), path, error))
+            return false;
+        for (size_t i = 0; i < 4; ++i)
+            if (!item.Number(1 + i, area[i], error))
+                return false;
+        if (!item.Number(5, perUnit, error) || !Params(item, 6, params, error))
+            return false;
+        if (!camera) {
+            error = "Plane: no Camera before it";
+            return false;
+        }
+        const double spanX = area[2] - area[0], spanZ = area[3] - area[1];
+        const long dw = std::lround(spanX * perUnit), dh = std::lround(spanZ * perUnit);
+        if (spanX <= 0 || spanZ <= 0 || dw < 1 || dh < 1 || dw > kMaxSide || dh > kMaxSide) {
+            error = "Plane: the drawing's area or scale is out of range";
+            return false;
+        }
+        TImage drawing;
+        if (!Render(path, params, dw, dh, drawing, error))
+            return false;
+        // Screen pixels to drawing pixels, through four corners of the area.
+        const double corners[4][2] = {{area[0], area[1]}, {area[2], area[1]}, {area[2], area[3]}, {area[0], area[3]}};
+        double screen[4][2], pixels[4][2];
+        const double scale = static_cast<double>(canvas.width) / kScreenWidth;
+        for (int i = 0; i < 4; ++i) {
+            double depth = 0;
+            if (!camera->ProjectToScreen({corners[i][0], tableY, corners[i][1]}, &screen[i][0], &screen[i][1], &depth)) {
+                error = "Plane: a corner of the drawing lies behind the camera";
+                return false;
+            }
+            screen[i][0] *= scale;
+            screen[i][1] *= scale;
+            pixels[i][0] = (corners[i][0] - area[0]) * perUnit;
+            pixels[i][1] = (area[3] - corners[i][1]) * perUnit;
+        }
+        THomography toDrawing;
+        if (!THomography::Fit(screen, pixels, toDrawing)) {
+            error = "Plane: the camera sees the table edge on";
+            return false;
+        }
+        TImage layer(canvas.width, canvas.height);
+        static const double kNearest[1][2] = {{0.5, 0.5}};
+        static const double kFour[4][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+        const double(*samples)[2] = nearest ? kNearest : kFour;
+        const int count = nearest ? 1 : 4;
+        for (long y = 0; y < layer.height; ++y)
+            for (long x = 0; x < layer.width; ++x) {
+                double sum[4] = {};
+                for (int s = 0; s < count; ++s) {
+                    double dx = 0, dy = 0, read[4];
+                    toDrawing.Apply(x + samples[s][0], y + samples[s][1], dx, dy);
+                    if (nearest) {
+                        const long px = static_cast<long>(std::floor(dx)), py = static_cast<long>(std::floor(dy));
+                        if (px < 0 || py < 0 || px >= drawing.width || py >= drawing.height)
+                            continue;
+                        const uint8_t* p = drawing.At(px, py);
+                        for (int c = 0; c < 4; ++c)
+                            read[c] = p[c];
+                    } else {
+                        ReadBetween(drawing, dx, dy, read);
+                    }
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += read[c] * read[3];
+                    sum[3] += read[3];
+                }
+                uint8_t* out = layer.At(x, y);
+                if (sum[3] <= 0)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<uint8_t>(std::lround(std::clamp(sum[c] / sum[3], 0.0, 255.0)));
+                out[3] = static_cast<uint8_t>(std::lround(std::clamp(sum[3] / count, 0.0, 255.0)));
+            }
+        DrawOver(canvas, layer, 0, 0);
+        return true;
+    }
+
     bool Fill(const TRecipeItem& item, std::string& error)
     {
         long r[4];
@@ -308,12 +494,14 @@ bool MakePicture(TGenContext& context, const TRecipeOutput& output, const std::s
         error = "Size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range";
         return false;
     }
-    TPicture picture{context, output, TImage(w, h), {}, {}};
+    TPicture picture{context, output, TImage(w, h), {}, {}, nullptr, 0, false};
 
     bool hasKey = false;
     TColour key, matte{24, 24, 24}, background{0, 0, 0};
     std::string format = fs::path(output.name).extension() == ".jpg" ? "jpeg" : "bmp24";
     long quality = 90, cellW = 0, cellH = 0;
+    if (const TRecipeItem* f = output.Find("Format"))
+        picture.nearest = Is(f->Text(0), "map8");
     for (const TRecipeItem& item : output.items) {
         bool ok = true;
         const std::string& k = item.keyword;
@@ -343,6 +531,10 @@ bool MakePicture(TGenContext& context, const TRecipeOutput& output, const std::s
             ok = picture.Texture(item, Is(k, "Felt"), error);
         else if (Is(k, "Fill"))
             ok = picture.Fill(item, error);
+        else if (Is(k, "Camera"))
+            ok = picture.Camera(item, error);
+        else if (Is(k, "Plane"))
+            ok = picture.Plane(item, error);
         else {
             error = "unknown item \"" + k + "\"";
             ok = false;

@@ -32,6 +32,7 @@
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
@@ -308,4 +309,113 @@ TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1025);
+}
+
+TEST_F(BlackJackXvfbTest, EveryViewPlacesTheSeatsFromItsNumbersAndItsClickMapHitsItsOwnCircles)
+{
+    StartTable("T6985");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    CBlackJackClientView& view = *m_client->display;
+    const TQjViewData& d = view.data;
+    const auto at = [&](CControlBase* control, long x, long y) -> ::testing::AssertionResult {
+        if (!control)
+            return ::testing::AssertionFailure() << "no control";
+        long cx = -1, cy = -1;
+        control->GetPos(cx, cy);
+        if (cx != x || cy != y)
+            return ::testing::AssertionFailure() << "at " << cx << ", " << cy << " instead of " << x << ", " << y;
+        return ::testing::AssertionSuccess();
+    };
+    static const long kValueOrder[16] = { 159, 165, 170, 160, 166, 171, 161, 167, 172, 162, 168, 173, 163, 169, 174, 164 };
+    long iconOfSeat0[5][2] = {};
+    for (long v : { 0L, 4L, 1L, 3L, 2L }) {
+        SCOPED_TRACE("view " + std::to_string(v));
+        ASSERT_EQ(view.SetCameraPosition(v), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(view.View(), v);
+        for (long seat = 0; seat < 5; ++seat) {
+            SCOPED_TRACE("seat " + std::to_string(seat));
+            const long* icon = &d.playerIconCoords[2 * (v * 5 + seat)];
+            const long* bubble = &d.thinkBubbleCoords[2 * (v * 5 + seat)];
+            const long* insurance = &d.insuranceWindowCoords[2 * (v * 5 + seat)];
+            iconOfSeat0[v][0] = d.playerIconCoords[2 * v * 5];
+            iconOfSeat0[v][1] = d.playerIconCoords[2 * v * 5 + 1];
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(140 + seat), icon[0], icon[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(145 + seat), bubble[0], bubble[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(180 + seat), icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]));
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(122 + seat), icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]));
+            EXPECT_TRUE(
+                at(view.mainWin->GetCtrl(127 + seat), icon[0] + d.nameTagOffset[0], icon[1] + d.nameTagOffset[1]));
+            EXPECT_TRUE(
+                at(view.mainWin->GetCtrl(175 + seat), icon[0] + d.cashTagOffset[0], icon[1] + d.cashTagOffset[1]));
+            long wx = -1, wy = -1;
+            ASSERT_NE(view.insuranceWin[seat], nullptr);
+            view.insuranceWin[seat]->GetPos(wx, wy);
+            EXPECT_EQ(wx, insurance[0]);
+            EXPECT_EQ(wy, insurance[1]);
+            // The view's click map names the seat under its betting circle
+            // as the view's camera sees it, and nothing between circles.
+            EXPECT_EQ(view.SpotAt(view.chipSpot[seat][4][0], view.chipSpot[seat][4][1]), seat);
+            if (seat < 4) {
+                const long mx = (view.chipSpot[seat][4][0] + view.chipSpot[seat + 1][4][0]) / 2;
+                const long my = (view.chipSpot[seat][4][1] + view.chipSpot[seat + 1][4][1]) / 2;
+                EXPECT_EQ(view.SpotAt(mx, my), -1) << mx << ", " << my;
+            }
+        }
+        for (long i = 0; i < 16; ++i)
+            EXPECT_TRUE(at(view.mainWin->GetCtrl(kValueOrder[i]), d.cardValueCoords[2 * (v * 16 + i)],
+                d.cardValueCoords[2 * (v * 16 + i) + 1]))
+                << "value text " << kValueOrder[i];
+        EXPECT_EQ(view.dealerValuePos[0], d.cardValueCoords[2 * (v * 16 + 15)]);
+        EXPECT_EQ(view.dealerValuePos[1], d.cardValueCoords[2 * (v * 16 + 15) + 1]);
+        EXPECT_TRUE(at(view.mainWin->GetCtrl(132), d.timeoutMeterPos[2 * v], d.timeoutMeterPos[2 * v + 1]));
+        // The chip piles are drawn top to bottom: every static of a spot
+        // higher on the screen comes before those of lower spots.
+        std::vector<long> ys;
+        for (view.mainWin->CntrlFirst(); view.mainWin->CntrlExists(); view.mainWin->CntrlNext())
+            for (long seat = 0; seat < 5; ++seat)
+                for (long spot = 0; spot < 9; ++spot)
+                    if (view.mainWin->GetCntrl() == static_cast<CControlBase*>(view.chipStatic[seat][spot].get()))
+                        ys.push_back(view.chipSpot[seat][spot][1]);
+        EXPECT_EQ(ys.size(), 45u);
+        EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
+        Run(nullptr, 500);
+        Shot("blackjack_view" + std::to_string(v));
+    }
+    // The views differ: each stands behind its own seat.
+    EXPECT_NE(iconOfSeat0[0][0], iconOfSeat0[4][0]);
+    EXPECT_EQ(view.View(), 2);
+}
+
+TEST_F(BlackJackXvfbTest, AnInsuranceStakeStandsOnItsStaticAndItsWinGoesBackToThePlayerOnItsOwn)
+{
+    // Ten and nine against an ace with a king under it: insurance, the
+    // dealer's blackjack.
+    StartTable("T9AK");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    CBlackJackClientView& view = *m_client->display;
+    EXPECT_TRUE(Run([&] { return view.chipStatic[2][4]->GetState() == XGUI_RELEASED; }, kWaitMs))
+        << "the bet stands on its static";
+    EXPECT_EQ(view.SpotAmount(2, 4), 25);
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJCLIENTINSURANCE && AtRest(); }, kWaitMs));
+    ASSERT_EQ(m_client->OnControl(kQjWindowInsurance + 2, kQjButtonInsuranceYes), 1);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].IsInsured() && AtRest(); }, kWaitMs));
+    EXPECT_TRUE(Run([&] { return view.insuranceStatic[2]->GetState() == XGUI_RELEASED; }, kWaitMs))
+        << "the stake waits on its static";
+    // The dealer's blackjack: the insurance is paid, then everything goes
+    // back to the player, the insurance first.
+    ASSERT_TRUE(Run([&] { return m_client->players[2].insuranceWin > 0; }, kWaitMs));
+    EXPECT_DOUBLE_EQ(m_client->players[2].insuranceWin, 25);
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_FALSE(m_client->players[2].IsInsured());
+    EXPECT_EQ(view.insuranceStatic[2]->GetState(), XGUI_HIDDEN);
+    for (long spot = 0; spot < 9; ++spot)
+        EXPECT_EQ(view.chipStatic[2][spot]->GetState(), XGUI_HIDDEN) << spot;
+    // The hand is lost, the insurance pays two to one: even.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
 }
