@@ -12,6 +12,7 @@
 // handler) so that they can be looked at.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,19 @@
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientPlayer.h"
 #include "GameTables.h"
+#include "common/CArrow.h"
 #include "common/CClientTableBase.h"
 #include "common/CTranslate.h"
 #include "corekit/ansi/CTimer.h"
 
+class C3DMove;
+class C3DMoveList;
+class CBitmap;
 class CCaribbeanPokerClientView;
+class CCardTable;
 class CDialog;
+class CObject;
+class CRect;
 class CProgress;
 class CResData;
 class CSampleContainer;
@@ -67,6 +75,7 @@ constexpr long kVqCtrlIdleClose = 202;
 constexpr long kVqCtrlInfo = 301;
 constexpr long kVqCtrlScroll = 320;
 constexpr long kVqCtrlCounter = 321;
+constexpr long kVqCtrlJackpotFrame = 322;
 constexpr long kVqCtrlClose = 1002;
 
 // The panel's chips; the second (5) is chosen at the start.
@@ -221,6 +230,39 @@ public:
     // The window's part of a pass: the table picture, texts and buttons.
     long ViewPass();
 
+    // The card table: its pockets (0-4 the seats, 5 the dealer), the card
+    // pictures (with a window) and the move lists of every card slot.
+    long InitCardTable();
+    long SetupMoves();
+    C3DMoveList* BuildCardMove(long type, long slot, CObject* card);
+    // Starts the move of the pocket's top card (at its end at once while
+    // replaying or without a window); 0 when the pocket is empty.
+    long AnimCard(long pocket, long turn);
+    // One pass of the card table; 1 once no card moves any more.
+    long WaitCards(long withMask);
+    long ClearCardsStep(long* done, long seat);
+    long ClearDealerStep(long* done);
+    long RedrawPockets(const CRect* area);
+    void DrawDiscardMask();
+    // Where card slot `slot` of pocket e lies on the table.
+    void CardSlot(long pocket, long slot, double* x, double* z) const;
+    // Each seat's four chip spots and the dealer's chip point in the view,
+    // in screen pixels.
+    void ChipSpot(long seat, long spot, long* x, long* y) const;
+    void DealerPoint(long* x, long* y) const;
+    void PlayerPoint(long seat, long* x, long* y) const;
+    long ProjectChipSpots();
+    long SetCameraPosition(long view);
+    // Window 110's seat controls, time meter, jackpot display and
+    // table-info button to the view's places.
+    void PlaceViewControls();
+
+    std::unique_ptr<CCardTable> cardTable;
+    CArrow arrow; // the table's arrow, set up for the view's camera
+    // The seats' jackpot-bet marker positions of the view.
+    long jackpotBetPos[kVqSeats][2] = {};
+    long chipSpots[kVqSeats][4][2] = {};
+
     // Chat lines the table wrote ("<Dealer> ..."), also without a window.
     void DealerLine(const char* text);
 
@@ -318,7 +360,9 @@ private:
     long MoveBetsOnTableToPlayers(long* done, long seat);
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
-    long SetCameraPosition(long view);
+    long GatherStep(long pocket, long* done);
+    void StartGatherMove(long pocket, long n);
+    bool CardsAtOnce() const;
     long LoadScript();
     CProgress* TimeMeter();
     long IdleTextSize();
@@ -347,4 +391,14 @@ private:
     std::string m_cashTexts[kVqSeats];
     long m_clearStep = 0;
     long m_chipSlide = 0; // a pile of chips slides in the window
+    // The card table's moves, made once and owned here; the scratch list
+    // carries one gathering step.
+    std::vector<std::unique_ptr<C3DMove>> m_moves;
+    std::vector<std::unique_ptr<C3DMoveList>> m_lists;
+    std::unique_ptr<C3DMoveList> m_scratch;
+    std::unique_ptr<C3DMove> m_gatherMove;
+    std::unique_ptr<CObject> m_flying; // the gathered card that moves
+    CObject* m_flyingSource = nullptr; // the pocket's object it was cloned from
+    long m_gatherDone = 0;
+    std::unique_ptr<CBitmap> m_discardMask;
 };

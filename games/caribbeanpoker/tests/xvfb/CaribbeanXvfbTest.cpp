@@ -112,7 +112,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     });
     ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
     PumpUntil([] { return false; }, 300);
-    ClickAt(400, 383); // "Sit here" of seat 2
+    // "Sit here" of seat 2 lies over its icon frame in the middle view.
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
     ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2) && m_client->IsAllowedToBet(); }, kWaitMs)) << m_failure;
     for (long round = 1; round <= 3; ++round) {
         ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets && !m_client->betFinished; },
@@ -120,10 +123,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             << m_failure;
         long x = 0;
         long y = 0;
-        CCaribbeanPokerClientView::AnteSpot(2, &x, &y);
+        m_client->ChipSpot(2, 0, &x, &y);
         ClickAt(x, y);
         ClickAt(x, y);
-        CCaribbeanPokerClientView::JackpotSlot(2, &x, &y);
+        m_client->View()->JackpotSlot(2, &x, &y);
         ClickAt(x, y);
         EXPECT_EQ(m_client->vqPlayers[2].ante, 10) << "round " << round;
         EXPECT_EQ(m_client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
