@@ -24,6 +24,7 @@
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CTimeDiffClient.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CStatic.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"
 #include "feltview/CCamera.h"
@@ -176,6 +177,8 @@ long CCaribbeanPokerClientTable::InitWindow()
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script, kVqWindowTable, GuiCallback, 0, this))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create dlg");
+    if (!CreateChipStatics())
+        return 0;
     m_decisionDialog = new CDialog;
     m_idleDialog = new CDialog;
     if (!panel || !panel->Init(m_script, this, 8, GuiCallback,
@@ -203,6 +206,7 @@ void CCaribbeanPokerClientTable::ExitWindow()
     m_samples = nullptr;
     delete m_view;
     m_view = nullptr;
+    ExitChipStatics();
     for (CDialog** dialog : { &m_tableDialog, &m_decisionDialog, &m_idleDialog }) {
         if (*dialog) {
             (*dialog)->Destroy();
@@ -984,6 +988,8 @@ long CCaribbeanPokerClientTable::SetCameraPosition(long view)
         return 0;
     PlaceViewControls();
     ProjectChipSpots();
+    if (!PlaceChipStatics())
+        return xErrorf("%s", "CCaribbeanPokerClientTable::SetCameraPosition: the chips cannot be placed");
     if (m_gui && m_script) {
         const char* arrowFile = m_script->GetResString(10313, nullptr);
         arrow.Exit();

@@ -33,6 +33,7 @@ class CCardTable;
 class CDialog;
 class CObject;
 class CRect;
+class CStatic;
 class CProgress;
 class CResData;
 class CSampleContainer;
@@ -257,6 +258,15 @@ public:
     // table-info button to the view's places.
     void PlaceViewControls();
 
+    // The chip statics of window 110: one a seat's spot, each with its own
+    // pile picture; drawn top to bottom by the spots' y.
+    long CreateChipStatics();
+    void ExitChipStatics();
+    long PlaceChipStatics();
+    long ShowChipStatic(double amount, long seat, long spot);
+    long HideChipStatic(long seat, long spot);
+    CStatic* ChipStatic(long seat, long spot) const;
+
     std::unique_ptr<CCardTable> cardTable;
     CArrow arrow; // the table's arrow, set up for the view's camera
     // The seats' jackpot-bet marker positions of the view.
@@ -401,4 +411,6 @@ private:
     CObject* m_flyingSource = nullptr; // the pocket's object it was cloned from
     long m_gatherDone = 0;
     std::unique_ptr<CBitmap> m_discardMask;
+    std::unique_ptr<CStatic> m_chipStatics[kVqSeats][4];
+    std::unique_ptr<CBitmap> m_chipPictures[kVqSeats][4];
 };

@@ -9,6 +9,7 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "common/CChipStack.h"
 #include "common/CPlayerConnection.h"
+#include "common/xTableViews.h"
 #include "feltview/CCardTable.h"
 #include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
@@ -155,18 +156,8 @@ void CCaribbeanPokerClientView::Exit()
 
 long CCaribbeanPokerClientView::AreaAt(long x, long y) const
 {
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        long sx = 0;
-        long sy = 0;
-        m_table.ChipSpot(seat, 0, &sx, &sy);
-        // The ring lies flat on the cloth: wider than high.
-        if ((x - sx) * (x - sx) + 4 * (y - sy) * (y - sy) <= 30 * 30)
-            return seat + 1;
-        JackpotSlot(seat, &sx, &sy);
-        if ((x - sx) * (x - sx) + 4 * (y - sy) * (y - sy) <= 20 * 20)
-            return kVqSeats + seat + 1;
-    }
-    return 0;
+    const long code = xClickMapValue(m_pictures.clickMap.get(), x, y);
+    return code >= 1 && code <= 2 * kVqSeats ? code : 0;
 }
 
 void CCaribbeanPokerClientView::JackpotSlot(long seat, long* x, long* y) const
@@ -179,18 +170,19 @@ void CCaribbeanPokerClientView::JackpotSlot(long seat, long* x, long* y) const
 long CCaribbeanPokerClientView::SetView(long view)
 {
     CResData* script = m_table.Script();
-    const char* table = script ? script->GetResString(10300 + 2 * view, nullptr) : nullptr;
-    if (!LoadPicture(m_cloth, table))
+    if (!script || !xLoadTableView(*script, 10300, view, m_pictures))
         return 0;
-    m_table.cardTable->SetPersistent(m_cloth.get());
+    if (glb && glb->activeScreen)
+        glb->activeScreen->MakeScreenFormat(m_pictures.table.get(), 1);
+    m_table.cardTable->SetPersistent(m_pictures.table.get());
     m_dirty = true;
     return 1;
 }
 
 void CCaribbeanPokerClientView::DrawTablePicture()
 {
-    if (m_cloth)
-        glb->activeScreen->DrawBitmapPersistent(m_cloth.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    if (m_pictures.table)
+        glb->activeScreen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
 }
 
 void CCaribbeanPokerClientView::DrawTable()
@@ -199,38 +191,24 @@ void CCaribbeanPokerClientView::DrawTable()
     DrawTablePicture();
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
-        long x = 0;
-        long y = 0;
-        m_table.ChipSpot(seat, 0, &x, &y);
-        screen->DrawBitmapPersistent(m_ringCanvas.get(), 0, 0, x - 36, y - 20, -1, -1, 1, 0);
-        JackpotSlot(seat, &x, &y);
-        CRect source(0, 0, 71, 39);
-        CRect target(x - 18, y - 10, x + 17, y + 9);
-        screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &target, 1);
         // A slot without a jackpot bet pulses once a second while the bets
-        // are open: a second, wider ring in the lit half.
+        // are open: a ring around it in the lit half.
         if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
+            long x = 0;
+            long y = 0;
+            JackpotSlot(seat, &x, &y);
+            CRect source(0, 0, 71, 39);
             CRect lit(x - 24, y - 14, x + 23, y + 13);
             screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
         }
     }
-    // The cards lie on the cloth, the chips in front of them.
+    // The cards lie on the cloth; the antes and calls stand on it as chip
+    // statics of the window, the jackpot bets are stamped into the slots.
     m_table.RedrawPockets(nullptr);
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
         long x = 0;
         long y = 0;
-        if (!record.folded) {
-            const long ante = static_cast<long>(record.ante);
-            if (ante > 0) {
-                m_table.ChipSpot(seat, 0, &x, &y);
-                m_chips->Stamp(ante, x, y);
-                if (record.called) {
-                    m_table.ChipSpot(seat, 1, &x, &y);
-                    m_chips->Stamp(2.0 * ante, x, y);
-                }
-            }
-        }
         if (record.jackpotState == kVqJackpotPlaced || record.jackpotState == kVqJackpotDropped) {
             JackpotSlot(seat, &x, &y);
             m_chips->Stamp(1, x, y);
@@ -292,6 +270,8 @@ long CCaribbeanPokerClientView::Pass()
     if (shown != m_shown) {
         m_shown = std::move(shown);
         m_dirty = true;
+        m_table.betsChanged = 1;
+        m_table.DrawSeatChips(0, 0);
     }
     if (m_dirty) {
         m_dirty = false;

@@ -12,6 +12,7 @@
 
 #include "GameTables.h"
 #include "common/CPlayerIcon.h"
+#include "common/xTableViews.h"
 
 class CBitmap;
 class CCaribbeanPokerClientTable;
@@ -38,10 +39,11 @@ public:
     // One frame of the slide; done once it has arrived.
     long SlideStep(long* done);
 
-    // The bet area under a screen point: 0 none, 1-5 antes, 6-10 jackpot
-    // bets of seats 0-4.
+    // The bet area under a screen point from the view's click map: 0 none,
+    // 1-5 antes, 6-10 jackpot bets of seats 0-4.
     long AreaAt(long x, long y) const;
 
+    CChipStack* Chips() const { return m_chips.get(); }
     // The centre of the seat's jackpot-bet slot in the view.
     void JackpotSlot(long seat, long* x, long* y) const;
 
@@ -60,7 +62,7 @@ private:
     void UpdatePlayerIcons(CDialog* dialog);
 
     CCaribbeanPokerClientTable& m_table;
-    std::unique_ptr<CBitmap> m_cloth;
+    TTableViewPictures m_pictures; // the view's table picture and click map
     std::unique_ptr<CBitmap> m_chipSheet;
     std::unique_ptr<CChipStack> m_chips;
     std::unique_ptr<CBitmap> m_ringCanvas;
