@@ -164,6 +164,10 @@ void CCaribbeanPokerClientTable::ReadTexts()
     text(10212, &texts.counterShort);
     text(10213, &texts.counterLong);
     text(10214, &texts.warning);
+    text(10220, &texts.infoAnte);
+    text(10221, &texts.infoAnteTo);
+    text(10222, &texts.infoJackpot);
+    text(10223, &texts.infoJackpotPays);
     text(10500, &m_helpUrl);
     text(10501, &m_helpError);
     limitTexts.SetTexts(m_script->GetResString(10205, nullptr), m_script->GetResString(10201, nullptr),
@@ -246,6 +250,18 @@ long CCaribbeanPokerClientTable::ViewPass()
 long CCaribbeanPokerClientTable::ClientExit()
 {
     HideInfoPopup();
+    // The card table goes with its moves, pictures and the arrow; the
+    // records keep their cards without a pocket.
+    arrow.Exit();
+    for (CCaribbeanPokerClientPlayer& record : vqPlayers)
+        record.BindPocket(nullptr);
+    m_flying.reset();
+    cardTable->Exit();
+    m_scratch.reset();
+    m_gatherMove.reset();
+    m_lists.clear();
+    m_moves.clear();
+    m_discardMask.reset();
     ExitWindow();
     ExitScrollText();
     RemoveAllTimers();

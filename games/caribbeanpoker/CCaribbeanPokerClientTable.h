@@ -74,6 +74,8 @@ constexpr long kVqCtrlRebet = 190;
 constexpr long kVqCtrlIdleText = 201;
 constexpr long kVqCtrlIdleClose = 202;
 constexpr long kVqCtrlInfo = 301;
+constexpr long kVqCtrlInfoAnte = 303;
+constexpr long kVqCtrlInfoJackpot = 305;
 constexpr long kVqCtrlScroll = 320;
 constexpr long kVqCtrlCounter = 321;
 constexpr long kVqCtrlJackpotFrame = 322;
@@ -135,6 +137,12 @@ struct TVqTexts {
     std::string tableShown = "Welcome to caribbean stud poker!"; // 10200
     std::string idleBefore = "You have sat out "; // 10208
     std::string idleAfter = " rounds."; // 10209
+    // The table-info pop-up's lines of the live limits: the ante's range and
+    // the jackpot bet.
+    std::string infoAnte = "Ante: "; // 10220
+    std::string infoAnteTo = " to "; // 10221
+    std::string infoJackpot = "Jackpot bet: "; // 10222
+    std::string infoJackpotPays = ", pays on a flush or better"; // 10223
 };
 
 class CCaribbeanPokerClientTable : public CClientTableBase, public CTimer {
@@ -217,6 +225,10 @@ public:
     void TimerHandler(unsigned long interval) override;
     void ShowInfoPopup();
     void HideInfoPopup();
+    std::string InfoAnteLine();
+    std::string InfoJackpotLine();
+    // An amount in the script's currency pattern.
+    std::string Currency(double amount);
 
     // The readers of the round.
     long RecvCard(long* found);
@@ -386,6 +398,7 @@ private:
     CDialog* m_decisionDialog = nullptr;
     CDialog* m_idleDialog = nullptr;
     CDialog* m_infoPopup = nullptr; // window 300 while the mouse rests on 301
+    std::string m_infoLines[2]; // the pop-up's lines of the limits
     CResData* m_script = nullptr;
     CCaribbeanPokerClientView* m_view = nullptr;
     CSampleContainer* m_samples = nullptr; // with a music object only

@@ -313,6 +313,20 @@ TEST_F(CVqClientWindowStateTest, TheTimeMeterTakesTheDecisionTimeAndIsResetByADe
     EXPECT_EQ(table.meterValue, 0);
 }
 
+TEST_F(CVqClientWindowStateTest, TheTableInfoLinesShowTheLimitsAsTheyStandNow)
+{
+    const std::string pattern = "$%s";
+    ASSERT_EQ(table.translate.SetCurrency(pattern.c_str()), 1);
+    table.minTable = 10;
+    table.maxTable = 250;
+    table.SetJackpotBet(2.5);
+    EXPECT_EQ(table.InfoAnteLine(), "Ante: $10.00 to $250.00");
+    EXPECT_EQ(table.InfoJackpotLine(), "Jackpot bet: $2.50, pays on a flush or better");
+    // The game spec's limits replace them.
+    table.minTable = 5;
+    EXPECT_EQ(table.InfoAnteLine(), "Ante: $5.00 to $250.00");
+}
+
 TEST_F(CVqClientWindowStateTest, TheCashTextsFollowTheCurrencyPattern)
 {
     char text[64] = {};
