@@ -5,7 +5,8 @@
 // calls and the jackpot bets, and the texts of window 110 (names, cash, the
 // jackpot counter). The table marks the view dirty when something changed;
 // the view draws the whole table picture again into the screen's persistent
-// layer at its next pass. The mouse's bet areas are the circles and slots.
+// layer at its next pass. The mouse's bet areas come from the view's click
+// map.
 
 #include <memory>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     void SetDirty() { m_dirty = true; }
 
     // A pile of the amount slides over steps frames from (fromX, fromY) to
-    // the dealer's chip point (seat -1) or to the seat's player picture; 1
+    // the dealer's chip point (seat -1) or to the seat's player position; 1
     // when it runs, 0 when nothing slides (no window, no amount).
     long SlideChips(double amount, long fromX, long fromY, long seat, long steps);
     // One frame of the slide; done once it has arrived.
