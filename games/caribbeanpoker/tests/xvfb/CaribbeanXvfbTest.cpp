@@ -140,8 +140,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         PumpUntil([] { return false; }, 600);
         if (round == 1) {
             std::vector<uint8_t> frame = Frame();
-            // The table news scrolls all the time.
+            // The table news scrolls all the time; the time meter runs on
+            // the real clock.
             PaintOver(frame, 800, 310, 536, 180, 20);
+            PaintOver(frame, 800, data.timeoutMeterPos[4], data.timeoutMeterPos[5], 180, 8);
             EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vq_decision"), "");
         }
         ClickAt(310 + 42, 140 + 20); // "Call"
