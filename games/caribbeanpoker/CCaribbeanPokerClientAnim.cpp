@@ -46,12 +46,19 @@ long CCaribbeanPokerClientTable::AnimHandler()
         return PhaseEnd();
     }
     case kVqPhaseDeal:
-        while (packetAnimated < packetCount)
+        // One card at a time; each waits for the one before to land (at
+        // once when nothing is seen moving).
+        do {
+            if (!WaitCards(0))
+                return 1;
+            if (packetAnimated >= packetCount)
+                return FinishPacket();
             if (!DealNextCard())
                 return 0;
-        return FinishPacket();
+        } while (CardsAtOnce());
+        return 1;
     case kVqPhaseDealerTurn:
-        return PhaseEnd();
+        return WaitCards(0) ? PhaseEnd() : 1;
     case kVqPhaseDealerSort:
         vqPlayers[kVqDealer].SortHandCards();
         BeginAnimation(kVqPhaseVoice);
@@ -70,11 +77,21 @@ long CCaribbeanPokerClientTable::AnimHandler()
         BeginAnimation(kVqPhaseFoldCards);
         return 1;
     }
-    case kVqPhaseFoldCards:
-        if (decidingSeat >= 0 && decidingSeat < kVqSeats)
-            vqPlayers[decidingSeat].RemoveCards();
-        BeginAnimation(kVqPhaseFolds);
+    case kVqPhaseFoldCards: {
+        long done = 0;
+        do {
+            if (!WaitCards(1))
+                return 1;
+            if (!ClearCardsStep(&done, decidingSeat))
+                return 0;
+            if (done) {
+                vqPlayers[decidingSeat].RemoveCards();
+                BeginAnimation(kVqPhaseFolds);
+                return 1;
+            }
+        } while (CardsAtOnce());
         return 1;
+    }
     case kVqPhaseSettleNext:
         return SettleNextSeat();
     case kVqPhaseSettle: {
@@ -101,14 +118,34 @@ long CCaribbeanPokerClientTable::AnimHandler()
             BeginAnimation(kVqPhaseGatherSeat);
         return 1;
     }
-    case kVqPhaseGatherSeat:
-        if (decidingSeat >= 0 && decidingSeat < kVqSeats)
-            vqPlayers[decidingSeat].ResetSeat();
-        BeginAnimation(kVqPhaseSettleNext);
+    case kVqPhaseGatherSeat: {
+        long done = 0;
+        do {
+            if (!WaitCards(1))
+                return 1;
+            if (!ClearCardsStep(&done, decidingSeat))
+                return 0;
+            if (done) {
+                if (decidingSeat >= 0 && decidingSeat < kVqSeats)
+                    vqPlayers[decidingSeat].ResetSeat();
+                BeginAnimation(kVqPhaseSettleNext);
+                return 1;
+            }
+        } while (CardsAtOnce());
         return 1;
-    case kVqPhaseGatherDealer:
-        vqPlayers[kVqDealer].RemoveCards();
-        return PhaseEnd();
+    }
+    case kVqPhaseGatherDealer: {
+        long done = 0;
+        do {
+            if (!WaitCards(1))
+                return 1;
+            if (!ClearDealerStep(&done))
+                return 0;
+            if (done)
+                return PhaseEnd();
+        } while (CardsAtOnce());
+        return 1;
+    }
     case kVqPhaseRefused: {
         iconsFrozen = 1;
         long done = 0;
@@ -141,7 +178,7 @@ long CCaribbeanPokerClientTable::DealNextCard()
         const long top = record.GetTopCard();
         added = record.GetNumCards() < kVqHandCards && record.ChangeCard(before, card) && record.AddCard(top);
     }
-    if (!added)
+    if (!added || !AnimCard(packetPocket, 0))
         return xErrorf("%s", "CCaribbeanPokerClientTable::AnimCard: Couldn't animate card");
     if (before == 0)
         PlaySample(kVqSampleCard);
@@ -156,6 +193,8 @@ long CCaribbeanPokerClientTable::FinishPacket()
     const long n = record.GetNumCards();
     if (packetPocket == kVqDealer) {
         if (n == 1) {
+            if (!AnimCard(kVqDealer, 1))
+                return xErrorf("%s", "CCaribbeanPokerClientTable::AnimCard: Couldn't animate card");
             BeginAnimation(kVqPhaseDealerTurn);
             return 1;
         }
@@ -208,7 +247,7 @@ long CCaribbeanPokerClientTable::FoldStep()
         // The ante goes to the dealer (sliding there in a window).
         long x = 0;
         long y = 0;
-        CCaribbeanPokerClientView::AnteSpot(decidingSeat, &x, &y);
+        ChipSpot(decidingSeat, 0, &x, &y);
         m_chipSlide = m_view && !reconnecting ? m_view->SlideChips(record.ante, x, y, -1, 20) : 0;
         record.ante = 0;
         betsChanged = 1;
@@ -282,8 +321,8 @@ long CCaribbeanPokerClientTable::MoveBetsOnTableToPlayers(long* done, long seat)
     long anteY = 0;
     long callX = 0;
     long callY = 0;
-    CCaribbeanPokerClientView::AnteSpot(seat, &anteX, &anteY);
-    CCaribbeanPokerClientView::CallSpot(seat, &callX, &callY);
+    ChipSpot(seat, 0, &anteX, &anteY);
+    ChipSpot(seat, 1, &callX, &callY);
     const bool withAnte = record.ante != 0;
     const long fromX = withAnte ? (anteX + callX) / 2 : callX;
     const long fromY = withAnte ? (anteY + callY) / 2 : callY;

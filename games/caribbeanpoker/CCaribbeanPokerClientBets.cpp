@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
+#include "common/CChipStack.h"
 #include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
+#include "common/xTableViews.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -389,10 +396,107 @@ long CCaribbeanPokerClientTable::UpdateCashTexts()
     return 1;
 }
 
-long CCaribbeanPokerClientTable::DrawSeatChips(long, long markersOnly)
+long CCaribbeanPokerClientTable::DrawSeatChips(long useConfirmed, long markersOnly)
 {
     if (stamping || (!betsChanged && !markersOnly))
         return 1;
     betsChanged = 0;
+    if (markersOnly || !m_tableDialog)
+        return 1;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        const double bet = useConfirmed ? record.confirmedAnte : record.ante;
+        const double amount = record.folded ? 0.0 : static_cast<double>(static_cast<long>(bet));
+        ShowChipStatic(amount, seat, 0);
+        if (record.called)
+            ShowChipStatic(2 * amount, seat, 1);
+        else
+            HideChipStatic(seat, 1);
+    }
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::CreateChipStatics()
+{
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        for (long spot = 0; spot < 4; ++spot) {
+            auto chip = std::make_unique<CStatic>();
+            auto picture = std::make_unique<CBitmap>();
+            if (!chip->Create(nullptr, 0, 0, 0, 0, CNTRL_TRANSPARENT | CNTRL_BMTRANS))
+                return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: no memory for chipsstatics");
+            chip->SetBitmap(picture.get(), picture.get(), picture.get(), picture.get());
+            chip->RemoveFlag(CNTRL_HASBITMAP);
+            if (!m_tableDialog->AddCntrl(chip.get()))
+                return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: no memory for chipsstatics");
+            m_chipStatics[seat][spot] = std::move(chip);
+            m_chipPictures[seat][spot] = std::move(picture);
+        }
+    return 1;
+}
+
+void CCaribbeanPokerClientTable::ExitChipStatics()
+{
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        for (long spot = 0; spot < 4; ++spot) {
+            if (m_chipStatics[seat][spot] && m_tableDialog)
+                m_tableDialog->RemoveCntrl(m_chipStatics[seat][spot].get());
+            m_chipStatics[seat][spot].reset();
+            m_chipPictures[seat][spot].reset();
+        }
+}
+
+long CCaribbeanPokerClientTable::PlaceChipStatics()
+{
+    if (!m_tableDialog || !m_chipStatics[0][0])
+        return 1;
+    CStatic* statics[4 * kVqSeats] = {};
+    long points[4 * kVqSeats][2] = {};
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        for (long spot = 0; spot < 4; ++spot) {
+            statics[4 * seat + spot] = m_chipStatics[seat][spot].get();
+            points[4 * seat + spot][0] = chipSpots[seat][spot][0];
+            points[4 * seat + spot][1] = chipSpots[seat][spot][1];
+        }
+    return xPlaceStaticsByY(*m_tableDialog, statics, points, 4 * kVqSeats);
+}
+
+CStatic* CCaribbeanPokerClientTable::ChipStatic(long seat, long spot) const
+{
+    return seat >= 0 && seat < kVqSeats && spot >= 0 && spot < 4 ? m_chipStatics[seat][spot].get() : nullptr;
+}
+
+long CCaribbeanPokerClientTable::ShowChipStatic(double amount, long seat, long spot)
+{
+    HideChipStatic(seat, spot);
+    CStatic* chip = ChipStatic(seat, spot);
+    if (!chip || !m_view || !(amount > 0))
+        return 1;
+    long height = 0;
+    CBitmap* picture = m_chipPictures[seat][spot].get();
+    if (!m_view->Chips()->CreateChipBitmap(amount, picture, &height) || height <= 0)
+        return 0;
+    const TVqTableData& d = tableData;
+    chip->SetBitmap(picture, picture, picture, picture);
+    chip->SetPos(chipSpots[seat][spot][0] - d.chipXSize / 2, chipSpots[seat][spot][1] + d.chipYSize / 2 - height);
+    chip->SetSize(d.chipXSize, height);
+    chip->SetFlag(CNTRL_HASBITMAP);
+    chip->Validate();
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::HideChipStatic(long seat, long spot)
+{
+    CStatic* chip = ChipStatic(seat, spot);
+    if (!chip || !(chip->GetFlags() & CNTRL_HASBITMAP))
+        return 1;
+    long x = 0;
+    long y = 0;
+    long w = 0;
+    long h = 0;
+    chip->GetPos(x, y);
+    chip->GetSize(w, h);
+    if (glb && glb->activeScreen)
+        glb->activeScreen->AddClearAreaGui(x, y, x + w, y + h);
+    chip->RemoveFlag(CNTRL_HASBITMAP);
     return 1;
 }

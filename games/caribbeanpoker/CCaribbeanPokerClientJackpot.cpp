@@ -215,7 +215,31 @@ void CCaribbeanPokerClientTable::ShowInfoPopup()
     }
     const long view = cameraView >= 0 && cameraView < kVqSeats ? cameraView : 2;
     popup->SetPos(tableData.tableInfoPopup[2 * view], tableData.tableInfoPopup[2 * view + 1]);
+    // The limits of this table as they stand now; the controls keep
+    // pointers to the table's copies of the lines.
+    m_infoLines[0] = InfoAnteLine();
+    m_infoLines[1] = InfoJackpotLine();
+    popup->SetText(kVqCtrlInfoAnte, m_infoLines[0].data());
+    popup->SetText(kVqCtrlInfoJackpot, m_infoLines[1].data());
     m_infoPopup = popup;
+}
+
+std::string CCaribbeanPokerClientTable::Currency(double amount)
+{
+    char text[64] = {};
+    if (!translate.CreateCurrStr(text, sizeof(text), "%.2f", amount))
+        std::snprintf(text, sizeof(text), "%.2f", amount);
+    return text;
+}
+
+std::string CCaribbeanPokerClientTable::InfoAnteLine()
+{
+    return texts.infoAnte + Currency(minTable) + texts.infoAnteTo + Currency(maxTable);
+}
+
+std::string CCaribbeanPokerClientTable::InfoJackpotLine()
+{
+    return texts.infoJackpot + Currency(jackpotBetAmount) + texts.infoJackpotPays;
 }
 
 void CCaribbeanPokerClientTable::HideInfoPopup()

@@ -2,6 +2,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerRules.h"
+#include "feltview/CPocket.h"
 
 void CCaribbeanPokerClientPlayer::Bind(CCaribbeanPokerClientTable* table, long pocketNumber, long isDealer)
 {
@@ -74,14 +75,20 @@ long CCaribbeanPokerClientPlayer::SortHandCards()
     long qualified = 0;
     if (!CCaribbeanPokerRules::Evaluate(m_calc, cards, &hand, order, &qualified))
         return 0;
-    for (long i = 0; i < kVqHandCards; ++i)
+    // Written back from the last card down, so the best card lies last.
+    for (long i = kVqHandCards - 1; i >= 0; --i) {
         cards[i] = order[i];
+        if (m_pocket)
+            m_pocket->ChangeCard(i + 1, order[i]);
+    }
     return 1;
 }
 
 long CCaribbeanPokerClientPlayer::AddCard(long id)
 {
     if (cardCount >= kVqHandCards)
+        return 0;
+    if (m_pocket && !m_pocket->AddCard(id))
         return 0;
     cards[cardCount++] = id;
     return 1;
@@ -90,6 +97,8 @@ long CCaribbeanPokerClientPlayer::AddCard(long id)
 long CCaribbeanPokerClientPlayer::ChangeCard(long number, long id)
 {
     if (number < 1 || number > cardCount)
+        return 0;
+    if (m_pocket && !m_pocket->ChangeCard(number, id))
         return 0;
     cards[number - 1] = id;
     return 1;
@@ -102,6 +111,16 @@ long CCaribbeanPokerClientPlayer::GetCard(long number) const
 
 void CCaribbeanPokerClientPlayer::RemoveCard()
 {
-    if (cardCount > 0)
-        --cardCount;
+    if (cardCount == 0)
+        return;
+    --cardCount;
+    if (m_pocket)
+        m_pocket->RemoveCard();
+}
+
+void CCaribbeanPokerClientPlayer::RemoveCards()
+{
+    cardCount = 0;
+    if (m_pocket)
+        m_pocket->RemoveCards();
 }

@@ -2,12 +2,16 @@
 // The client's record of one caribbean stud seat (0 to 4) or of the dealer
 // (record 5): the seat's bets and wins of the round as the player places them
 // and the server reports them, the rebet of the last round, and the seat's
-// cards (its pocket: up to five card ids, the top card last).
+// cards (its pocket: up to five card ids, the top card last). Once bound to
+// the card table's pocket of the same number, every change of the cards is
+// made on that pocket too, which draws them; the pocket stays the card
+// table's.
 
 #include "GameTables.h"
 #include "common/CPokerCalc.h"
 
 class CCaribbeanPokerClientTable;
+class CPocket;
 
 // Jackpot states of a seat (the "Bonus" of its bet).
 constexpr long kVqJackpotNone = -1; // no jackpot bet
@@ -42,7 +46,9 @@ public:
     long GetTopCard() const { return cardCount ? cards[cardCount - 1] : -1; }
     long GetNumCards() const { return cardCount; }
     void RemoveCard();
-    void RemoveCards() { cardCount = 0; }
+    void RemoveCards();
+    void BindPocket(CPocket* cardPocket) { m_pocket = cardPocket; }
+    CPocket* GetPocket() const { return m_pocket; }
 
     double ante = 0;
     double confirmedAnte = 0;
@@ -65,4 +71,5 @@ public:
 private:
     CCaribbeanPokerClientTable* m_table = nullptr;
     CPokerCalc m_calc;
+    CPocket* m_pocket = nullptr;
 };

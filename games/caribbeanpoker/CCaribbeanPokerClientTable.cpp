@@ -23,6 +23,14 @@
 #include "common/xTableItems.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CTimeDiffClient.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CStatic.h"
+#include "feltview/C3DMove.h"
+#include "feltview/C3DMoveList.h"
+#include "feltview/CCamera.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CObject.h"
+#include "corekit/gui/CControlBase.h"
 
 namespace {
 
@@ -42,6 +50,7 @@ bool Holds(CKCBL& packet, const char* keyword)
 } // namespace
 
 CCaribbeanPokerClientTable::CCaribbeanPokerClientTable()
+    : cardTable(std::make_unique<CCardTable>())
 {
     for (long record = 0; record <= kVqSeats; ++record)
         vqPlayers[record].Bind(this, record, record == kVqDealer ? 1 : 0);
@@ -50,6 +59,11 @@ CCaribbeanPokerClientTable::CCaribbeanPokerClientTable()
 CCaribbeanPokerClientTable::~CCaribbeanPokerClientTable()
 {
     RemoveAllTimers();
+    // The records' pockets are the card table's.
+    for (CCaribbeanPokerClientPlayer& record : vqPlayers)
+        record.BindPocket(nullptr);
+    m_flying.reset();
+    cardTable->RemoveAllPolygons();
 }
 
 long CCaribbeanPokerClientTable::CreatePlayerGame(long seat, unsigned long)
@@ -98,6 +112,17 @@ long CCaribbeanPokerClientTable::ClientInit()
         tableCreator->SetOptionsFile(kVqOptionsScript);
     if (gui && !InitWindow())
         return 0;
+    // The card table (with its pictures when there is a window) and the
+    // moves of its cards; then the view of the middle seat.
+    if (gui)
+        SetCameraFOV(tableData.hfov, tableData.vfov);
+    if (!InitCardTable())
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: InitCardTable failed");
+    if (!SetupMoves())
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: SetupMoves failed");
+    cameraView = -1;
+    if (!SetCameraPosition(2))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: SetCameraPosition failed");
     return 1;
 }
 
@@ -139,6 +164,10 @@ void CCaribbeanPokerClientTable::ReadTexts()
     text(10212, &texts.counterShort);
     text(10213, &texts.counterLong);
     text(10214, &texts.warning);
+    text(10220, &texts.infoAnte);
+    text(10221, &texts.infoAnteTo);
+    text(10222, &texts.infoJackpot);
+    text(10223, &texts.infoJackpotPays);
     text(10500, &m_helpUrl);
     text(10501, &m_helpError);
     limitTexts.SetTexts(m_script->GetResString(10205, nullptr), m_script->GetResString(10201, nullptr),
@@ -152,6 +181,8 @@ long CCaribbeanPokerClientTable::InitWindow()
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script, kVqWindowTable, GuiCallback, 0, this))
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create dlg");
+    if (!CreateChipStatics())
+        return 0;
     m_decisionDialog = new CDialog;
     m_idleDialog = new CDialog;
     if (!panel || !panel->Init(m_script, this, 8, GuiCallback,
@@ -179,6 +210,7 @@ void CCaribbeanPokerClientTable::ExitWindow()
     m_samples = nullptr;
     delete m_view;
     m_view = nullptr;
+    ExitChipStatics();
     for (CDialog** dialog : { &m_tableDialog, &m_decisionDialog, &m_idleDialog }) {
         if (*dialog) {
             (*dialog)->Destroy();
@@ -218,6 +250,18 @@ long CCaribbeanPokerClientTable::ViewPass()
 long CCaribbeanPokerClientTable::ClientExit()
 {
     HideInfoPopup();
+    // The card table goes with its moves, pictures and the arrow; the
+    // records keep their cards without a pocket.
+    arrow.Exit();
+    for (CCaribbeanPokerClientPlayer& record : vqPlayers)
+        record.BindPocket(nullptr);
+    m_flying.reset();
+    cardTable->Exit();
+    m_scratch.reset();
+    m_gatherMove.reset();
+    m_lists.clear();
+    m_moves.clear();
+    m_discardMask.reset();
     ExitWindow();
     ExitScrollText();
     RemoveAllTimers();
@@ -473,6 +517,11 @@ long CCaribbeanPokerClientTable::StartRound()
     decidingSeat = kVqSeats;
     buttonsEnabled = 0;
     // The two card backs take turns from round to round.
+    if (m_gui && m_script) {
+        const char* back = m_script->GetResString(cardBack ? 10316 : 10311, nullptr);
+        if (!back || !cardTable->LoadBackTexture(back))
+            return FailGame("CCaribbeanPokerClientTable::GameHandler: unable to back load texture");
+    }
     cardBack = cardBack ? 0 : 1;
     coinClock = 0;
     BeginAnimation(kVqPhaseCoins);
@@ -944,13 +993,68 @@ long CCaribbeanPokerClientTable::HandleReconnectEnd()
 long CCaribbeanPokerClientTable::SetCameraPosition(long view)
 {
     if (view < 0 || view >= kVqSeats)
-        return 0;
+        return xErrorf("CCaribbeanPokerClientTable::SetCameraPosition: no view %ld", view);
     HideInfoPopup();
     cameraView = view;
+    const double* c = tableData.camera[view];
+    CCamera* camera = cardTable->GetActiveCamera();
+    camera->SetPosition(c[0], c[1], c[2]);
+    camera->SetRotate(c[3], c[4], c[5]);
+    if (m_view && !m_view->SetView(view))
+        return 0;
+    PlaceViewControls();
+    ProjectChipSpots();
+    if (!PlaceChipStatics())
+        return xErrorf("%s", "CCaribbeanPokerClientTable::SetCameraPosition: the chips cannot be placed");
+    if (m_gui && m_script) {
+        const char* arrowFile = m_script->GetResString(10313, nullptr);
+        arrow.Exit();
+        if (!arrowFile
+            || !arrow.Init(arrowFile, cardTable->GetActiveCamera(), &cardTable->m_light, tableData.arrowXSize,
+                tableData.arrowYSize))
+            return xErrorf("%s", "CCaribbeanPokerClientTable::SetCameraPosition: the arrow cannot be set up");
+    }
     betsChanged = 1;
     UpdatePlayerIcons();
     DrawSeatChips(0, 0);
     return 1;
+}
+
+void CCaribbeanPokerClientTable::PlaceViewControls()
+{
+    const TVqTableData& d = tableData;
+    const long v = cameraView;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        jackpotBetPos[at][0] = d.jpBetPos[2 * (5 * v + seat)];
+        jackpotBetPos[at][1] = d.jpBetPos[2 * (5 * v + seat) + 1];
+    }
+    if (!m_tableDialog)
+        return;
+    const auto place = [this](long id, long x, long y) {
+        if (CControlBase* control = m_tableDialog->GetCtrl(id))
+            control->SetPos(x, y);
+    };
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        const long* icon = &d.playerIconCoords[2 * (5 * v + seat)];
+        const long* bubble = &d.thinkBubbleCoords[2 * (5 * v + seat)];
+        place(kVqCtrlIcon + seat, icon[0], icon[1]);
+        place(kVqCtrlBubble + seat, bubble[0], bubble[1]);
+        place(kVqCtrlFrame + seat, icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]);
+        place(kVqCtrlJoin + seat, icon[0] + d.tagOffset[0], icon[1] + d.tagOffset[1]);
+        place(kVqCtrlName + seat, icon[0] + d.nameTagOffset[0], icon[1] + d.nameTagOffset[1]);
+        place(kVqCtrlCash + seat, icon[0] + d.cashTagOffset[0], icon[1] + d.cashTagOffset[1]);
+    }
+    place(kVqCtrlTimeMeter, d.timeoutMeterPos[2 * v], d.timeoutMeterPos[2 * v + 1]);
+    const long* jackpot = &d.jackpotPos[2 * v];
+    place(kVqCtrlJackpotFrame, jackpot[0], jackpot[1]);
+    place(kVqCtrlScroll, jackpot[0] + d.jpScrollOffset[0], jackpot[1] + d.jpScrollOffset[1]);
+    place(kVqCtrlCounter, jackpot[0] + d.jpStaticOffset[0], jackpot[1] + d.jpStaticOffset[1]);
+    if (CControlBase* info = m_tableDialog->GetCtrl(kVqCtrlInfo)) {
+        const long* button = &d.tableInfoButton[4 * v];
+        info->SetPos(button[0], button[1]);
+        info->SetSize(button[2], button[3]);
+    }
 }
 
 // --- GUI events -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // handler) so that they can be looked at.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,20 @@
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientPlayer.h"
 #include "GameTables.h"
+#include "common/CArrow.h"
 #include "common/CClientTableBase.h"
 #include "common/CTranslate.h"
 #include "corekit/ansi/CTimer.h"
 
+class C3DMove;
+class C3DMoveList;
+class CBitmap;
 class CCaribbeanPokerClientView;
+class CCardTable;
 class CDialog;
+class CObject;
+class CRect;
+class CStatic;
 class CProgress;
 class CResData;
 class CSampleContainer;
@@ -65,8 +74,11 @@ constexpr long kVqCtrlRebet = 190;
 constexpr long kVqCtrlIdleText = 201;
 constexpr long kVqCtrlIdleClose = 202;
 constexpr long kVqCtrlInfo = 301;
+constexpr long kVqCtrlInfoAnte = 303;
+constexpr long kVqCtrlInfoJackpot = 305;
 constexpr long kVqCtrlScroll = 320;
 constexpr long kVqCtrlCounter = 321;
+constexpr long kVqCtrlJackpotFrame = 322;
 constexpr long kVqCtrlClose = 1002;
 
 // The panel's chips; the second (5) is chosen at the start.
@@ -125,6 +137,12 @@ struct TVqTexts {
     std::string tableShown = "Welcome to caribbean stud poker!"; // 10200
     std::string idleBefore = "You have sat out "; // 10208
     std::string idleAfter = " rounds."; // 10209
+    // The table-info pop-up's lines of the live limits: the ante's range and
+    // the jackpot bet.
+    std::string infoAnte = "Ante: "; // 10220
+    std::string infoAnteTo = " to "; // 10221
+    std::string infoJackpot = "Jackpot bet: "; // 10222
+    std::string infoJackpotPays = ", pays on a flush or better"; // 10223
 };
 
 class CCaribbeanPokerClientTable : public CClientTableBase, public CTimer {
@@ -207,6 +225,10 @@ public:
     void TimerHandler(unsigned long interval) override;
     void ShowInfoPopup();
     void HideInfoPopup();
+    std::string InfoAnteLine();
+    std::string InfoJackpotLine();
+    // An amount in the script's currency pattern.
+    std::string Currency(double amount);
 
     // The readers of the round.
     long RecvCard(long* found);
@@ -220,6 +242,48 @@ public:
     CCaribbeanPokerClientView* View() const { return m_view; }
     // The window's part of a pass: the table picture, texts and buttons.
     long ViewPass();
+
+    // The card table: its pockets (0-4 the seats, 5 the dealer), the card
+    // pictures (with a window) and the move lists of every card slot.
+    long InitCardTable();
+    long SetupMoves();
+    C3DMoveList* BuildCardMove(long type, long slot, CObject* card);
+    // Starts the move of the pocket's top card (at its end at once while
+    // replaying or without a window); 0 when the pocket is empty.
+    long AnimCard(long pocket, long turn);
+    // One pass of the card table; 1 once no card moves any more.
+    long WaitCards(long withMask);
+    long ClearCardsStep(long* done, long seat);
+    long ClearDealerStep(long* done);
+    long RedrawPockets(const CRect* area);
+    void DrawDiscardMask();
+    // Where card slot `slot` of pocket e lies on the table.
+    void CardSlot(long pocket, long slot, double* x, double* z) const;
+    // Each seat's four chip spots and the dealer's chip point in the view,
+    // in screen pixels.
+    void ChipSpot(long seat, long spot, long* x, long* y) const;
+    void DealerPoint(long* x, long* y) const;
+    void PlayerPoint(long seat, long* x, long* y) const;
+    long ProjectChipSpots();
+    long SetCameraPosition(long view);
+    // Window 110's seat controls, time meter, jackpot display and
+    // table-info button to the view's places.
+    void PlaceViewControls();
+
+    // The chip statics of window 110: one a seat's spot, each with its own
+    // pile picture; drawn top to bottom by the spots' y.
+    long CreateChipStatics();
+    void ExitChipStatics();
+    long PlaceChipStatics();
+    long ShowChipStatic(double amount, long seat, long spot);
+    long HideChipStatic(long seat, long spot);
+    CStatic* ChipStatic(long seat, long spot) const;
+
+    std::unique_ptr<CCardTable> cardTable;
+    CArrow arrow; // the table's arrow, set up for the view's camera
+    // The seats' jackpot-bet marker positions of the view.
+    long jackpotBetPos[kVqSeats][2] = {};
+    long chipSpots[kVqSeats][4][2] = {};
 
     // Chat lines the table wrote ("<Dealer> ..."), also without a window.
     void DealerLine(const char* text);
@@ -318,7 +382,9 @@ private:
     long MoveBetsOnTableToPlayers(long* done, long seat);
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
-    long SetCameraPosition(long view);
+    long GatherStep(long pocket, long* done);
+    void StartGatherMove(long pocket, long n);
+    bool CardsAtOnce() const;
     long LoadScript();
     CProgress* TimeMeter();
     long IdleTextSize();
@@ -332,6 +398,7 @@ private:
     CDialog* m_decisionDialog = nullptr;
     CDialog* m_idleDialog = nullptr;
     CDialog* m_infoPopup = nullptr; // window 300 while the mouse rests on 301
+    std::string m_infoLines[2]; // the pop-up's lines of the limits
     CResData* m_script = nullptr;
     CCaribbeanPokerClientView* m_view = nullptr;
     CSampleContainer* m_samples = nullptr; // with a music object only
@@ -347,4 +414,16 @@ private:
     std::string m_cashTexts[kVqSeats];
     long m_clearStep = 0;
     long m_chipSlide = 0; // a pile of chips slides in the window
+    // The card table's moves, made once and owned here; the scratch list
+    // carries one gathering step.
+    std::vector<std::unique_ptr<C3DMove>> m_moves;
+    std::vector<std::unique_ptr<C3DMoveList>> m_lists;
+    std::unique_ptr<C3DMoveList> m_scratch;
+    std::unique_ptr<C3DMove> m_gatherMove;
+    std::unique_ptr<CObject> m_flying; // the gathered card that moves
+    CObject* m_flyingSource = nullptr; // the pocket's object it was cloned from
+    long m_gatherDone = 0;
+    std::unique_ptr<CBitmap> m_discardMask;
+    std::unique_ptr<CStatic> m_chipStatics[kVqSeats][4];
+    std::unique_ptr<CBitmap> m_chipPictures[kVqSeats][4];
 };

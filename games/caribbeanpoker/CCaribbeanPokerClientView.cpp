@@ -9,6 +9,8 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "common/CChipStack.h"
 #include "common/CPlayerConnection.h"
+#include "common/xTableViews.h"
+#include "feltview/CCardTable.h"
 #include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -21,17 +23,13 @@
 
 namespace {
 
-// Seats from the player's left to his right along the table's curve.
-constexpr long kSeatX[kVqSeats] = { 100, 250, 400, 550, 700 };
-constexpr long kSeatY[kVqSeats] = { 210, 238, 248, 238, 210 };
-constexpr long kDealerY = 40;
 constexpr long kTableBottom = 464;
 
 long LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path)
 {
     picture = std::make_unique<CBitmap>();
-    if (!picture->Load(path, 0))
-        return xErrorf("CCaribbeanPokerClientTable: the picture %s does not load", path);
+    if (!path || !picture->Load(path, 0))
+        return xErrorf("CCaribbeanPokerClientTable: the picture %s does not load", path ? path : "(none)");
     if (glb && glb->activeScreen)
         glb->activeScreen->MakeScreenFormat(picture.get(), 1);
     return 1;
@@ -49,36 +47,6 @@ CCaribbeanPokerClientView::~CCaribbeanPokerClientView()
     Exit();
 }
 
-void CCaribbeanPokerClientView::SeatCards(long seat, long* x, long* y)
-{
-    *x = kSeatX[seat];
-    *y = kSeatY[seat];
-}
-
-void CCaribbeanPokerClientView::AnteSpot(long seat, long* x, long* y)
-{
-    *x = kSeatX[seat] - 20;
-    *y = kSeatY[seat] + kCardHeight / 2 + 36;
-}
-
-void CCaribbeanPokerClientView::CallSpot(long seat, long* x, long* y)
-{
-    *x = kSeatX[seat] + 36;
-    *y = kSeatY[seat] + kCardHeight / 2 + 36;
-}
-
-void CCaribbeanPokerClientView::JackpotSlot(long seat, long* x, long* y)
-{
-    *x = kSeatX[seat] - 20;
-    *y = kSeatY[seat] + kCardHeight / 2 + 70;
-}
-
-void CCaribbeanPokerClientView::DealerChips(long* x, long* y)
-{
-    *x = 400;
-    *y = kDealerY + kCardHeight + 30;
-}
-
 long CCaribbeanPokerClientView::SlideChips(double amount, long fromX, long fromY, long seat, long steps)
 {
     const double whole = static_cast<double>(static_cast<long>(amount));
@@ -86,17 +54,10 @@ long CCaribbeanPokerClientView::SlideChips(double amount, long fromX, long fromY
         return 0;
     long toX = 0;
     long toY = 0;
-    DealerChips(&toX, &toY);
-    CDialog* dialog = m_table.TableDialog();
-    CControlBase* picture = dialog && seat >= 0 && seat < kVqSeats ? dialog->GetCtrl(kVqCtrlIcon + seat) : nullptr;
-    if (picture) {
-        long w = 0;
-        long h = 0;
-        picture->GetPos(toX, toY);
-        picture->GetSize(w, h);
-        toX += w / 2;
-        toY += h / 2;
-    }
+    if (seat >= 0 && seat < kVqSeats)
+        m_table.PlayerPoint(seat, &toX, &toY);
+    else
+        m_table.DealerPoint(&toX, &toY);
     m_chips->SetSpeed(steps);
     return m_chips->InitMove(0, whole, fromX, fromY, toX, toY) ? 1 : 0;
 }
@@ -114,13 +75,11 @@ long CCaribbeanPokerClientView::SlideStep(long* done)
 
 long CCaribbeanPokerClientView::Init()
 {
-    if (!LoadPicture(m_cloth, "pics/felt/table_green.jpg") || !LoadPicture(m_cards, "pics/cards/cards.bmp")
-        || !LoadPicture(m_backs[0], "pics/cards/back_red.bmp") || !LoadPicture(m_backs[1], "pics/cards/back_blue.bmp")
-        || !LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp") || !LoadPicture(m_ringCanvas, "pics/panel/betspot.bmp"))
+    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp") || !LoadPicture(m_ringCanvas, "pics/panel/betspot.bmp"))
         return 0;
     m_chips = std::make_unique<CChipStack>();
     m_chips->SetChipBitmap(m_chipSheet.get());
-    m_chips->SetDimension(30, 13);
+    m_chips->SetDimension(m_table.tableData.chipXSize, m_table.tableData.chipYSize);
     m_chips->Init();
     if (!InitPlayerIcons())
         return 0;
@@ -197,76 +156,63 @@ void CCaribbeanPokerClientView::Exit()
 
 long CCaribbeanPokerClientView::AreaAt(long x, long y) const
 {
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        long sx = 0;
-        long sy = 0;
-        AnteSpot(seat, &sx, &sy);
-        if ((x - sx) * (x - sx) + (y - sy) * (y - sy) <= 26 * 26)
-            return seat + 1;
-        JackpotSlot(seat, &sx, &sy);
-        if ((x - sx) * (x - sx) + (y - sy) * (y - sy) <= 16 * 16)
-            return kVqSeats + seat + 1;
-    }
-    return 0;
+    const long code = xClickMapValue(m_pictures.clickMap.get(), x, y);
+    return code >= 1 && code <= 2 * kVqSeats ? code : 0;
 }
 
-void CCaribbeanPokerClientView::DrawCard(long id, bool faceUp, long x, long y)
+void CCaribbeanPokerClientView::JackpotSlot(long seat, long* x, long* y) const
 {
-    CScreenBase* screen = glb->activeScreen;
-    if (faceUp && id >= 0 && id < kVqDeckCards) {
-        screen->DrawBitmapPersistent(m_cards.get(), (id % 13) * kCardWidth, (id / 13) * kCardHeight, x, y,
-            kCardWidth, kCardHeight, 1, 0);
-        return;
-    }
-    screen->DrawBitmapPersistent(m_backs[m_table.cardBack ? 1 : 0].get(), 0, 0, x, y, -1, -1, 1, 0);
+    const TVqTableData& d = m_table.tableData;
+    *x = m_table.jackpotBetPos[seat][0] + d.jpBetSize[0] / 2;
+    *y = m_table.jackpotBetPos[seat][1] + d.jpBetSize[1] / 2;
+}
+
+long CCaribbeanPokerClientView::SetView(long view)
+{
+    CResData* script = m_table.Script();
+    if (!script || !xLoadTableView(*script, 10300, view, m_pictures))
+        return 0;
+    if (glb && glb->activeScreen)
+        glb->activeScreen->MakeScreenFormat(m_pictures.table.get(), 1);
+    m_table.cardTable->SetPersistent(m_pictures.table.get());
+    m_dirty = true;
+    return 1;
+}
+
+void CCaribbeanPokerClientView::DrawTablePicture()
+{
+    if (m_pictures.table)
+        glb->activeScreen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
 }
 
 void CCaribbeanPokerClientView::DrawTable()
 {
     CScreenBase* screen = glb->activeScreen;
-    screen->DrawBitmapPersistent(m_cloth.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
-    // The dealer's cards: the first face down until it is turned.
-    const CCaribbeanPokerClientPlayer& dealer = m_table.vqPlayers[kVqDealer];
-    const long dealerLeft = 400 - (kVqHandCards * kDealerStep - (kDealerStep - kCardWidth)) / 2;
-    for (long n = 0; n < dealer.GetNumCards(); ++n)
-        DrawCard(dealer.cards[n], true, dealerLeft + n * kDealerStep, kDealerY);
+    DrawTablePicture();
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
+        // A slot without a jackpot bet pulses once a second while the bets
+        // are open: a ring around it in the lit half.
+        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
+            long x = 0;
+            long y = 0;
+            JackpotSlot(seat, &x, &y);
+            CRect source(0, 0, 71, 39);
+            CRect lit(x - 24, y - 14, x + 23, y + 13);
+            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
+        }
+    }
+    // The cards lie on the cloth; the antes and calls stand on it as chip
+    // statics of the window, the jackpot bets are stamped into the slots.
+    m_table.RedrawPockets(nullptr);
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
         long x = 0;
         long y = 0;
-        AnteSpot(seat, &x, &y);
-        screen->DrawBitmapPersistent(m_ringCanvas.get(), 0, 0, x - 36, y - 20, -1, -1, 1, 0);
-        JackpotSlot(seat, &x, &y);
-        CRect source(0, 0, 71, 39);
-        CRect target(x - 18, y - 10, x + 17, y + 9);
-        screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &target, 1);
-        // A slot without a jackpot bet pulses once a second while the bets
-        // are open: a second, wider ring in the lit half.
-        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
-            CRect lit(x - 24, y - 14, x + 23, y + 13);
-            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
-        }
-        if (!record.folded) {
-            const long ante = static_cast<long>(record.ante);
-            if (ante > 0) {
-                AnteSpot(seat, &x, &y);
-                m_chips->Stamp(ante, x, y);
-                if (record.called) {
-                    CallSpot(seat, &x, &y);
-                    m_chips->Stamp(2.0 * ante, x, y);
-                }
-            }
-        }
         if (record.jackpotState == kVqJackpotPlaced || record.jackpotState == kVqJackpotDropped) {
             JackpotSlot(seat, &x, &y);
             m_chips->Stamp(1, x, y);
         }
-        SeatCards(seat, &x, &y);
-        const long count = record.GetNumCards();
-        const long left = x - (kCardWidth + (count - 1) * kCardStep) / 2;
-        // Other players' cards are placeholders until the showdown.
-        for (long n = 0; n < count; ++n)
-            DrawCard(record.cards[n], record.cards[n] < kVqDeckCards, left + n * kCardStep, y - kCardHeight / 2);
     }
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
 }
@@ -324,6 +270,8 @@ long CCaribbeanPokerClientView::Pass()
     if (shown != m_shown) {
         m_shown = std::move(shown);
         m_dirty = true;
+        m_table.betsChanged = 1;
+        m_table.DrawSeatChips(0, 0);
     }
     if (m_dirty) {
         m_dirty = false;

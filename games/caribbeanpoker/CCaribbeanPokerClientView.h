@@ -1,17 +1,19 @@
 #pragma once
-// What the caribbean stud table shows in its window: the cloth with the
-// seats' bet circles and jackpot slots, the dealer's and the seats' cards
-// (face down where the player may not see them), the chips of the antes, the
+// What the caribbean stud table shows in its window: the view's cloth with
+// the seats' bet circles and jackpot slots where the view's camera sees
+// them, the cards of the card table's pockets, the chips of the antes, the
 // calls and the jackpot bets, and the texts of window 110 (names, cash, the
 // jackpot counter). The table marks the view dirty when something changed;
 // the view draws the whole table picture again into the screen's persistent
-// layer at its next pass. The mouse's bet areas are the circles and slots.
+// layer at its next pass. The mouse's bet areas come from the view's click
+// map.
 
 #include <memory>
 #include <vector>
 
 #include "GameTables.h"
 #include "common/CPlayerIcon.h"
+#include "common/xTableViews.h"
 
 class CBitmap;
 class CCaribbeanPokerClientTable;
@@ -21,14 +23,6 @@ class CResData;
 
 class CCaribbeanPokerClientView {
 public:
-    // Where things lie on the 800 x 464 table area.
-    static constexpr long kCardWidth = 72;
-    static constexpr long kCardHeight = 100;
-    static constexpr long kCardStep = 18; // a seat's cards overlap
-    static constexpr long kDealerStep = 80;
-    static constexpr long kSpotRadius = 22;
-    static constexpr long kSlotRadius = 11;
-
     explicit CCaribbeanPokerClientView(CCaribbeanPokerClientTable& table);
     ~CCaribbeanPokerClientView();
 
@@ -40,36 +34,36 @@ public:
     void SetDirty() { m_dirty = true; }
 
     // A pile of the amount slides over steps frames from (fromX, fromY) to
-    // the dealer's chip point (seat -1) or to the seat's player picture; 1
+    // the dealer's chip point (seat -1) or to the seat's player position; 1
     // when it runs, 0 when nothing slides (no window, no amount).
     long SlideChips(double amount, long fromX, long fromY, long seat, long steps);
     // One frame of the slide; done once it has arrived.
     long SlideStep(long* done);
-    static void DealerChips(long* x, long* y);
 
-    // The bet area under a screen point: 0 none, 1-5 antes, 6-10 jackpot
-    // bets of seats 0-4.
+    // The bet area under a screen point from the view's click map: 0 none,
+    // 1-5 antes, 6-10 jackpot bets of seats 0-4.
     long AreaAt(long x, long y) const;
 
-    // Seat geometry: the centre of the seat's cards, its ante circle, its call
-    // spot and its jackpot slot.
-    static void SeatCards(long seat, long* x, long* y);
-    static void AnteSpot(long seat, long* x, long* y);
-    static void CallSpot(long seat, long* x, long* y);
-    static void JackpotSlot(long seat, long* x, long* y);
+    CChipStack* Chips() const { return m_chips.get(); }
+    // The centre of the seat's jackpot-bet slot in the view.
+    void JackpotSlot(long seat, long* x, long* y) const;
+
+    // The view's table picture (the script's string 10300 + 2 x view),
+    // which the cards are drawn over; 0 with the current error.
+    long SetView(long view);
+    // The table picture into the screen's persistent layer, inside the
+    // screen's clip.
+    void DrawTablePicture();
 
 private:
     void DrawTable();
-    void DrawCard(long id, bool faceUp, long x, long y);
     void DrawRing(long cx, long cy, long radius, long thickness, uint32_t rgb);
     void UpdateTexts();
     long InitPlayerIcons();
     void UpdatePlayerIcons(CDialog* dialog);
 
     CCaribbeanPokerClientTable& m_table;
-    std::unique_ptr<CBitmap> m_cloth;
-    std::unique_ptr<CBitmap> m_cards;
-    std::unique_ptr<CBitmap> m_backs[2];
+    TTableViewPictures m_pictures; // the view's table picture and click map
     std::unique_ptr<CBitmap> m_chipSheet;
     std::unique_ptr<CChipStack> m_chips;
     std::unique_ptr<CBitmap> m_ringCanvas;

@@ -23,6 +23,8 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekitcomm/CCommNode.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CPocket.h"
 
 namespace {
 
@@ -100,6 +102,14 @@ TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
     const std::vector<long> kings = xVqCards(kSeatKings);
     EXPECT_TRUE(std::is_permutation(kings.begin(), kings.end(), client->vqPlayers[2].cards));
     EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 1);
+    // The card table's pockets hold what the records hold.
+    for (long pocket : { 2L, kVqDealer }) {
+        CPocket* cards = client->cardTable->GetPocket(pocket);
+        ASSERT_EQ(cards->GetNumCards(), client->vqPlayers[pocket].GetNumCards()) << "pocket " << pocket;
+        for (long n = 1; n <= cards->GetNumCards(); ++n)
+            EXPECT_EQ(cards->GetCard(n), client->vqPlayers[pocket].GetCard(n)) << "pocket " << pocket;
+    }
+    EXPECT_EQ(client->cardTable->IsAnyPolyAnim(), 0);
     // The pair of kings is announced.
     EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), 38), client->samplesPlayed.end());
 
@@ -114,6 +124,9 @@ TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
     // the call pays 1 to 1; the cash shown is the money the seat holds.
     ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
     EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 0);
+    // Every card went to the discard place.
+    for (long pocket = 0; pocket <= kVqDealer; ++pocket)
+        EXPECT_EQ(client->cardTable->GetPocket(pocket)->GetNumCards(), 0) << "pocket " << pocket;
     EXPECT_EQ(client->SeatMoney(2), kCash + 25 + 50 - 1);
     EXPECT_EQ(client->CashText(2), "$1074.00");
     // The dealer's ace-king high is announced.

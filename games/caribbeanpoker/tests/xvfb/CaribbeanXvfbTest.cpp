@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@
 #include "common/xTableItems.h"
 #include "corekit/CFont.h"
 #include "corekit/base/CMsgSys.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
@@ -112,7 +116,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     });
     ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
     PumpUntil([] { return false; }, 300);
-    ClickAt(400, 383); // "Sit here" of seat 2
+    // "Sit here" of seat 2 lies over its icon frame in the middle view.
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
     ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2) && m_client->IsAllowedToBet(); }, kWaitMs)) << m_failure;
     for (long round = 1; round <= 3; ++round) {
         ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets && !m_client->betFinished; },
@@ -120,10 +127,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             << m_failure;
         long x = 0;
         long y = 0;
-        CCaribbeanPokerClientView::AnteSpot(2, &x, &y);
+        m_client->ChipSpot(2, 0, &x, &y);
         ClickAt(x, y);
         ClickAt(x, y);
-        CCaribbeanPokerClientView::JackpotSlot(2, &x, &y);
+        m_client->View()->JackpotSlot(2, &x, &y);
         ClickAt(x, y);
         EXPECT_EQ(m_client->vqPlayers[2].ante, 10) << "round " << round;
         EXPECT_EQ(m_client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
@@ -133,8 +140,10 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         PumpUntil([] { return false; }, 600);
         if (round == 1) {
             std::vector<uint8_t> frame = Frame();
-            // The table news scrolls all the time.
+            // The table news scrolls all the time; the time meter runs on
+            // the real clock.
             PaintOver(frame, 800, 310, 536, 180, 20);
+            PaintOver(frame, 800, data.timeoutMeterPos[4], data.timeoutMeterPos[5], 180, 8);
             EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vq_decision"), "");
         }
         ClickAt(310 + 42, 140 + 20); // "Call"
@@ -165,6 +174,56 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vq_info"), "");
     Tool({ "mousemove", std::to_string(wx + 400), std::to_string(wy + 60) });
     ASSERT_TRUE(PumpUntil([&] { return m_client->InfoPopup() == nullptr; }, kWaitMs));
+
+    // Every view moves the seat controls, the time meter, the jackpot
+    // display, the table-info button and the chips together; the chip
+    // statics stand in the window from the top one down.
+    CDialog* window = m_client->TableDialog();
+    ASSERT_NE(window, nullptr);
+    for (long view = 0; view < kVqSeats; ++view) {
+        ASSERT_EQ(m_client->SetCameraPosition(view), 1) << glb->error.GetError(nullptr);
+        PumpUntil([] { return false; }, 200);
+        const auto at = [&](long id, long x, long y) {
+            long cx = -1;
+            long cy = -1;
+            CControlBase* control = window->GetCtrl(id);
+            ASSERT_NE(control, nullptr) << id;
+            control->GetPos(cx, cy);
+            EXPECT_EQ(cx, x) << "control " << id << ", view " << view;
+            EXPECT_EQ(cy, y) << "control " << id << ", view " << view;
+        };
+        for (long seat = 0; seat < kVqSeats; ++seat) {
+            const long* icon = &data.playerIconCoords[2 * (5 * view + seat)];
+            at(kVqCtrlIcon + seat, icon[0], icon[1]);
+            at(kVqCtrlBubble + seat, data.thinkBubbleCoords[2 * (5 * view + seat)],
+                data.thinkBubbleCoords[2 * (5 * view + seat) + 1]);
+            at(kVqCtrlFrame + seat, icon[0] + data.tagOffset[0], icon[1] + data.tagOffset[1]);
+            at(kVqCtrlJoin + seat, icon[0] + data.tagOffset[0], icon[1] + data.tagOffset[1]);
+            at(kVqCtrlName + seat, icon[0] + data.nameTagOffset[0], icon[1] + data.nameTagOffset[1]);
+            at(kVqCtrlCash + seat, icon[0] + data.cashTagOffset[0], icon[1] + data.cashTagOffset[1]);
+        }
+        at(kVqCtrlTimeMeter, data.timeoutMeterPos[2 * view], data.timeoutMeterPos[2 * view + 1]);
+        at(kVqCtrlJackpotFrame, data.jackpotPos[2 * view], data.jackpotPos[2 * view + 1]);
+        at(kVqCtrlCounter, data.jackpotPos[2 * view] + data.jpStaticOffset[0],
+            data.jackpotPos[2 * view + 1] + data.jpStaticOffset[1]);
+        at(kVqCtrlInfo, data.tableInfoButton[4 * view], data.tableInfoButton[4 * view + 1]);
+        long lastY = -1;
+        long statics = 0;
+        for (window->CntrlFirst(); window->CntrlExists(); window->CntrlNext()) {
+            for (long seat = 0; seat < kVqSeats; ++seat)
+                for (long spot = 0; spot < 4; ++spot)
+                    if (window->GetCntrl() == m_client->ChipStatic(seat, spot)) {
+                        EXPECT_GE(m_client->chipSpots[seat][spot][1], lastY) << "view " << view;
+                        lastY = m_client->chipSpots[seat][spot][1];
+                        ++statics;
+                    }
+        }
+        EXPECT_EQ(statics, 4 * kVqSeats);
+        // Each view's picture stays in the test's folder, to be looked at.
+        const std::vector<uint8_t> frame = Frame();
+        std::ofstream("vq_view" + std::to_string(view) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+    }
 }
 
 } // namespace
