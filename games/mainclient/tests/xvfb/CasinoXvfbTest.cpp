@@ -2,6 +2,8 @@
 // launcher, goes to the lobby when the player chooses play for fun, and ends
 // when the player leaves. The screens must equal the golden pictures
 // (tests/xvfb/data/gui/), which were looked at before they were committed.
+// The lobby of play for fun offers the games whose files the start-up check
+// found installed (the staged blackjack and caribbean stud).
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -28,6 +30,9 @@ TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
 
 TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
 {
+    // Without the file check every game of the list gets a button, not only
+    // the installed ones: enough of them to scroll.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
     Start();
     std::vector<uint8_t> window;
     std::string reason;
@@ -128,6 +133,8 @@ constexpr long kTitleX = 300, kTitleY = 70;
 
 TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
 {
+    // The lobby behind the windows with every game of the list.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
     Start();
     std::vector<uint8_t> window;
     std::string reason;

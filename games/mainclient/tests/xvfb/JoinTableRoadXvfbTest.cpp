@@ -52,6 +52,8 @@ protected:
     static constexpr long kOptionsX = 268, kOptionsY = 469;
     static constexpr long kLeaveX = 20, kLeaveY = 17;
     static constexpr long kFeltX = 400, kFeltY = 100;
+    // The "Open the table" button of the caribbean stud options window.
+    static constexpr long kVqOptionsX = 268, kVqOptionsY = 457;
 };
 
 TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
@@ -91,6 +93,15 @@ TEST_F(JoinTableRoadXvfbTest, CaribbeanStudOpensItsJoinTableAndGoesBack)
     ToTheLobby(window);
 
     Click(262, 210);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
+
+    // The first table is free: its options are asked; "Cancel" comes back
+    // to the join table as it was.
+    std::string reason;
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(kVqOptionsX, kVqOptionsY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
     JoinTableStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
 
