@@ -83,8 +83,9 @@ TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
 {
     const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
     fs::copy_file(std::string(CASINO_TEST_DATA) + "/xrs/testlobby.xrs", m_folder + "/testlobby.xrs");
-    // The client logs its table packets: the game gets the log flag.
-    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "debugflag=on\n";
+    // The client logs its table packets: the game gets the log flag. The
+    // stand-in game is no staged module: the file check stays off here.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "debugflag=on\nvalidate=off\n";
     ASSERT_EQ(RunOnce(program, "--create-account"), 0) << "the installer's account";
 
     Start(program);
