@@ -1,6 +1,7 @@
 // The caribbean stud server table: set-up, seats, bets and what the
 // framework asks of the game outside the round machine.
 #include "CCaribbeanPokerServerTable.h"
+#include "common/CServerCreateTable.h"
 
 #include <cstring>
 #include <new>
@@ -71,6 +72,8 @@ long CCaribbeanPokerServerTable::ServerInit()
     }
     // The private table's options reach ParseTableOptions through the
     // framework's table creator once it registers parsers.
+    if (tableCreator)
+        tableCreator->SetParseFunction(this, ParseTableOptions);
     if (!deck) {
         deck = new (std::nothrow) CDeck;
         if (!deck)

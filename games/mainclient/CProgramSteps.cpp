@@ -181,15 +181,14 @@ long CProgramSteps::StartForFun(CMainClient& client)
 
 long CProgramSteps::ValidateFiles(CMainClient& client)
 {
-    // Play for fun runs on the files of the install.
-    if (client.GetMode() == kModeForFun)
-        return 1;
+    // Both roads: a damaged or missing file of a game takes the game out of
+    // the lobby, one of the client itself ends the program.
     CValidate validate;
     if (!validate.Validate(ClientScript()))
         return 0;
-    // A check that listed no game leaves every game of the list offered.
-    if (!validate.GetGames().empty())
-        client.SetInstalledGames(validate.GetGames());
+    // With the check switched off the list is empty and the game menu
+    // offers every game.
+    client.SetInstalledGames(validate.GetGames());
     return 1;
 }
 

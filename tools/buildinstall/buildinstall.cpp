@@ -5,6 +5,7 @@
 //   buildinstall [--scan] [--list NAME] [--second NAME] [--status NAME]
 //                [--encrypt EXT,...] <build folder> <install folder> <distribution folder>
 //   buildinstall --check <installed folder>
+//   buildinstall --lists <module recipe> <working folder>
 //
 // --scan builds from a list of every file below the build folder in one
 // must-download module "Casino" (the module lists, the status file and
@@ -12,6 +13,9 @@
 // length of the build only, and a list that was there is put back. Without
 // it the build folder must hold its hand-written build list (short form,
 // "filemap.lst" unless --list).
+//
+// --lists writes the module lists of a working folder as it stands
+// (StageLists.h): the build stages them beside the staged files.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "StageLists.h"
 #include "common/CFVModuleHandler.h"
 #include "common/FVersionBuild.h"
 #include "common/FVersionCallbacks.h"
@@ -119,7 +124,8 @@ int Usage()
 {
     return Fail("usage: buildinstall [--scan] [--list NAME] [--second NAME] [--status NAME] [--encrypt EXT,...] "
                 "<build folder> <install folder> <distribution folder>\n"
-                "       buildinstall --check <installed folder>");
+                "       buildinstall --check <installed folder>\n"
+                "       buildinstall --lists <module recipe> <working folder>");
 }
 
 int Run(int argc, char** argv)
@@ -134,6 +140,8 @@ int Run(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--check" && hasValue && i + 2 == argc)
             return Check(argv[i + 1]);
+        if (arg == "--lists" && i == 1 && argc == 4)
+            return StageModuleLists(argv[2], argv[3]) ? 0 : Fail(CurrentError());
         if (arg == "--scan") {
             scan = true;
         } else if (arg == "--list" && hasValue) {

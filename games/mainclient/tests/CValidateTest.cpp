@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,9 @@
 #include "CProgramSteps.h"
 #include "CValidate.h"
 #include "ClientTestSupport.h"
+#include "common/CFVModule.h"
+#include "common/CFVModuleHandler.h"
+#include "common/CFVNormFile.h"
 #include "common/FVersionCallbacks.h"
 #include "common/FVersionValidate.h"
 #include "corekit/gui/CDialog.h"
@@ -14,9 +19,14 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
+#include "corekit/xCrc.h"
 #include "xClientSystem.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStage = CASINO_STAGE_DIR;
 
 class CValidateTest : public CClientTest {
 protected:
@@ -24,6 +34,7 @@ protected:
     {
         CClientTest::SetUp();
         FVersion_ResetPassState();
+        FVersion_SetDefaultCallbacks();
         xSetUserWantToQuit(0);
     }
     void TearDown() override
@@ -32,7 +43,98 @@ protected:
         xSetUserWantToQuit(0);
         CClientTest::TearDown();
     }
+
+    // The working folder as the staged one: its module lists (copies, the
+    // check writes them back) and a link for every file they name, so
+    // that a test can change one file of its own.
+    static void MirrorStage()
+    {
+        for (const char* folder : {"xrs", "pics", "fonts", "sounds", "music"})
+            fs::remove(folder);
+        for (const char* list : {"srvmap.lst", "filemap.lst", "modstatus.lst"})
+            fs::copy_file(kStage + "/" + list, list);
+        CFVModuleHandler local;
+        ASSERT_EQ(local.ReadModuleList("filemap.lst", 1), 1) << glb->error.GetError(nullptr);
+        for (long m = 0; m < local.GetNumNormalModules(); ++m) {
+            const CFVModule* module = local.GetNormalModule(m);
+            for (long f = 0; f < module->GetNumNormFiles(); ++f) {
+                const fs::path name = module->GetNormFile(f)->GetNormName();
+                if (name.has_parent_path())
+                    fs::create_directories(name.parent_path());
+                fs::create_symlink(kStage + "/" + name.string(), name);
+            }
+        }
+    }
+    // A file of the folder replaced by a changed copy of the staged one.
+    static void Damage(const std::string& name)
+    {
+        std::ifstream in(kStage + "/" + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes += "\n; damaged\n";
+        fs::remove(name);
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
 };
+
+// The module lists the build stages describe the staged files as they are.
+TEST_F(CValidateTest, TheStagedListsCarryTheStagedFilesWithTheirCrcs)
+{
+    for (const char* list : {"srvmap.lst", "filemap.lst"}) {
+        CFVModuleHandler handler;
+        ASSERT_EQ(handler.ReadModuleList((kStage + "/" + list).c_str(), 1), 1) << glb->error.GetError(nullptr);
+        std::vector<std::string> games;
+        long files = 0;
+        for (long m = 0; m < handler.GetNumNormalModules(); ++m) {
+            const CFVModule* module = handler.GetNormalModule(m);
+            if (std::string(module->GetModClassName()) == "Game")
+                games.emplace_back(module->GetModName());
+            else
+                EXPECT_EQ(module->GetModForcedDownload(), 1) << "the client's own files are critical";
+            for (long f = 0; f < module->GetNumNormFiles(); ++f, ++files) {
+                const CFVNormFile* entry = module->GetNormFile(f);
+                const std::string path = kStage + "/" + entry->GetNormName();
+                uint32_t crc = 0;
+                ASSERT_EQ(xCalcFileCrc(path.c_str(), &crc, kCrcPolynomial), 1) << path;
+                EXPECT_EQ(entry->GetNormCRC(), crc) << path;
+                EXPECT_EQ(entry->GetNormFileSize(), fs::file_size(path)) << path;
+            }
+        }
+        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq"})) << list;
+        EXPECT_GT(files, 100) << list;
+    }
+}
+
+TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStopsTheStart)
+{
+    CProgramSteps steps;
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(MirrorStage());
+    // A failed check waits for the player no longer than one pass.
+    xSetUserWantToQuit(1);
+    {
+        CValidate validate;
+        ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq"}));
+        EXPECT_EQ(validate.GetMissingCritical(), 0);
+    }
+    Damage("xrs/qj_lobby.xrs");
+    fs::remove("vq.so");
+    {
+        CValidate validate;
+        ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
+        EXPECT_TRUE(validate.GetGames().empty()) << "neither game is offered";
+        EXPECT_EQ(client.OwnMessageOpen(), 0) << "the games are not critical";
+    }
+    Damage("xrs/mc_main.xrs");
+    {
+        CValidate validate;
+        EXPECT_EQ(validate.Validate(ClientScript()), 0);
+        EXPECT_EQ(validate.GetMissingCritical(), 1);
+        EXPECT_EQ(client.OwnMessageOpen(), 1) << "the player is told";
+        client.CloseOwnMessage();
+    }
+}
 
 TEST_F(CValidateTest, WithTheSwitchOffNothingIsCheckedAndNoGameListed)
 {

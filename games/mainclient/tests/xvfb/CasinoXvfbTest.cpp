@@ -2,6 +2,8 @@
 // launcher, goes to the lobby when the player chooses play for fun, and ends
 // when the player leaves. The screens must equal the golden pictures
 // (tests/xvfb/data/gui/), which were looked at before they were committed.
+// The lobby of play for fun offers the games whose files the start-up check
+// found installed (the staged blackjack and caribbean stud).
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -28,6 +30,9 @@ TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
 
 TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
 {
+    // Without the file check every game of the list gets a button, not only
+    // the installed ones: enough of them to scroll.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
     Start();
     std::vector<uint8_t> window;
     std::string reason;
@@ -78,8 +83,9 @@ TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
 {
     const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
     fs::copy_file(std::string(CASINO_TEST_DATA) + "/xrs/testlobby.xrs", m_folder + "/testlobby.xrs");
-    // The client logs its table packets: the game gets the log flag.
-    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "debugflag=on\n";
+    // The client logs its table packets: the game gets the log flag. The
+    // stand-in game is no staged module: the file check stays off here.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "debugflag=on\nvalidate=off\n";
     ASSERT_EQ(RunOnce(program, "--create-account"), 0) << "the installer's account";
 
     Start(program);
@@ -128,6 +134,8 @@ constexpr long kTitleX = 300, kTitleY = 70;
 
 TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
 {
+    // The lobby behind the windows with every game of the list.
+    std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
     Start();
     std::vector<uint8_t> window;
     std::string reason;

@@ -20,6 +20,13 @@ inline std::string MakeClientXvfbFolder(const std::string& name)
         fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, folder + "/" + entry);
     fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", folder + "/cam.cas");
     fs::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", folder + "/games.txt");
+    // The file check at start-up: the module lists (each run writes its own
+    // back) and the libraries and game plug-ins they name.
+    for (const char* list : {"srvmap.lst", "filemap.lst", "modstatus.lst"})
+        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/" + list, folder + "/" + list);
+    for (const auto& entry : fs::directory_iterator(CASINO_STAGE_DIR))
+        if (entry.is_regular_file() && entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
     fs::create_directories(folder + "/run");
     fs::permissions(folder + "/run", fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);

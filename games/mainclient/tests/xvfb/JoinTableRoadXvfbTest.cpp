@@ -52,6 +52,11 @@ protected:
     static constexpr long kOptionsX = 268, kOptionsY = 469;
     static constexpr long kLeaveX = 20, kLeaveY = 17;
     static constexpr long kFeltX = 400, kFeltY = 100;
+    // The "Open the table" button of the caribbean stud options window; the
+    // panel's "Exit" button and the "Table info" button of its table.
+    static constexpr long kVqOptionsX = 268, kVqOptionsY = 457;
+    static constexpr long kVqExitX = 760, kVqExitY = 14;
+    static constexpr long kVqInfoX = 650, kVqInfoY = 104;
 };
 
 TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
@@ -84,13 +89,27 @@ TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
 }
 
-TEST_F(JoinTableRoadXvfbTest, CaribbeanStudOpensItsJoinTableAndGoesBack)
+TEST_F(JoinTableRoadXvfbTest, CaribbeanStudFromTheLobbyToATableAndBack)
 {
     Start();
     std::vector<uint8_t> window;
     ToTheLobby(window);
 
     Click(262, 210);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
+
+    // The first table is free: it is created, and its options are asked.
+    std::string reason;
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(kVqOptionsX, kVqOptionsY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    // The caribbean table: the panel's "Exit" and the "Table info" button.
+    ASSERT_TRUE(WaitForWindow(kVqExitX, kVqExitY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kVqInfoX, kVqInfoY, 104, 52, 24, window, reason)) << reason;
+
+    // "Exit" comes back to the join table as it was.
+    Click(770, 21);
     JoinTableStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
 
