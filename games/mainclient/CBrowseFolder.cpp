@@ -110,13 +110,7 @@ void CBrowseFolder::ShowPath()
         const size_t first = m_shown.find(kSeparator);
         m_shown.insert(first + 1, "...");
     }
-    if (path) {
-        char* buffer = path->GetTextBuffer(0);
-        const long size = path->GetTextBufferSize();
-        if (buffer && size > 0)
-            std::snprintf(buffer, static_cast<size_t>(size), "%s", m_shown.c_str());
-        Redraw(path);
-    }
+    CDialog::PutText(path, m_shown.c_str());
 }
 
 long CBrowseFolder::UpdateDrivesCombo()

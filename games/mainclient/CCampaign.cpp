@@ -83,16 +83,8 @@ long CCampaign::Open(CResData* script, std::function<void()> click)
         if (size > kMaxTextFile)
             size = kMaxTextFile;
         std::vector<char> text(size + 1, 0);
-        if (xReadFile(kCampaignTextFile, text.data(), size)) {
-            char* buffer = m_window->GetTextBuffer(kCampaignText, 0);
-            const long room = m_window->GetTextBufferSize(kCampaignText);
-            if (buffer && room > 0) {
-                const size_t length = std::min<size_t>(std::strlen(text.data()), static_cast<size_t>(room - 1));
-                std::memcpy(buffer, text.data(), length);
-                buffer[length] = 0;
-                m_window->GetTextBuffer(kCampaignText, 1);
-            }
-        }
+        if (xReadFile(kCampaignTextFile, text.data(), size))
+            m_window->PutText(kCampaignText, text.data());
     }
     return kAsking;
 }

@@ -92,12 +92,7 @@ long CChangeNamePass::Open(CCommRemoteClient* link, CCommNode* node, CUPServer* 
         m_window.reset();
         return 0;
     }
-    char* buffer = m_window->GetTextBuffer(kNamePassCurrentName, 0);
-    const long size = m_window->GetTextBufferSize(kNamePassCurrentName);
-    if (buffer && size > 0) {
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", m_userName.c_str());
-        m_window->GetTextBuffer(kNamePassCurrentName, 1);
-    }
+    m_window->PutText(kNamePassCurrentName, m_userName.c_str());
     m_state = kWait;
     return 1;
 }

@@ -182,15 +182,8 @@ void CConnect::SetStatus(long stringId)
 {
     CResData* script = ClientScript();
     const char* text = script ? script->GetResString(stringId) : nullptr;
-    char* buffer = m_window ? m_window->GetTextBuffer(kConnectStatus, 0) : nullptr;
-    if (!buffer)
-        return;
-    const long size = m_window->GetTextBufferSize(kConnectStatus);
-    if (size <= 0)
-        return;
-    std::strncpy(buffer, text ? text : "", static_cast<size_t>(size) - 1);
-    buffer[size - 1] = 0;
-    m_window->GetTextBuffer(kConnectStatus, 1);
+    if (m_window)
+        m_window->PutText(kConnectStatus, text);
 }
 
 void CConnect::Fail(const char* refusal)

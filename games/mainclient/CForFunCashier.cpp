@@ -121,11 +121,7 @@ long CForFunCashier::Ticker()
             return 0;
         }
         if (m_kind == 1)
-            if (char* email = Text(kForFunEmail)) {
-                std::snprintf(email, static_cast<size_t>(m_dialog->GetTextBufferSize(kForFunEmail)), "%s",
-                              kForFunEmailPrompt);
-                m_dialog->GetTextBuffer(kForFunEmail, 1);
-            }
+            m_dialog->PutText(kForFunEmail, kForFunEmailPrompt);
         m_state = 0;
         return 1;
     }

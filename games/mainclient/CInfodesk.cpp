@@ -263,19 +263,6 @@ void CInfodesk::FreeInfodeskRows()
     m_users.clear();
 }
 
-void CInfodesk::PutText(CControlBase* control, const char* text)
-{
-    if (!control)
-        return;
-    char* buffer = control->GetTextBuffer(0);
-    const long size = control->GetTextBufferSize();
-    if (buffer && size > 0)
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
-    else if (buffer)
-        buffer[0] = '\0';
-    Redraw(control);
-}
-
 long CInfodesk::UpdateInfodesk(bool chat)
 {
     if (chat && m_window && (m_pageChanged || m_listChanged)) {
@@ -295,12 +282,12 @@ long CInfodesk::UpdateInfodesk(bool chat)
                     button->SetState(XGUI_RELEASED);
                     Redraw(button);
                 }
-                PutText(RowControl(row, 0), user.name);
-                PutText(RowControl(row, 1), user.second);
-                PutText(RowControl(row, 2), GetPlaceText(user.place));
+                CDialog::PutText(RowControl(row, 0), user.name);
+                CDialog::PutText(RowControl(row, 1), user.second);
+                CDialog::PutText(RowControl(row, 2), GetPlaceText(user.place));
             } else {
                 for (long part = 0; part < 3; ++part)
-                    PutText(RowControl(row, part), "");
+                    CDialog::PutText(RowControl(row, part), "");
                 if (button) {
                     button->SetState(XGUI_DISABLED);
                     Redraw(button);
@@ -363,18 +350,18 @@ void CInfodesk::ShowPlayerInfo(const TPlayerInfo& info)
     if (m_client.GetState() != kStateShown || !m_window)
         return;
     m_playerInfo = info;
-    PutText(m_window->GetCtrl(kInfodeskNick), info.nick);
+    CDialog::PutText(m_window->GetCtrl(kInfodeskNick), info.nick);
     if (m_window->GetTextBufferSize(kInfodeskAge) >= 10) {
         char age[16] = {};
         if (info.age >= 2 && info.age <= 129)
             std::snprintf(age, sizeof(age), "%lu", static_cast<unsigned long>(info.age));
-        PutText(m_window->GetCtrl(kInfodeskAge), age);
+        CDialog::PutText(m_window->GetCtrl(kInfodeskAge), age);
     }
     char country[CCountryList::kNameSize] = {};
     if (CCountryList::GetCountryName(info.countryCode, country) != CCountryList::kFound)
         country[0] = '\0';
-    PutText(m_window->GetCtrl(kInfodeskCountry), country);
-    PutText(m_window->GetCtrl(kInfodeskProfile), info.profile);
+    CDialog::PutText(m_window->GetCtrl(kInfodeskCountry), country);
+    CDialog::PutText(m_window->GetCtrl(kInfodeskProfile), info.profile);
     ShowPlayerIcon(info.gender, info.icon);
 }
 

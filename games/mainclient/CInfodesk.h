@@ -82,7 +82,6 @@ private:
     unsigned long Open();
     unsigned long Close();
     unsigned long MemberInfo();
-    void PutText(CControlBase* control, const char* text);
 
     CMainClient& m_client;
     CClientSteps& m_steps;

@@ -72,19 +72,6 @@ void SetControlState(CDialog* window, long id, long state)
     }
 }
 
-// Copies text into the control's own buffer, cut to it.
-void PutText(CDialog* window, long id, const char* text)
-{
-    if (!window)
-        return;
-    char* buffer = window->GetTextBuffer(id, 0);
-    const long size = window->GetTextBufferSize(id);
-    if (!buffer || size <= 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
-    Redraw(window->GetCtrl(id));
-}
-
 bool IsGameButton(long id)
 {
     return (id >= 220 && id <= 224) || id == kMenuPreview || (id >= 3500 && id <= 3509);
@@ -310,7 +297,7 @@ long CLobby::ShowBalance(const char* nick, double cash)
 {
     if (!m_main)
         return 0;
-    PutText(m_main.get(), kLobbyNick, nick ? nick : "FOR FUN");
+    m_main->PutText(kLobbyNick, nick ? nick : "FOR FUN");
     char* buffer = m_main->GetTextBuffer(kLobbyCash, 0);
     const long size = m_main->GetTextBufferSize(kLobbyCash);
     if (buffer && size >= 10) {

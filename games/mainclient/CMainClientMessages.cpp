@@ -22,14 +22,6 @@ constexpr long kMessageTitle = 14;
 constexpr long kMessageIcon = 11;
 constexpr long kIconSize = 48;
 
-void PutText(CDialog* window, long id, const char* text)
-{
-    char* buffer = window->GetTextBuffer(id, 1);
-    const long size = window->GetTextBufferSize(id);
-    if (buffer && size > 0)
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
-}
-
 }
 
 void CMainClient::TimerHandler(unsigned long /*interval*/)
@@ -74,8 +66,8 @@ long CMainClient::ShowMessage(bool server, const char* title, const char* text, 
             return 0;
         }
     }
-    PutText(window.get(), kMessageText, text);
-    PutText(window.get(), kMessageTitle, title);
+    window->PutText(kMessageText, text);
+    window->PutText(kMessageTitle, title);
     CBitmap* strip = m_messageScript->GetBm("iconBm");
     if (!strip)
         return 1;

@@ -166,12 +166,8 @@ std::string CMemberInfo::Entry(long id) const
 
 void CMemberInfo::PutEntry(long id, const std::string& text)
 {
-    char* buffer = m_window ? m_window->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_window ? m_window->GetTextBufferSize(id) : 0;
-    if (!buffer || size <= 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
-    m_window->GetTextBuffer(id, 1);
+    if (m_window)
+        m_window->PutText(id, text.c_str());
 }
 
 void CMemberInfo::SetChecked(long id, bool on)
@@ -596,14 +592,8 @@ long CMemberInfo::OpenConfirmation()
     char country[CCountryList::kNameSize] = {};
     CCountryList::GetCountryName(m_countryCode.c_str(), country);
     text += country;
-    for (long id : {kConfirmText1, kConfirmText2}) {
-        char* buffer = m_confirmWindow->GetTextBuffer(id, 0);
-        const long size = m_confirmWindow->GetTextBufferSize(id);
-        if (buffer && size > 0) {
-            std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
-            m_confirmWindow->GetTextBuffer(id, 1);
-        }
-    }
+    for (long id : {kConfirmText1, kConfirmText2})
+        m_confirmWindow->PutText(id, text.c_str());
     return 1;
 }
 

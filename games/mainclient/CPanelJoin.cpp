@@ -162,13 +162,5 @@ std::string xFormatLongs(const char* pattern, const char* fallback, std::initial
 
 long xPutControlText(CDialog* dialog, long controlId, const std::string& text)
 {
-    const long size = dialog ? dialog->GetTextBufferSize(controlId) : 0;
-    char* buffer = size > 0 ? dialog->GetTextBuffer(controlId, 0) : nullptr;
-    if (!buffer)
-        return 0;
-    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    dialog->GetTextBuffer(controlId, 1);
-    return 1;
+    return dialog ? dialog->PutText(controlId, text.c_str()) : 0;
 }

@@ -71,5 +71,5 @@ private:
 std::string xFormatLongs(const char* pattern, const char* fallback, std::initializer_list<long> values);
 
 // Copies text into the control's own text buffer, cut to the buffer, and
-// redraws it; 0 when the control has no buffer.
+// redraws it when it changed; 0 when the control has no buffer.
 long xPutControlText(CDialog* dialog, long controlId, const std::string& text);

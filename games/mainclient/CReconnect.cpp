@@ -122,13 +122,8 @@ long CReconnect::FillWindow(CResData* script)
     m_installed = name != nullptr;
     if (!FormatText(script, name ? name : kUninstalled, m_amount, m_text))
         return xErrorf("%s", "CReconnect: A text of the restore window is missing");
-    char* buffer = m_window ? m_window->GetTextBuffer(kReconnectText, 0) : nullptr;
-    const long size = m_window ? m_window->GetTextBufferSize(kReconnectText) : 0;
-    if (!buffer || size <= 0)
+    if (!m_window || !m_window->PutText(kReconnectText, m_text.c_str()))
         return xErrorf("%s", "CReconnect: The restore window has no text");
-    std::strncpy(buffer, m_text.c_str(), static_cast<size_t>(size) - 1);
-    buffer[size - 1] = 0;
-    m_window->GetTextBuffer(kReconnectText, 1);
     SetChoices(1);
     return 1;
 }

@@ -101,23 +101,12 @@ long Select(CDialog* dialog, long id, long position)
     return 1;
 }
 
-long PutText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog->GetTextBuffer(id, 0);
-    const long size = dialog->GetTextBufferSize(id);
-    if (!buffer || size <= 0)
-        return 0;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-    return 1;
-}
-
 long Fill(TIdVerRun& run, const TIdVer& record)
 {
     CDialog* dialog = run.dialog;
     auto* years = dynamic_cast<CCombobox*>(dialog->GetCtrl(kIdVerYear));
-    if (!Select(dialog, kIdVerKind, record.kind + 1) || !PutText(dialog, kIdVerFirstName, record.firstName)
-        || !PutText(dialog, kIdVerSecondName, record.secondName) || !years)
+    if (!Select(dialog, kIdVerKind, record.kind + 1) || !dialog->PutText(kIdVerFirstName, record.firstName)
+        || !dialog->PutText(kIdVerSecondName, record.secondName) || !years)
         return 0;
     years->Add(dialog->KeepText("----"));
     for (long i = 0; i < kIdVerYears; ++i) {

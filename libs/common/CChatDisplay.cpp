@@ -21,17 +21,6 @@ constexpr long kEventKey = 0;
 constexpr long kEventReleased = 2;
 constexpr long kEventSlider = 14;
 
-void PutText(CDialog* dialog, long id, const std::string& text)
-{
-    char* buffer = dialog->GetTextBuffer(id, 0);
-    const long size = dialog->GetTextBufferSize(id);
-    if (!buffer || size <= 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
-    if (CControlBase* control = dialog->GetCtrl(id))
-        control->Validate();
-}
-
 } // namespace
 
 CChatDisplay::~CChatDisplay()
@@ -158,8 +147,8 @@ long CChatDisplay::DisplayChatLines(long first)
     for (long i = 0; i < kRows; ++i) {
         const size_t index = static_cast<size_t>(first + i);
         const bool has = index < m_entries.size();
-        PutText(m_dialog, kFirstText + i, has ? m_entries[index].text : std::string());
-        PutText(m_dialog, kFirstName + i, has ? m_entries[index].name : std::string());
+        m_dialog->PutText(kFirstText + i, has ? m_entries[index].text.c_str() : "");
+        m_dialog->PutText(kFirstName + i, has ? m_entries[index].name.c_str() : "");
     }
     return 1;
 }

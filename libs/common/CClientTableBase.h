@@ -184,6 +184,9 @@ public:
     long CheckCash(double amount) override;
     long SetCurrentChip(long index) override;
     long GetCurrentChip() const override { return currentChip; }
+    // 1 while the round is replayed: until "ReconnectEnd" has been read in
+    // order with the replayed packets, not only until it arrived, so a
+    // restored round neither moves nor sounds and keeps the player's bet.
     long IsReconnecting() const { return reconnecting ? 1 : 0; }
     long BeginAnimation(long value);
     long EndAnimation();
@@ -346,6 +349,9 @@ private:
     long CreateBox(CDialog** box, long window, TWinCallback callback);
     void DestroyBox(CDialog** box);
 
+    // The replay's packets still arrive (until "ReconnectEnd" arrives): the
+    // nodes' callbacks hand them over and hold back what comes directly.
+    long m_replayArriving = 1;
     unsigned long m_reconnectAskedAt = 0;
     unsigned long m_seatAskedAt = 0;
     unsigned long m_leftAt = 0;

@@ -86,6 +86,7 @@ long CClientTableBase::PeekTableNodeHead(long* removed, long* changed)
         *changed = 1;
     }
     if (!reconnectEnded && Holds(packet, kItemReconnectEnd)) {
+        reconnecting = 0;
         reconnectEnded = 1;
         HandleReconnectEnd();
         reconnectEndTime = xGetTime();
@@ -387,7 +388,7 @@ long CClientTableBase::RecvPacketCallbackReconnectNode(CCommNode*, char** text, 
 {
     *keep = 0;
     CClientTableBase* table = pClientTable;
-    if (!table || !table->reconnecting || !table->tableNode)
+    if (!table || !table->m_replayArriving || !table->tableNode)
         return 1;
     table->reinjecting = 1;
     table->HandOver(*text, *length, table->tableNode->GetSessionIndex());
@@ -397,13 +398,13 @@ long CClientTableBase::RecvPacketCallbackReconnectNode(CCommNode*, char** text, 
 
 long CClientTableBase::OnTableNodePacket(char** text, long* length, long* keep)
 {
-    if (!reconnecting)
+    if (!m_replayArriving)
         return 1;
     CKCBL packet;
     if (!packet.Import(*text, *length))
         return xErrorf("%s", "ClientTableBase::RecvPacketCallbackTableNode:Couldn't import rawData");
     if (Holds(packet, kItemReconnectEnd)) {
-        reconnecting = 0;
+        m_replayArriving = 0;
         return ReleaseBacklog();
     }
     if (reinjecting)

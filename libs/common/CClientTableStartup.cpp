@@ -85,6 +85,7 @@ long CClientTableBase::RequestReconnect()
 {
     reconnectRequested = 1;
     reconnecting = 1;
+    m_replayArriving = 1;
     delete reconnectNode;
     reconnectNode = new (std::nothrow) CCommNode;
     if (!reconnectNode)

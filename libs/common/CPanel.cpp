@@ -65,24 +65,6 @@ CScreenBase* Screen()
     return glb ? glb->activeScreen : nullptr;
 }
 
-// Copies text into a control's own buffer, cut to its size; the control is
-// redrawn only when its text changes (the user line is written every second).
-void PutText(CDialog& dialog, long id, const char* text)
-{
-    char* buffer = dialog.GetTextBuffer(id, 0);
-    const long size = dialog.GetTextBufferSize(id);
-    if (!buffer || size <= 0)
-        return;
-    if (!text)
-        text = "";
-    const std::string cut = std::string(text).substr(0, static_cast<size_t>(size - 1));
-    if (cut == buffer)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    if (CControlBase* control = dialog.GetCtrl(id))
-        control->Validate();
-}
-
 void SetState(CDialog* dialog, long id, long state)
 {
     CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
@@ -145,7 +127,7 @@ long CPanel::Init(CResData* gameScript, CPanelTable* table, long slideSteps, TWi
         SetState(m_chatDialog, CChatDisplay::kRestartButton, XGUI_HIDDEN);
         AddTimer(kUserListInterval);
     } else {
-        PutText(m_dlgUsers, kUsersText, m_panelScript->GetResString(kForFunUsersString, const_cast<char*>("")));
+        m_dlgUsers.PutText(kUsersText, m_panelScript->GetResString(kForFunUsersString, const_cast<char*>("")));
         SetState(&m_dlgUsers, kUsersUp, XGUI_DISABLED);
     }
 
@@ -572,7 +554,7 @@ long CPanel::UpdateUserList()
                 format = kDefaultVipLine;
             std::snprintf(text, sizeof(text), format, t - (kVipTables - 1), users);
         }
-        PutText(m_dlgUsers, kUsersText, text);
+        m_dlgUsers.PutText(kUsersText, text);
     }
     return 1;
 }
@@ -678,7 +660,7 @@ long CPanel::ShowRequestDialog(const char* name, const char* text)
         if (CControlBase* control = m_dlgRequest.GetCtrl(kRequestName))
             control->Validate();
     }
-    PutText(m_dlgRequest, kRequestText, text);
+    m_dlgRequest.PutText(kRequestText, text);
     return MoveWindow(&m_dlgRequest, m_requestX, m_requestY, m_slideSteps);
 }
 

@@ -75,6 +75,12 @@ void CPlayerIcon::ClearArea(CControlBase* control)
     screen->AddClearAreaGui(wx + x, wy + y, wx + x + w, wy + y + h);
 }
 
+bool CPlayerIcon::CellFits(long cell, long copied, long sheet, long index)
+{
+    const long room = sheet - 1 - copied;
+    return cell >= 0 && room >= 0 && index >= 0 && index <= room / (cell + 1);
+}
+
 long CPlayerIcon::SetIcon(long kind, long number, long flag)
 {
     if (!m_icon)
@@ -101,6 +107,14 @@ long CPlayerIcon::SetIcon(long kind, long number, long flag)
     if (w <= 0 || h <= 0 || number < 0 || group < 0 || !picture->CreateRGB(w, h, 24, 8, 8, 8, 16, 8, 0, 0)) {
         delete picture;
         return xErrorf("%s", "CPlayerIcon::SetIcon: Failed to create picture.");
+    }
+    // The number comes from the server: a cell beyond the sheet would be
+    // clipped away by the copy and show an empty square (its position could
+    // even overflow).
+    if (!CellFits(m_iconWidth, w, static_cast<long>(m_sheet->width), number)
+        || !CellFits(m_iconHeight, h, static_cast<long>(m_sheet->height), group)) {
+        delete picture;
+        return xErrorf("CPlayerIcon::SetIcon: Icon %ld of row %ld is not in the icon pictures.", number, group);
     }
     picture->Blt(m_sheet, CellX(m_iconWidth, number), CellY(m_iconHeight, group), 0, 0, w, h, 0, 0, 0);
     m_picture = picture;

@@ -47,6 +47,9 @@ public:
     // Where the cell of (row, column) lies in a sheet of such icons.
     static long CellX(long iconWidth, long column) { return (iconWidth + 1) * column + 1; }
     static long CellY(long iconHeight, long row) { return (iconHeight + 1) * row + 1; }
+    // Whether `copied` pixels from cell `index` (cells `cell` wide plus the
+    // one-pixel border) lie inside a sheet `sheet` pixels across.
+    static bool CellFits(long cell, long copied, long sheet, long index);
 
 private:
     void SetCtrlState(CControlBase* control, long state);

@@ -55,22 +55,6 @@ const char* CRealModeWindows::GetNamedString(const char* name, const char* fallb
     return text && *text ? text : fallback;
 }
 
-void CRealModeWindows::PutText(CControlBase* control, const char* text)
-{
-    if (!control)
-        return;
-    char* buffer = control->GetTextBuffer(0);
-    const long size = control->GetTextBufferSize();
-    if (!buffer || size <= 0)
-        return;
-    const size_t room = static_cast<size_t>(size - 1);
-    const size_t length = text ? std::min(std::strlen(text), room) : 0;
-    if (length)
-        std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    control->GetTextBuffer(1);
-}
-
 void CRealModeWindows::ShowMessage(const char* text)
 {
     char title[] = "Casino";
@@ -121,7 +105,7 @@ bool CRealModeWindows::OpenRequestDialog(CInfoConnection& info, const char* text
     if (!OpenDialog(kRequestDialog))
         return false;
     m_info = &info;
-    PutText(m_dialog->GetCtrl(kControlStatus), text);
+    CDialog::PutText(m_dialog->GetCtrl(kControlStatus), text);
     if (bar)
         *bar = Bar();
     if (status)
@@ -174,7 +158,7 @@ void CRealModeWindows::SetProgress(long value)
 void CRealModeWindows::SetText(long control, const char* text)
 {
     if (m_dialog)
-        PutText(m_dialog->GetCtrl(control), text);
+        CDialog::PutText(m_dialog->GetCtrl(control), text);
 }
 
 void CRealModeWindows::SetLog(const std::deque<std::string>& lines)
@@ -188,7 +172,7 @@ void CRealModeWindows::SetLog(const std::deque<std::string>& lines)
         if (i + 1 < lines.size())
             text += '\n';
     }
-    PutText(m_dialog->GetCtrl(CUpdate::kControlLog), text.c_str());
+    CDialog::PutText(m_dialog->GetCtrl(CUpdate::kControlLog), text.c_str());
 }
 
 void CRealModeWindows::DownloadEvent(long type, long, long controlId, long, void* data)
@@ -222,7 +206,7 @@ void CRealModeWindows::HookStatus(CStatic* control, const char* text)
         return;
     CControlBase* status = s_active->m_dialog->GetCtrl(kControlStatus);
     if (status && status == static_cast<CControlBase*>(control))
-        PutText(status, text);
+        CDialog::PutText(status, text);
 }
 
 void CRealModeWindows::HookMessageBox(const char* title, const char* text)

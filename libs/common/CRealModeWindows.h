@@ -70,8 +70,6 @@ private:
     CDialog* OpenDialog(long id);
     void CloseDialog();
     CProgress* Bar() const;
-    // Copies text into the control's own buffer, cut to its capacity.
-    static void PutText(CControlBase* control, const char* text);
     static void RequestEvent(long type, long windowId, long controlId, long value, void* data);
     static void DownloadEvent(long type, long windowId, long controlId, long value, void* data);
     static void HookRange(CProgress* bar, long low, long high);

@@ -16,7 +16,7 @@
 #include "common/CServerCreateTable.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CTestGame.h"
-#include "common/testing/ServerTableHarness.h"
+#include "common/testing/ClientTableHarness.h"
 #include "common/xTableItems.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekitcomm/CCommNode.h"
@@ -51,25 +51,19 @@ constexpr long kTableId = 77;
 constexpr double kStartCash = 100.0;
 constexpr uint32_t kStepMs = 50;
 
-class CClientTableBaseTest : public CServerTableHarness {
+class CClientTableBaseTest : public CClientTableHarness<CTestGameServer, CTestGameClient> {
 protected:
-    void SetUp() override
+    CClientTableBaseTest()
+        : CClientTableHarness({ "Ann", kStartCash, kTableId, 4000, kStepMs })
     {
-        CServerTableHarness::SetUp();
-        player = xCreateTestUser("Ann", kStartCash);
-        ASSERT_NE(player, 0u);
-        WriteFile("tg_bot.txt", "; the test game's options of a bot\n1 = 2\n");
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        if (client) {
-            client->ExitTable();
-            client.reset();
-        }
-        if (serverStarted)
-            server.ExitTable();
-        CServerTableHarness::TearDown();
+        CClientTableHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        WriteFile("tg_bot.txt", "; the test game's options of a bot\n1 = 2\n");
     }
 
     static void WriteFile(const char* name, const char* text)
@@ -103,31 +97,6 @@ protected:
         client->tableCreator->SetOptionsFile(botFile);
     }
 
-    // One pass of each half, the server first; false with the reason.
-    ::testing::AssertionResult Pass()
-    {
-        if (server.ServerHandler() != 1)
-            return ::testing::AssertionFailure() << "server: " << xCurrentErrorText();
-        if (client && client->ClientHandler() != 1)
-            return ::testing::AssertionFailure() << "client: " << xCurrentErrorText();
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult RunUntil(const std::function<bool()>& until, int limit, uint32_t stepMs = kStepMs)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (until())
-                return ::testing::AssertionSuccess();
-            ::testing::AssertionResult passed = Pass();
-            if (!passed)
-                return passed << " (pass " << i + 1 << ")";
-            FakeClock::Advance(stepMs);
-        }
-        if (until())
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "not reached after " << limit << " passes";
-    }
-
     // The bookings the test game makes for a bet on `seat` in rounds 1 to n.
     std::vector<std::string> ExpectedBookings(long seat, long rounds) const
     {
@@ -140,11 +109,6 @@ protected:
         }
         return lines;
     }
-
-    unsigned long player = 0;
-    CTestGameServer server;
-    bool serverStarted = false;
-    std::unique_ptr<CTestGameClient> client;
 };
 
 } // namespace
@@ -350,11 +314,15 @@ TEST_F(CClientTableBaseTest, AClientThatRejoinsMidRoundGetsTheRoundReplayedAndEn
     EXPECT_EQ(client->IsReconnecting(), 0);
     EXPECT_EQ(client->clientState, state);
     EXPECT_EQ(client->slotStatus, status);
-    EXPECT_EQ(client->thinkFlags, (std::vector<long> { 0, 0, 0 })) << "the server has the bet";
     EXPECT_EQ(client->playerConnection[1]->playerId, player);
     // The join's money list holds the seat's money net of the bet in play.
     EXPECT_EQ(client->seatMoney[1], cash);
     EXPECT_EQ(client->backlog.GetNumNodes(), 0);
+    // The seat taken again thinks until the client bets, which it may only
+    // once the replay has been read: the next pass brings the bet to the
+    // server and its think list back.
+    EXPECT_EQ(client->betSent, 1);
+    ASSERT_TRUE(RunUntil([&] { return client->thinkFlags == std::vector<long> { 0, 0, 0 }; }, 3));
     // The third round ended while the new client joined: it sees the fourth
     // from its start (in the replay) and plays on, every result once.
     ASSERT_TRUE(RunUntil([&] { return client->rounds >= 2; }, 600));

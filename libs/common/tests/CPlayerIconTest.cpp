@@ -97,6 +97,38 @@ TEST_F(CPlayerIconTest, ANumberBeyondTheGroupMovesToRowTwo)
     EXPECT_EQ(m_player.GetIconColumn(), 2);
 }
 
+TEST_F(CPlayerIconTest, ACellOutsideTheSheetIsRefusedAndLeavesTheIconEmpty)
+{
+    // Group 0 holds 2 icons, group 1 holds 3; row 2 takes the rest. The sheet
+    // has 4 columns and 3 rows.
+    struct TCase {
+        long kind;
+        long number;
+        long fits;
+    };
+    const TCase cases[] = {
+        { 0, 1, 1 }, { 0, 5, 1 }, { 0, 6, 0 }, { 1, 2, 1 }, { 1, 7, 0 }, { 2, 3, 1 }, { 2, 4, 0 }, { 3, 0, 0 },
+        { 0, 1L << 60, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.number);
+        ASSERT_EQ(m_player.SetIcon(0, 0, 0), 1);
+        EXPECT_EQ(m_player.SetIcon(c.kind, c.number, 0), c.fits);
+        if (c.fits) {
+            EXPECT_NE(m_player.GetIconBitmap(), nullptr);
+            continue;
+        }
+        EXPECT_NE(CurrentError().find("is not in the icon pictures"), std::string::npos) << CurrentError();
+        // The last player's picture does not stay in the seat.
+        EXPECT_EQ(m_player.GetIconBitmap(), nullptr);
+    }
+    // An icon control wider than the sheet's cells reaches past the last
+    // column.
+    m_icon.SetSize(kIconW + 2, kIconH);
+    EXPECT_EQ(m_player.SetIcon(0, 0, 0), 1);
+    EXPECT_EQ(m_player.SetIcon(2, 3, 0), 0);
+}
+
 TEST_F(CPlayerIconTest, ACheckeredIconTakesItsCornerColourOnOddPixelsAndHidesTheMarker)
 {
     ASSERT_EQ(m_player.SetIcon(1 | CPlayerIcon::kCheckered, 1, 0), 1);

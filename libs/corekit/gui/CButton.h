@@ -15,6 +15,8 @@ class CButton : public CControlBase {
 public:
     CButton() = default;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The text is the caller's and is not copied.
     long Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags);
     long SetDefault() override;

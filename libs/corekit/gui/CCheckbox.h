@@ -23,6 +23,8 @@ public:
     CCheckbox() = default;
     ~CCheckbox() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The text is the caller's and is not copied.
     long Create(long id, char* text, long x, long y, long w, long h, long boxWidth, short hotkey, long flags);
     long Copy(CControlBase* other) override;

@@ -33,6 +33,8 @@ public:
     CCombobox();
     ~CCombobox() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, long x, long y, long w, long h, long dropHeight, short hotkey, long flags);
     // The combo box takes the entry (and deletes it). 0 when it cannot be
     // kept (the entry is then the caller's again).

@@ -558,6 +558,7 @@ void CControlBase::FillFace(long x, long y, long w, long h, const TCntrlColor* s
 
 long CControlBase::SetState(long state)
 {
+    m_windowDisabled = 0;
     if (state == m_state)
         return 0;
     if (state == XGUI_RELEASED) {
@@ -574,6 +575,22 @@ long CControlBase::SetState(long state)
     m_pendingState = static_cast<int32_t>(state);
     Invalidate();
     return 1;
+}
+
+long CControlBase::DisableWithWindow()
+{
+    if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
+        return 0;
+    const long result = SetState(XGUI_DISABLED);
+    m_windowDisabled = 1;
+    return result;
+}
+
+long CControlBase::EnableWithWindow()
+{
+    if (!m_windowDisabled)
+        return 0;
+    return SetState(XGUI_RELEASED);
 }
 
 long CControlBase::Invalidate()

@@ -179,6 +179,14 @@ public:
     virtual long AnimLineHandlerAll();
 
     long SetBkgClip(CRect* rect);
+
+    // The window's Enable (0) and Enable (1). A control that is already
+    // disabled or hidden when its window is disabled keeps that state through
+    // the pair; the others are disabled and come back to the state they had.
+    // A SetState of the program in between takes the control over: the
+    // window's Enable (1) leaves it as the program set it.
+    long DisableWithWindow();
+    long EnableWithWindow();
     CRect GetBkgClip() const { return m_look.bkgClip; }
 
     // The global-flag hooks of animation lines: the line names carry no
@@ -286,6 +294,8 @@ protected:
 private:
     CGuiLife m_life;
     TGuiRef m_windowRef;
+    // 1 while the control stays disabled only because its window is.
+    int32_t m_windowDisabled = 0;
 
     // The frame animation of a state starts (its timer, first frame) and
     // stops (its timer, unless the next state or the lines still need it).

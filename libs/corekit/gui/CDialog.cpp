@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "corekit/gui/CControlBase.h"
@@ -171,6 +172,28 @@ long CDialog::GetTextBufferSize(long id)
 {
     CControlBase* control = GetCtrl(id);
     return control ? control->GetTextBufferSize() : 0;
+}
+
+long CDialog::PutText(long id, const char* text)
+{
+    return PutText(GetCtrl(id), text);
+}
+
+long CDialog::PutText(CControlBase* control, const char* text)
+{
+    char* buffer = control ? control->GetTextBuffer(0) : nullptr;
+    const long size = control ? control->GetTextBufferSize() : 0;
+    if (!buffer || size <= 0)
+        return 0;
+    if (!text)
+        text = "";
+    const size_t length = strnlen(text, static_cast<size_t>(size - 1));
+    if (std::strncmp(buffer, text, length) == 0 && buffer[length] == '\0')
+        return 1;
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    control->GetTextBuffer(1);
+    return 1;
 }
 
 long CDialog::SetValue(long id, long value)

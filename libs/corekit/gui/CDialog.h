@@ -57,6 +57,12 @@ public:
     long SetText(long id, char* text);
     char* GetTextBuffer(long id, long redraw);
     long GetTextBufferSize(long id);
+    // Copies text (null: empty) into the control's own buffer, cut to its
+    // size, and has the control redrawn when its text changed (a line
+    // written again every second costs no redraw). 0 when there is no such
+    // control or it has no buffer of its own (its text is the script's).
+    long PutText(long id, const char* text);
+    static long PutText(CControlBase* control, const char* text);
     // Progress records only.
     long SetValue(long id, long value);
     // The four bitmaps of the current item "Bitmap" of the script.

@@ -11,6 +11,8 @@ class CDragbutton : public CButton {
 public:
     CDragbutton() = default;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // As CButton::Create, with the released scheme for every state but
     // disabled, the default cursor and no look template.
     long Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags);

@@ -36,6 +36,8 @@ public:
     CEdit();
     ~CEdit() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The text is the caller's (not copied); see the header's note on typing.
     long Create(long id, char* text, long x, long y, long w, long h, long maxLength, long flags);
     long ClearBuf();

@@ -14,6 +14,8 @@ class CFrame : public CControlBase {
 public:
     CFrame() = default;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // Places the window's title bar inside the frame.
     long Create(char* text, long w, long h, CWindowBase* window);
     long SetDefault() override;

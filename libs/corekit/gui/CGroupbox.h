@@ -16,6 +16,8 @@ public:
     CGroupbox() = default;
     ~CGroupbox() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The text is the caller's and is not copied.
     long Create(long id, char* text, long x, long y, long w, long h, long flags);
     // Moves the radio button by the group's position; the first one added

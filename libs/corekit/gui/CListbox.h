@@ -28,6 +28,8 @@ public:
     CListbox();
     ~CListbox() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, long x, long y, long w, long h, long rowHeight, long flags);
     // The list box takes the entry (and deletes it). 0 when it cannot be
     // kept (the entry is then the caller's again).

@@ -44,6 +44,8 @@ public:
     CMultiEdit();
     ~CMultiEdit() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, char* text, long x, long y, long w, long h, long maxLineLength, long flags);
     // Breaks text into lines (at "\n" and, without a horizontal slider, at
     // the text width) and appends them; append 0 replaces the old lines. 0

@@ -11,6 +11,8 @@ class CProgress : public CControlBase {
 public:
     CProgress() = default;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, long x, long y, long w, long h, long flags);
     long SetRange(long min, long max);
     long GetRange(long& min, long& max);

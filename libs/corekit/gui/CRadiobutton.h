@@ -19,6 +19,8 @@ public:
     // Leaves its group.
     ~CRadiobutton() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, char* text, long x, long y, long w, long h, long boxWidth, short hotkey, long flags);
     using CCheckbox::SetParent;
     // The form the group calls: window and group (not owned).

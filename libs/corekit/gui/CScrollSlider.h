@@ -24,6 +24,8 @@ class CScrollSlider : public CSlider {
 public:
     CScrollSlider();
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(long id, long x, long y, long w, long h, long min, long max, long value, long page,
         unsigned long flags);
     // An event of the up or down button (control id b) that came back to the

@@ -28,6 +28,8 @@ public:
     CScrollText() = default;
     ~CScrollText() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // Scrolls pixPerFrame pixels per timer call once started. 0 with the
     // current error when the work picture cannot be made.
     long Create(char* text, long x, long y, long w, long h, long pixPerFrame, long flags);

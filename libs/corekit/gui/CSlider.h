@@ -36,6 +36,8 @@ public:
     CSlider() = default;
     ~CSlider() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // Vertical unless flags hold CNTRL_HSLIDER; the thickness (w vertical, h
     // horizontal) is also the buttons' side.
     long Create(long id, long x, long y, long w, long h, long min, long max, long value, long page,

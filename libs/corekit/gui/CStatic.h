@@ -11,6 +11,8 @@ class CStatic : public CControlBase {
 public:
     CStatic() = default;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The text is the caller's and is not copied.
     long Create(char* text, long x, long y, long w, long h, unsigned long flags);
     long SetDefault() override;

@@ -22,6 +22,8 @@ public:
     CTimeout() = default;
     ~CTimeout() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The pie's centre and radius are in pixels inside the control. 0 with
     // the current error when the work picture cannot be made.
     long Create(long id, long x, long y, long w, long h, long centreX, long centreY, long radius, long flags);

@@ -21,6 +21,8 @@ public:
     CTitlebar() = default;
     ~CTitlebar() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     long Create(char* text, long w, long h, CWindowBase* window, long flags);
     long Copy(CControlBase* other) override;
     long SetDefault() override;

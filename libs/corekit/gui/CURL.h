@@ -13,6 +13,8 @@ public:
     CURL() = default;
     ~CURL() override;
 
+    // The class's own Create stands beside the base's, not instead of it.
+    using CControlBase::Create;
     // The address is copied; the text is the caller's.
     long Create(long id, char* text, char* address, long x, long y, long w, long h, short hotkey, long flags);
     long GuiMsgHandler(long type, long x, long y, long value, void* data) override;

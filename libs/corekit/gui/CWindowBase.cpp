@@ -268,8 +268,12 @@ long CWindowBase::GuiMsgHandler(long type, long a, long b, long value, void* dat
     case kGuiEnable:
         if (a == m_id) {
             CControlWalk walk(*this, CControlWalk::EOrder::Forward);
-            while (CControlBase* c = walk.Next())
-                c->SetState(value == 1 ? XGUI_RELEASED : XGUI_DISABLED);
+            while (CControlBase* c = walk.Next()) {
+                if (value == 1)
+                    c->EnableWithWindow();
+                else
+                    c->DisableWithWindow();
+            }
         }
         return 0;
     case kGuiPaste:

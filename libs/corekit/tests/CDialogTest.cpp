@@ -192,6 +192,42 @@ TEST_F(CDialogTest, TheDialogsTextsAreItsOwn)
     EXPECT_EQ(m_dialog->SetText(999, mine), 0);
 }
 
+TEST_F(CDialogTest, PutTextFillsTheControlsOwnBufferAndRedrawsOnlyAChange)
+{
+    std::unique_ptr<CResData> script;
+    ASSERT_EQ(Build(Button("        TextBufferSize = 6\n"), script), 1) << Error();
+    CControlBase* button = m_dialog->GetCtrl(2);
+    ASSERT_NE(button, nullptr);
+    struct TCase {
+        const char* text;
+        const char* kept;
+        bool redrawn;
+    };
+    const TCase cases[] = {
+        { "Stand", "Stand", true },
+        { "Stand", "Stand", false },
+        { "Double", "Doubl", true },
+        { "Doubled", "Doubl", false },
+        { nullptr, "", true },
+        { "", "", false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        button->CControlBase::Draw(0, 0, 0);
+        EXPECT_EQ(m_dialog->PutText(2, c.text), 1);
+        EXPECT_STREQ(m_dialog->GetTextBuffer(2, 0), c.kept);
+        EXPECT_EQ(button->IsRedrawAsked() != 0, c.redrawn);
+    }
+    // No such control, and a control whose text is the script's: nothing
+    // is written.
+    EXPECT_EQ(m_dialog->PutText(999, "x"), 0);
+    EXPECT_EQ(CDialog::PutText(nullptr, "x"), 0);
+    m_dialog.reset();
+    ASSERT_EQ(Build(Button(""), script), 1) << Error();
+    EXPECT_EQ(m_dialog->PutText(2, "x"), 0);
+    EXPECT_STREQ(m_dialog->GetCtrl(2)->GetText(), "Go");
+}
+
 TEST_F(CDialogTest, AWindowWithOnlyCreateHasItsTitleBarAndFrame)
 {
     CDialog dialog;

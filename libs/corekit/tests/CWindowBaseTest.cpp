@@ -236,6 +236,55 @@ TEST_F(CWindowBaseTest, EnableSetsEveryControlAndAnswersZero)
     EXPECT_EQ(m_controls[0].GetState(), XGUI_RELEASED);
 }
 
+TEST_F(CWindowBaseTest, EnablingTheWindowAgainGivesEachControlItsOwnStateBack)
+{
+    CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
+    Fill(window);
+    struct TCase {
+        long before;
+        long whileDisabled;
+        long after;
+    };
+    // Disabled or hidden on purpose stays so; a highlight comes back; a
+    // pressed control saves nothing and comes back released.
+    const TCase cases[] = {
+        { XGUI_DISABLED, XGUI_DISABLED, XGUI_DISABLED },
+        { XGUI_HIDDEN, XGUI_HIDDEN, XGUI_HIDDEN },
+        { XGUI_HIGHLIGHT, XGUI_DISABLED, XGUI_HIGHLIGHT },
+        { XGUI_PRESSED, XGUI_DISABLED, XGUI_RELEASED },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        m_controls[0].SetState(c.before);
+        m_controls[1].SetState(XGUI_RELEASED);
+        window->Enable(0);
+        EXPECT_EQ(m_controls[0].GetState(), c.whileDisabled);
+        EXPECT_EQ(m_controls[1].GetState(), XGUI_DISABLED);
+        window->Enable(1);
+        EXPECT_EQ(m_controls[0].GetState(), c.after);
+        EXPECT_EQ(m_controls[1].GetState(), XGUI_RELEASED);
+        m_controls[0].SetState(XGUI_RELEASED);
+    }
+}
+
+TEST_F(CWindowBaseTest, AControlTheProgramSetsWhileTheWindowIsDisabledKeepsThatState)
+{
+    CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
+    Fill(window);
+    window->Enable(0);
+    // Disabled on purpose while the window was: the window's enabling
+    // leaves it alone.
+    m_controls[0].SetState(XGUI_DISABLED);
+    m_controls[1].SetState(XGUI_HIDDEN);
+    window->Enable(1);
+    EXPECT_EQ(m_controls[0].GetState(), XGUI_DISABLED);
+    EXPECT_EQ(m_controls[1].GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(m_controls[2].GetState(), XGUI_RELEASED);
+    // Enabling twice changes nothing more.
+    window->Enable(1);
+    EXPECT_EQ(m_controls[0].GetState(), XGUI_DISABLED);
+}
+
 TEST_F(CWindowBaseTest, PasteFillsOnlyABufferOfTheFocusControlsOwn)
 {
     CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
