@@ -3,7 +3,8 @@
 #  - SDL is included only inside libs/corekit/win/ and libs/mss32/;
 #  - every header starts with #pragma once;
 #  - corekit never includes common; no game includes another game;
-#  - no system(), popen() or bare rand() outside the platform layer.
+#  - no system(), popen() or bare rand() outside the platform layer;
+#  - every header of libs/common opens and closes its export region.
 set -u
 root="${1:-.}"
 cd "$root" || exit 2
@@ -37,6 +38,14 @@ if [ -d games ]; then
     done
   done
 fi
+
+# libcommon hides what its headers do not declare (common/xExport.h): a
+# header without the region would leave its classes out of the library's
+# interface and the client or a plug-in unable to bind them.
+while IFS= read -r f; do
+  grep -qx '#include "common/xExport.h"' "$f" && grep -qx 'COMMON_PUBLIC_BEGIN' "$f" \
+    && grep -qx 'COMMON_PUBLIC_END' "$f" || report "$f lacks the COMMON_PUBLIC_BEGIN/COMMON_PUBLIC_END region"
+done < <(find libs/common -maxdepth 1 -name '*.h' ! -name xExport.h 2>/dev/null)
 
 while IFS= read -r hit; do
   case "$hit" in libs/corekit/win/*|libs/mss32/*|*/tests/*|tools/*) ;; *) report "forbidden call: $hit";; esac

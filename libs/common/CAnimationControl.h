@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A frame animation, cut from one bitmap of a resource script, played in a
 // static control that it adds to a dialog (the machine games).
 //
@@ -128,3 +130,5 @@ private:
     unsigned long m_timer = 0; // the subscribed interval, 0 none
     long m_userValue = 0;
 };
+
+COMMON_PUBLIC_END

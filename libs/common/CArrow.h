@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Bouncing 3D arrows over the card table (blackjack and caribbean stud): one
 // textured triangle drawn with its soft shadow through the card-table
 // library. Each arrow bounces along a path of 32 points, from its start to
@@ -55,3 +57,5 @@ private:
     long m_running = -1;
     long m_step = 0;
 };
+
+COMMON_PUBLIC_END

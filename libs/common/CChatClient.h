@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The chat of the lobby and of every table: one raw link of the
 // communication library (TLS, the server's certificate verified, optionally
 // through a proxy) to the casino's chat server. The client logs in, changes
@@ -164,3 +166,5 @@ private:
     std::deque<CCmdString> m_incoming;
     std::deque<CCmdString> m_outgoing;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The chat box of a table's panel or of the lobby: an input line (402), three
 // rows of text (404 to 406) with their names (407 to 409) showing three of
 // the ten newest lines, a scroll slider (440) and, in the table's dialog 304,
@@ -79,3 +81,5 @@ private:
     CChatClient* m_chat = nullptr;
     long m_dialogId = 0;
 };
+
+COMMON_PUBLIC_END

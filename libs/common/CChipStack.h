@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A pile of casino chips for an amount, drawn onto the screen or stamped into
 // the persistent picture, and its slide from one point to another over a
 // number of frames (the table games' bets and wins).
@@ -91,3 +93,5 @@ private:
     long m_stamp = 0;
     long m_done = 1;
 };
+
+COMMON_PUBLIC_END

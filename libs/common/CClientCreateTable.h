@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The client half of a private table's creation handshake, run by the client
 // table in client state 0 while in create mode: it announces the creator
 // ("Reserve"), shows the game's table-options dialog (or, in bot mode, reads
@@ -85,3 +87,5 @@ private:
     bool m_dialogOpen = false;
     unsigned long m_sentAt = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The player's half of a game table. Every game derives its client table from
 // it, builds it in its entry, and calls ClientHandler once per loop pass
 // (after its local server table in play for fun). The base joins the table
@@ -358,3 +360,5 @@ private:
     std::string m_ticket;
     TCommNodeCallback m_tableCallback = nullptr;
 };
+
+COMMON_PUBLIC_END

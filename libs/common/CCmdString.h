@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The binary command string that carries every chat message, in both
 // directions, as one raw packet of the chat link: records one after the
 // other from the start of a 1024-byte buffer, each a tag byte and what the
@@ -100,3 +102,5 @@ private:
     bool m_ended = false;
     long m_used = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A static control that shows one frame of a bitmap (the machine games).
 // The frames come from a point list (x, y of each, ended by a point with a
 // coordinate of -1) or, without one, lie side by side across the bitmap.
@@ -38,3 +40,5 @@ private:
     std::shared_ptr<std::vector<TPoint>> m_frames;
     char m_emptyText[1] = { 0 };
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The one process-wide list of countries, each a name and its ISO code,
 // filled from the server's answer to "SendCountryList" or from the
 // "CountryList" chunk of a resource script: each plain item of the chunk is
@@ -68,3 +70,5 @@ private:
     static bool s_requesting;
     static CCommNode* s_node;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The shoe a game's server table deals from: a number of decks of card ids,
 // drawn with xRand so that every card left is equally likely.
 //
@@ -72,3 +74,5 @@ private:
     // The order decides which card a given random number selects.
     std::vector<TEntry> m_entries;
 };
+
+COMMON_PUBLIC_END

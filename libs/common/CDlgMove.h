@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Slides windows to target positions in equal steps, one step every 20 ms
 // (the table panel's dialogs, the client's windows). The windows are the
 // caller's; a window must outlive its move or be dropped first (Drop, Exit).
@@ -43,3 +45,5 @@ private:
     };
     std::vector<TMove> m_moves;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A reference from a normal module to a file that an indirect module
 // delivers: files that several modules share live in an indirect module and
 // the modules that use them name them here.
@@ -21,3 +23,5 @@ private:
     std::string m_name;
     bool m_haveName = false;
 };
+
+COMMON_PUBLIC_END

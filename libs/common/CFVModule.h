@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One module of a module list: a named set of files (a game plug-in with its
 // scripts and pictures, the client itself, a set of shared files).
 //
@@ -90,3 +92,5 @@ private:
     size_t m_filePos = 0;
     size_t m_indFilePos = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One module list in memory: which modules make up an installation, the files
 // of each with their names, CRC-32s and sizes unpacked and packed, the files
 // whose replacement needs a restart, and the FTP sites that deliver packed
@@ -276,3 +278,5 @@ private:
     size_t m_indirectPos = 0;
     size_t m_restartPos = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One file of a module in a module list: up to six values, each with a
 // have-flag that says whether the value is present (1) or not (0):
 //   the normal name (the unpacked file, relative to the working folder), its
@@ -69,3 +71,5 @@ private:
     long m_havePackedCRC = 0;
     uint32_t m_packedCRC = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The client of the casino's info servers. Before the client plays for real
 // money it asks an info server, over one raw text link, whether it may
 // connect ("RequestConnection"), where the casino, chat and cashier servers
@@ -163,3 +165,5 @@ private:
     std::string m_cashierPort;
     std::string m_proxyConfig;
 };
+
+COMMON_PUBLIC_END

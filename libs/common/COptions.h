@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The player's settings in options.cfg (a VIVU file), machine-wide, per user
 // and per game module. An option is an item whose keyword is the name under
 // which the resource script defines the option's numeric id, with one value:
@@ -138,3 +140,5 @@ private:
     long m_okId = 0;
     long m_cancelId = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The server table's copies of the packets it sent on the table node during
 // the running round, in sending order: what a joining client is replayed and
 // what a crash store writes. Each entry is the packet's VIVU text.
@@ -63,3 +65,5 @@ private:
     std::deque<TEntry> m_entries;
     size_t m_bytes = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The control strip of every game table: five chip buttons with a chip
 // light, the bet dialog (total bet, bet done, rebet), the scroll dialog that
 // changes places with it, help, options and exit, the user list of the
@@ -228,3 +230,5 @@ private:
     long m_requestY = 0;
     TExternalCallback m_externalCallback = nullptr;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // What the table panel (CPanel) and its chat box (CChatDisplay) ask of the
 // table they serve. The client table implements it: its operations of the
 // same names override these, so the panel reaches the game's own versions.
@@ -38,3 +40,5 @@ public:
     virtual CChatClient* GetPanelChatClient() = 0;
     virtual long IsPanelRealMoney() = 0;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One seat of a game table, kept by both halves of the table. The games read
 // and write the fields directly.
 //
@@ -36,3 +38,5 @@ public:
     unsigned long playerId; // 0 when free
     char userName[kUserNameLength + 1];
 };
+
+COMMON_PUBLIC_END

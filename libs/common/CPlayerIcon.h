@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One seat's player on the table: a think bubble, the player's picture cut
 // from a shared icon sheet, a frame, the name, a play-mode marker and the
 // seat's join button, all controls of the game's dialogs.
@@ -74,3 +76,5 @@ private:
     long m_checkered = 0;
     CBitmap* m_picture = nullptr; // owned
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The poker evaluator of up to seven cards. The best hand is expressed as a
 // category and a score so that hands compare as plain integers: a higher
 // score is the better hand, and of two equal scores the higher kicker score
@@ -126,3 +128,5 @@ private:
     // cards follow in their order.
     void BringFirst(const long* positions, long n);
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A card shoe drawn as five textured polygons (four sides and the top) into
 // the persistent picture through the card-table library. The sides shorten
 // and the top sinks as cards leave the shoe. Offered to the games; none uses
@@ -65,3 +67,5 @@ private:
     CRect m_drawn;
     bool m_hasDrawn = false;
 };
+
+COMMON_PUBLIC_END

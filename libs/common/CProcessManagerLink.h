@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The link of a user process or a table process to its process manager: the
 // process connects to the manager itself, over a TLS link whose certificate
 // the communication library verifies, announces its id, takes the manager's
@@ -115,3 +117,5 @@ private:
     size_t m_readPos = 0;
     std::vector<std::string> m_outgoing;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The real-money start that the launcher begins when the player chooses to
 // play for real money: find a working info server, learn the addresses of
 // the casino, chat and cashier servers and the proxy configuration, fetch
@@ -87,3 +89,5 @@ private:
     CInfoConnection m_info;
     IRealModeUi* m_ui;
 };
+
+COMMON_PUBLIC_END

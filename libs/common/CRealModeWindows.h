@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The windows of the real-money start on the GUI: dialog 120 while one
 // request to the info servers runs, dialog 4020 for the file download, and
 // the framework's message box for the start's messages. The dialogs come
@@ -84,3 +86,5 @@ private:
     CMilesSample* m_click = nullptr;
     SInfoUi m_previousUi;
 };
+
+COMMON_PUBLIC_END

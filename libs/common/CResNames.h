@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The names of numeric ids that a loaded resource script defines (its
 // "Defines" section): what the options store needs of a script. A loaded
 // resource script answers both; tests give a small table.
@@ -13,3 +15,5 @@ public:
     // there is none.
     virtual long GetResId(const char* name, long* id) = 0;
 };
+
+COMMON_PUBLIC_END

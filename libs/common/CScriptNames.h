@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A loaded resource script seen as the names of its defines, for the options
 // store. The script stays the caller's and must outlive the adapter's use.
 
@@ -17,3 +19,5 @@ public:
 private:
     CResData* m_script;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Feeds a queue of messages, one after the other, into a scrolling text
 // control: each message ends in the byte 7, which stops the scroll text at
 // its end; every 100 ms the handler looks whether the control still scrolls
@@ -61,3 +63,5 @@ private:
     // The first is the one on show (the control reads it while it scrolls).
     std::deque<std::string> m_messages;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The server half of a private table's creation handshake on the
 // seat-allocation node. The table waits for its reserved player's "Reserve",
 // then for his "OptionsAnswer", hands the options to the game's parse
@@ -72,3 +74,5 @@ private:
     CServerTableBase* m_requestTable = nullptr;
     unsigned long m_timeOutSentAt = 0;
 };
+
+COMMON_PUBLIC_END

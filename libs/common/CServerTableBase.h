@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The server half of a game table: it runs the round (idle, new round, bets,
 // time-outs, table information, the game's own part), keeps the seats with
 // their money, think bubbles and icons on the clients, answers the clients'
@@ -424,3 +426,5 @@ private:
     unsigned long m_lastJoinDataTrig = 0;
     bool m_joinDataTrigSent = false;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The common base of both halves of a game table, the client table that the
 // player sees and the server table that deals, rolls or spins. It owns the
 // seat records, the four named comm nodes over which the halves talk in VIVU
@@ -144,3 +146,5 @@ private:
 
     long m_seats = 0;
 };
+
+COMMON_PUBLIC_END

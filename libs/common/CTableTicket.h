@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Tickets that let a player's link speak for him at a table. The user process
 // issues one when it grants "JoinTable" or "CreateTable"; the player's
 // client hands it to the server table with its "RequestTimeDiff" (item
@@ -57,3 +59,5 @@ private:
 
     std::vector<uint8_t> m_key;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Currency texts: an amount written into the casino's currency pattern, a
 // text of the resource script with one "%s" where the number goes ("$%s",
 // "%s EUR"). The pattern is filled as plain text, never used as a printf
@@ -41,3 +43,5 @@ public:
 private:
     const char* m_pattern = nullptr; // the caller's
 };
+
+COMMON_PUBLIC_END

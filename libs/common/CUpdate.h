@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The file download of the real-money start: fetches the packed files that
 // the validation pass found missing or changed from the casino's FTP sites,
 // through the download client of the communication library. Sites are
@@ -146,3 +148,5 @@ private:
     // The temporary local names of the queued files and their items.
     std::vector<std::pair<std::string, const SFVersionDownloadItem*>> m_queued;
 };
+
+COMMON_PUBLIC_END

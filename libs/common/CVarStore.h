@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The variable store of a server table: the values of a crashed game, written
 // in one order and read back in the same order. A long takes 4 bytes, a double
 // 8 (both little-endian), a text its characters and a zero byte.
@@ -51,3 +53,5 @@ private:
     bool m_allocated = false;
     bool m_failed = false;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The install builder: turns a build folder and its hand-written short-form
 // module list into an installation set. It writes
 //  - a distribution folder with every file as it will be installed (plain
@@ -36,3 +38,5 @@ long LoadResFile(const char* target, const char* source);
 // A scrambled copy: every byte combined with the scramble key, then the
 // scrambled 13-byte trailer (corekit/xCrypt.h).
 long FVersion_xCopyAndCryptFile(const char* target, const char* source);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The file-version checker's host interface. The checker (module lists,
 // validation pass, install builder) does no file, network or user-interface
 // work of its own: each such step calls back into the host program, which
@@ -166,3 +168,5 @@ void CallBack_MissingCriticalFiles();
 // Extensions of program code: the pass checks such files on disk by CRC, and
 // a bad CRC of one may point to a virus (exe, dll and so, any case).
 long FVersion_IsCodeExtension(const char* extension);
+
+COMMON_PUBLIC_END

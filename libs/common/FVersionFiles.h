@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Files of the file-version checker that must never be seen half written:
 // the module lists, the module status file and unpacked module files are
 // first written under a temporary name beside their place and renamed over
@@ -26,3 +28,5 @@ long FVersion_SaveVivuAtomic(CKCBL& document, const char* path, long ownerOnly);
 
 // Removes a file if it exists; nothing is reported.
 void FVersion_RemoveQuietly(const char* path);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Names and paths of the file-version checker.
 //
 // Names that module lists, status files and download items hand to the
@@ -33,3 +35,5 @@ bool FVersion_GetExtension(const char* name, std::string& extension);
 char* FVersion_NewText(const std::string& text);
 // The key under which names compare without regard to letter case.
 std::string FVersion_FoldName(const char* name);
+
+COMMON_PUBLIC_END

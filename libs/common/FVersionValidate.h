@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The validation pass of the file-version checker: brings an installation up
 // to date against the server's module list. It compares srvmap.lst (the
 // server's list) with filemap.lst (what is installed), modstatus.lst (which
@@ -48,3 +50,5 @@ void IsSpecificVirus_EncodeString(char* text);
 // already unpacked and whether the update-problem notice was shown (a host
 // that starts over, and tests).
 void FVersion_ResetPassState();
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One info server of xrs/filemap.xrs: where it is, the casino name that the
 // client announces to it, and how to reach it (directly or through a proxy).
 // The texts are copies; the object does not depend on the loaded script.
@@ -38,3 +40,5 @@ private:
     int m_proxyCryptFlag;
     long m_proxyPort;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One packed file that the validation pass wants fetched, handed to the
 // Download callback in a CLList of SFVersionDownloadItem pointers. Names are
 // relative to the working folder and were checked as safe relative names.
@@ -32,3 +34,5 @@ struct SFVersionDownloadItem {
         return std::strcmp(fileName, other.fileName) == 0 ? 1 : 0;
     }
 };
+
+COMMON_PUBLIC_END

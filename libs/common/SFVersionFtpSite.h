@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // One FTP site of a module list, from which packed module files are fetched.
 // The module handler owns its sites and hands its list of them (a CLList of
 // SFVersionFtpSite pointers) to the Download callback, which reads them and
@@ -15,3 +17,5 @@ struct SFVersionFtpSite {
     std::string password;
     std::string subDir;
 };
+
+COMMON_PUBLIC_END

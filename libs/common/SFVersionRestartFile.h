@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A file of a module list whose replacement needs a restart of the running
 // program: a new copy is unpacked under the unpack name while the program may
 // still use the old file, and the updater puts it in place at the restart.
@@ -11,3 +13,5 @@ struct SFVersionRestartFile {
     std::string unpackName; // where a new copy of it is unpacked
     long fullRestart = 0; // 1: the restart must be a full one
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The framework's doubly linked list of owned objects: the info connection's
 // server list and the installer's records are such lists.
 //
@@ -154,3 +156,5 @@ private:
     typename TList<T>::TNode* m_node;
     bool m_valid;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The server message record. The host program creates and owns it, fills it
 // from the server's messages and lends it to a game for as long as the game
 // runs; the game's client table keeps a pointer to it, shows a pending
@@ -29,3 +31,5 @@ struct TServerMsg {
 
 // Host and games are built apart: the layout is part of their contract.
 static_assert(sizeof(TServerMsg) == 2012, "TServerMsg layout");
+
+COMMON_PUBLIC_END

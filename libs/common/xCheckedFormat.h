@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Texts of resource scripts that are printf formats with a known list of
 // values (a name and an amount, two number texts...). Such a text is used
 // as a format only when its conversions are exactly the ones the caller
@@ -18,3 +20,5 @@ long xFormatMatches(const char* format, const char* signature);
 // signature the caller trusts) is used. The number of bytes written.
 size_t xCheckedFormat(char* buffer, size_t size, const char* format, const char* fallback, const char* signature,
     ...);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The flags word that the client hands a game plug-in's xMain, decoded. The
 // bits: 0 real money (the server table runs on the casino's servers; clear:
 // the plug-in builds its own from its limits script), 1 the player created
@@ -32,3 +34,5 @@ constexpr TGameFlags xDecodeGameFlags(long flags)
         (flags & kGameFlagLog) ? 1L : 0L, (flags & kGameFlagRestore) ? 1L : 0L,
         (flags >> kGameFlagVipShift) & kGameFlagVipMask };
 }
+
+COMMON_PUBLIC_END

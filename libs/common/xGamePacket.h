@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A card game's client table reads its own items from the table node, where
 // they queue among the framework's (state changes, "Hello", the replay's
 // end, the seat list, the new round's command). The framework's have to
@@ -16,3 +18,5 @@ long xTakeGamePacket(CCommNode* node);
 
 // The received packet's main chunk at its first item.
 void xRewindPacket(CKCBL& packet);
+
+COMMON_PUBLIC_END

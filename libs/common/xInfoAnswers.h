@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The answers of the casino's info servers, read from the raw packets of the
 // info link (CInfoConnection). Every answer is outside input: it is read only
 // up to its terminating zero byte inside the received length, and every
@@ -67,3 +69,5 @@ long xInfoParseSize(std::string_view text, int64_t& size);
 // at most kInfoFileMapMax bytes and fill exactly what it announces. False
 // with the current error otherwise.
 bool xInfoExpandFileMap(const char* packed, size_t length, std::string& out);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The screen steps of the info connection and the real-money start, each
 // behind one call: the progress bar and status text of a request, and the
 // framework's message box. The program registers the steps that draw them
@@ -26,3 +28,5 @@ void xInfoProgressRange(CProgress* bar, long low, long high);
 void xInfoProgressValue(CProgress* bar, long value);
 void xInfoStatusText(CStatic* control, const char* text);
 void xInfoMessageBox(const char* title, const char* text);
+
+COMMON_PUBLIC_END

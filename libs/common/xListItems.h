@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Taking down a CLList whose items the list owns.
 
 #include "corekit/CLList.h"
@@ -12,3 +14,5 @@ void xDeleteListItems(CLList& list)
         delete static_cast<T*>(list.Get());
     list.KillAll();
 }
+
+COMMON_PUBLIC_END

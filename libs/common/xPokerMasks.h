@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The poker evaluation by bit masks, behind CPokerCalc::BestHand: the same
 // category, score and kicker score as the step-by-step evaluation of
 // CPokerCalc, found from the cards as bits instead of sorted lists.
@@ -184,3 +186,5 @@ inline TEval Evaluate(uint64_t cards, uint64_t suitCounts, long count)
 }
 
 } // namespace poker
+
+COMMON_PUBLIC_END

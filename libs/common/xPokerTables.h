@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Seven-card poker evaluation by tables, behind CPokerCalc::BestHand: the
 // same category, score and kicker score as the bit masks of xPokerMasks.h,
 // from which the tables are filled once, on first use.
@@ -129,3 +131,5 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 }
 
 } // namespace poker
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The frame of a card game's xMain around its loop, the same for every table
 // game: the client table gets the host's objects and joins its table, play
 // for fun builds the local server table, page flipping and the chat channel
@@ -37,3 +39,5 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 // 0 failure, 1 left, 2 restart, 3 cashier.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
     const TLocalServerMaker& makeLocalServer);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The loop of a table game's plug-in, the same for every card game: each
 // pass the framework's pass, the local server table (play for fun), the
 // client table, its wish to leave, and in real-money play the user-process
@@ -19,3 +21,5 @@ long xTableGameLinkLost(CClientTableBase& client);
 // so once its client table stands, before it sets up its tables. The host
 // destroys the window after the game returns.
 void xHideHostLoadingWindow();
+
+COMMON_PUBLIC_END

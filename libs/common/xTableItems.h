@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The items of the protocol between a client table and its server table: the
 // keywords and values the table framework itself sends and reads on the four
 // table nodes and the reconnect node, with builders and readers over the
@@ -234,3 +236,5 @@ long xReadGameSpec(CKCBL& packet, long* maxIdle, double* money);
 long xReadNewRound(CKCBL& packet, long* betSeconds, unsigned long* serverTime);
 // After "PlayerSeats": one "S" row per seat. Quiet.
 long xReadPlayerSeats(CKCBL& packet, TPlayerSeatRow* rows, long seats);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The options of a private table as the round games (blackjack, caribbean
 // stud) read them from the creator's "OptionsAnswer" packet: each answered
 // (group, choice) pair names a row of the game's table, which sets the
@@ -40,3 +42,5 @@ struct TTableOptionTargets {
 // them; then the database record (under a process manager) and the table's
 // owner. 1, or 0 after a database failure (logged under "ParseTableOptions:").
 long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, const TTableOptionTargets& targets);
+
+COMMON_PUBLIC_END

@@ -32,7 +32,8 @@ inline int Mod(int position)
 } // namespace
 
 CLzss::CLzss()
-    : m_callback(nullptr)
+    : m_hint(0)
+    , m_callback(nullptr)
     , m_interval(0)
     , m_lastReport(0)
     , m_bitBuf(0)
@@ -86,12 +87,15 @@ void CLzss::ClearWindow()
 void CLzss::ClearTree()
 {
     std::memset(m_tree, 0, sizeof(m_tree));
+    std::memset(m_order, 0, sizeof(m_order));
+    m_hint = 0;
 }
 
 void CLzss::InitTree(int position)
 {
     m_tree[kTreeRoot].child[kLarger] = static_cast<uint16_t>(position);
     m_tree[position] = { kTreeRoot, { kUnused, kUnused } };
+    m_order[position] = { { kUnused, kUnused } };
 }
 
 void CLzss::SetParent(int node, int parent)
@@ -118,18 +122,29 @@ void CLzss::ReplaceNode(int oldNode, int newNode)
     m_tree[oldNode].parent = kUnused;
 }
 
+// The in-order predecessor of a node with a smaller subtree: the largest
+// node of that subtree, which is the next smaller string.
 int CLzss::FindNextNode(int node)
 {
-    int next = m_tree[node].child[kSmaller];
-    while (m_tree[next].child[kLarger] != kUnused)
-        next = m_tree[next].child[kLarger];
-    return next;
+    return m_order[node].neighbour[kSmaller];
 }
 
 void CLzss::DeleteString(int position)
 {
     if (position == kUnused || m_tree[position].parent == kUnused)
         return;
+    const TOrder& order = m_order[position];
+    if (order.neighbour[kSmaller] != kUnused)
+        m_order[order.neighbour[kSmaller]].neighbour[kLarger] = order.neighbour[kLarger];
+    if (order.neighbour[kLarger] != kUnused)
+        m_order[order.neighbour[kLarger]].neighbour[kSmaller] = order.neighbour[kSmaller];
+    RemoveNode(position);
+}
+
+// Takes a node out of the tree only; its neighbours in sorted order are
+// already linked past it.
+void CLzss::RemoveNode(int position)
+{
     const TNode& node = m_tree[position];
     if (node.child[kLarger] == kUnused) {
         ContractNode(position, node.child[kSmaller]);
@@ -137,7 +152,7 @@ void CLzss::DeleteString(int position)
         ContractNode(position, node.child[kLarger]);
     } else {
         int replacement = FindNextNode(position);
-        DeleteString(replacement);
+        RemoveNode(replacement);
         ReplaceNode(position, replacement);
     }
 }
@@ -227,20 +242,61 @@ inline int Compare(const TKey& k, const uint8_t* key, const uint8_t* node, bool*
 
 } // namespace
 
-int CLzss::AddString(int position, int* matchPosition)
+// Where a string goes in the tree and which match the walk from the root
+// gives are both decided by the string's two neighbours in sorted order: the
+// walk passes both, ends at the one stored deeper (the new node becomes its
+// child), and no node on the path shares a longer prefix than they do. The
+// walk keeps the last node with the longest prefix, so the deeper neighbour
+// wins unless the other one shares more. Finding the neighbours by another
+// road therefore packs to the same bytes.
+
+// From the hint along the sorted order, a few steps at most: the string after
+// the last match shares all but one byte of the match's prefix with the new
+// string, so only strings with that long a prefix lie between them.
+bool CLzss::FindNear(const uint8_t* key, TPlace* place)
 {
-    if (position == kEndOfStream)
-        return 0;
-    int test = m_tree[kTreeRoot].child[kLarger];
-    if (test == kUnused) {
-        // Only reachable if the tree was emptied; start it again.
-        InitTree(position);
-        return 0;
-    }
-    const uint8_t* key = m_window + position;
+    constexpr int kMaxSteps = 8;
+    int near = m_hint;
+    if (near == kUnused || m_tree[near].parent == kUnused)
+        return false;
     const TKey prepared = Prepare(key);
-    int matchLength = 0;
-    int match = 0;
+    bool larger;
+    int length = Compare(prepared, key, m_window + near, &larger);
+    if (length == kLookAhead) {
+        place->equal = near;
+        return true;
+    }
+    // Towards the new string: to larger strings when it is the larger.
+    const int ahead = larger ? kLarger : kSmaller;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const int far = m_order[near].neighbour[ahead];
+        bool farLarger = larger;
+        const int farLength = far == kUnused ? 0 : Compare(prepared, key, m_window + far, &farLarger);
+        if (farLength == kLookAhead) {
+            place->equal = far;
+            return true;
+        }
+        if (far == kUnused || farLarger != larger) {
+            place->neighbour[1 - ahead] = near;
+            place->length[1 - ahead] = length;
+            place->neighbour[ahead] = far;
+            place->length[ahead] = farLength;
+            place->equal = kUnused;
+            return true;
+        }
+        near = far;
+        length = farLength;
+    }
+    return false;
+}
+
+void CLzss::FindFromRoot(const uint8_t* key, TPlace* place)
+{
+    const TKey prepared = Prepare(key);
+    place->neighbour[kSmaller] = place->neighbour[kLarger] = kUnused;
+    place->length[kSmaller] = place->length[kLarger] = 0;
+    place->equal = kUnused;
+    int test = m_tree[kTreeRoot].child[kLarger];
     for (;;) {
         // Both children are read while the strings are compared; the
         // comparison only picks one.
@@ -248,26 +304,79 @@ int CLzss::AddString(int position, int* matchPosition)
         const uint16_t larger = m_tree[test].child[kLarger];
         bool goLarger;
         const int i = Compare(prepared, key, m_window + test, &goLarger);
-        // A later node on the path wins a tie: that decides which of equal
-        // matches is written.
-        // (Masks rather than branches: which way this goes is data.)
-        const int better = -static_cast<int>(i >= matchLength);
-        matchLength ^= (matchLength ^ i) & better;
-        match ^= (match ^ test) & better;
         if (i == kLookAhead) {
-            ReplaceNode(test, position);
-            break;
+            place->equal = test;
+            return;
         }
+        // The last node passed on each side is the neighbour on that side;
+        // the walk turns to the larger side after a smaller node.
+        const int side = goLarger ? kSmaller : kLarger;
+        place->neighbour[side] = test;
+        place->length[side] = i;
         const int next = goLarger ? larger : smaller;
-        if (next == kUnused) {
-            m_tree[test].child[goLarger ? kLarger : kSmaller] = static_cast<uint16_t>(position);
-            m_tree[position] = { static_cast<uint16_t>(test), { kUnused, kUnused } };
-            break;
-        }
+        if (next == kUnused)
+            return;
         test = next;
     }
-    *matchPosition = match;
-    return matchLength;
+}
+
+int CLzss::AddString(int position, int* matchPosition)
+{
+    if (position == kEndOfStream) {
+        m_hint = kUnused;
+        return 0;
+    }
+    if (m_tree[kTreeRoot].child[kLarger] == kUnused) {
+        // Only reachable if the tree was emptied; start it again.
+        InitTree(position);
+        m_hint = kUnused;
+        return 0;
+    }
+    const uint8_t* key = m_window + position;
+    TPlace place;
+    if (!FindNear(key, &place))
+        FindFromRoot(key, &place);
+
+    if (place.equal != kUnused) {
+        // The new position takes the old one's place in the tree and in the order.
+        const int old = place.equal;
+        ReplaceNode(old, position);
+        const TOrder order = m_order[old];
+        m_order[position] = order;
+        if (order.neighbour[kSmaller] != kUnused)
+            m_order[order.neighbour[kSmaller]].neighbour[kLarger] = static_cast<uint16_t>(position);
+        if (order.neighbour[kLarger] != kUnused)
+            m_order[order.neighbour[kLarger]].neighbour[kSmaller] = static_cast<uint16_t>(position);
+        *matchPosition = old;
+        m_hint = Mod(old + 1);
+        return kLookAhead;
+    }
+
+    // Of the two neighbours, the deeper one has a free child slot on the new
+    // string's side (the other is its ancestor); the new node goes there.
+    const int smaller = place.neighbour[kSmaller];
+    const int larger = place.neighbour[kLarger];
+    int deeper;
+    if (smaller != kUnused && m_tree[smaller].child[kLarger] == kUnused) {
+        m_tree[smaller].child[kLarger] = static_cast<uint16_t>(position);
+        m_tree[position] = { static_cast<uint16_t>(smaller), { kUnused, kUnused } };
+        deeper = kSmaller;
+    } else {
+        m_tree[larger].child[kSmaller] = static_cast<uint16_t>(position);
+        m_tree[position] = { static_cast<uint16_t>(larger), { kUnused, kUnused } };
+        deeper = kLarger;
+    }
+    m_order[position] = { { static_cast<uint16_t>(smaller), static_cast<uint16_t>(larger) } };
+    if (smaller != kUnused)
+        m_order[smaller].neighbour[kLarger] = static_cast<uint16_t>(position);
+    if (larger != kUnused)
+        m_order[larger].neighbour[kSmaller] = static_cast<uint16_t>(position);
+
+    const int other = 1 - deeper;
+    const int side = place.neighbour[other] != kUnused && place.length[other] > place.length[deeper] ? other : deeper;
+    *matchPosition = place.neighbour[side];
+    m_hint = Mod(place.neighbour[side] + 1);
+    return place.length[side];
 }
 
 void CLzss::PutWindow(int position, uint8_t c)

@@ -75,6 +75,19 @@ private:
     };
     static constexpr int kSmaller = 0;
     static constexpr int kLarger = 1;
+    // The tree's nodes in their sorted order: the next smaller and the next
+    // larger string (0 for none).
+    struct TOrder {
+        uint16_t neighbour[2];
+    };
+    // Where a new string goes: its neighbours in sorted order with the
+    // length of the prefix each shares with it, or the node holding an equal
+    // string.
+    struct TPlace {
+        int neighbour[2];
+        int length[2];
+        int equal;
+    };
 
     template <class Source, class Sink> void PackStream(Source& in, Sink& out, long total);
     // Stores a byte of the input at a window position (and in the copy of the
@@ -97,7 +110,10 @@ private:
     void ClearTree();
     void InitTree(int position);
     int AddString(int position, int* matchPosition);
+    bool FindNear(const uint8_t* key, TPlace* place);
+    void FindFromRoot(const uint8_t* key, TPlace* place);
     void DeleteString(int position);
+    void RemoveNode(int position);
     void ContractNode(int oldNode, int newNode);
     void ReplaceNode(int oldNode, int newNode);
     int FindNextNode(int node);
@@ -110,6 +126,11 @@ private:
     // string read from any position runs on without wrapping.
     uint8_t m_window[kWindowSize + kLookAhead];
     TNode m_tree[kWindowSize + 1];
+    TOrder m_order[kWindowSize + 1];
+    // Where the search for the next string starts: the string after the last
+    // match, which shares all but the first byte of the match's prefix with
+    // the next string and so lies near it in sorted order (0: from the root).
+    int m_hint;
     TLzssCallback m_callback;
     int32_t m_interval;
     uint32_t m_lastReport;

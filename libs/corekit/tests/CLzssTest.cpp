@@ -187,6 +187,30 @@ Bytes Mixed(size_t size, uint32_t seed)
     return out;
 }
 
+// A 16-bit picture as the tables show them: a felt gradient, flat cards with
+// an edge, and a pixel of noise here and there. Its long runs and near-equal
+// rows give the matcher many strings of equal prefix, the ties that decide
+// which match is written.
+Bytes Picture(int width, int height, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out;
+    out.reserve(static_cast<size_t>(width * height * 2));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int g = 20 + (x / 7 + y / 5) % 24;
+            uint16_t pixel = static_cast<uint16_t>((2 << 11) | ((g & 63) << 5) | 4);
+            if (x % 80 > 20 && x % 80 < 55 && y % 100 > 25 && y % 100 < 75)
+                pixel = (x % 80 == 21 || y % 100 == 26) ? 0x0000 : 0xFFFF;
+            else if (rng() % 16 == 0)
+                pixel ^= 1;
+            out.push_back(static_cast<uint8_t>(pixel));
+            out.push_back(static_cast<uint8_t>(pixel >> 8));
+        }
+    }
+    return out;
+}
+
 class CLzssTest : public CGlobalsTest { };
 
 } // namespace
@@ -230,6 +254,21 @@ TEST_F(CLzssTest, PackedFormOfTheKnownVectors)
         w.Match(4, 0);
         w.Literal('e');
         EXPECT_EQ(Pack(lzss, Text("abcabdabe")), w.End());
+    }
+    // "abc" lies between "abb" (position 1) and "abd" (position 5), both two
+    // bytes long matches: the string stored deeper in the tree (position 5,
+    // below position 1) wins.
+    {
+        RefBitWriter w;
+        for (char c : std::string("abbx"))
+            w.Literal(static_cast<uint8_t>(c));
+        w.Match(1, 0);
+        w.Literal('d');
+        w.Literal('y');
+        w.Match(5, 0);
+        w.Literal('c');
+        w.Literal('z');
+        EXPECT_EQ(Pack(lzss, Text("abbxabdyabcz")), w.End());
     }
 }
 
@@ -284,6 +323,8 @@ TEST_F(CLzssTest, PacksGeneratedInputsToTheSameBytes)
         const size_t size = seed % 3 == 0 ? seed * 2500 : seed * 37 + seed % 17;
         check("mixed" + std::to_string(seed), Mixed(size, seed));
     }
+    check("picture", Picture(240, 160, 5));
+    check("text", Sample("text", 120000, 12));
     for (size_t size : { 1, 2, 17, 18, 4095, 4096, 4097, 8210 }) {
         check("zeros" + std::to_string(size), Bytes(size, 0));
         check("run" + std::to_string(size), Sample("run", size, 1));

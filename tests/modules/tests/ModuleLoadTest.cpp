@@ -52,6 +52,15 @@ std::string Join(const std::vector<std::string>& names)
     return text;
 }
 
+// Whether the module itself exports the symbol: dlsym also finds what the
+// libraries it depends on export.
+bool Exports(void* handle, const char* module, const char* symbol)
+{
+    void* address = dlsym(handle, symbol);
+    Dl_info info {};
+    return address && dladdr(address, &info) && info.dli_fname && fs::path(info.dli_fname).filename() == module;
+}
+
 bool IsLibrary(const fs::path& module)
 {
     return module.filename().string().rfind("lib", 0) == 0;
@@ -120,7 +129,10 @@ TEST(ModuleLoadTest, TestPluginsBindAllTheirSymbols)
 
 // What the headers declare is exported by the library that defines it, the
 // module rule's wrappers included; the allocator's record of live blocks,
-// declared for its own sources only, stays inside the framework.
+// declared for its own sources only, stays inside the framework. The table
+// framework exports its classes (a game's dynamic_cast needs their type
+// information) but not its copies of the framework's inline helpers, which
+// the framework itself exports.
 TEST(ModuleLoadTest, FrameworkExportsItsInterfaceOnly)
 {
     struct Case {
@@ -136,11 +148,15 @@ TEST(ModuleLoadTest, FrameworkExportsItsInterfaceOnly)
         { "libcorekitcomm.so", "_Z12xCommStartupP8SGlobalsP11SSysGlobals", true },
         { "libcorekit.so", "_ZN4xmem8AddBlockEPvNS_10EBlockKindE", false },
         { "libcorekit.so", "_ZN4xmem11RemoveBlockEPKv", false },
+        { "libcommon.so", "_ZN5CDeck7ShuffleEv", true },
+        { "libcommon.so", "_ZTI5CDeck", true },
+        { "libcorekit.so", "_Z7xErrorfPKcz", true },
+        { "libcommon.so", "_Z7xErrorfPKcz", false },
     };
     for (const Case& c : cases) {
         std::string error;
         void* handle = Load(fs::path(CASINO_STAGE_DIR) / c.module, error);
         ASSERT_NE(handle, nullptr) << error;
-        EXPECT_EQ(dlsym(handle, c.symbol) != nullptr, c.exported) << c.module << " " << c.symbol;
+        EXPECT_EQ(Exports(handle, c.module, c.symbol), c.exported) << c.module << " " << c.symbol;
     }
 }
