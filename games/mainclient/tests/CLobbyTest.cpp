@@ -217,6 +217,22 @@ TEST_F(CLobbyTest, TheQuitQuestionHasItsTextsAfterTheJoinTable)
     m_lobby->PollConfirmDialog(1);
 }
 
+TEST_F(CLobbyTest, TheReferAFriendFormOpensWithItsFieldsAndCloses)
+{
+    Start();
+    EXPECT_EQ(m_lobby->Step(34), 35u) << glb->error.GetError(nullptr);
+    CDialog* form = m_lobby->GetReferWindow();
+    ASSERT_NE(form, nullptr);
+    // Room for a name of 60 and an address of 100 characters.
+    EXPECT_GE(form->GetTextBufferSize(4501), 61);
+    EXPECT_GE(form->GetTextBufferSize(4502), 101);
+    for (long control : {4503L, 4504L, 4505L})
+        EXPECT_NE(form->GetCtrl(control), nullptr) << control;
+    EXPECT_EQ(m_lobby->Step(35), 35u);
+    EXPECT_EQ(m_lobby->Step(36), static_cast<unsigned long>(kStateLobby));
+    EXPECT_EQ(m_lobby->GetReferWindow(), nullptr);
+}
+
 TEST_F(CLobbyTest, TheScrollStatesRunTheMenuToItsEnd)
 {
     Start();
