@@ -7,7 +7,8 @@
 //                         launcher takes over 10 s at its 20 ms frame time,
 //                         as a share of one core; goal under 2 %.
 //   BM_LobbyIdleCpu       the same in the lobby for fun (its news line
-//                         scrolling, the alert text typed in).
+//                         scrolling, the alert text typed in, its music
+//                         playing on SDL's dummy audio device).
 // Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
 #include <benchmark/benchmark.h>
 

@@ -226,6 +226,10 @@ void CLobby::Show(long show)
     CScreenBase* screen = glb->activeScreen;
     CDialog* options = GetOptionsWindow();
     if (show) {
+        // The join table's or a game's script may have taken the default
+        // font with it: the lobby's windows without a font of their own (the
+        // quit question among them) would show no text.
+        RestoreClientDefaults();
         DrawBackground();
         xHandler();
         if (m_main)

@@ -73,6 +73,7 @@ public:
     // The lobby's own main states; the next main state, 0 ends the program.
     static bool OwnsState(unsigned long state);
     unsigned long Step(unsigned long state);
+    CDialog* GetReferWindow() { return m_refer.get(); }
     // The lobby windows' events.
     void Event(long type, long windowId, long controlId, long value);
     // The options window's sounds, music and folder button; saves options.cfg.

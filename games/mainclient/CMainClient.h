@@ -141,6 +141,10 @@ public:
     void SetLogFlag(long on) { m_logFlag = on; }
     long GetRestartFlag() const { return m_restart; }
     void SetRestartFlag(long on) { m_restart = on; }
+    // What the updater is started with after the shut-down when the restart
+    // flag is set; empty: "IDB_REAL" (a game asked for the restart).
+    const std::string& GetUpdaterText() const { return m_updaterText; }
+    void SetUpdaterText(std::string text) { m_updaterText = std::move(text); }
     long GetLobbyReached() const { return m_lobbyReached; }
     void SetAnswer(long answer) { m_answer = answer; }
     long GetTableId() const { return m_tableId; }
@@ -276,6 +280,7 @@ private:
     long m_showLicense = 1;
     long m_sound = 1;
     long m_restart = 0;
+    std::string m_updaterText;
     long m_launcherLoop = 0;
     long m_lobbyLoop = 0;
     long m_infodeskRows = 0;

@@ -157,6 +157,8 @@ long CProgramSteps::LauncherOptionsStep(CMainClient& client)
         }
         options->Save();
         client.SetLauncherState(kLauncherHandedOver);
+        client.SetUpdaterText(UpdaterScreenModeText());
+        client.SetRestartFlag(1);
         return 1;
     }
     }

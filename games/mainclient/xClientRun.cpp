@@ -34,6 +34,7 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
     TClientCommandLine line;
     ParseClientCommandLine(count, words, ClientScript(), line);
     long restart = 0;
+    std::string updaterText = "IDB_REAL";
     {
         CMainClient client;
         if (client.StartUp(&steps, line.casinoHost, line.casinoPort, line.chatHost, line.chatPort, line.cashierHost,
@@ -44,6 +45,8 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
                 xHandler();
             } while (client.Ticker());
             restart = client.GetRestartFlag();
+            if (!client.GetUpdaterText().empty())
+                updaterText = client.GetUpdaterText();
         }
     }
     xHandler();
@@ -52,6 +55,6 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
     glb->error.Clear();
     ExitSystem();
     if (restart)
-        xExecuteFile("update.exe", "IDB_REAL");
+        xExecuteFile("update.exe", updaterText.c_str());
     return 1;
 }

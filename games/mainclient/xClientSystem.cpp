@@ -38,6 +38,13 @@ constexpr long kFingerResource = 102;
 
 std::unique_ptr<CResData> s_script;
 std::unique_ptr<CResData> s_defaults;
+// The framework's default font, caret and check mark, as its defaults
+// script set them (that script lives as long as the process script).
+struct TFrameworkDefaults {
+    CFont* font = nullptr;
+    CBitmap* caret = nullptr;
+    CBitmap* check = nullptr;
+} s_frameworkDefaults;
 std::unique_ptr<CBitmap> s_cursors[3];
 SClientValues s_values;
 
@@ -128,16 +135,35 @@ long LoadClientScripts()
 {
     s_defaults.reset(new (std::nothrow) CResData());
     s_script.reset(new (std::nothrow) CResData());
-    if (!s_defaults || !s_script || !s_defaults->Load(kFrameworkDefaultsScript) || !s_script->Load(kProcessScript))
+    if (!s_defaults || !s_script || !s_defaults->Load(kFrameworkDefaultsScript))
+        return 0;
+    if (CWinCtrl* manager = glb ? glb->winCtrl : nullptr)
+        s_frameworkDefaults = { manager->GetDefaultFont(), manager->m_defaultCaret, manager->m_defaultCheck };
+    if (!s_script->Load(kProcessScript))
         return 0;
     s_values = SClientValues{};
     return ReadClientValues(s_script.get(), s_values);
+}
+
+long RestoreClientDefaults()
+{
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (!s_defaults || !manager)
+        return 0;
+    if (!manager->GetDefaultFont())
+        manager->SetDefaultFont(s_frameworkDefaults.font);
+    if (!manager->m_defaultCaret)
+        manager->m_defaultCaret = s_frameworkDefaults.caret;
+    if (!manager->m_defaultCheck)
+        manager->m_defaultCheck = s_frameworkDefaults.check;
+    return 1;
 }
 
 void FreeClientScripts()
 {
     s_script.reset();
     s_defaults.reset();
+    s_frameworkDefaults = {};
 }
 
 long FindScreenMode(long windowed)

@@ -28,6 +28,10 @@ CResData* ClientScript();
 // step, and the tests'): 1, or 0 with the reason in the current error.
 long LoadClientScripts();
 void FreeClientScripts();
+// Gives back the framework's default font, caret and check mark where none
+// is set: a script that brought defaults of its own (the join table's, a
+// game's) leaves none behind when it is freed. 1, or 0 without scripts.
+long RestoreClientDefaults();
 SClientValues& ClientValues();
 
 long InitSystem(long count, char** words);

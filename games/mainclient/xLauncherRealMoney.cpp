@@ -120,7 +120,10 @@ long RealMoneyStart(CMainClient& client)
     client.SetServers(hosts[0], ports[0], hosts[1], ports[1], hosts[2], ports[2]);
     client.SetLauncherState(kLauncherHandedOver);
     if (CRealMode::FullRestartRequested() && CRealMode::DownloadCompleted()) {
-        // New files wait to be unpacked: the updater starts the client again.
+        // New files wait to be unpacked: the updater starts the client again
+        // as a direct start with these servers.
+        client.SetUpdaterText(UpdaterServersText(hosts[0], ports[0], hosts[1], ports[1], hosts[2], ports[2],
+                                                 proxyText.c_str()));
         client.SetRestartFlag(1);
         return 1;
     }
@@ -129,6 +132,32 @@ long RealMoneyStart(CMainClient& client)
 }
 
 } // namespace
+
+namespace {
+
+std::string UpdaterSettings(long sleep, long silent)
+{
+    return " updateconf=sleep=" + std::to_string(sleep) + ",silent=" + std::to_string(silent) + ",";
+}
+
+} // namespace
+
+std::string UpdaterServersText(const char* casinoHost, long casinoPort, const char* chatHost, long chatPort,
+                               const char* cashierHost, long cashierPort, const char* proxyText)
+{
+    std::string proxy = proxyText ? proxyText : "";
+    std::erase_if(proxy, [](char c) { return c == ' ' || c == '\t'; });
+    std::string text;
+    for (const auto& [host, port] : { std::pair{ casinoHost, casinoPort }, std::pair{ chatHost, chatPort },
+             std::pair{ cashierHost, cashierPort } })
+        text += std::string(host ? host : "") + " " + std::to_string(port) + " ";
+    return text + proxy + UpdaterSettings(0, 0);
+}
+
+std::string UpdaterScreenModeText()
+{
+    return UpdaterSettings(0, 1);
+}
 
 void SetLauncherAutoStarted(bool on)
 {

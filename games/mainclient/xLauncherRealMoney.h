@@ -6,6 +6,8 @@
 // over to main state 2 in real-money mode with the servers' addresses and
 // proxy configuration; a failed or declined one returns to the launcher.
 
+#include <string>
+
 class CMainClient;
 
 // Launcher states of the road.
@@ -24,6 +26,14 @@ constexpr const char* kLicensePage = "help/license.htm";
 // Strings of the box shown when a direct start finds no connection.
 constexpr long kNoConnectionTitleString = 10250;
 constexpr long kNoConnectionTextString = 10251;
+
+// The updater's texts: the six server values and the proxy text for a
+// restart after new files, only the settings for a new screen mode. Words
+// are split at blanks on the way, so the proxy text goes without any; no
+// password is ever part of them.
+std::string UpdaterServersText(const char* casinoHost, long casinoPort, const char* chatHost, long chatPort,
+                               const char* cashierHost, long cashierPort, const char* proxyText);
+std::string UpdaterScreenModeText();
 
 // One step of launcher states 6 to 8; 0 ends the program.
 long LauncherRealMoneyStep(CMainClient& client);

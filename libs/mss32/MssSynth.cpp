@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "mss32/MssKit.h"
 #include "mss32/MssMixer.h"
@@ -138,6 +140,7 @@ void QuietFluidSynth()
 
 void DeleteMidi(TAilMidiDriver* m)
 {
+    delete m->voice;
     if (m->synth)
         delete_fluid_synth(m->synth);
     if (m->settings)
@@ -146,33 +149,37 @@ void DeleteMidi(TAilMidiDriver* m)
 }
 
 
-void SendVolume(TAilSequence* s, int channel)
+void SendVolume(fluid_synth_t* synth, const mss::TChannels& channels, int channel)
 {
-    int value = s->channelVolume[channel] * s->volume / 127;
-    fluid_synth_cc(s->midi->synth, channel, 7, value);
+    fluid_synth_cc(synth, channel, 7, channels.volume[channel] * channels.master / 127);
 }
 
-void Send(TAilSequence* s, const mss::TMidiEvent& e)
+} // namespace
+
+void mss::SendEvent(fluid_synth_t* synth, TChannels& channels, const TMidiEvent& e, bool notes)
 {
-    fluid_synth_t* synth = s->midi->synth;
     int ch = e.status & 15;
     switch (e.status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(synth, ch, e.data1);
+        if (notes)
+            fluid_synth_noteoff(synth, ch, e.data1);
         break;
     case 0x90:
+        if (!notes)
+            break;
         if (e.data2 == 0)
             fluid_synth_noteoff(synth, ch, e.data1);
         else
             fluid_synth_noteon(synth, ch, e.data1, e.data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(synth, ch, e.data1, e.data2);
+        if (notes)
+            fluid_synth_key_pressure(synth, ch, e.data1, e.data2);
         break;
     case 0xB0:
         if (e.data1 == 7) {
-            s->channelVolume[ch] = e.data2;
-            SendVolume(s, ch);
+            channels.volume[ch] = e.data2;
+            SendVolume(synth, channels, ch);
         } else {
             fluid_synth_cc(synth, ch, e.data1, e.data2);
         }
@@ -191,18 +198,28 @@ void Send(TAilSequence* s, const mss::TMidiEvent& e)
     }
 }
 
-// Channels back to their power-on state, silent.
-void ResetChannels(TAilSequence* s)
+void mss::ResetChannels(fluid_synth_t* synth, TChannels& channels)
 {
-    fluid_synth_t* synth = s->midi->synth;
     for (int ch = 0; ch < 16; ++ch) {
         fluid_synth_all_notes_off(synth, ch);
         fluid_synth_cc(synth, ch, 121, 0);
         fluid_synth_program_change(synth, ch, 0);
         fluid_synth_pitch_bend(synth, ch, 8192);
-        s->channelVolume[ch] = kDefaultChannelVolume;
-        SendVolume(s, ch);
+        channels.volume[ch] = kDefaultChannelVolume;
+        SendVolume(synth, channels, ch);
     }
+}
+
+namespace {
+
+void Send(TAilSequence* s, const mss::TMidiEvent& e)
+{
+    mss::SendEvent(s->midi->synth, s->channels, e, s->cache == nullptr);
+}
+
+void ResetChannels(TAilSequence* s)
+{
+    mss::ResetChannels(s->midi->synth, s->channels);
 }
 
 // Positions the song at `ms`: the controllers and programs before it are
@@ -210,6 +227,8 @@ void ResetChannels(TAilSequence* s)
 void Locate(TAilSequence* s, double ms)
 {
     ResetChannels(s);
+    s->glowing = false;
+    s->again = false;
     s->next = 0;
     while (s->next < s->song.events.size() && s->song.events[s->next].ms < ms) {
         const mss::TMidiEvent& e = s->song.events[s->next++];
@@ -228,41 +247,167 @@ void Advance(TAilSequence* s, double ms)
         Send(s, events[s->next++]);
     if (s->next < events.size() || s->timeMs < s->song.lengthMs)
         return;
-    for (int ch = 0; ch < 16; ++ch)
-        fluid_synth_all_notes_off(s->midi->synth, ch);
+    if (!s->cache)
+        for (int ch = 0; ch < 16; ++ch)
+            fluid_synth_all_notes_off(s->midi->synth, ch);
     if (s->loopCount == 0 || ++s->loopsDone < s->loopCount) {
         s->timeMs = std::max(0.0, s->timeMs - s->song.lengthMs);
         s->next = 0;
+        s->again = true;
         return;
     }
     s->status = AIL_STATUS_DONE;
+    if (s->cache) {
+        s->glowing = true;
+        s->glowMs = s->timeMs;
+        s->glowAgain = s->again;
+        s->glowFade = -1;
+    }
     if (s->callback)
         s->callback(s);
+}
+
+// A cached song stopped on its way fades out instead of breaking off.
+void FadeOut(TAilSequence* s)
+{
+    if (!s->cache)
+        return;
+    s->glowing = true;
+    s->glowMs = s->timeMs;
+    s->glowAgain = s->again;
+    s->glowFade = 1;
+}
+
+} // namespace
+
+fluid_synth_t* mss::NewSynth(fluid_settings_t*& settings, int32_t rate, const std::string& font)
+{
+    QuietFluidSynth();
+    settings = new_fluid_settings();
+    if (!settings)
+        return nullptr;
+    // Background music at the half rate, without chorus and with a bounded
+    // polyphony costs a third of the full synthesis; the reverb stays.
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_settings_setint(settings, "synth.polyphony", kSynthPolyphony);
+    fluid_settings_setnum(settings, "synth.gain", 0.5);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (synth) {
+        fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+        if (loader) {
+            fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+            fluid_synth_add_sfloader(synth, loader);
+        }
+        if (fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED)
+            return synth;
+        delete_fluid_synth(synth);
+    }
+    delete_fluid_settings(settings);
+    settings = nullptr;
+    return nullptr;
+}
+
+int32_t mss::SynthRate(int32_t driverRate)
+{
+    return driverRate % 2 == 0 && driverRate / 2 >= 22050 ? driverRate / 2 : driverRate;
+}
+
+bool mss::CSynthVoice::Pull(TFrame& frame)
+{
+    if (m_pos == kBlock) {
+        std::fill(std::begin(m_left), std::end(m_left), 0.0f);
+        std::fill(std::begin(m_right), std::end(m_right), 0.0f);
+        fluid_synth_write_float(m_synth, kBlock, m_left, 0, 1, m_right, 0, 1);
+        m_pos = 0;
+    }
+    frame.l = m_left[m_pos];
+    frame.r = m_right[m_pos];
+    ++m_pos;
+    return true;
+}
+
+namespace {
+
+constexpr double kGlowFadeMs = 100;
+
+// Adds a cached sequence's frames from `ms` on; past the end of a pass that
+// loops, the next pass goes on. `ramp`: fades in over the frames.
+void MixCache(const TAilSequence* s, float* acc, int frames, double stepMs, double ms, bool again, bool ramp)
+{
+    const mss::TSongCache& c = *s->cache;
+    const float gain = static_cast<float>(s->channels.master * s->channels.master) / (127.0f * 127.0f);
+    const bool loops = s->loopCount == 0 || s->loopsDone + 1 < s->loopCount;
+    for (int i = 0; i < frames; ++i) {
+        double t = ms + i * stepMs;
+        bool a = again;
+        if (t >= c.lengthMs && loops) {
+            t -= c.lengthMs;
+            a = true;
+        }
+        float g = ramp ? gain * static_cast<float>(i + 1) / static_cast<float>(frames) : gain;
+        c.AddFrame(t, a, g, acc[2 * i], acc[2 * i + 1]);
+    }
+}
+
+// What sounds on from the cache after a stop (fading) or the end (ringing).
+void MixGlow(TAilSequence* s, float* acc, int frames, double stepMs)
+{
+    const mss::TSongCache& c = *s->cache;
+    const float gain = static_cast<float>(s->channels.master * s->channels.master) / (127.0f * 127.0f);
+    for (int i = 0; i < frames; ++i) {
+        float g = gain;
+        if (s->glowFade >= 0) {
+            g *= static_cast<float>(s->glowFade);
+            s->glowFade = std::max(0.0, s->glowFade - stepMs / kGlowFadeMs);
+        }
+        c.AddFrame(s->glowMs, s->glowAgain, g, acc[2 * i], acc[2 * i + 1]);
+        s->glowMs += stepMs;
+    }
+    if (s->glowFade == 0 || s->glowMs >= c.lengthMs + mss::kSongTailMs)
+        s->glowing = false;
 }
 
 } // namespace
 
 void mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
 {
-    bool playing = false;
+    const double stepMs = 1000.0 / rate;
+    bool live = false;
+    bool handOver = false;
     for (size_t i = 0; i < midi->sequences.size(); ++i) {
         TAilSequence* s = midi->sequences[i];
-        if (s->status == AIL_STATUS_PLAYING) {
-            Advance(s, frames * 1000.0 / rate);
-            playing = true;
+        if (s->status == AIL_STATUS_PLAYING && s->cache) {
+            MixCache(s, acc, frames, stepMs, s->timeMs, s->again, s->fadeInCache);
+            handOver = handOver || s->fadeInCache;
+            s->fadeInCache = false;
+            Advance(s, frames * stepMs);
+        } else if (s->status == AIL_STATUS_PLAYING) {
+            Advance(s, frames * stepMs);
+            live = true;
+        } else if (s->glowing && s->cache) {
+            MixGlow(s, acc, frames, stepMs);
         }
     }
-    if (!playing && fluid_synth_get_active_voice_count(midi->synth) == 0)
+    if (!live && fluid_synth_get_active_voice_count(midi->synth) == 0)
         return;
-    float* l = midi->left.data();
-    float* r = midi->right.data();
-    std::fill(l, l + frames, 0.0f);
-    std::fill(r, r + frames, 0.0f);
-    fluid_synth_write_float(midi->synth, frames, l, 0, 1, r, 0, 1);
-    for (int i = 0; i < frames; ++i) {
-        acc[2 * i] += l[i];
-        acc[2 * i + 1] += r[i];
+    const double step = static_cast<double>(midi->synthRate) / rate;
+    if (!handOver) {
+        midi->voice->Mix(acc, frames, step, 1.0f, 1.0f);
+        return;
     }
+    // The live synthesizer fades out while the cache fades in, then falls silent.
+    std::vector<float>& mine = midi->handOver;
+    mine.assign(2 * static_cast<size_t>(frames), 0.0f);
+    midi->voice->Mix(mine.data(), frames, step, 1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i) {
+        float g = 1.0f - static_cast<float>(i + 1) / static_cast<float>(frames);
+        acc[2 * i] += mine[2 * i] * g;
+        acc[2 * i + 1] += mine[2 * i + 1] * g;
+    }
+    if (!live)
+        fluid_synth_all_sounds_off(midi->synth, -1);
 }
 
 // --- MIDI drivers ----------------------------------------------------------------------
@@ -291,33 +436,17 @@ int32_t AIL_midiOutOpen(TAilMidiDriver** out, void** midiOut, int32_t device)
         mss::Fail("No General MIDI sound font found");
         return 4;
     }
-    QuietFluidSynth();
     auto* m = new TAilMidiDriver();
     m->driver = dig;
-    m->settings = new_fluid_settings();
-    if (m->settings) {
-        fluid_settings_setnum(m->settings, "synth.sample-rate", dig->rate);
-        fluid_settings_setnum(m->settings, "synth.gain", 0.5);
-        fluid_settings_setint(m->settings, "synth.threadsafe-api", 1);
-        m->synth = new_fluid_synth(m->settings);
-    }
+    m->font = font;
+    m->synthRate = mss::SynthRate(dig->rate);
+    m->synth = mss::NewSynth(m->settings, m->synthRate, font);
     if (!m->synth) {
         DeleteMidi(m);
-        mss::Fail("The MIDI synthesizer did not start");
+        mss::Fail("The MIDI synthesizer did not start with the sound font %s", font.c_str());
         return 5;
     }
-    fluid_sfloader_t* loader = new_fluid_defsfloader(m->settings);
-    if (loader) {
-        fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
-        fluid_synth_add_sfloader(m->synth, loader);
-    }
-    if (fluid_synth_sfload(m->synth, font.c_str(), 1) == FLUID_FAILED) {
-        DeleteMidi(m);
-        mss::Fail("Cannot load the sound font %s", font.c_str());
-        return 6;
-    }
-    m->left.resize(mss::kMixChunk);
-    m->right.resize(mss::kMixChunk);
+    m->voice = new mss::CSynthVoice(m->synth);
     {
         Guard guard(dig->lock);
         dig->midis.push_back(m);
@@ -343,6 +472,10 @@ void AIL_midiOutClose(TAilMidiDriver* m)
         AIL_DLS_close(m->dls, 0);
     DeleteMidi(m);
 }
+
+namespace {
+void DropCaches(TAilMidiDriver* m);
+} // namespace
 
 // --- banks -----------------------------------------------------------------------------------
 
@@ -389,6 +522,8 @@ TAilDlsBank* AIL_DLS_load_memory(TAilDlsDevice* d, const void* image, uint32_t /
         mss::Fail("The bank is not a SoundFont 2 file");
         return nullptr;
     }
+    // Songs rendered ahead used the General MIDI font alone.
+    DropCaches(d->midi);
     char name[64];
     std::snprintf(name, sizeof(name), "%s%" PRIxPTR ":%u", kMemoryPrefix, reinterpret_cast<uintptr_t>(image), size);
     int id = fluid_synth_sfload(d->midi->synth, name, 1);
@@ -420,13 +555,72 @@ void AIL_DLS_compact(TAilDlsDevice* /*d*/)
 
 // --- sequences -------------------------------------------------------------------------------
 
+namespace {
+
+// Stops the worker rendering the sequence's song and forgets its cache. The
+// driver lock must not be held: the worker takes it to hand its result over.
+void DropCache(TAilSequence* s)
+{
+    if (s->builder.joinable()) {
+        s->cancelBuild = true;
+        s->builder.join();
+    }
+    s->cancelBuild = false;
+    Guard guard(LockOf(s));
+    s->cache = nullptr;
+    s->fadeInCache = false;
+    s->glowing = false;
+}
+
+// Renders the sequence's song ahead; the cache takes over from the live
+// synthesizer when it is ready. Songs on banks of their own stay live:
+// the worker's synthesizer has only the General MIDI font.
+void BuildCache(TAilSequence* s)
+{
+    if (!mss::SongCacheEnabled() || (s->midi->dls && !s->midi->dls->banks.empty()))
+        return;
+    s->builder = std::thread([s, song = s->song, rate = s->midi->synthRate, font = s->midi->font] {
+        std::shared_ptr<const mss::TSongCache> cache = mss::RenderSong(song, rate, font, s->cancelBuild);
+        // Whoever cancels waits for this thread, perhaps holding the lock.
+        while (cache && !s->cancelBuild) {
+            std::unique_lock<std::recursive_mutex> lock(LockOf(s), std::try_to_lock);
+            if (lock.owns_lock()) {
+                s->cache = cache;
+                s->fadeInCache = s->status == AIL_STATUS_PLAYING;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+void DropCaches(TAilMidiDriver* m)
+{
+    std::vector<TAilSequence*> all;
+    {
+        Guard guard(m->driver->lock);
+        all = m->sequences;
+    }
+    for (TAilSequence* s : all)
+        DropCache(s);
+}
+
+} // namespace
+
+bool mss::WaitForSongCache(TAilSequence* s)
+{
+    if (s->builder.joinable())
+        s->builder.join();
+    Guard guard(LockOf(s));
+    return s->cache != nullptr;
+}
+
 TAilSequence* AIL_allocate_sequence_handle(TAilMidiDriver* m)
 {
     if (!m)
         return nullptr;
     auto* s = new TAilSequence();
     s->midi = m;
-    std::fill(std::begin(s->channelVolume), std::end(s->channelVolume), kDefaultChannelVolume);
     Guard guard(m->driver->lock);
     m->sequences.push_back(s);
     return s;
@@ -436,6 +630,7 @@ void AIL_release_sequence_handle(TAilSequence* s)
 {
     if (!s)
         return;
+    DropCache(s);
     {
         Guard guard(LockOf(s));
         auto& list = s->midi->sequences;
@@ -461,6 +656,7 @@ int32_t AIL_init_sequence(TAilSequence* s, const void* image, int32_t number)
     bool ok = mss::SplitSeqImage(bytes, mss::FormBound(bytes), parts) && mss::ParseSmf(parts.smf, parts.smfSize, song);
     if (!ok)
         return 0;
+    DropCache(s);
     Guard guard(LockOf(s));
     if (s->status == AIL_STATUS_PLAYING)
         for (int ch = 0; ch < 16; ++ch)
@@ -471,6 +667,7 @@ int32_t AIL_init_sequence(TAilSequence* s, const void* image, int32_t number)
     s->status = AIL_STATUS_STOPPED;
     Locate(s, 0);
     s->loopsDone = 0;
+    BuildCache(s);
     return 1;
 }
 
@@ -484,6 +681,7 @@ void AIL_start_sequence(TAilSequence* s)
     Locate(s, 0);
     s->loopsDone = 0;
     s->status = AIL_STATUS_PLAYING;
+    s->glowing = false;
 }
 
 void AIL_stop_sequence(TAilSequence* s)
@@ -496,6 +694,7 @@ void AIL_stop_sequence(TAilSequence* s)
     s->status = AIL_STATUS_STOPPED;
     for (int ch = 0; ch < 16; ++ch)
         fluid_synth_all_notes_off(s->midi->synth, ch);
+    FadeOut(s);
 }
 
 void AIL_resume_sequence(TAilSequence* s)
@@ -503,8 +702,10 @@ void AIL_resume_sequence(TAilSequence* s)
     if (!s)
         return;
     Guard guard(LockOf(s));
-    if (s->status == AIL_STATUS_STOPPED)
+    if (s->status == AIL_STATUS_STOPPED) {
         s->status = AIL_STATUS_PLAYING;
+        s->glowing = false;
+    }
 }
 
 void AIL_end_sequence(TAilSequence* s)
@@ -514,6 +715,8 @@ void AIL_end_sequence(TAilSequence* s)
     Guard guard(LockOf(s));
     if (s->status != AIL_STATUS_PLAYING && s->status != AIL_STATUS_STOPPED)
         return;
+    if (s->status == AIL_STATUS_PLAYING)
+        FadeOut(s);
     s->status = AIL_STATUS_DONE;
     for (int ch = 0; ch < 16; ++ch)
         fluid_synth_all_notes_off(s->midi->synth, ch);
@@ -548,7 +751,7 @@ int32_t AIL_sequence_volume(TAilSequence* s)
     if (!s)
         return 0;
     Guard guard(LockOf(s));
-    return s->volume;
+    return s->channels.master;
 }
 
 void AIL_set_sequence_volume(TAilSequence* s, int32_t volume, int32_t /*ms*/)
@@ -557,10 +760,10 @@ void AIL_set_sequence_volume(TAilSequence* s, int32_t volume, int32_t /*ms*/)
     if (!s)
         return;
     Guard guard(LockOf(s));
-    s->volume = std::clamp(volume, 0, 127);
+    s->channels.master = std::clamp(volume, 0, 127);
     if (s->status == AIL_STATUS_PLAYING || s->status == AIL_STATUS_STOPPED)
         for (int ch = 0; ch < 16; ++ch)
-            SendVolume(s, ch);
+            SendVolume(s->midi->synth, s->channels, ch);
 }
 
 void AIL_set_sequence_ms_position(TAilSequence* s, int32_t ms)

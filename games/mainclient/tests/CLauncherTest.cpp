@@ -10,6 +10,7 @@
 
 #include "CMainClient.h"
 #include "CProgramSteps.h"
+#include "common/COptions.h"
 #include "ClientTestSupport.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
@@ -134,4 +135,46 @@ TEST_F(CLauncherTest, SavingTheLicenseReportsWhatIsWrong)
     std::filesystem::create_directory("blocked");
     EXPECT_EQ(m_client->DumpLicenseToHtml("blocked"), 0);
     EXPECT_STREQ(glb->error.GetError(nullptr), "CMainClient::DumpLicenseToHtml: Unable to open file");
+}
+
+TEST(UpdaterTextTest, ServersAndProxyOrOnlyTheSettings)
+{
+    struct {
+        const char* proxy;
+        const char* text;
+    } cases[] = {
+        { "([ServerProxy=1,1,px,8080])",
+          "casino.example 7000 chat.example 7001 cash.example 7002 ([ServerProxy=1,1,px,8080]) updateconf=sleep=0,silent=0," },
+        // A blank would split the proxy text into two words of the restarted client.
+        { "([ServerProxy=1,1, px ,8080])",
+          "casino.example 7000 chat.example 7001 cash.example 7002 ([ServerProxy=1,1,px,8080]) updateconf=sleep=0,silent=0," },
+        { "", "casino.example 7000 chat.example 7001 cash.example 7002  updateconf=sleep=0,silent=0," },
+        { nullptr, "casino.example 7000 chat.example 7001 cash.example 7002  updateconf=sleep=0,silent=0," },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdaterServersText("casino.example", 7000, "chat.example", 7001, "cash.example", 7002, c.proxy), c.text)
+            << (c.proxy ? c.proxy : "null");
+    EXPECT_EQ(UpdaterScreenModeText(), " updateconf=sleep=0,silent=1,");
+}
+
+TEST_F(CLauncherTest, ANewScreenModeEndsTheLauncherThroughTheUpdater)
+{
+    COptions* options = m_client->GetOptions();
+    ASSERT_NE(options, nullptr);
+    for (long change : { 0L, 1L }) {
+        ASSERT_EQ(options->SetLong(kOptionScreenMode, kOptionWindowed), 1);
+        m_client->SetRestartFlag(0);
+        m_client->SetUpdaterText("");
+        m_client->SetLauncherState(kLauncherOptionsOpen);
+        ASSERT_EQ(Step(), 1) << glb->error.GetError(nullptr);
+        if (change) {
+            ASSERT_EQ(options->SetLong(kOptionScreenMode, kOptionFullScreen), 1);
+        }
+        options->ExitWin();
+        m_client->SetLauncherState(kLauncherOptionsClosed);
+        ASSERT_EQ(Step(), 1);
+        EXPECT_EQ(m_client->GetLauncherState(), change ? kLauncherHandedOver : kLauncherIdle);
+        EXPECT_EQ(m_client->GetRestartFlag(), change);
+        EXPECT_EQ(m_client->GetUpdaterText(), change ? " updateconf=sleep=0,silent=1," : "");
+    }
 }

@@ -13,6 +13,8 @@
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
 
@@ -191,6 +193,44 @@ TEST_F(CLobbyTest, TheQuitQuestionWaitsForItsAnswer)
     // A question that cannot be built answers at once.
     EXPECT_EQ(m_lobby->OpenConfirmDialog(9999), 0);
     EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+}
+
+TEST_F(CLobbyTest, TheQuitQuestionHasItsTextsAfterTheJoinTable)
+{
+    Start();
+    ASSERT_NE(glb->winCtrl->GetDefaultFont(), nullptr);
+    {
+        // The join table's script brings a default font of its own and
+        // takes it along when it is freed.
+        CResData joinTable;
+        ASSERT_EQ(joinTable.Load("xrs/jointable.xrs"), 1) << glb->error.GetError(nullptr);
+    }
+    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), nullptr);
+    m_lobby->Show(0);
+    m_lobby->Show(1);
+    CFont* font = glb->winCtrl->GetDefaultFont();
+    ASSERT_NE(font, nullptr) << "the lobby gives the framework's font back";
+    ASSERT_EQ(m_lobby->OpenConfirmDialog(kQuitQuestionWindow), 1);
+    // The question's text and its two buttons have no font of their own.
+    for (long control : {902L, 101L, 106L})
+        EXPECT_EQ(m_lobby->GetQuestion()->GetCtrl(control)->GetLook().font, font) << control;
+    m_lobby->PollConfirmDialog(1);
+}
+
+TEST_F(CLobbyTest, TheReferAFriendFormOpensWithItsFieldsAndCloses)
+{
+    Start();
+    EXPECT_EQ(m_lobby->Step(34), 35u) << glb->error.GetError(nullptr);
+    CDialog* form = m_lobby->GetReferWindow();
+    ASSERT_NE(form, nullptr);
+    // Room for a name of 60 and an address of 100 characters.
+    EXPECT_GE(form->GetTextBufferSize(4501), 61);
+    EXPECT_GE(form->GetTextBufferSize(4502), 101);
+    for (long control : {4503L, 4504L, 4505L})
+        EXPECT_NE(form->GetCtrl(control), nullptr) << control;
+    EXPECT_EQ(m_lobby->Step(35), 35u);
+    EXPECT_EQ(m_lobby->Step(36), static_cast<unsigned long>(kStateLobby));
+    EXPECT_EQ(m_lobby->GetReferWindow(), nullptr);
 }
 
 TEST_F(CLobbyTest, TheScrollStatesRunTheMenuToItsEnd)

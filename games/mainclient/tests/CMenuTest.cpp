@@ -99,10 +99,11 @@ protected:
         m_menu = std::make_unique<CMenu>();
         ASSERT_EQ(m_menu->LoadGames((kData + file).c_str(), &names, nullptr), 1) << glb->error.GetError(nullptr);
     }
-    // The lobby window of a script whose "Data" chunk holds data.
-    void Lobby(const std::string& data, long visible = 5)
+    // The lobby window of a script whose "Data" chunk holds data, and the
+    // windows of more.
+    void Lobby(const std::string& data, long visible = 5, const std::string& more = "")
     {
-        std::string text = "; script\n{ = Data\n" + data + "\n}\n" + kLobbyWindow;
+        std::string text = "; script\n{ = Data\n" + data + "\n}\n" + kLobbyWindow + more;
         m_script = std::make_unique<CResData>();
         ASSERT_EQ(m_script->Import(text.data()), 1) << glb->error.GetError(nullptr);
         m_window = std::make_unique<CDialog>();
@@ -473,4 +474,70 @@ TEST_F(CMenuTest, PreviewFollowsThePointerOverATableGame)
     }
 }
 
+}
+
+TEST_F(CMenuTest, ModeFiveSlidesTheGamesWindowUpAndBack)
+{
+    Load("seven.txt", Names({ "A", "B", "C", "D", "E", "F", "G" }));
+    // The games window 3200 at (100, 50) with a button for each of the seven
+    // games: its background at y 20, the first game button at y 40, the
+    // last one (3501) at y 200 and 168 high: the window
+    // becomes 200 + 168 + 40 - 20 = 388 high and slides between y 50 and
+    // 50 + 20 - 388 = -318 in 388 / 7 = 55 steps.
+    const std::string games = R"(
+{ = Defines
+    IDW_GAMES = 3200
+    IDC_GAMESBKG = 3202
+    IDC_G5 = 3500
+    IDC_G6 = 3501
+}
+{ = Window, IDW_GAMES
+    Create = "", 100, 50, 600, 400, 0
+    { = Static, IDC_GAMESBKG
+        Create = "", 0, 20, 600, 380, 0
+    }
+    { = Button, IDC_G0
+        Create = "", 10, 40, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G1
+        Create = "", 120, 80, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G2
+        Create = "", 230, 120, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G3
+        Create = "", 340, 140, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G4
+        Create = "", 450, 160, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G5
+        Create = "", 10, 180, 100, 168, XKEY_NONE, 0
+    }
+    { = Button, IDC_G6
+        Create = "", 120, 200, 100, 168, XKEY_NONE, 0
+    }
+}
+)";
+    Lobby("MENU_MODE = 5", 5, games);
+    CDialog* window = m_menu->GetGamesWindow();
+    ASSERT_NE(window, nullptr);
+    long x = 0, y = 0;
+    const long targets[] = { -318, 50 };
+    for (long target : targets) {
+        if (target == 50) {
+            ASSERT_EQ(m_menu->MoveGamesWindow(), 1);
+        }
+        ASSERT_EQ(window->GetPos(x, y), 1);
+        const long from = y;
+        for (int step = 0; step < 27; ++step)
+            Tick();
+        ASSERT_EQ(window->GetPos(x, y), 1);
+        EXPECT_EQ(x, 100);
+        EXPECT_TRUE(y != from && y != target) << "half way: " << y;
+        for (int step = 0; step < 40; ++step)
+            Tick();
+        ASSERT_EQ(window->GetPos(x, y), 1);
+        EXPECT_EQ(y, target);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "MssTestData.h"
 #include "mss32/MssMidi.h"
+#include "mss32/MssSynth.h"
 
 using namespace msstest;
 
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         CKitTest::SetUp();
+        // Live unless a test asks for the songs rendered ahead.
+        mss::EnableSongCache(false);
         ASSERT_EQ(AIL_midiOutOpen(&m_midi, nullptr, -1), 0) << AIL_last_error();
         m_seq = AIL_allocate_sequence_handle(m_midi);
         ASSERT_NE(m_seq, nullptr);
@@ -35,17 +38,51 @@ protected:
         return Rms(out.data(), out.size());
     }
 
+    void TearDown() override
+    {
+        mss::EnableSongCache(true);
+        CKitTest::TearDown();
+    }
+    // Loads the song; with the cache, waits until it is rendered ahead.
+    void Init(const Bytes& xmi, bool cached)
+    {
+        mss::EnableSongCache(cached);
+        ASSERT_EQ(AIL_init_sequence(m_seq, xmi.data(), 0), 1) << AIL_last_error();
+        ASSERT_EQ(mss::WaitForSongCache(m_seq), cached);
+    }
+    // Loudness of each tenth of a second.
+    std::vector<double> Envelope(int tenths)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < tenths; ++i)
+            v.push_back(RmsOf(4410));
+        return v;
+    }
+
     TAilMidiDriver* m_midi = nullptr;
     TAilSequence* m_seq = nullptr;
 };
 
+// Every case once on the live synthesizer and once on the song rendered ahead.
+class MssSynthPlayTest : public MssSynthTest, public ::testing::WithParamInterface<bool> {};
+
 } // namespace
 
-TEST_F(MssSynthTest, SequencePlaysLoopsAndEnds)
+INSTANTIATE_TEST_SUITE_P(LiveAndCached, MssSynthPlayTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Cached" : "Live"; });
+
+TEST(MssSynthRateTest, HalfTheDriverRateDownTo22050)
+{
+    const int32_t cases[][2] = {{44100, 22050}, {48000, 24000}, {32000, 32000}, {22050, 22050}, {11025, 11025}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mss::SynthRate(c[0]), c[1]) << c[0];
+}
+
+TEST_P(MssSynthPlayTest, SequencePlaysLoopsAndEnds)
 {
     Bytes xmi = Xmi(2);  // one second
     EXPECT_EQ(AIL_sequence_status(m_seq), AIL_STATUS_FREE);
-    ASSERT_EQ(AIL_init_sequence(m_seq, xmi.data(), 0), 1) << AIL_last_error();
+    Init(xmi, GetParam());
     EXPECT_EQ(AIL_sequence_status(m_seq), AIL_STATUS_STOPPED);
     s_ends = 0;
     AIL_register_sequence_callback(m_seq, CountEnd);
@@ -68,10 +105,10 @@ TEST_F(MssSynthTest, SequencePlaysLoopsAndEnds)
     EXPECT_LT(RmsOf(4410), 0.0005);
 }
 
-TEST_F(MssSynthTest, PauseResumeVolumeAndPosition)
+TEST_P(MssSynthPlayTest, PauseResumeVolumeAndPosition)
 {
     Bytes xmi = Xmi(8);
-    ASSERT_EQ(AIL_init_sequence(m_seq, xmi.data(), 0), 1);
+    Init(xmi, GetParam());
     AIL_set_sequence_loop_count(m_seq, 0);
     AIL_start_sequence(m_seq);
     double loud = RmsOf(22050);
@@ -145,4 +182,48 @@ TEST_F(MssSynthTest, BankLayerLoadsSoundFonts)
     AIL_DLS_compact(dls);
     AIL_DLS_close(dls, 2);
     EXPECT_NE(AIL_DLS_open(m_midi, m_driver, nullptr, 0, 44100, 16, 2), nullptr) << "closed layers can reopen";
+}
+
+TEST_F(MssSynthTest, SongRenderedAheadSoundsLikeTheLiveSynthesizer)
+{
+    // Strings held for half a second in a song of 0.6 s, looped: every pass
+    // starts while the last one's note still dies away.
+    Bytes smf{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+              'M', 'T', 'r', 'k', 0, 0, 0, 16,
+              0, 0xC0, 48, 0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 64, 0x60, 0xFF, 0x2F, 0};
+    Bytes xmi = mss::BuildSeqImage(smf.data(), static_cast<uint32_t>(smf.size()));
+    std::vector<double> loudness[2];
+    for (bool cached : {false, true}) {
+        Init(xmi, cached);
+        AIL_set_sequence_loop_count(m_seq, 0);
+        AIL_set_sequence_volume(m_seq, 90, 0);
+        AIL_start_sequence(m_seq);
+        loudness[cached] = Envelope(24);
+        AIL_stop_sequence(m_seq);
+        Render(44100);
+    }
+    for (size_t i = 0; i < loudness[0].size(); ++i)
+        EXPECT_NEAR(loudness[1][i], loudness[0][i], 0.1 * loudness[0][i] + 0.0005) << "tenth " << i;
+}
+
+TEST_F(MssSynthTest, BanksOfTheirOwnKeepTheSongLive)
+{
+    TAilDlsDevice* dls = AIL_DLS_open(m_midi, m_driver, nullptr, 0, 44100, 16, 2);
+    ASSERT_NE(dls, nullptr);
+    Bytes xmi = Xmi(2);
+    Init(xmi, true);
+    std::vector<uint8_t> font;
+    FILE* f = std::fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb");
+    ASSERT_NE(f, nullptr);
+    font.resize(std::filesystem::file_size("/usr/share/sounds/sf2/TimGM6mb.sf2"));
+    ASSERT_EQ(std::fread(font.data(), 1, font.size(), f), font.size());
+    std::fclose(f);
+    ASSERT_NE(AIL_DLS_load_memory(dls, font.data(), 0), nullptr);
+    EXPECT_FALSE(mss::WaitForSongCache(m_seq)) << "a bank loaded later drops the cache";
+    mss::EnableSongCache(true);
+    ASSERT_EQ(AIL_init_sequence(m_seq, xmi.data(), 0), 1);
+    EXPECT_FALSE(mss::WaitForSongCache(m_seq)) << "a song on a bank is not rendered ahead";
+    AIL_start_sequence(m_seq);
+    EXPECT_GT(RmsOf(22050), 0.005);
+    AIL_DLS_close(dls, 0);
 }
