@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // A table of the items a client table reads from its script's "Data" chunk:
 // each item's key, kind, count and destination, with the message that its
 // absence gives. The card games (blackjack, caribbean stud) describe their
@@ -25,3 +27,5 @@ long xReadScriptItem(CResData& script, const TScriptItem& item);
 // read, the chunk is left and 0 returned with the item's message. The chunk
 // itself is entered and left by the caller.
 long xReadScriptItems(CResData& script, const TScriptItem* items, long count, const char* who);
+
+COMMON_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The views of a 3D card table: the seat a player looks from. Each view has
 // its own table picture (the cloth seen through the view's camera) and its
 // own click map (an 8-bit picture at half the screen's resolution whose
@@ -36,3 +38,5 @@ long xClickMapValue(const CBitmap* map, long x, long y);
 // the order given. Null statics are skipped. 0 when a static cannot be put
 // back.
 long xPlaceStaticsByY(CWindowBase& window, CStatic* const* statics, const long (*points)[2], long count);
+
+COMMON_PUBLIC_END
