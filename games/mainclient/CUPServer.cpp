@@ -220,9 +220,11 @@ void CUPServer::NodeProcessingPostLogin()
         ServeUpdateUser(packet);
     if (FindRequest(packet, "BalanceCheck"))
         ServeBalanceCheck();
-    if (FindRequest(packet, "JoinTable"))
+    if (m_tables && (FindRequest(packet, "JoinTable") || FindRequest(packet, "CreateTable")))
+        m_tables(packet, m_node.get());
+    if (!m_tables && FindRequest(packet, "JoinTable"))
         ServeTableRequest("RequestAnswer");
-    if (FindRequest(packet, "CreateTable"))
+    if (!m_tables && FindRequest(packet, "CreateTable"))
         ServeTableRequest("ProcessCreated");
     // "UserQuit" is recognised and needs nothing: the client ends on its own.
     if (m_extra)
