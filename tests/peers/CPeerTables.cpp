@@ -60,6 +60,8 @@ long GameOfId(long tableId)
 
 } // namespace
 
+CPeerTables::CPeerTables() = default;
+
 CPeerTables::~CPeerTables() = default;
 
 bool CPeerTables::AddGame(long game, const char* code, long seats)

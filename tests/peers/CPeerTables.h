@@ -60,7 +60,7 @@ public:
     static constexpr long kMaxTablesPerRoom = 10;
     static constexpr long kMaxRequestText = 100;
 
-    CPeerTables() = default;
+    CPeerTables();
     ~CPeerTables();
     CPeerTables(const CPeerTables&) = delete;
     CPeerTables& operator=(const CPeerTables&) = delete;

@@ -168,7 +168,7 @@ protected:
     // Ann opens table 1 of room 1 and is sent to it.
     void AnnCreatesTableOne()
     {
-        ASSERT_TRUE(RunUntil([&] { return IsFree(ann, 1) && IsFree(bob, 1); })) << Error();
+        ASSERT_TRUE(RunUntil([&] { return IsFree(ann, 1) && (!bob.table || IsFree(bob, 1)); })) << Error();
         ASSERT_EQ(ann.table->ClickTable(0), 1);
         ASSERT_TRUE(RunUntil([&] { return !ann.table; })) << Error();
         EXPECT_EQ(ann.last.tableId, kType + 1);
@@ -318,5 +318,67 @@ TEST_P(COnlineRequestTest, TheOwnerOfAReservedTableAnswersARequest)
 INSTANTIATE_TEST_SUITE_P(Answers, COnlineRequestTest,
                          ::testing::Values(TRequestCase { "Yes", 1 }, TRequestCase { "No", 0 }),
                          [](const ::testing::TestParamInfo<TRequestCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct TRefusalCase {
+    const char* name;
+    long access; // of Ann's table 1
+    const char* request;
+    long tableId;
+    const char* answer;
+    const char* message;
+};
+
+class COnlineRefusalTest : public COnlineJoinTableTest, public ::testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(COnlineRefusalTest, IsAnsweredWithItsReason)
+{
+    const TRefusalCase& c = GetParam();
+    const long options[CPeerTables::kOptionCount] = { 0, c.access, 0, 0, 0, 0, 0, 0, 0 };
+    tables->SetNewTableOptions(options);
+    OpenJoinTable(ann);
+    AnnCreatesTableOne();
+    CCommNode* node = bob.Node();
+    ASSERT_TRUE(node->SendInit() && node->NewItem("Navigator", KLONG, kGame, KLONG, 1L, KLONG, 6L, KEND)
+                && node->SendVIVUPacket());
+    ASSERT_TRUE(node->SendInit() && node->NewItem(c.request, KEND)
+                && node->NewItem("TableId", KLONG, c.tableId, KSTRING, "hello", KEND) && node->SendVIVUPacket());
+    const auto answered = [&] {
+        for (const std::string& text : s_arrivedAtB)
+            if (text.find(c.answer) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(answered)) << Error();
+    for (const std::string& text : s_arrivedAtB)
+        if (text.find(c.answer) != std::string::npos) {
+            EXPECT_NE(text.find(std::string("Answer = 0")), std::string::npos) << text;
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        }
+    EXPECT_EQ(tables->SeatIds(kType + 1), (std::vector<long> { ann.id, 0, 0, 0, 0 }));
+    EXPECT_EQ(tables->OpenTables(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, COnlineRefusalTest,
+    ::testing::Values(
+        TRefusalCase { "CreateAnOpenTable", kAccessOpen, "CreateTable", kType + 1, "ProcessCreated",
+                       "The table is already open." },
+        TRefusalCase { "CreateInAGameWithoutTables", kAccessOpen, "CreateTable", 9001, "ProcessCreated",
+                       "This game has no tables." },
+        TRefusalCase { "JoinATableNotOpen", kAccessOpen, "JoinTable", kType + 2, "RequestAnswer",
+                       "The table is not open." },
+        TRefusalCase { "JoinAReservedTableUninvited", kAccessReserved, "JoinTable", kType + 1, "RequestAnswer",
+                       "The owner of the table has not let you in." },
+        TRefusalCase { "JoinAPrivateTable", kAccessPrivate, "JoinTable", kType + 1, "RequestAnswer",
+                       "The table is private." },
+        TRefusalCase { "AskAtAPrivateTable", kAccessPrivate, "RequestJoin", kType + 1, "RequestPending",
+                       "The table is private." },
+        TRefusalCase { "AskAtAnOpenTable", kAccessOpen, "RequestJoin", kType + 1, "RequestPending",
+                       "The table is open to everybody, join it." }),
+    [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
 
 } // namespace
