@@ -176,8 +176,8 @@ void CPeerTables::Create(CUPServer* up, long tableId)
     auto made = std::unique_ptr<CCommNode>(refusal ? nullptr : new (std::nothrow) CCommNode);
     if (!refusal
         && !(made && made->SetLog(0) && made->SetId(0)
-             && made->SetName(game->code.c_str(), kSlotAllocNodeSuffix, tableId, 0, 0)
-             && made->SetObjName(game->code.c_str(), "Server") && made->InitCommNode(2)))
+            && made->SetName(game->code.c_str(), kSlotAllocNodeSuffix, tableId, 0, 0)
+            && made->SetObjName(game->code.c_str(), "Server") && made->InitCommNode(2)))
         refusal = kNoTable;
     if (refusal) {
         SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 0, refusal); });
@@ -207,14 +207,14 @@ void CPeerTables::Join(CUPServer* up, long tableId)
     } else {
         const TTable& table = found->second;
         const long access = table.options[1];
-        const bool seated = std::any_of(table.seats.begin(), table.seats.end(),
-                                        [&](const TSeat& seat) { return seat.id == up->GetUserId(); });
+        const bool seated = std::any_of(
+            table.seats.begin(), table.seats.end(), [&](const TSeat& seat) { return seat.id == up->GetUserId(); });
         if (access == 2)
             refusal = kTablePrivate;
         else if (access == 1 && !seated)
             refusal = kNotAdmitted;
-        else if (!seated && std::none_of(table.seats.begin(), table.seats.end(),
-                                         [](const TSeat& seat) { return seat.code == 0; }))
+        else if (!seated
+            && std::none_of(table.seats.begin(), table.seats.end(), [](const TSeat& seat) { return seat.code == 0; }))
             refusal = kTableFull;
     }
     if (refusal) {
@@ -246,8 +246,8 @@ void CPeerTables::Request(CUPServer* up, long tableId, const char* text)
         else if (!table.owner || m_players[table.owner].table != tableId)
             refusal = kNoOwner;
         else if (table.asked == id
-                 || std::any_of(table.requests.begin(), table.requests.end(),
-                                [&](const TRequest& request) { return request.playerId == id; }))
+            || std::any_of(table.requests.begin(), table.requests.end(),
+                [&](const TRequest& request) { return request.playerId == id; }))
             refusal = kAlreadyAsked;
     }
     SendTo(up, [&](CCommNode& node) { Answer(node, "RequestPending", refusal ? 0 : 1, refusal); });
@@ -265,7 +265,7 @@ void CPeerTables::AskOwner(TTable& table)
         CCommNode& node = *table.slotAlloc;
         const bool sent = table.owner && node.SendInit()
             && xAddJoinRequest(node, static_cast<unsigned long>(table.owner->GetUserId()), request.playerId,
-                               Nick(request.from).c_str(), request.text.c_str(), "CPeerTables::AskOwner")
+                Nick(request.from).c_str(), request.text.c_str(), "CPeerTables::AskOwner")
             && node.SendVIVUPacket();
         if (sent) {
             table.asked = request.playerId;
@@ -317,8 +317,8 @@ void CPeerTables::Answered(TTable& table, long requestId, long answer)
     table.askedFrom = nullptr;
     const long tableId = table.id;
     if (from && m_players.count(from)) {
-        const bool room = std::any_of(table.seats.begin(), table.seats.end(),
-                                      [](const TSeat& seat) { return seat.code == 0; });
+        const bool room
+            = std::any_of(table.seats.begin(), table.seats.end(), [](const TSeat& seat) { return seat.code == 0; });
         const char* refusal = !answer ? kRefused : !room ? kTableFull : nullptr;
         SendTo(from, [&](CCommNode& node) { Answer(node, "RequestAnswer", refusal ? 0 : 1, refusal); });
         if (!refusal) {
@@ -355,8 +355,8 @@ bool CPeerTables::Seat(CUPServer* up, TTable& table)
     const long from = game * 1000;
     if (looking)
         SendToGame(game, [&](CCommNode& node) { node.NewItem("UserLeft", KLONG, from, KSTRING, name.c_str(), KEND); });
-    SendToGame(game,
-               [&](CCommNode& node) { node.NewItem("UserConnected", KLONG, table.id, KSTRING, name.c_str(), KEND); });
+    SendToGame(
+        game, [&](CCommNode& node) { node.NewItem("UserConnected", KLONG, table.id, KSTRING, name.c_str(), KEND); });
     SendToGame(game, [&](CCommNode& node) { AddTableItems(node, table); });
     return true;
 }
@@ -376,34 +376,45 @@ void CPeerTables::Leave(CUPServer* up)
     for (TSeat& seat : table.seats)
         if (seat.id == up->GetUserId() && seat.code != 0)
             seat = TSeat {};
-    if (table.owner == up)
+    const bool ownerLeft = table.owner == up;
+    if (ownerLeft)
         table.owner = nullptr;
     const std::string name = Nick(up);
     SendToGame(game, [&](CCommNode& node) { node.NewItem("UserLeft", KLONG, tableId, KSTRING, name.c_str(), KEND); });
     if (player->second.game == game)
-        SendToGame(game, [&](CCommNode& node) {
-            node.NewItem("UserConnected", KLONG, game * 1000, KSTRING, name.c_str(), KEND);
-        });
-    const bool empty = std::all_of(table.seats.begin(), table.seats.end(),
-                                   [](const TSeat& seat) { return seat.code == 0; });
+        SendToGame(game,
+            [&](CCommNode& node) { node.NewItem("UserConnected", KLONG, game * 1000, KSTRING, name.c_str(), KEND); });
+    const bool empty
+        = std::all_of(table.seats.begin(), table.seats.end(), [](const TSeat& seat) { return seat.code == 0; });
     if (!empty) {
         SendToGame(game, [&](CCommNode& node) {
             node.NewItem("Seats", KLONG, tableId, KEND);
             AddSeatItems(node, table);
         });
+        // Nobody is left to answer the requests.
+        if (ownerLeft)
+            RefuseWaiting(table, kNoOwner);
         return;
     }
     // Nobody is left: the table closes, and what waits for it is refused.
+    RefuseWaiting(table, kNoTable);
+    m_tables.erase(found);
+    SendToGame(game, [&](CCommNode& node) { node.NewItem("Table", KLONG, tableId, KLONG, 2L, KEND); });
+}
+
+void CPeerTables::RefuseWaiting(TTable& table, const char* reason)
+{
     std::vector<CUPServer*> waiting;
     if (table.askedFrom)
         waiting.push_back(table.askedFrom);
     for (const TRequest& request : table.requests)
         waiting.push_back(request.from);
-    m_tables.erase(found);
-    SendToGame(game, [&](CCommNode& node) { node.NewItem("Table", KLONG, tableId, KLONG, 2L, KEND); });
+    table.asked = 0;
+    table.askedFrom = nullptr;
+    table.requests.clear();
     for (CUPServer* from : waiting)
         if (m_players.count(from))
-            SendTo(from, [&](CCommNode& node) { Answer(node, "RequestAnswer", 0, kNoTable); });
+            SendTo(from, [&](CCommNode& node) { Answer(node, "RequestAnswer", 0, reason); });
 }
 
 void CPeerTables::EnterGame(CUPServer* up, long game)
@@ -414,9 +425,8 @@ void CPeerTables::EnterGame(CUPServer* up, long game)
     LeaveGame(up);
     player.game = game;
     const std::string name = Nick(up);
-    SendToGame(game, [&](CCommNode& node) {
-        node.NewItem("UserConnected", KLONG, game * 1000, KSTRING, name.c_str(), KEND);
-    });
+    SendToGame(
+        game, [&](CCommNode& node) { node.NewItem("UserConnected", KLONG, game * 1000, KSTRING, name.c_str(), KEND); });
 }
 
 void CPeerTables::LeaveGame(CUPServer* up)
@@ -467,7 +477,7 @@ void CPeerTables::AddTableItems(CCommNode& node, const TTable& table)
     const long* o = table.options;
     node.NewItem("Table", KLONG, table.id, KLONG, 1L, KEND);
     node.NewItem("Opt", KLONG, o[0], KLONG, o[1], KLONG, o[2], KLONG, o[3], KLONG, o[4], KLONG, o[5], KLONG, o[6],
-                 KLONG, o[7], KLONG, o[8], KEND);
+        KLONG, o[7], KLONG, o[8], KEND);
     AddSeatItems(node, table);
 }
 

@@ -129,6 +129,8 @@ private:
     void Request(CUPServer* up, long tableId, const char* text);
     void Answered(TTable& table, long requestId, long answer);
     void AskOwner(TTable& table);
+    // Answers every request that waits for the table with the reason.
+    void RefuseWaiting(TTable& table, const char* reason);
 
     // Seats the player in the table's first free seat; false when it is full.
     bool Seat(CUPServer* up, TTable& table);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ protected:
         ASSERT_EQ(Connect(side.connect), 1) << Error();
         CCommNode* node = side.Node();
         ASSERT_TRUE(node->SendInit() && node->NewItem("Login", KSTRING, name, KSTRING, password, KEND)
-                    && node->SendVIVUPacket());
+            && node->SendVIVUPacket());
         bool answered = false;
         for (long pass = 0; pass < kMaxPasses && !answered; ++pass) {
             xHandler();
@@ -181,8 +182,36 @@ protected:
     {
         ownerNode = std::make_unique<CCommNode>();
         ASSERT_TRUE(ownerNode->SetId(0) && ownerNode->SetName(kTypeCode, kSlotAllocNodeSuffix, kType + 1, 0, 0)
-                    && ownerNode->SetObjName(kTypeCode, "Client") && ownerNode->InitCommNode(3));
+            && ownerNode->SetObjName(kTypeCode, "Client") && ownerNode->InitCommNode(3));
         ownerNode->GetRecvKCBL()->RestartMode(0);
+    }
+
+    // Ann opens reserved table 1; Bob asks to be let in, and the request
+    // reaches Ann's side.
+    void BobAsksAtAnnsReservedTable()
+    {
+        const long reserved[CPeerTables::kOptionCount] = { 0, kAccessReserved, 0, 0, 0, 0, 0, 0, 0 };
+        tables->SetNewTableOptions(reserved);
+        OpenJoinTable(ann);
+        OpenJoinTable(bob);
+        AnnCreatesTableOne();
+        OpenOwnerNode();
+        ASSERT_TRUE(RunUntil([&] {
+            const TTableInfo* info = bob.Table(1);
+            return info && info->state == kTableRunning && info->options[1] == kAccessReserved;
+        })) << Error();
+        bob.view.request = ERequestWindow::Sent;
+        bob.view.requestText = "Room for one more?";
+        ASSERT_EQ(bob.table->ClickTable(0), 1);
+        ASSERT_TRUE(RunUntil([&] { return ownerNode->IsDataAvailable() != 0; })) << Error();
+        EXPECT_EQ(bob.table->GetState(), EJoinState::Joining) << "the request is placed";
+    }
+    bool ArrivedAtB(const char* item, const char* text) const
+    {
+        for (const std::string& arrived : s_arrivedAtB)
+            if (arrived.find(item) != std::string::npos && arrived.find(text) != std::string::npos)
+                return true;
+        return false;
     }
 
     std::shared_ptr<CPeerTables> tables;
@@ -252,27 +281,16 @@ struct TRequestCase {
     long answer;
 };
 
-class COnlineRequestTest : public COnlineJoinTableTest, public ::testing::WithParamInterface<TRequestCase> {};
+void PrintTo(const TRequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class COnlineRequestTest : public COnlineJoinTableTest, public ::testing::WithParamInterface<TRequestCase> { };
 
 TEST_P(COnlineRequestTest, TheOwnerOfAReservedTableAnswersARequest)
 {
-    const long reserved[CPeerTables::kOptionCount] = { 0, kAccessReserved, 0, 0, 0, 0, 0, 0, 0 };
-    tables->SetNewTableOptions(reserved);
-    OpenJoinTable(ann);
-    OpenJoinTable(bob);
-    AnnCreatesTableOne();
-    OpenOwnerNode();
-    ASSERT_TRUE(RunUntil([&] {
-        const TTableInfo* info = bob.Table(1);
-        return info && info->state == kTableRunning && info->options[1] == kAccessReserved;
-    })) << Error();
-
-    // Bob asks to be let in.
-    bob.view.request = ERequestWindow::Sent;
-    bob.view.requestText = "Room for one more?";
-    ASSERT_EQ(bob.table->ClickTable(0), 1);
-    ASSERT_TRUE(RunUntil([&] { return ownerNode->IsDataAvailable() != 0; })) << Error();
-    EXPECT_EQ(bob.table->GetState(), EJoinState::Joining) << "the request is placed";
+    BobAsksAtAnnsReservedTable();
 
     // Ann's side reads the request as a running table hands it on.
     ASSERT_EQ(ownerNode->RecvVIVUPacket(), 1);
@@ -294,7 +312,7 @@ TEST_P(COnlineRequestTest, TheOwnerOfAReservedTableAnswersARequest)
 
     const TRequestCase& answer = GetParam();
     ASSERT_TRUE(ownerNode->SendInit() && xAddRequestAnswer(*ownerNode, request, answer.answer, "test")
-                && ownerNode->SendVIVUPacket());
+        && ownerNode->SendVIVUPacket());
     if (answer.answer) {
         ASSERT_TRUE(RunUntil([&] { return !bob.table; })) << Error();
         EXPECT_EQ(bob.last.tableId, kType + 1);
@@ -304,20 +322,33 @@ TEST_P(COnlineRequestTest, TheOwnerOfAReservedTableAnswersARequest)
     }
     ASSERT_TRUE(RunUntil([&] { return bob.view.notice == kJoinRefusedWindow; })) << Error();
     EXPECT_EQ(bob.table->GetState(), EJoinState::Notice);
-    bool refusal = false;
-    for (const std::string& text : s_arrivedAtB)
-        refusal = refusal
-            || (text.find("RequestAnswer") != std::string::npos
-                && text.find("The owner of the table did not let you in.") != std::string::npos);
-    EXPECT_TRUE(refusal) << "the refusal text reaches Bob";
+    EXPECT_TRUE(ArrivedAtB("RequestAnswer", "The owner of the table did not let you in."))
+        << "the refusal text reaches Bob";
     EXPECT_EQ(tables->SeatIds(kType + 1), (std::vector<long> { ann.id, 0, 0, 0, 0 }));
     bob.view.noticeAnswered = true;
     ASSERT_TRUE(RunUntil([&] { return bob.table->GetState() == EJoinState::Idle; })) << Error();
 }
 
+TEST_F(COnlineJoinTableTest, ARequestIsRefusedWhenTheTableClosesBeforeTheAnswer)
+{
+    BobAsksAtAnnsReservedTable();
+    // Ann's game ends before she answers: she is back at the join table.
+    OpenJoinTable(ann);
+    ASSERT_TRUE(RunUntil([&] { return bob.view.notice == kJoinRefusedWindow; })) << Error();
+    EXPECT_TRUE(ArrivedAtB("RequestAnswer", "The table is not open."));
+    EXPECT_EQ(tables->OpenTables(), 0u);
+    // A late answer of hers changes nothing.
+    ASSERT_TRUE(
+        ownerNode->SendInit() && xAddRequestAnswer(*ownerNode, bob.id, 1, "test") && ownerNode->SendVIVUPacket());
+    bob.view.noticeAnswered = true;
+    ASSERT_TRUE(RunUntil([&] { return bob.table && bob.table->GetState() == EJoinState::Idle && IsFree(bob, 1); }))
+        << Error();
+    EXPECT_NE(bob.table, nullptr) << "Bob stays at the join table";
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, COnlineRequestTest,
-                         ::testing::Values(TRequestCase { "Yes", 1 }, TRequestCase { "No", 0 }),
-                         [](const ::testing::TestParamInfo<TRequestCase>& info) { return info.param.name; });
+    ::testing::Values(TRequestCase { "Yes", 1 }, TRequestCase { "No", 0 }),
+    [](const ::testing::TestParamInfo<TRequestCase>& info) { return info.param.name; });
 
 } // namespace
 
@@ -332,7 +363,12 @@ struct TRefusalCase {
     const char* message;
 };
 
-class COnlineRefusalTest : public COnlineJoinTableTest, public ::testing::WithParamInterface<TRefusalCase> {};
+void PrintTo(const TRefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class COnlineRefusalTest : public COnlineJoinTableTest, public ::testing::WithParamInterface<TRefusalCase> { };
 
 TEST_P(COnlineRefusalTest, IsAnsweredWithItsReason)
 {
@@ -343,9 +379,9 @@ TEST_P(COnlineRefusalTest, IsAnsweredWithItsReason)
     AnnCreatesTableOne();
     CCommNode* node = bob.Node();
     ASSERT_TRUE(node->SendInit() && node->NewItem("Navigator", KLONG, kGame, KLONG, 1L, KLONG, 6L, KEND)
-                && node->SendVIVUPacket());
+        && node->SendVIVUPacket());
     ASSERT_TRUE(node->SendInit() && node->NewItem(c.request, KEND)
-                && node->NewItem("TableId", KLONG, c.tableId, KSTRING, "hello", KEND) && node->SendVIVUPacket());
+        && node->NewItem("TableId", KLONG, c.tableId, KSTRING, "hello", KEND) && node->SendVIVUPacket());
     const auto answered = [&] {
         for (const std::string& text : s_arrivedAtB)
             if (text.find(c.answer) != std::string::npos)
@@ -362,23 +398,21 @@ TEST_P(COnlineRefusalTest, IsAnsweredWithItsReason)
     EXPECT_EQ(tables->OpenTables(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, COnlineRefusalTest,
-    ::testing::Values(
-        TRefusalCase { "CreateAnOpenTable", kAccessOpen, "CreateTable", kType + 1, "ProcessCreated",
-                       "The table is already open." },
+INSTANTIATE_TEST_SUITE_P(Requests, COnlineRefusalTest,
+    ::testing::Values(TRefusalCase { "CreateAnOpenTable", kAccessOpen, "CreateTable", kType + 1, "ProcessCreated",
+                          "The table is already open." },
         TRefusalCase { "CreateInAGameWithoutTables", kAccessOpen, "CreateTable", 9001, "ProcessCreated",
-                       "This game has no tables." },
-        TRefusalCase { "JoinATableNotOpen", kAccessOpen, "JoinTable", kType + 2, "RequestAnswer",
-                       "The table is not open." },
+            "This game has no tables." },
+        TRefusalCase {
+            "JoinATableNotOpen", kAccessOpen, "JoinTable", kType + 2, "RequestAnswer", "The table is not open." },
         TRefusalCase { "JoinAReservedTableUninvited", kAccessReserved, "JoinTable", kType + 1, "RequestAnswer",
-                       "The owner of the table has not let you in." },
-        TRefusalCase { "JoinAPrivateTable", kAccessPrivate, "JoinTable", kType + 1, "RequestAnswer",
-                       "The table is private." },
-        TRefusalCase { "AskAtAPrivateTable", kAccessPrivate, "RequestJoin", kType + 1, "RequestPending",
-                       "The table is private." },
+            "The owner of the table has not let you in." },
+        TRefusalCase {
+            "JoinAPrivateTable", kAccessPrivate, "JoinTable", kType + 1, "RequestAnswer", "The table is private." },
+        TRefusalCase {
+            "AskAtAPrivateTable", kAccessPrivate, "RequestJoin", kType + 1, "RequestPending", "The table is private." },
         TRefusalCase { "AskAtAnOpenTable", kAccessOpen, "RequestJoin", kType + 1, "RequestPending",
-                       "The table is open to everybody, join it." }),
+            "The table is open to everybody, join it." }),
     [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
 
 } // namespace
