@@ -171,6 +171,11 @@ long CUPServer::Start(long, unsigned long nodeId)
     return m_db->Connect("", "", "", kConnectionType) ? 1 : 0;
 }
 
+std::string CUPServer::GetNick() const
+{
+    return Field(m_record.nick);
+}
+
 long CUPServer::Exit()
 {
     if (m_db)

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "db/c2dbRecords.h"
 
@@ -69,8 +70,11 @@ public:
     // For the host and its tests.
     long IsLoggedIn() const { return m_loginState; }
     long GetUserId() const { return m_userId; }
-    // The logged-in player's record as the last login or request read it.
-    const c2dbUser& GetRecord() const { return m_record; }
+    // The logged-in player's nick, gender and icon as the last login or
+    // request read them (the rest of the record stays inside).
+    std::string GetNick() const;
+    long GetGender() const { return m_record.gender; }
+    long GetIcon() const { return m_record.icon; }
     CCommNode* GetNode() const { return m_node.get(); }
 
 private:

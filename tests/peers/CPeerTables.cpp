@@ -510,16 +510,14 @@ const CPeerTables::TGame* CPeerTables::GameOf(long tableId) const
 
 long CPeerTables::SeatCode(const CUPServer* up)
 {
-    const c2dbUser& record = up->GetRecord();
-    const long gender = record.gender >= 0 && record.gender < 256 ? record.gender : 2;
-    const long icon = record.icon >= 0 && record.icon < 65536 ? record.icon : 0;
+    const long gender = up->GetGender() >= 0 && up->GetGender() < 256 ? up->GetGender() : 2;
+    const long icon = up->GetIcon() >= 0 && up->GetIcon() < 65536 ? up->GetIcon() : 0;
     return icon * 256 + gender + 1;
 }
 
 std::string CPeerTables::Nick(const CUPServer* up)
 {
-    const c2dbUser& record = up->GetRecord();
-    return std::string(record.nick, strnlen(record.nick, std::min(sizeof(record.nick), kMaxName)));
+    return up->GetNick().substr(0, kMaxName);
 }
 
 std::vector<long> CPeerTables::SeatIds(long tableId) const
