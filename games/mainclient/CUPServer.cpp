@@ -171,6 +171,11 @@ long CUPServer::Start(long, unsigned long nodeId)
     return m_db->Connect("", "", "", kConnectionType) ? 1 : 0;
 }
 
+std::string CUPServer::GetNick() const
+{
+    return Field(m_record.nick);
+}
+
 long CUPServer::Exit()
 {
     if (m_db)
@@ -220,9 +225,11 @@ void CUPServer::NodeProcessingPostLogin()
         ServeUpdateUser(packet);
     if (FindRequest(packet, "BalanceCheck"))
         ServeBalanceCheck();
-    if (FindRequest(packet, "JoinTable"))
+    if (m_tables && (FindRequest(packet, "JoinTable") || FindRequest(packet, "CreateTable")))
+        m_tables(packet, m_node.get());
+    if (!m_tables && FindRequest(packet, "JoinTable"))
         ServeTableRequest("RequestAnswer");
-    if (FindRequest(packet, "CreateTable"))
+    if (!m_tables && FindRequest(packet, "CreateTable"))
         ServeTableRequest("ProcessCreated");
     // "UserQuit" is recognised and needs nothing: the client ends on its own.
     if (m_extra)

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "db/c2dbRecords.h"
 
@@ -61,10 +62,19 @@ public:
     // goes into the answer of every later login.
     void SetExtraRequests(std::function<void(CKCBL* request, CCommNode* node)> extra) { m_extra = std::move(extra); }
     void SetUnfinishedGame(long flag) { m_reportUnfinished = flag; }
+    // A loopback user process whose players share tables decides "JoinTable"
+    // and "CreateTable" itself: with tables set, both go to it, unanswered
+    // here, and it answers on the node.
+    void SetTableRequests(std::function<void(CKCBL* request, CCommNode* node)> tables) { m_tables = std::move(tables); }
 
     // For the host and its tests.
     long IsLoggedIn() const { return m_loginState; }
     long GetUserId() const { return m_userId; }
+    // The logged-in player's nick, gender and icon as the last login or
+    // request read them (the rest of the record stays inside).
+    std::string GetNick() const;
+    long GetGender() const { return m_record.gender; }
+    long GetIcon() const { return m_record.icon; }
     CCommNode* GetNode() const { return m_node.get(); }
 
 private:
@@ -104,5 +114,6 @@ private:
     unsigned long m_topUp = kDefaultForFunCash;
     double m_threshold = 0.0;
     std::function<void(CKCBL*, CCommNode*)> m_extra;
+    std::function<void(CKCBL*, CCommNode*)> m_tables;
     long m_reportUnfinished = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CPeerTables.h"
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
 #include "corekit/ansi/xMemory.h"
@@ -172,8 +173,27 @@ bool CUserProcessPeer::Listen(long port, const char* certFile, const char* keyFi
     m_up = std::make_unique<CUPServer>();
     if (!m_up->Start(0, static_cast<unsigned long>(Port())))
         return false;
-    m_up->SetExtraRequests([this](CKCBL* request, CCommNode* node) { Serve(request, node); });
+    CPeerTables& tables = Tables();
+    tables.Attach(m_up.get());
+    m_up->SetExtraRequests([this, &tables](CKCBL* request, CCommNode* node) {
+        Serve(request, node);
+        tables.Serve(m_up.get(), request);
+    });
+    m_up->SetTableRequests([this, &tables](CKCBL* request, CCommNode*) { tables.ServeTable(m_up.get(), request); });
     return true;
+}
+
+void CUserProcessPeer::ShareTables(std::shared_ptr<CPeerTables> tables)
+{
+    if (tables)
+        m_tables = std::move(tables);
+}
+
+CPeerTables& CUserProcessPeer::Tables()
+{
+    if (!m_tables)
+        m_tables = std::make_shared<CPeerTables>();
+    return *m_tables;
 }
 
 long CUserProcessPeer::Port() const
@@ -210,6 +230,8 @@ void CUserProcessPeer::Pass()
     if (m_up && m_script.serveNode)
         for (int request = 0; request < 8 && m_up->GetNode() && m_up->GetNode()->IsDataAvailable(); ++request)
             m_up->Process();
+    if (m_tables)
+        m_tables->Pass();
 }
 
 void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
@@ -253,6 +275,8 @@ void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
 void CUserProcessPeer::Stop()
 {
     StopLinks(m_server, m_links);
+    if (m_up && m_tables)
+        m_tables->Detach(m_up.get());
     if (m_up)
         m_up->Exit();
     m_up.reset();

@@ -18,7 +18,13 @@
 //   "RestoreReconnect"   "ReconnectCreated" with "Success" (table id) or "Message"
 //   "DeleteReconnect"    "DeleteReconnect"
 //
-//   peer.Listen(); each pass: peer.Pass();
+// The table items ("Navigator", "CreateTable", "JoinTable", "RequestJoin",
+// the seat news) are served by a table world (CPeerTables.h) that the user
+// processes of several players may share, one user process a player:
+//
+//   auto tables = std::make_shared<CPeerTables>(); tables->AddGame(1, "MQJ", 5);
+//   ann.ShareTables(tables); bob.ShareTables(tables);
+//   ann.Listen(); bob.Listen(); each pass: ann.Pass(); bob.Pass();
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +35,7 @@ class CCommNode;
 class CCommRemoteClient;
 class CCommRemoteServer;
 class CKCBL;
+class CPeerTables;
 class CUPServer;
 
 struct TCasinoPeerScript {
@@ -100,6 +107,10 @@ public:
     CUserProcessPeer(const CUserProcessPeer&) = delete;
     CUserProcessPeer& operator=(const CUserProcessPeer&) = delete;
 
+    // The table world this user process takes part in (before Listen);
+    // without one it has a world of its own, without games.
+    void ShareTables(std::shared_ptr<CPeerTables> tables);
+    CPeerTables& Tables();
     // Listens as CCasinoPeer does and starts the node's server end with the
     // port as its id over the database of the working folder.
     bool Listen(long port = 0, const char* certFile = nullptr, const char* keyFile = nullptr);
@@ -124,6 +135,7 @@ private:
     std::unique_ptr<CCommRemoteServer> m_server;
     std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
     std::unique_ptr<CUPServer> m_up;
+    std::shared_ptr<CPeerTables> m_tables;
     TUserProcessScript m_script;
     std::vector<std::string> m_received;
     std::vector<std::string> m_choices;

@@ -1,10 +1,14 @@
-// The loopback casino server and user process as one program: both listen
+// The loopback casino server and user processes as one program: all listen
 // on 127.0.0.1 with the given certificate and key (PEM files), the user
-// process over the file database of the given folder (its working folder);
-// the casino server sends clients to this user process; a chat server beside
-// them serves the chat. It prints the three ports (casino server, user
-// process, chat server) on one line and ends by itself once no client has
-// been connected for the idle time, or after an hour. With a table id it offers an
+// processes over the file database of the given folder (its working
+// folder). There are two user processes, one a player, sharing one table
+// world of blackjack and caribbean stud, so that two clients see each
+// other's tables; the casino server sends a client to the second while the
+// first has a client and the second has none, else to the first. A chat
+// server beside them serves the chat. It prints the ports of the casino
+// server, the first user process, the chat server and the second user
+// process on one line and ends by itself once no client has been connected
+// for the idle time, or after an hour. With a table id the first user process offers an
 // unfinished game at that table with the amount at stake; with an account
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
@@ -15,10 +19,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "CCasinoPeer.h"
 #include "CChatPeer.h"
+#include "CPeerTables.h"
 #include "db/CDBConn.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/SGlobals.h"
@@ -86,32 +92,41 @@ int main(int argc, char** argv)
     {
         CCasinoPeer casino;
         CUserProcessPeer user;
+        CUserProcessPeer second;
         CChatPeer chat;
-        if (!user.Listen(0, cert.c_str(), key.c_str()) || !casino.Listen(0, cert.c_str(), key.c_str())
-            || !chat.Listen(0, cert.c_str(), key.c_str())) {
+        auto tables = std::make_shared<CPeerTables>();
+        tables->AddGame(1, "MQJ", 5);
+        tables->AddGame(2, "MCRP", 5);
+        user.ShareTables(tables);
+        second.ShareTables(tables);
+        if (!user.Listen(0, cert.c_str(), key.c_str()) || !second.Listen(0, cert.c_str(), key.c_str())
+            || !casino.Listen(0, cert.c_str(), key.c_str()) || !chat.Listen(0, cert.c_str(), key.c_str())) {
             std::fprintf(stderr, "%s: cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
             return 1;
         }
-        casino.Script().userProcess = "UserProcess=127.0.0.1:" + std::to_string(user.Port());
+        const std::string firstAddress = "UserProcess=127.0.0.1:" + std::to_string(user.Port());
+        const std::string secondAddress = "UserProcess=127.0.0.1:" + std::to_string(second.Port());
         user.Script().unfinishedTable = table;
         user.Script().amount = amount;
         user.OfferUnfinishedGame();
-        std::printf("%ld %ld %ld\n", casino.Port(), user.Port(), chat.Port());
+        std::printf("%ld %ld %ld %ld\n", casino.Port(), user.Port(), chat.Port(), second.Port());
         std::fflush(stdout);
         const uint32_t start = static_cast<uint32_t>(xGetTime());
         uint32_t idleSince = start;
         for (;;) {
+            casino.Script().userProcess = user.Busy() && !second.Busy() ? secondAddress : firstAddress;
             casino.Pass();
             user.Pass();
+            second.Pass();
             chat.Pass();
             const uint32_t now = static_cast<uint32_t>(xGetTime());
-            if (casino.Busy() || user.Busy() || chat.UserCount() > 0)
+            if (casino.Busy() || user.Busy() || second.Busy() || chat.UserCount() > 0)
                 idleSince = now;
             if (now - idleSince >= static_cast<uint32_t>(idleSeconds) * 1000u || now - start >= 3600u * 1000u)
                 break;
             poll(nullptr, 0, 5);
         }
-        served = casino.Served() + user.Served();
+        served = casino.Served() + user.Served() + second.Served();
         for (const std::string& text : chat.Received())
             if (text.rfind("/connect", 0) != 0)
                 std::fprintf(stderr, "%s: chat received %s\n", argv[0], text.c_str());
