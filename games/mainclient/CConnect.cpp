@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CMainClient.h"
+#include "common/CCountryList.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CDialog.h"
@@ -48,8 +49,14 @@ CConnect::~CConnect()
     if (m_window)
         m_window->Destroy();
     m_window.reset();
-    m_node.reset();
+    DropNode();
     CloseLink();
+}
+
+void CConnect::DropNode()
+{
+    CCountryList::Forget(m_node.get());
+    m_node.reset();
 }
 
 void CConnect::CloseLink()
@@ -377,7 +384,7 @@ void CConnect::Step()
             break;
         }
         if (!CreateNode()) {
-            m_node.reset();
+            DropNode();
             Fail(nullptr);
             break;
         }

@@ -81,6 +81,8 @@ private:
     long CreateUserProcessLink();
     long CreateNode();
     void CloseLink();
+    // The node goes; the country list forgets it first.
+    void DropNode();
     // 1 connected, 2 still connecting, 0 failed.
     long LinkState();
     // One raw answer (its text), or false when none is there.

@@ -72,6 +72,14 @@ bool CCountryList::ReadChunk(CKCBL* document)
     return true;
 }
 
+void CCountryList::Forget(const CCommNode* node)
+{
+    if (!node || node != s_node)
+        return;
+    s_node = nullptr;
+    s_requesting = false;
+}
+
 long CCountryList::ScanNode()
 {
     if (!s_requesting || !s_node)

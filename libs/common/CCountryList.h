@@ -34,6 +34,9 @@ public:
     // a received packet with the chunk "CountryList" fills the list (state
     // kFromServer).
     static long ScanNode();
+    // The owner of the node calls this before the node goes: a request still
+    // open on it is given up, so that no later scan reads a node that is gone.
+    static void Forget(const CCommNode* node);
     // Fills the list from the "CountryList" chunk of the script's main chunk
     // (state kFromResource); 0 when the chunk is missing.
     static long LoadFromRes(CKCBL* script);

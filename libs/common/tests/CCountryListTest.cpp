@@ -165,6 +165,27 @@ TEST_F(CCountryListTest, TheServerAnswersARequestOnTheNode)
     EXPECT_EQ(CCountryList::IsRequesting(), 0);
 }
 
+TEST_F(CCountryListTest, ANodeThatGoesTakesItsOpenRequestAlong)
+{
+    auto client = MakeNode(3);
+    auto server = MakeNode(2);
+    ASSERT_EQ(CCountryList::Request(client.get()), 1);
+    ASSERT_EQ(CCountryList::IsRequesting(), 1);
+
+    // Another node going changes nothing.
+    auto other = std::make_unique<CCommNode>();
+    CCountryList::Forget(other.get());
+    CCountryList::Forget(nullptr);
+    EXPECT_EQ(CCountryList::IsRequesting(), 1);
+
+    // The scan after the node went must not read it (the sanitizer would
+    // catch a read of the freed node).
+    CCountryList::Forget(client.get());
+    client.reset();
+    EXPECT_EQ(CCountryList::IsRequesting(), 0);
+    EXPECT_EQ(CCountryList::ScanNode(), 0);
+}
+
 TEST_F(CCountryListTest, ARequestWithoutANodeFails)
 {
     EXPECT_EQ(CCountryList::Request(nullptr), 0);
