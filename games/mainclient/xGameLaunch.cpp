@@ -41,6 +41,10 @@ long GameFlags(long realMoney, long created, long restoring, long vipLevel, long
 long RunGame(CMainClient& client, const char* moduleName, long created)
 {
     client.RemoveTimer(kClientTimer);
+    // The join table's script, freed on the way here, took the default font,
+    // caret and check mark it had set along: the loading window and every
+    // window of the game without a font of its own would show no text.
+    RestoreClientDefaults();
     std::unique_ptr<CDialog> loading(new (std::nothrow) CDialog());
     if (!loading || !loading->Create(ClientScript(), kLoadingWindow, nullptr, 0, nullptr)) {
         client.AddTimer(kClientTimer);

@@ -11,6 +11,7 @@
 #include "ClientTestSupport.h"
 #include "CForFunCashier.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
@@ -99,6 +100,23 @@ TEST_F(CGameLaunchTest, AForFunGameGetsFlagsSixAndTheClientsObjects)
         EXPECT_EQ(client.OwnMessageOpen(), 0);
         EXPECT_EQ(glb->winCtrl->FindEntry(kLoadingWindow), nullptr) << "the loading window is gone";
     }
+}
+
+TEST_F(CGameLaunchTest, TheGameGetsTheFrameworksDefaultsBackFromAFreedScript)
+{
+    CMainClient client;
+    client.SetMode(kModeForFun);
+    client.GetServerMessages().MakeRecord();
+    ASSERT_NE(glb->winCtrl->GetDefaultFont(), nullptr);
+    {
+        // The join table's script sets a default font of its own and takes it
+        // along when it is freed, before the game starts.
+        CResData joinTable;
+        ASSERT_EQ(joinTable.Load("xrs/jointable.xrs"), 1) << glb->error.GetError(nullptr);
+    }
+    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), nullptr);
+    EXPECT_EQ(RunGame(client, "McPluginGame", 0), 1);
+    EXPECT_NE(glb->winCtrl->GetDefaultFont(), nullptr) << "the game's windows would show no text";
 }
 
 TEST_F(CGameLaunchTest, AGameThatFailsEndsTheClient)
