@@ -324,6 +324,11 @@ long CMainClient::StartForFun(unsigned long forFunCash, double minForFunCash)
     return m_infoNode.Create(kForFunInfoNodeId, m_logFlag);
 }
 
+long CMainClient::IsDirectXAvailable() const
+{
+    return FullScreenOffered();
+}
+
 long CMainClient::ApplyOptions()
 {
     bool on = true;

@@ -126,6 +126,9 @@ public:
     // Takes over the options that the client itself follows (sound).
     long ApplyOptions();
     long SendBalanceCheck();
+    // Whether the launcher's options may offer full screen: the display
+    // takes the client's full-screen picture. 1 or 0.
+    long IsDirectXAvailable() const;
 
     // What the steps read and set.
     unsigned long GetState() const { return m_state; }

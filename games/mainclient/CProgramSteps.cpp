@@ -132,6 +132,12 @@ long CProgramSteps::LauncherOptionsStep(CMainClient& client)
         options->GetLong(kOptionScreenMode, &m_screenMode);
         if (!options->ShowWin(ClientScript(), kLauncherOptionsWindow, 101, 106, nullptr, 0, nullptr))
             return xErrorf("CMainClient::Ticker: Unable to open the options dlg");
+        // A display that cannot take the full-screen picture leaves the
+        // player only the window.
+        if (!client.IsDirectXAvailable()) {
+            options->SetCntrlState(kOptionFullScreen, XGUI_DISABLED);
+            options->SetCntrlState(kOptionWindowed, kGuiChecked);
+        }
         client.SetLauncherState(kLauncherOptionsShown);
         return 1;
     case kLauncherOptionsShown:

@@ -186,6 +186,25 @@ long FindScreenMode(long windowed)
     return 0;
 }
 
+long HasClientScreenSize(const TPlatDisplayMode* sizes, int count)
+{
+    for (int i = 0; sizes && i < count; ++i)
+        if (sizes[i].width == kClientScreenWidth && sizes[i].height == kClientScreenHeight)
+            return 1;
+    return 0;
+}
+
+long FullScreenOffered()
+{
+    if (!xPlatFullScreenSupported() || !xPlatFullScreenAvailable())
+        return 0;
+    TPlatDisplayMode sizes[64];
+    int count = 0;
+    if (!xPlatGetDisplayModes(sizes, 64, &count))
+        return 0;
+    return HasClientScreenSize(sizes, count);
+}
+
 long ReadClientValues(CResData* script, SClientValues& values)
 {
     if (!script->EnterDataChunk())
@@ -245,7 +264,7 @@ long InitSystem(long count, char** words)
     else if (depth > 24)
         depth = 24;
     screen->SetDefaultScreenWindowProperties(0);
-    if (!screen->InitModeRez(800, 600, depth, -1)) {
+    if (!screen->InitModeRez(kClientScreenWidth, kClientScreenHeight, depth, -1)) {
         Box("Desktop display area is to small!", "Error: Minimum resolution");
         return 0;
     }

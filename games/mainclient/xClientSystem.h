@@ -5,6 +5,7 @@
 // values, the title, the three cursors and the frame time of 20 ms.
 
 class CResData;
+struct TPlatDisplayMode;
 
 constexpr const char* kProcessScript = "xrs/mc_main.xrs";
 constexpr const char* kOptionDefaultsScript = "xrs/optdef.xrs";
@@ -14,6 +15,8 @@ constexpr const char* kInstanceLockName = "KIVO_Casino";
 constexpr long kScreenModeOption = 420000;
 constexpr long kScreenModeWindowed = 420100;
 constexpr long kClientFrameTime = 20;
+constexpr int kClientScreenWidth = 800;
+constexpr int kClientScreenHeight = 600;
 
 // The start-up values of the process script's "Data" chunk.
 struct SClientValues {
@@ -39,6 +42,12 @@ long ExitSystem();
 // Makes the first screen that offers a 24-bit, else a 16-bit mode of that
 // window kind (1 windowed, 0 full screen) the current screen: 1, else 0.
 long FindScreenMode(long windowed);
+// Whether the display can take the client's full-screen picture: full screen
+// works on this machine and now, and the display offers 800 x 600 (the
+// full-screen screen takes only a size the display lists). 1 or 0.
+long FullScreenOffered();
+// Whether one of those display sizes is exactly 800 x 600.
+long HasClientScreenSize(const TPlatDisplayMode* sizes, int count);
 // Reads the three start-up values from a loaded script (defaults kept for
 // missing items); 0 when the "Data" chunk cannot be entered or left.
 long ReadClientValues(CResData* script, SClientValues& values);

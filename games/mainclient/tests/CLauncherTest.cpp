@@ -12,10 +12,12 @@
 #include "CProgramSteps.h"
 #include "common/COptions.h"
 #include "ClientTestSupport.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "xLauncherRealMoney.h"
 
 namespace {
@@ -177,4 +179,32 @@ TEST_F(CLauncherTest, ANewScreenModeEndsTheLauncherThroughTheUpdater)
         EXPECT_EQ(m_client->GetRestartFlag(), change);
         EXPECT_EQ(m_client->GetUpdaterText(), change ? " updateconf=sleep=0,silent=1," : "");
     }
+}
+
+TEST_F(CLauncherTest, ADisplayWithoutFullScreenLeavesOnlyTheWindowToChoose)
+{
+    COptions* options = m_client->GetOptions();
+    ASSERT_NE(options, nullptr);
+    xPlatSetFullScreenRefused(true);
+    EXPECT_EQ(m_client->IsDirectXAvailable(), 0);
+    ASSERT_EQ(options->SetLong(kOptionScreenMode, kOptionFullScreen), 1);
+    m_client->SetLauncherState(kLauncherOptionsOpen);
+    ASSERT_EQ(Step(), 1) << glb->error.GetError(nullptr);
+    xPlatSetFullScreenRefused(false);
+    CDialog* dialog = options->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetCtrl(kOptionFullScreen), nullptr);
+    EXPECT_EQ(dialog->GetCtrl(kOptionFullScreen)->GetState(), XGUI_DISABLED);
+    ASSERT_NE(dialog->GetCtrl(kOptionScreenMode), nullptr);
+    EXPECT_EQ(dialog->GetCtrl(kOptionScreenMode)->GetSelected(), kOptionWindowed);
+    // OK takes the window: the client starts again in it.
+    COptions::WinCallback(kGuiReleased, kLauncherOptionsWindow, 101, 0, options);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherOptionsClosed);
+    ASSERT_EQ(Step(), 1);
+    long mode = 0;
+    ASSERT_EQ(options->GetLong(kOptionScreenMode, &mode), 1);
+    EXPECT_EQ(mode, kOptionWindowed);
+    EXPECT_EQ(m_client->GetLauncherState(), kLauncherHandedOver);
+    EXPECT_EQ(m_client->GetRestartFlag(), 1);
 }

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "corekit/ansi/xDebug.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/SGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/win/xSystemStore.h"
 #include "xClientSystem.h"
 
@@ -83,4 +85,25 @@ TEST_F(ClientSystemTest, StartUpValuesKeepTheirDefaultsWhenMissing)
     EXPECT_EQ(ReadClientValues(&noData, values), 0);
 }
 
+}
+
+TEST(FullScreenOfferTest, OnlyADisplayListingTheClientsSizeTakesFullScreen)
+{
+    struct {
+        std::vector<TPlatDisplayMode> sizes;
+        long offered;
+    } cases[] = {
+        { { { 800, 600 } }, 1 },
+        { { { 1920, 1080 }, { 1024, 768 }, { 800, 600 }, { 640, 480 } }, 1 },
+        // A larger display does not do: full screen takes only a listed size.
+        { { { 1920, 1080 }, { 1024, 768 } }, 0 },
+        { { { 640, 480 } }, 0 },
+        { { { 600, 800 } }, 0 },
+        { { { 800, 480 }, { 640, 600 } }, 0 },
+        { {}, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasClientScreenSize(c.sizes.data(), static_cast<int>(c.sizes.size())), c.offered)
+            << c.sizes.size() << " sizes";
+    EXPECT_EQ(HasClientScreenSize(nullptr, 3), 0);
 }

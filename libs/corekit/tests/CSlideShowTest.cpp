@@ -55,6 +55,8 @@ const char kScript[] = "; script\n"
                        "    Ghosts = 100, 100, Red, 300, 300, -1, 5, 5, Ghost, 1, 1, -1\n"
                        "    NoIndex = FALSE, Indexless\n"
                        "    Indexless = 100, 100, Red, 300, 300\n"
+                       "    Leaving = NO, Paused, Wipes\n"
+                       "    Paused = 0, 0, Red, 100, 100, 0, 50, 50, Blue, 100, 100, -1\n"
                        "}\n";
 
 std::unique_ptr<CBitmap> Plain(long w, long h, const TRGBA& c)
@@ -333,4 +335,99 @@ TEST_F(CSlideShowTest, RandomTimesComeFromTheFrameworksGenerator)
     xSeedRandomizer(3);
     EXPECT_EQ(CSlideShow::RandomLong(100, 110), first[0]);
     xSetRandomSource(nullptr);
+}
+
+TEST_F(CSlideShowTest, APictureBeforeAPauseLeavesThroughItsEffectAndTheNextComesPlain)
+{
+    m_control.SetFlag(CNTRL_BMTRANS);
+    CSlideShow show;
+    ASSERT_EQ(show.Create(&m_control, &m_script, "Leaving", Heard, &m_data), 1) << Error();
+    ASSERT_EQ(show.Start(), 1);
+    // Red comes in ten frames of 20 ms and stays 100 ms.
+    EXPECT_TRUE(show.IsEffectRunning());
+    Run(10 * 20 + 10);
+    EXPECT_EQ(s_heard, (std::vector<unsigned long> { 0 }));
+    EXPECT_EQ(show.GetPhase(), 3);
+    EXPECT_EQ(show.GetShowTime(), 100ul);
+    // Blue waits 50 ms: red goes backward through its frames first, over
+    // nothing (the control shows what lies behind it through the green).
+    Run(100);
+    ASSERT_TRUE(show.IsEffectRunning());
+    EXPECT_EQ(show.IsKeepOld(), 0);
+    EXPECT_EQ(show.GetCurrentSlideNr(), 0);
+    const long step = show.GetEffectStep() + 1;
+    EXPECT_EQ(ColumnsOf(kRed), Band(step));
+    EXPECT_EQ(static_cast<long>(ColumnsOf(kGreen).size()), 29);
+    EXPECT_NE(m_control.GetFlags() & CNTRL_BMTRANS, 0);
+    Run(10 * 20);
+    EXPECT_EQ(s_heard, (std::vector<unsigned long> { 0, 1 }));
+    EXPECT_EQ(show.GetCurrentSlideNr(), 1);
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(show.GetCurrentDelay(), 50ul);
+    // Blue has no effect: after its pause it is shown whole, the control
+    // no longer lets the background through.
+    Run(60);
+    EXPECT_EQ(m_control.GetState(), XGUI_RELEASED);
+    EXPECT_EQ(m_control.GetLook().bitmaps[0], m_script.GetBm("Blue"));
+    EXPECT_EQ(m_control.GetFlags() & CNTRL_BMTRANS, 0);
+    EXPECT_EQ(show.GetPhase(), 3);
+    // Red follows without a pause and comes over blue.
+    Run(100);
+    EXPECT_EQ(show.GetCurrentSlideNr(), 0);
+    EXPECT_EQ(show.IsKeepOld(), 1);
+    EXPECT_TRUE(show.IsEffectRunning());
+    EXPECT_EQ(static_cast<long>(ColumnsOf(kBlue).size()), 29);
+    // Stopping puts the control back as the show found it, at the first slide.
+    show.StopAndHide();
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+    EXPECT_NE(m_control.GetFlags() & CNTRL_BMTRANS, 0);
+    EXPECT_EQ(show.IsKeepOld(), 0);
+    EXPECT_FALSE(show.IsEffectRunning());
+    EXPECT_EQ(show.GetCurrentSlideNr(), 0);
+    EXPECT_EQ(show.GetPhase(), 2);
+    const size_t heard = s_heard.size();
+    Run(1000);
+    EXPECT_EQ(s_heard.size(), heard);
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+}
+
+TEST_F(CSlideShowTest, StopReturnsToTheFirstSlideAndAZeroStartDelayWaitsForItsTimer)
+{
+    CSlideShow show;
+    ASSERT_EQ(show.Create(&m_control, &m_script, "Leaving", Heard, &m_data), 1) << Error();
+    ASSERT_EQ(show.Start(), 1);
+    Run(10 * 20 + 100 + 10 * 20 + 20);
+    ASSERT_EQ(show.GetCurrentSlideNr(), 1);
+    ASSERT_EQ(show.Stop(), 1);
+    EXPECT_EQ(show.GetCurrentSlideNr(), 0);
+    EXPECT_EQ(show.GetCurrentSlide(), show.GetSelectedSlide());
+    m_control.SetState(XGUI_HIDDEN);
+    Run(200);
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+    // A start delay of 0 still waits for its timer.
+    ASSERT_EQ(show.Start(0), 1);
+    EXPECT_FALSE(show.IsEffectRunning());
+    Run(2);
+    EXPECT_TRUE(show.IsEffectRunning());
+    EXPECT_EQ(m_control.GetState(), XGUI_RELEASED);
+    EXPECT_EQ(ColumnsOf(kRed), Band(0));
+}
+
+TEST_F(CSlideShowTest, AProgramDrivenShowWithoutASelectedSlideDoesNothing)
+{
+    CSlideShow show;
+    ASSERT_EQ(show.CreateEmpty(&m_control, &m_script, "Driven", Heard, &m_data), 1) << Error();
+    m_control.SetState(XGUI_HIDDEN);
+    show.Exchange();
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(show.RemoveCurrentEntry(1), 0);
+    EXPECT_EQ(show.GetCurrentSlideNr(), -1);
+    ASSERT_EQ(show.AddEntry(0, 0, 0, 0, Plain(32, 32, kRed).release(), -1), 1);
+    ASSERT_EQ(show.Goto(0), 1);
+    ASSERT_EQ(show.RemoveCurrentEntry(1), 1);
+    EXPECT_EQ(show.GetNumOfSlides(), 0);
+    EXPECT_EQ(show.RemoveCurrentEntry(1), 0);
+    show.Exchange();
+    EXPECT_EQ(m_control.GetState(), XGUI_HIDDEN);
+    EXPECT_TRUE(s_heard.empty());
 }
