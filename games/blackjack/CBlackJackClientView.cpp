@@ -811,7 +811,7 @@ void CBlackJackClientView::ApplyOptions(bool samplesWanted, bool valueTexts)
 {
     samplesOn = samplesWanted ? 1 : 0;
     if (samples)
-        samples->Enable(samplesWanted && !m_table.Replaying() ? 1 : 0);
+        samples->Enable(samplesWanted && !m_table.IsReconnecting() ? 1 : 0);
     valueTextsOn = valueTexts ? 1 : 0;
     if (!mainWin)
         return;
@@ -1017,7 +1017,7 @@ long CBlackJackClientView::UpdateHandValue(long seat)
 
 long CBlackJackClientView::Speak(const std::vector<long>& ids)
 {
-    if (ids.empty() || m_table.Replaying() || !samples || !samplesOn)
+    if (ids.empty() || m_table.IsReconnecting() || !samples || !samplesOn)
         return 0;
     m_playingSequence = ids;
     m_playingSequence.push_back(-1);
@@ -1026,7 +1026,7 @@ long CBlackJackClientView::Speak(const std::vector<long>& ids)
 
 long CBlackJackClientView::SequenceOver()
 {
-    if (m_table.Replaying() || !samples || m_playingSequence.empty())
+    if (m_table.IsReconnecting() || !samples || m_playingSequence.empty())
         return 1;
     if (!samples->PlaySequence())
         return 0;
