@@ -12,7 +12,7 @@ long CBlackJackClientTable::AnimHandler()
 {
     if (!animating)
         return 1;
-    if (display && !Replaying()) {
+    if (display && !IsReconnecting()) {
         long done = 0;
         if (!display->AnimStep(animating, &done))
             return 0;
@@ -118,7 +118,7 @@ long CBlackJackClientTable::FinishPhase(long phase)
         }
         if (phase == 7 && scanCard >= 0)
             dealerPlaying = 1;
-        if (display && Replaying())
+        if (display && IsReconnecting())
             display->UpdateHandValue(kQjDealer);
         return EndPhase();
     }

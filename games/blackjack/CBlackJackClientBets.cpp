@@ -67,7 +67,7 @@ long CBlackJackClientTable::UpdatePlayerIcons()
 
 long CBlackJackClientTable::UpdateCashTexts()
 {
-    if ((!dealerPlaying || Replaying()) && display)
+    if ((!dealerPlaying || IsReconnecting()) && display)
         display->UpdateCashTexts();
     if (!dealerPlaying && HaveSlot() && panel && !botMode)
         panel->CheckChipButtons();
@@ -349,7 +349,7 @@ long CBlackJackClientTable::RecvTableInfo()
         }
         if (seat == -1)
             break;
-        if (!IsOwnSeat(seat) || (restoreMode && Replaying())) {
+        if (!IsOwnSeat(seat) || (restoreMode && IsReconnecting())) {
             double bet = 0;
             double betHand2 = 0;
             if (packet.GetItem("Bet", KDOUBLE, &bet, KEND) && packet.GetItem("BetHand2", KDOUBLE, &betHand2, KEND)

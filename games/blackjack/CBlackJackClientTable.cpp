@@ -107,7 +107,7 @@ void CBlackJackClientTable::DealerSays(const char* text)
 
 void CBlackJackClientTable::PlaySample(long id)
 {
-    if (display && !Replaying())
+    if (display && !IsReconnecting())
         display->Play(id);
 }
 
@@ -425,9 +425,9 @@ long CBlackJackClientTable::AnimCard(long card, long seat)
     CBlackJackClientPlayer& record = players[seat];
     if (seat == kQjDealer && card == -1) {
         holeCardDealt = 1;
-        if (display && !display->DealHoleCard(Replaying() != 0))
+        if (display && !display->DealHoleCard(IsReconnecting() != 0))
             return 0;
-        if (display && !Replaying())
+        if (display && !IsReconnecting())
             BeginAnimation(1);
         return 1;
     }
@@ -455,9 +455,9 @@ long CBlackJackClientTable::AnimCard(long card, long seat)
     if (record.CardCount() == 0)
         return xErrorf("%s", "CBlackJackClientTable::AnimCard: Couldn't animate card");
     if (display) {
-        if (!display->DealCard(seat, reveal, Replaying() != 0))
+        if (!display->DealCard(seat, reveal, IsReconnecting() != 0))
             return 0;
-        if (!Replaying())
+        if (!IsReconnecting())
             PlaySample(reveal ? kQjSampleTurnHole : kQjSampleCard);
     }
     BeginAnimation(1);
@@ -675,8 +675,8 @@ long CBlackJackClientTable::OnSplit(long seat)
     ShowTotalBetText();
     if (display) {
         display->DrawSeatChips(0);
-        display->SlideSplit(seat, Replaying() != 0);
-        if (!Replaying())
+        display->SlideSplit(seat, IsReconnecting() != 0);
+        if (!IsReconnecting())
             BeginAnimation(1);
     }
     return 1;
@@ -850,7 +850,7 @@ long CBlackJackClientTable::RecvTimeOut(long* read)
     warningGiven = 0;
     const bool mine = IsOwnSeat(turnSeat) || insuranceCheck;
     insuranceCheck = 0;
-    if (mine && TimeLeft() < kWarningMs && realMoney && !Replaying() && !restoreMode) {
+    if (mine && TimeLeft() < kWarningMs && realMoney && !IsReconnecting() && !restoreMode) {
         SendLeaveMsg();
         return xErrorf("%s", "CBlackJackClientTable::GameHandler: Time Out Time too low... Crashing");
     }

@@ -133,10 +133,6 @@ public:
     long SendInsurance(long seat, long answer);
     long SendPendingAction();
 
-    // The round is being replayed (a join, or a client back after a crash):
-    // from the reconnect request until its end has been read in order with
-    // the replayed packets, not only until it arrived.
-    long Replaying() const { return IsReconnecting() || !reconnectEnded ? 1 : 0; }
     // The chat line "<Dealer> " and the text.
     void DealerSays(const char* text);
     // A sample (nothing without sound or while replaying).

@@ -12,6 +12,7 @@
 #include "CBlackJackClientTable.h"
 #include "common/CPanel.h"
 #include "common/CPlayerConnection.h"
+#include "common/xCardGather.h"
 #include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
@@ -811,7 +812,7 @@ void CBlackJackClientView::ApplyOptions(bool samplesWanted, bool valueTexts)
 {
     samplesOn = samplesWanted ? 1 : 0;
     if (samples)
-        samples->Enable(samplesWanted && !m_table.Replaying() ? 1 : 0);
+        samples->Enable(samplesWanted && !m_table.IsReconnecting() ? 1 : 0);
     valueTextsOn = valueTexts ? 1 : 0;
     if (!mainWin)
         return;
@@ -1017,7 +1018,7 @@ long CBlackJackClientView::UpdateHandValue(long seat)
 
 long CBlackJackClientView::Speak(const std::vector<long>& ids)
 {
-    if (ids.empty() || m_table.Replaying() || !samples || !samplesOn)
+    if (ids.empty() || m_table.IsReconnecting() || !samples || !samplesOn)
         return 0;
     m_playingSequence = ids;
     m_playingSequence.push_back(-1);
@@ -1026,7 +1027,7 @@ long CBlackJackClientView::Speak(const std::vector<long>& ids)
 
 long CBlackJackClientView::SequenceOver()
 {
-    if (m_table.Replaying() || !samples || m_playingSequence.empty())
+    if (m_table.IsReconnecting() || !samples || m_playingSequence.empty())
         return 1;
     if (!samples->PlaySequence())
         return 0;
@@ -1181,12 +1182,7 @@ void CBlackJackClientView::SetSpotCursor(bool clickable)
 
 long CBlackJackClientView::Wait()
 {
-    CCardTable& cards = *m_table.cardTable;
-    cards.Handler();
-    if (cards.IsAnyPolyAnim())
-        return 0;
-    cards.RemoveAllPolygons();
-    return 1;
+    return xWaitCardMoves(*m_table.cardTable);
 }
 
 long CBlackJackClientView::MoveChips(double amount, long fromX, long fromY, long toX, long toY, long stamp, long steps)
@@ -1324,23 +1320,12 @@ void CBlackJackClientView::StartGatherMove(long place, long slot, long toPlace, 
     m_scratch->Init(0, 1);
     C3DMove* m = NewMove(frames);
     if (discard) {
-        const double* D = data.discard;
-        m->SetX(x, 0, D[0], 0);
-        m->SetY(Y, 0, D[1], 0);
-        m->SetZ(z, 0, D[2], 0);
-        m->SetRotX(-90, 0, D[3], 0);
-        m->SetRotY(0, 0, D[4], 0);
-        m->SetRotZ(R, 0, D[5], 0);
+        xSetCardDiscard(*m, x, Y, z, R, data.discard);
     } else {
         // Within a hand the card slides flat onto the one below; onto
         // another hand it lifts a little and turns to that hand's angle.
         const bool within = toPlace == place;
-        m->SetX(x, 0, tx, 0);
-        m->SetY(Y, 0, Y, within ? 0 : 0.015);
-        m->SetZ(z, 0, tz, 0);
-        m->SetRotX(-90, 0, -90, 0);
-        m->SetRotY(0, 0, 0, within ? 0 : 0.5);
-        m->SetRotZ(R, 0, data.deckRotZ[toPlace], 0);
+        xSetCardSlide(*m, x, Y, z, R, tx, tz, data.deckRotZ[toPlace], within ? 0 : 0.015, within ? 0 : 0.5);
     }
     m_scratch->AddMove(m);
     m_scratch->First();
@@ -1355,12 +1340,9 @@ long CBlackJackClientView::TakeTopCard(long pocket)
         return 0;
     CObject* top = nullptr;
     p->GetCard(&top);
-    if (!m_flying && top) {
-        // One moving card carries the pile for the whole gathering.
-        auto flying = std::make_unique<CObject>();
-        if (flying->Clone(top))
-            m_flying = std::move(flying);
-    }
+    // One moving card carries the pile for the whole gathering.
+    if (!m_flying)
+        m_flying = xCloneFlyingCard(top);
     CRect area;
     const bool drawn = p->GetClip(p->GetNumCards(), &area) != 0;
     p->RemoveCard();

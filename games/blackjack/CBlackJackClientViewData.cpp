@@ -1,67 +1,20 @@
 // The numbers of the blackjack table's script: where the camera looks from
 // in each view, where the cards lie and how fast they move, where the chips,
 // texts and windows go.
-#include <cstring>
+#include <cstdio>
+#include <vector>
 
 #include "CBlackJackClientView.h"
+#include "common/xScriptItems.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
-
-namespace {
-
-enum class EKind { Long, Double, LongArray, DoubleArray, ULongArray, Bool };
-
-struct TItem {
-    const char* name;
-    EKind kind;
-    long count;
-    void* out;
-    const char* message; // null: the reader's own
-    bool optional;
-};
-
-long ReadItem(CResData& s, const TItem& item)
-{
-    if (!s.FindItem(item.name))
-        return 0;
-    switch (item.kind) {
-    case EKind::Long:
-        return s.GetLong(0, static_cast<long*>(item.out));
-    case EKind::Double:
-        return s.GetDouble(0, static_cast<double*>(item.out));
-    case EKind::Bool:
-        return s.GetBool(0, static_cast<bool*>(item.out));
-    case EKind::LongArray:
-    case EKind::DoubleArray:
-    case EKind::ULongArray: {
-        // "NAME = v1, v2, ...": one value a number, at least count of them.
-        if (s.GetNumStrings() < item.count)
-            return 0;
-        for (long i = 0; i < item.count; ++i) {
-            long ok = 0;
-            if (item.kind == EKind::LongArray)
-                ok = s.GetLong(i, static_cast<long*>(item.out) + i);
-            else if (item.kind == EKind::DoubleArray)
-                ok = s.GetDouble(i, static_cast<double*>(item.out) + i);
-            else
-                ok = s.GetULong(i, static_cast<unsigned long*>(item.out) + i);
-            if (!ok)
-                return 0;
-        }
-        return 1;
-    }
-    }
-    return 0;
-}
-
-} // namespace
 
 long xQjReadViewData(CResData& s, TQjViewData* d)
 {
     if (!s.EnterDataChunk())
         return xErrorf("%s", "Couldn't find datachunk in res script");
-    using K = EKind;
-    std::vector<TItem> items = {
+    using K = EScriptItem;
+    std::vector<TScriptItem> items = {
         { "MAXCARDSINPOCKET", K::Long, 1, &d->maxCardsInPocket, nullptr, false },
         { "NUMPOCKETS", K::Long, 1, &d->numPockets, nullptr, false },
         { "TABLEY", K::Double, 1, &d->tableY, nullptr, false },
@@ -144,23 +97,16 @@ long xQjReadViewData(CResData& s, TQjViewData* d)
             std::snprintf(cameraNames[v][i], sizeof(cameraNames[v][i]), "%s%d", kCamera[i], v);
             items.push_back({ cameraNames[v][i], K::Double, 1, &d->camera[v][i], nullptr, false });
         }
-    for (const TItem& item : items) {
-        if (ReadItem(s, item))
-            continue;
-        if (item.optional)
-            continue;
-        s.ExitDataChunk();
-        if (item.message)
-            return xErrorf("%s", item.message);
-        return xErrorf("CBlackJackClientTable::ClientGetParams: Couldn't get %s", item.name);
-    }
+    if (!xReadScriptItems(s, items.data(), static_cast<long>(items.size()),
+            "CBlackJackClientTable::ClientGetParams"))
+        return 0;
     if (d->numClearAreas < 0 || d->numClearAreas > 64) {
         s.ExitDataChunk();
         return xErrorf("%s", "Couldn't get number of clearareas");
     }
     d->clearCoords.assign(static_cast<size_t>(4 * d->numClearAreas), 0);
     if (d->numClearAreas > 0
-        && !ReadItem(s, { "CLEAR_COORDS", EKind::LongArray, 4 * d->numClearAreas, d->clearCoords.data(), nullptr,
+        && !xReadScriptItem(s, { "CLEAR_COORDS", K::LongArray, 4 * d->numClearAreas, d->clearCoords.data(), nullptr,
             false })) {
         s.ExitDataChunk();
         return xErrorf("%s", "Couldn't get cleararea coords");
