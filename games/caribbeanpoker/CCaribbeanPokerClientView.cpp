@@ -49,17 +49,29 @@ CCaribbeanPokerClientView::~CCaribbeanPokerClientView()
 
 long CCaribbeanPokerClientView::SlideChips(double amount, long fromX, long fromY, long seat, long steps)
 {
-    const double whole = static_cast<double>(static_cast<long>(amount));
-    if (!m_ready || !m_chips || !(whole > 0))
-        return 0;
     long toX = 0;
     long toY = 0;
     if (seat >= 0 && seat < kVqSeats)
         m_table.PlayerPoint(seat, &toX, &toY);
     else
         m_table.DealerPoint(&toX, &toY);
+    return MoveChips(0, amount, fromX, fromY, toX, toY, steps);
+}
+
+long CCaribbeanPokerClientView::MoveChips(long stamped, double amount, long fromX, long fromY, long toX, long toY,
+    long steps)
+{
+    const double whole = static_cast<double>(static_cast<long>(amount));
+    if (!m_ready || !m_chips || !(whole > 0))
+        return 0;
     m_chips->SetSpeed(steps);
-    return m_chips->InitMove(0, whole, fromX, fromY, toX, toY) ? 1 : 0;
+    return m_chips->InitMove(stamped ? 1 : 0, whole, fromX, fromY, toX, toY) ? 1 : 0;
+}
+
+void CCaribbeanPokerClientView::StampChips(double amount, long x, long y)
+{
+    if (m_ready && m_chips && glb && glb->activeScreen && amount > 0)
+        m_chips->Stamp(amount, x, y);
 }
 
 long CCaribbeanPokerClientView::SlideStep(long* done)

@@ -37,6 +37,11 @@ public:
     // the dealer's chip point (seat -1) or to the seat's player position; 1
     // when it runs, 0 when nothing slides (no window, no amount).
     long SlideChips(double amount, long fromX, long fromY, long seat, long steps);
+    // The same between two points; a stamped pile stays in the persistent
+    // layer where it arrives.
+    long MoveChips(long stamped, double amount, long fromX, long fromY, long toX, long toY, long steps);
+    // A pile of the amount stamped into the persistent layer at (x, y).
+    void StampChips(double amount, long x, long y);
     // One frame of the slide; done once it has arrived.
     long SlideStep(long* done);
 
