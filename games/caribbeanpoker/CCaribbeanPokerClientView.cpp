@@ -87,7 +87,7 @@ long CCaribbeanPokerClientView::SlideStep(long* done)
 
 long CCaribbeanPokerClientView::Init()
 {
-    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp") || !LoadPicture(m_ringCanvas, "pics/panel/betspot.bmp"))
+    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp"))
         return 0;
     m_chips = std::make_unique<CChipStack>();
     m_chips->SetChipBitmap(m_chipSheet.get());
@@ -184,6 +184,9 @@ long CCaribbeanPokerClientView::SetView(long view)
     CResData* script = m_table.Script();
     if (!script || !xLoadTableView(*script, 10300, view, m_pictures))
         return 0;
+    if (!LoadPicture(m_slotSheet, script->GetResString(10314, nullptr)))
+        return 0;
+    m_slotRow = view;
     if (glb && glb->activeScreen)
         glb->activeScreen->MakeScreenFormat(m_pictures.table.get(), 1);
     m_table.cardTable->SetPersistent(m_pictures.table.get());
@@ -201,31 +204,36 @@ void CCaribbeanPokerClientView::DrawTable()
 {
     CScreenBase* screen = glb->activeScreen;
     DrawTablePicture();
+    // The jackpot coin slots: the sheet's cell of the seat and its state
+    // over the slot printed in the cloth. A slot without a bet pulses once a
+    // second while the bets are open.
+    const TVqTableData& d = m_table.tableData;
     for (long seat = 0; seat < kVqSeats; ++seat) {
-        const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
-        // A slot without a jackpot bet pulses once a second while the bets
-        // are open: a ring around it in the lit half.
-        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
-            long x = 0;
-            long y = 0;
-            JackpotSlot(seat, &x, &y);
-            CRect source(0, 0, 71, 39);
-            CRect lit(x - 24, y - 14, x + 23, y + 13);
-            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
+        long column = -1;
+        switch (m_table.vqPlayers[seat].jackpotState) {
+        case kVqJackpotPlaced:
+            column = 2;
+            break;
+        case kVqJackpotDropped:
+            column = 1;
+            break;
+        case kVqJackpotSkipped:
+            column = 0;
+            break;
+        case kVqJackpotNone:
+            column = m_table.blinkPhase == 2 ? 1 : 0;
+            break;
+        default:
+            break;
         }
+        if (column < 0 || !m_slotSheet)
+            continue;
+        screen->DrawBitmapPersistent(m_slotSheet.get(), (3 * seat + column) * d.jpBetSize[0], m_slotRow * d.jpBetSize[1],
+            m_table.jackpotBetPos[seat][0], m_table.jackpotBetPos[seat][1], d.jpBetSize[0], d.jpBetSize[1], 1, 0);
     }
     // The cards lie on the cloth; the antes and calls stand on it as chip
-    // statics of the window, the jackpot bets are stamped into the slots.
+    // statics of the window.
     m_table.RedrawPockets(nullptr);
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
-        long x = 0;
-        long y = 0;
-        if (record.jackpotState == kVqJackpotPlaced || record.jackpotState == kVqJackpotDropped) {
-            JackpotSlot(seat, &x, &y);
-            m_chips->Stamp(1, x, y);
-        }
-    }
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
 }
 

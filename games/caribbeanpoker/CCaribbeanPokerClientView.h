@@ -71,7 +71,8 @@ private:
     TTableViewPictures m_pictures; // the view's table picture and click map
     std::unique_ptr<CBitmap> m_chipSheet;
     std::unique_ptr<CChipStack> m_chips;
-    std::unique_ptr<CBitmap> m_ringCanvas;
+    std::unique_ptr<CBitmap> m_slotSheet; // the view's jackpot coin slots
+    long m_slotRow = 0; // the sheet's row of the view
     std::vector<long> m_shown;
     // One player icon a seat on the sheet of the script's string 10400, and
     // what each shows (taken, kind, number, thinking; -1 nothing yet).
