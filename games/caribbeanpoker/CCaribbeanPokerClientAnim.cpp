@@ -5,9 +5,13 @@
 // work and goes on in the same pass.
 #include "CCaribbeanPokerClientTable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "CCaribbeanPokerClientView.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "feltview/CCardTable.h"
 
 namespace {
 
@@ -60,9 +64,17 @@ long CCaribbeanPokerClientTable::AnimHandler()
     case kVqPhaseDealerTurn:
         return WaitCards(0) ? PhaseEnd() : 1;
     case kVqPhaseDealerSort:
+        // The dealer's five cards lie a moment as dealt before they are
+        // sorted and named.
+        if (++sortPasses <= 3)
+            return 1;
+        sortPasses = 0;
         vqPlayers[kVqDealer].SortHandCards();
+        if (m_gui)
+            cardTable->DrawPocket(kVqDealer, 0);
+        StartVoiceSequence();
         BeginAnimation(kVqPhaseVoice);
-        return AnimHandler();
+        return 1;
     case kVqPhaseVoice:
         return VoicePass();
     case kVqPhaseFolds:
@@ -207,6 +219,7 @@ long CCaribbeanPokerClientTable::FinishPacket()
                 sampleSequence[0] = kVqSampleNotQualified;
             else if (category > 0 && category < kVqCategories)
                 sampleSequence[0] = kDealerVoice[category];
+            sortPasses = 0;
             BeginAnimation(kVqPhaseDealerSort);
             return 1;
         }
@@ -282,13 +295,87 @@ long CCaribbeanPokerClientTable::SettleStep(long seat, long* done)
         *done = 1;
         return 1;
     }
-    // Both passes (the ante, then the call) end at once without a window.
-    stamping = 1;
-    settlePass = 2;
+    if (m_chipSlide) {
+        long arrived = 1;
+        if (m_view && !m_view->SlideStep(&arrived))
+            return 0;
+        if (!arrived)
+            return 1;
+        m_chipSlide = 0;
+        return EndSettlePass(seat, done);
+    }
+    // Pass 0 settles the ante, pass 1 the call: a win comes from the dealer
+    // and stays stamped beside the bet, a loss goes to the dealer.
+    const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    long dealerX = 0;
+    long dealerY = 0;
+    DealerPoint(&dealerX, &dealerY);
+    const long betSpot = settlePass == 0 ? 0 : 1;
+    const long winSpot = settlePass == 0 ? 2 : 3;
+    const bool won = settlePass == 0 ? record.anteWin != 0 : record.callWin != 0 || record.winCondition == kVqWinWon;
+    long x = 0;
+    long y = 0;
+    const bool moving = m_view && !reconnecting;
+    if (won) {
+        ChipSpot(seat, winSpot, &x, &y);
+        const double amount = settlePass == 0 ? record.anteWin : record.callWin;
+        m_chipSlide = moving ? m_view->MoveChips(1, amount, dealerX, dealerY, x, y, 20) : 0;
+    } else {
+        HideChipStatic(seat, betSpot);
+        HideChipStatic(seat, winSpot);
+        ChipSpot(seat, betSpot, &x, &y);
+        const double amount = settlePass == 0 ? record.ante : 2 * record.ante;
+        m_chipSlide = moving ? m_view->MoveChips(0, amount, x, y, dealerX, dealerY, 20) : 0;
+    }
+    // The next calls carry the pile on; without one the pass ends now.
+    if (m_chipSlide)
+        return 1;
+    return EndSettlePass(seat, done);
+}
+
+long CCaribbeanPokerClientTable::EndSettlePass(long seat, long* done)
+{
+    StampSettledChips(seat, settlePass);
+    if (++settlePass < 2)
+        return 1;
     // A tie wins nothing and loses nothing: only a lost seat's ante goes.
     if (vqPlayers[seat].anteWin == 0 && vqPlayers[seat].winCondition == kVqWinLost)
         vqPlayers[seat].ante = 0;
     *done = 1;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::StampSettledChips(long seat, long pass)
+{
+    stamping = 1;
+    const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    std::vector<long> spots;
+    if (pass == 0 && record.anteWin != 0)
+        spots = { 0, 2, 1 };
+    else if (pass == 1 && (record.callWin != 0 || record.winCondition == kVqWinWon))
+        spots = { 0, 2, 1, 3 };
+    else if (pass == 1 && record.anteWin != 0)
+        spots = { 0, 2 };
+    // The piles overlap: the one further back is stamped first.
+    std::stable_sort(spots.begin(), spots.end(), [&](long a, long b) {
+        long ax = 0;
+        long ay = 0;
+        long bx = 0;
+        long by = 0;
+        ChipSpot(seat, a, &ax, &ay);
+        ChipSpot(seat, b, &bx, &by);
+        return ay < by;
+    });
+    const double amounts[4] = { record.ante, 2 * record.ante, record.anteWin, record.callWin };
+    for (long spot : spots) {
+        HideChipStatic(seat, spot);
+        long x = 0;
+        long y = 0;
+        ChipSpot(seat, spot, &x, &y);
+        settleStamps.emplace_back(spot, amounts[spot]);
+        if (m_view && !reconnecting)
+            m_view->StampChips(amounts[spot], x, y);
+    }
     return 1;
 }
 

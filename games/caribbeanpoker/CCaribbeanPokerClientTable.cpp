@@ -306,20 +306,25 @@ long CCaribbeanPokerClientTable::VoicePass()
         sampleSequence[0] = -1;
         return EndAnimation();
     }
-    if (!m_sequenceStarted) {
-        m_sequenceStarted = 1;
-        for (long sample : sampleSequence) {
-            if (sample < 0)
-                break;
-            samplesPlayed.push_back(sample);
-        }
-        m_samples->StartSequence(sampleSequence);
-    }
+    StartVoiceSequence();
     if (!m_samples->PlaySequence())
         return 1;
     m_sequenceStarted = 0;
     sampleSequence[0] = -1;
     return EndAnimation();
+}
+
+void CCaribbeanPokerClientTable::StartVoiceSequence()
+{
+    if (!m_samples || reconnecting || m_sequenceStarted)
+        return;
+    m_sequenceStarted = 1;
+    for (long sample : sampleSequence) {
+        if (sample < 0)
+            break;
+        samplesPlayed.push_back(sample);
+    }
+    m_samples->StartSequence(sampleSequence);
 }
 
 void CCaribbeanPokerClientTable::InitSounds()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CBetLimitTexts.h"
@@ -315,6 +316,9 @@ public:
     double displayedCash[kVqSeats] = {};
     long betsChanged = 0;
     long settlePass = 0;
+    long sortPasses = 0; // passes the dealer's five cards rest before the sort
+    // The settled chips stamped into the table, in their order: spot and amount.
+    std::vector<std::pair<long, double>> settleStamps;
     unsigned long settleWaitUntil = 0;
     unsigned long coinClock = 0;
     long jpCoinDelay = 300; // ms
@@ -379,6 +383,9 @@ private:
     long FoldStep();
     long SettleNextSeat();
     long SettleStep(long seat, long* done);
+    long EndSettlePass(long seat, long* done);
+    long StampSettledChips(long seat, long pass);
+    void StartVoiceSequence();
     long MoveBetsOnTableToPlayers(long* done, long seat);
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();

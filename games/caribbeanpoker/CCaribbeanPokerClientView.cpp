@@ -49,17 +49,29 @@ CCaribbeanPokerClientView::~CCaribbeanPokerClientView()
 
 long CCaribbeanPokerClientView::SlideChips(double amount, long fromX, long fromY, long seat, long steps)
 {
-    const double whole = static_cast<double>(static_cast<long>(amount));
-    if (!m_ready || !m_chips || !(whole > 0))
-        return 0;
     long toX = 0;
     long toY = 0;
     if (seat >= 0 && seat < kVqSeats)
         m_table.PlayerPoint(seat, &toX, &toY);
     else
         m_table.DealerPoint(&toX, &toY);
+    return MoveChips(0, amount, fromX, fromY, toX, toY, steps);
+}
+
+long CCaribbeanPokerClientView::MoveChips(long stamped, double amount, long fromX, long fromY, long toX, long toY,
+    long steps)
+{
+    const double whole = static_cast<double>(static_cast<long>(amount));
+    if (!m_ready || !m_chips || !(whole > 0))
+        return 0;
     m_chips->SetSpeed(steps);
-    return m_chips->InitMove(0, whole, fromX, fromY, toX, toY) ? 1 : 0;
+    return m_chips->InitMove(stamped ? 1 : 0, whole, fromX, fromY, toX, toY) ? 1 : 0;
+}
+
+void CCaribbeanPokerClientView::StampChips(double amount, long x, long y)
+{
+    if (m_ready && m_chips && glb && glb->activeScreen && amount > 0)
+        m_chips->Stamp(amount, x, y);
 }
 
 long CCaribbeanPokerClientView::SlideStep(long* done)
@@ -75,7 +87,7 @@ long CCaribbeanPokerClientView::SlideStep(long* done)
 
 long CCaribbeanPokerClientView::Init()
 {
-    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp") || !LoadPicture(m_ringCanvas, "pics/panel/betspot.bmp"))
+    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp"))
         return 0;
     m_chips = std::make_unique<CChipStack>();
     m_chips->SetChipBitmap(m_chipSheet.get());
@@ -172,6 +184,9 @@ long CCaribbeanPokerClientView::SetView(long view)
     CResData* script = m_table.Script();
     if (!script || !xLoadTableView(*script, 10300, view, m_pictures))
         return 0;
+    if (!LoadPicture(m_slotSheet, script->GetResString(10314, nullptr)))
+        return 0;
+    m_slotRow = view;
     if (glb && glb->activeScreen)
         glb->activeScreen->MakeScreenFormat(m_pictures.table.get(), 1);
     m_table.cardTable->SetPersistent(m_pictures.table.get());
@@ -189,31 +204,36 @@ void CCaribbeanPokerClientView::DrawTable()
 {
     CScreenBase* screen = glb->activeScreen;
     DrawTablePicture();
+    // The jackpot coin slots: the sheet's cell of the seat and its state
+    // over the slot printed in the cloth. A slot without a bet pulses once a
+    // second while the bets are open.
+    const TVqTableData& d = m_table.tableData;
     for (long seat = 0; seat < kVqSeats; ++seat) {
-        const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
-        // A slot without a jackpot bet pulses once a second while the bets
-        // are open: a ring around it in the lit half.
-        if (record.jackpotState == kVqJackpotNone && m_table.blinkPhase == 2) {
-            long x = 0;
-            long y = 0;
-            JackpotSlot(seat, &x, &y);
-            CRect source(0, 0, 71, 39);
-            CRect lit(x - 24, y - 14, x + 23, y + 13);
-            screen->DrawBitmapPersistentScale(m_ringCanvas.get(), &source, &lit, 1);
+        long column = -1;
+        switch (m_table.vqPlayers[seat].jackpotState) {
+        case kVqJackpotPlaced:
+            column = 2;
+            break;
+        case kVqJackpotDropped:
+            column = 1;
+            break;
+        case kVqJackpotSkipped:
+            column = 0;
+            break;
+        case kVqJackpotNone:
+            column = m_table.blinkPhase == 2 ? 1 : 0;
+            break;
+        default:
+            break;
         }
+        if (column < 0 || !m_slotSheet)
+            continue;
+        screen->DrawBitmapPersistent(m_slotSheet.get(), (3 * seat + column) * d.jpBetSize[0], m_slotRow * d.jpBetSize[1],
+            m_table.jackpotBetPos[seat][0], m_table.jackpotBetPos[seat][1], d.jpBetSize[0], d.jpBetSize[1], 1, 0);
     }
     // The cards lie on the cloth; the antes and calls stand on it as chip
-    // statics of the window, the jackpot bets are stamped into the slots.
+    // statics of the window.
     m_table.RedrawPockets(nullptr);
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        const CCaribbeanPokerClientPlayer& record = m_table.vqPlayers[seat];
-        long x = 0;
-        long y = 0;
-        if (record.jackpotState == kVqJackpotPlaced || record.jackpotState == kVqJackpotDropped) {
-            JackpotSlot(seat, &x, &y);
-            m_chips->Stamp(1, x, y);
-        }
-    }
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
 }
 

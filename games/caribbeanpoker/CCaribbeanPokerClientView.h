@@ -37,6 +37,11 @@ public:
     // the dealer's chip point (seat -1) or to the seat's player position; 1
     // when it runs, 0 when nothing slides (no window, no amount).
     long SlideChips(double amount, long fromX, long fromY, long seat, long steps);
+    // The same between two points; a stamped pile stays in the persistent
+    // layer where it arrives.
+    long MoveChips(long stamped, double amount, long fromX, long fromY, long toX, long toY, long steps);
+    // A pile of the amount stamped into the persistent layer at (x, y).
+    void StampChips(double amount, long x, long y);
     // One frame of the slide; done once it has arrived.
     long SlideStep(long* done);
 
@@ -66,7 +71,8 @@ private:
     TTableViewPictures m_pictures; // the view's table picture and click map
     std::unique_ptr<CBitmap> m_chipSheet;
     std::unique_ptr<CChipStack> m_chips;
-    std::unique_ptr<CBitmap> m_ringCanvas;
+    std::unique_ptr<CBitmap> m_slotSheet; // the view's jackpot coin slots
+    long m_slotRow = 0; // the sheet's row of the view
     std::vector<long> m_shown;
     // One player icon a seat on the sheet of the script's string 10400, and
     // what each shows (taken, kind, number, thinking; -1 nothing yet).

@@ -158,6 +158,25 @@ def pictures():
         out.append('    Size = 400, 300'); out.append('    Format = map8')
         out.append('    Svg = clickmap.svg, 0, 0, 400, 300, '+', '.join(p for p in mparams if p[1] in 'AJ'))
         out.append('}'); out.append('')
+    # The jackpot coin-slot sheet: cells of JPBETSIZE, column 3s+k for seat s
+    # and row v for the view; k 0 the slot as the cloth shows it (all key),
+    # k 1 the slot lit with a coin in it, k 2 a coin standing in the slot.
+    out.append('; The jackpot coin slots: a 36 x 20 cell for each seat (three columns')
+    out.append('; each: the slot as printed, lit with its coin, a coin waiting in it)')
+    out.append('; and view (rows), drawn over the cloth at the seat\'s JPBETPOS.')
+    out.append('{ = pics/caribbean/coinslots.bmp')
+    out.append('    Size = 540, 100'); out.append('    Key = 0, 255, 0'); out.append('    Matte = 20, 112, 62')
+    out.append('    Cells = 36, 20')
+    for v in range(5):
+        cam=C[v]
+        for s in range(5):
+            P,rz,r,u=seat(s)
+            jp=at(P,r,u,*JP); jx,jy=proj(cam,(jp[0],0,jp[1]))
+            cx,cy,rx,ry,ang=ring(cam,jp,r,u,0.26,0.13)
+            for k in range(3):
+                out.append('    Svg = coinslot.svg, %d, %d, 36, 20, "CX=%s", "CY=%s", "RX=%s", "RY=%s", "R=%s", "LIT=%d", "COIN=%d"'
+                    %((3*s+k)*36, v*20, g(cx-(round(jx)-18)), g(cy-(round(jy)-10)), g(rx), g(ry), g(ang), 1 if k==1 else 0, 1 if k==2 else 0))
+    out.append('}'); out.append('')
     open(os.path.join(HERE, 'caribbean.pic'), 'w').write('\n'.join(out))
     # svg templates
     t=['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',

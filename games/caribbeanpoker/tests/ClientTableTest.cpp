@@ -31,6 +31,10 @@ namespace {
 constexpr long kTableId = 1011;
 constexpr double kCash = 1000;
 
+// The seat: a pair of kings; the dealer: ace-king high, which qualifies.
+const char* const kSeatKings = "Ks Kh 7d 4c 2s";
+const char* const kDealerAceKing = "Ah Kd 7c 4s 2d";
+
 class CVqClientTest : public CClientTableHarness<CCaribbeanPokerServerTable, CCaribbeanPokerClientTable> {
 protected:
     CVqClientTest()
@@ -77,11 +81,46 @@ protected:
 
     bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
 
-};
+    void Settle(const char* dealer, double ante, const std::vector<std::vector<long>>& stamped)
+    {
+        Start(std::string(kSeatKings) + " " + dealer);
+        Sit(2);
+        client->SetCurrentChip(25);
+        Click(3, 1);
+        EXPECT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
+        client->OnGuiEvent(2, kVqCtrlCall);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseSettle; }, 20000));
+        const CCaribbeanPokerClientPlayer& record = client->vqPlayers[2];
+        const double amounts[4] = { record.ante, 2 * record.ante, record.anteWin, record.callWin };
+        client->settleStamps.clear();
+        for (long pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(Pass());
+            EXPECT_EQ(client->settlePass, pass + 1);
+            EXPECT_EQ(client->animating, pass == 0 ? kVqPhaseSettle : kVqPhaseSettleWait) << "pass " << pass;
+            std::vector<long> spots;
+            long lastY = -1000000;
+            for (const auto& [spot, amount] : client->settleStamps) {
+                spots.push_back(spot);
+                EXPECT_EQ(amount, amounts[spot]) << "spot " << spot;
+                long x = 0;
+                long y = 0;
+                client->ChipSpot(2, spot, &x, &y);
+                EXPECT_GE(y, lastY) << "the piles further back go first";
+                lastY = y;
+            }
+            std::sort(spots.begin(), spots.end());
+            EXPECT_EQ(spots, stamped[static_cast<size_t>(pass)]) << "pass " << pass;
+            client->settleStamps.clear();
+        }
+        EXPECT_EQ(client->stamping, 1);
+        EXPECT_EQ(record.ante, ante);
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+        EXPECT_EQ(client->stamping, 0);
+    }
 
-// The seat: a pair of kings; the dealer: ace-king high, which qualifies.
-const char* const kSeatKings = "Ks Kh 7d 4c 2s";
-const char* const kDealerAceKing = "Ah Kd 7c 4s 2d";
+
+};
 
 TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
 {
@@ -228,6 +267,52 @@ TEST_F(CVqClientTest, AnAnteBelowTheMinimumIsRefusedAtTheEndOfTheBetsAndGoesBack
     EXPECT_EQ(client->vqPlayers[1].ante, 0);
     EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), kVqSampleRefused),
         client->samplesPlayed.end());
+}
+
+TEST_F(CVqClientTest, TheDealersFiveCardsRestThreePassesBeforeTheyAreSortedAndNamed)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(2);
+    client->SetCurrentChip(25);
+    Click(3, 1);
+    EXPECT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
+    client->OnGuiEvent(2, kVqCtrlCall);
+    ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseDealerSort; }, 20000));
+    const auto named = [&] {
+        return std::count(client->samplesPlayed.begin(), client->samplesPlayed.end(), 26);
+    };
+    const long before = named();
+    CCaribbeanPokerClientPlayer sorted = client->vqPlayers[kVqDealer];
+    sorted.SortHandCards();
+    for (long pass = 1; pass <= 3; ++pass) {
+        ASSERT_TRUE(Pass());
+        EXPECT_EQ(client->animating, kVqPhaseDealerSort) << "pass " << pass;
+        EXPECT_EQ(client->sortPasses, pass);
+    }
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(client->animating, kVqPhaseVoice);
+    EXPECT_EQ(client->sortPasses, 0);
+    const CCaribbeanPokerClientPlayer& dealer = client->vqPlayers[kVqDealer];
+    EXPECT_TRUE(std::equal(sorted.cards, sorted.cards + 5, dealer.cards));
+    // The card table shows the sorted hand.
+    CPocket* pocket = client->cardTable->GetPocket(kVqDealer);
+    ASSERT_EQ(pocket->GetNumCards(), dealer.GetNumCards());
+    for (long n = 1; n <= pocket->GetNumCards(); ++n)
+        EXPECT_EQ(pocket->GetCard(n), dealer.GetCard(n)) << "card " << n;
+    EXPECT_EQ(named(), before);
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(named(), before + 1);
+}
+
+TEST_F(CVqClientTest, AWonSettlementStampsTheAnteWinThenTheCallWinInTwoPasses)
+{
+    Settle(kDealerAceKing, 25, { { 0, 1, 2 }, { 0, 1, 2, 3 } });
+}
+
+TEST_F(CVqClientTest, ALostSettlementTakesTheAnteThenTheCallToTheDealerAndStampsNothing)
+{
+    Settle("As Ad 7c 4s 3d", 0, { {}, {} });
 }
 
 TEST_F(CVqClientTest, LeavingWithABetOnTheTableIsRefusedWithTheDealersLine)

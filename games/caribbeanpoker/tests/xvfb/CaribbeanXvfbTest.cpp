@@ -25,11 +25,13 @@
 #include "common/testing/CScriptedDB.h"
 #include "common/xTableItems.h"
 #include "corekit/CFont.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/BmpTestGlobals.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/SGlobals.h"
@@ -223,6 +225,43 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         const std::vector<uint8_t> frame = Frame();
         std::ofstream("vq_view" + std::to_string(view) + ".ppm", std::ios::binary)
             << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+    }
+}
+
+// The staged coin-slot sheet: a cell of the marker size for each seat's three
+// looks in each view; every cell's corner is the key, the slot as printed
+// draws nothing over the cloth, the lit slot and the waiting coin do.
+class CaribbeanCoinSlotSheet : public CBmpGlobalsTest { };
+
+TEST_F(CaribbeanCoinSlotSheet, HoldsThreeLooksOfEverySeatInEveryView)
+{
+    CBitmap sheet;
+    ASSERT_EQ(sheet.Load(CASINO_STAGE_DIR "/pics/caribbean/coinslots.bmp", 0), 1);
+    constexpr long kCellWidth = 36; // JPBETSIZE of the script
+    constexpr long kCellHeight = 20;
+    ASSERT_EQ(sheet.width, 15u * kCellWidth);
+    ASSERT_EQ(sheet.height, 5u * kCellHeight);
+    TRGBA key {};
+    ASSERT_EQ(sheet.GetPixel(0, 0, &key), 1);
+    for (long view = 0; view < 5; ++view) {
+        for (long column = 0; column < 15; ++column) {
+            long drawn = 0;
+            for (long y = 0; y < kCellHeight; ++y)
+                for (long x = 0; x < kCellWidth; ++x) {
+                    TRGBA colour {};
+                    ASSERT_EQ(sheet.GetPixel(column * kCellWidth + x, view * kCellHeight + y, &colour), 1);
+                    const bool isKey = colour.r == key.r && colour.g == key.g && colour.b == key.b;
+                    if (x == 0 && y == 0) {
+                        EXPECT_TRUE(isKey) << "view " << view << " column " << column;
+                    }
+                    drawn += isKey ? 0 : 1;
+                }
+            if (column % 3 == 0) {
+                EXPECT_EQ(drawn, 0) << "view " << view << " column " << column;
+            } else {
+                EXPECT_GT(drawn, 40) << "view " << view << " column " << column;
+            }
+        }
     }
 }
 
