@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CCaribbeanPokerClientView.h"
+#include "common/xCardGather.h"
 #include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -185,13 +186,9 @@ long CCaribbeanPokerClientTable::AnimCard(long pocket, long turn)
 
 long CCaribbeanPokerClientTable::WaitCards(long withMask)
 {
-    cardTable->Handler();
-    if (withMask)
-        DrawDiscardMask();
-    if (cardTable->IsAnyPolyAnim())
-        return 0;
-    cardTable->RemoveAllPolygons();
-    return 1;
+    if (!withMask)
+        return xWaitCardMoves(*cardTable);
+    return xWaitCardMoves(*cardTable, [this] { DrawDiscardMask(); });
 }
 
 long CCaribbeanPokerClientTable::RedrawPockets(const CRect* area)
@@ -240,22 +237,11 @@ void CCaribbeanPokerClientTable::StartGatherMove(long e, long n)
         double tz = 0;
         CardSlot(e, n - 2, &tx, &tz);
         m->Init(m_flying.get(), d.clearSpeedSmall < 1 ? 1 : static_cast<long>(d.clearSpeedSmall));
-        m->SetX(x, 0, tx, 0);
-        m->SetY(Y, 0, Y, 0);
-        m->SetZ(z, 0, tz, 0);
-        m->SetRotX(-90, 0, -90, 0);
-        m->SetRotY(0, 0, 0, 0);
-        m->SetRotZ(R, 0, R, 0);
+        xSetCardSlide(*m, x, Y, z, R, tx, tz, R);
     } else {
         PlaySample(kVqSampleCard);
-        const double* D = d.discard;
         m->Init(m_flying.get(), d.clearSpeedBig < 1 ? 1 : static_cast<long>(d.clearSpeedBig));
-        m->SetX(x, 0, D[0], 0);
-        m->SetY(Y, 0, D[1], 0);
-        m->SetZ(z, 0, D[2], 0);
-        m->SetRotX(-90, 0, D[3], 0);
-        m->SetRotY(0, 0, D[4], 0);
-        m->SetRotZ(R, 0, D[5], 0);
+        xSetCardDiscard(*m, x, Y, z, R, d.discard);
     }
     m_scratch->AddMove(m);
     m_scratch->First();
@@ -287,9 +273,8 @@ long CCaribbeanPokerClientTable::GatherStep(long e, long* done)
     CObject* top = nullptr;
     p->GetCard(&top, n);
     if (!m_flying && top) {
-        m_flying = std::make_unique<CObject>();
-        m_flying->Clone(top);
-        m_flyingSource = top;
+        m_flying = xCloneFlyingCard(top);
+        m_flyingSource = m_flying ? top : nullptr;
     }
     cardTable->m_drawSwitch[kW3] = 0;
     CRect area;
