@@ -368,14 +368,5 @@ void CInfodesk::ShowPlayerInfo(const TPlayerInfo& info)
 void CInfodesk::ShowPlayerIcon(long gender, long icon)
 {
     CControlBase* control = m_window ? m_window->GetCtrl(kInfodeskPicture) : nullptr;
-    if (!control || !m_strip || !m_picture)
-        return;
-    long x = 0, y = 0;
-    PlayerIconOrigin(m_icons, gender, icon, true, x, y);
-    long w = 0, h = 0;
-    control->GetSize(w, h);
-    m_picture->Blt(m_strip.get(), x, y, 0, 0, std::min(w, m_icons.width), std::min(h, m_icons.height), 0, 0, 0);
-    CBitmap* picture = m_picture.get();
-    control->SetBitmap(picture, picture, picture, picture);
-    Redraw(control);
+    ::ShowPlayerIcon(control, m_strip.get(), m_picture.get(), m_icons, gender, icon, true);
 }

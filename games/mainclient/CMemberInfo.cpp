@@ -440,16 +440,7 @@ void CMemberInfo::DrawIcon(bool random)
     if (m_icon < 0)
         m_icon = 0;
     CControlBase* control = m_window ? m_window->GetCtrl(kMemberIcon) : nullptr;
-    if (!control || !m_strip || !m_iconBitmap)
-        return;
-    long x = 0, y = 0;
-    PlayerIconOrigin(m_icons, m_gender, m_icon, false, x, y);
-    long w = 0, h = 0;
-    control->GetSize(w, h);
-    m_iconBitmap->Blt(m_strip.get(), x, y, 0, 0, std::min(w, m_icons.width), std::min(h, m_icons.height), 0, 0, 0);
-    CBitmap* icon = m_iconBitmap.get();
-    control->SetBitmap(icon, icon, icon, icon);
-    Redraw(control);
+    ShowPlayerIcon(control, m_strip.get(), m_iconBitmap.get(), m_icons, m_gender, m_icon, false);
 }
 
 long CMemberInfo::CheckEntries(const TDate& today)

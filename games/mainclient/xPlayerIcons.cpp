@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "corekit/CKCBL.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 
@@ -51,4 +53,19 @@ void PlayerIconOrigin(const TPlayerIconStrip& strip, long gender, long index, bo
     }
     x = column * (strip.width + 1) + 1;
     y = row * (strip.height + 1) + 1;
+}
+
+void ShowPlayerIcon(CControlBase* control, CBitmap* strip, CBitmap* picture, const TPlayerIconStrip& icons,
+                    long gender, long index, bool otherRowForOthers)
+{
+    if (!control || !strip || !picture)
+        return;
+    long x = 0, y = 0;
+    PlayerIconOrigin(icons, gender, index, otherRowForOthers, x, y);
+    long w = 0, h = 0;
+    control->GetSize(w, h);
+    picture->Blt(strip, x, y, 0, 0, std::min(w, icons.width), std::min(h, icons.height), 0, 0, 0);
+    control->SetBitmap(picture, picture, picture, picture);
+    control->Invalidate();
+    control->Validate();
 }

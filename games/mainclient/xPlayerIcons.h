@@ -25,3 +25,11 @@ long ReadPlayerIconStrip(CResData* script, TPlayerIconStrip& strip);
 // else the strip's point (0, 0).
 void PlayerIconOrigin(const TPlayerIconStrip& strip, long gender, long index, bool otherRowForOthers, long& x,
                       long& y);
+
+// Cuts the icon at PlayerIconOrigin from the strip picture into picture (at
+// most the control's and an icon's size), shows it on the control in every
+// state and redraws the control.
+class CBitmap;
+class CControlBase;
+void ShowPlayerIcon(CControlBase* control, CBitmap* strip, CBitmap* picture, const TPlayerIconStrip& icons,
+                    long gender, long index, bool otherRowForOthers);
