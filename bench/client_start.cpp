@@ -57,10 +57,15 @@ public:
         fs::remove_all(folder);
         fs::create_directories(folder + "/run");
         fs::permissions(folder + "/run", fs::perms::owner_all);
-        for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
-            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, folder + "/" + entry);
-        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/cam.cas", folder + "/cam.cas");
-        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/games.txt", folder + "/games.txt");
+        // The whole staged folder, so that the file check finds its lists and
+        // the games; the files the client writes are copies.
+        for (const fs::directory_entry& entry : fs::directory_iterator(CASINO_STAGE_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "cam.cas" || name == "games.txt")
+                fs::copy_file(entry.path(), folder + "/" + name);
+            else
+                fs::create_symlink(entry.path(), folder + "/" + name);
+        }
         setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
