@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,8 +52,13 @@ class CClientRun {
 public:
     bool Start(std::string& reason)
     {
-        if (!s_server && !(s_server = new CXvfbSession())->Start(reason))
-            return false;
+        if (!s_server) {
+            s_server = std::make_unique<CXvfbSession>();
+            if (!s_server->Start(reason)) {
+                s_server.reset();
+                return false;
+            }
+        }
         const std::string folder = fs::absolute("client_start_run").string();
         fs::remove_all(folder);
         fs::create_directories(folder + "/run");
@@ -148,10 +154,11 @@ private:
     pid_t m_pid = -1;
     long m_left = 0;
     long m_top = 0;
-    static CXvfbSession* s_server;
+    // One server for every run; stopped when the program ends.
+    static std::unique_ptr<CXvfbSession> s_server;
 };
 
-CXvfbSession* CClientRun::s_server = nullptr;
+std::unique_ptr<CXvfbSession> CClientRun::s_server;
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
