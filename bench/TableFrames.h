@@ -21,27 +21,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchScreen.h"
 #include "corekit/CFont.h"
 #include "corekit/ansi/CJPGPic.h"
-#include "corekit/base/CKeyboardBase.h"
-#include "corekit/base/CMemScreen.h"
-#include "corekit/base/CMouseBase.h"
-#include "corekit/gui/CWinCtrl.h"
-#include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
 
 class CBenchStillMouse : public CMouseBase {
 public:
     long Init() override { return 1; }
-};
-
-class CBenchQuietKeyboard : public CKeyboardBase {
-public:
-    void AddKeyToQueue(unsigned short, short, short) override { }
-    void SetKeyState(unsigned short, short) override { }
 };
 
 // The process globals, a scratch folder of this process with links to the
@@ -64,14 +52,7 @@ public:
                 fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
         if (!fs::exists("Xrs"))
             fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
-        screen.AddWindowVideoMode(800, 600, 24, -1);
-        screen.InitModeRez(800, 600, 24, 1);
-        PreCalcShade24();
-        screen.SetPersistentMode(1);
-        glb->activeScreen = &screen;
-        glb->mouse = &mouse;
-        glb->keyboard = &keyboard;
-        glb->winCtrl->Create();
+        xUseBenchScreen(screen, mouse, keyboard);
         font.Load("fonts/sans12.xbf", 0);
         glb->winCtrl->SetDefaultFont(&font);
         xCommDllSetGlobals(glb, sglb);
@@ -115,15 +96,21 @@ bool xRunTableFrames(const Done& done, int limitMs, std::vector<double>* times, 
     return done();
 }
 
+// False (and the benchmark skipped) when the table did not start.
+template <class Table> bool xTableStarted(benchmark::State& state, const Table& table)
+{
+    if (!table.ok)
+        state.SkipWithError("the table did not start");
+    return table.ok;
+}
+
 // A scripted round an iteration: the slowest frame of all the rounds and
 // the mean frame (ms; every frame must stay within the loop's 20 ms) and the
 // frames of a round.
 template <class Table> void xBenchRoundFrames(benchmark::State& state, Table& table)
 {
-    if (!table.ok) {
-        state.SkipWithError("the table did not start");
+    if (!xTableStarted(state, table))
         return;
-    }
     double slowest = 0;
     double sum = 0;
     size_t frames = 0;
@@ -148,10 +135,8 @@ template <class Table> void xBenchRoundFrames(benchmark::State& state, Table& ta
 // table takes at the loop's 50 frames a second.
 template <class Table> void xBenchRestFrame(benchmark::State& state, Table& table)
 {
-    if (!table.ok) {
-        state.SkipWithError("the table did not start");
+    if (!xTableStarted(state, table))
         return;
-    }
     double slowest = 0;
     double sum = 0;
     for (auto _ : state) {
