@@ -215,8 +215,10 @@ void CCaribbeanPokerClientTable::DrawDiscardMask()
     const long* at = &tableData.discardMaskPos[6 * cameraView];
     if (!screen || !m_discardMask || at[0] == -1)
         return;
-    screen->DrawBitmapPersistent(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 0, 0);
-    screen->DrawBitmapScreen(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 0, 0);
+    // The mask is the tray's walls alone: its key colour lets the cloth and
+    // the cards in the tray show around them.
+    screen->DrawBitmapPersistent(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 1, 0);
+    screen->DrawBitmapScreen(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 1, 0);
 }
 
 void CCaribbeanPokerClientTable::StartGatherMove(long e, long n)
