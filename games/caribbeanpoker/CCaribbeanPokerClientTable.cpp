@@ -63,6 +63,7 @@ CCaribbeanPokerClientTable::~CCaribbeanPokerClientTable()
     for (CCaribbeanPokerClientPlayer& record : vqPlayers)
         record.BindPocket(nullptr);
     m_flying.reset();
+    m_discarded.reset();
     cardTable->RemoveAllPolygons();
 }
 
@@ -256,6 +257,7 @@ long CCaribbeanPokerClientTable::ClientExit()
     for (CCaribbeanPokerClientPlayer& record : vqPlayers)
         record.BindPocket(nullptr);
     m_flying.reset();
+    m_discarded.reset();
     cardTable->Exit();
     m_scratch.reset();
     m_gatherMove.reset();

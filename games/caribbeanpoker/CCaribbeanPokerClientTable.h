@@ -434,6 +434,7 @@ private:
     std::unique_ptr<C3DMove> m_gatherMove;
     std::unique_ptr<CObject> m_flying; // the gathered card that moves
     CObject* m_flyingSource = nullptr; // the pocket's object it was cloned from
+    std::unique_ptr<CObject> m_discarded; // the last card in the discard tray
     long m_gatherDone = 0;
     std::unique_ptr<CBitmap> m_discardMask;
     std::unique_ptr<CBitmap> m_winBitmap; // the pile of a seat's return

@@ -194,4 +194,38 @@ TEST_F(CVqClientWindowTest, AWonSeatsChipBoxIsClearedToTheClothWithItsCardsDrawn
     EXPECT_GT(cardPixels, 500) << "the card is drawn again where the box holds it";
 }
 
+TEST_F(CVqClientWindowTest, TheGatheredCardsLandInTheDiscardTrayAndTheLastOneStaysThere)
+{
+    OpenWindowTables("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d");
+    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    // The middle of the tray: its green floor while no card has gone there.
+    const TVqTableData& d = client->tableData;
+    long x = 0;
+    long y = 0;
+    client->cardTable->ProjectPoint2Screen(d.discard[0], d.discard[1], d.discard[2], &x, &y);
+    x /= 2;
+    y /= 2;
+    const TRGBA floor = Persistent(x, y);
+    EXPECT_GT(floor.g, floor.r + 30) << x << ", " << y;
+    ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
+    const auto betsOpen = [&] {
+        return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+            && !client->betFinished;
+    };
+    ASSERT_TRUE(RunUntil(betsOpen));
+    client->SetCurrentChip(25);
+    ASSERT_EQ(client->PressBetArea(3, 1), 1);
+    ASSERT_EQ(client->PressBetArea(0, 0), 1);
+    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->buttonsEnabled == 1; }));
+    client->OnGuiEvent(2, kVqCtrlCall);
+    ASSERT_TRUE(RunUntil(betsOpen, 20000));
+    // A card's back (red and gold) lies there now, also after the table has
+    // been drawn again for the next bets.
+    client->View()->SetDirty();
+    ASSERT_TRUE(Pass());
+    const TRGBA back = Persistent(x, y);
+    EXPECT_GT(back.r, back.g) << x << ", " << y;
+}
+
 } // namespace

@@ -190,6 +190,13 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             glb->minFrameTime = pace;
             EXPECT_EQ(m_client->animating, 0);
             EXPECT_GT(landed, 0) << "no card in the tray at " << tx << ", " << ty;
+            // The last card stays in the tray when the table is drawn again.
+            PumpUntil([] { return false; }, 300);
+            const std::vector<uint8_t> frame = Frame();
+            std::ofstream("vq_gathered.ppm", std::ios::binary)
+                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+            const uint8_t* back = &frame[static_cast<size_t>(3 * (ty * 800 + tx))];
+            EXPECT_GT(back[0], back[1]) << "at " << tx << ", " << ty;
         }
     }
     ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets && !m_client->betFinished; },
