@@ -156,6 +156,15 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         ASSERT_TRUE(PumpUntil([&] { return m_client->decisionSent == 1; }, kWaitMs)) << m_failure;
         EXPECT_EQ(m_client->lastAction, kVqActionCall);
         ASSERT_TRUE(PumpUntil([&] { return m_client->vqPlayers[kVqDealer].GetNumCards() == 5; }, kWaitMs)) << m_failure;
+        if (round == 2) {
+            // The showdown with the winnings stamped beside the bets and the
+            // first round's last card in the discard tray stays in the
+            // test's folder, to be looked at.
+            ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kVqPhaseSettleWait; }, kWaitMs)) << m_failure;
+            const std::vector<uint8_t> frame = Frame();
+            std::ofstream("vq_showdown.ppm", std::ios::binary)
+                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+        }
         if (round == 1) {
             // The gathering of the seat's cards and of the dealer's, run by
             // the game's own loop at a player's frame rate, so that a card's
