@@ -81,7 +81,8 @@ protected:
 
     bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
 
-    void Settle(const char* dealer, double ante, const std::vector<std::vector<long>>& stamped)
+    // Seat 2's kings with an ante of 25 call against the dealer's cards.
+    void CallKings(const char* dealer)
     {
         Start(std::string(kSeatKings) + " " + dealer);
         Sit(2);
@@ -90,6 +91,13 @@ protected:
         EXPECT_EQ(client->FinishBet(), 1);
         ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
         client->OnGuiEvent(2, kVqCtrlCall);
+    }
+
+    void Settle(const char* dealer, double ante, const std::vector<std::vector<long>>& stamped)
+    {
+        CallKings(dealer);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseSettle; }, 20000));
         const CCaribbeanPokerClientPlayer& record = client->vqPlayers[2];
         const double amounts[4] = { record.ante, 2 * record.ante, record.anteWin, record.callWin };
@@ -124,13 +132,9 @@ protected:
     // their pile starts.
     void ReturnToPlayer(const char* dealer, double returned, const std::vector<long>& spots)
     {
-        Start(std::string(kSeatKings) + " " + dealer);
-        Sit(2);
-        client->SetCurrentChip(25);
-        Click(3, 1);
-        EXPECT_EQ(client->FinishBet(), 1);
-        ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
-        client->OnGuiEvent(2, kVqCtrlCall);
+        CallKings(dealer);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseToPlayer; }, 20000));
         const double cash = client->displayedCash[2];
         client->returnedFrom[0] = client->returnedFrom[1] = -1;

@@ -90,6 +90,28 @@ protected:
         ASSERT_NE(client->View(), nullptr) << "the table has its window";
     }
 
+    bool BetsOpen()
+    {
+        return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+            && !client->betFinished;
+    }
+
+    // Seat 2's kings against the dealer's ace-king high: the seat is taken,
+    // the ante of 25 placed and the call made.
+    void SitBetAndCall()
+    {
+        OpenWindowTables("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d");
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }));
+        client->SetCurrentChip(25);
+        ASSERT_EQ(client->PressBetArea(3, 1), 1);
+        ASSERT_EQ(client->PressBetArea(0, 0), 1);
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->buttonsEnabled == 1; }));
+        client->OnGuiEvent(2, kVqCtrlCall);
+    }
+
     TRGBA Persistent(long x, long y)
     {
         TRGBA c {};
@@ -109,19 +131,9 @@ bool Same(TRGBA a, TRGBA b)
 
 TEST_F(CVqClientWindowTest, AWonSeatsChipBoxIsClearedToTheClothWithItsCardsDrawnAgain)
 {
-    // Seat 2's kings beat the dealer's ace-king high.
-    OpenWindowTables("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d");
-    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
-    ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
-    ASSERT_TRUE(RunUntil([&] {
-        return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet();
-    }));
-    client->SetCurrentChip(25);
-    ASSERT_EQ(client->PressBetArea(3, 1), 1);
-    ASSERT_EQ(client->PressBetArea(0, 0), 1);
-    ASSERT_EQ(client->FinishBet(), 1);
-    ASSERT_TRUE(RunUntil([&] { return client->buttonsEnabled == 1; }));
-    client->OnGuiEvent(2, kVqCtrlCall);
+    SitBetAndCall();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseToPlayer; }, 20000));
 
     // The seat's box as high as the pile of everything that goes.
@@ -143,9 +155,6 @@ TEST_F(CVqClientWindowTest, AWonSeatsChipBoxIsClearedToTheClothWithItsCardsDrawn
         cloth.GetPixel(x, y, &c);
         return c;
     };
-    // The stamped piles stand in the box; a card of the seat is let into it
-    // from above (its top card's rectangle), so that the box also holds card
-    // pixels; everything else in it is painted over.
     long stamped = 0;
     for (long y = box.top; y <= box.bottom; ++y)
         for (long x = box.left; x <= box.right; ++x)
@@ -196,8 +205,9 @@ TEST_F(CVqClientWindowTest, AWonSeatsChipBoxIsClearedToTheClothWithItsCardsDrawn
 
 TEST_F(CVqClientWindowTest, TheGatheredCardsLandInTheDiscardTrayAndTheLastOneStaysThere)
 {
-    OpenWindowTables("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d");
-    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    SitBetAndCall();
+    if (HasFatalFailure())
+        return;
     // The middle of the tray: its green floor while no card has gone there.
     const TVqTableData& d = client->tableData;
     long x = 0;
@@ -207,19 +217,7 @@ TEST_F(CVqClientWindowTest, TheGatheredCardsLandInTheDiscardTrayAndTheLastOneSta
     y /= 2;
     const TRGBA floor = Persistent(x, y);
     EXPECT_GT(floor.g, floor.r + 30) << x << ", " << y;
-    ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
-    const auto betsOpen = [&] {
-        return client->IsOwnSeat(2) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
-            && !client->betFinished;
-    };
-    ASSERT_TRUE(RunUntil(betsOpen));
-    client->SetCurrentChip(25);
-    ASSERT_EQ(client->PressBetArea(3, 1), 1);
-    ASSERT_EQ(client->PressBetArea(0, 0), 1);
-    ASSERT_EQ(client->FinishBet(), 1);
-    ASSERT_TRUE(RunUntil([&] { return client->buttonsEnabled == 1; }));
-    client->OnGuiEvent(2, kVqCtrlCall);
-    ASSERT_TRUE(RunUntil(betsOpen, 20000));
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
     // A card's back (red and gold) lies there now, also after the table has
     // been drawn again for the next bets.
     client->View()->SetDirty();
