@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "CCaribbeanPokerClientView.h"
+#include "common/CChipStack.h"
+#include "corekit/CRect.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "feltview/CCardTable.h"
@@ -399,20 +404,34 @@ long CCaribbeanPokerClientTable::MoveBetsOnTableToPlayers(long* done, long seat)
     }
     CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
     double amount = record.SeatWinTotal();
-    if (amount > 0)
+    if (amount > 0) {
+        // The winnings, the stake of ante and call and the ante's win stand
+        // stamped in the cloth: the seat's corner of the table is cleared
+        // before the pile of all of it leaves.
         amount += 3 * record.ante;
-    else
+        ClearSeatChips(seat, amount);
+    } else {
         amount += record.SeatTotalBet(0);
-    // The pile starts between the seat's ante and call spots.
-    long anteX = 0;
-    long anteY = 0;
-    long callX = 0;
-    long callY = 0;
-    ChipSpot(seat, 0, &anteX, &anteY);
-    ChipSpot(seat, 1, &callX, &callY);
-    const bool withAnte = record.ante != 0;
-    const long fromX = withAnte ? (anteX + callX) / 2 : callX;
-    const long fromY = withAnte ? (anteY + callY) / 2 : callY;
+    }
+    // The pile starts amid the spots that hold chips.
+    const bool holds[4] = { record.ante != 0, true, record.anteWin != 0, record.callWin != 0 };
+    long fromX = 0;
+    long fromY = 0;
+    long spots = 0;
+    for (long spot = 0; spot < 4; ++spot) {
+        if (!holds[spot])
+            continue;
+        long x = 0;
+        long y = 0;
+        ChipSpot(seat, spot, &x, &y);
+        fromX += x;
+        fromY += y;
+        ++spots;
+    }
+    fromX /= spots;
+    fromY /= spots;
+    returnedFrom[0] = fromX;
+    returnedFrom[1] = fromY;
     // What the settlement reports is money the seat holds again.
     if (amount > 0)
         displayedCash[seat] += amount;
@@ -424,6 +443,48 @@ long CCaribbeanPokerClientTable::MoveBetsOnTableToPlayers(long* done, long seat)
     }
     UpdateCashTexts();
     return 1;
+}
+
+CRect CCaribbeanPokerClientTable::SeatChipBox(long seat, long height) const
+{
+    long x = 0;
+    long y = 0;
+    ChipSpot(seat, 0, &x, &y);
+    long lowX = x;
+    long highX = x;
+    long lowY = y;
+    long highY = y;
+    for (long spot = 1; spot < 4; ++spot) {
+        ChipSpot(seat, spot, &x, &y);
+        lowX = std::min(lowX, x);
+        highX = std::max(highX, x);
+        lowY = std::min(lowY, y);
+        highY = std::max(highY, y);
+    }
+    const TVqTableData& d = tableData;
+    return CRect(lowX - d.chipXSize / 2, lowY + d.chipYSize / 2 - height, highX + d.chipXSize / 2,
+        highY + d.chipYSize / 2);
+}
+
+void CCaribbeanPokerClientTable::ClearSeatChips(long seat, double amount)
+{
+    CScreenBase* screen = m_gui && glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_view || !m_view->Chips() || reconnecting)
+        return;
+    // The pile of the whole amount is as tall as the box must reach above
+    // the furthest spot.
+    if (!m_winBitmap)
+        m_winBitmap = std::make_unique<CBitmap>();
+    // An amount the chips cannot pile (not whole cents) clears the spots'
+    // own piles only.
+    long height = 0;
+    m_view->Chips()->CreateChipBitmap(amount, m_winBitmap.get(), &height);
+    const CRect box = SeatChipBox(seat, height);
+    screen->PushClip();
+    screen->SetClip(box.left, box.top, box.right, box.bottom);
+    m_view->DrawTablePicture();
+    screen->PopClip();
+    RedrawPockets(&box);
 }
 
 long CCaribbeanPokerClientTable::ReturnRefusedBetsStep(long* done)

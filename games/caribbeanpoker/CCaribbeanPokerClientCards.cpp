@@ -204,6 +204,14 @@ long CCaribbeanPokerClientTable::RedrawPockets(const CRect* area)
     }
     for (long pocket = kVqDealer; pocket >= 0; --pocket)
         cardTable->DrawPocket(pocket, 0);
+    if (m_discarded) {
+        CSceneHandler::TDrawStyle style;
+        style.persistent = true;
+        style.smooth = true;
+        style.shadows = cardTable->m_drawSwitch[kW1] != 0;
+        style.shadowsOnTable = true;
+        cardTable->DrawObject(m_discarded.get(), style);
+    }
     if (area)
         screen->PopClip();
     return 1;
@@ -215,8 +223,10 @@ void CCaribbeanPokerClientTable::DrawDiscardMask()
     const long* at = &tableData.discardMaskPos[6 * cameraView];
     if (!screen || !m_discardMask || at[0] == -1)
         return;
-    screen->DrawBitmapPersistent(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 0, 0);
-    screen->DrawBitmapScreen(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 0, 0);
+    // The mask is the tray's walls alone: its key colour lets the cloth and
+    // the cards in the tray show around them.
+    screen->DrawBitmapPersistent(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 1, 0);
+    screen->DrawBitmapScreen(m_discardMask.get(), at[0], at[1], at[2], at[3], at[4], at[5], 1, 0);
 }
 
 void CCaribbeanPokerClientTable::StartGatherMove(long e, long n)
@@ -257,6 +267,9 @@ long CCaribbeanPokerClientTable::GatherStep(long e, long* done)
     if (m_gatherDone) {
         m_gatherDone = 0;
         cardTable->m_drawSwitch[kW3] = 0;
+        // The last card flew into the discard tray: it stays shown there.
+        if (m_flying)
+            m_discarded = std::move(m_flying);
         m_flying.reset();
         m_flyingSource = nullptr;
         *done = 1;

@@ -63,6 +63,7 @@ CCaribbeanPokerClientTable::~CCaribbeanPokerClientTable()
     for (CCaribbeanPokerClientPlayer& record : vqPlayers)
         record.BindPocket(nullptr);
     m_flying.reset();
+    m_discarded.reset();
     cardTable->RemoveAllPolygons();
 }
 
@@ -256,6 +257,7 @@ long CCaribbeanPokerClientTable::ClientExit()
     for (CCaribbeanPokerClientPlayer& record : vqPlayers)
         record.BindPocket(nullptr);
     m_flying.reset();
+    m_discarded.reset();
     cardTable->Exit();
     m_scratch.reset();
     m_gatherMove.reset();
@@ -521,7 +523,9 @@ long CCaribbeanPokerClientTable::StartRound()
     foldCounter = 0;
     decidingSeat = kVqSeats;
     buttonsEnabled = 0;
-    // The two card backs take turns from round to round.
+    // The two card backs take turns from round to round; the last round's
+    // discards went back to the deck.
+    m_discarded.reset();
     if (m_gui && m_script) {
         const char* back = m_script->GetResString(cardBack ? 10316 : 10311, nullptr);
         if (!back || !cardTable->LoadBackTexture(back))

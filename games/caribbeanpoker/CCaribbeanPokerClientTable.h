@@ -266,6 +266,9 @@ public:
     void DealerPoint(long* x, long* y) const;
     void PlayerPoint(long seat, long* x, long* y) const;
     long ProjectChipSpots();
+    // The box around the seat's four chip spots that a pile of `height`
+    // standing on the furthest of them fills.
+    CRect SeatChipBox(long seat, long height) const;
     long SetCameraPosition(long view);
     // Window 110's seat controls, time meter, jackpot display and
     // table-info button to the view's places.
@@ -319,6 +322,7 @@ public:
     long sortPasses = 0; // passes the dealer's five cards rest before the sort
     // The settled chips stamped into the table, in their order: spot and amount.
     std::vector<std::pair<long, double>> settleStamps;
+    long returnedFrom[2] = {}; // where the last pile to a player started
     unsigned long settleWaitUntil = 0;
     unsigned long coinClock = 0;
     long jpCoinDelay = 300; // ms
@@ -387,6 +391,7 @@ private:
     long StampSettledChips(long seat, long pass);
     void StartVoiceSequence();
     long MoveBetsOnTableToPlayers(long* done, long seat);
+    void ClearSeatChips(long seat, double amount);
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
     long GatherStep(long pocket, long* done);
@@ -429,8 +434,10 @@ private:
     std::unique_ptr<C3DMove> m_gatherMove;
     std::unique_ptr<CObject> m_flying; // the gathered card that moves
     CObject* m_flyingSource = nullptr; // the pocket's object it was cloned from
+    std::unique_ptr<CObject> m_discarded; // the last card in the discard tray
     long m_gatherDone = 0;
     std::unique_ptr<CBitmap> m_discardMask;
+    std::unique_ptr<CBitmap> m_winBitmap; // the pile of a seat's return
     std::unique_ptr<CStatic> m_chipStatics[kVqSeats][4];
     std::unique_ptr<CBitmap> m_chipPictures[kVqSeats][4];
 };

@@ -64,6 +64,48 @@ def ring(cam, c, r, u, half_r, half_u):
 SPOTS=[(-0.4,-1.25),(0.4,-1.25),(-0.4,-1.72),(0.4,-1.72)]
 JP=(0.0,-0.8)
 ICON=(0,-2.35)
+# The discard tray left of the dealer's cards: its middle on the table, the
+# half sizes of its floor (a card is 0.8 x 1.11), its walls' thickness and
+# height. Gathered cards land in it face down, a little above its floor.
+TRAY=(-3.0,3.6); TRAYA=0.48; TRAYB=0.64; TRAYT=0.07; TRAYH=0.12
+DISCARD=[TRAY[0],0.05,TRAY[1],90.0,0.0,0.0]
+def tray_rect(half_x, half_z, y):
+    # far left, far right, near right, near left
+    x,z=TRAY
+    return [(x-half_x,y,z+half_z),(x+half_x,y,z+half_z),(x+half_x,y,z-half_z),(x-half_x,y,z-half_z)]
+def tray_faces(cam):
+    """The tray's faces in the view, as screen polygons: its shadow, the
+    outer front and right faces, the rim's outline, the opening at the rim
+    and the floor."""
+    P=lambda pts:[proj(cam,p) for p in pts]
+    A=TRAYA+TRAYT; B=TRAYB+TRAYT
+    low=tray_rect(A,B,0.0); top=tray_rect(A,B,TRAYH)
+    shadow=[(x+0.06,0.0,z-0.05) for (x,_,z) in low]
+    return {
+        'SHADOW':P(shadow),
+        'FRONT':P([low[3],low[2],top[2],top[3]]),
+        'RIGHT':P([low[2],low[1],top[1],top[2]]),
+        'RIM':P(top),
+        'HOLE':P(tray_rect(TRAYA,TRAYB,TRAYH)),
+        'FLOOR':P(tray_rect(TRAYA,TRAYB,0.0)),
+    }
+def tray_box(cam):
+    """The screen rectangle the tray's faces fill, whole pixels."""
+    pts=[p for k,v in tray_faces(cam).items() if k!='SHADOW' for p in v]
+    return (math.floor(min(p[0] for p in pts)), math.floor(min(p[1] for p in pts)),
+            math.ceil(max(p[0] for p in pts)), math.ceil(max(p[1] for p in pts)))
+def tray_cell():
+    """The mask sheet's cell: every view's tray with a pixel of key around."""
+    boxes=[tray_box(c) for c in cams()]
+    return max(b[2]-b[0] for b in boxes)+3, max(b[3]-b[1] for b in boxes)+3
+def tray_params(cam, dx=0.0, dy=0.0, names=None):
+    def g(x): return '%.1f'%x
+    out=[]
+    for name,pts in tray_faces(cam).items():
+        if names and name not in names:
+            continue
+        out.append('"%s=%s"'%(name,' '.join('%s %s %s'%('M' if i==0 else 'L',g(x-dx),g(y-dy)) for i,(x,y) in enumerate(pts))+' Z'))
+    return out
 
 def numbers():
     def f(x): 
@@ -99,7 +141,7 @@ def numbers():
     A=L.append
     A('    MAXCARDSINPOCKET = 5'); A('    NUMPOCKETS = 6'); A('    TABLEY = 0.0')
     A('    CARDWIDTH = 72'); A('    CARDHEIGHT = 100'); A('    CARDX = 0.8'); A('    CARDY = 1.11')
-    org=[2.9,0.3,5.2,80.0,0.0,10.0]; dis=[-3.0,0.05,9.5,90.0,0.0,-20.0]
+    org=[2.9,0.3,5.2,80.0,0.0,10.0]; dis=DISCARD
     for n,v in zip(['X','Y','Z','ROTX','ROTY','ROTZ'],org): A('    CARDHOUSE%s = %s'%(n,f(v)))
     for n,v in zip(['X','Y','Z','ROTX','ROTY','ROTZ'],org): A('    DEALORG%s = %s'%(n,f(v)))
     for n,v in zip(['XPOS','YPOS','ZPOS','ROTX','ROTY','ROTZ'],dis): A('    DISCARD%s = %s'%(n,f(v)))
@@ -117,6 +159,10 @@ def numbers():
     A('    PLAYERICON_COORDS = '+lst(icons)); A('    THINKBUBBLE_COORDS = '+lst(bubbles))
     A('    TAG_OFFSET = -2, -2'); A('    NAMETAG_OFFSET = -38, 46'); A('    CASHTAG_OFFSET = -38, 62'); A('    BETREMOVE_OFFSET = 20, 20')
     A('    TIMEOUTMETER_POS = '+lst([310,118]*5))
+    W,H=tray_cell(); mask=[]
+    for v in range(5):
+        b=tray_box(C[v]); mask+=[0,v*H,b[0]-1,b[1]-1,W,H]
+    A('    DiscardMaskPos = '+lst(mask))
     return L
 
 def pictures():
@@ -153,6 +199,7 @@ def pictures():
         out.append('    Size = 800, 600'); out.append('    Quality = 92')
         out.append('    Felt = 0, 0, 800, 600, 20, 112, 62, 7, 0.55')
         out.append('    Svg = table.svg, 0, 0, 800, 600, '+', '.join(params))
+        out.append('    Svg = tray.svg, 0, 0, 800, 600, '+', '.join(tray_params(cam)))
         out.append('}'); out.append('')
         out.append('{ = pics/caribbean/clickmap%d.bmp'%v)
         out.append('    Size = 400, 300'); out.append('    Format = map8')
@@ -176,6 +223,18 @@ def pictures():
             for k in range(3):
                 out.append('    Svg = coinslot.svg, %d, %d, 36, 20, "CX=%s", "CY=%s", "RX=%s", "RY=%s", "R=%s", "LIT=%d", "COIN=%d"'
                     %((3*s+k)*36, v*20, g(cx-(round(jx)-18)), g(cy-(round(jy)-10)), g(rx), g(ry), g(ang), 1 if k==1 else 0, 1 if k==2 else 0))
+    out.append('}'); out.append('')
+    # The discard mask: the tray's walls and rim without its opening, one
+    # cell a view (rows), drawn over the cards that lie in the tray.
+    W,H=tray_cell()
+    out.append('; The discard tray\'s walls and rim as each view sees them (rows 0-4),')
+    out.append('; drawn over the cards in the tray at the view\'s DiscardMaskPos.')
+    out.append('{ = pics/caribbean/discardmask.bmp')
+    out.append('    Size = %d, %d'%(W,5*H)); out.append('    Key = 0, 255, 0'); out.append('    Matte = 107, 66, 38')
+    out.append('    Cells = %d, %d'%(W,H))
+    for v in range(5):
+        b=tray_box(C[v])
+        out.append('    Svg = traymask.svg, 0, %d, %d, %d, '%(v*H,W,H)+', '.join(tray_params(C[v],b[0]-1,b[1]-1,('FRONT','RIGHT','RIM','HOLE'))))
     out.append('}'); out.append('')
     open(os.path.join(HERE, 'caribbean.pic'), 'w').write('\n'.join(out))
     # svg templates
@@ -207,6 +266,27 @@ def pictures():
     t.append('</svg>'); m.append('</svg>')
     open(os.path.join(HERE, 'table.svg'), 'w').write('\n'.join(t)+'\n')
     open(os.path.join(HERE, 'clickmap.svg'), 'w').write('\n'.join(m)+'\n')
+    faces=['  <path d="{{FRONT}}" fill="#4a2c18" stroke="#2a180c" stroke-width="0.6" stroke-linejoin="round"/>',
+    '  <path d="{{RIGHT}}" fill="#3a2212" stroke="#2a180c" stroke-width="0.6" stroke-linejoin="round"/>']
+    tr=['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
+    '  <!-- The discard tray left of the dealer where one view sees it: a',
+    '       wooden box with a gold rim, its felt floor and inner walls seen',
+    '       through its opening. -->',
+    '  <defs><clipPath id="hole"><path d="{{HOLE}}"/></clipPath></defs>',
+    '  <path d="{{SHADOW}}" fill="#000" fill-opacity="0.28"/>']+faces+[
+    '  <path d="{{RIM}}" fill="#6b4226" stroke="#d9b45a" stroke-width="1" stroke-linejoin="round"/>',
+    '  <path d="{{HOLE}}" fill="#2c1a0e"/>',
+    '  <path d="{{FLOOR}}" fill="#0d4a2a" clip-path="url(#hole)"/>',
+    '</svg>']
+    W,H=tray_cell()
+    mk=['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'%(W,H,W,H),
+    '  <!-- The discard tray\'s walls and rim without its opening, in the',
+    '       places of tray.svg moved to the mask\'s cell. -->']+faces+[
+    '  <path d="{{RIM}} {{HOLE}}" fill="#6b4226" fill-rule="evenodd"/>',
+    '  <path d="{{RIM}}" fill="none" stroke="#d9b45a" stroke-width="1" stroke-linejoin="round"/>',
+    '</svg>']
+    open(os.path.join(HERE, 'tray.svg'), 'w').write('\n'.join(tr)+'\n')
+    open(os.path.join(HERE, 'traymask.svg'), 'w').write('\n'.join(mk)+'\n')
 
 if __name__ == '__main__':
     pictures()

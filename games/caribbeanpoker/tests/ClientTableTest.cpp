@@ -81,7 +81,8 @@ protected:
 
     bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
 
-    void Settle(const char* dealer, double ante, const std::vector<std::vector<long>>& stamped)
+    // Seat 2's kings with an ante of 25 call against the dealer's cards.
+    void CallKings(const char* dealer)
     {
         Start(std::string(kSeatKings) + " " + dealer);
         Sit(2);
@@ -90,6 +91,13 @@ protected:
         EXPECT_EQ(client->FinishBet(), 1);
         ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
         client->OnGuiEvent(2, kVqCtrlCall);
+    }
+
+    void Settle(const char* dealer, double ante, const std::vector<std::vector<long>>& stamped)
+    {
+        CallKings(dealer);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseSettle; }, 20000));
         const CCaribbeanPokerClientPlayer& record = client->vqPlayers[2];
         const double amounts[4] = { record.ante, 2 * record.ante, record.anteWin, record.callWin };
@@ -119,7 +127,36 @@ protected:
         EXPECT_EQ(client->stamping, 0);
     }
 
-
+    // Seat 2's kings with an ante of 25 and the call against the dealer's
+    // cards: what the chips to the player bring and the spots amid which
+    // their pile starts.
+    void ReturnToPlayer(const char* dealer, double returned, const std::vector<long>& spots)
+    {
+        CallKings(dealer);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseToPlayer; }, 20000));
+        const double cash = client->displayedCash[2];
+        client->returnedFrom[0] = client->returnedFrom[1] = -1;
+        ASSERT_TRUE(Pass());
+        EXPECT_EQ(client->displayedCash[2] - cash, returned);
+        EXPECT_EQ(client->vqPlayers[2].ante, 0);
+        EXPECT_EQ(client->vqPlayers[2].SeatWinTotal(), 0);
+        long x = 0;
+        long y = 0;
+        for (long spot : spots) {
+            long sx = 0;
+            long sy = 0;
+            client->ChipSpot(2, spot, &sx, &sy);
+            x += sx;
+            y += sy;
+        }
+        const long n = static_cast<long>(spots.size());
+        EXPECT_EQ(client->returnedFrom[0], x / n);
+        EXPECT_EQ(client->returnedFrom[1], y / n);
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+        EXPECT_EQ(client->SeatMoney(2), kCash + returned - 75);
+    }
 };
 
 TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
@@ -313,6 +350,21 @@ TEST_F(CVqClientTest, AWonSettlementStampsTheAnteWinThenTheCallWinInTwoPasses)
 TEST_F(CVqClientTest, ALostSettlementTakesTheAnteThenTheCallToTheDealerAndStampsNothing)
 {
     Settle("As Ad 7c 4s 3d", 0, { {}, {} });
+}
+
+TEST_F(CVqClientTest, AWonSeatsWinningsAndStakeGoToThePlayerFromAmidItsFourSpots)
+{
+    ReturnToPlayer(kDealerAceKing, 25 + 50 + 3 * 25, { 0, 1, 2, 3 });
+}
+
+TEST_F(CVqClientTest, ATiedSeatIsPaidAsAWonOneAndItsPileStartsAmidItsFourSpots)
+{
+    ReturnToPlayer("Kd Kc 7h 4s 2c", 25 + 50 + 3 * 25, { 0, 1, 2, 3 });
+}
+
+TEST_F(CVqClientTest, ALostSeatSendsNothingToThePlayer)
+{
+    ReturnToPlayer("As Ad 7c 4s 3d", 0, { 1 });
 }
 
 TEST_F(CVqClientTest, LeavingWithABetOnTheTableIsRefusedWithTheDealersLine)

@@ -93,6 +93,30 @@ TEST_F(CVqClientViewTest, EveryViewPutsTheCameraAndTheChipSpotsOnTheTable)
     EXPECT_EQ(table.cameraView, kVqSeats - 1);
 }
 
+TEST_F(CVqClientViewTest, EveryViewShowsTheDiscardPlaceUnderItsMask)
+{
+    const TVqTableData& d = table.tableData;
+    for (long view = 0; view < kVqSeats; ++view) {
+        ASSERT_EQ(table.SetCameraPosition(view), 1) << "view " << view;
+        const long* mask = &d.discardMaskPos[6 * view];
+        ASSERT_NE(mask[0], -1) << "view " << view;
+        // The mask's cell lies in its row of the sheet and on the table
+        // window.
+        EXPECT_EQ(mask[0], 0);
+        EXPECT_EQ(mask[1], view * mask[5]);
+        EXPECT_TRUE(mask[2] >= 0 && mask[3] >= 0 && mask[2] + mask[4] <= 800 && mask[3] + mask[5] <= 464)
+            << "view " << view;
+        // A gathered card lands in the middle of the tray the mask frames.
+        long x = 0;
+        long y = 0;
+        table.cardTable->ProjectPoint2Screen(d.discard[0], d.discard[1], d.discard[2], &x, &y);
+        x /= 2;
+        y /= 2;
+        EXPECT_TRUE(x > mask[2] + mask[4] / 4 && x < mask[2] + 3 * mask[4] / 4) << "view " << view << ": " << x;
+        EXPECT_TRUE(y > mask[3] + mask[5] / 4 && y < mask[3] + 3 * mask[5] / 4) << "view " << view << ": " << y;
+    }
+}
+
 TEST_F(CVqClientViewTest, EachPocketHoldsTheListsOfItsSlotsAndTheDealerTheTurnAndTheFaceDownDeal)
 {
     const long M = table.tableData.maxCardsInPocket;

@@ -39,6 +39,7 @@
 #include "corekit/win/xPlatform.h"
 #include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
+#include "feltview/CCardTable.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ protected:
     std::unique_ptr<CCaribbeanPokerClientTable> m_client;
     std::unique_ptr<CPassHook> m_pass;
     std::string m_failure;
+    // The tables run after the frame's input pass, as the game's own loop
+    // runs them, so that what moves over the table is in the frame.
+    bool m_ownLoop = false;
 };
 
 TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
@@ -109,7 +113,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_client->SetCreateMode(0);
     m_pass = std::make_unique<CPassHook>([this] {
-        if (!m_failure.empty())
+        if (!m_failure.empty() || m_ownLoop)
             return;
         if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
             m_failure = glb->error.GetError(nullptr);
@@ -152,6 +156,57 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         ASSERT_TRUE(PumpUntil([&] { return m_client->decisionSent == 1; }, kWaitMs)) << m_failure;
         EXPECT_EQ(m_client->lastAction, kVqActionCall);
         ASSERT_TRUE(PumpUntil([&] { return m_client->vqPlayers[kVqDealer].GetNumCards() == 5; }, kWaitMs)) << m_failure;
+        if (round == 2) {
+            // The showdown with the winnings stamped beside the bets and the
+            // first round's last card in the discard tray stays in the
+            // test's folder, to be looked at.
+            ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kVqPhaseSettleWait; }, kWaitMs)) << m_failure;
+            const std::vector<uint8_t> frame = Frame();
+            std::ofstream("vq_showdown.ppm", std::ios::binary)
+                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+        }
+        if (round == 1) {
+            // The gathering of the seat's cards and of the dealer's, run by
+            // the game's own loop at a player's frame rate, so that a card's
+            // flight spans frames and shows in them; every fifth frame stays
+            // in the test's folder to be looked at. Each card lands face down
+            // in the discard tray: its back (red and gold) where the tray's
+            // green floor was.
+            ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kVqPhaseGatherSeat; }, kWaitMs)) << m_failure;
+            long tx = 0;
+            long ty = 0;
+            m_client->cardTable->ProjectPoint2Screen(data.discard[0], data.discard[1], data.discard[2], &tx, &ty);
+            tx /= 2;
+            ty /= 2;
+            ASSERT_TRUE(tx > 0 && tx < 800 && ty > 0 && ty < 464) << tx << ", " << ty;
+            const int32_t pace = glb->minFrameTime;
+            glb->minFrameTime = 25;
+            m_ownLoop = true;
+            long landed = 0;
+            for (int pass = 0; pass < 400 && m_client->animating != 0; ++pass) {
+                xHandler();
+                if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+                    m_failure = glb->error.GetError(nullptr);
+                ASSERT_EQ(m_failure, "");
+                const std::vector<uint8_t> frame = Frame();
+                const uint8_t* back = &frame[static_cast<size_t>(3 * (ty * 800 + tx))];
+                landed += back[0] > back[1] ? 1 : 0;
+                if (pass % 5 == 0)
+                    std::ofstream("vq_gather" + std::to_string(pass / 5) + ".ppm", std::ios::binary)
+                        << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+            }
+            m_ownLoop = false;
+            glb->minFrameTime = pace;
+            EXPECT_EQ(m_client->animating, 0);
+            EXPECT_GT(landed, 0) << "no card in the tray at " << tx << ", " << ty;
+            // The last card stays in the tray when the table is drawn again.
+            PumpUntil([] { return false; }, 300);
+            const std::vector<uint8_t> frame = Frame();
+            std::ofstream("vq_gathered.ppm", std::ios::binary)
+                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+            const uint8_t* back = &frame[static_cast<size_t>(3 * (ty * 800 + tx))];
+            EXPECT_GT(back[0], back[1]) << "at " << tx << ", " << ty;
+        }
     }
     ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets && !m_client->betFinished; },
         kWaitMs))
