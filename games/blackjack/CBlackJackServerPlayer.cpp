@@ -52,9 +52,7 @@ void CBlackJackServerPlayer::ResetSeat()
 
 unsigned long CBlackJackServerPlayer::PlayerId() const
 {
-    if (seatIndex < 0 || seatIndex >= kQjSeats || !m_table->playerConnection)
-        return 0;
-    return m_table->playerConnection[seatIndex]->playerId;
+    return m_table->SeatPlayer(seatIndex);
 }
 
 long CBlackJackServerPlayer::AddCard(long card)
@@ -142,11 +140,8 @@ long CBlackJackServerPlayer::GetIncomingBets()
 
     const unsigned long player = PlayerId();
     double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors(kWho);
+    if (!m_table->ReadUserCash(player, &cash, kWho))
         return xErrorf("%s cash of player %lu cannot be read", kWho, player);
-    }
     // What his other seats have at stake is not his to bet again.
     const double available = Cents(cash - (m_table->GetUserCommittedBets(seatIndex) - OutstandingBet()));
 
@@ -168,22 +163,13 @@ long CBlackJackServerPlayer::GetIncomingBets()
 long CBlackJackServerPlayer::SendTableToPlayers(long packetFlag, long success)
 {
     static const char* const kWho = "CBlackJackServerPlayer::SendTableToPlayers:";
-    CCommNode* node = m_table->tableNode;
-    if (packetFlag && !node->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    if (!m_table->SendEnterPlayerData(node, seatIndex, PlayerId(), "QjPlayerTableInfo"))
-        return xErrorf("%s SendEnterPlayerData failed", kWho);
-    if (!node->NewItem("SuccessFlag", KLONG, success, KEND))
-        return xErrorf("%s NewItem 'SuccessFlag' failed", kWho);
-    if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
-        return xErrorf("%s NewItem 'bet' failed", kWho);
-    if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
-        return xErrorf("%s NewItem 'betHand2' failed", kWho);
-    if (!m_table->SendExitPlayerData(node))
-        return xErrorf("%s SendExitPlayerData failed", kWho);
-    if (packetFlag && !node->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
-    return 1;
+    return m_table->SendSeatInfo(seatIndex, "QjPlayerTableInfo", packetFlag, success, kWho, [this](CCommNode* node) {
+        if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
+            return xErrorf("%s NewItem 'bet' failed", kWho);
+        if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
+            return xErrorf("%s NewItem 'betHand2' failed", kWho);
+        return 1L;
+    });
 }
 
 long CBlackJackServerPlayer::SetInsurance(long answer)
@@ -191,11 +177,7 @@ long CBlackJackServerPlayer::SetInsurance(long answer)
     answered = 1;
     const unsigned long player = PlayerId();
     double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors("CBlackJackServerPlayer::SetInsurance:");
-        cash = 0;
-    }
+    m_table->ReadUserCash(player, &cash, "CBlackJackServerPlayer::SetInsurance:");
     const double price = Cents(betHand1 / 2);
     insured = answer != 0 && price <= Cents(cash - m_table->GetUserCommittedBets(seatIndex)) ? 1 : 0;
     insuranceStake = insured ? price : 0.0;

@@ -9,11 +9,9 @@
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "common/CServerCreateTable.h"
-#include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 
 CBlackJackServerTable::CBlackJackServerTable()
     : currentSeat(kQjNoSeat)
@@ -86,8 +84,7 @@ long CBlackJackServerTable::ServerExit()
         shoe = nullptr;
     }
     m_rules.SetValidDoubleSums({});
-    for (TLeftStake& left : m_leftStakes)
-        left = {};
+    ForgetLeftStakes();
     return 1;
 }
 
@@ -104,43 +101,18 @@ long CBlackJackServerTable::DeletePlayerGame(long seat)
 {
     if (!players[seat])
         return 1;
-    // A player who leaves while his cards are out leaves his stake behind
-    // (booked once the seat is free); one whose client crashed keeps it for
-    // the restore of his round, and a table going down books nothing.
-    if (roundState == kRoundGame && !crashing && IsInRound(seat))
-        m_leftStakes[seat] = { playerConnection[seat]->playerId, players[seat]->OutstandingBet() };
+    // A player who leaves while his cards are out leaves his stake behind.
+    KeepLeftStake(seat, players[seat]->OutstandingBet());
     players[seat]->ResetSeat();
     return 1;
 }
 
-void CBlackJackServerTable::BookLeftStake(long seat)
-{
-    const TLeftStake left = m_leftStakes[seat];
-    m_leftStakes[seat] = {};
-    if (left.amount <= 0 || !left.playerId)
-        return;
-    long ok = 0;
-    if (!db
-        || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, kQjCodeBet, 0.0, kQjCodeWin, &ok)
-        || !ok) {
-        LogDbErrors("CBlackJackServerTable::SlotChanged:");
-        xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
-            tableId, seat, left.playerId, left.amount);
-    }
-}
-
 long CBlackJackServerTable::SlotChanged(long seat)
 {
-    if (!HasSeat(seat))
-        return 0;
-    BookLeftStake(seat);
-    CPlayerConnection* record = playerConnection[seat];
-    if (!record->playerId)
-        return 0;
-    if (players[seat])
-        players[seat]->ResetSeat();
-    record->playing = 1;
-    return SetThinking(seat);
+    return SeatIntoRound(seat, kQjCodeBet, kQjCodeWin, "CBlackJackServerTable::SlotChanged:", [this, seat] {
+        if (players[seat])
+            players[seat]->ResetSeat();
+    });
 }
 
 long CBlackJackServerTable::ZeroTable()
@@ -201,18 +173,8 @@ long CBlackJackServerTable::IsBetInSlot(long seat)
 
 long CBlackJackServerTable::CheckIncomingBetData()
 {
-    const long read = ForEachPrivateRequest("QjPlayerBet", [this](long seat, unsigned long id) {
-        if (!IsOwnActiveSeat(seat, id))
-            return false;
-        if (!players[seat]->GetIncomingBets()) {
-            CrashUser(id);
-            return false;
-        }
-        return true;
-    });
-    if (!read)
-        return xErrorf("%s", "CBlackJackServerTable::CheckIncomingBetData: RecvEnterPrivatePlayerData failed");
-    return 1;
+    return TakeBetRequests("QjPlayerBet", "CBlackJackServerTable::CheckIncomingBetData:",
+        [this](long seat) { return players[seat]->GetIncomingBets(); });
 }
 
 long CBlackJackServerTable::RemoveBetFlagForInvalidPlayers(long slot)

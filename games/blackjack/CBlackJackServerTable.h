@@ -118,14 +118,6 @@ public:
     CDeck* shoe; // owned
 
 private:
-    // What a seat's player left at stake when he left the round; booked as
-    // lost once the framework has freed the seat.
-    struct TLeftStake {
-        unsigned long playerId;
-        double amount;
-    };
-    void BookLeftStake(long seat);
-
     // Steps of the round machine, one a GameHandler call.
     long StepDeal();
     long StepNextTurn();
@@ -159,12 +151,10 @@ private:
     // The current hand is over: hand 1 of a split seat plays next (done 0),
     // else the seat is done.
     long EndHand(long* done, bool clearThinking);
-    long ReadCash(unsigned long playerId, double* cash, const char* who);
     // Reads one card id from the shoe; -1 with an error when it is empty.
     long DrawCard(const char* who);
 
     CBlackJackRules m_rules;
-    TLeftStake m_leftStakes[kQjSeats] = {};
 };
 
 // The options of a private table (the creator's "OptionsAnswer" packet with

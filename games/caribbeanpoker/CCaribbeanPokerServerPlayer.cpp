@@ -51,9 +51,7 @@ void CCaribbeanPokerServerPlayer::ResetSeat()
 
 unsigned long CCaribbeanPokerServerPlayer::PlayerId() const
 {
-    if (seatIndex < 0 || seatIndex >= kVqSeats || !m_table->playerConnection)
-        return 0;
-    return m_table->playerConnection[seatIndex]->playerId;
+    return m_table->SeatPlayer(seatIndex);
 }
 
 long CCaribbeanPokerServerPlayer::AddCard(long card)
@@ -119,11 +117,8 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
 
     const unsigned long player = PlayerId();
     double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors(kWho);
+    if (!m_table->ReadUserCash(player, &cash, kWho))
         return xErrorf("%s cash of player %lu cannot be read", kWho, player);
-    }
     // What his other seats have at stake is not his to bet again.
     const double available = xVqCents(cash - m_table->StakeOfOtherSeats(player, seatIndex));
     const bool jackpotBet = xVqHasJackpotBet(givenBonus);
@@ -153,22 +148,13 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
 long CCaribbeanPokerServerPlayer::SendTableToPlayers(long packetFlag, long success)
 {
     static const char* const kWho = "CCaribbeanPokerServerPlayer::SendTableToPlayers:";
-    CCommNode* node = m_table->tableNode;
-    if (packetFlag && !node->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    if (!m_table->SendEnterPlayerData(node, seatIndex, PlayerId(), "VqPlayerTableInfo"))
-        return xErrorf("%s SendEnterPlayerData failed", kWho);
-    if (!node->NewItem("SuccessFlag", KLONG, success, KEND))
-        return xErrorf("%s NewItem 'SuccessFlag' failed", kWho);
-    if (!node->NewItem("Ante", KDOUBLE, ante, KEND))
-        return xErrorf("%s NewItem 'bet' failed", kWho);
-    if (!node->NewItem("Bonus", KLONG, bonus, KEND))
-        return xErrorf("%s NewItem 'betHand2' failed", kWho);
-    if (!m_table->SendExitPlayerData(node))
-        return xErrorf("%s SendExitPlayerData failed", kWho);
-    if (packetFlag && !node->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
-    return 1;
+    return m_table->SendSeatInfo(seatIndex, "VqPlayerTableInfo", packetFlag, success, kWho, [this](CCommNode* node) {
+        if (!node->NewItem("Ante", KDOUBLE, ante, KEND))
+            return xErrorf("%s NewItem 'bet' failed", kWho);
+        if (!node->NewItem("Bonus", KLONG, bonus, KEND))
+            return xErrorf("%s NewItem 'betHand2' failed", kWho);
+        return 1L;
+    });
 }
 
 // --- settlement -----------------------------------------------------------------------

@@ -10,11 +10,9 @@
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "common/CPokerCalc.h"
-#include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 #include "db/c2dbRecords.h"
 
 CCaribbeanPokerServerTable::CCaribbeanPokerServerTable()
@@ -93,8 +91,7 @@ long CCaribbeanPokerServerTable::ServerExit()
     }
     delete calc;
     calc = nullptr;
-    for (TLeftStake& left : m_leftStakes)
-        left = {};
+    ForgetLeftStakes();
     return 1;
 }
 
@@ -111,43 +108,18 @@ long CCaribbeanPokerServerTable::DeletePlayerGame(long seat)
 {
     if (!players[seat])
         return 1;
-    // A player who leaves while his cards are out leaves his stake behind
-    // (booked once the seat is free); one whose client crashed keeps it for
-    // the restore of his round, and a table going down books nothing.
-    if (roundState == kRoundGame && !crashing && IsInRound(seat))
-        m_leftStakes[seat] = { playerConnection[seat]->playerId, players[seat]->Stake() };
+    // A player who leaves while his cards are out leaves his stake behind.
+    KeepLeftStake(seat, players[seat]->Stake());
     players[seat]->ResetSeat();
     return 1;
 }
 
-void CCaribbeanPokerServerTable::BookLeftStake(long seat)
-{
-    const TLeftStake left = m_leftStakes[seat];
-    m_leftStakes[seat] = {};
-    if (left.amount <= 0 || !left.playerId)
-        return;
-    long ok = 0;
-    if (!db
-        || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, kVqCodeBet, 0.0, kVqCodeWin, &ok)
-        || !ok) {
-        LogDbErrors("CCaribbeanPokerServerTable::SlotChanged:");
-        xMessagesLog(kVqTableType, "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
-            tableId, seat, left.playerId, left.amount);
-    }
-}
-
 long CCaribbeanPokerServerTable::SlotChanged(long seat)
 {
-    if (!HasSeat(seat))
-        return 0;
-    BookLeftStake(seat);
-    CPlayerConnection* record = playerConnection[seat];
-    if (!record->playerId)
-        return 0;
-    if (players[seat])
-        players[seat]->ResetSeat();
-    record->playing = 1;
-    return SetThinking(seat);
+    return SeatIntoRound(seat, kVqCodeBet, kVqCodeWin, "CCaribbeanPokerServerTable::SlotChanged:", [this, seat] {
+        if (players[seat])
+            players[seat]->ResetSeat();
+    });
 }
 
 long CCaribbeanPokerServerTable::ZeroTable()
@@ -228,18 +200,8 @@ long CCaribbeanPokerServerTable::IsBetInSlot(long seat)
 
 long CCaribbeanPokerServerTable::CheckIncomingBetData()
 {
-    const long read = ForEachPrivateRequest("VqPlayerBet", [this](long seat, unsigned long id) {
-        if (!IsOwnActiveSeat(seat, id))
-            return false;
-        if (!players[seat]->GetIncomingBets()) {
-            CrashUser(id);
-            return false;
-        }
-        return true;
-    });
-    if (!read)
-        return xErrorf("%s", "CCaribbeanPokerServerTable::CheckIncomingBetData: RecvEnterPrivatePlayerData failed");
-    return 1;
+    return TakeBetRequests("VqPlayerBet", "CCaribbeanPokerServerTable::CheckIncomingBetData:",
+        [this](long seat) { return players[seat]->GetIncomingBets(); });
 }
 
 long CCaribbeanPokerServerTable::RemoveBetFlagForInvalidPlayers(long seat)

@@ -104,14 +104,6 @@ public:
     CPokerCalc* calc; // owned
 
 private:
-    // What a seat's player left at stake when he left the round; booked as
-    // lost once the framework has freed the seat.
-    struct TLeftStake {
-        unsigned long playerId;
-        double amount;
-    };
-    void BookLeftStake(long seat);
-
     long StepDeal();
     long StepDealerCards();
     long StepOpenDecisions();
@@ -122,7 +114,6 @@ private:
     long CalcWinAll();
     long CountFolded() const;
 
-    TLeftStake m_leftStakes[kVqSeats] = {};
 };
 
 // The options of a private table (the creator's "OptionsAnswer" packet with

@@ -61,6 +61,8 @@ long CTestServerTable::SendTableInfo()
 
 long CTestServerTable::CheckIncomingBetData()
 {
+    if (checkBets)
+        return checkBets();
     long seat = -1;
     unsigned long id = 0;
     if (!RecvEnterPlayerData(tableNode, &seat, &id, "Bet") || seat == -1)

@@ -4,6 +4,7 @@
 // the player of this process, users in the play-for-fun database and its
 // database double whose calls fail on demand.
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@ public:
     std::vector<long> changed;
     std::vector<std::string> refusedBets;
     std::set<unsigned long> playingIds;
+    // When set, the bets' intake instead of the "Bet" chunk above.
+    std::function<long()> checkBets;
 };
 
 // The four client nodes of this process's player, as the shared test
