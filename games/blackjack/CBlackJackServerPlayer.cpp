@@ -163,13 +163,17 @@ long CBlackJackServerPlayer::GetIncomingBets()
 long CBlackJackServerPlayer::SendTableToPlayers(long packetFlag, long success)
 {
     static const char* const kWho = "CBlackJackServerPlayer::SendTableToPlayers:";
-    return m_table->SendSeatInfo(seatIndex, "QjPlayerTableInfo", packetFlag, success, kWho, [this](CCommNode* node) {
-        if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
-            return xErrorf("%s NewItem 'bet' failed", kWho);
-        if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
-            return xErrorf("%s NewItem 'betHand2' failed", kWho);
-        return 1L;
-    });
+    return m_table->SendSeatInfo(seatIndex, "QjPlayerTableInfo", packetFlag, success, kWho,
+        [this](CCommNode* node) { return AddBetItems(node, kWho); });
+}
+
+long CBlackJackServerPlayer::AddBetItems(CCommNode* node, const char* who) const
+{
+    if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
+        return xErrorf("%s NewItem 'bet' failed", who);
+    if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
+        return xErrorf("%s NewItem 'betHand2' failed", who);
+    return 1;
 }
 
 long CBlackJackServerPlayer::SetInsurance(long answer)
@@ -252,10 +256,8 @@ long CBlackJackServerPlayer::AddWinChunk(double winAmount, long winCondition, lo
     if (full) {
         if (!node->NewItem("WinCondition", KLONG, winCondition, KEND))
             return xErrorf("%s NewItem 'WinCondition' failed", kWho);
-        if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
-            return xErrorf("%s NewItem 'bet' failed", kWho);
-        if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
-            return xErrorf("%s NewItem 'betHand2' failed", kWho);
+        if (!AddBetItems(node, kWho))
+            return 0;
     }
     if (!node->NewItem("Split", KLONG, splitNo, KEND))
         return xErrorf("%s NewItem 'split' failed", kWho);

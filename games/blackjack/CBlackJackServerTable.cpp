@@ -56,11 +56,9 @@ void CBlackJackServerTable::SetTimeLimits(const long* limits)
 
 long CBlackJackServerTable::ServerInit()
 {
-    for (long seat = 0; seat <= kQjDealer; ++seat) {
-        players[seat].reset(new (std::nothrow) CBlackJackServerPlayer(this, seat));
-        if (!players[seat])
-            return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for qjPlayer");
-    }
+    if (!players.Create([this](long seat) { return new (std::nothrow) CBlackJackServerPlayer(this, seat); },
+            "CBlackJackServerTable::ServerInit: No memory for qjPlayer"))
+        return 0;
     // The private table's options reach ParseTableOptions through the
     // framework's table creator.
     if (tableCreator)
@@ -76,8 +74,7 @@ long CBlackJackServerTable::ServerInit()
 
 long CBlackJackServerTable::ServerExit()
 {
-    for (auto& player : players)
-        player.reset();
+    players.Free();
     if (shoe) {
         shoe->Exit();
         delete shoe;
@@ -92,38 +89,24 @@ long CBlackJackServerTable::ServerExit()
 
 long CBlackJackServerTable::CreatePlayerGame(long seat, unsigned long)
 {
-    if (players[seat])
-        players[seat]->ResetSeat();
-    return 1;
+    return players.ResetSeat(seat);
 }
 
 long CBlackJackServerTable::DeletePlayerGame(long seat)
 {
-    if (!players[seat])
-        return 1;
-    // A player who leaves while his cards are out leaves his stake behind.
-    KeepLeftStake(seat, players[seat]->OutstandingBet());
-    players[seat]->ResetSeat();
-    return 1;
+    return players.Leave(*this, seat, &CBlackJackServerPlayer::OutstandingBet);
 }
 
 long CBlackJackServerTable::SlotChanged(long seat)
 {
-    return SeatIntoRound(seat, kQjCodeBet, kQjCodeWin, "CBlackJackServerTable::SlotChanged:", [this, seat] {
-        if (players[seat])
-            players[seat]->ResetSeat();
-    });
+    return players.SeatIntoRound(*this, seat, kQjCodeBet, kQjCodeWin, "CBlackJackServerTable::SlotChanged:");
 }
 
 long CBlackJackServerTable::ZeroTable()
 {
     tenScanDone = 0;
     insuranceDone = 0;
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        SlotChanged(seat);
-    if (players[kQjDealer])
-        players[kQjDealer]->ResetSeat();
-    return 1;
+    return players.ZeroSeats(*this);
 }
 
 double CBlackJackServerTable::GetUserCommittedBets(long seat)
@@ -149,11 +132,7 @@ long CBlackJackServerTable::IsPlayerPlaying(unsigned long playerId)
 
 long CBlackJackServerTable::CountFinalBets() const
 {
-    long count = 0;
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        if (players[seat] && players[seat]->finalFlag)
-            ++count;
-    return count;
+    return players.CountFinalBets();
 }
 
 bool CBlackJackServerTable::NoLiveHands() const

@@ -22,6 +22,7 @@
 #include "CBlackJackRules.h"
 #include "CBlackJackServerPlayer.h"
 #include "common/CServerTableBase.h"
+#include "common/TServerSeats.h"
 
 class CDeck;
 class CKCBL;
@@ -103,7 +104,7 @@ public:
     bool NoLiveHands() const;
 
     // Fields, beside the framework's.
-    std::unique_ptr<CBlackJackServerPlayer> players[kQjSeats + 1];
+    TServerSeats<CBlackJackServerPlayer, kQjSeats> players;
     long currentSeat;
     long holeCard;
     long tenScanDone; // a ten scan found no dealer blackjack

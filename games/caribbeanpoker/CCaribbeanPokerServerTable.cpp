@@ -63,11 +63,9 @@ long CCaribbeanPokerServerTable::ServerInit()
         if (!calc)
             return xErrorf("%s", "CVQServerTable::ServerInit(), unable to create CPokerCalc instance!");
     }
-    for (long seat = 0; seat <= kVqDealer; ++seat) {
-        players[seat].reset(new (std::nothrow) CCaribbeanPokerServerPlayer(this, calc, seat));
-        if (!players[seat])
-            return xErrorf("%s", "CCaribbeanPokerServerTable::ServerInit: No memory for vqPlayer");
-    }
+    if (!players.Create([this](long seat) { return new (std::nothrow) CCaribbeanPokerServerPlayer(this, calc, seat); },
+            "CCaribbeanPokerServerTable::ServerInit: No memory for vqPlayer"))
+        return 0;
     // The private table's options reach ParseTableOptions through the
     // framework's table creator once it registers parsers.
     if (tableCreator)
@@ -82,8 +80,7 @@ long CCaribbeanPokerServerTable::ServerInit()
 
 long CCaribbeanPokerServerTable::ServerExit()
 {
-    for (auto& player : players)
-        player.reset();
+    players.Free();
     if (deck) {
         deck->Exit();
         delete deck;
@@ -99,36 +96,22 @@ long CCaribbeanPokerServerTable::ServerExit()
 
 long CCaribbeanPokerServerTable::CreatePlayerGame(long seat, unsigned long)
 {
-    if (players[seat])
-        players[seat]->ResetSeat();
-    return 1;
+    return players.ResetSeat(seat);
 }
 
 long CCaribbeanPokerServerTable::DeletePlayerGame(long seat)
 {
-    if (!players[seat])
-        return 1;
-    // A player who leaves while his cards are out leaves his stake behind.
-    KeepLeftStake(seat, players[seat]->Stake());
-    players[seat]->ResetSeat();
-    return 1;
+    return players.Leave(*this, seat, &CCaribbeanPokerServerPlayer::Stake);
 }
 
 long CCaribbeanPokerServerTable::SlotChanged(long seat)
 {
-    return SeatIntoRound(seat, kVqCodeBet, kVqCodeWin, "CCaribbeanPokerServerTable::SlotChanged:", [this, seat] {
-        if (players[seat])
-            players[seat]->ResetSeat();
-    });
+    return players.SeatIntoRound(*this, seat, kVqCodeBet, kVqCodeWin, "CCaribbeanPokerServerTable::SlotChanged:");
 }
 
 long CCaribbeanPokerServerTable::ZeroTable()
 {
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        SlotChanged(seat);
-    if (players[kVqDealer])
-        players[kVqDealer]->ResetSeat();
-    return 1;
+    return players.ZeroSeats(*this);
 }
 
 double CCaribbeanPokerServerTable::StakeOfOtherSeats(unsigned long playerId, long except) const
@@ -167,11 +150,7 @@ long CCaribbeanPokerServerTable::IsPlayerPlaying(unsigned long playerId)
 
 long CCaribbeanPokerServerTable::CountFinalBets() const
 {
-    long count = 0;
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        if (players[seat] && players[seat]->finalFlag)
-            ++count;
-    return count;
+    return players.CountFinalBets();
 }
 
 long CCaribbeanPokerServerTable::CountFolded() const

@@ -22,6 +22,7 @@
 #include "CCaribbeanPokerServerPlayer.h"
 #include "GameTables.h"
 #include "common/CServerTableBase.h"
+#include "common/TServerSeats.h"
 
 class CDeck;
 class CKCBL;
@@ -89,7 +90,7 @@ public:
     bool NoLiveBets() const;
 
     // Fields, beside the framework's.
-    std::unique_ptr<CCaribbeanPokerServerPlayer> players[kVqSeats + 1];
+    TServerSeats<CCaribbeanPokerServerPlayer, kVqSeats> players;
     long betLimits[kVqBetLimits];
     long timeLimits[kVqTimeLimits];
     TVqJackpotValues jackpot;

@@ -42,11 +42,11 @@ protected:
 
 TEST_F(CServerTableGameTest, StakeLeftInTheGameIsBookedAsLostOnce)
 {
+    // The round state, the table's crash mark and the seat's bet flag when
+    // the player leaves.
     struct TCase {
         const char* name;
-        long roundState;
-        long crashing;
-        long betFlag;
+        long roundState, crashing, betFlag;
         bool booked;
     };
     const TCase kCases[] = {
