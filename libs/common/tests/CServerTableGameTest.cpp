@@ -20,21 +20,7 @@ inline constexpr const char* kWho = "CTestServerTable::SlotChanged:";
 
 class CServerTableGameTest : public CServerTableTest {
 protected:
-    // The local player on seat 0 with his bet in, the game's part running,
-    // booking through the scripted database with the cash log on.
-    void SeatInGame()
-    {
-        if (!server.db)
-            server.db = new CFailingDB;
-        glb->offlineLog = 1;
-        Start();
-        Seat({ 0 });
-        CPlayerConnection& record = *server.playerConnection[0];
-        record.betFlag = 1;
-        record.playing = 1;
-        server.roundState = kRoundGame;
-        client.Take();
-    }
+    void SeatInGame() { CServerTableTest::SeatInGame(0); }
     std::vector<std::string> CashLog() const { return xCashLogTexts(); }
 };
 

@@ -97,6 +97,10 @@ protected:
     void Passes(int n);
     // The local player asks for the clock and takes the seats, one a pass.
     void Seat(std::initializer_list<long> seats);
+    // The local player on the seat with his bet in and the game's part of the
+    // round running; the table books through the scripted database (unless
+    // the test gave another) with the cash log on.
+    void SeatInGame(long seat);
 
     static constexpr double kLocalCash = 100;
     static constexpr double kCashA = 50;

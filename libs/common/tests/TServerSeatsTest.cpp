@@ -8,7 +8,6 @@
 #include "ServerTableTestSupport.h"
 #include "common/CPlayerConnection.h"
 #include "common/TServerSeats.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 
@@ -87,14 +86,8 @@ TEST_F(TServerSeatsTest, ZeroingGoesThroughTheTablesSlotChangedAndResetsTheDeale
 
 TEST_F(TServerSeatsTest, ALeavingPlayersStakeStaysForTheBookingAndTheSeatIsEmptied)
 {
-    server.db = new CFailingDB;
-    glb->offlineLog = 1;
-    Start();
-    Seat({ 3 });
+    SeatInGame(3);
     CPlayerConnection& record = *server.playerConnection[3];
-    record.betFlag = 1;
-    record.playing = 1;
-    server.roundState = kRoundGame;
     seats[3]->stake = 12.5;
     seats[3]->finalFlag = 1;
     EXPECT_EQ(seats.Leave(server, 3, &TTestRecord::Stake), 1);
