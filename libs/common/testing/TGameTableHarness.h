@@ -9,7 +9,12 @@
 //   protected:
 //       CMyTableTest() : TGameTableHarness(kMyTableType, 1011) {}
 //   };
+//
+// TGameStoreHarness adds, to such a fixture, a second table of the game to
+// read the first one's game store back into.
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -107,4 +112,51 @@ private:
     }
 
     long m_tableId;
+};
+
+// The game store's bytes, and their damage: a 32-bit whole number or a
+// double written over the bytes at `at`.
+using TStoreBytes = std::vector<uint8_t>;
+inline void xPutStoreLong(TStoreBytes& bytes, size_t at, int32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+inline void xPutStoreDouble(TStoreBytes& bytes, size_t at, double value)
+{
+    std::memcpy(bytes.data() + at, &value, 8);
+}
+
+template <class TFixture, class TServer> class TGameStoreHarness : public TFixture {
+protected:
+    // The table's part of the store as bytes.
+    static TStoreBytes Stored(TServer& table)
+    {
+        EXPECT_EQ(table.InitVarStore(1000), 1);
+        EXPECT_EQ(table.StoreGameData(), 1) << xCurrentErrorText();
+        return TStoreBytes(table.variableStore.Data(), table.variableStore.Data() + table.variableStore.Length());
+    }
+    // The second table, set up like the first by `prepare` (its deck) on the
+    // scripted database, initialised for the table id.
+    void OpenCopyAs(long tableId, const std::function<void(TServer&)>& prepare)
+    {
+        prepare(copy);
+        copy.db = new CScriptedDB;
+        ASSERT_EQ(copy.InitTable(tableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        copyOpen = true;
+    }
+    // The bytes read back into the second table: RestoreGameData's result.
+    long Restore(const TStoreBytes& bytes)
+    {
+        copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
+        return copy.RestoreGameData();
+    }
+    void TearDown() override
+    {
+        if (copyOpen)
+            copy.ExitTable();
+        TFixture::TearDown();
+    }
+
+    TServer copy;
+    bool copyOpen = false;
 };
