@@ -1,8 +1,9 @@
-# The caribbean stud client table through scripted rounds against its server
-# table, headless: the slowest pass of a round. Needs the tables' test
-# support (fake clock, file database), so it comes with the tests.
+# The caribbean stud table's frames: scripted rounds of both halves with the
+# table's window on the off-screen screen, and the table at rest.
 if(TARGET common_testing)
   casino_add_bench(bench_caribbeantable
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/caribbeantable.cpp
     LIBS caribbeanpoker_game common_testing common corekit)
+  target_compile_definitions(bench_caribbeantable PRIVATE CASINO_STAGE_DIR="${CASINO_STAGE}")
+  add_dependencies(bench_caribbeantable generated_data stage_data fonts)
 endif()

@@ -1,119 +1,154 @@
-// Scripted caribbean stud rounds through the client table and its server
-// table in one process, without a window: the player sits, places an ante
-// and the jackpot bet, ends his bets, calls and is settled, round after
-// round. The framework clock is the fake one (each pass is 20 ms of it), so
-// the pauses of the round cost nothing; the real time of every pass of both
-// tables is measured. Reports the slowest pass in ms (goal: well within the
-// 20 ms of a frame) and the passes of a round.
+// The caribbean stud table's frames: both halves of a play-for-fun table
+// with the table's window, panel, cards, chips, jackpot counter and scroll
+// text on the off-screen screen at 800 x 600 (24 bits), playing scripted
+// rounds: a seat, the ante and the jackpot bet, the call, the dealer's hand
+// shown, the settlement and the cards gathered. Each frame is one pass of
+// the plug-in's loop: the framework's pass (the table's tick with the
+// window's redraw, the windows drawn, the frame presented), the server
+// table's and the client table's. The loop's 20 ms a frame runs on the fake
+// clock (the frame's sleep moves it on), so every frame carries a real
+// frame's share of the animations and the round's pauses cost no real time.
+// Reported: the slowest frame of a round and the mean frame, in
+// milliseconds (every frame must stay within the loop's 20 ms), the frames
+// of a round, and the frame of the table at rest between rounds with the
+// share of one core it takes.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
+#include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
+#include "TableFrames.h"
 #include "common/CPlayerConnection.h"
+#include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/xTableItems.h"
-#include "corekit/ansi/CTimer.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
-#include "corekitcomm/xComm.h"
+#include "corekit/win/xHandler.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long kTableId = 1015;
+constexpr long kFrameMs = 20;
+constexpr int kLimitMs = 60000;
 const long kLimits[kVqBetLimits] = { 5, 100, 10, 200 };
 const long kTimes[kVqTimeLimits] = { 20, 40 };
+// Every round: the seat's two kings, seven, four and two against the
+// dealer's ace-king high, which qualifies; the kings win.
+const std::vector<long> kDeal = { 12, 25, 32, 42, 1, 13, 38, 45, 3, 27 };
 
-void ScriptedRounds(benchmark::State& state)
-{
-    const fs::path old = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / ("bench_vq_table_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    double slowest = 0;
-    long passes = 0;
-    long rounds = 0;
-    bool failed = false;
+struct TTable {
+    CTableBenchScreen stage { "caribbean-table-bench" };
+    unsigned long player = 0;
+    CCaribbeanPokerServerTable server;
+    std::unique_ptr<CCaribbeanPokerClientTable> client;
+    bool ok = false;
+
+    TTable()
     {
-        CTestGlobals globals;
         FakeClock::Install();
-        xCommStartup(glb, sglb);
+        SetMinimumFrameTime(kFrameMs);
+        SetUpdateTime(kFrameMs);
         glb->offlineLog = 1;
-        const unsigned long player = xCreateTestUser("Bench", 1000000);
-        CCaribbeanPokerServerTable server;
+        player = xCreateTestUser("Cleo", 1000000);
         server.SetBetLimits(kLimits);
         server.SetTimeLimits(kTimes);
         server.SetLocalJackpot(1);
+        server.SetDeck(new CCheatDeck(kDeal));
         server.SetLocalPlayer(player);
-        CCaribbeanPokerClientTable client;
-        const auto pass = [&] {
-            const auto start = std::chrono::steady_clock::now();
-            const bool ok = server.ServerHandler() == 1 && (xUpdateObjTimers(), client.ClientHandler() == 1)
-                && client.WatchJackpotScroll() == 1;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            slowest = std::max(slowest, seconds);
-            ++passes;
-            FakeClock::Advance(20);
-            return ok;
-        };
-        const auto runUntil = [&](const std::function<bool()>& until) {
-            for (int i = 0; i < 20000 && !failed; ++i) {
-                if (until())
-                    return;
-                failed = !pass();
-            }
-            failed = true;
-        };
-        const auto betsOpen = [&] {
-            return client.clientState == kClientStateCheckBets && client.IsAllowedToBet() && !client.betFinished;
-        };
-        failed = !server.InitTable(kTableId, 0, 0, 0, 0);
-        client.SetPlayerId(player);
-        client.SetBotMode(1);
-        failed = failed || !client.InitTable(kTableId, 0, 0, 0, 0);
-        client.SetCreateMode(0);
-        runUntil([&] { return client.playerIdsReceived && client.timeDiffDone == 1; });
-        if (!failed)
-            client.SetWantToAllocSlot(3);
-        runUntil([&] { return client.IsOwnSeat(2) && betsOpen(); });
-        slowest = 0;
-        passes = 0;
-        for (auto _ : state) {
-            if (failed)
-                break;
-            client.SetCurrentChip(25);
-            client.PressBetArea(3, 1);
-            client.PressBetArea(0, 0);
-            client.PressBetArea(8, 1);
-            client.PressBetArea(0, 0);
-            client.FinishBet();
-            runUntil([&] { return client.gameState == VQDECIDE && client.buttonsEnabled; });
-            client.OnGuiEvent(2, kVqCtrlCall);
-            runUntil([&] { return client.roundRunning == 0 && betsOpen(); });
-            ++rounds;
-        }
-        client.ExitTable();
+        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+            return;
+        client = std::make_unique<CCaribbeanPokerClientTable>();
+        client->SetPlayerId(player);
+        client->SetUserName("Cleo");
+        if (!client->InitTable(kTableId, 0, 0, 0, 0))
+            return;
+        client->SetCreateMode(0);
+        // Play for fun: the client's jackpot bet is the local table's.
+        client->SetJackpotBet(server.jackpot.jackpotBet);
+        ok = Run([&] { return client->joinButtons == 1; }, nullptr) && client->SetWantToAllocSlot(3)
+            && Run([&] { return client->IsOwnSeat(2) && BetsOpen(); }, nullptr);
+    }
+
+    ~TTable()
+    {
+        if (client)
+            client->ExitTable();
+        client.reset();
         server.ExitTable();
-        xCommClosedown();
         FakeClock::Uninstall();
     }
-    fs::current_path(old);
-    fs::remove_all(folder);
-    if (failed)
-        state.SkipWithError("the scripted round did not run through");
-    state.counters["slowest_pass_ms"] = slowest * 1000;
-    state.counters["passes_per_round"] = rounds ? static_cast<double>(passes) / static_cast<double>(rounds) : 0;
+
+    bool BetsOpen() const
+    {
+        return client->clientState == kClientStateCheckBets && client->IsAllowedToBet() && !client->betFinished
+            && !client->roundRunning && !client->animating;
+    }
+
+    // The plug-in's loop: the framework's pass, whose sleep moves the fake
+    // clock on to the next frame, the server table's and the client
+    // table's. A server table about to act asks for no sleep at all; the
+    // real loop's frame still takes its own time then, here a millisecond.
+    bool Frame()
+    {
+        const uint32_t start = FakeClock::Now();
+        xHandler();
+        const bool ran = server.ServerHandler() && client->ClientHandler();
+        if (FakeClock::Now() == start)
+            FakeClock::Advance(1);
+        FakeClock::ClearSleeps();
+        return ran;
+    }
+
+    bool Run(const std::function<bool()>& done, std::vector<double>* times)
+    {
+        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
+    }
+
+    // One round from the bets to the next round's bets; false when it stops.
+    bool Round(std::vector<double>* times)
+    {
+        client->currentChip = 25;
+        // The ante and the jackpot bet of seat 2, each a press and a release.
+        client->PressBetArea(3, 1);
+        client->PressBetArea(0, 0);
+        client->PressBetArea(8, 1);
+        client->PressBetArea(0, 0);
+        client->FinishBet();
+        if (!Run([&] { return client->gameState == VQDECIDE && client->buttonsEnabled && !client->animating; }, times))
+            return false;
+        client->OnGuiEvent(2, kVqCtrlCall);
+        if (!Run([&] { return BetsOpen() || client->maxRoundBox; }, times))
+            return false;
+        // Every few rounds of play for fun a box asks whether the player
+        // wants to start again; he plays on.
+        if (client->maxRoundBox)
+            CClientTableBase::BoxCallback(2, kMaxRoundWindow, kBoxButtonNo, 0, client.get());
+        return Run([&] { return BetsOpen(); }, times);
+    }
+};
+
+TTable& Table()
+{
+    static TTable table;
+    return table;
 }
 
-BENCHMARK(ScriptedRounds)->Iterations(20)->Unit(benchmark::kMillisecond);
+void BM_RoundFrames(benchmark::State& state)
+{
+    xBenchRoundFrames(state, Table());
+}
+BENCHMARK(BM_RoundFrames)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// 500 frames are ten seconds of the table at rest: the bets stay open for
+// twenty, and the jackpot counter and the scroll text run on.
+void BM_RestFrame(benchmark::State& state)
+{
+    xBenchRestFrame(state, Table());
+}
+BENCHMARK(BM_RestFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

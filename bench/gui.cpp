@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchScreen.h"
 #include "corekit/CLzss.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CButton.h"
@@ -40,31 +40,17 @@ public:
     void Put(long x, long y) { m_x = static_cast<int32_t>(x), m_y = static_cast<int32_t>(y); }
 };
 
-class CQuietKeyboard : public CKeyboardBase {
-public:
-    void AddKeyToQueue(unsigned short, short, short) override { }
-    void SetKeyState(unsigned short, short) override { }
-};
-
 struct TDesk {
     CMemScreen screen;
     CStillMouse mouse;
-    CQuietKeyboard keyboard;
+    CBenchQuietKeyboard keyboard;
     std::vector<std::unique_ptr<CWindow>> windows;
     std::vector<std::unique_ptr<CControlBase>> controls;
     char text[8] = "Bet";
 
     TDesk()
     {
-        xEnsureProcessGlobals();
-        screen.AddWindowVideoMode(800, 600, 24, -1);
-        screen.InitModeRez(800, 600, 24, 1);
-        PreCalcShade24();
-        screen.SetPersistentMode(1);
-        glb->activeScreen = &screen;
-        glb->mouse = &mouse;
-        glb->keyboard = &keyboard;
-        glb->winCtrl->Create();
+        xUseBenchScreen(screen, mouse, keyboard);
         for (long w = 0; w < kWindows; ++w) {
             auto window = std::make_unique<CWindow>();
             window->Create(w + 1, text, (w % 10) * 70, (w / 10) * 100, 200, 120,
@@ -158,7 +144,8 @@ std::string ClientSizedScript()
     text += "}\n{ = Colors\n";
     for (int i = 0; i < 40; ++i) {
         std::snprintf(line, sizeof(line),
-            "    Scheme%d = \"%d 2 3 0\", \"4 5 6 0\", \"7 8 9 0\", \"1 2 3 0\", \"4 5 6 0\", \"7 8 9 0\", \"1 2 3 0\", "
+            "    Scheme%d = \"%d 2 3 0\", \"4 5 6 0\", \"7 8 9 0\", \"1 2 3 0\", \"4 5 6 0\", \"7 8 9 0\", \"1 2 3 "
+            "0\", "
             "\"4 5 6 0\"\n",
             i, i);
         text += line;
@@ -174,7 +161,8 @@ std::string ClientSizedScript()
             const int id = w * 10 + c;
             std::snprintf(line, sizeof(line),
                 "    { = %s, IDC_CONTROL%d\n        Create = \"Control %d\", %d, %d, 100, 24, %s%s\n"
-                "        Colors = Scheme%d, Scheme%d, Scheme%d, Scheme%d\n        TextColor = \"250 240 200 0\"\n    }\n",
+                "        Colors = Scheme%d, Scheme%d, Scheme%d, Scheme%d\n        TextColor = \"250 240 200 0\"\n    "
+                "}\n",
                 c % 2 ? "Button" : "Static", id, id, 10 + (c % 4) * 120, 10 + (c / 4) * 40, c % 2 ? "XKEY_NONE, " : "",
                 "CNTRL_EXTRUDED|CNTRL_CENTERV", c, c + 1, c + 2, c + 3);
             text += line;

@@ -112,9 +112,16 @@ long CPokerCalc::BestHand(const cardarray* cards, long count, long* category, lo
     return BestHandOfAnyKind(cards, count, category, flag);
 }
 
+bool CPokerCalc::SevenCardTablesBuilt()
+{
+    return s_sevenCardTables.load(std::memory_order_acquire) != nullptr;
+}
+
 long CPokerCalc::BestHandOfAnyKind(const cardarray* cards, long count, long* category, long flag)
 {
-    if (!s_sevenCardTables.load(std::memory_order_relaxed))
+    // Only seven cards without the flag come back to the tables; a game of
+    // five cards never pays for building them.
+    if (count == kMaxCards && flag == 0 && !s_sevenCardTables.load(std::memory_order_relaxed))
         s_sevenCardTables.store(&poker::Tables(), std::memory_order_release);
     m_score = 0;
     m_restValue = 0;

@@ -62,6 +62,11 @@ public:
     static long GetCardValue(long value, long suit);
     // No names are kept: always null.
     const char* HandName(long category) const;
+    // Whether the tables of the seven-card evaluation exist. The first
+    // evaluation of seven cards without the flag builds them, which takes
+    // longer than a frame; other evaluations never read them and leave
+    // them unbuilt.
+    static bool SevenCardTablesBuilt();
 
 protected:
     // Evaluates the list set up by BestHand, sets the score and the kicker

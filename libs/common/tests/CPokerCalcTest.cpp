@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -642,6 +643,41 @@ TEST_F(CPokerCalcTest, EverySevenCardHand)
     EXPECT_EQ(total[kPokerFourOfAKind], 224848);
     EXPECT_EQ(total[kPokerStraightFlush], 37260);
     EXPECT_EQ(total[kPokerRoyalFlush], 4324);
+}
+
+// The tables of the seven-card path take longer than a frame to build: five
+// cards (a game of caribbean stud) and seven with the flag leave them
+// unbuilt, the first seven cards without the flag build them. Exits with 0
+// when so.
+namespace {
+[[noreturn]] void EvaluateWhileWatchingTheTables()
+{
+    CPokerCalc calc;
+    // Kings and sevens with an ace, then two threes.
+    const int ids[7] = { 12, 25, 6, 19, 0, 2, 41 };
+    cardarray cards[7];
+    for (int i = 0; i < 7; ++i)
+        cards[i] = Card(ids[i]);
+    long five = 0;
+    long flagged = 0;
+    long seven = 0;
+    calc.BestHand(cards, 5, &five, 0);
+    calc.BestHand(cards, 7, &flagged, 1);
+    const bool early = CPokerCalc::SevenCardTablesBuilt();
+    calc.BestHand(cards, 7, &seven, 0);
+    const bool built = CPokerCalc::SevenCardTablesBuilt();
+    std::fprintf(stderr, "built early %d, then %d; five %ld, flagged %ld, seven %ld\n", early ? 1 : 0, built ? 1 : 0,
+        five, flagged, seven);
+    const bool ok = !early && built && five == kPokerTwoPairs && flagged == kPokerPair && seven == kPokerTwoPairs;
+    std::exit(ok ? 0 : 1);
+}
+} // namespace
+
+// In a process of its own, where no other test has evaluated seven cards yet.
+TEST(CPokerCalcTablesTest, OnlySevenCardsBuildTheTables)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EvaluateWhileWatchingTheTables(), ::testing::ExitedWithCode(0), "");
 }
 
 // Fewer cards, the flag, the same card twice and the sorted cards: random
