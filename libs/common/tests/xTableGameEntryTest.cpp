@@ -2,7 +2,7 @@
 // of play for fun, on the five-seat test game.
 #include <gtest/gtest.h>
 
-#include <new>
+#include <vector>
 
 #include "ServerTableTestSupport.h"
 #include "common/xTableGameEntry.h"
@@ -19,12 +19,11 @@ TEST_F(xTableGameEntryTest, LocalServerIsReservedForThePlayerAndInitialised)
     auto* made = new CTestServerTable;
     const TGameFlags flags = xDecodeGameFlags(kGameFlagCreated | kGameFlagLog);
     ASSERT_EQ(xStartLocalServer(made, local, kTestTableId, flags, 4), 1) << CurrentError();
-    EXPECT_EQ(made->GetReserveId(), local);
-    EXPECT_EQ(made->maxTimeOuts, 4);
-    EXPECT_EQ(made->logStatus, 1);
-    EXPECT_EQ(made->restoreMode, 0);
-    EXPECT_EQ(made->tableId, kTestTableId);
-    // It runs.
+    // Reserved for the player, the time-outs given, the log on, no restore,
+    // for the table; and it runs.
+    const std::vector<long> settings { static_cast<long>(made->GetReserveId()), made->maxTimeOuts, made->logStatus,
+        made->restoreMode, made->tableId };
+    EXPECT_EQ(settings, (std::vector<long> { static_cast<long>(local), 4, 1, 0, kTestTableId }));
     EXPECT_EQ(made->ServerHandler(), 1) << CurrentError();
     made->ExitTable();
     delete made;
