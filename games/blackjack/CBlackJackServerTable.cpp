@@ -183,14 +183,8 @@ long CBlackJackServerTable::RemoveBetFlagForInvalidPlayers(long slot)
 
 long CBlackJackServerTable::SendTableInfo()
 {
-    static const char* const kWho = "CBlackJackServerTable::SendTableInfo:";
-    if (!tableNode->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        if (playerConnection[seat]->playerId && !players[seat]->SendTableToPlayers(0, 1))
-            return xErrorf("%s SendTableToPlayers failed", kWho);
-    if (!tableNode->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
+    if (!players.SendTableInfo(*this, "CBlackJackServerTable::SendTableInfo:"))
+        return 0;
     return 1;
 }
 
@@ -198,10 +192,8 @@ long CBlackJackServerTable::SendGameSpecData()
 {
     static const char* const kWho = "CBlackJackServerTable::SendGameSpecData:";
     CCommNode* node = playerNode;
-    if (!node->NewItem("MinTable", KDOUBLE, minTable, KEND))
-        return xErrorf("%s NewItem 'MinTable' failed", kWho);
-    if (!node->NewItem("MaxTable", KDOUBLE, maxTable, KEND))
-        return xErrorf("%s NewItem 'MaxTable' failed", kWho);
+    if (!SendTableLimits(minTable, maxTable, kWho))
+        return 0;
     const std::vector<uint32_t>& sums = m_rules.ValidDoubleSums();
     const unsigned long count = static_cast<unsigned long>(sums.size());
     if (!node->NewItem("ValidDoubleSumsCount", KULONG, count, KEND))

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CBlackJackServerTable.h"
+#include "common/xMoney.h"
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "corekit/xErrorf.h"
@@ -15,12 +16,6 @@ const char* const kWho = "CBlackJackServerTable::GameHandler:";
 long Fail(const char* text)
 {
     return xErrorf("%s %s", kWho, text);
-}
-
-// Money is compared in whole cents.
-double Cents(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
 }
 
 } // namespace
@@ -438,7 +433,7 @@ long CBlackJackServerTable::PlayAction(long action, long* done)
         if (seat.MayDouble() && !seat.Current().IsFull()) {
             double cash = 0;
             ReadUserCash(player, &cash, kAction);
-            if (Cents(cash - GetUserCommittedBets(currentSeat)) >= Cents(seat.CurrentBet())) {
+            if (xCents(cash - GetUserCommittedBets(currentSeat)) >= xCents(seat.CurrentBet())) {
                 if (!SendDouble(currentSeat) || !DealTo(currentSeat, kAction))
                     return 0;
                 seat.CurrentBet() *= 2;
@@ -460,7 +455,7 @@ long CBlackJackServerTable::PlayAction(long action, long* done)
         const bool may = seat.MaySplit();
         if (may)
             ReadUserCash(player, &cash, kAction);
-        if (!may || Cents(cash - GetUserCommittedBets(currentSeat)) < Cents(seat.betHand1)) {
+        if (!may || xCents(cash - GetUserCommittedBets(currentSeat)) < xCents(seat.betHand1)) {
             // Refused: the hand is as it was and its turn goes on.
             return AnnounceTurnAgain();
         }

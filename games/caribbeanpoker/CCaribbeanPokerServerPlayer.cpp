@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCaribbeanPokerServerTable.h"
+#include "common/xMoney.h"
 #include "common/CPlayerConnection.h"
 #include "common/CPokerCalc.h"
 #include "common/xMessagesLog.h"
@@ -12,12 +13,6 @@
 #include "db/CDBConn.h"
 
 namespace {
-
-bool OnGrid(double amount)
-{
-    const double units = amount / kVqBetUnit;
-    return std::fabs(units - std::round(units)) < 1e-9;
-}
 
 const char* const kRefusedText
     = "<Dealer> Your hand could not be booked to your account: it neither cost nor paid. Please contact support.";
@@ -112,13 +107,10 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
         return xErrorf("%s GetItem 'Bet' failed", kWho);
     if (!packet.GetItem("Bonus", KLONG, &givenBonus, KEND))
         return xErrorf("%s GetItem 'Bonus' failed", kWho);
-    if (!packet.GetItem("finalFlag", KLONG, &final, KEND))
-        return xErrorf("%s GetItem 'finalFlag' failed", kWho);
-
-    const unsigned long player = PlayerId();
     double cash = 0;
-    if (!m_table->ReadUserCash(player, &cash, kWho))
-        return xErrorf("%s cash of player %lu cannot be read", kWho, player);
+    if (!m_table->ReadBetFinalAndCash(seatIndex, &final, &cash, kWho))
+        return 0;
+    const unsigned long player = PlayerId();
     // What his other seats have at stake is not his to bet again.
     const double available = xVqCents(cash - m_table->StakeOfOtherSeats(player, seatIndex));
     const bool jackpotBet = xVqHasJackpotBet(givenBonus);
@@ -128,7 +120,7 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
     // room for the call of two antes and the jackpot bet. A jackpot bet
     // needs a jackpot to play for.
     const char* message = nullptr;
-    const bool refused = !std::isfinite(given) || given < 0 || !OnGrid(given)
+    const bool refused = !std::isfinite(given) || given < 0 || !xOnChipGrid(given, kVqBetUnit)
         || (jackpotBet && !m_table->localJackpot)
         || !m_limits.CheckBet(xVqCents(given), available - jackpotPrice, m_table->minTable, m_table->maxTable, 0,
             &message, 1);

@@ -203,14 +203,8 @@ long CCaribbeanPokerServerTable::RemoveBetFlagForInvalidPlayers(long seat)
 
 long CCaribbeanPokerServerTable::SendTableInfo()
 {
-    static const char* const kWho = "CCaribbeanPokerServerTable::SendTableInfo:";
-    if (!tableNode->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        if (playerConnection[seat]->playerId && !players[seat]->SendTableToPlayers(0, 1))
-            return xErrorf("%s SendTableToPlayers failed", kWho);
-    if (!tableNode->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
+    if (!players.SendTableInfo(*this, "CCaribbeanPokerServerTable::SendTableInfo:"))
+        return 0;
     if (!SendJackpotSizeIfChanged())
         return xErrorf("%s", "CCaribbeanPokerServerTable::SendTableInfo unable to broadcast jackpot size!");
     return 1;
@@ -220,10 +214,8 @@ long CCaribbeanPokerServerTable::SendGameSpecData()
 {
     static const char* const kWho = "CCaribbeanPokerServerTable::SendGameSpecData:";
     CCommNode* node = playerNode;
-    if (!node->NewItem("MinTable", KDOUBLE, minTable, KEND))
-        return xErrorf("%s NewItem 'MinTable' failed", kWho);
-    if (!node->NewItem("MaxTable", KDOUBLE, maxTable, KEND))
-        return xErrorf("%s NewItem 'MaxTable' failed", kWho);
+    if (!SendTableLimits(minTable, maxTable, kWho))
+        return 0;
     const long back = cardBack;
     cardBack = 1 - cardBack;
     if (!node->NewItem("Cardback", KLONG, back, KEND))

@@ -463,6 +463,14 @@ public:
     // begin with `who`.
     long SendSeatInfo(long seat, const char* chunk, long packetFlag, long success, const char* who,
         const std::function<long(CCommNode* node)>& items);
+    // A bet request's "finalFlag" (read after the game's own items in the
+    // table node's received chunk) and the cash of the seat's player. 0 with
+    // "<who> GetItem 'finalFlag' failed" or "<who> cash of player <id> cannot
+    // be read".
+    long ReadBetFinalAndCash(long seat, long* final, double* cash, const char* who);
+    // "MinTable" and "MaxTable" first in the game specification on the
+    // player node; the errors begin with `who`.
+    long SendTableLimits(double minimum, double maximum, const char* who);
 
 private:
     struct TLeftStake {

@@ -123,3 +123,23 @@ long CServerTableBase::SendSeatInfo(long seat, const char* chunk, long packetFla
         return xErrorf("%s SendVIVUPacket failed", who);
     return 1;
 }
+
+long CServerTableBase::ReadBetFinalAndCash(long seat, long* final, double* cash, const char* who)
+{
+    if (!tableNode->GetRecvKCBL()->GetItem("finalFlag", KLONG, final, KEND))
+        return xErrorf("%s GetItem 'finalFlag' failed", who);
+    const unsigned long player = SeatPlayer(seat);
+    if (!ReadUserCash(player, cash, who))
+        return xErrorf("%s cash of player %lu cannot be read", who, player);
+    return 1;
+}
+
+long CServerTableBase::SendTableLimits(double minimum, double maximum, const char* who)
+{
+    CCommNode* node = playerNode;
+    if (!node->NewItem("MinTable", KDOUBLE, minimum, KEND))
+        return xErrorf("%s NewItem 'MinTable' failed", who);
+    if (!node->NewItem("MaxTable", KDOUBLE, maximum, KEND))
+        return xErrorf("%s NewItem 'MaxTable' failed", who);
+    return 1;
+}

@@ -7,7 +7,8 @@ COMMON_PUBLIC_BEGIN
 // records); the table's operations on whole seats call it.
 //
 // A record type gives ResetSeat(), Store(), Restore() (the game store's
-// record, 0 when it does not read back), a `finalFlag` and is copyable.
+// record, 0 when it does not read back), SendTableToPlayers(packetFlag,
+// success), a `finalFlag` and is copyable.
 
 #include <cstddef>
 #include <memory>
@@ -16,6 +17,7 @@ COMMON_PUBLIC_BEGIN
 
 #include "common/CServerTableBase.h"
 #include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
 
 template <class TRecord, long Seats> class TServerSeats {
 public:
@@ -76,6 +78,21 @@ public:
         for (long seat = 0; seat < Seats; ++seat)
             table.SlotChanged(seat);
         return ResetSeat(Seats);
+    }
+    // SendTableInfo: one packet on the table node with the table information
+    // chunk of every occupied seat (the record's SendTableToPlayers(0, 1));
+    // the errors begin with `who`.
+    long SendTableInfo(CServerTableBase& table, const char* who)
+    {
+        CCommNode* node = table.tableNode;
+        if (!node->SendInit())
+            return xErrorf("%s SendInit failed", who);
+        for (long seat = 0; seat < Seats; ++seat)
+            if (table.SeatPlayer(seat) && !m_records[seat]->SendTableToPlayers(0, 1))
+                return xErrorf("%s SendTableToPlayers failed", who);
+        if (!node->SendVIVUPacket())
+            return xErrorf("%s SendVIVUPacket failed", who);
+        return 1;
     }
     // The seats whose bet is final.
     long CountFinalBets() const

@@ -53,7 +53,8 @@ void CQjTableTest::Play(long seat, long action)
 
 bool CQjTableTest::Insure(long seat, long answer)
 {
-    return Request("QjInsurance", seat, [&](CCommNode& node) { return node.NewItem("Insurance", KLONG, answer, KEND) != 0; });
+    return Request(
+        "QjInsurance", seat, [&](CCommNode& node) { return node.NewItem("Insurance", KLONG, answer, KEND) != 0; });
 }
 
 void CQjTableTest::RunToDecision()

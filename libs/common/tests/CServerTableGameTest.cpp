@@ -175,3 +175,46 @@ TEST_F(CServerTableGameTest, BetRequestsReachTheIntakeOnlyFromTheSeatsOwnPlayer)
     Passes(1);
     EXPECT_EQ(taken, (std::vector<long> { 1 }));
 }
+
+TEST_F(CServerTableGameTest, BetRequestsFinalFlagAndThePlayersCashAreRead)
+{
+    auto* db = new CFailingDB;
+    server.db = db;
+    std::vector<std::string> read;
+    server.checkBets = [this, &read] {
+        return server.TakeBetRequests("XBet", "CTestServerTable::CheckIncomingBetData:", [this, &read](long seat) {
+            long final = -1;
+            double cash = -1;
+            const long ok = server.ReadBetFinalAndCash(seat, &final, &cash, "CTestServerPlayer::GetIncomingBets:");
+            read.push_back(ok ? std::to_string(final) + " " + std::to_string(cash) : CurrentError());
+            return ok;
+        });
+    };
+    Start();
+    Seat({ 2 });
+    Passes(1);
+    ASSERT_EQ(server.roundState, kRoundBets);
+    const auto final = [](CCommNode& node) { return node.NewItem("finalFlag", KLONG, 1L, KEND) != 0; };
+    ASSERT_TRUE(client.SendChunk(client.table, kChunkPrivatePlayerData, "XBet", local, 2, final));
+    Passes(1);
+    ASSERT_TRUE(client.SendChunk(client.table, kChunkPrivatePlayerData, "XBet", local, 2, [](CCommNode&) { return true; }));
+    Passes(1);
+    db->failCash = true;
+    ASSERT_TRUE(client.SendChunk(client.table, kChunkPrivatePlayerData, "XBet", local, 2, final));
+    Passes(1);
+    EXPECT_EQ(read, Ids({ "1 100.000000", "CTestServerPlayer::GetIncomingBets: GetItem 'finalFlag' failed",
+                        "CTestServerPlayer::GetIncomingBets: cash of player {L} cannot be read" }));
+}
+
+TEST_F(CServerTableGameTest, TableLimitsLeadTheGameSpecification)
+{
+    SeatInGame();
+    ASSERT_TRUE(server.playerNode->SendInit());
+    ASSERT_EQ(server.SendTableLimits(5, 250.5, "CTestServerTable::SendGameSpecData:"), 1) << CurrentError();
+    ASSERT_TRUE(server.playerNode->SendVIVUPacket());
+    const std::vector<std::string> sent = client.TakeNode("player");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("MinTable 5"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("MaxTable 250.5"), std::string::npos) << sent[0];
+    EXPECT_LT(sent[0].find("MinTable"), sent[0].find("MaxTable"));
+}

@@ -22,12 +22,19 @@ struct TTestRecord {
     long Store() { return table->SSAddDouble(stake); }
     long Restore() { return table->SSGetDouble(&stake); }
     double Stake() const { return stake; }
+    long SendTableToPlayers(long packetFlag, long success)
+    {
+        if (failSend)
+            return 0;
+        return packetFlag == 0 && success == 1 && table->tableNode->NewItem("Seat", KLONG, index, KEND) ? 1 : 0;
+    }
 
     CServerTableBase* table;
     long index;
     long finalFlag = 0;
     double stake = 0;
     long resets = 0;
+    bool failSend = false;
 };
 
 using TTestSeats = TServerSeats<TTestRecord, kGameSeats>;
@@ -138,4 +145,18 @@ TEST_F(TServerSeatsTest, StoredRecordsComeBackOnlyWhenAllRead)
     EXPECT_EQ(seats.Store(), 0);
     EXPECT_EQ(seats.RestoreCopies(&copies, "CGameTable::RestoreGameData:"), 0);
     EXPECT_EQ(CurrentError(), "CGameTable::RestoreGameData: the table is not set up");
+}
+
+TEST_F(TServerSeatsTest, TableInformationHoldsTheOccupiedSeatsInOnePacket)
+{
+    Start();
+    Seat({ 3, 1 });
+    client.Take();
+    ASSERT_EQ(seats.SendTableInfo(server, "CGameTable::SendTableInfo:"), 1) << CurrentError();
+    EXPECT_EQ(client.TakeNode("table"), (std::vector<std::string> { "Seat 1; Seat 3" }));
+
+    // A seat whose chunk fails stops the packet with the table's error.
+    seats[3]->failSend = true;
+    EXPECT_EQ(seats.SendTableInfo(server, "CGameTable::SendTableInfo:"), 0);
+    EXPECT_EQ(CurrentError(), "CGameTable::SendTableInfo: SendTableToPlayers failed");
 }
