@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CBlackJackServerTable.h"
+#include "common/xMoney.h"
 #include "common/CPlayerConnection.h"
 #include "common/xMessagesLog.h"
 #include "corekit/xErrorf.h"
@@ -10,18 +11,6 @@
 #include "db/CDBConn.h"
 
 namespace {
-
-// Money is compared and booked in whole cents.
-double Cents(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
-}
-
-bool OnGrid(double amount)
-{
-    const double units = amount / kQjBetUnit;
-    return std::fabs(units - std::round(units)) < 1e-9;
-}
 
 const char* const kRefusedText
     = "<Dealer> Your hand could not be booked to your account and has been stopped. Please contact support.";
@@ -52,9 +41,7 @@ void CBlackJackServerPlayer::ResetSeat()
 
 unsigned long CBlackJackServerPlayer::PlayerId() const
 {
-    if (seatIndex < 0 || seatIndex >= kQjSeats || !m_table->playerConnection)
-        return 0;
-    return m_table->playerConnection[seatIndex]->playerId;
+    return m_table->SeatPlayer(seatIndex);
 }
 
 long CBlackJackServerPlayer::AddCard(long card)
@@ -124,7 +111,7 @@ double CBlackJackServerPlayer::OutstandingBet() const
         open += betHand2;
     if (insuranceResult <= 0)
         open += insuranceStake;
-    return Cents(open);
+    return xCents(open);
 }
 
 // --- bets and insurance -----------------------------------------------------------
@@ -135,30 +122,23 @@ long CBlackJackServerPlayer::GetIncomingBets()
     CKCBL& packet = *m_table->tableNode->GetRecvKCBL();
     double bet = 0;
     long final = 0;
+    double cash = 0;
     if (!packet.GetItem("Bet", KDOUBLE, &bet, KEND))
         return xErrorf("%s GetItem 'Bet' failed", kWho);
-    if (!packet.GetItem("finalFlag", KLONG, &final, KEND))
-        return xErrorf("%s GetItem 'finalFlag' failed", kWho);
-
-    const unsigned long player = PlayerId();
-    double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors(kWho);
-        return xErrorf("%s cash of player %lu cannot be read", kWho, player);
-    }
+    if (!m_table->ReadBetFinalAndCash(seatIndex, &final, &cash, kWho))
+        return 0;
     // What his other seats have at stake is not his to bet again.
-    const double available = Cents(cash - (m_table->GetUserCommittedBets(seatIndex) - OutstandingBet()));
+    const double available = xCents(cash - (m_table->GetUserCommittedBets(seatIndex) - OutstandingBet()));
 
     // A bet must be a real amount on the chip grid, never below 0, and a
     // final one must be a bet.
-    const bool refused = !std::isfinite(bet) || bet < 0 || (final && bet == 0) || !OnGrid(bet)
-        || Cents(bet) > Cents(m_table->maxTable) || Cents(bet) > available;
+    const bool refused = !std::isfinite(bet) || bet < 0 || (final && bet == 0) || !xOnChipGrid(bet, kQjBetUnit)
+        || xCents(bet) > xCents(m_table->maxTable) || xCents(bet) > available;
     if (refused) {
         betHand1 = 0;
         return SendTableToPlayers(1, 0);
     }
-    betHand1 = Cents(bet);
+    betHand1 = xCents(bet);
     finalFlag = final;
     if (!m_table->SetBetFlag(seatIndex, final))
         return 0;
@@ -168,21 +148,16 @@ long CBlackJackServerPlayer::GetIncomingBets()
 long CBlackJackServerPlayer::SendTableToPlayers(long packetFlag, long success)
 {
     static const char* const kWho = "CBlackJackServerPlayer::SendTableToPlayers:";
-    CCommNode* node = m_table->tableNode;
-    if (packetFlag && !node->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    if (!m_table->SendEnterPlayerData(node, seatIndex, PlayerId(), "QjPlayerTableInfo"))
-        return xErrorf("%s SendEnterPlayerData failed", kWho);
-    if (!node->NewItem("SuccessFlag", KLONG, success, KEND))
-        return xErrorf("%s NewItem 'SuccessFlag' failed", kWho);
+    return m_table->SendSeatInfo(seatIndex, "QjPlayerTableInfo", packetFlag, success, kWho,
+        [this](CCommNode* node) { return AddBetItems(node, kWho); });
+}
+
+long CBlackJackServerPlayer::AddBetItems(CCommNode* node, const char* who) const
+{
     if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
-        return xErrorf("%s NewItem 'bet' failed", kWho);
+        return xErrorf("%s NewItem 'bet' failed", who);
     if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
-        return xErrorf("%s NewItem 'betHand2' failed", kWho);
-    if (!m_table->SendExitPlayerData(node))
-        return xErrorf("%s SendExitPlayerData failed", kWho);
-    if (packetFlag && !node->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
+        return xErrorf("%s NewItem 'betHand2' failed", who);
     return 1;
 }
 
@@ -191,13 +166,9 @@ long CBlackJackServerPlayer::SetInsurance(long answer)
     answered = 1;
     const unsigned long player = PlayerId();
     double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors("CBlackJackServerPlayer::SetInsurance:");
-        cash = 0;
-    }
-    const double price = Cents(betHand1 / 2);
-    insured = answer != 0 && price <= Cents(cash - m_table->GetUserCommittedBets(seatIndex)) ? 1 : 0;
+    m_table->ReadUserCash(player, &cash, "CBlackJackServerPlayer::SetInsurance:");
+    const double price = xCents(betHand1 / 2);
+    insured = answer != 0 && price <= xCents(cash - m_table->GetUserCommittedBets(seatIndex)) ? 1 : 0;
     insuranceStake = insured ? price : 0.0;
     return 1;
 }
@@ -232,7 +203,7 @@ long CBlackJackServerPlayer::Book(double bet, double win, long winCode, const ch
     long ok = 0;
     CDBConn* db = m_table->db;
     if (db
-        && db->DecIncUserCash(static_cast<long>(player), Cents(bet), kQjCodeBet, Cents(win), winCode, &ok)
+        && db->DecIncUserCash(static_cast<long>(player), xCents(bet), kQjCodeBet, xCents(win), winCode, &ok)
         && ok) {
         stake[CurrentHandNo() - 1] = EQjStake::Booked;
         insuranceResult = 0;
@@ -270,10 +241,8 @@ long CBlackJackServerPlayer::AddWinChunk(double winAmount, long winCondition, lo
     if (full) {
         if (!node->NewItem("WinCondition", KLONG, winCondition, KEND))
             return xErrorf("%s NewItem 'WinCondition' failed", kWho);
-        if (!node->NewItem("Bet", KDOUBLE, betHand1, KEND))
-            return xErrorf("%s NewItem 'bet' failed", kWho);
-        if (!node->NewItem("BetHand2", KDOUBLE, betHand2, KEND))
-            return xErrorf("%s NewItem 'betHand2' failed", kWho);
+        if (!AddBetItems(node, kWho))
+            return 0;
     }
     if (!node->NewItem("Split", KLONG, splitNo, KEND))
         return xErrorf("%s NewItem 'split' failed", kWho);
@@ -292,7 +261,7 @@ long CBlackJackServerPlayer::SendWin(long dealerHigh, long dealerLow, long deale
     // whatever its total.
     const TQjPayRow& row = CurrentBust() ? CBlackJackRules::PayRow(EQjOutcome::PlayerBust)
                                          : CBlackJackRules::Settle(player, dealer);
-    double payout = Cents(row.payout * stakeAmount);
+    double payout = xCents(row.payout * stakeAmount);
     long condition = row.winCondition;
 
     bool paid = true;
@@ -313,7 +282,7 @@ long CBlackJackServerPlayer::SendWin(long dealerHigh, long dealerLow, long deale
         payout = 0;
         condition = kQjWinLost;
     }
-    const double net = payout - stakeAmount > 0 ? Cents(payout - stakeAmount) : 0.0;
+    const double net = payout - stakeAmount > 0 ? xCents(payout - stakeAmount) : 0.0;
     m_table->settledCards += GetCardCount();
     return AddWinChunk(net, condition, splitNo, true);
 }
@@ -328,8 +297,8 @@ long CBlackJackServerPlayer::SendWin()
         const long code = CurrentHandNo() == 2 ? kQjCodeSevensHand2 : kQjCodeWin;
         long ok = 0;
         CDBConn* db = m_table->db;
-        if (db && db->IncUserCash(static_cast<long>(player), Cents(bonus), code, &ok, 0) && ok) {
-            paid = Cents(bonus);
+        if (db && db->IncUserCash(static_cast<long>(player), xCents(bonus), code, &ok, 0) && ok) {
+            paid = xCents(bonus);
         } else {
             m_table->LogDbErrors("CBlackJackServerPlayer::SendWin:");
             xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the triple-seven bonus %.2f was not booked",

@@ -14,6 +14,7 @@
 #include "CBlackJackRules.h"
 
 class CBlackJackServerTable;
+class CCommNode;
 
 // Where a hand's stake stands.
 enum class EQjStake : long {
@@ -115,6 +116,8 @@ private:
     double InsuranceLoss() const { return insuranceResult < 0 ? -insuranceResult : 0.0; }
     double InsuranceWin() const { return insuranceResult > 0 ? insuranceResult : 0.0; }
     long AddWinChunk(double winAmount, long winCondition, long splitNo, bool full);
+    // "Bet" and "BetHand2" in the chunk being built; the errors begin with who.
+    long AddBetItems(CCommNode* node, const char* who) const;
 
     CBlackJackServerTable* m_table;
 };

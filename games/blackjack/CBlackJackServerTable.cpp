@@ -9,11 +9,9 @@
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "common/CServerCreateTable.h"
-#include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 
 CBlackJackServerTable::CBlackJackServerTable()
     : currentSeat(kQjNoSeat)
@@ -58,11 +56,9 @@ void CBlackJackServerTable::SetTimeLimits(const long* limits)
 
 long CBlackJackServerTable::ServerInit()
 {
-    for (long seat = 0; seat <= kQjDealer; ++seat) {
-        players[seat].reset(new (std::nothrow) CBlackJackServerPlayer(this, seat));
-        if (!players[seat])
-            return xErrorf("%s", "CBlackJackServerTable::ServerInit: No memory for qjPlayer");
-    }
+    if (!players.Create([this](long seat) { return new (std::nothrow) CBlackJackServerPlayer(this, seat); },
+            "CBlackJackServerTable::ServerInit: No memory for qjPlayer"))
+        return 0;
     // The private table's options reach ParseTableOptions through the
     // framework's table creator.
     if (tableCreator)
@@ -78,16 +74,14 @@ long CBlackJackServerTable::ServerInit()
 
 long CBlackJackServerTable::ServerExit()
 {
-    for (auto& player : players)
-        player.reset();
+    players.Free();
     if (shoe) {
         shoe->Exit();
         delete shoe;
         shoe = nullptr;
     }
     m_rules.SetValidDoubleSums({});
-    for (TLeftStake& left : m_leftStakes)
-        left = {};
+    ForgetLeftStakes();
     return 1;
 }
 
@@ -95,63 +89,24 @@ long CBlackJackServerTable::ServerExit()
 
 long CBlackJackServerTable::CreatePlayerGame(long seat, unsigned long)
 {
-    if (players[seat])
-        players[seat]->ResetSeat();
-    return 1;
+    return players.ResetSeat(seat);
 }
 
 long CBlackJackServerTable::DeletePlayerGame(long seat)
 {
-    if (!players[seat])
-        return 1;
-    // A player who leaves while his cards are out leaves his stake behind
-    // (booked once the seat is free); one whose client crashed keeps it for
-    // the restore of his round, and a table going down books nothing.
-    if (roundState == kRoundGame && !crashing && IsInRound(seat))
-        m_leftStakes[seat] = { playerConnection[seat]->playerId, players[seat]->OutstandingBet() };
-    players[seat]->ResetSeat();
-    return 1;
-}
-
-void CBlackJackServerTable::BookLeftStake(long seat)
-{
-    const TLeftStake left = m_leftStakes[seat];
-    m_leftStakes[seat] = {};
-    if (left.amount <= 0 || !left.playerId)
-        return;
-    long ok = 0;
-    if (!db
-        || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, kQjCodeBet, 0.0, kQjCodeWin, &ok)
-        || !ok) {
-        LogDbErrors("CBlackJackServerTable::SlotChanged:");
-        xMessagesLog(kQjTableType, "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
-            tableId, seat, left.playerId, left.amount);
-    }
+    return players.Leave(*this, seat, &CBlackJackServerPlayer::OutstandingBet);
 }
 
 long CBlackJackServerTable::SlotChanged(long seat)
 {
-    if (!HasSeat(seat))
-        return 0;
-    BookLeftStake(seat);
-    CPlayerConnection* record = playerConnection[seat];
-    if (!record->playerId)
-        return 0;
-    if (players[seat])
-        players[seat]->ResetSeat();
-    record->playing = 1;
-    return SetThinking(seat);
+    return players.SeatIntoRound(*this, seat, kQjCodeBet, kQjCodeWin, "CBlackJackServerTable::SlotChanged:");
 }
 
 long CBlackJackServerTable::ZeroTable()
 {
     tenScanDone = 0;
     insuranceDone = 0;
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        SlotChanged(seat);
-    if (players[kQjDealer])
-        players[kQjDealer]->ResetSeat();
-    return 1;
+    return players.ZeroSeats(*this);
 }
 
 double CBlackJackServerTable::GetUserCommittedBets(long seat)
@@ -177,11 +132,7 @@ long CBlackJackServerTable::IsPlayerPlaying(unsigned long playerId)
 
 long CBlackJackServerTable::CountFinalBets() const
 {
-    long count = 0;
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        if (players[seat] && players[seat]->finalFlag)
-            ++count;
-    return count;
+    return players.CountFinalBets();
 }
 
 bool CBlackJackServerTable::NoLiveHands() const
@@ -201,18 +152,8 @@ long CBlackJackServerTable::IsBetInSlot(long seat)
 
 long CBlackJackServerTable::CheckIncomingBetData()
 {
-    const long read = ForEachPrivateRequest("QjPlayerBet", [this](long seat, unsigned long id) {
-        if (!IsOwnActiveSeat(seat, id))
-            return false;
-        if (!players[seat]->GetIncomingBets()) {
-            CrashUser(id);
-            return false;
-        }
-        return true;
-    });
-    if (!read)
-        return xErrorf("%s", "CBlackJackServerTable::CheckIncomingBetData: RecvEnterPrivatePlayerData failed");
-    return 1;
+    return TakeBetRequests("QjPlayerBet", "CBlackJackServerTable::CheckIncomingBetData:",
+        [this](long seat) { return players[seat]->GetIncomingBets(); });
 }
 
 long CBlackJackServerTable::RemoveBetFlagForInvalidPlayers(long slot)
@@ -242,14 +183,8 @@ long CBlackJackServerTable::RemoveBetFlagForInvalidPlayers(long slot)
 
 long CBlackJackServerTable::SendTableInfo()
 {
-    static const char* const kWho = "CBlackJackServerTable::SendTableInfo:";
-    if (!tableNode->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    for (long seat = 0; seat < kQjSeats; ++seat)
-        if (playerConnection[seat]->playerId && !players[seat]->SendTableToPlayers(0, 1))
-            return xErrorf("%s SendTableToPlayers failed", kWho);
-    if (!tableNode->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
+    if (!players.SendTableInfo(*this, "CBlackJackServerTable::SendTableInfo:"))
+        return 0;
     return 1;
 }
 
@@ -257,10 +192,8 @@ long CBlackJackServerTable::SendGameSpecData()
 {
     static const char* const kWho = "CBlackJackServerTable::SendGameSpecData:";
     CCommNode* node = playerNode;
-    if (!node->NewItem("MinTable", KDOUBLE, minTable, KEND))
-        return xErrorf("%s NewItem 'MinTable' failed", kWho);
-    if (!node->NewItem("MaxTable", KDOUBLE, maxTable, KEND))
-        return xErrorf("%s NewItem 'MaxTable' failed", kWho);
+    if (!SendTableLimits(minTable, maxTable, kWho))
+        return 0;
     const std::vector<uint32_t>& sums = m_rules.ValidDoubleSums();
     const unsigned long count = static_cast<unsigned long>(sums.size());
     if (!node->NewItem("ValidDoubleSumsCount", KULONG, count, KEND))

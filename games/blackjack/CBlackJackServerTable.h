@@ -22,6 +22,7 @@
 #include "CBlackJackRules.h"
 #include "CBlackJackServerPlayer.h"
 #include "common/CServerTableBase.h"
+#include "common/TServerSeats.h"
 
 class CDeck;
 class CKCBL;
@@ -103,7 +104,7 @@ public:
     bool NoLiveHands() const;
 
     // Fields, beside the framework's.
-    std::unique_ptr<CBlackJackServerPlayer> players[kQjSeats + 1];
+    TServerSeats<CBlackJackServerPlayer, kQjSeats> players;
     long currentSeat;
     long holeCard;
     long tenScanDone; // a ten scan found no dealer blackjack
@@ -118,14 +119,6 @@ public:
     CDeck* shoe; // owned
 
 private:
-    // What a seat's player left at stake when he left the round; booked as
-    // lost once the framework has freed the seat.
-    struct TLeftStake {
-        unsigned long playerId;
-        double amount;
-    };
-    void BookLeftStake(long seat);
-
     // Steps of the round machine, one a GameHandler call.
     long StepDeal();
     long StepNextTurn();
@@ -159,12 +152,10 @@ private:
     // The current hand is over: hand 1 of a split seat plays next (done 0),
     // else the seat is done.
     long EndHand(long* done, bool clearThinking);
-    long ReadCash(unsigned long playerId, double* cash, const char* who);
     // Reads one card id from the shoe; -1 with an error when it is empty.
     long DrawCard(const char* who);
 
     CBlackJackRules m_rules;
-    TLeftStake m_leftStakes[kQjSeats] = {};
 };
 
 // The options of a private table (the creator's "OptionsAnswer" packet with

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "CBlackJackServerTable.h"
+#include "common/xMoney.h"
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 
 namespace {
 
@@ -17,12 +16,6 @@ const char* const kWho = "CBlackJackServerTable::GameHandler:";
 long Fail(const char* text)
 {
     return xErrorf("%s %s", kWho, text);
-}
-
-// Money is compared in whole cents.
-double Cents(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
 }
 
 } // namespace
@@ -372,16 +365,6 @@ long CBlackJackServerTable::DealTo(long seat, const char* who)
     return card < 0 ? 0 : SendCard(card, seat);
 }
 
-long CBlackJackServerTable::ReadCash(unsigned long playerId, double* cash, const char* who)
-{
-    long ok = 0;
-    if (!db || !db->GetUserCash(static_cast<long>(playerId), cash, &ok) || !ok) {
-        LogDbErrors(who);
-        *cash = 0;
-    }
-    return 1;
-}
-
 long CBlackJackServerTable::PayTripleSeven()
 {
     if (!SendChangeGameState(QJPLAYERTRIPLESEVEN))
@@ -449,8 +432,8 @@ long CBlackJackServerTable::PlayAction(long action, long* done)
     case kQjActionDouble: {
         if (seat.MayDouble() && !seat.Current().IsFull()) {
             double cash = 0;
-            ReadCash(player, &cash, kAction);
-            if (Cents(cash - GetUserCommittedBets(currentSeat)) >= Cents(seat.CurrentBet())) {
+            ReadUserCash(player, &cash, kAction);
+            if (xCents(cash - GetUserCommittedBets(currentSeat)) >= xCents(seat.CurrentBet())) {
                 if (!SendDouble(currentSeat) || !DealTo(currentSeat, kAction))
                     return 0;
                 seat.CurrentBet() *= 2;
@@ -471,8 +454,8 @@ long CBlackJackServerTable::PlayAction(long action, long* done)
         double cash = 0;
         const bool may = seat.MaySplit();
         if (may)
-            ReadCash(player, &cash, kAction);
-        if (!may || Cents(cash - GetUserCommittedBets(currentSeat)) < Cents(seat.betHand1)) {
+            ReadUserCash(player, &cash, kAction);
+        if (!may || xCents(cash - GetUserCommittedBets(currentSeat)) < xCents(seat.betHand1)) {
             // Refused: the hand is as it was and its turn goes on.
             return AnnounceTurnAgain();
         }
@@ -549,19 +532,7 @@ long CBlackJackServerTable::SendTurn(long seat)
 
 long CBlackJackServerTable::SendTimeOutTime(long seconds)
 {
-    static const char* const kSend = "CBlackJackServerTable::SendTimeOutTime:";
-    CCommNode* node = tableNode;
-    if (!node->SendInit())
-        return xErrorf("%s Can't init send", kSend);
-    if (!node->NewItem("Command", KSTRING, "PlayerTimeOut", KEND))
-        return xErrorf("%s NewItem 'Command' failed", kSend);
-    if (!node->NewItem("TimeOut", KLONG, seconds, KEND))
-        return xErrorf("%s Can't add timeouttime to packet", kSend);
-    if (!node->NewItem("ServerTime", KLONG, static_cast<int32_t>(xGetTime()), KEND))
-        return xErrorf("%s Can't add servertime to packet", kSend);
-    if (!node->SendVIVUPacket())
-        return xErrorf("%s Can't send packet", kSend);
-    return 1;
+    return SendPlayerTimeOut(seconds, "CBlackJackServerTable::SendTimeOutTime:");
 }
 
 namespace {

@@ -39,9 +39,7 @@ long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* data)
 
 long CBlackJackServerTable::StoreGameData()
 {
-    long ok = 1;
-    for (auto& record : players)
-        ok &= record ? record->Store() : 0;
+    long ok = players.Store();
     ok &= SSAddDouble(minTable) & SSAddDouble(maxTable);
     for (long value : { currentSeat, holeCard, tenScanDone, insuranceDone })
         ok &= SSAddLong(value);
@@ -57,13 +55,8 @@ long CBlackJackServerTable::RestoreGameData()
 {
     // Everything is read into copies and checked before the table takes it.
     std::vector<CBlackJackServerPlayer> records;
-    for (auto& record : players) {
-        if (!record)
-            return xErrorf("%s", "CBlackJackServerTable::RestoreGameData: the table is not set up");
-        records.push_back(*record);
-        if (!records.back().Restore())
-            return 0;
-    }
+    if (!players.RestoreCopies(&records, "CBlackJackServerTable::RestoreGameData:"))
+        return 0;
     double limits[2] = {};
     for (double& value : limits)
         SSGetDouble(&value);
@@ -79,8 +72,7 @@ long CBlackJackServerTable::RestoreGameData()
     if (!shoe || !shoe->ReStore(this))
         return xErrorf("%s", "CBlackJackServerTable::RestoreGameData: the stored shoe does not read back");
 
-    for (long seat = 0; seat <= kQjDealer; ++seat)
-        *players[seat] = records[static_cast<size_t>(seat)];
+    players.Take(records);
     minTable = limits[0];
     maxTable = limits[1];
     currentSeat = values[0];

@@ -1,8 +1,8 @@
 #pragma once
-// What the blackjack plug-in's exports do. xMain's frame runs in its order:
-// the debug options, the flags and the communication library, the client
-// table, the local server table of play for fun, the game loop, the
-// take-down.
+// What the blackjack plug-in's exports do. xMain starts the table game
+// (the debug options, the flags, the communication library) and runs the
+// table games' common frame and loop (common/xTableGameEntry.h) on its client
+// table and, in play for fun, its local server table.
 
 #include "common/xGameFlags.h"
 
@@ -14,8 +14,7 @@ struct SGlobals;
 struct SSysGlobals;
 struct TServerMsg;
 
-// The host's process globals become the plug-in's (one corekit serves the
-// whole process, so they already are). 1.
+// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
 long xQjInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
 
 // The game's entry; see GamePlugin.cpp. Every object stays the caller's.

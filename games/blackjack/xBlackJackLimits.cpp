@@ -1,34 +1,26 @@
 #include "xBlackJackLimits.h"
 
 #include "CBlackJackServerTable.h"
+#include "common/xLimitsScript.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
+
+static_assert(kQjTimeLimits == 2, "TIMELIMITS holds the two time levels");
 
 long xQjReadLimits(const char* path, TQjLimits* limits)
 {
     static const char* const kWho = "xQjReadLimits:";
     CKCBL script;
-    if (!script.Load(path))
-        return xErrorf("%s the limits script %s does not load", kWho, path);
-    script.MainChunk();
-    script.RestartMode(1);
-    if (!script.FindSubChunk("Data") || !script.EnterChunk())
-        return xErrorf("%s the limits script %s has no Data chunk", kWho, path);
+    if (!xOpenLimitsScript(script, path, kWho))
+        return 0;
 
     TQjLimits read;
     const long* bet = read.betLimits;
     if (!script.GetItem("BETLIMITS", KLONG, &read.betLimits[0], KLONG, &read.betLimits[1], KLONG,
             &read.betLimits[2], KLONG, &read.betLimits[3], KLONG, &read.betLimits[4], KLONG, &read.betLimits[5], KEND))
         return xErrorf("%s BETLIMITS missing in %s", kWho, path);
-    if (!script.GetItem("TIMELIMITS", KLONG, &read.timeLimits[0], KLONG, &read.timeLimits[1], KEND))
-        return xErrorf("%s TIMELIMITS missing in %s", kWho, path);
-    for (int level = 0; level < kQjBetLimits / 2; ++level)
-        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
-            return xErrorf("%s BETLIMITS pair %d (%ld, %ld) is no limit", kWho, level + 1, bet[2 * level],
-                bet[2 * level + 1]);
-    for (long seconds : read.timeLimits)
-        if (seconds < 1)
-            return xErrorf("%s TIMELIMITS holds %ld seconds", kWho, seconds);
+    if (!xReadLimitsTimes(script, path, kWho, bet, kQjBetLimits, read.timeLimits, &read.optionsTimeOut))
+        return 0;
 
     unsigned long count = 0;
     if (script.GetItem("VALIDDOUBLESUMSCOUNT", KULONG, &count, KEND) && count > 0) {
@@ -45,9 +37,6 @@ long xQjReadLimits(const char* path, TQjLimits* limits)
     flag = false;
     if (script.GetItem("DRAWONSOFT17", KBOOL, &flag, KEND))
         read.drawOnSoft17 = flag;
-    long timeOut = 0;
-    if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
-        read.optionsTimeOut = timeOut;
     *limits = read;
     return 1;
 }

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "common/xMoney.h"
 #include "common/CPokerCalc.h"
 
 double xVqCents(double amount)
 {
-    return std::round(amount * 100.0) / 100.0;
+    return xCents(amount);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCaribbeanPokerServerTable.h"
+#include "common/xMoney.h"
 #include "common/CPlayerConnection.h"
 #include "common/CPokerCalc.h"
 #include "common/xMessagesLog.h"
@@ -12,12 +13,6 @@
 #include "db/CDBConn.h"
 
 namespace {
-
-bool OnGrid(double amount)
-{
-    const double units = amount / kVqBetUnit;
-    return std::fabs(units - std::round(units)) < 1e-9;
-}
 
 const char* const kRefusedText
     = "<Dealer> Your hand could not be booked to your account: it neither cost nor paid. Please contact support.";
@@ -51,9 +46,7 @@ void CCaribbeanPokerServerPlayer::ResetSeat()
 
 unsigned long CCaribbeanPokerServerPlayer::PlayerId() const
 {
-    if (seatIndex < 0 || seatIndex >= kVqSeats || !m_table->playerConnection)
-        return 0;
-    return m_table->playerConnection[seatIndex]->playerId;
+    return m_table->SeatPlayer(seatIndex);
 }
 
 long CCaribbeanPokerServerPlayer::AddCard(long card)
@@ -114,16 +107,10 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
         return xErrorf("%s GetItem 'Bet' failed", kWho);
     if (!packet.GetItem("Bonus", KLONG, &givenBonus, KEND))
         return xErrorf("%s GetItem 'Bonus' failed", kWho);
-    if (!packet.GetItem("finalFlag", KLONG, &final, KEND))
-        return xErrorf("%s GetItem 'finalFlag' failed", kWho);
-
-    const unsigned long player = PlayerId();
     double cash = 0;
-    long ok = 0;
-    if (!m_table->db || !m_table->db->GetUserCash(static_cast<long>(player), &cash, &ok) || !ok) {
-        m_table->LogDbErrors(kWho);
-        return xErrorf("%s cash of player %lu cannot be read", kWho, player);
-    }
+    if (!m_table->ReadBetFinalAndCash(seatIndex, &final, &cash, kWho))
+        return 0;
+    const unsigned long player = PlayerId();
     // What his other seats have at stake is not his to bet again.
     const double available = xVqCents(cash - m_table->StakeOfOtherSeats(player, seatIndex));
     const bool jackpotBet = xVqHasJackpotBet(givenBonus);
@@ -133,7 +120,7 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
     // room for the call of two antes and the jackpot bet. A jackpot bet
     // needs a jackpot to play for.
     const char* message = nullptr;
-    const bool refused = !std::isfinite(given) || given < 0 || !OnGrid(given)
+    const bool refused = !std::isfinite(given) || given < 0 || !xOnChipGrid(given, kVqBetUnit)
         || (jackpotBet && !m_table->localJackpot)
         || !m_limits.CheckBet(xVqCents(given), available - jackpotPrice, m_table->minTable, m_table->maxTable, 0,
             &message, 1);
@@ -153,22 +140,13 @@ long CCaribbeanPokerServerPlayer::GetIncomingBets()
 long CCaribbeanPokerServerPlayer::SendTableToPlayers(long packetFlag, long success)
 {
     static const char* const kWho = "CCaribbeanPokerServerPlayer::SendTableToPlayers:";
-    CCommNode* node = m_table->tableNode;
-    if (packetFlag && !node->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    if (!m_table->SendEnterPlayerData(node, seatIndex, PlayerId(), "VqPlayerTableInfo"))
-        return xErrorf("%s SendEnterPlayerData failed", kWho);
-    if (!node->NewItem("SuccessFlag", KLONG, success, KEND))
-        return xErrorf("%s NewItem 'SuccessFlag' failed", kWho);
-    if (!node->NewItem("Ante", KDOUBLE, ante, KEND))
-        return xErrorf("%s NewItem 'bet' failed", kWho);
-    if (!node->NewItem("Bonus", KLONG, bonus, KEND))
-        return xErrorf("%s NewItem 'betHand2' failed", kWho);
-    if (!m_table->SendExitPlayerData(node))
-        return xErrorf("%s SendExitPlayerData failed", kWho);
-    if (packetFlag && !node->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
-    return 1;
+    return m_table->SendSeatInfo(seatIndex, "VqPlayerTableInfo", packetFlag, success, kWho, [this](CCommNode* node) {
+        if (!node->NewItem("Ante", KDOUBLE, ante, KEND))
+            return xErrorf("%s NewItem 'bet' failed", kWho);
+        if (!node->NewItem("Bonus", KLONG, bonus, KEND))
+            return xErrorf("%s NewItem 'betHand2' failed", kWho);
+        return 1L;
+    });
 }
 
 // --- settlement -----------------------------------------------------------------------

@@ -10,11 +10,9 @@
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
 #include "common/CPokerCalc.h"
-#include "common/xMessagesLog.h"
 #include "common/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 #include "db/c2dbRecords.h"
 
 CCaribbeanPokerServerTable::CCaribbeanPokerServerTable()
@@ -65,11 +63,9 @@ long CCaribbeanPokerServerTable::ServerInit()
         if (!calc)
             return xErrorf("%s", "CVQServerTable::ServerInit(), unable to create CPokerCalc instance!");
     }
-    for (long seat = 0; seat <= kVqDealer; ++seat) {
-        players[seat].reset(new (std::nothrow) CCaribbeanPokerServerPlayer(this, calc, seat));
-        if (!players[seat])
-            return xErrorf("%s", "CCaribbeanPokerServerTable::ServerInit: No memory for vqPlayer");
-    }
+    if (!players.Create([this](long seat) { return new (std::nothrow) CCaribbeanPokerServerPlayer(this, calc, seat); },
+            "CCaribbeanPokerServerTable::ServerInit: No memory for vqPlayer"))
+        return 0;
     // The private table's options reach ParseTableOptions through the
     // framework's table creator once it registers parsers.
     if (tableCreator)
@@ -84,8 +80,7 @@ long CCaribbeanPokerServerTable::ServerInit()
 
 long CCaribbeanPokerServerTable::ServerExit()
 {
-    for (auto& player : players)
-        player.reset();
+    players.Free();
     if (deck) {
         deck->Exit();
         delete deck;
@@ -93,8 +88,7 @@ long CCaribbeanPokerServerTable::ServerExit()
     }
     delete calc;
     calc = nullptr;
-    for (TLeftStake& left : m_leftStakes)
-        left = {};
+    ForgetLeftStakes();
     return 1;
 }
 
@@ -102,61 +96,22 @@ long CCaribbeanPokerServerTable::ServerExit()
 
 long CCaribbeanPokerServerTable::CreatePlayerGame(long seat, unsigned long)
 {
-    if (players[seat])
-        players[seat]->ResetSeat();
-    return 1;
+    return players.ResetSeat(seat);
 }
 
 long CCaribbeanPokerServerTable::DeletePlayerGame(long seat)
 {
-    if (!players[seat])
-        return 1;
-    // A player who leaves while his cards are out leaves his stake behind
-    // (booked once the seat is free); one whose client crashed keeps it for
-    // the restore of his round, and a table going down books nothing.
-    if (roundState == kRoundGame && !crashing && IsInRound(seat))
-        m_leftStakes[seat] = { playerConnection[seat]->playerId, players[seat]->Stake() };
-    players[seat]->ResetSeat();
-    return 1;
-}
-
-void CCaribbeanPokerServerTable::BookLeftStake(long seat)
-{
-    const TLeftStake left = m_leftStakes[seat];
-    m_leftStakes[seat] = {};
-    if (left.amount <= 0 || !left.playerId)
-        return;
-    long ok = 0;
-    if (!db
-        || !db->DecIncUserCash(static_cast<long>(left.playerId), left.amount, kVqCodeBet, 0.0, kVqCodeWin, &ok)
-        || !ok) {
-        LogDbErrors("CCaribbeanPokerServerTable::SlotChanged:");
-        xMessagesLog(kVqTableType, "Table %ld seat %ld player %lu: the stake %.2f of a player who left was refused",
-            tableId, seat, left.playerId, left.amount);
-    }
+    return players.Leave(*this, seat, &CCaribbeanPokerServerPlayer::Stake);
 }
 
 long CCaribbeanPokerServerTable::SlotChanged(long seat)
 {
-    if (!HasSeat(seat))
-        return 0;
-    BookLeftStake(seat);
-    CPlayerConnection* record = playerConnection[seat];
-    if (!record->playerId)
-        return 0;
-    if (players[seat])
-        players[seat]->ResetSeat();
-    record->playing = 1;
-    return SetThinking(seat);
+    return players.SeatIntoRound(*this, seat, kVqCodeBet, kVqCodeWin, "CCaribbeanPokerServerTable::SlotChanged:");
 }
 
 long CCaribbeanPokerServerTable::ZeroTable()
 {
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        SlotChanged(seat);
-    if (players[kVqDealer])
-        players[kVqDealer]->ResetSeat();
-    return 1;
+    return players.ZeroSeats(*this);
 }
 
 double CCaribbeanPokerServerTable::StakeOfOtherSeats(unsigned long playerId, long except) const
@@ -195,11 +150,7 @@ long CCaribbeanPokerServerTable::IsPlayerPlaying(unsigned long playerId)
 
 long CCaribbeanPokerServerTable::CountFinalBets() const
 {
-    long count = 0;
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        if (players[seat] && players[seat]->finalFlag)
-            ++count;
-    return count;
+    return players.CountFinalBets();
 }
 
 long CCaribbeanPokerServerTable::CountFolded() const
@@ -228,18 +179,8 @@ long CCaribbeanPokerServerTable::IsBetInSlot(long seat)
 
 long CCaribbeanPokerServerTable::CheckIncomingBetData()
 {
-    const long read = ForEachPrivateRequest("VqPlayerBet", [this](long seat, unsigned long id) {
-        if (!IsOwnActiveSeat(seat, id))
-            return false;
-        if (!players[seat]->GetIncomingBets()) {
-            CrashUser(id);
-            return false;
-        }
-        return true;
-    });
-    if (!read)
-        return xErrorf("%s", "CCaribbeanPokerServerTable::CheckIncomingBetData: RecvEnterPrivatePlayerData failed");
-    return 1;
+    return TakeBetRequests("VqPlayerBet", "CCaribbeanPokerServerTable::CheckIncomingBetData:",
+        [this](long seat) { return players[seat]->GetIncomingBets(); });
 }
 
 long CCaribbeanPokerServerTable::RemoveBetFlagForInvalidPlayers(long seat)
@@ -262,14 +203,8 @@ long CCaribbeanPokerServerTable::RemoveBetFlagForInvalidPlayers(long seat)
 
 long CCaribbeanPokerServerTable::SendTableInfo()
 {
-    static const char* const kWho = "CCaribbeanPokerServerTable::SendTableInfo:";
-    if (!tableNode->SendInit())
-        return xErrorf("%s SendInit failed", kWho);
-    for (long seat = 0; seat < kVqSeats; ++seat)
-        if (playerConnection[seat]->playerId && !players[seat]->SendTableToPlayers(0, 1))
-            return xErrorf("%s SendTableToPlayers failed", kWho);
-    if (!tableNode->SendVIVUPacket())
-        return xErrorf("%s SendVIVUPacket failed", kWho);
+    if (!players.SendTableInfo(*this, "CCaribbeanPokerServerTable::SendTableInfo:"))
+        return 0;
     if (!SendJackpotSizeIfChanged())
         return xErrorf("%s", "CCaribbeanPokerServerTable::SendTableInfo unable to broadcast jackpot size!");
     return 1;
@@ -279,10 +214,8 @@ long CCaribbeanPokerServerTable::SendGameSpecData()
 {
     static const char* const kWho = "CCaribbeanPokerServerTable::SendGameSpecData:";
     CCommNode* node = playerNode;
-    if (!node->NewItem("MinTable", KDOUBLE, minTable, KEND))
-        return xErrorf("%s NewItem 'MinTable' failed", kWho);
-    if (!node->NewItem("MaxTable", KDOUBLE, maxTable, KEND))
-        return xErrorf("%s NewItem 'MaxTable' failed", kWho);
+    if (!SendTableLimits(minTable, maxTable, kWho))
+        return 0;
     const long back = cardBack;
     cardBack = 1 - cardBack;
     if (!node->NewItem("Cardback", KLONG, back, KEND))

@@ -22,6 +22,7 @@
 #include "CCaribbeanPokerServerPlayer.h"
 #include "GameTables.h"
 #include "common/CServerTableBase.h"
+#include "common/TServerSeats.h"
 
 class CDeck;
 class CKCBL;
@@ -89,7 +90,7 @@ public:
     bool NoLiveBets() const;
 
     // Fields, beside the framework's.
-    std::unique_ptr<CCaribbeanPokerServerPlayer> players[kVqSeats + 1];
+    TServerSeats<CCaribbeanPokerServerPlayer, kVqSeats> players;
     long betLimits[kVqBetLimits];
     long timeLimits[kVqTimeLimits];
     TVqJackpotValues jackpot;
@@ -104,14 +105,6 @@ public:
     CPokerCalc* calc; // owned
 
 private:
-    // What a seat's player left at stake when he left the round; booked as
-    // lost once the framework has freed the seat.
-    struct TLeftStake {
-        unsigned long playerId;
-        double amount;
-    };
-    void BookLeftStake(long seat);
-
     long StepDeal();
     long StepDealerCards();
     long StepOpenDecisions();
@@ -122,7 +115,6 @@ private:
     long CalcWinAll();
     long CountFolded() const;
 
-    TLeftStake m_leftStakes[kVqSeats] = {};
 };
 
 // The options of a private table (the creator's "OptionsAnswer" packet with

@@ -4,7 +4,6 @@
 
 #include "common/CDeck.h"
 #include "common/CPlayerConnection.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -225,19 +224,7 @@ long CCaribbeanPokerServerTable::SendCards(long count, long seat, long publicFla
 
 long CCaribbeanPokerServerTable::SendTimeOutTime(long seconds)
 {
-    static const char* const kSend = "CCaribbeanPokerServerTable::SendTimeOutTime:";
-    CCommNode* node = tableNode;
-    if (!node->SendInit())
-        return xErrorf("%s Can't init send", kSend);
-    if (!node->NewItem("Command", KSTRING, "PlayerTimeOut", KEND))
-        return xErrorf("%s NewItem 'Command' failed", kSend);
-    if (!node->NewItem("TimeOut", KLONG, seconds, KEND))
-        return xErrorf("%s Can't add timeouttime to packet", kSend);
-    if (!node->NewItem("ServerTime", KLONG, static_cast<int32_t>(xGetTime()), KEND))
-        return xErrorf("%s Can't add servertime to packet", kSend);
-    if (!node->SendVIVUPacket())
-        return xErrorf("%s Can't send packet", kSend);
-    return 1;
+    return SendPlayerTimeOut(seconds, "CCaribbeanPokerServerTable::SendTimeOutTime:");
 }
 
 long CCaribbeanPokerServerTable::SendPlayerStatus()

@@ -23,9 +23,7 @@ long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* data)
 
 long CCaribbeanPokerServerTable::StoreGameData()
 {
-    long ok = 1;
-    for (auto& record : players)
-        ok &= record ? record->Store() : 0;
+    long ok = players.Store();
     ok &= SSAddDouble(minTable) & SSAddDouble(maxTable);
     ok &= deck ? deck->Store(this) : 0;
     return ok ? 1 : 0;
@@ -35,13 +33,8 @@ long CCaribbeanPokerServerTable::RestoreGameData()
 {
     // Everything is read into copies and checked before the table takes it.
     std::vector<CCaribbeanPokerServerPlayer> records;
-    for (auto& record : players) {
-        if (!record)
-            return xErrorf("%s", "CCaribbeanPokerServerTable::RestoreGameData: the table is not set up");
-        records.push_back(*record);
-        if (!records.back().Restore())
-            return 0;
-    }
+    if (!players.RestoreCopies(&records, "CCaribbeanPokerServerTable::RestoreGameData:"))
+        return 0;
     double limits[2] = {};
     for (double& value : limits)
         SSGetDouble(&value);
@@ -49,8 +42,7 @@ long CCaribbeanPokerServerTable::RestoreGameData()
         return xErrorf("%s", "CCaribbeanPokerServerTable::RestoreGameData: the stored table values are damaged");
     if (!deck || !deck->ReStore(this))
         return xErrorf("%s", "CCaribbeanPokerServerTable::RestoreGameData: the stored deck does not read back");
-    for (long seat = 0; seat <= kVqDealer; ++seat)
-        *players[seat] = records[static_cast<size_t>(seat)];
+    players.Take(records);
     minTable = limits[0];
     maxTable = limits[1];
     return 1;

@@ -16,8 +16,7 @@ struct SGlobals;
 struct SSysGlobals;
 struct TServerMsg;
 
-// The host's process globals become the plug-in's (one corekit serves the
-// whole process, so they already are). 1.
+// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
 long xVqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
 
 // The game's entry; see GamePlugin.cpp. Every object stays the caller's.

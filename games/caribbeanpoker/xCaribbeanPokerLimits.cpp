@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CCaribbeanPokerServerTable.h"
+#include "common/xLimitsScript.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 
@@ -13,33 +14,21 @@ constexpr double kMaxValue = 1e9;
 
 } // namespace
 
+static_assert(kVqTimeLimits == 2, "TIMELIMITS holds the two time levels");
+
 long xVqReadLimits(const char* path, TVqLimits* limits)
 {
     static const char* const kWho = "xVqReadLimits:";
     CKCBL script;
-    if (!script.Load(path))
-        return xErrorf("%s the limits script %s does not load", kWho, path);
-    script.MainChunk();
-    script.RestartMode(1);
-    if (!script.FindSubChunk("Data") || !script.EnterChunk())
-        return xErrorf("%s the limits script %s has no Data chunk", kWho, path);
+    if (!xOpenLimitsScript(script, path, kWho))
+        return 0;
 
     TVqLimits read;
     long* bet = read.betLimits;
     if (!script.GetItem("BETLIMITS", KLONG, &bet[0], KLONG, &bet[1], KLONG, &bet[2], KLONG, &bet[3], KEND))
         return xErrorf("%s BETLIMITS missing in %s", kWho, path);
-    if (!script.GetItem("TIMELIMITS", KLONG, &read.timeLimits[0], KLONG, &read.timeLimits[1], KEND))
-        return xErrorf("%s TIMELIMITS missing in %s", kWho, path);
-    for (int level = 0; level < kVqBetLimits / 2; ++level)
-        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
-            return xErrorf("%s BETLIMITS pair %d (%ld, %ld) is no limit", kWho, level + 1, bet[2 * level],
-                bet[2 * level + 1]);
-    for (long seconds : read.timeLimits)
-        if (seconds < 1)
-            return xErrorf("%s TIMELIMITS holds %ld seconds", kWho, seconds);
-    long timeOut = 0;
-    if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
-        read.optionsTimeOut = timeOut;
+    if (!xReadLimitsTimes(script, path, kWho, bet, kVqBetLimits, read.timeLimits, &read.optionsTimeOut))
+        return 0;
 
     const struct {
         const char* name;

@@ -425,6 +425,59 @@ private:
     // The process manager's join-data trigger: last sent (framework ms).
     unsigned long m_lastJoinDataTrig = 0;
     bool m_joinDataTrigSent = false;
+
+    // --- Steps the games' tables share (CServerTableGame.cpp) ---
+public:
+    // The player of a seat, 0 for an empty seat or one out of range.
+    unsigned long SeatPlayer(long seat) const;
+    // The player's cash from the database; 0 with the database's errors
+    // logged under `who` (and cash 0) when it cannot be read.
+    long ReadUserCash(unsigned long playerId, double* cash, const char* who);
+
+    // A player who leaves while his cards are out leaves his stake behind,
+    // booked as lost once the seat is free. Kept only for a seat in the
+    // game's part of the round: one whose client crashed keeps it for the
+    // restore of his round, and a table going down books nothing.
+    void KeepLeftStake(long seat, double stake);
+    // Books what the seat's last player left (the stake under betCode, nothing
+    // won under winCode); a refusal goes to the current error (the database's
+    // errors under `who`) and to the game's messages log.
+    void BookLeftStake(long seat, long betCode, long winCode, const char* who);
+    void ForgetLeftStakes();
+    // What a game's SlotChanged does: the left stake booked, then for an
+    // occupied seat its record reset (`reset`), the seat active and thinking.
+    // 0 for an empty seat.
+    long SeatIntoRound(long seat, long betCode, long winCode, const char* who, const std::function<void()>& reset);
+
+    // "Command" "PlayerTimeOut" with "TimeOut" (seconds) and "ServerTime" in
+    // one packet on the table node; the errors begin with `who`.
+    long SendPlayerTimeOut(long seconds, const char* who);
+    // What a game's CheckIncomingBetData does: each private bet chunk of that
+    // name from the seat's own player on his own link, on an active seat, goes
+    // to `take` (the seat record's intake) until one is refused; a failed
+    // intake crashes its player. A chunk that does not read is an error "<who>
+    // RecvEnterPrivatePlayerData failed".
+    long TakeBetRequests(const char* chunk, const char* who, const std::function<long(long seat)>& take);
+    // The seat's chunk of that name with "SuccessFlag" and the game's `items`
+    // on the table node; with packetFlag in a packet of its own. The errors
+    // begin with `who`.
+    long SendSeatInfo(long seat, const char* chunk, long packetFlag, long success, const char* who,
+        const std::function<long(CCommNode* node)>& items);
+    // A bet request's "finalFlag" (read after the game's own items in the
+    // table node's received chunk) and the cash of the seat's player. 0 with
+    // "<who> GetItem 'finalFlag' failed" or "<who> cash of player <id> cannot
+    // be read".
+    long ReadBetFinalAndCash(long seat, long* final, double* cash, const char* who);
+    // "MinTable" and "MaxTable" first in the game specification on the
+    // player node; the errors begin with `who`.
+    long SendTableLimits(double minimum, double maximum, const char* who);
+
+private:
+    struct TLeftStake {
+        unsigned long playerId;
+        double amount;
+    };
+    std::vector<TLeftStake> m_leftStakes;
 };
 
 COMMON_PUBLIC_END

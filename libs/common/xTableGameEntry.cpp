@@ -6,10 +6,27 @@
 #include "common/CClientTableBase.h"
 #include "common/CServerTableBase.h"
 #include "common/xTableGameLoop.h"
+#include "corekit/ansi/xDebug.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+void IgnoreOption(const char*, const char*) { }
+
+} // namespace
+
+long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded)
+{
+    xStartStdDebug(0);
+    xSetDebugLevel(0);
+    xGetDebugOptions(debugOptions, IgnoreOption);
+    *decoded = xDecodeGameFlags(flags);
+    return xCommDllSetGlobals(glb, sglb) ? 1 : 0;
+}
 
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
     const TLocalServerMaker& makeLocalServer)
@@ -68,4 +85,31 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
         screen->SetSystemPalette();
     }
     return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney));
+}
+
+long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)
+{
+    if (globals)
+        glb = globals;
+    if (sysGlobals)
+        sglb = sysGlobals;
+    return 1;
+}
+
+long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
+    long maxTimeOuts)
+{
+    if (!server)
+        return xErrorf("%s", "xMain: No memory for the server table");
+    server->SetRestoreMode(flags.restore);
+    server->SetReserveId(playerId);
+    server->SetLocalPlayer(playerId);
+    if (!server->InitTable(tableId, 0, 0, 0, 0)) {
+        server->ExitTable();
+        delete server;
+        return 0;
+    }
+    server->SetLogStatus(flags.log);
+    server->SetMaxTimeOuts(maxTimeOuts);
+    return 1;
 }

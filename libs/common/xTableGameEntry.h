@@ -17,6 +17,8 @@ class CClientTableBase;
 class CCommRemoteClient;
 class CMilesMusic;
 class CServerTableBase;
+struct SGlobals;
+struct SSysGlobals;
 struct TServerMsg;
 
 // What the host hands the game's xMain, lent for the call.
@@ -39,5 +41,23 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 // 0 failure, 1 left, 2 restart, 3 cashier.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
     const TLocalServerMaker& makeLocalServer);
+
+// The start of a table game's xMain: the debug output off, the debug options
+// file read (the game acts on none beyond the framework's own), the host's
+// flags decoded and the communication library given the globals. 0 when the
+// library does not take them.
+long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded);
+
+// The plug-in's entry that takes over the host's framework globals (either
+// may be null: that one stays). 1.
+long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals);
+
+// The rest of a local server table's making, once the game has built it
+// (null: no memory) and applied its limits: the restore mode, the player it
+// is reserved for and who speaks on this process's link, InitTable, then the
+// log flag and the time-outs a seat may run up. 0 with the reason in the
+// current error, the table then taken down and deleted.
+long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
+    long maxTimeOuts);
 
 COMMON_PUBLIC_END

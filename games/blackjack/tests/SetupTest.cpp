@@ -3,13 +3,12 @@
 // tests, and the plug-in's exports.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "GamePlugin.h"
 #include "TableFixture.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/testing/CCheatDeck.h"
 #include "corekit/CKCBL.h"
 #include "corekit/win/SGlobals.h"
@@ -127,30 +126,11 @@ TEST_F(CQjSetupTest, TheGameFlagsDecode)
     EXPECT_EQ(vip2.vipLevel, 2);
 }
 
-namespace {
-
-// An "OptionsAnswer" packet with "Cntrl" items, positioned on its first item.
-struct TOptions {
-    explicit TOptions(std::initializer_list<std::pair<long, long>> pairs)
-    {
-        packet.NewItem("OptionsAnswer", KLONG, static_cast<long>(pairs.size()), KEND);
-        for (const auto& [group, choice] : pairs)
-            packet.NewItem("Cntrl", KLONG, group, KLONG, choice, KEND);
-        packet.MainChunk();
-        packet.FirstItem();
-        count = static_cast<long>(pairs.size());
-    }
-    CKCBL packet;
-    long count = 0;
-};
-
-} // namespace
-
 TEST_F(CQjSetupTest, TableOptionsChooseTheLimitsTheTimeAndTheOwner)
 {
     Start("T9 7 8");
     server.SetReserveId(local);
-    TOptions options({ { kQjGroupOwner, 113 }, { kQjGroupBetLevel, 116 }, { kQjGroupTime, 121 } });
+    TOptionsAnswer options({ { kQjGroupOwner, 113 }, { kQjGroupBetLevel, 116 }, { kQjGroupTime, 121 } });
     long rejected = 7;
     ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &server), 1) << xCurrentErrorText();
     EXPECT_EQ(rejected, 0);
@@ -165,7 +145,7 @@ TEST_F(CQjSetupTest, TableOptionsChooseTheLimitsTheTimeAndTheOwner)
 TEST_F(CQjSetupTest, UnansweredOptionGroupsLeaveTheDefaults)
 {
     Start("T9 7 8");
-    TOptions options({ { kQjGroupOwner, 111 }, { 500, 1 }, { kQjGroupBetLevel, 999 } });
+    TOptionsAnswer options({ { kQjGroupOwner, 111 }, { 500, 1 }, { kQjGroupBetLevel, 999 } });
     long rejected = 7;
     ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &server), 1);
     EXPECT_EQ(rejected, 0);
@@ -196,22 +176,8 @@ TEST_F(CQjSetupTest, TheOptionsScriptNamesItsThreeControlsAndItsWindow)
         EXPECT_EQ(id, v.id);
         EXPECT_EQ(value, v.value);
     }
-    script.MainChunk();
-    EXPECT_TRUE(script.FindSubChunk("Window", "IDW_QJOPTIONS"));
-    // Every choice the table reads has its radio button.
-    script.MainChunk();
-    ASSERT_TRUE(script.FindSubChunk("Defines"));
-    ASSERT_TRUE(script.EnterChunk());
-    std::vector<long> defined;
-    for (bool more = script.FirstItem() != 0; more; more = script.NextItem(0) != 0) {
-        long id = 0;
-        if (!script.IsComment() && script.GetLong(0, &id))
-            defined.push_back(id);
-    }
-    for (const TTableOptionRow& row : kQjOptionTable) {
-        EXPECT_NE(std::find(defined.begin(), defined.end(), row.choice), defined.end()) << row.choice;
-        EXPECT_NE(std::find(defined.begin(), defined.end(), row.group), defined.end()) << row.group;
-    }
+    EXPECT_TRUE(xOptionsScriptDefinesEveryChoice(
+        kStagedOptions.c_str(), "IDW_QJOPTIONS", kQjOptionTable, std::size(kQjOptionTable)));
 }
 
 TEST_F(CQjSetupTest, CheatCardLinesOfOneAndFourteenDealTheTwoAcesByTurns)
@@ -233,25 +199,16 @@ TEST_F(CQjSetupTest, CheatCardLinesOfOneAndFourteenDealTheTwoAcesByTurns)
 #ifdef CASINO_GAME_PLUGIN
 TEST_F(CQjSetupTest, ThePlugInExportsItsEntryAndFailsWithItsReasonWithoutAScreen)
 {
-    void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    using TInherit = long (*)(SGlobals*, SSysGlobals*, void*);
-    using TMain = long (*)(long, long, void*, void*, char*, void*, void*, long);
-    auto inherit = reinterpret_cast<TInherit>(dlsym(module, "DynamicLibraryInheritCorekit"));
-    auto entry = reinterpret_cast<TMain>(dlsym(module, "xMain"));
-    ASSERT_NE(inherit, nullptr);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(dlsym(module, "xQjMain"), nullptr) << "only the entry set is exported";
-    EXPECT_EQ(inherit(glb, sglb, nullptr), 1);
+    TGamePlugIn plugIn;
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xQjMain", &plugIn));
     // A CheatCard line changes nothing in the plug-in; the debug output goes off.
     std::ofstream("qjserver_debugoptions.cfg") << "CheatCard=1\ndebugflag=on\n";
     char name[] = "local";
-    EXPECT_EQ(entry(static_cast<long>(local), kQjTestTableId, nullptr, nullptr, name, nullptr, nullptr,
+    EXPECT_EQ(plugIn.entry(static_cast<long>(local), kQjTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
     // Without a screen and the table's scripts the client table cannot stand.
     EXPECT_NE(xCurrentErrorText().find("InitTable"), std::string::npos) << xCurrentErrorText();
     EXPECT_EQ(glb->debugLevel, 0u);
-    dlclose(module);
 }
 #endif

@@ -13,50 +13,15 @@
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
+using TBytes = TStoreBytes;
 
-class CQjStoreTest : public CQjTableTest {
+class CQjStoreTest : public TGameStoreHarness<CQjTableTest, CBlackJackServerTable> {
 protected:
-    // The table's part of the store as bytes.
-    static TBytes Stored(CBlackJackServerTable& table)
-    {
-        EXPECT_EQ(table.InitVarStore(1000), 1);
-        EXPECT_EQ(table.StoreGameData(), 1) << xCurrentErrorText();
-        return TBytes(table.variableStore.Data(), table.variableStore.Data() + table.variableStore.Length());
-    }
-    // A second table, set up like the first, to read stores back into.
     void OpenCopy()
     {
-        copy.SetShoe(new CCheatDeck);
-        copy.db = new CScriptedDB;
-        ASSERT_EQ(copy.InitTable(kQjTestTableId + 1, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        copyOpen = true;
+        OpenCopyAs(kQjTestTableId + 1, [](CBlackJackServerTable& table) { table.SetShoe(new CCheatDeck); });
     }
-    long Restore(const TBytes& bytes)
-    {
-        copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
-        return copy.RestoreGameData();
-    }
-    void TearDown() override
-    {
-        if (copyOpen)
-            copy.ExitTable();
-        CQjTableTest::TearDown();
-    }
-
-    CBlackJackServerTable copy;
-    bool copyOpen = false;
 };
-
-void PutLong(TBytes& bytes, size_t at, int32_t value)
-{
-    std::memcpy(bytes.data() + at, &value, 4);
-}
-
-void PutDouble(TBytes& bytes, size_t at, double value)
-{
-    std::memcpy(bytes.data() + at, &value, 8);
-}
 
 // Bytes of one seat record in the store.
 constexpr size_t kRecordBytes = 3 * 8 + 8 * 4 + 8 + 2 * kQjMaxCards * 4 + 4 * 4 + 8;
@@ -135,16 +100,16 @@ TEST_F(CQjStoreTest, ADamagedStoreIsRefusedAndChangesNothing)
         const char* name;
         std::function<void(TBytes&)> damage;
     } kCases[] = {
-        { "a bet that is no number", [&](TBytes& b) { PutDouble(b, seat2, std::nan("")); } },
-        { "a negative bet", [&](TBytes& b) { PutDouble(b, seat2 + 8, -10); } },
-        { "current hand 3", [&](TBytes& b) { PutLong(b, seat2 + 28, 3); } },
-        { "another seat's record", [&](TBytes& b) { PutLong(b, seat2 + 32, 3); } },
-        { "21 cards", [&](TBytes& b) { PutLong(b, seat2 + 40, 21); } },
-        { "a card id beyond the deck", [&](TBytes& b) { PutLong(b, seat2 + 64, 52); } },
-        { "a stake state that is none", [&](TBytes& b) { PutLong(b, seat2 + 56 + 8 + 160 + 8, 3); } },
-        { "a current seat beyond the dealer", [&](TBytes& b) { PutLong(b, table + 16, 6); } },
-        { "a hole card beyond the deck", [&](TBytes& b) { PutLong(b, table + 20, 52); } },
-        { "a shoe of no decks", [&](TBytes& b) { PutLong(b, table + 16 + 7 * 4, 0); } },
+        { "a bet that is no number", [&](TBytes& b) { xPutStoreDouble(b, seat2, std::nan("")); } },
+        { "a negative bet", [&](TBytes& b) { xPutStoreDouble(b, seat2 + 8, -10); } },
+        { "current hand 3", [&](TBytes& b) { xPutStoreLong(b, seat2 + 28, 3); } },
+        { "another seat's record", [&](TBytes& b) { xPutStoreLong(b, seat2 + 32, 3); } },
+        { "21 cards", [&](TBytes& b) { xPutStoreLong(b, seat2 + 40, 21); } },
+        { "a card id beyond the deck", [&](TBytes& b) { xPutStoreLong(b, seat2 + 64, 52); } },
+        { "a stake state that is none", [&](TBytes& b) { xPutStoreLong(b, seat2 + 56 + 8 + 160 + 8, 3); } },
+        { "a current seat beyond the dealer", [&](TBytes& b) { xPutStoreLong(b, table + 16, 6); } },
+        { "a hole card beyond the deck", [&](TBytes& b) { xPutStoreLong(b, table + 20, 52); } },
+        { "a shoe of no decks", [&](TBytes& b) { xPutStoreLong(b, table + 16 + 7 * 4, 0); } },
         { "a store that ends early", [&](TBytes& b) { b.resize(b.size() - 4); } },
     };
     for (const auto& c : kCases) {

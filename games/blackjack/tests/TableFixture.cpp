@@ -19,20 +19,6 @@ std::vector<long> xQjCards(const std::string& text)
     return ids;
 }
 
-void CQjTableTest::SetUp()
-{
-    CServerTableHarness::SetUp();
-    local = xCreateTestUser("local", kCash);
-    ASSERT_NE(local, 0u);
-}
-
-void CQjTableTest::TearDown()
-{
-    if (started)
-        server.ExitTable();
-    CServerTableHarness::TearDown();
-}
-
 void CQjTableTest::Start(const std::string& cards, const std::function<void(CBlackJackServerTable&)>& adjust)
 {
     static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
@@ -40,26 +26,7 @@ void CQjTableTest::Start(const std::string& cards, const std::function<void(CBla
     server.SetBetLimits(kBetLimits);
     server.SetTimeLimits(kTimeLimits);
     server.SetShoe(new CCheatDeck(xQjCards(cards)));
-    db = new CScriptedDB;
-    server.db = db;
-    server.SetLocalPlayer(local);
-    if (adjust)
-        adjust(server);
-    ASSERT_EQ(server.InitTable(kQjTestTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-    started = true;
-    ASSERT_TRUE(client.Open()) << xCurrentErrorText();
-}
-
-void CQjTableTest::Seat(std::initializer_list<long> seats)
-{
-    ASSERT_TRUE(client.RequestTimeDiff(local));
-    ASSERT_TRUE(xRunPasses(server, 1));
-    for (long seat : seats) {
-        ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, seat));
-        ASSERT_TRUE(xRunPasses(server, 1));
-        ASSERT_EQ(server.playerConnection[seat]->playerId, local);
-    }
-    RunUntil([this] { return server.roundState == kRoundBets; });
+    StartTable(adjust);
 }
 
 void CQjTableTest::SeatBetAndDeal(std::initializer_list<long> seats, double bet)
@@ -72,15 +39,9 @@ void CQjTableTest::SeatBetAndDeal(std::initializer_list<long> seats, double bet)
 
 bool CQjTableTest::Bet(long seat, double amount, long final)
 {
-    return client.SendChunk(client.table, kChunkPrivatePlayerData, "QjPlayerBet", local, seat, [&](CCommNode& node) {
+    return Request("QjPlayerBet", seat, [&](CCommNode& node) {
         return node.NewItem("Bet", KDOUBLE, amount, KEND) && node.NewItem("finalFlag", KLONG, final, KEND);
     });
-}
-
-bool CQjTableTest::Action(long seat, long action)
-{
-    return client.SendChunk(client.table, kChunkPrivatePlayerData, "QjPlayerAction", local, seat,
-        [&](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
 }
 
 void CQjTableTest::Play(long seat, long action)
@@ -92,13 +53,8 @@ void CQjTableTest::Play(long seat, long action)
 
 bool CQjTableTest::Insure(long seat, long answer)
 {
-    return client.SendChunk(client.table, kChunkPrivatePlayerData, "QjInsurance", local, seat,
-        [&](CCommNode& node) { return node.NewItem("Insurance", KLONG, answer, KEND) != 0; });
-}
-
-void CQjTableTest::RunUntil(const std::function<bool()>& until, int limit)
-{
-    ASSERT_TRUE(xRunUntil(server, until, limit, 100));
+    return Request(
+        "QjInsurance", seat, [&](CCommNode& node) { return node.NewItem("Insurance", KLONG, answer, KEND) != 0; });
 }
 
 void CQjTableTest::RunToDecision()
@@ -111,27 +67,3 @@ void CQjTableTest::RunToDecision()
     });
 }
 
-void CQjTableTest::RunToNextRound()
-{
-    RunUntil([this] { return server.roundState == kRoundBets; });
-}
-
-std::vector<std::string> CQjTableTest::TakeLines(const char* label)
-{
-    return xNormalizeLines(client.TakeNodeKeepOthers(label), local);
-}
-
-std::vector<std::string> CQjTableTest::Table()
-{
-    return TakeLines("table");
-}
-
-std::vector<std::string> CQjTableTest::Player()
-{
-    return TakeLines("player");
-}
-
-std::vector<std::string> CQjTableTest::CashLog()
-{
-    return xNormalizeLines(xCashLogTexts(), local);
-}

@@ -3,8 +3,6 @@
 // table, and the plug-in's exports.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "GamePlugin.h"
 #include "TableFixture.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/xTableGameLoop.h"
 #include "corekit/CKCBL.h"
 #include "corekit/win/SGlobals.h"
@@ -144,30 +143,11 @@ TEST_F(CVqSetupTest, AFailingServerPassEndsTheGameAsAFailure)
     server.gameState = kVqStateDeal;
 }
 
-namespace {
-
-// An "OptionsAnswer" packet with "Cntrl" items, positioned on its first item.
-struct TOptions {
-    explicit TOptions(std::initializer_list<std::pair<long, long>> pairs)
-    {
-        packet.NewItem("OptionsAnswer", KLONG, static_cast<long>(pairs.size()), KEND);
-        for (const auto& [group, choice] : pairs)
-            packet.NewItem("Cntrl", KLONG, group, KLONG, choice, KEND);
-        packet.MainChunk();
-        packet.FirstItem();
-        count = static_cast<long>(pairs.size());
-    }
-    CKCBL packet;
-    long count = 0;
-};
-
-} // namespace
-
 TEST_F(CVqSetupTest, TableOptionsChooseTheLimitsTheTimeAndTheOwner)
 {
     Start("");
     server.SetReserveId(local);
-    TOptions options({ { kVqGroupOwner, 113 }, { kVqGroupBetLevel, 116 }, { kVqGroupTime, 121 } });
+    TOptionsAnswer options({ { kVqGroupOwner, 113 }, { kVqGroupBetLevel, 116 }, { kVqGroupTime, 121 } });
     long rejected = 7;
     ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &server), 1) << xCurrentErrorText();
     EXPECT_EQ(rejected, 0);
@@ -181,7 +161,7 @@ TEST_F(CVqSetupTest, TableOptionsChooseTheLimitsTheTimeAndTheOwner)
 TEST_F(CVqSetupTest, UnansweredOptionGroupsLeaveTheDefaults)
 {
     Start("");
-    TOptions options({ { kVqGroupOwner, 111 }, { 500, 1 }, { kVqGroupBetLevel, 117 } });
+    TOptionsAnswer options({ { kVqGroupOwner, 111 }, { 500, 1 }, { kVqGroupBetLevel, 117 } });
     long rejected = 7;
     ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &server), 1);
     EXPECT_EQ(rejected, 0);
@@ -194,23 +174,8 @@ TEST_F(CVqSetupTest, UnansweredOptionGroupsLeaveTheDefaults)
 
 TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 {
-    CKCBL script;
-    ASSERT_EQ(script.Load(kStagedOptions.c_str()), 1) << xCurrentErrorText();
-    script.MainChunk();
-    EXPECT_TRUE(script.FindSubChunk("Window", "IDW_VQOPTIONS"));
-    script.MainChunk();
-    ASSERT_TRUE(script.FindSubChunk("Defines"));
-    ASSERT_TRUE(script.EnterChunk());
-    std::vector<long> defined;
-    for (bool more = script.FirstItem() != 0; more; more = script.NextItem(0) != 0) {
-        long id = 0;
-        if (!script.IsComment() && script.GetLong(0, &id))
-            defined.push_back(id);
-    }
-    for (const TTableOptionRow& row : kVqOptionTable) {
-        EXPECT_NE(std::find(defined.begin(), defined.end(), row.choice), defined.end()) << row.choice;
-        EXPECT_NE(std::find(defined.begin(), defined.end(), row.group), defined.end()) << row.group;
-    }
+    EXPECT_TRUE(xOptionsScriptDefinesEveryChoice(
+        kStagedOptions.c_str(), "IDW_VQOPTIONS", kVqOptionTable, std::size(kVqOptionTable)));
 }
 
 #ifdef CASINO_GAME_PLUGIN
@@ -218,21 +183,12 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 // the local server table (whose limits script is tested above).
 TEST_F(CVqSetupTest, ThePlugInExportsItsEntryAndStopsWithoutItsScripts)
 {
-    void* module = dlopen(CASINO_GAME_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    using TInherit = long (*)(SGlobals*, SSysGlobals*, void*);
-    using TMain = long (*)(long, long, void*, void*, char*, void*, void*, long);
-    auto inherit = reinterpret_cast<TInherit>(dlsym(module, "DynamicLibraryInheritCorekit"));
-    auto entry = reinterpret_cast<TMain>(dlsym(module, "xMain"));
-    ASSERT_NE(inherit, nullptr);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(dlsym(module, "xVqMain"), nullptr) << "only the entry set is exported";
-    EXPECT_EQ(inherit(glb, sglb, nullptr), 1);
+    TGamePlugIn plugIn;
+    ASSERT_TRUE(xOpenGamePlugIn(CASINO_GAME_PLUGIN, "xVqMain", &plugIn));
     char name[] = "local";
-    EXPECT_EQ(entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
+    EXPECT_EQ(plugIn.entry(static_cast<long>(local), kVqTestTableId, nullptr, nullptr, name, nullptr, nullptr,
                   kGameFlagCreated),
         kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("InitTable"), std::string::npos) << xCurrentErrorText();
-    dlclose(module);
 }
 #endif

@@ -11,53 +11,20 @@
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
+using TBytes = TStoreBytes;
 
-class CVqStoreTest : public CVqTableTest {
+class CVqStoreTest : public TGameStoreHarness<CVqTableTest, CCaribbeanPokerServerTable> {
 protected:
-    static TBytes Stored(CCaribbeanPokerServerTable& table)
-    {
-        EXPECT_EQ(table.InitVarStore(1000), 1);
-        EXPECT_EQ(table.StoreGameData(), 1) << xCurrentErrorText();
-        return TBytes(table.variableStore.Data(), table.variableStore.Data() + table.variableStore.Length());
-    }
     void OpenCopy()
     {
-        copy.SetDeck(new CCheatDeck);
-        copy.db = new CScriptedDB;
-        ASSERT_EQ(copy.InitTable(kVqTestTableId + 1, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        copyOpen = true;
+        OpenCopyAs(kVqTestTableId + 1, [](CCaribbeanPokerServerTable& table) { table.SetDeck(new CCheatDeck); });
     }
-    long Restore(const TBytes& bytes)
-    {
-        copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
-        return copy.RestoreGameData();
-    }
-    void TearDown() override
-    {
-        if (copyOpen)
-            copy.ExitTable();
-        CVqTableTest::TearDown();
-    }
-
-    CCaribbeanPokerServerTable copy;
-    bool copyOpen = false;
 };
 
 // Bytes of one seat record in the store: ante, bonus, total bet, seat,
 // final flag, card count, folded, five cards, win condition, three wins,
 // settlement mark, decision, settled.
 constexpr size_t kRecordBytes = 8 + 4 + 8 + 4 * 4 + 5 * 4 + 4 + 3 * 8 + 3 * 4;
-
-void PutLong(TBytes& bytes, size_t at, int32_t value)
-{
-    std::memcpy(bytes.data() + at, &value, 4);
-}
-
-void PutDouble(TBytes& bytes, size_t at, double value)
-{
-    std::memcpy(bytes.data() + at, &value, 8);
-}
 
 } // namespace
 
@@ -129,9 +96,9 @@ TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     for (const auto& row : kCases) {
         TBytes bytes = good;
         if (row.isDouble)
-            PutDouble(bytes, row.at, row.value);
+            xPutStoreDouble(bytes, row.at, row.value);
         else
-            PutLong(bytes, row.at, static_cast<int32_t>(row.value));
+            xPutStoreLong(bytes, row.at, static_cast<int32_t>(row.value));
         const TBytes before = Stored(copy);
         EXPECT_EQ(Restore(bytes), 0) << row.name;
         EXPECT_EQ(Stored(copy), before) << row.name;

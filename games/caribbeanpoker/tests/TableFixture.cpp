@@ -23,46 +23,13 @@ std::vector<long> xVqCards(const std::string& text)
     return ids;
 }
 
-void CVqTableTest::SetUp()
-{
-    CServerTableHarness::SetUp();
-    local = xCreateTestUser("local", kCash);
-    ASSERT_NE(local, 0u);
-}
-
-void CVqTableTest::TearDown()
-{
-    if (started)
-        server.ExitTable();
-    CServerTableHarness::TearDown();
-}
-
 void CVqTableTest::Start(const std::string& cards, const std::function<void(CCaribbeanPokerServerTable&)>& adjust)
 {
     server.SetBetLimits(kVqTestBetLimits);
     server.SetTimeLimits(kVqTestTimeLimits);
     server.SetLocalJackpot(1);
     server.SetDeck(new CCheatDeck(xVqCards(cards)));
-    db = new CScriptedDB;
-    server.db = db;
-    server.SetLocalPlayer(local);
-    if (adjust)
-        adjust(server);
-    ASSERT_EQ(server.InitTable(kVqTestTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-    started = true;
-    ASSERT_TRUE(client.Open()) << xCurrentErrorText();
-}
-
-void CVqTableTest::Seat(std::initializer_list<long> seats)
-{
-    ASSERT_TRUE(client.RequestTimeDiff(local));
-    ASSERT_TRUE(xRunPasses(server, 1));
-    for (long seat : seats) {
-        ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, seat));
-        ASSERT_TRUE(xRunPasses(server, 1));
-        ASSERT_EQ(server.playerConnection[seat]->playerId, local);
-    }
-    RunUntil([this] { return server.roundState == kRoundBets; });
+    StartTable(adjust);
 }
 
 void CVqTableTest::SeatBetAndDeal(std::initializer_list<long> seats, double ante, long bonus)
@@ -75,21 +42,10 @@ void CVqTableTest::SeatBetAndDeal(std::initializer_list<long> seats, double ante
 
 bool CVqTableTest::Bet(long seat, double ante, long bonus, long final)
 {
-    return client.SendChunk(client.table, kChunkPrivatePlayerData, "VqPlayerBet", local, seat, [&](CCommNode& node) {
+    return Request("VqPlayerBet", seat, [&](CCommNode& node) {
         return node.NewItem("Ante", KDOUBLE, ante, KEND) && node.NewItem("Bonus", KLONG, bonus, KEND)
             && node.NewItem("finalFlag", KLONG, final, KEND);
     });
-}
-
-bool CVqTableTest::Action(long seat, long action)
-{
-    return client.SendChunk(client.table, kChunkPrivatePlayerData, "VqPlayerAction", local, seat,
-        [&](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
-}
-
-void CVqTableTest::RunUntil(const std::function<bool()>& until, int limit)
-{
-    ASSERT_TRUE(xRunUntil(server, until, limit, 100));
 }
 
 void CVqTableTest::RunToDecisions()
@@ -99,27 +55,3 @@ void CVqTableTest::RunToDecisions()
     });
 }
 
-void CVqTableTest::RunToNextRound()
-{
-    RunUntil([this] { return server.roundState == kRoundBets; });
-}
-
-std::vector<std::string> CVqTableTest::TakeLines(const char* label)
-{
-    return xNormalizeLines(client.TakeNodeKeepOthers(label), local);
-}
-
-std::vector<std::string> CVqTableTest::Table()
-{
-    return TakeLines("table");
-}
-
-std::vector<std::string> CVqTableTest::Player()
-{
-    return TakeLines("player");
-}
-
-std::vector<std::string> CVqTableTest::CashLog()
-{
-    return xNormalizeLines(xCashLogTexts(), local);
-}

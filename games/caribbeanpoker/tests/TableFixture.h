@@ -1,8 +1,7 @@
 #pragma once
-// The caribbean stud server table of the tests: set up headless with a fixed
-// deal and the local jackpot, the file database with the local player, and
-// the scripted client ends of that player; helpers that play the client's
-// part.
+// The caribbean stud server table of the tests: the shared game table
+// fixture with a fixed deal and the local jackpot, and helpers that play the
+// client's part.
 
 #include <functional>
 #include <initializer_list>
@@ -10,7 +9,7 @@
 #include <vector>
 
 #include "CCaribbeanPokerServerTable.h"
-#include "common/testing/ServerTableHarness.h"
+#include "common/testing/TGameTableHarness.h"
 
 constexpr long kVqTestTableId = 1009;
 
@@ -23,43 +22,20 @@ std::vector<long> xVqCards(const std::string& text);
 extern const long kVqTestBetLimits[kVqBetLimits];
 extern const long kVqTestTimeLimits[kVqTimeLimits];
 
-class CVqTableTest : public CServerTableHarness {
+class CVqTableTest : public TGameTableHarness<CCaribbeanPokerServerTable> {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    CVqTableTest() : TGameTableHarness(kVqTableType, kVqTestTableId) {}
 
     // Sets the table up (after `adjust`, when given) dealing `cards` in
     // order, and opens the client ends.
     void Start(const std::string& cards, const std::function<void(CCaribbeanPokerServerTable&)>& adjust = {});
-    // The local player asks for the clock and takes the seats.
-    void Seat(std::initializer_list<long> seats);
     // Seats, bets (final, with the jackpot bet when asked) on each, and runs
     // to the open decisions.
     void SeatBetAndDeal(std::initializer_list<long> seats, double ante, long bonus = 0);
 
     bool Bet(long seat, double ante, long bonus, long final);
-    bool Action(long seat, long action);
+    bool Action(long seat, long action) { return SendAction("VqPlayerAction", seat, action); }
 
-    // Passes, the clock moving 100 ms after each, until `until` holds.
-    void RunUntil(const std::function<bool()>& until, int limit = 5000);
     // Until the table waits for decisions (table state 7, no pause).
     void RunToDecisions();
-    void RunToNextRound();
-
-    // What the table node brought since the last call, "{L}" for the local
-    // player's id and "ServerTime *" for the server's clock.
-    std::vector<std::string> Table();
-    std::vector<std::string> Player();
-    std::vector<std::string> CashLog();
-
-    static constexpr double kCash = 1000;
-
-    unsigned long local = 0;
-    CCaribbeanPokerServerTable server;
-    CScriptedDB* db = nullptr; // owned by the server table
-    CScriptedTableClient client { kVqTableType, kVqTestTableId };
-    bool started = false;
-
-private:
-    std::vector<std::string> TakeLines(const char* label);
 };

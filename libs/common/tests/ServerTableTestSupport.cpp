@@ -4,6 +4,7 @@
 
 #include "common/CPlayerConnection.h"
 #include "common/xTableItems.h"
+#include "corekit/win/SGlobals.h"
 #include "corekit/CKCBL.h"
 #include "db/c2dbRecords.h"
 
@@ -61,6 +62,8 @@ long CTestServerTable::SendTableInfo()
 
 long CTestServerTable::CheckIncomingBetData()
 {
+    if (checkBets)
+        return checkBets();
     long seat = -1;
     unsigned long id = 0;
     if (!RecvEnterPlayerData(tableNode, &seat, &id, "Bet") || seat == -1)
@@ -132,6 +135,20 @@ void CServerTableTest::Seat(std::initializer_list<long> seats)
         ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, seat));
         Passes(1);
     }
+}
+
+void CServerTableTest::SeatInGame(long seat)
+{
+    if (!server.db)
+        server.db = new CFailingDB;
+    glb->offlineLog = 1;
+    Start();
+    Seat({ seat });
+    CPlayerConnection& record = *server.playerConnection[seat];
+    record.betFlag = 1;
+    record.playing = 1;
+    server.roundState = kRoundGame;
+    client.Take();
 }
 
 std::vector<std::string> CServerTableTest::Ids(std::vector<std::string> lines) const

@@ -4,6 +4,7 @@
 // the player of this process, users in the play-for-fun database and its
 // database double whose calls fail on demand.
 
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@ public:
     std::vector<long> changed;
     std::vector<std::string> refusedBets;
     std::set<unsigned long> playingIds;
+    // When set, the bets' intake instead of the "Bet" chunk above.
+    std::function<long()> checkBets;
 };
 
 // The four client nodes of this process's player, as the shared test
@@ -94,6 +97,10 @@ protected:
     void Passes(int n);
     // The local player asks for the clock and takes the seats, one a pass.
     void Seat(std::initializer_list<long> seats);
+    // The local player on the seat with his bet in and the game's part of the
+    // round running; the table books through the scripted database (unless
+    // the test gave another) with the cash log on.
+    void SeatInGame(long seat);
 
     static constexpr double kLocalCash = 100;
     static constexpr double kCashA = 50;

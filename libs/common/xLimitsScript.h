@@ -1,0 +1,23 @@
+#pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
+// What every game's limits script (xrs/<game>_limits.xrs) holds in its
+// "Data" chunk alike: BETLIMITS, (minimum, maximum) pairs of the bet levels,
+// TIMELIMITS, the decision times of the two time levels in seconds, and the
+// optional OPTIONSTIMEOUT. The game reads its BETLIMITS (their count is its
+// own) and its own items between the two calls. The errors begin with `who`.
+
+class CKCBL;
+
+// The script loaded and entered at its "Data" chunk, restart mode on. 0 with
+// "<who> the limits script <path> does not load" or "... has no Data chunk".
+long xOpenLimitsScript(CKCBL& script, const char* path, const char* who);
+
+// TIMELIMITS read into times (two), then every bet pair and time checked, and
+// OPTIONSTIMEOUT, when there, into *optionsTimeOut. 0 with "<who> TIMELIMITS
+// missing in <path>", "<who> BETLIMITS pair <n> (<min>, <max>) is no limit"
+// or "<who> TIMELIMITS holds <n> seconds".
+long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* betLimits, long betCount,
+    long* times, long* optionsTimeOut);
+
+COMMON_PUBLIC_END
