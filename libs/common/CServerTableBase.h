@@ -468,7 +468,7 @@ public:
     // "<who> GetItem 'finalFlag' failed" or "<who> cash of player <id> cannot
     // be read".
     long ReadBetFinalAndCash(long seat, long* final, double* cash, const char* who);
-    // "MinTable" and "MaxTable" first in the game specification on the
+    // "MinTable" and "MaxTable" first in the game-specific data on the
     // player node; the errors begin with `who`.
     long SendTableLimits(double minimum, double maximum, const char* who);
 

@@ -206,7 +206,7 @@ TEST_F(CServerTableGameTest, BetRequestsFinalFlagAndThePlayersCashAreRead)
                         "CTestServerPlayer::GetIncomingBets: cash of player {L} cannot be read" }));
 }
 
-TEST_F(CServerTableGameTest, TableLimitsLeadTheGameSpecification)
+TEST_F(CServerTableGameTest, TableLimitsLeadTheGameSpecificData)
 {
     SeatInGame();
     ASSERT_TRUE(server.playerNode->SendInit());
