@@ -1,6 +1,5 @@
 #include "CChangeNamePass.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,7 +9,6 @@
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CDialog.h"
-#include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -27,20 +25,14 @@ constexpr long kNoCurrent = 10601;
 constexpr long kNoConfirmation = 10602;
 constexpr long kWrongCurrent = 10604;
 
-void Wipe(std::string& secret)
-{
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
-
 } // namespace
 
 CChangeNamePass::~CChangeNamePass()
 {
     if (m_window)
         m_window->Destroy();
-    Wipe(m_password);
-    Wipe(m_newPassword);
+    xMemberFormWipe(m_password);
+    xMemberFormWipe(m_newPassword);
 }
 
 std::string CChangeNamePass::Entry(long id) const
@@ -50,28 +42,13 @@ std::string CChangeNamePass::Entry(long id) const
 
 void CChangeNamePass::Show(long titleId, long textId, const char* text)
 {
-    CResData* script = ClientScript();
-    const char* title = script ? script->GetResString(titleId) : nullptr;
-    if (!text)
-        text = script ? script->GetResString(textId) : nullptr;
-    xMemberFormShow(m_show, title ? title : "", text ? text : "");
+    xMemberFormShowString(m_show, titleId, textId, text);
 }
 
 void CChangeNamePass::WinCallback(long type, long windowId, long controlId, long, void* data)
 {
-    auto* change = static_cast<CChangeNamePass*>(data);
-    if (!change || type != kGuiReleased || windowId != kNamePassWindow)
-        return;
-    long state = -1;
-    if (controlId == 101)
-        state = kCheck;
-    else if (controlId == 106 || controlId == 1002)
-        state = kCancelled;
-    if (state < 0)
-        return;
-    if (change->m_click)
-        change->m_click();
-    change->m_state = state;
+    if (auto* change = static_cast<CChangeNamePass*>(data))
+        xMemberFormPress(type, windowId, controlId, kNamePassWindow, kCheck, kCancelled, change->m_click, change->m_state);
 }
 
 long CChangeNamePass::Open(CCommRemoteClient* link, CCommNode* node, CUPServer* upServer,
@@ -102,11 +79,7 @@ long CChangeNamePass::Start(CCommRemoteClient* link, CCommNode* node, CUPServer*
 {
     if (!Open(link, node, upServer, std::move(click), userName, password))
         return 0;
-    for (;;) {
-        const long result = Pass();
-        if (result >= 0)
-            return result;
-    }
+    return xMemberFormRun([this] { return Pass(); });
 }
 
 long CChangeNamePass::CheckEntries()
@@ -129,10 +102,10 @@ long CChangeNamePass::CheckEntries()
         refusal = kPasswordsDiffer;
         title = kNewMemberTitle;
     }
-    Wipe(currentPassword);
-    Wipe(confirmation);
+    xMemberFormWipe(currentPassword);
+    xMemberFormWipe(confirmation);
     if (refusal) {
-        Wipe(newPassword);
+        xMemberFormWipe(newPassword);
         Show(title, refusal);
         return 0;
     }
@@ -140,27 +113,18 @@ long CChangeNamePass::CheckEntries()
     m_newName = newName;
     m_havePassword = !newPassword.empty();
     m_newPassword = newPassword;
-    Wipe(newPassword);
+    xMemberFormWipe(newPassword);
     return 1;
 }
 
 void CChangeNamePass::ReadPacket()
 {
-    if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
-        return;
-    CKCBL* packet = m_node->GetRecvKCBL();
-    packet->RestartMode(1);
-    if (packet->FindItem("NamePassChange")) {
-        if (packet->FindItem("Success")) {
-            m_state = kDone;
-        } else {
-            const char* text = packet->FindItem("Message") ? packet->GetString(0) : nullptr;
-            Show(kNewMemberTitle, 0, text ? text : "");
-            m_window->Enable(1);
-            m_state = kWait;
-        }
-    }
-    m_node->RecvVIVUFree();
+    xMemberFormAnswer(m_node, "NamePassChange", false, [this] { m_state = kDone; }, [this](CKCBL* packet) {
+        const char* text = packet->FindItem("Message") ? packet->GetString(0) : nullptr;
+        Show(kNewMemberTitle, 0, text ? text : "");
+        m_window->Enable(1);
+        m_state = kWait;
+    });
 }
 
 long CChangeNamePass::Pass()
@@ -174,11 +138,8 @@ long CChangeNamePass::Pass()
             m_state = kWait;
             break;
         }
-        m_window->Enable(0);
-        if (m_node->SendInit()
-            && m_node->NewItem("NamePassChange", KSTRING, m_haveName ? m_newName : m_userName, KSTRING,
-                               m_havePassword ? m_newPassword : m_password, KEND))
-            m_node->SendVIVUPacket();
+        xMemberFormAsk(m_window.get(), m_node, "NamePassChange", m_haveName ? m_newName : m_userName,
+                       m_havePassword ? m_newPassword : m_password);
         m_counter = 0;
         m_state = kAnswer;
         break;

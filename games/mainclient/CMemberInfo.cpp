@@ -142,6 +142,74 @@ long xMemberFormPump(CUPServer* upServer, CCommRemoteClient* link)
     return 1;
 }
 
+long xMemberFormRun(const std::function<long()>& pass)
+{
+    for (;;) {
+        const long result = pass();
+        if (result >= 0)
+            return result;
+    }
+}
+
+void xMemberFormShowString(const std::function<void(const char* title, const char* text)>& show, long titleId,
+    long textId, const char* text)
+{
+    CResData* script = ClientScript();
+    const char* title = script ? script->GetResString(titleId) : nullptr;
+    if (!text)
+        text = script ? script->GetResString(textId) : nullptr;
+    xMemberFormShow(show, title ? title : "", text ? text : "");
+}
+
+void xMemberFormPress(long type, long windowId, long controlId, long formWindow, long okState, long cancelState,
+    const std::function<void()>& click, long& state)
+{
+    if (type != kGuiReleased || windowId != formWindow)
+        return;
+    long pressed = -1;
+    if (controlId == kMemberOk)
+        pressed = okState;
+    else if (controlId == kMemberCancel || controlId == kMemberClose)
+        pressed = cancelState;
+    if (pressed < 0)
+        return;
+    if (click)
+        click();
+    state = pressed;
+}
+
+void xMemberFormAsk(CDialog* window, CCommNode* node, const char* request, const std::string& userName,
+    const std::string& password)
+{
+    window->Enable(0);
+    if (node->SendInit() && node->NewItem(request, KSTRING, userName, KSTRING, password, KEND))
+        node->SendVIVUPacket();
+}
+
+void xMemberFormAnswer(CCommNode* node, const char* request, bool countries, const std::function<void()>& success,
+    const std::function<void(CKCBL* packet)>& refused)
+{
+    if (!node->IsDataAvailable() || !node->RecvVIVUPacket())
+        return;
+    if (countries)
+        CCountryList::ScanNode();
+    CKCBL* packet = node->GetRecvKCBL();
+    packet->RestartMode(1);
+    if (packet->FindItem(request)) {
+        if (packet->FindItem("Success"))
+            success();
+        else
+            refused(packet);
+    }
+    node->RecvVIVUFree();
+}
+
+void xMemberFormWipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
 void CMemberInfo::Show(const char* title, const char* text)
 {
     xMemberFormShow(m_show, title, text);
@@ -290,11 +358,7 @@ long CMemberInfo::Start(CCommRemoteClient* link, CCommNode* node, CUPServer* upS
 {
     if (!Open(link, node, upServer, std::move(click), userName, password, newMember))
         return 0;
-    for (;;) {
-        const long result = Pass();
-        if (result >= 0)
-            return result;
-    }
+    return xMemberFormRun([this] { return Pass(); });
 }
 
 long CMemberInfo::Waited(const char* title, const char* text)

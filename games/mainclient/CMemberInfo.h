@@ -82,6 +82,27 @@ void xMemberFormShow(const std::function<void(const char* title, const char* tex
 // One pass of a form's wait: 0 when the player wants to quit, else one
 // framework pass, then the local user process and the link (either may be null).
 long xMemberFormPump(CUPServer* upServer, CCommRemoteClient* link);
+// A form's whole wait: its passes until one gives a result (>= 0).
+long xMemberFormRun(const std::function<long()>& pass);
+// A message whose title and text are strings of the process script; a given
+// text stands instead of textId's.
+void xMemberFormShowString(const std::function<void(const char* title, const char* text)>& show, long titleId,
+    long textId, const char* text);
+// The OK (101), cancel (106) and close (1002) buttons of a form's window:
+// a release there clicks and sets state to okState or cancelState.
+void xMemberFormPress(long type, long windowId, long controlId, long formWindow, long okState, long cancelState,
+    const std::function<void()>& click, long& state);
+// A form's request to the user process with a user name and a password:
+// the window waits disabled for the answer.
+void xMemberFormAsk(CDialog* window, CCommNode* node, const char* request, const std::string& userName,
+    const std::string& password);
+// The answer to request when a packet waits (other packets are let go):
+// success on its "Success", else refused with the packet. countries: the
+// packet may bring the country list too.
+void xMemberFormAnswer(CCommNode* node, const char* request, bool countries, const std::function<void()>& success,
+    const std::function<void(CKCBL* packet)>& refused);
+// Overwrites a secret before its memory goes back.
+void xMemberFormWipe(std::string& secret);
 
 class CMemberInfo {
 public:

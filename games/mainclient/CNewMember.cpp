@@ -1,6 +1,5 @@
 #include "CNewMember.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,10 +7,8 @@
 #include "CMainClient.h"
 #include "CMemberInfo.h"
 #include "CUPServer.h"
-#include "common/CCountryList.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CDialog.h"
-#include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
@@ -28,12 +25,6 @@ constexpr long kNoPassword = 10302;
 constexpr long kNoConfirmation = 10303;
 constexpr long kPasswordsDiffer = 10304;
 
-void Wipe(std::string& secret)
-{
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
-
 } // namespace
 
 CNewMember::CNewMember() = default;
@@ -42,8 +33,8 @@ CNewMember::~CNewMember()
 {
     if (m_window)
         m_window->Destroy();
-    Wipe(m_password);
-    Wipe(m_forFunPassword);
+    xMemberFormWipe(m_password);
+    xMemberFormWipe(m_forFunPassword);
 }
 
 std::string CNewMember::Entry(long id) const
@@ -53,28 +44,13 @@ std::string CNewMember::Entry(long id) const
 
 void CNewMember::Show(long textId, const char* text)
 {
-    CResData* script = ClientScript();
-    const char* title = script ? script->GetResString(kTitle) : nullptr;
-    if (!text)
-        text = script ? script->GetResString(textId) : nullptr;
-    xMemberFormShow(m_show, title ? title : "", text ? text : "");
+    xMemberFormShowString(m_show, kTitle, textId, text);
 }
 
 void CNewMember::WinCallback(long type, long windowId, long controlId, long, void* data)
 {
-    auto* member = static_cast<CNewMember*>(data);
-    if (!member || type != kGuiReleased || windowId != kNewMemberWindow)
-        return;
-    long state = -1;
-    if (controlId == 101)
-        state = kTake;
-    else if (controlId == 106 || controlId == 1002)
-        state = kEnd;
-    if (state < 0)
-        return;
-    if (member->m_click)
-        member->m_click();
-    member->m_state = state;
+    if (auto* member = static_cast<CNewMember*>(data))
+        xMemberFormPress(type, windowId, controlId, kNewMemberWindow, kTake, kEnd, member->m_click, member->m_state);
 }
 
 long CNewMember::Open(CCommRemoteClient* link, CCommNode* node, CUPServer* upServer, std::function<void()> click,
@@ -104,11 +80,7 @@ long CNewMember::Start(CCommRemoteClient* link, CCommNode* node, CUPServer* upSe
 {
     if (!Open(link, node, upServer, std::move(click), forFunPassword))
         return 0;
-    for (;;) {
-        const long result = Pass();
-        if (result >= 0)
-            return result;
-    }
+    return xMemberFormRun([this] { return Pass(); });
 }
 
 long CNewMember::TakeEntries()
@@ -130,36 +102,28 @@ long CNewMember::TakeEntries()
         refusal = kNoConfirmation;
     else if (password != confirmation)
         refusal = kPasswordsDiffer;
-    Wipe(confirmation);
+    xMemberFormWipe(confirmation);
     if (refusal) {
-        Wipe(password);
+        xMemberFormWipe(password);
         Show(refusal);
         return 0;
     }
     m_userName = name;
     m_password = password;
-    Wipe(password);
+    xMemberFormWipe(password);
     return 1;
 }
 
 void CNewMember::ReadPacket()
 {
-    if (!m_node->IsDataAvailable() || !m_node->RecvVIVUPacket())
-        return;
-    CCountryList::ScanNode();
-    CKCBL* packet = m_node->GetRecvKCBL();
-    packet->RestartMode(1);
-    if (packet->FindItem("UsernameCheck")) {
-        if (packet->FindItem("Success")) {
-            m_state = kForm;
-        } else if (packet->FindItem("Message")) {
-            const char* text = packet->GetString(0);
-            Show(0, text ? text : "");
-            m_window->Enable(1);
-            m_state = kWait;
-        }
-    }
-    m_node->RecvVIVUFree();
+    xMemberFormAnswer(m_node, "UsernameCheck", true, [this] { m_state = kForm; }, [this](CKCBL* packet) {
+        if (!packet->FindItem("Message"))
+            return;
+        const char* text = packet->GetString(0);
+        Show(0, text ? text : "");
+        m_window->Enable(1);
+        m_state = kWait;
+    });
 }
 
 long CNewMember::Pass()
@@ -173,9 +137,7 @@ long CNewMember::Pass()
             m_state = kWait;
             break;
         }
-        m_window->Enable(0);
-        if (m_node->SendInit() && m_node->NewItem("UsernameCheck", KSTRING, m_userName, KSTRING, m_password, KEND))
-            m_node->SendVIVUPacket();
+        xMemberFormAsk(m_window.get(), m_node, "UsernameCheck", m_userName, m_password);
         m_counter = 0;
         m_state = kAnswer;
         break;

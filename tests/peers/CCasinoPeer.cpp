@@ -10,13 +10,9 @@
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
+#include "xPeerServer.h"
 
 namespace {
-
-bool StartsWith(const std::string& text, const char* word)
-{
-    return text.rfind(word, 0) == 0;
-}
 
 bool SendBytes(CCommRemoteClient& link, const void* data, size_t length)
 {
@@ -80,20 +76,6 @@ bool FindRequest(CKCBL* packet, const char* keyword)
 
 } // namespace
 
-bool xPeerListen(std::unique_ptr<CCommRemoteServer>& server, long port, const char* certFile, const char* keyFile,
-                 long (*onAccept)(CCommRemoteServer*, void*, long), void* self)
-{
-    server = std::make_unique<CCommRemoteServer>();
-    if (certFile && keyFile && !server->SetCertificateFiles(certFile, keyFile))
-        return false;
-    if (!(server->SetBindAddress("127.0.0.1") && server->SetPortA(port)
-            && server->SetCallbackFunction(onAccept, self, 0) && server->Startup() && server->StartListen()))
-        return false;
-    for (int pass = 0; pass < 100 && !server->RemoteServerRunning(); ++pass)
-        if (!server->NonBlockedStartListenHandler())
-            return false;
-    return server->RemoteServerRunning() != 0;
-}
 
 // --- the casino server ------------------------------------------------------------------
 
@@ -135,8 +117,8 @@ void CCasinoPeer::Pass()
 void CCasinoPeer::Handle(CCommRemoteClient& link, const std::string& text)
 {
     m_received.push_back(text);
-    const bool admission = StartsWith(text, "MayEnter");
-    const bool address = StartsWith(text, "RequestUserProcess");
+    const bool admission = xPeerStartsWith(text, "MayEnter");
+    const bool address = xPeerStartsWith(text, "RequestUserProcess");
     if (!admission && !address)
         return;
     if (address)
@@ -224,7 +206,7 @@ void CUserProcessPeer::Pass()
         return;
     ServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
         m_received.push_back(text);
-        if (StartsWith(text, "PingPong") && m_script.answerPing)
+        if (xPeerStartsWith(text, "PingPong") && m_script.answerPing)
             SendText(link, "PingPong");
     });
     if (m_up && m_script.serveNode)

@@ -49,10 +49,6 @@ struct TCasinoPeerScript {
     std::vector<std::vector<uint8_t>> junkBefore;
 };
 
-// A listening server of a peer; false when it does not run.
-bool xPeerListen(std::unique_ptr<CCommRemoteServer>& server, long port, const char* certFile, const char* keyFile,
-                 long (*onAccept)(CCommRemoteServer*, void*, long), void* self);
-
 class CCasinoPeer {
 public:
     CCasinoPeer();

@@ -1,14 +1,12 @@
 #include "CChatPeer.h"
 
-#include <poll.h>
-
 #include <algorithm>
 
 #include "common/CCmdString.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/xHandler.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
+#include "xPeerServer.h"
 
 struct CChatPeer::TUser {
     std::unique_ptr<CCommRemoteClient> link;
@@ -61,11 +59,6 @@ std::vector<std::string> LoginTexts(const std::string& text)
     return texts;
 }
 
-bool StartsWith(const std::string& text, const char* word)
-{
-    return text.rfind(word, 0) == 0;
-}
-
 } // namespace
 
 CChatPeer::CChatPeer() = default;
@@ -77,16 +70,7 @@ CChatPeer::~CChatPeer()
 
 bool CChatPeer::Listen(long port, const char* certFile, const char* keyFile)
 {
-    m_server = std::make_unique<CCommRemoteServer>();
-    if (certFile && keyFile && !m_server->SetCertificateFiles(certFile, keyFile))
-        return false;
-    if (!(m_server->SetBindAddress("127.0.0.1") && m_server->SetPortA(port)
-            && m_server->SetCallbackFunction(OnAccept, this, 0) && m_server->Startup() && m_server->StartListen()))
-        return false;
-    for (int pass = 0; pass < 100 && !m_server->RemoteServerRunning(); ++pass)
-        if (!m_server->NonBlockedStartListenHandler())
-            return false;
-    return m_server->RemoteServerRunning() != 0;
+    return xPeerListen(m_server, port, certFile, keyFile, OnAccept, this);
 }
 
 long CChatPeer::Port() const
@@ -138,7 +122,7 @@ void CChatPeer::Pass()
 void CChatPeer::Handle(TUser& user, const std::string& text)
 {
     m_received.push_back(text);
-    if (StartsWith(text, "/connect ")) {
+    if (xPeerStartsWith(text, "/connect ")) {
         const std::vector<std::string> texts = LoginTexts(text);
         if (texts.size() != 3 || texts[0].empty()) {
             Send(user, Line(1, "Bad login"));
@@ -153,11 +137,11 @@ void CChatPeer::Handle(TUser& user, const std::string& text)
     }
     if (!user.loggedIn)
         return;
-    if (StartsWith(text, "/join ")) {
+    if (xPeerStartsWith(text, "/join ")) {
         Join(user, text.substr(6));
         return;
     }
-    if (StartsWith(text, "/")) {
+    if (xPeerStartsWith(text, "/")) {
         Send(user, Line(1, "Unknown command"));
         return;
     }
@@ -226,17 +210,7 @@ std::vector<std::string> CChatPeer::Channel(const std::string& channel) const
 
 long CChatPeer::Run(uint32_t idleMs, uint32_t maxMs)
 {
-    const uint32_t start = static_cast<uint32_t>(xGetTime());
-    uint32_t idleSince = start;
-    for (;;) {
-        Pass();
-        const uint32_t now = static_cast<uint32_t>(xGetTime());
-        if (!m_users.empty())
-            idleSince = now;
-        if (now - idleSince >= idleMs || now - start >= maxMs)
-            break;
-        poll(nullptr, 0, 5);
-    }
+    xPeerRun([this] { Pass(); }, [this] { return !m_users.empty(); }, idleMs, maxMs);
     Stop();
     return m_served;
 }

@@ -1,31 +1,20 @@
 #include "CInfoPeer.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "corekit/CLzss.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xCrc.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
+#include "xPeerServer.h"
 #include "corekitcomm/SXPacket.h"
 
 struct CInfoPeer::TLink {
     std::unique_ptr<CCommRemoteClient> link;
     bool dropped = false;
 };
-
-namespace {
-
-bool StartsWith(const std::string& text, const char* word)
-{
-    return text.rfind(word, 0) == 0;
-}
-
-} // namespace
 
 CInfoPeer::CInfoPeer() = default;
 
@@ -36,16 +25,7 @@ CInfoPeer::~CInfoPeer()
 
 bool CInfoPeer::Listen(long port, const char* certFile, const char* keyFile)
 {
-    m_server = std::make_unique<CCommRemoteServer>();
-    if (certFile && keyFile && !m_server->SetCertificateFiles(certFile, keyFile))
-        return false;
-    if (!(m_server->SetBindAddress("127.0.0.1") && m_server->SetPortA(port)
-            && m_server->SetCallbackFunction(OnAccept, this, 0) && m_server->Startup() && m_server->StartListen()))
-        return false;
-    for (int pass = 0; pass < 100 && !m_server->RemoteServerRunning(); ++pass)
-        if (!m_server->NonBlockedStartListenHandler())
-            return false;
-    return m_server->RemoteServerRunning() != 0;
+    return xPeerListen(m_server, port, certFile, keyFile, OnAccept, this);
 }
 
 long CInfoPeer::Port() const
@@ -93,12 +73,12 @@ void CInfoPeer::Pass()
 void CInfoPeer::Handle(TLink& link, const std::string& text)
 {
     m_received.push_back(text);
-    const bool known = StartsWith(text, "RequestConnection") || StartsWith(text, "RequestInfo")
-        || StartsWith(text, "GetFileMap");
+    const bool known = xPeerStartsWith(text, "RequestConnection") || xPeerStartsWith(text, "RequestInfo")
+        || xPeerStartsWith(text, "GetFileMap");
     if (known)
         for (const std::vector<uint8_t>& junk : m_script.junkBefore)
             SendBytes(link, junk.data(), junk.size());
-    if (StartsWith(text, "RequestConnection = ")) {
+    if (xPeerStartsWith(text, "RequestConnection = ")) {
         switch (m_script.admission) {
         case TInfoPeerScript::EAdmission::Accept:
             SendText(link, "Connection = Accepted");
@@ -113,10 +93,10 @@ void CInfoPeer::Handle(TLink& link, const std::string& text)
             link.dropped = true;
             break;
         }
-    } else if (StartsWith(text, "RequestInfo = ")) {
+    } else if (xPeerStartsWith(text, "RequestInfo = ")) {
         if (!m_script.addresses.empty())
             SendText(link, m_script.addresses);
-    } else if (StartsWith(text, "GetFileMap")) {
+    } else if (xPeerStartsWith(text, "GetFileMap")) {
         if (!m_script.sizeAnswer.empty()) {
             SendText(link, m_script.sizeAnswer);
             if (m_script.overrideData)
@@ -152,17 +132,7 @@ bool CInfoPeer::SendBytes(TLink& link, const void* data, size_t length)
 
 long CInfoPeer::Run(uint32_t idleMs, uint32_t maxMs)
 {
-    const uint32_t start = static_cast<uint32_t>(xGetTime());
-    uint32_t idleSince = start;
-    for (;;) {
-        Pass();
-        const uint32_t now = static_cast<uint32_t>(xGetTime());
-        if (!m_links.empty())
-            idleSince = now;
-        if (now - idleSince >= idleMs || now - start >= maxMs)
-            break;
-        poll(nullptr, 0, 5);
-    }
+    xPeerRun([this] { Pass(); }, [this] { return !m_links.empty(); }, idleMs, maxMs);
     Stop();
     return m_served;
 }

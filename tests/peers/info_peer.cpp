@@ -14,6 +14,7 @@
 #include "corekit/win/SGlobals.h"
 #include "corekit/win/xProcessDelete.h"
 #include "corekitcomm/xComm.h"
+#include "xPeerServer.h"
 
 int main(int argc, char** argv)
 {
@@ -40,14 +41,10 @@ int main(int argc, char** argv)
     {
         CInfoPeer peer;
         peer.Script().fileMap = map.str();
-        if (!peer.Listen(port, argv[1], argv[2])) {
-            std::fprintf(stderr, "%s: cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
-            return 1;
-        }
-        std::printf("%ld\n", peer.Port());
-        std::fflush(stdout);
-        served = peer.Run(static_cast<uint32_t>(idleSeconds) * 1000u, 3600u * 1000u);
+        served = xPeerServe(peer, argv[0], port, argv[1], argv[2], idleSeconds);
     }
+    if (served < 0)
+        return 1;
     std::fprintf(stderr, "%s: served %ld clients\n", argv[0], served);
     xCommClosedown();
     xDestroyGlobals();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -303,10 +302,7 @@ TEST_F(CClientChatTest, ARealMoneyGameGetsTheChatEmptiedAndPlayForFunNone)
     for (const auto& c : cases) {
         client->SetMode(c.mode);
         EXPECT_EQ(RunGame(*client, "mcplugingame", 0), 1);
-        std::ifstream call("game_call.txt");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(call, line);)
-            lines.push_back(line);
+        const std::vector<std::string> lines = FileLines("game_call.txt");
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[2], c.chat);
     }

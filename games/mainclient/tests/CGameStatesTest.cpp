@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +12,6 @@
 #include "corekit/win/xShell.h"
 
 namespace {
-
-std::vector<std::string> Lines(const char* file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class CGameStatesTest : public CClientTest {
 protected:
@@ -63,7 +53,7 @@ TEST_F(CGameStatesTest, TheCreatedFlagOfTheJoinTableReachesTheGame)
         std::remove("game_call.txt");
         std::remove("game_result.txt");
         EXPECT_EQ(games.Game(client, steps, "mcplugingame", c.created), static_cast<unsigned long>(kStateJoinTable));
-        const std::vector<std::string> call = Lines("game_call.txt");
+        const std::vector<std::string> call = FileLines("game_call.txt");
         ASSERT_EQ(call.size(), 9u);
         EXPECT_EQ(call[1], "1001");
         EXPECT_EQ(call[7], c.flags);

@@ -43,20 +43,8 @@ protected:
     }
 };
 
-class CLoginTest : public CClientTest {
+class CLoginTest : public CFormClientTest {
 protected:
-    void SetUp() override
-    {
-        CClientTest::SetUp();
-        m_timeout = ClientValues().networkMaxTimeout;
-        ClientValues().networkMaxTimeout = 50;
-    }
-    void TearDown() override
-    {
-        ClientValues().networkMaxTimeout = m_timeout;
-        CClientTest::TearDown();
-    }
-
     long CreateAccount(const char* name, const char* password)
     {
         CDBConn db;
@@ -96,8 +84,6 @@ protected:
         node->GetRecvKCBL()->RestartMode(0);
         return node;
     }
-
-    unsigned long m_timeout = 0;
 };
 
 TEST_F(CLoginTest, ForFunLogsInAsTheBuiltInAccountWithThePasswordSetting)

@@ -17,7 +17,7 @@
 #include "CMemberInfo.h"
 #include "CNewMember.h"
 #include "CUPServer.h"
-#include "ClientTestSupport.h"
+#include "MemberTestSupport.h"
 #include "TIdVer.h"
 #include "common/CCountryList.h"
 #include "corekit/gui/CControlBase.h"
@@ -30,15 +30,6 @@
 #include "xMemberDates.h"
 
 namespace {
-
-TDate Day(long year, long month, long day)
-{
-    TDate date{};
-    date.year = static_cast<int16_t>(year);
-    date.month = static_cast<int16_t>(month);
-    date.day = static_cast<int16_t>(day);
-    return date;
-}
 
 TIdVer Record(long kind, const char* first, const char* date)
 {
@@ -56,20 +47,8 @@ void Put(CDialog* window, long id, const char* text)
     std::snprintf(buffer, static_cast<size_t>(window->GetTextBufferSize(id)), "%s", text);
 }
 
-class CMemberFormsTest : public CClientTest {
+class CMemberFormsTest : public CMemberFormTest {
 protected:
-    void SetUp() override
-    {
-        CClientTest::SetUp();
-        m_timeout = ClientValues().networkMaxTimeout;
-        ClientValues().networkMaxTimeout = 50;
-        CCountryList::LoadFromRes(ClientScript());
-    }
-    void TearDown() override
-    {
-        ClientValues().networkMaxTimeout = m_timeout;
-        CClientTest::TearDown();
-    }
     static long CreateAccount(const char* name, const char* password)
     {
         CDBConn db;
@@ -98,7 +77,6 @@ protected:
     }
 
     std::vector<std::string> shown;
-    unsigned long m_timeout = 0;
 };
 
 TEST_F(CMemberFormsTest, AnIdentityIsCompleteWithAKindANameAndNoPastDate)

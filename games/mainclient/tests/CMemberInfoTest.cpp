@@ -10,7 +10,7 @@
 #include "CLogin.h"
 #include "CMemberInfo.h"
 #include "CUPServer.h"
-#include "ClientTestSupport.h"
+#include "MemberTestSupport.h"
 #include "common/CCountryList.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CCombobox.h"
@@ -32,29 +32,8 @@ struct TShown {
     std::string text;
 };
 
-TDate Day(long year, long month, long day)
-{
-    TDate date{};
-    date.year = static_cast<int16_t>(year);
-    date.month = static_cast<int16_t>(month);
-    date.day = static_cast<int16_t>(day);
-    return date;
-}
-
-class CMemberInfoTest : public CClientTest {
+class CMemberInfoTest : public CMemberFormTest {
 protected:
-    void SetUp() override
-    {
-        CClientTest::SetUp();
-        m_timeout = ClientValues().networkMaxTimeout;
-        ClientValues().networkMaxTimeout = 50;
-        CCountryList::LoadFromRes(ClientScript());
-    }
-    void TearDown() override
-    {
-        ClientValues().networkMaxTimeout = m_timeout;
-        CClientTest::TearDown();
-    }
 
     // The built-in account with a profile, as a for-fun install has it.
     long CreateAccount()
@@ -149,7 +128,6 @@ protected:
     }
 
     std::vector<TShown> shown;
-    unsigned long m_timeout = 0;
 };
 
 TEST_F(CMemberInfoTest, AgeCountsTheBirthdayAsReachedOnItsDay)

@@ -1,6 +1,7 @@
 #include "ClientTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -42,4 +43,26 @@ void CClientTest::TearDown()
     m_bmp.reset();
     DeleteShade();
     CInfoNodeTest::TearDown();
+}
+
+void CFormClientTest::SetUp()
+{
+    CClientTest::SetUp();
+    m_timeout = ClientValues().networkMaxTimeout;
+    ClientValues().networkMaxTimeout = 50;
+}
+
+void CFormClientTest::TearDown()
+{
+    ClientValues().networkMaxTimeout = m_timeout;
+    CClientTest::TearDown();
+}
+
+std::vector<std::string> FileLines(const char* file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }

@@ -5,6 +5,8 @@
 // process script loaded.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "InfoNodeTestSupport.h"
 
@@ -26,3 +28,18 @@ private:
     std::unique_ptr<CBMPPic> m_bmp;
     std::unique_ptr<CJPGPic> m_jpeg;
 };
+
+// The tests of the forms that wait for the network: the wait is cut to 50
+// passes while a test runs.
+class CFormClientTest : public CClientTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    unsigned long m_timeout = 0;
+};
+
+// The lines of a text file the client or a stand-in game wrote; none when
+// the file is missing.
+std::vector<std::string> FileLines(const char* file);

@@ -23,15 +23,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const char* file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The program's steps with a game menu that offers the test game.
 class CTestSteps : public CProgramSteps {
 protected:
@@ -92,7 +83,7 @@ TEST_F(CGameLaunchTest, AForFunGameGetsFlagsSixAndTheClientsObjects)
         client.SetRestartFlag(0);
         client.SetOpenCashier(0);
         EXPECT_EQ(RunGame(client, "McPluginGame", 0), c.returned);
-        EXPECT_EQ(Lines("game_call.txt"), (std::vector<std::string>{"42", "1001", "no chat", "no link", "Lucky",
+        EXPECT_EQ(FileLines("game_call.txt"), (std::vector<std::string>{"42", "1001", "no chat", "no link", "Lucky",
                                                                     "no music", "record", "6", "globals"}));
         EXPECT_EQ(client.GetMode(), kModeForFun);
         EXPECT_EQ(client.GetRestartFlag(), c.restart);
@@ -169,13 +160,13 @@ TEST_F(CGameLaunchTest, TheCashierGetsItsArgumentsAsAVector)
         for (const std::string& word : c.words)
             expected.push_back("[" + word + "]");
         expected.push_back("terminated");
-        EXPECT_EQ(Lines("cashier_call.txt"), expected);
+        EXPECT_EQ(FileLines("cashier_call.txt"), expected);
         long ticks = 0;
         while (cashier.Ticker())
             ++ticks;
         EXPECT_EQ(ticks, 2);
         cashier.Exit();
-        EXPECT_EQ(Lines("cashier_exit.txt"), (std::vector<std::string>{"3"}));
+        EXPECT_EQ(FileLines("cashier_exit.txt"), (std::vector<std::string>{"3"}));
         std::remove("cashier_exit.txt");
     }
 }

@@ -41,6 +41,27 @@ inline int Tool(std::vector<std::string> args)
     return RunProgram(args, kToolMs);
 }
 
+// A pixel of the launcher's "Play for fun" button, of the lobby's wooden
+// band and of the first game button (blackjack's red), and of the options
+// window's plate once it has slid up.
+constexpr long kGoldX = 298, kGoldY = 416;
+constexpr long kWoodX = 60, kWoodY = 30;
+constexpr long kTileX = 80, kTileY = 160;
+constexpr long kPlateX = 215, kPlateY = 470;
+
+// The news line scrolls all the time: its band is painted over before a
+// frame is compared.
+inline void HideNews(std::vector<uint8_t>& window)
+{
+    for (long y = 548; y < 580; ++y)
+        for (long x = 20; x < 780; ++x) {
+            uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            p[0] = 16;
+            p[1] = 72;
+            p[2] = 44;
+        }
+}
+
 class CasinoXvfbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,6 +113,27 @@ protected:
         }
         reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
         return false;
+    }
+
+    // The window once the pixel has stood for settleMs (what moves in has
+    // come to rest), the news line painted over.
+    void Settled(long x, long y, int r, int g, int b, int settleMs, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(x, y, r, g, b, window, reason)) << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+        ASSERT_TRUE(WaitForWindow(x, y, r, g, b, window, reason)) << reason;
+        HideNews(window);
+    }
+
+    // Play for fun from the launcher, until the lobby's games show.
+    void ToTheLobby(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+        Click(400, 422);
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
     }
 
     void Click(long x, long y)
@@ -152,26 +194,5 @@ protected:
     long m_left = 0;
     long m_top = 0;
 };
-
-// A pixel of the launcher's "Play for fun" button, of the lobby's wooden
-// band and of the first game button (blackjack's red), and of the options
-// window's plate once it has slid up.
-constexpr long kGoldX = 298, kGoldY = 416;
-constexpr long kWoodX = 60, kWoodY = 30;
-constexpr long kTileX = 80, kTileY = 160;
-constexpr long kPlateX = 215, kPlateY = 470;
-
-// The news line scrolls all the time: its band is painted over before a
-// frame is compared.
-inline void HideNews(std::vector<uint8_t>& window)
-{
-    for (long y = 548; y < 580; ++y)
-        for (long x = 20; x < 780; ++x) {
-            uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
-            p[0] = 16;
-            p[1] = 72;
-            p[2] = 44;
-        }
-}
 
 } // namespace casino_xvfb

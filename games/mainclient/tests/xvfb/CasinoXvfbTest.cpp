@@ -20,11 +20,8 @@ TEST_F(CasinoXvfbTest, PlayForFunGoesFromTheLauncherToTheLobby)
 
     Click(400, 422);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
     // The alert text is typed in: the frame is taken once it stands.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, 4000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
 }
 
@@ -36,9 +33,7 @@ TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
     Start();
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
-    Click(400, 422);
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
     std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 
     // Forward: the strip slides one game on; caribbean stud's blue comes
@@ -46,18 +41,12 @@ TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
     Click(762, 216);
     // The pointer leaves the arrow, so that it shows no highlight.
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 55, 107, 142, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 55, 107, 142, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 55, 107, 142, 1000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_scrolled"), "");
 
     // The options window slides up from below the screen.
     Click(580, 32);
-    ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 50, 23, 10, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 50, 23, 10, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, 1000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_options"), "");
 
     // Closed again, and the casino is left through its question.
@@ -138,26 +127,17 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
     std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
     Start();
     std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
-    Click(400, 422);
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
     std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 
     // The infodesk shows the player's own details.
     Click(kInfodeskButtonX, kInfodeskButtonY);
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, 1500, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk"), "");
 
     // The member form, filled from the local user process.
     Click(kMyProfileX, kMyProfileY);
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 0, 0, 128, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 0, 0, 128, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 0, 0, 128, 1500, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "memberinfo"), "");
 
     // A new nick, stored with OK: the infodesk reads it back.
@@ -165,18 +145,12 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
     ASSERT_EQ(Tool({ "key", "--repeat", "12", "BackSpace" }), 0);
     ASSERT_EQ(Tool({ "type", "--delay", "80", "Ace" }), 0);
     Click(kMemberOkX, kMemberOkY);
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, 22, 22, 22, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 22, 22, 22, 1500, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "infodesk_changed"), "");
 
     // Back in the lobby, which names the player by the new nick.
     Click(kInfodeskCloseX, kInfodeskCloseY);
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-    HideNews(window);
+    ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY, 163, 60, 63, 1000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_newnick"), "");
 }
 

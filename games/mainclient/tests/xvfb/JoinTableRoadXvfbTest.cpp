@@ -12,15 +12,6 @@ using namespace casino_xvfb;
 
 class JoinTableRoadXvfbTest : public CasinoXvfbTest {
 protected:
-    // Play for fun from the launcher, until the lobby's games show.
-    void ToTheLobby(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
-        Click(400, 422);
-        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-    }
     // The lobby once it stands again, the pointer off its buttons and its
     // news line left out.
     void LobbyStands(std::vector<uint8_t>& window)
@@ -28,10 +19,7 @@ protected:
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-        ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
-        HideNews(window);
+        Settled(kTileX, kTileY, 163, 60, 63, 4000, window);
     }
     // The join table once it stands, the pointer off its buttons and its
     // scrolling text left out.
