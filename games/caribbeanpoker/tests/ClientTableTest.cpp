@@ -308,13 +308,9 @@ TEST_F(CVqClientTest, AnAnteBelowTheMinimumIsRefusedAtTheEndOfTheBetsAndGoesBack
 
 TEST_F(CVqClientTest, TheDealersFiveCardsRestThreePassesBeforeTheyAreSortedAndNamed)
 {
-    Start(std::string(kSeatKings) + " " + kDealerAceKing);
-    Sit(2);
-    client->SetCurrentChip(25);
-    Click(3, 1);
-    EXPECT_EQ(client->FinishBet(), 1);
-    ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
-    client->OnGuiEvent(2, kVqCtrlCall);
+    CallKings(kDealerAceKing);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseDealerSort; }, 20000));
     const auto named = [&] {
         return std::count(client->samplesPlayed.begin(), client->samplesPlayed.end(), 26);
