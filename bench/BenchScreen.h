@@ -2,12 +2,12 @@
 // The off-screen screen of the window benchmarks: 800 x 600 at 24 bits,
 // keeping what is drawn between frames, as the framework's screen with the
 // benchmark's mouse and keyboard, and the window control made.
+#include "corekit/SGlobals.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 // A keyboard that never types.

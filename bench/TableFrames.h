@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "BenchScreen.h"
-#include "corekit/CFont.h"
 #include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CFont.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekitcomm/xComm.h"
 

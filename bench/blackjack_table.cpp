@@ -16,11 +16,11 @@
 #include "CBlackJackClientTable.h"
 #include "CBlackJackServerTable.h"
 #include "TableFrames.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
-#include "common/xTableItems.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ThreadSeconds.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

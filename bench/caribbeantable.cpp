@@ -22,12 +22,12 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
 #include "TableFrames.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
-#include "common/xTableItems.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

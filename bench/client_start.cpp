@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 
 extern char** environ;
 

@@ -17,8 +17,8 @@
 #include <filesystem>
 
 #include "ThreadCpuClock.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "db/CDBConn.h"
 #include "db/c2dbRecords.h"
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CEdit.h"
@@ -20,7 +21,6 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"

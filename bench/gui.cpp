@@ -16,6 +16,7 @@
 
 #include "BenchScreen.h"
 #include "corekit/CLzss.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMouseBase.h"
@@ -26,7 +27,6 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

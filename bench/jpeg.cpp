@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "ThreadSeconds.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "BenchRatio.h"
 #include "ThreadSeconds.h"
-#include "common/CPokerCalc.h"
-#include "common/xPokerMasks.h"
+#include "common/cards/CPokerCalc.h"
+#include "common/cards/xPokerMasks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/CPokerCalc.h"
+#include "common/cards/CPokerCalc.h"
 
 namespace {
 

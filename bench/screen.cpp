@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "ThreadSeconds.h"
-#include "corekit/CSprite.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/base/CSprite.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

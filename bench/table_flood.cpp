@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "common/CServerTableBase.h"
-#include "common/xTableItems.h"
+#include "common/table/server/CServerTableBase.h"
+#include "common/table/xTableItems.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/xComm.h"

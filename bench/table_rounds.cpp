@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ThreadSeconds.h"
-#include "common/CClientCreateTable.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CTestGame.h"
 #include "corekit/testing/ProcessGlobals.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/CFVModuleHandler.h"
-#include "common/FVersionCallbacks.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/FVersionCallbacks.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/CFVModuleHandler.h"
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionValidate.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionValidate.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xCrc.h"

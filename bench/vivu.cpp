@@ -19,8 +19,8 @@
 
 #include "BenchRatio.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

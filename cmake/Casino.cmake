@@ -21,18 +21,27 @@ function(casino_outside_stage target folder)
     BUILD_RPATH "${CASINO_STAGE}")
 endfunction()
 
-# casino_add_tests(<name> DIR <tests-folder> LIBS <libs>... [LABEL <label>]):
-# one GoogleTest executable of every *.cpp in the folder, its cases registered
-# with CTest. Tests run headless: SDL gets its dummy drivers, and each test
-# starts in a scratch folder of its own under the build tree. Tests with a
-# LABEL carry it and choose their video driver themselves (the tests of real
-# windows under a virtual X server).
+# casino_add_tests(<name> DIR <tests-folder> [SUBDIRS <folders>...]
+#                  LIBS <libs>... [LABEL <label>]):
+# one GoogleTest executable of every *.cpp in the folder and in the given
+# subfolders (which mirror the folders of the code under test), its cases
+# registered with CTest. Tests run headless: SDL gets its dummy drivers, and
+# each test starts in a scratch folder of its own under the build tree. Tests
+# with a LABEL carry it and choose their video driver themselves (the tests
+# of real windows under a virtual X server). CASINO_TEST_DATA names the
+# folder's data/, where the test support finds the program's golden pictures.
 function(casino_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL" "LIBS;SUBDIRS" ${ARGN})
   if(NOT CASINO_TESTS)
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  set(folders "${ARG_DIR}")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    if(NOT sub STREQUAL ".")
+      list(APPEND folders "${ARG_DIR}/${sub}")
+    endif()
+  endforeach()
+  casino_glob_sources(srcs ${folders})
   if(NOT srcs)
     return()
   endif()
@@ -114,7 +123,8 @@ endfunction()
 # other source of the folder goes into the static library <folder>_game,
 # which the game's tests (tests/, as <folder>_tests) and benchmarks link; the
 # plug-in <module>.so is xMain.cpp with that library, takes its objects from
-# the framework allocator and exports nothing but what xMain.cpp marks.
+# the framework allocator and exports nothing but what xMain.cpp marks. The
+# sources of testing/, when there are any, make <folder>_testing.
 function(casino_add_game name)
   cmake_parse_arguments(ARG "" "PLUGIN" "" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -130,7 +140,18 @@ function(casino_add_game name)
   set_target_properties(${ARG_PLUGIN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   casino_route_new(${ARG_PLUGIN})
 
-  casino_add_tests(${name}_tests DIR "${dir}/tests" LIBS ${name}_game common_testing common corekit)
+  # Test support that the game's tests and benchmarks share (testing/):
+  # the static library <folder>_testing, never part of the plug-in.
+  set(testing_lib)
+  casino_glob_sources(testing_sources "${dir}/testing")
+  if(testing_sources AND (CASINO_TESTS OR CASINO_BENCH))
+    add_library(${name}_testing STATIC ${testing_sources})
+    target_include_directories(${name}_testing PUBLIC "${dir}/testing")
+    target_link_libraries(${name}_testing PUBLIC ${name}_game)
+    set(testing_lib ${name}_testing)
+  endif()
+
+  casino_add_tests(${name}_tests DIR "${dir}/tests" LIBS ${name}_game ${testing_lib} common_testing common corekit)
   if(TARGET ${name}_tests)
     # The tests load the plug-in itself, as the client does.
     target_compile_definitions(${name}_tests PRIVATE CASINO_GAME_PLUGIN="$<TARGET_FILE:${ARG_PLUGIN}>")

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 struct TGuiFuzzStage {

@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

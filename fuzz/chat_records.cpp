@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CChatClient.h"
-#include "common/CCmdString.h"
+#include "common/chat/CChatClient.h"
+#include "common/chat/CCmdString.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

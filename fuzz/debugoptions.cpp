@@ -8,10 +8,10 @@
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

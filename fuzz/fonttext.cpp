@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionValidate.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionValidate.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GuiFuzzStage.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
@@ -28,7 +29,6 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 #include "corekit/xWholeFile.h"
 

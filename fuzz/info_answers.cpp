@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/xInfoAnswers.h"
+#include "common/info/xInfoAnswers.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

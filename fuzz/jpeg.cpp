@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/CPacketLog.h"
+#include "common/table/server/CPacketLog.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

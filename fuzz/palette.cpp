@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/CProcessManagerLink.h"
+#include "common/table/CProcessManagerLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

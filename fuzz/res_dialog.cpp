@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "GuiFuzzStage.h"
-#include "corekit/CFont.h"
-#include "corekit/CSlideShow.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CSlideShow.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

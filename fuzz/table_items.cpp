@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/xTableItems.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
 

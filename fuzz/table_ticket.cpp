@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/CTableTicket.h"
+#include "common/table/CTableTicket.h"
 #include "corekit/testing/ProcessGlobals.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
 

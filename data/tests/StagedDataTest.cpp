@@ -12,17 +12,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../../libs/corekit/tests/MilesTestKit.h"
+#include "corekit/testing/sound/MilesTestKit.h"
 #include "Recipe.h"
 #include "ScriptFiles.h"
-#include "corekit/CFont.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CFont.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CMilesSample.h"
-#include "corekit/win/SGlobals.h"
 
 namespace fs = std::filesystem;
 using datagen::TColour;

@@ -5,7 +5,7 @@
 // replayed, a phase ends at once.
 #include "CBlackJackClientTable.h"
 #include "CBlackJackClientView.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
 #include "feltview/CPocket.h"
 
 long CBlackJackClientTable::AnimHandler()

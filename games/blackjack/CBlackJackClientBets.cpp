@@ -7,10 +7,10 @@
 
 #include "CBlackJackClientTable.h"
 #include "CBlackJackClientView.h"
-#include "common/CPanel.h"
-#include "common/CPlayerConnection.h"
-#include "common/xGamePacket.h"
-#include "common/xTableItems.h"
+#include "common/game/xGamePacket.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
+#include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 

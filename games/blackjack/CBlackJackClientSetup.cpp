@@ -5,16 +5,16 @@
 
 #include "CBlackJackClientTable.h"
 #include "CBlackJackClientView.h"
-#include "common/CClientCreateTable.h"
-#include "common/COptions.h"
-#include "common/CPanel.h"
-#include "corekit/gui/CResData.h"
+#include "common/options/COptions.h"
+#include "common/table/client/CClientCreateTable.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesMusic.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "feltview/CCardTable.h"
 
 namespace {

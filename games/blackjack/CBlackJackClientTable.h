@@ -18,7 +18,7 @@
 
 #include "CBlackJackClientPlayer.h"
 #include "GameTables.h"
-#include "common/CClientTableBase.h"
+#include "common/table/client/CClientTableBase.h"
 #include "xBlackJackClientRules.h"
 
 class CBlackJackClientView;

@@ -10,10 +10,11 @@
 #include <utility>
 
 #include "CBlackJackClientTable.h"
-#include "common/CPanel.h"
-#include "common/CPlayerConnection.h"
-#include "common/xCardGather.h"
+#include "common/game/cardtable/xCardGather.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
@@ -24,7 +25,6 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CSampleContainer.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"

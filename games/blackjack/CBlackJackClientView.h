@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "CSpotlight.h"
-#include "common/CArrow.h"
-#include "common/CChipStack.h"
-#include "common/CPlayerIcon.h"
-#include "common/CTranslate.h"
-#include "common/xTableViews.h"
+#include "common/game/cardtable/CArrow.h"
+#include "common/game/cardtable/xTableViews.h"
+#include "common/options/CTranslate.h"
+#include "common/table/panel/CChipStack.h"
+#include "common/table/panel/CPlayerIcon.h"
 
 class C3DMove;
 class C3DMoveList;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CBlackJackClientView.h"
-#include "common/xScriptItems.h"
+#include "common/game/xScriptItems.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 

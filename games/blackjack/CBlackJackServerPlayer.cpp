@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "CBlackJackServerTable.h"
-#include "common/xMoney.h"
-#include "common/CPlayerConnection.h"
-#include "common/xMessagesLog.h"
+#include "common/core/xMessagesLog.h"
+#include "common/core/xMoney.h"
+#include "common/table/CPlayerConnection.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"

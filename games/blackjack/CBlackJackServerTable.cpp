@@ -6,10 +6,10 @@
 #include <functional>
 #include <new>
 
-#include "common/CDeck.h"
-#include "common/CPlayerConnection.h"
-#include "common/CServerCreateTable.h"
-#include "common/xTableItems.h"
+#include "common/cards/CDeck.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/server/CServerCreateTable.h"
+#include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 

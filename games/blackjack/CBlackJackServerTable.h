@@ -21,8 +21,8 @@
 
 #include "CBlackJackRules.h"
 #include "CBlackJackServerPlayer.h"
-#include "common/CServerTableBase.h"
-#include "common/TServerSeats.h"
+#include "common/game/TServerSeats.h"
+#include "common/table/server/CServerTableBase.h"
 
 class CDeck;
 class CKCBL;

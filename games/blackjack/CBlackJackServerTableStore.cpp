@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CBlackJackServerTable.h"
-#include "common/CDeck.h"
+#include "common/cards/CDeck.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 #include "db/CDBConn.h"

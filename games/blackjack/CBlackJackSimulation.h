@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "CBlackJackRules.h"
-#include "common/CDeck.h"
+#include "common/cards/CDeck.h"
 
 // What a strategy sees of the hand it plays.
 struct TQjView {

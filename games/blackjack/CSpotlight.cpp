@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 CSpotlight::CSpotlight() = default;

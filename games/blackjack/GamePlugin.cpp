@@ -4,7 +4,7 @@
 
 #include "CBlackJackClientTable.h"
 #include "CBlackJackServerTable.h"
-#include "common/xTableGameEntry.h"
+#include "common/game/xTableGameEntry.h"
 #include "xBlackJackLimits.h"
 
 long xQjInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)

@@ -4,7 +4,7 @@
 // table games' common frame and loop (common/xTableGameEntry.h) on its client
 // table and, in play for fun, its local server table.
 
-#include "common/xGameFlags.h"
+#include "common/game/xGameFlags.h"
 
 class CBlackJackServerTable;
 class CChatClient;

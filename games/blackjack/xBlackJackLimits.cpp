@@ -1,7 +1,7 @@
 #include "xBlackJackLimits.h"
 
 #include "CBlackJackServerTable.h"
-#include "common/xLimitsScript.h"
+#include "common/game/xLimitsScript.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "CCaribbeanPokerClientView.h"
-#include "common/CChipStack.h"
+#include "common/table/panel/CChipStack.h"
 #include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "feltview/CCardTable.h"
 
 namespace {

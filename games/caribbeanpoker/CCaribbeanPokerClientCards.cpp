@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "CCaribbeanPokerClientView.h"
-#include "common/xCardGather.h"
+#include "common/game/cardtable/xCardGather.h"
 #include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"

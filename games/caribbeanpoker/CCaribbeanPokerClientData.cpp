@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GameTables.h"
-#include "common/xScriptItems.h"
+#include "common/game/xScriptItems.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 

@@ -6,10 +6,10 @@
 
 #include "CCaribbeanPokerClientTable.h"
 
+#include "common/core/xCheckedFormat.h"
 #include "corekit/gui/CDialog.h"
-#include "common/xCheckedFormat.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 
 long CVqScrollLine::SetText(char* text)

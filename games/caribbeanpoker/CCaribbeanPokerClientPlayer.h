@@ -8,7 +8,7 @@
 // table's.
 
 #include "GameTables.h"
-#include "common/CPokerCalc.h"
+#include "common/cards/CPokerCalc.h"
 
 class CCaribbeanPokerClientTable;
 class CPocket;

@@ -21,9 +21,9 @@
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientPlayer.h"
 #include "GameTables.h"
-#include "common/CArrow.h"
-#include "common/CClientTableBase.h"
-#include "common/CTranslate.h"
+#include "common/game/cardtable/CArrow.h"
+#include "common/options/CTranslate.h"
+#include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 
 class C3DMove;

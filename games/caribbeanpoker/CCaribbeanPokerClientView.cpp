@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "CCaribbeanPokerClientTable.h"
-#include "common/CChipStack.h"
-#include "common/CPlayerConnection.h"
-#include "common/xTableViews.h"
-#include "feltview/CCardTable.h"
+#include "common/game/cardtable/xTableViews.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CChipStack.h"
 #include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
+#include "feltview/CCardTable.h"
 
 namespace {
 

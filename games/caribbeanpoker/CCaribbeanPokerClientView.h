@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "GameTables.h"
-#include "common/CPlayerIcon.h"
-#include "common/xTableViews.h"
+#include "common/game/cardtable/xTableViews.h"
+#include "common/table/panel/CPlayerIcon.h"
 
 class CBitmap;
 class CCaribbeanPokerClientTable;

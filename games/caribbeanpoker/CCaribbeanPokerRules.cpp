@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/xMoney.h"
-#include "common/CPokerCalc.h"
+#include "common/cards/CPokerCalc.h"
+#include "common/core/xMoney.h"
 
 double xVqCents(double amount)
 {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "CCaribbeanPokerServerTable.h"
-#include "common/xMoney.h"
-#include "common/CPlayerConnection.h"
-#include "common/CPokerCalc.h"
-#include "common/xMessagesLog.h"
+#include "common/cards/CPokerCalc.h"
+#include "common/core/xMessagesLog.h"
+#include "common/core/xMoney.h"
+#include "common/table/CPlayerConnection.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"

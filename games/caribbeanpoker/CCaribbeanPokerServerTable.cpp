@@ -1,16 +1,16 @@
 // The caribbean stud server table: set-up, seats, bets and what the
 // framework asks of the game outside the round machine.
 #include "CCaribbeanPokerServerTable.h"
-#include "common/CServerCreateTable.h"
+#include "common/table/server/CServerCreateTable.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "common/CDeck.h"
-#include "common/CPlayerConnection.h"
-#include "common/CPokerCalc.h"
-#include "common/xTableItems.h"
+#include "common/cards/CDeck.h"
+#include "common/cards/CPokerCalc.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/c2dbRecords.h"

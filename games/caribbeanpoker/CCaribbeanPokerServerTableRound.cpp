@@ -2,8 +2,8 @@
 // call), the cards it sends and the players' decisions.
 #include "CCaribbeanPokerServerTable.h"
 
-#include "common/CDeck.h"
-#include "common/CPlayerConnection.h"
+#include "common/cards/CDeck.h"
+#include "common/table/CPlayerConnection.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 

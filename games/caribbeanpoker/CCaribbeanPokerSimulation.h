@@ -7,8 +7,8 @@
 // jackpot of play for fun).
 
 #include "CCaribbeanPokerRules.h"
-#include "common/CDeck.h"
-#include "common/CPokerCalc.h"
+#include "common/cards/CDeck.h"
+#include "common/cards/CPokerCalc.h"
 
 // A strategy sees the seat's five card ids and the dealer's face-up card and
 // answers kVqActionCall or kVqActionFold.

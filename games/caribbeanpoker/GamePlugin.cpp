@@ -4,7 +4,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerServerTable.h"
-#include "common/xTableGameEntry.h"
+#include "common/game/xTableGameEntry.h"
 #include "xCaribbeanPokerLimits.h"
 
 long xVqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)

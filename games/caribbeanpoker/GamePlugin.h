@@ -6,7 +6,7 @@
 // jackpot scroll's watch and its window) runs on its 20 ms timer tick, which
 // the framework's pass serves before the client's pass.
 
-#include "common/xGameFlags.h"
+#include "common/game/xGameFlags.h"
 
 class CCaribbeanPokerServerTable;
 class CChatClient;

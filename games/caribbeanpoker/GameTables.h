@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "common/xTableOptions.h"
+#include "common/game/xTableOptions.h"
 
 // The table type code (names the table's nodes) and its seats. Records are
 // indexed 0 to 4 for the seats and 5 for the dealer.

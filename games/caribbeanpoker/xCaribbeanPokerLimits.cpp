@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CCaribbeanPokerServerTable.h"
-#include "common/xLimitsScript.h"
+#include "common/game/xLimitsScript.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 

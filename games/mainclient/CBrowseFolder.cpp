@@ -5,18 +5,18 @@
 #include <new>
 #include <strings.h>
 
-#include "corekit/CFont.h"
 #include "corekit/CLList.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xSystem.h"
+#include "corekit/base/CFont.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xSystem.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "CMainClient.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xSystem.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekit/xWholeFile.h"
-#include "corekit/win/SGlobals.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 

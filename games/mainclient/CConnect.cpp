@@ -4,14 +4,14 @@
 #include <new>
 
 #include "CMainClient.h"
-#include "common/CCountryList.h"
-#include "corekit/ansi/xMemory.h"
+#include "common/options/CCountryList.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientSystem.h"

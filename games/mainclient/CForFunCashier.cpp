@@ -6,15 +6,15 @@
 #include <cstring>
 #include <new>
 
+#include "CMainClient.h"
 #include "corekit/CKCBL.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
 #include "corekit/win/xSystemStore.h"
 #include "corekit/xErrorf.h"
-#include "CMainClient.h"
+#include "corekit/xHandler.h"
 #include "db/CDBConn.h"
 #include "xClientSystem.h"
 #include "xLocalAccount.h"

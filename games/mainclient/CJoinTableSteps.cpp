@@ -2,9 +2,9 @@
 
 #include "CJoinTable.h"
 #include "CMainClient.h"
-#include "common/CChatClient.h"
+#include "common/chat/CChatClient.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
 #include "xClientChat.h"
 #include "xClientSystem.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CJoinTableWindow.h"
-#include "common/CTranslate.h"
+#include "common/options/CTranslate.h"
 
 class CJoinTable;
 class CMainClient;

@@ -6,10 +6,13 @@
 #include <tuple>
 
 #include "CMainClient.h"
-#include "common/CChatClient.h"
-#include "common/CTranslate.h"
-#include "corekit/CFont.h"
+#include "common/chat/CChatClient.h"
+#include "common/options/CTranslate.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xShell.h"
+#include "corekit/base/CFont.h"
+#include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -17,11 +20,8 @@
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlider.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/base/CMouseBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

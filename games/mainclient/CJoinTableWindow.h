@@ -16,7 +16,7 @@
 #include "CJoinTable.h"
 #include "CPanelJoin.h"
 #include "CShowRoom.h"
-#include "common/CScrollHandler.h"
+#include "common/table/panel/CScrollHandler.h"
 #include "corekit/ansi/CTimer.h"
 
 class CBitmap;

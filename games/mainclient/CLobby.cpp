@@ -4,27 +4,26 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
-#include <unistd.h>
 
 #include "CAlertMessage.h"
 #include "CInfoNode.h"
 #include "CMainClient.h"
 #include "CMenu.h"
-#include "common/COptions.h"
-#include "corekit/CSlideShow.h"
+#include "common/options/COptions.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlideShow.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesMusic.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
-#include "corekit/win/xSystem.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "xClientSystem.h"
 
 namespace {
@@ -465,7 +464,7 @@ void CLobby::Event(long type, long windowId, long controlId, long value)
                 xSetForegroundWindow(title);
             } else if (xFileExists("install.exe") || xFileExists("install")) {
                 xExecuteFile("install.exe", "");
-                usleep(250 * 1000);
+                xSleep(250);
             }
         }
         break;

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/CDlgMove.h"
-#include "common/CTranslate.h"
+#include "common/options/CTranslate.h"
+#include "common/table/panel/CDlgMove.h"
 
 class CDialog;
 class CMainClient;

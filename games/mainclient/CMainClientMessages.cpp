@@ -5,13 +5,13 @@
 #include <new>
 
 #include "CMainClient.h"
-#include "common/TServerMsg.h"
+#include "common/core/TServerMsg.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
 
 void MessageWindowCallback(long type, long windowId, long controlId, long value, void* data);
 

@@ -5,10 +5,10 @@
 
 #include "CAlertMessage.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CDialog.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

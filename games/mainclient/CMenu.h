@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "common/CDlgMove.h"
+#include "common/table/panel/CDlgMove.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CWinCtrl.h"
 

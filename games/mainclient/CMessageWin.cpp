@@ -6,8 +6,8 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesSample.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "xClientSystem.h"
 
 CMessageWin::CMessageWin(CMilesSample* click)

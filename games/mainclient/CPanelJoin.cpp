@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/CChatDisplay.h"
+#include "common/table/panel/CChatDisplay.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"

@@ -2,7 +2,7 @@
 // The define names of a loaded resource script, as the options store asks
 // for them.
 
-#include "common/CResNames.h"
+#include "common/options/CResNames.h"
 
 class CResData;
 

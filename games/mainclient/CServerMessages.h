@@ -24,7 +24,7 @@
 #include <deque>
 #include <string>
 
-#include "common/TServerMsg.h"
+#include "common/core/TServerMsg.h"
 
 class CCommRemoteClient;
 class SXPacket;

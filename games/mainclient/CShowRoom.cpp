@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -12,7 +13,6 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

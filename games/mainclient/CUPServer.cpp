@@ -7,7 +7,7 @@
 #include <string>
 
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"

@@ -4,16 +4,16 @@
 #include <new>
 
 #include "CMainClient.h"
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionValidate.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionValidate.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesSample.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 #include "xMemberDates.h"
 
 namespace {

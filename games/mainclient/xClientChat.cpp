@@ -5,7 +5,7 @@
 
 #include "CClientSteps.h"
 #include "CMainClient.h"
-#include "common/CChatClient.h"
+#include "common/chat/CChatClient.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 #include "xClientSystem.h"

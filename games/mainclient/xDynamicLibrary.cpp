@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/win/xLibrary.h"
-#include "corekit/win/xShell.h"
 
 namespace {
 

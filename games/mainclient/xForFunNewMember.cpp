@@ -4,8 +4,8 @@
 
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "xClientSystem.h"
 

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "CMainClient.h"
-#include "common/CChatClient.h"
+#include "common/chat/CChatClient.h"
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/win/CMilesMusic.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "xClientSystem.h"
 #include "xDynamicLibrary.h"
 

@@ -6,20 +6,20 @@
 #include <string>
 
 #include "CMainClient.h"
-#include "common/CInfoConnection.h"
-#include "common/CRealMode.h"
-#include "common/CRealModeWindows.h"
+#include "common/info/CInfoConnection.h"
+#include "common/info/CRealMode.h"
+#include "common/info/CRealModeWindows.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
+#include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
-#include "corekit/win/xSystem.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "xClientSystem.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "CLogin.h"
 #include "CMainClient.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 #include "xClientSystem.h"
 
 namespace {

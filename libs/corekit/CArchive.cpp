@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/ansi/CFile.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xPath.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/xErrorf.h"
 
 namespace {

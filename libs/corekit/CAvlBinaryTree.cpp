@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/xNodePool.h"
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/xNodePool.h"
 
 namespace {
 

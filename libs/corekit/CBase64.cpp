@@ -1,7 +1,7 @@
 #include "corekit/CBase64.h"
 
+#include "corekit/CErrorBase.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
 #include "corekit/xErrorf.h"
 
 namespace {

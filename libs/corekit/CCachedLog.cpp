@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

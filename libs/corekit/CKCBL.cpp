@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <new>
 
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xKcblText.h"
 
 namespace {

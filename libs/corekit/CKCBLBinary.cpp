@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
-#include "corekit/base/CErrorBase.h"
 #include "corekit/xKcblText.h"
 
 namespace {

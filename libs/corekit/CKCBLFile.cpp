@@ -1,11 +1,11 @@
 // VIVU documents as files.
 #include <cstring>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

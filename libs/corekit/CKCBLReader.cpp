@@ -2,10 +2,10 @@
 // then one allocation of exactly the item's size.
 #include <cstring>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xKcblText.h"
 
 namespace {

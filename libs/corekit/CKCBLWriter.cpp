@@ -3,9 +3,9 @@
 // read back as a line end, a chunk or raw text of another.
 #include <cstring>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xKcblText.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/xNodePool.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/xNodePool.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <memory>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/ansi/CBitFile.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/CLList.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "corekit/CBitStream.h"
+#include "corekit/CErrorBase.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
 #include "corekit/xErrorf.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // 5-5-5 words to palette indices through the 15-bit lookup table.
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xBlitPixel.h"
 #include "corekit/xPalLookup15.h"
 

@@ -1,8 +1,8 @@
 // Copies from 8-bit palette-index sources.
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CPalette.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xBlitPixel.h"
 
 using namespace blit;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmapBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xBlit.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #define CASINO_CRC_CLMUL 0
 #endif
 
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrcKernels.h"
 
 namespace {

@@ -8,7 +8,7 @@ COREKIT_PUBLIC_BEGIN
 #include <cstdarg>
 #include <cstdio>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 inline long xErrorf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 namespace {
 

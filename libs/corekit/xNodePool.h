@@ -14,8 +14,8 @@ COREKIT_PUBLIC_BEGIN
 #include <new>
 
 #include "corekit/CObjPool.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 template <size_t kNodeSize>
 class TNodePool {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrc.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xSysRandom.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xSystem.h"
+#include "corekit/xSysRandom.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/xCommState.h"
 

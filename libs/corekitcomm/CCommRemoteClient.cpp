@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommRemoteServer.h"
 #include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/xCommState.h"

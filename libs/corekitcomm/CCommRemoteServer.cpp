@@ -1,6 +1,6 @@
 #include "corekitcomm/CCommRemoteServer.h"
 
-#include "corekit/win/xFileName.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekitcomm/xCommState.h"
 
 CCommRemoteServer::CCommRemoteServer() = default;

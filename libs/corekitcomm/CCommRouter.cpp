@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommEndpoint.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/xCommState.h"

@@ -11,10 +11,10 @@
 #include <new>
 #include <system_error>
 
+#include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/xErrorf.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/xCommState.h"
 
 // The multi handle that drives the session and the one transfer (the login

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "corekit/win/xHandler.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

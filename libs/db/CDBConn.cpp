@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "corekit/CCachedLog.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CLockedFile.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 #include "db/c2dbPassword.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

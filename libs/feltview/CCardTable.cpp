@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "feltview/C3DMoveList.h"
 #include "feltview/CObject.h"

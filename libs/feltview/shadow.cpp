@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 #include "feltview/CCamera.h"
 #include "feltview/CLight.h"
 #include "feltview/CPolygon.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/CCmdString.h"
+#include "common/chat/CCmdString.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "CUPServer.h"
-#include "common/xTableItems.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekitcomm/CCommNode.h"
 

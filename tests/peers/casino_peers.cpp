@@ -25,11 +25,11 @@
 #include "CCasinoPeer.h"
 #include "CChatPeer.h"
 #include "CPeerTables.h"
-#include "db/CDBConn.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
+#include "db/CDBConn.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "CInfoPeer.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xProcessDelete.h"
 #include "corekitcomm/xComm.h"
 #include "xPeerServer.h"

@@ -2,8 +2,8 @@
 
 #include <poll.h>
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/SGlobals.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommRemoteServer.h"
 
 bool xPeerListen(std::unique_ptr<CCommRemoteServer>& server, long port, const char* certFile, const char* keyFile,

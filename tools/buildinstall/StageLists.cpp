@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/CFVModule.h"
-#include "common/CFVModuleHandler.h"
-#include "common/CFVNormFile.h"
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionFiles.h"
+#include "common/versions/CFVModule.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/CFVNormFile.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionFiles.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 

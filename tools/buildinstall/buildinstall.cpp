@@ -25,14 +25,14 @@
 #include <vector>
 
 #include "StageLists.h"
-#include "common/CFVModuleHandler.h"
-#include "common/FVersionBuild.h"
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionValidate.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/FVersionBuild.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionValidate.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xString.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 
 namespace datagen {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 namespace datagen {
 

@@ -17,9 +17,9 @@
 #include "Image.h"
 #include "PictureFile.h"
 #include "Recipe.h"
-#include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CPalette.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
 

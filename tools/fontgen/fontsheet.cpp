@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "PictureFile.h"
-#include "corekit/CFont.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/win/CBMPPic.h"
 

@@ -11,7 +11,7 @@
 
 #include "CBlackJackClientTable.h"
 #include "TableFixture.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/ClientTableHarness.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
-#include "common/xTableItems.h"
 
 namespace {
 

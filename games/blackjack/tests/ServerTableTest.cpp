@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "TableFixture.h"
-#include "common/CPlayerConnection.h"
-#include "common/xTableItems.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 
 namespace {
 

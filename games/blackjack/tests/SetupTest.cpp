@@ -8,10 +8,10 @@
 
 #include "GamePlugin.h"
 #include "TableFixture.h"
-#include "common/testing/GameSetupChecks.h"
 #include "common/testing/CCheatDeck.h"
+#include "common/testing/GameSetupChecks.h"
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "xBlackJackLimits.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "TableFixture.h"
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
 #include "common/testing/CCheatDeck.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "TableFixture.h"
 
 
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
-#include "common/xTableItems.h"
 
 std::vector<long> xQjCards(const std::string& text)
 {

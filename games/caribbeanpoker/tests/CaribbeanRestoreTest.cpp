@@ -11,9 +11,9 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "TableFixture.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
-#include "common/xTableItems.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientTable.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

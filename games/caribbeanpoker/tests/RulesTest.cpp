@@ -8,7 +8,7 @@
 #include "CBetLimitTexts.h"
 #include "CCaribbeanPokerRules.h"
 #include "TableFixture.h"
-#include "common/CPokerCalc.h"
+#include "common/cards/CPokerCalc.h"
 
 namespace {
 

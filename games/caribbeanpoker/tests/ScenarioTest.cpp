@@ -14,10 +14,10 @@
 #include <string>
 
 #include "TableFixture.h"
-#include "common/CPlayerConnection.h"
-#include "common/CTableTicket.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
-#include "common/xTableItems.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/testing/LoopbackPort.h"

@@ -10,10 +10,10 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "GamePlugin.h"
 #include "TableFixture.h"
+#include "common/game/xTableGameLoop.h"
 #include "common/testing/GameSetupChecks.h"
-#include "common/xTableGameLoop.h"
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "xCaribbeanPokerLimits.h"
 
 namespace {

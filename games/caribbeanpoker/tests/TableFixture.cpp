@@ -1,8 +1,8 @@
 #include "TableFixture.h"
 
-#include "common/CPlayerConnection.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
-#include "common/xTableItems.h"
 
 const long kVqTestBetLimits[kVqBetLimits] = { 5, 100, 10, 200 };
 const long kVqTestTimeLimits[kVqTimeLimits] = { 20, 40 };

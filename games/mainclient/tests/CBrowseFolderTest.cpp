@@ -8,8 +8,8 @@
 
 #include "CBrowseFolder.h"
 #include "ClientTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "xClientSystem.h"
 
 namespace {

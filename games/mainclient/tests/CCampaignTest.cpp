@@ -7,9 +7,9 @@
 
 #include "CCampaign.h"
 #include "ClientTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 

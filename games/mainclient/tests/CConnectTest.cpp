@@ -6,7 +6,7 @@
 
 #include "CConnect.h"
 #include "ConnectTestSupport.h"
-#include "GoldenPicture.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientSystem.h"

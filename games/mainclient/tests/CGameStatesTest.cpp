@@ -8,8 +8,8 @@
 #include "CMainClient.h"
 #include "CProgramSteps.h"
 #include "ClientTestSupport.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
+#include "corekit/ansi/xShell.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "CUPServer.h"
 #include "JoinTableTestSupport.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "db/CDBConn.h"
 #include "db/c2dbRecords.h"
 

@@ -10,9 +10,9 @@
 #include "CMainClient.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "CJoinTable.h"
 #include "CMainClient.h"
 #include "JoinTableTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {

@@ -10,13 +10,13 @@
 
 #include "CMainClient.h"
 #include "CProgramSteps.h"
-#include "common/COptions.h"
 #include "ClientTestSupport.h"
+#include "common/options/COptions.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "xLauncherRealMoney.h"
 

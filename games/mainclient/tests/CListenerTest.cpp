@@ -5,7 +5,7 @@
 
 #include "CListener.h"
 #include "JoinTableTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {

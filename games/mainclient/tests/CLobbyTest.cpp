@@ -9,14 +9,14 @@
 #include "CMenu.h"
 #include "CProgramSteps.h"
 #include "ClientTestSupport.h"
-#include "common/COptions.h"
+#include "common/options/COptions.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

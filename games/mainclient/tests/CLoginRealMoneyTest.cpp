@@ -9,8 +9,8 @@
 #include "CConnect.h"
 #include "CLogin.h"
 #include "ConnectTestSupport.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CDialog.h"
-#include "corekit/win/xSystem.h"
 #include "xClientSystem.h"
 
 namespace {

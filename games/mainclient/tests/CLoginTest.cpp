@@ -12,7 +12,7 @@
 #include "CUPServer.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
 #include "xClientStartup.h"

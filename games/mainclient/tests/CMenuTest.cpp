@@ -7,6 +7,7 @@
 
 #include "CMenu.h"
 #include "ClientTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/base/CScreenBase.h"
@@ -14,7 +15,6 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

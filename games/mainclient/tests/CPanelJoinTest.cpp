@@ -4,10 +4,10 @@
 
 #include "CPanelJoin.h"
 #include "ClientTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

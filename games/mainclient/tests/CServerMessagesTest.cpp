@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "CServerMessages.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
 #include "corekitcomm/testing/TestPki.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/ansi/CJPGPic.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 #include "xClientSystem.h"
 

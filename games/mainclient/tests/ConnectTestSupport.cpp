@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "CConnect.h"
-#include "corekit/base/CMemScreen.h"
 #include "CUPServer.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CMemScreen.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"

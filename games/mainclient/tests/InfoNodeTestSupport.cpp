@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/xComm.h"
 

@@ -8,13 +8,13 @@
 
 #include "CAlertMessage.h"
 #include "ClientTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
 
 // A window with two lights A and B, the alert text 229, and the step lists
 // and alert data of the "Data" chunk given.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ClientTestSupport.h"
-#include "common/CCountryList.h"
+#include "common/options/CCountryList.h"
 #include "corekit/gui/CResData.h"
 #include "xClientSystem.h"
 #include "xMemberDates.h"

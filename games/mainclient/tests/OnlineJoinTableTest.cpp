@@ -17,8 +17,8 @@
 #include "CUPServer.h"
 #include "ConnectTestSupport.h"
 #include "JoinTableTestSupport.h"
-#include "common/xTableItems.h"
-#include "corekit/win/xHandler.h"
+#include "common/table/xTableItems.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {

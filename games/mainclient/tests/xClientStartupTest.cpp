@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xSystemStore.h"
 #include "xClientStartup.h"
 

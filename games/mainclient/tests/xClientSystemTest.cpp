@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/win/xSystemStore.h"
 #include "xClientSystem.h"

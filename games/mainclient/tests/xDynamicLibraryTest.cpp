@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xShell.h"
 #include "xDynamicLibrary.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "CForFunCashier.h"
 #include "CMainClient.h"
 #include "CProgramSteps.h"
 #include "ClientTestSupport.h"
-#include "CForFunCashier.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xShell.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
 #include "xGameLaunch.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "xLocalAccount.h"
 
 namespace {

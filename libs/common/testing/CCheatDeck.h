@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/CDeck.h"
+#include "common/cards/CDeck.h"
 
 class CCheatDeck : public CDeck {
 public:

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/xTableItems.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 namespace {
 

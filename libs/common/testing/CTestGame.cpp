@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/CPlayerConnection.h"
-#include "common/CServerCreateTable.h"
-#include "common/xTableItems.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/server/CServerCreateTable.h"
+#include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"

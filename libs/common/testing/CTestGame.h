@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CClientTableBase.h"
-#include "common/CServerTableBase.h"
+#include "common/table/client/CClientTableBase.h"
+#include "common/table/server/CServerTableBase.h"
 
 inline constexpr const char* kTestGameType = "tg";
 constexpr long kTestGameSeats = 3;

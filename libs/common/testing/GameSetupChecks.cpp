@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 TOptionsAnswer::TOptionsAnswer(std::initializer_list<std::pair<long, long>> pairs)
 {

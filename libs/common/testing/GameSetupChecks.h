@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/xTableOptions.h"
+#include "common/game/xTableOptions.h"
 #include "corekit/CKCBL.h"
 
 struct SGlobals;

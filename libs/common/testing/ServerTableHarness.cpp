@@ -1,7 +1,7 @@
 #include "common/testing/ServerTableHarness.h"
 
-#include "common/CServerTableBase.h"
-#include "corekit/win/SGlobals.h"
+#include "common/table/server/CServerTableBase.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/xComm.h"
 
 void CServerTableHarness::SetUp()

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "common/CPlayerConnection.h"
-#include "common/CServerTableBase.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/server/CServerTableBase.h"
+#include "common/table/xTableItems.h"
 #include "common/testing/ServerTableHarness.h"
-#include "common/xTableItems.h"
 #include "corekitcomm/CCommNode.h"
 
 template <class TServer> class TGameTableHarness : public CServerTableHarness {

@@ -6,14 +6,13 @@
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CPalette.h"
+#include "corekit/ansi/CPicType.h"
+#include "corekit/ansi/CPicTypeList.h"
 #include "corekit/ansi/xDate.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CPicType.h"
-#include "corekit/base/CPicTypeList.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xPlatform.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/xBlit.h"
 
 namespace {
@@ -142,7 +141,7 @@ CBitmap::~CBitmap()
     Free();
     // A surface the full-screen screen attached goes with the bitmap.
     if (surface) {
-        xPlatFreeSurface(static_cast<XHSURFACE>(surface));
+        xFreeScreenSurface(surface);
         surface = nullptr;
     }
 }

@@ -59,4 +59,8 @@ private:
     void ResetClip();
 };
 
+// Releases a screen surface that the full-screen screen attached to a bitmap
+// (CBitmapBase::surface); the platform layer keeps it (win/CDxScreen.cpp).
+void xFreeScreenSurface(void* surface);
+
 COREKIT_PUBLIC_END

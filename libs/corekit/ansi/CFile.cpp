@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xSystem.h"
 
 namespace {
 

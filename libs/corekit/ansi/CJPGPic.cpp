@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmapBase.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrypt.h"
 
 namespace {

@@ -11,9 +11,9 @@ COREKIT_PUBLIC_BEGIN
 
 #include <cstdint>
 
+#include "corekit/ansi/CPicReader.h"
+#include "corekit/ansi/CPicType.h"
 #include "corekit/ansi/xJpegKernels.h"
-#include "corekit/base/CPicReader.h"
-#include "corekit/base/CPicType.h"
 
 class CJPGPic : public CPicType {
 public:

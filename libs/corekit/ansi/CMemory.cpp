@@ -5,11 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xMemoryBlocks.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
 
 using namespace xmem;
 

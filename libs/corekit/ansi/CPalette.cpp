@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

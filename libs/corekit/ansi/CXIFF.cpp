@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 
 static_assert(std::endian::native == std::endian::little, "the framework runs on little-endian processors only");
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
 
 namespace {
 

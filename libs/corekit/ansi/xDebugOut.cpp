@@ -1,8 +1,8 @@
 // Default debug output hooks of the globals.
 #include <cstdio>
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/xFileName.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <mutex>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CMemory.h"
 #include "corekit/ansi/xMemoryBlocks.h"
-#include "corekit/win/SGlobals.h"
 
 namespace xmem {
 

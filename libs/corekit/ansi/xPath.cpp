@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "corekit/CErrorBase.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
 
 namespace {
 

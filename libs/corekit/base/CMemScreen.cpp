@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CSprite.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/base/CSprite.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "corekit/CLList.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

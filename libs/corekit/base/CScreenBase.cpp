@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/base/xScreenPixel.h"
-#include "corekit/win/SGlobals.h"
 
 CScreenBase::CScreenBase()
 {

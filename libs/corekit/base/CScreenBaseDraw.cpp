@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/base/xScreenPixel.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xBlit.h"
 #include "corekit/xShade.h"
 

@@ -11,11 +11,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/base/xScreenPixel.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

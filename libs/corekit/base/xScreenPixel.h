@@ -8,7 +8,7 @@ COREKIT_PUBLIC_BEGIN
 #include <algorithm>
 #include <cstdint>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xBlitPixel.h"
 
 namespace screenpx {

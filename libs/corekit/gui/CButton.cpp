@@ -1,12 +1,12 @@
 #include "corekit/gui/CButton.h"
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 long CButton::Create(long id, char* text, long x, long y, long w, long h, short hotkey, long flags)
 {

@@ -2,16 +2,16 @@
 
 #include <new>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 CCheckbox::~CCheckbox()
 {

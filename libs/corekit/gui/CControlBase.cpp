@@ -5,15 +5,15 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xString.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <new>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xString.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xGlobalFlags.h"
+#include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CFrame.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CTitlebar.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 CDialog::~CDialog()

@@ -4,12 +4,12 @@
 
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CURL.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CCheckbox.h"
 #include "corekit/gui/CDialog.h"
@@ -16,7 +17,6 @@
 #include "corekit/gui/CSlider.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTimeout.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 long CDialog::ReadPartLook(TRead& r, CControlBase* part, const char* chunk, const char* flagsError, const char* word)

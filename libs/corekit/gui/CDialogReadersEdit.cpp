@@ -5,13 +5,13 @@
 #include <limits>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CEdit.h"
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiParts.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

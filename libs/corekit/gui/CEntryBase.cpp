@@ -1,12 +1,12 @@
 #include "corekit/gui/CEntryBase.h"
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 long CEntryBase::Advance(const CFont* font, unsigned char c)
 {

@@ -1,11 +1,11 @@
 #include "corekit/gui/CFrame.h"
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 long CFrame::Create(char* text, long w, long h, CWindowBase* window)
 {

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CRadiobutton.h"
 #include "corekit/gui/CWinCtrl.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CScrollSlider.h"
@@ -10,7 +11,6 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiParts.h"
-#include "corekit/win/SGlobals.h"
 
 CListbox::CListbox() = default;
 

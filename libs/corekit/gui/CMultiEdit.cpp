@@ -5,15 +5,15 @@
 #include <new>
 #include <string>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiParts.h"
-#include "corekit/win/SGlobals.h"
 
 CMultiEdit::CMultiEdit() = default;
 

@@ -1,9 +1,9 @@
 #include "corekit/gui/CProgress.h"
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 void CProgress::Start(long id, long x, long y, long w, long h, long flags)
 {

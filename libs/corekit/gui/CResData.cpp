@@ -10,17 +10,17 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CFont.h"
 #include "corekit/CLzss.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

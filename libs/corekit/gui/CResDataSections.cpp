@@ -7,15 +7,15 @@
 #include <new>
 #include <string>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xPath.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 CScrollText::~CScrollText()

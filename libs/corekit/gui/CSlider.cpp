@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "corekit/gui/CStatic.h"
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiDraw.h"
-#include "corekit/win/SGlobals.h"
 
 long CStatic::Create(char* text, long x, long y, long w, long h, unsigned long flags)
 {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/gui/xPie.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xErrorf.h"
 
 namespace {

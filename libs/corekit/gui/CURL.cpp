@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xShell.h"
+#include "corekit/ansi/xShell.h"
 
 namespace {
 

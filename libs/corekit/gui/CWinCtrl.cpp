@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/ansi/xMemory.h"
@@ -16,7 +17,6 @@
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiFallback.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

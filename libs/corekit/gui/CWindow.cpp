@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CFrame.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMouseBase.h"
@@ -12,7 +13,6 @@
 #include "corekit/gui/CControlWalk.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "corekit/gui/xGuiDraw.h"
 
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
 
 void xDrawOutline(long x, long y, long w, long h, const TRGBA& colour)
 {

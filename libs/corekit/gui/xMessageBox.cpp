@@ -1,6 +1,7 @@
 // The framework's message box: the process globals' shared window, static
 // and button, shown modal in a nested main loop.
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CFrame.h"
@@ -8,8 +9,7 @@
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

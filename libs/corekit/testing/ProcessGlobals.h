@@ -12,8 +12,9 @@
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 // Makes glb and sglb the way the start-up code does (records from the
 // framework allocator, then xCreateGlobals); false when xCreateGlobals failed

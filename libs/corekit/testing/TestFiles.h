@@ -12,3 +12,7 @@ void WriteTestText(const std::string& path, const std::string& text);
 // The file's bytes; empty when it cannot be read.
 TBytes ReadTestFile(const std::string& path);
 std::string ReadTestText(const std::string& path);
+
+// The data folder of the running test program's own tests (tests/data of
+// its folder), compiled into each program from process/TestDataFolder.cpp.
+const char* TestDataFolder();

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 
 namespace {

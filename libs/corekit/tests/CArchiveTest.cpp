@@ -11,10 +11,10 @@
 
 #include "corekit/CArchive.h"
 #include "corekit/CLzss.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

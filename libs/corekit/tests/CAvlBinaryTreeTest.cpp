@@ -9,8 +9,8 @@
 
 #include "corekit/CAvlBinaryTree.h"
 #include "corekit/CObjPool.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

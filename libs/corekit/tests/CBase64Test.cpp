@@ -3,9 +3,9 @@
 #include <string>
 
 #include "corekit/CBase64.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

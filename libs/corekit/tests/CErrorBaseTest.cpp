@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 class CErrorBaseTest : public CGlobalsTest {};
 

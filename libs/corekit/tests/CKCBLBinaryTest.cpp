@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/KcblItems.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
 #include "corekit/CStack.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "corekit/CLzss.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

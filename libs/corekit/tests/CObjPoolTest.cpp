@@ -5,9 +5,9 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "corekit/CBitStream.h"
 #include "corekit/CRle.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

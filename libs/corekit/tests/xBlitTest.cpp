@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xBlit.h"
 
 namespace {

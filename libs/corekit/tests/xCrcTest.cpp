@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrc.h"
 #include "corekit/xCrcKernels.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrypt.h"
 #include "corekit/xWholeFile.h"
 

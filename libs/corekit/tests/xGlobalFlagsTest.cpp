@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xGlobalFlags.h"
 
 class xGlobalFlagsTest : public CGlobalsTest {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xPalLookup15.h"
 
 namespace {

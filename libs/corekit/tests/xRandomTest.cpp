@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xRandom.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xShade.h"
 
 namespace {

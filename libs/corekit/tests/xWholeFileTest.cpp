@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xWholeFile.h"
 
 class xWholeFileTest : public CGlobalsTest {};

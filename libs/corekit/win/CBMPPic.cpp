@@ -6,12 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmapBase.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CPalette.h"
+#include "corekit/ansi/CPicReader.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CPicReader.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrypt.h"
 
 namespace {

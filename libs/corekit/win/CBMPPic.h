@@ -5,7 +5,7 @@ COREKIT_PUBLIC_BEGIN
 // 24- and 32-bit BMP files with the 40-byte information header, scrambled or
 // not, and writes bitmaps as plain BMP files.
 
-#include "corekit/base/CPicType.h"
+#include "corekit/ansi/CPicType.h"
 
 // Save flag: 24-bit bitmaps stored red first are written top row first.
 constexpr long kBmpSaveTopRowFirst = 2;

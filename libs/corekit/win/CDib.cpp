@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

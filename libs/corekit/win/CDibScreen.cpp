@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
@@ -11,7 +13,6 @@
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/win/CDib.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
 

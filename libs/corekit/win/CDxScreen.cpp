@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
+#include "corekit/xHandler.h"
 
 namespace {
 
@@ -672,4 +673,9 @@ int CDxScreen::OutputDeviceEnumCallback(
     else
         std::memset(screen->m_deviceGuid, 0, sizeof(screen->m_deviceGuid));
     return 1;
+}
+
+void xFreeScreenSurface(void* surface)
+{
+    xPlatFreeSurface(static_cast<XHSURFACE>(surface));
 }

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/base/xGuiMessage.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "corekit/win/xFileName.h"
+#include "corekit/ansi/xFileName.h"
 
 CLockedFile::~CLockedFile()
 {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/win/CMilesFile.h"
 #include "corekit/win/Sdl.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/xHandler.h"
 
 uint32_t CMiles::m_ulObjectCounter = 0;
 TAilDigDriver* CMiles::m_hDigDriver = nullptr;

@@ -7,9 +7,9 @@
 #include <climits>
 #include <string>
 
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
 
 #define CASINO_MILES_DEFINE(name) decltype(&::name) CMilesApi::name = nullptr;
 CASINO_MILES_ENTRY_POINTS(CASINO_MILES_DEFINE)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

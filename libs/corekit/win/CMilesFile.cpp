@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CMilesApi.h"
 #include "corekit/win/CMilesCachedFile.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/xCrypt.h"
+#include "corekit/xHandler.h"
 
 CLList CMilesFile::m_listCachedFiles;
 uint32_t CMilesFile::m_ulObjectCounter = 0;

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/CMilesFile.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xHandler.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 
 uint32_t CMilesMusic::m_ulObjectCounter = 0;

@@ -5,7 +5,7 @@
 
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CMilesFile.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 CLList CMilesSample::m_listOtherInstances;
 

@@ -1,8 +1,8 @@
 #include "corekit/win/CMouse.h"
 
-#include "corekit/CSprite.h"
+#include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/base/CSprite.h"
 #include "corekit/win/xPlatform.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CMilesSample.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 uint32_t CSampleContainer::m_ulGapDeadline = 0;
 

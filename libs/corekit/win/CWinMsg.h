@@ -24,4 +24,10 @@ long RegisterWinMsg(CWinMsg* object, unsigned long message);
 void UnRegisterWinMsg(CWinMsg* object, unsigned long message);
 void UnRegisterWinMsgAll(CWinMsg* object);
 
+// The framework's window procedure of the main window class: delivers each
+// message to its registered receivers.
+long xWindowProc(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam);
+// Frees the window-message registrations (xExit).
+void xFreeWinMsgList();
+
 COREKIT_PUBLIC_END

@@ -1,4 +1,4 @@
-#include "corekit/win/xFileName.h"
+#include "corekit/ansi/xFileName.h"
 
 #include <dirent.h>
 #include <strings.h>

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "corekit/CLList.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xSystem.h"
+#include "corekit/ansi/xSystem.h"
 
 namespace {
 

@@ -6,10 +6,12 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/CMemory.h"
+#include "corekit/ansi/CPicTypeList.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CPicTypeList.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CStatic.h"
@@ -20,9 +22,8 @@
 #include "corekit/win/CDxScreen.h"
 #include "corekit/win/CKeyboard.h"
 #include "corekit/win/CMouse.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
 #include "corekit/xShade.h"
 
 SGlobals* glb = nullptr;

@@ -1,4 +1,4 @@
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 #include <algorithm>
 #include <new>
@@ -6,12 +6,13 @@
 
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
-#include "corekit/win/SGlobals.h"
 
 // The registrations of window messages, in registration order.
 struct TWinMsgReg {

@@ -1,7 +1,7 @@
 // Starting programs, documents and addresses: posix_spawn with an argument
 // vector for programs, the desktop's opener (xdg-open) for documents and
 // addresses. No text ever reaches a shell.
-#include "corekit/win/xShell.h"
+#include "corekit/ansi/xShell.h"
 
 #include <spawn.h>
 #include <strings.h>
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/xFileName.h"
+#include "corekit/CErrorBase.h"
+#include "corekit/ansi/xFileName.h"
 
 extern char** environ;
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/xFileName.h"
-#include "corekit/win/xShell.h"
+#include "corekit/CErrorBase.h"
+#include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xShell.h"
 
 namespace {
 

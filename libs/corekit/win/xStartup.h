@@ -16,8 +16,9 @@ COREKIT_PUBLIC_BEGIN
 #include <new>
 #include <string>
 
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/win/xProcessDelete.h"
 

@@ -1,4 +1,4 @@
-#include "corekit/win/xSysRandom.h"
+#include "corekit/xSysRandom.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

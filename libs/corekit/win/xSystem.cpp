@@ -1,5 +1,5 @@
 // Files, folders, the date, the process and the machine's address over POSIX.
-#include "corekit/win/xSystem.h"
+#include "corekit/ansi/xSystem.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -14,11 +14,11 @@
 #include <ctime>
 #include <string>
 
+#include "corekit/CErrorBase.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CErrorBase.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xFileName.h"
 
 namespace {
 

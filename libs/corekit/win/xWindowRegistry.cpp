@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "corekit/win/xShell.h"
+#include "corekit/ansi/xShell.h"
 
 namespace {
 

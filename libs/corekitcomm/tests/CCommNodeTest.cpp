@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "CommTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/KcblItems.h"
 #include "corekit/testing/TestFiles.h"
-#include "corekit/win/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {

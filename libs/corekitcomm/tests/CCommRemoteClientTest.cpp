@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommLinkHarness.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/win/SGlobals.h"
 #include "corekitcomm/xComm.h"
 
 namespace {

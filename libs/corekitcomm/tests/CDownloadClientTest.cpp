@@ -9,8 +9,8 @@
 
 #include "CFtpSite.h"
 #include "CommTestSupport.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestFiles.h"
-#include "corekit/win/SGlobals.h"
 #include "corekitcomm/CDownloadClient.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "CommTestSupport.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/SGlobals.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CTimeDiffClient.h"
 #include "corekitcomm/CTimeDiffServer.h"

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/xComm.h"
 
 void CCommTest::SetUp()

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CommTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/SXPacket.h"
 
 namespace {

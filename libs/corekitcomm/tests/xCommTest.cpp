@@ -5,7 +5,8 @@
 #include <string>
 
 #include "CommLinkHarness.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/xComm.h"

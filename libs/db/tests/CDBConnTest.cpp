@@ -17,10 +17,10 @@
 
 #include "FailingWrites.h"
 #include "SyncWatch.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xRandom.h"
 #include "db/CDBConn.h"
 #include "db/c2dbPassword.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FeltTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"
 #include "feltview/testing/CardPainter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FeltTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "feltview/CObject.h"
 #include "feltview/CPolygon.h"
 #include "feltview/shadow.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FeltTestSupport.h"
-#include "corekit/win/SGlobals.h"
+#include "corekit/SGlobals.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"
 #include "feltview/CObject.h"

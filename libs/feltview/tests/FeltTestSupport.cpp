@@ -1,7 +1,7 @@
 #include "FeltTestSupport.h"
 
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/SGlobals.h"
+#include "corekit/xHandler.h"
 #include "feltview/testing/CardPainter.h"
 
 void CFeltTest::SetUp()

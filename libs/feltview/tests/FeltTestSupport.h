@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenTestSupport.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/CCardTable.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "StageLists.h"
-#include "common/CFVModule.h"
-#include "common/CFVModuleHandler.h"
-#include "common/CFVNormFile.h"
-#include "common/FVersionCallbacks.h"
-#include "common/FVersionValidate.h"
+#include "common/versions/CFVModule.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/CFVNormFile.h"
+#include "common/versions/FVersionCallbacks.h"
+#include "common/versions/FVersionValidate.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/xCrc.h"
 
 namespace {

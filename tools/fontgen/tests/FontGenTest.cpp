@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "corekit/CFont.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
-#include "corekit/testing/TestFiles.h"
+#include "corekit/base/CFont.h"
 #include "corekit/testing/BmpTestGlobals.h"
+#include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
-#include "corekit/win/SGlobals.h"
 
 namespace {
 

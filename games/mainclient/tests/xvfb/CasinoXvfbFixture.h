@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "ClientXvfbFolder.h"
-#include "GoldenPicture.h"
-#include "XvfbSession.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 
 extern char** environ;
 

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "InfoTestSupport.h"
-#include "XvfbSession.h"
-#include "common/CFVModuleHandler.h"
-#include "common/CRealMode.h"
-#include "common/CRealModeWindows.h"
-#include "common/FVersionValidate.h"
+#include "common/testing/InfoTestSupport.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "common/info/CRealMode.h"
+#include "common/info/CRealModeWindows.h"
+#include "common/versions/CFVModuleHandler.h"
+#include "common/versions/FVersionValidate.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -25,9 +27,8 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CDibScreen.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
 #include "corekit/xShade.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // and the process goes on to its own end instead of dying of an X error.
 #include <gtest/gtest.h>
 
-#include "XvfbWindowTest.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/SGlobals.h"
 #include "corekit/win/CDibScreen.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/win/SGlobals.h"
 #include "corekit/win/SSysGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

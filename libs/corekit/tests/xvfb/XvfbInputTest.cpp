@@ -8,15 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/xGuiMessage.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CMouse.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
-#include "corekit/win/SGlobals.h"
-#include "corekit/win/xHandler.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
 #include "corekit/xShade.h"
 #include "feltview/C3DMove.h"
 #include "feltview/C3DMoveList.h"

@@ -1,0 +1,135 @@
+#pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
+// Seven-card poker evaluation by tables, behind CPokerCalc::BestHand: the
+// same category, score and kicker score as the bit masks of xPokerMasks.h,
+// from which the tables are filled once, on first use.
+//
+// Each card adds an entry of a 64-entry table (index 4 * value + suit):
+// its card bit as in xPokerMasks.h, and a key that counts the cards of each
+// rank (three bits a rank, the two at bit 0 up to the ace at bit 36) and of
+// each suit (four bits a suit from bit 40). Without a flush the result
+// depends only on the counts of the ranks, found through a perfect hash of
+// the rank counts; with a flush only on the ranks of the flush suit, a
+// 13-bit index.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "common/cards/xPokerMasks.h"
+
+namespace poker {
+
+// The bit a card of value 13 to 15 leaves in `bits`: outside the cards'
+// bits, so that such a card shows.
+constexpr uint64_t kNoCardBits = 0x8000800080008000ull;
+constexpr int kSuitCountShift = 40;
+constexpr uint64_t kRankCountMask = (uint64_t { 1 } << 39) - 1;
+// Adding 3 to a suit's count sets its top bit from five cards up.
+constexpr uint64_t kFlushAdd = uint64_t { 0x3333 } << kSuitCountShift;
+constexpr uint64_t kFlushTest = uint64_t { 0x8888 } << kSuitCountShift;
+
+constexpr int kBucketBits = 13;
+constexpr int kSlotBits = 16;
+
+// A result without a flush in 32 bits: the score less its category value in
+// bits 0 to 15, the kicker score (card bits 1 to 13) shifted down by one in
+// bits 16 to 28, and the category as a code of three bits (no flush category
+// occurs) from bit 29.
+struct TRankCode {
+    uint32_t category;
+    uint32_t value;
+};
+inline constexpr TRankCode kRankCodes[8] = { { 0, 0 }, { 1, kHighCardValue }, { 2, kPairValue }, { 3, kTwoPairsValue },
+    { 4, kThreeValue }, { 5, kStraightValue }, { 7, kFullHouseValue }, { 8, kFourValue } };
+
+// A card record (suit in the low half, value in the high half) times this
+// is suit * 2^58 + value * 2^60 plus less than 2^31 for a good card: its top
+// ten bits are 16 * (4 * value + suit).
+constexpr uint64_t kCardIndexMultiplier = 0x0400000010000000ull;
+
+typedef uint64_t TLanes __attribute__((vector_size(16)));
+
+struct TTables {
+    // kCardIndexMultiplier, read from here: one multiplication, where the
+    // compiler would spend several shifts and adds on the constant.
+    uint64_t cardIndexMultiplier;
+    // Per card its bits and its key side by side, added and joined as one
+    // pair of 64-bit lanes.
+    TLanes cards[64];
+    // The perfect hash of the rank counts: the multiplier, then per bucket
+    // (top bits of the product) the displacement of its slots.
+    uint64_t multiplier;
+    uint16_t displacement[1 << kBucketBits];
+    // Results of seven cards without a flush, by slot: four bytes a slot keep
+    // the table small enough to stay in the cache.
+    uint32_t ranks[1 << kSlotBits];
+    // Scores of a flush (its kicker score is 0), by the 13-bit mask of its
+    // suit's ranks (bit 0 the two); only masks of five to seven cards are
+    // filled.
+    uint32_t flush[1 << 13];
+    // kRankCodes beside the tables: no lookup of its address on each call.
+    TRankCode codes[8];
+
+    uint32_t Slot(uint64_t key) const
+    {
+        const uint64_t product = (key & kRankCountMask) * multiplier;
+        return (static_cast<uint32_t>(product >> 32) ^ displacement[product >> (64 - kBucketBits)])
+            & ((1u << kSlotBits) - 1);
+    }
+};
+
+// The tables, filled on first use (thread-safe); they live as long as the
+// program.
+const TTables& Tables();
+
+// Evaluates seven cards (records of a 32-bit suit and a 32-bit value) into
+// result; false, with result untouched, when a card is out of range or two
+// are the same.
+template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* cards, TEval& result)
+{
+    static_assert(sizeof(TCard) == 8, "a card is a suit and a value of 32 bits each");
+    uint64_t seen = 0;
+    TLanes added = { 0, 0 };
+    TLanes joined = { 0, 0 };
+    for (int i = 0; i < 7; ++i) {
+        uint64_t card;
+        std::memcpy(&card, &cards[i], 8);
+        seen |= card;
+        // The top ten bits of the product are the entry's offset in bytes,
+        // 16 * (4 * value + suit), for a good card; for a bad one at most
+        // 1,023, inside the tables (more follows `cards`), and the check
+        // below refuses what was read.
+        TLanes entry;
+        const size_t offset = offsetof(TTables, cards) + ((card * t.cardIndexMultiplier) >> 54);
+        std::memcpy(&entry, reinterpret_cast<const char*>(&t) + offset, sizeof(entry));
+        added += entry;
+        joined |= entry;
+    }
+    const uint64_t bits = joined[0];
+    const uint64_t sum = added[0];
+    const uint64_t key = added[1];
+    // The result is looked up before the cards are known good (every index
+    // stays inside its table): the check then waits on nothing.
+    TEval found;
+    if (const uint64_t flush = (key + kFlushAdd) & kFlushTest) {
+        const int suit = (__builtin_ctzll(flush) - (kSuitCountShift + 3)) >> 2;
+        const long score = t.flush[(bits >> (16 * suit + 1)) & 0x1FFF];
+        found = { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
+    } else {
+        const uint32_t e = t.ranks[t.Slot(key)];
+        const TRankCode& code = t.codes[e >> 29];
+        found = { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
+            static_cast<long>((e >> 15) & 0x3FFE) };
+    }
+    // Distinct bits add up to their union; a card twice does not.
+    if ((seen & 0xFFFFFFF0FFFFFFFCull) | (bits & kNoCardBits) | (bits ^ sum))
+        return false;
+    result = found;
+    return true;
+}
+
+} // namespace poker
+
+COMMON_PUBLIC_END

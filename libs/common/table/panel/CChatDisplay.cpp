@@ -1,0 +1,204 @@
+#include "common/table/panel/CChatDisplay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/chat/CChatClient.h"
+#include "common/chat/CCmdString.h"
+#include "common/table/panel/CPanelTable.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CFont.h"
+#include "corekit/base/CKeyboardBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CSlider.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+constexpr long kEventKey = 0;
+constexpr long kEventReleased = 2;
+constexpr long kEventSlider = 14;
+
+} // namespace
+
+CChatDisplay::~CChatDisplay()
+{
+    Exit();
+}
+
+CDialog* CChatDisplay::Init(CResData* script, long dialogId, CChatClient* chat, CPanelTable* table)
+{
+    Exit();
+    auto* dialog = new CDialog();
+    if (!dialog->Create(script, dialogId, &CChatDisplay::ChatCallback, 0, this)) {
+        delete dialog;
+        return nullptr;
+    }
+    m_dialog = dialog;
+    m_dialogId = dialogId;
+    m_chat = chat;
+    m_table = table;
+    if (CControlBase* slider = m_dialog->GetCtrl(kSlider))
+        slider->SetState(XGUI_DISABLED);
+    return m_dialog;
+}
+
+CChatDisplay::TEntry CChatDisplay::SplitLine(const char* line)
+{
+    TEntry entry;
+    if (!line)
+        return entry;
+    char close = 0;
+    if (line[0] == kNameStart)
+        close = kNameEnd;
+    else if (line[0] == '<')
+        close = '>';
+    if (!close) {
+        entry.text = line;
+        return entry;
+    }
+    const char* start = line + 1;
+    const char* end = std::strchr(start, close);
+    const size_t length = end ? static_cast<size_t>(end - start) : std::strlen(start);
+    entry.name.assign(start, std::min(length, static_cast<size_t>(kMaxName)));
+    if (end)
+        entry.text = end + 1;
+    return entry;
+}
+
+long CChatDisplay::UpdateChat(const char* line)
+{
+    if (!line)
+        return 0;
+    TEntry entry = SplitLine(line);
+    TEntry second;
+    bool split = false;
+    CControlBase* row = m_dialog ? m_dialog->GetCtrl(kFirstText) : nullptr;
+    CFont* font = row ? row->GetLook().font : nullptr;
+    if (font && !entry.text.empty()) {
+        long w = 0, h = 0;
+        row->GetSize(w, h);
+        if (font->GetTextWidth(entry.text.c_str(), -1, -1, 0) > w) {
+            TTextInfo info {};
+            if (font->GetLineIndex(entry.text.c_str(), static_cast<short>(w), -1, 1, &info, 0) && info.lineEnd >= 0
+                && static_cast<size_t>(info.lineEnd) + 1 < entry.text.size()) {
+                const size_t cut = static_cast<size_t>(info.lineEnd) + 1;
+                second.name = entry.name;
+                second.text = entry.text.substr(cut);
+                // The break's blanks start no row.
+                second.text.erase(0, second.text.find_first_not_of(' '));
+                entry.text.resize(cut);
+                entry.text.erase(entry.text.find_last_not_of(' ') + 1);
+                split = !second.text.empty();
+            }
+        }
+    }
+    AddEntry(std::move(entry));
+    if (split)
+        AddEntry(std::move(second));
+    UpdateSlider();
+    return DisplayChatLines(0);
+}
+
+void CChatDisplay::AddEntry(TEntry entry)
+{
+    m_entries.push_front(std::move(entry));
+    while (static_cast<long>(m_entries.size()) > kMaxEntries)
+        m_entries.pop_back();
+}
+
+void CChatDisplay::UpdateSlider()
+{
+    auto* slider = m_dialog ? dynamic_cast<CSlider*>(m_dialog->GetCtrl(kSlider)) : nullptr;
+    if (!slider)
+        return;
+    const long count = static_cast<long>(m_entries.size());
+    if (count > kRows) {
+        slider->SetRange(0, count, kRows);
+        slider->SetValue(count);
+        slider->Validate();
+        if (slider->GetState() != XGUI_RELEASED)
+            slider->SetState(XGUI_RELEASED);
+    } else if (slider->GetState() != XGUI_DISABLED) {
+        slider->SetState(XGUI_DISABLED);
+    }
+}
+
+long CChatDisplay::SliderFirst() const
+{
+    auto* slider = m_dialog ? dynamic_cast<CSlider*>(m_dialog->GetCtrl(kSlider)) : nullptr;
+    if (!slider)
+        return 0;
+    long min = 0, max = 0, page = 0;
+    slider->GetRange(min, max, page);
+    // The slider's top shows the newest lines (entry 0 first).
+    const long first = max - page - slider->GetValue();
+    return first > 0 ? first : 0;
+}
+
+long CChatDisplay::DisplayChatLines(long first)
+{
+    if (!m_dialog)
+        return 0;
+    if (first < 0)
+        first = 0;
+    for (long i = 0; i < kRows; ++i) {
+        const size_t index = static_cast<size_t>(first + i);
+        const bool has = index < m_entries.size();
+        m_dialog->PutText(kFirstText + i, has ? m_entries[index].text.c_str() : "");
+        m_dialog->PutText(kFirstName + i, has ? m_entries[index].name.c_str() : "");
+    }
+    return 1;
+}
+
+void CChatDisplay::ClearChatHistory()
+{
+    m_entries.clear();
+}
+
+long CChatDisplay::Exit()
+{
+    ClearChatHistory();
+    if (m_dialog) {
+        m_dialog->Destroy();
+        delete m_dialog;
+        m_dialog = nullptr;
+    }
+    m_chat = nullptr;
+    return 1;
+}
+
+long CChatDisplay::SendInput()
+{
+    char* text = m_dialog ? m_dialog->GetTextBuffer(kInput, 0) : nullptr;
+    if (!text || !*text)
+        return 0;
+    const long sent = m_chat ? m_chat->SendText(text, 0) : 0;
+    text[0] = '\0';
+    if (CControlBase* input = m_dialog->GetCtrl(kInput))
+        input->Validate();
+    return sent;
+}
+
+void CChatDisplay::ChatCallback(long event, long dialogId, long controlId, long value, void* data)
+{
+    auto* display = static_cast<CChatDisplay*>(data);
+    if (!display || !display->m_dialog)
+        return;
+    if (event == kEventKey && controlId == kInput) {
+        // The input line passes on its keys: Enter sends what it holds.
+        const auto* key = reinterpret_cast<const TQueueChar*>(value);
+        if (key && key->key == XKEY_ENTER && (key->flags & kKeyFlagDown))
+            display->SendInput();
+        return;
+    }
+    if (event == kEventReleased && controlId == kRestartButton && dialogId == kTableDialog) {
+        if (display->m_table)
+            display->m_table->RestartToForReal();
+        return;
+    }
+    if (event == kEventSlider && controlId == kSlider && dialogId == kTableDialog)
+        display->DisplayChatLines(display->SliderFirst());
+}

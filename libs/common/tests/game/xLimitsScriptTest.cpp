@@ -1,0 +1,83 @@
+// The items every game's limits script shares, read from scripts written into
+// the test's scratch folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/testing/CurrentError.h"
+#include "common/game/xLimitsScript.h"
+#include "corekit/CKCBL.h"
+#include "corekit/testing/TestGlobals.h"
+
+namespace {
+
+using xLimitsScriptTest = CGlobalsTest;
+
+struct TScriptCase {
+    const char* name;
+    const char* data; // the Data chunk's lines; null: no Data chunk
+    const char* error; // the error; null: it reads
+    long timeOut = 7; // the options time-out afterwards (7 untouched)
+};
+
+// Reads the script as a game with two bet levels does.
+long ReadScript(const char* data, long* bet, long* times, long* timeOut)
+{
+    {
+        std::ofstream file("limits.xrs");
+        file << "; script\n";
+        if (data)
+            file << "{ = Data\n" << data << "}\n";
+        else
+            file << "{ = Values\n    BETLIMITS = 1, 2, 3, 4\n}\n";
+    }
+    CKCBL script;
+    if (!xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"))
+        return 0;
+    if (!script.GetItem("BETLIMITS", KLONG, &bet[0], KLONG, &bet[1], KLONG, &bet[2], KLONG, &bet[3], KEND))
+        return 0;
+    return xReadLimitsTimes(script, "limits.xrs", "xGameReadLimits:", bet, 4, times, timeOut);
+}
+
+} // namespace
+
+TEST_F(xLimitsScriptTest, TheSharedItemsReadAndAreChecked)
+{
+    const TScriptCase kCases[] = {
+        { "every item", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n    OPTIONSTIMEOUT = 45000\n", nullptr,
+            45000 },
+        { "no options time-out", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n", nullptr },
+        { "no Data chunk", nullptr, "xGameReadLimits: the limits script limits.xrs has no Data chunk" },
+        { "no time limits", "    BETLIMITS = 5, 100, 10, 200\n", "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+        { "a pair upside down", "    BETLIMITS = 5, 100, 300, 200\n    TIMELIMITS = 20, 40\n",
+            "xGameReadLimits: BETLIMITS pair 2 (300, 200) is no limit" },
+        { "a minimum below 0", "    BETLIMITS = -5, 100, 10, 200\n    TIMELIMITS = 20, 40\n",
+            "xGameReadLimits: BETLIMITS pair 1 (-5, 100) is no limit" },
+        { "no second decision time", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 0\n",
+            "xGameReadLimits: TIMELIMITS holds 0 seconds" },
+    };
+    for (const TScriptCase& test : kCases) {
+        SCOPED_TRACE(test.name);
+        long bet[4] = {};
+        long times[2] = {};
+        long timeOut = 7;
+        const long read = ReadScript(test.data, bet, times, &timeOut);
+        if (test.error) {
+            EXPECT_EQ(read, 0);
+            EXPECT_EQ(CurrentError(), test.error);
+            continue;
+        }
+        ASSERT_EQ(read, 1) << CurrentError();
+        EXPECT_EQ(bet[3], 200);
+        EXPECT_EQ(times[0], 20);
+        EXPECT_EQ(times[1], 40);
+        EXPECT_EQ(timeOut, test.timeOut);
+    }
+}
+
+TEST_F(xLimitsScriptTest, AScriptThatIsNotThereSaysSo)
+{
+    CKCBL script;
+    EXPECT_EQ(xOpenLimitsScript(script, "absent.xrs", "xGameReadLimits:"), 0);
+    EXPECT_EQ(CurrentError(), "xGameReadLimits: the limits script absent.xrs does not load");
+}

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/testing/CurrentError.h"
+#include "common/testing/PanelTestSupport.h"
+#include "common/options/COptions.h"
+#include "common/table/panel/CChatDisplay.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CTimer.h"
+#include "corekit/base/CKeyboardBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CSlider.h"
+
+namespace {
+
+class CPanelTest : public CPanelFixture {
+protected:
+    void SetUp() override
+    {
+        CPanelFixture::SetUp();
+        ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
+        m_panel.SetChipValues(1, 5, 25, 100, 500);
+    }
+    void TearDown() override
+    {
+        m_panel.Exit();
+        CPanelFixture::TearDown();
+    }
+
+    long ChipState(long chip) { return m_panel.GetDialog(CPanel::kChipDlg)->GetCtrl(499 + chip)->GetState(); }
+    std::string Text(long dialog, long id) { return m_panel.GetDialog(dialog)->GetCtrl(id)->GetText(); }
+    void Press(long dialog, long id) { CPanel::PanelCallback(2, dialog, id, 0, &m_panel); }
+    // Whether the tray shows the lamp under a chip: the middle of the
+    // socket's rim is lit only there.
+    bool Lit(long chip)
+    {
+        CBitmap* tray = m_panel.GetPanelScript()->GetBm("panelLeftLowBm");
+        const TRGBA c = BitmapPixel(tray, 38 + 56 * (chip - 1), 70 - 24);
+        return c.r > 150;
+    }
+
+    CPanel m_panel;
+};
+
+TEST_F(CPanelTest, ChipsArePlayableWhenTheirValueTimesTheFactorIsCovered)
+{
+    struct TCase {
+        const char* name;
+        double factor;
+        double cash;
+        long enabled[5];
+    };
+    const TCase cases[] = {
+        { "factor 1, cash 80", 1.0, 80, { 1, 1, 1, 0, 0 } },
+        { "factor 3, cash 80", 3.0, 80, { 1, 1, 1, 0, 0 } },
+        { "factor 3, cash 74", 3.0, 74, { 1, 1, 0, 0, 0 } },
+        { "factor 1, cash 500", 1.0, 500, { 1, 1, 1, 1, 1 } },
+        { "factor 3, cash 1499.99", 3.0, 1499.99, { 1, 1, 1, 1, 0 } },
+        { "factor 1, no cash", 1.0, 0, { 0, 0, 0, 0, 0 } },
+    };
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_panel.SetMultiplyCheckForCashValue(c.factor);
+        m_table.cash = c.cash;
+        ASSERT_EQ(m_panel.CheckChipButtons(), 1);
+        for (long k = 1; k <= 5; ++k)
+            EXPECT_EQ(ChipState(k), c.enabled[k - 1] ? XGUI_RELEASED : XGUI_DISABLED) << "chip " << k;
+    }
+}
+
+TEST_F(CPanelTest, APressOnAChipTheCashDoesNotCoverDoesNothing)
+{
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    m_panel.SetMultiplyCheckForCashValue(3.0);
+    m_table.cash = 80;
+    m_table.currentChip = 25;
+    m_panel.CheckChipButtons();
+    m_table.calls.clear();
+    Press(CPanel::kChipDlg, 503); // the 100
+    EXPECT_TRUE(m_table.calls.empty());
+    EXPECT_EQ(m_table.currentChip, 25);
+    Press(CPanel::kChipDlg, 501); // the 5: 15 is covered
+    EXPECT_EQ(m_table.currentChip, 5);
+    EXPECT_EQ(m_panel.GetLightPos(), 2);
+    ASSERT_EQ(m_table.calls.size(), 1u);
+    EXPECT_EQ(m_table.calls[0], "sound");
+}
+
+TEST_F(CPanelTest, FallingCashMovesTheChoiceAndTheLightToTheHighestPlayableChip)
+{
+    ASSERT_EQ(m_panel.SetChips(0), 1);
+    m_table.cash = 1000;
+    ASSERT_EQ(m_panel.SetCurrentChip(4), 1);
+    EXPECT_EQ(m_table.currentChip, 100);
+    EXPECT_TRUE(Lit(4));
+    m_table.cash = 60;
+    ASSERT_EQ(m_panel.CheckChipButtons(), 1);
+    EXPECT_EQ(m_table.currentChip, 25);
+    EXPECT_EQ(m_panel.GetLightPos(), 3);
+    EXPECT_TRUE(Lit(3));
+    EXPECT_FALSE(Lit(4));
+    // With cash again, the choice of 25 stays.
+    m_table.cash = 1000;
+    m_panel.CheckChipButtons();
+    EXPECT_EQ(m_table.currentChip, 25);
+    // No chip playable: the light goes off, the table's chip stays.
+    m_table.cash = 0.5;
+    m_panel.CheckChipButtons();
+    EXPECT_EQ(m_table.currentChip, 25);
+    for (long k = 1; k <= 5; ++k)
+        EXPECT_FALSE(Lit(k)) << k;
+}
+
+TEST_F(CPanelTest, ChipSetsOutsideTheScriptAreRefusedAndNothingChangesBeforeOne)
+{
+    EXPECT_EQ(m_panel.GetChipSetCount(), 1);
+    m_table.cash = 1000;
+    EXPECT_EQ(m_panel.CheckChipButtons(), 1);
+    for (long k = 1; k <= 5; ++k)
+        EXPECT_EQ(ChipState(k), XGUI_DISABLED);
+    EXPECT_EQ(m_table.currentChip, 0);
+    EXPECT_EQ(m_panel.SetChips(1), 0);
+    EXPECT_EQ(m_panel.SetChips(-1), 0);
+    EXPECT_EQ(m_panel.GetActiveChipSet(), -1);
+    EXPECT_EQ(m_panel.SetChips(0), 1);
+    EXPECT_EQ(m_panel.SetChips(0), 1);
+    EXPECT_EQ(m_panel.GetActiveChipSet(), 0);
+    m_panel.DisableChipButtons();
+    EXPECT_EQ(m_panel.GetActiveChipSet(), -1);
+    for (long k = 1; k <= 5; ++k)
+        EXPECT_FALSE(Lit(k)) << k;
+}
+
+TEST_F(CPanelTest, ChipValuesReadBackAsDoubles)
+{
+    m_panel.SetChipValues(2, 10, 50, 200, 1000);
+    EXPECT_EQ(m_panel.GetChipValue(0), 2.0);
+    EXPECT_EQ(m_panel.GetChipValue(4), 1000.0);
+    EXPECT_EQ(m_panel.GetChipValue(5), 0.0);
+    EXPECT_EQ(m_panel.GetChipValue(-1), 0.0);
+}
+
+TEST_F(CPanelTest, TheUserTextNamesTheRoomTableAndUsers)
+{
+    struct TCase {
+        long tableId;
+        const char* text;
+    };
+    const TCase cases[] = {
+        { 1007, "Table 2:7  -  3 users" },
+        { 1001, "Table 1:1  -  3 users" },
+        { 1399, "Table 67:399  -  3 users" },
+        { 1412, "VIP table 13  -  3 users" },
+        { 400, "VIP table 1  -  3 users" },
+    };
+    SetUsers({ "Alice", "Bob", "Carol" });
+    for (const TCase& c : cases) {
+        m_table.tableId = c.tableId;
+        SetUsers({ "Alice", "Bob", "Carol" });
+        ASSERT_EQ(m_panel.UpdateUserList(), 1);
+        EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), c.text) << c.tableId;
+    }
+}
+
+TEST_F(CPanelTest, TheUserListIsRefreshedEverySecond)
+{
+    SetUsers({ "Alice" });
+    FakeClock::Advance(10);
+    xUpdateObjTimers();
+    FakeClock::Advance(999);
+    xUpdateObjTimers();
+    EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "");
+    FakeClock::Advance(2);
+    xUpdateObjTimers();
+    EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Table 2:7  -  1 users");
+}
+
+TEST_F(CPanelTest, AClickOnAUserRowTogglesTheIgnoreMark)
+{
+    SetUsers({ "Alice", "Al", "Bob" });
+    m_panel.UpdateUserList();
+    long wx = 0, wy = 0, cx = 0, cy = 0;
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    users->GetPos(wx, wy);
+    users->GetCtrl(CPanel::kUsersPicture)->GetPos(cx, cy);
+    // Row 1 (Al) spans y 16 to 30 of the list.
+    m_mouse.Put(wx + cx + 40, wy + cy + 20);
+    Press(CPanel::kUsersDlg, CPanel::kUsersPicture);
+    EXPECT_EQ(m_table.chat.IsIgnored("Al"), 1);
+    EXPECT_EQ(m_table.chat.IsIgnored("Alice"), 0);
+    // The mark is drawn in red at the row's left.
+    CBitmap* list = m_panel.GetUserListBitmap();
+    bool red = false;
+    for (long y = 16; y < 31 && !red; ++y)
+        for (long x = 1; x < 14 && !red; ++x) {
+            const TRGBA c = BitmapPixel(list, x, y);
+            red = c.r > 150 && c.g < 80 && c.b < 80;
+        }
+    EXPECT_TRUE(red);
+    Press(CPanel::kUsersDlg, CPanel::kUsersPicture);
+    EXPECT_EQ(m_table.chat.IsIgnored("Al"), 0);
+    // Below the last row: nobody.
+    m_mouse.Put(wx + cx + 40, wy + cy + 100);
+    EXPECT_EQ(m_panel.HandleIgnore(), 0);
+}
+
+TEST_F(CPanelTest, TheUsersButtonSlidesTheListUpAndBack)
+{
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    long x0 = 0, y0 = 0;
+    users->GetPos(x0, y0);
+    Press(CPanel::kUsersDlg, CPanel::kUsersUp);
+    EXPECT_EQ(m_panel.IsRightDlgUp(), 1);
+    EXPECT_EQ(users->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
+    EXPECT_EQ(users->GetCtrl(CPanel::kUsersDown)->GetState(), XGUI_RELEASED);
+    for (int i = 0; i < 5; ++i) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+    }
+    long x = 0, y = 0;
+    users->GetPos(x, y);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(y, m_panel.GetPanelRightUpY());
+    Press(CPanel::kUsersDlg, CPanel::kUsersDown);
+    EXPECT_EQ(m_panel.IsRightDlgUp(), 0);
+    for (int i = 0; i < 5; ++i) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+    }
+    users->GetPos(x, y);
+    EXPECT_EQ(y, y0);
+    EXPECT_EQ(m_table.calls, (std::vector<std::string> { "sound", "rightUp", "sound" }));
+}
+
+TEST_F(CPanelTest, TheButtonsReachTheTable)
+{
+    struct TCase {
+        long dialog;
+        long control;
+        std::vector<std::string> calls;
+    };
+    const TCase cases[] = {
+        { CPanel::kButtonDlg, CPanel::kExit, { "sound", "exit" } },
+        { CPanel::kBetDlg, CPanel::kBetDone, { "sound", "finishBet" } },
+        { CPanel::kBetDlg, CPanel::kRebet, { "sound", "oldBet" } },
+        { CPanel::kRequestDlg, CPanel::kRequestYes, { "sound", "answer 1" } },
+        { CPanel::kRequestDlg, CPanel::kRequestNo, { "sound", "answer 0" } },
+        { CPanel::kButtonDlg, CPanel::kOptions, { "sound", "rightUp" } },
+        { CPanel::kOptionsDlg, CPanel::kUsersDown, { "sound", "options" } },
+    };
+    for (const TCase& c : cases) {
+        m_table.calls.clear();
+        Press(c.dialog, c.control);
+        EXPECT_EQ(m_table.calls, c.calls) << c.dialog << "/" << c.control;
+    }
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kBetDlg)->GetCtrl(CPanel::kRebet)->GetState(), XGUI_HIDDEN);
+}
+
+long s_externalSeen = 0;
+long StopAll(long, long, long, long, CPanel*)
+{
+    ++s_externalSeen;
+    return 0;
+}
+
+TEST_F(CPanelTest, TheExternalCallbackSeesEventsFirstAndMayStopThem)
+{
+    s_externalSeen = 0;
+    m_panel.SetExternalCallback(&StopAll);
+    Press(CPanel::kButtonDlg, CPanel::kExit);
+    EXPECT_EQ(s_externalSeen, 1);
+    EXPECT_TRUE(m_table.calls.empty());
+}
+
+TEST_F(CPanelTest, HelpOpensOnlyWebAddresses)
+{
+    const char* refused[] = { "file:///etc/passwd", "mailto:help@casino.example", "./help.html", "javascript:x", "" };
+    for (const char* address : refused) {
+        m_table.calls.clear();
+        EXPECT_EQ(m_panel.ShowHelp(address), 0) << address;
+        ASSERT_EQ(m_table.calls.size(), 1u) << address;
+        EXPECT_EQ(m_table.calls[0], std::string("msg Failed to find browser|No browser: ") + address + "|0");
+    }
+}
+
+TEST_F(CPanelTest, TheTotalBetIsACurrencyText)
+{
+    m_panel.ShowTotalBet(12.5);
+    EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$12.50");
+    m_panel.ShowTotalBet(0);
+    EXPECT_EQ(Text(CPanel::kBetDlg, CPanel::kTotalBet), "$ 0.00");
+}
+
+TEST_F(CPanelTest, TheRequestDialogCutsTheServersTextsToItsFields)
+{
+    const std::string longName(200, 'N');
+    const std::string longText(1000, 't');
+    ASSERT_EQ(m_panel.ShowRequestDialog("Alice", "Let me in"), 1);
+    EXPECT_EQ(Text(CPanel::kRequestDlg, CPanel::kRequestName), "Alice would like to join your table.");
+    EXPECT_EQ(Text(CPanel::kRequestDlg, CPanel::kRequestText), "Let me in");
+    m_panel.ShowRequestDialog(longName.c_str(), longText.c_str());
+    // A name that does not fit leaves the line as it was; the text is cut.
+    EXPECT_EQ(Text(CPanel::kRequestDlg, CPanel::kRequestName), "Alice would like to join your table.");
+    const long size = m_panel.GetDialog(CPanel::kRequestDlg)->GetTextBufferSize(CPanel::kRequestText);
+    EXPECT_EQ(Text(CPanel::kRequestDlg, CPanel::kRequestText), longText.substr(0, static_cast<size_t>(size - 1)));
+}
+
+TEST_F(CPanelTest, SwitchingScrollAndBetSlidesBothDialogs)
+{
+    ASSERT_EQ(m_panel.SwitchScrollAndBet(1), 1);
+    for (long i = 0; i < m_panel.GetSwitchFrames() + 1; ++i) {
+        FakeClock::Advance(20);
+        xUpdateObjTimers();
+    }
+    long x = 0, y = 0;
+    m_panel.GetDialog(CPanel::kBetDlg)->GetPos(x, y);
+    EXPECT_EQ(y, 490);
+    m_panel.GetDialog(CPanel::kScrollDlg)->GetPos(x, y);
+    EXPECT_EQ(y, 600);
+}
+
+TEST_F(CPanelTest, ForFunTablesShowTheirTextAndNoUserButton)
+{
+    m_panel.Exit();
+    m_table.realMoney = 0;
+    ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
+    EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Play money table");
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kChatDlg)->GetCtrl(CChatDisplay::kRestartButton)->GetState(), XGUI_RELEASED);
+}
+
+TEST_F(CPanelTest, OptionalGameDialogsAreCreatedOrRefused)
+{
+    m_panel.Exit();
+    CDialog request;
+    std::vector<CPanel::TPanelDialog> list = { { 307, &request } };
+    // The game's script holds no window 307.
+    EXPECT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr, list), 0);
+    EXPECT_EQ(CurrentError(), "Couldn't create optional dlg");
+    m_panel.Exit();
+    list = { { 200, nullptr } };
+    EXPECT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr, list), 0);
+    EXPECT_EQ(CurrentError(), "DialogList is invalid!!!");
+}
+
+TEST_F(CPanelTest, APanelScriptThatIsMissingFailsInit)
+{
+    m_panel.Exit();
+    CResData game;
+    std::string text = "; script\n{ = Strings\n    IDS_PANEL = 11000, \"xrs/nothere.xrs\"\n}\n";
+    ASSERT_EQ(game.Import(text.data()), 1);
+    EXPECT_EQ(m_panel.Init(&game, &m_table, 4, nullptr), 0);
+    EXPECT_EQ(CurrentError(), "Couldn't load panel resdata");
+}
+
+TEST_F(CPanelTest, ChatLinesReachTheChatBox)
+{
+    m_panel.UpdateChat("<Dealer> Place your bets");
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "Dealer");
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstText), " Place your bets");
+}
+
+} // namespace
+
+namespace {
+
+CSlider* Slider(CDialog* dialog, long id)
+{
+    return dialog ? dynamic_cast<CSlider*>(dialog->GetCtrl(id)) : nullptr;
+}
+
+TEST_F(CPanelTest, TheUserSliderIsOffWhileTheListFitsAndScrollsALongOne)
+{
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    CSlider* slider = Slider(users, CPanel::kUsersSlider);
+    ASSERT_NE(slider, nullptr);
+    SetUsers({ "Alice", "Bob" });
+    m_panel.UpdateUserList();
+    EXPECT_EQ(slider->GetState(), XGUI_DISABLED);
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back("Player" + std::to_string(i));
+    SetUsers(many);
+    m_panel.UpdateUserList();
+    EXPECT_EQ(slider->GetState(), XGUI_RELEASED);
+    long min = -1, max = -1, page = -1;
+    slider->GetRange(min, max, page);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 31);
+    EXPECT_EQ(page, m_panel.GetUserRows());
+
+    // Scrolled by five rows, the first row is the sixth user, and a click
+    // on it ignores him.
+    slider->SetValue(5);
+    CPanel::PanelCallback(14, CPanel::kUsersDlg, CPanel::kUsersSlider, 5, &m_panel);
+    long wx = 0, wy = 0, cx = 0, cy = 0;
+    users->GetPos(wx, wy);
+    users->GetCtrl(CPanel::kUsersPicture)->GetPos(cx, cy);
+    m_mouse.Put(wx + cx + 40, wy + cy + 5);
+    Press(CPanel::kUsersDlg, CPanel::kUsersPicture);
+    EXPECT_EQ(m_table.chat.IsIgnored("Player5"), 1);
+    EXPECT_EQ(m_table.chat.IsIgnored("Player0"), 0);
+}
+
+TEST_F(CPanelTest, TheChatSliderShowsOlderLines)
+{
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    CSlider* slider = Slider(chat, CChatDisplay::kSlider);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetState(), XGUI_DISABLED);
+    for (int i = 1; i <= 6; ++i)
+        m_panel.UpdateChat(("<P" + std::to_string(i) + ">line " + std::to_string(i)).c_str());
+    EXPECT_EQ(slider->GetState(), XGUI_RELEASED);
+    long min = -1, max = -1, page = -1;
+    slider->GetRange(min, max, page);
+    EXPECT_EQ(max, 6);
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P6");
+    // At the slider's top the oldest three show, the oldest last.
+    slider->SetValue(0);
+    CChatDisplay::ChatCallback(14, CPanel::kChatDlg, CChatDisplay::kSlider, 0, m_panel.GetChatDisplay());
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P3");
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName + 2), "P1");
+    slider->SetValue(slider->GetMaxValue());
+    CChatDisplay::ChatCallback(14, CPanel::kChatDlg, CChatDisplay::kSlider, 0, m_panel.GetChatDisplay());
+    EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "P6");
+}
+
+TEST_F(CPanelTest, EnterInTheChatLineSendsItAndEmptiesIt)
+{
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    char* input = chat->GetTextBuffer(CChatDisplay::kInput, 0);
+    ASSERT_NE(input, nullptr);
+    ASSERT_GT(chat->GetTextBufferSize(CChatDisplay::kInput), 100);
+    std::strcpy(input, "/listignores");
+    TQueueChar enter {};
+    enter.key = XKEY_ENTER;
+    enter.flags = kKeyFlagDown;
+    CChatDisplay::ChatCallback(
+        0, CPanel::kChatDlg, CChatDisplay::kInput, reinterpret_cast<long>(&enter), m_panel.GetChatDisplay());
+    EXPECT_STREQ(input, "");
+}
+
+TEST_F(CPanelTest, TheOptionsWindowShowsAndStoresTheOptions)
+{
+    COptions* options = m_panel.GetOptions();
+    CDialog* window = m_panel.GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(window, nullptr);
+    CControlBase* music = window->GetCtrl(kOptionMusicOn);
+    CControlBase* sound = window->GetCtrl(kOptionSoundOn);
+    CControlBase* screen = window->GetCtrl(kOptionScreenMode);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(screen, nullptr);
+    // The defaults: music and sound on, in a window.
+    EXPECT_EQ(music->GetState(), 6);
+    EXPECT_EQ(sound->GetState(), 6);
+    EXPECT_EQ(screen->GetSelected(), kOptionWindowed);
+
+    Press(CPanel::kButtonDlg, CPanel::kOptions);
+    EXPECT_EQ(m_panel.IsOptionsUp(), 1);
+    music->SetState(7);
+    screen->SetSelected(kOptionFullScreen);
+    Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    EXPECT_EQ(m_panel.IsOptionsUp(), 0);
+    bool on = true;
+    ASSERT_EQ(options->GetBool(kOptionMusicOn, &on), 1);
+    EXPECT_FALSE(on);
+    ASSERT_EQ(options->GetBool(kOptionSoundOn, &on), 1);
+    EXPECT_TRUE(on);
+    long mode = 0;
+    ASSERT_EQ(options->GetLong(kOptionScreenMode, &mode), 1);
+    EXPECT_EQ(mode, kOptionFullScreen);
+    EXPECT_EQ(m_table.calls, (std::vector<std::string> { "sound", "rightUp", "sound", "options" }));
+}
+
+TEST_F(CPanelTest, TheScrollDialogHoldsTheScrollText)
+{
+    CDialog* scroll = m_panel.GetDialog(CPanel::kScrollDlg);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(dynamic_cast<CScrollText*>(scroll->GetCtrl(CPanel::kScrollText)), nullptr);
+}
+
+TEST(CPanelLifeTest, APanelNeverInitialisedEndsSafely)
+{
+    CPanel panel;
+    EXPECT_EQ(panel.Exit(), 1);
+    EXPECT_EQ(panel.Exit(), 1);
+    EXPECT_EQ(panel.GetDialog(CPanel::kChipDlg), nullptr);
+    EXPECT_EQ(panel.UpdateChat("<a>b"), 0);
+    EXPECT_EQ(panel.WriteUserList(), 0);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// A player on a link: the server table listens on a loopback port and a
+// child process, a second player's client, connects to it. His requests are
+// his link's; a request over it that names the local player is refused. The
+// child reports with its exit code (0 good, else the step that failed).
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/testing/ServerTableTestSupport.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xTableItems.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+
+namespace {
+
+class CServerTableLinkTest : public CServerTableTest {
+protected:
+    int RunAgainst(unsigned long self, const std::vector<std::function<long(CKCBL&)>>& sends,
+        const std::vector<long>& seats);
+};
+
+constexpr int kPasses = 20000;
+
+void ShortWait()
+{
+    poll(nullptr, 0, 1);
+}
+
+bool ConnectTo(CCommRemoteClient& link, long port)
+{
+    if (!(link.SetRemoteLocation("127.0.0.1", port) && link.SetPacketTypes(0, 1) && link.Startup() && link.Connect()))
+        return false;
+    for (int pass = 0; pass < kPasses && !link.IsConnected(); ++pass) {
+        if (!link.NonBlockedConnectHandler())
+            return false;
+        ShortWait();
+    }
+    return link.IsConnected() == 1;
+}
+
+bool Send(CCommNode& node, const std::function<long(CKCBL&)>& add)
+{
+    return node.SendInit() && add(node) && node.SendVIVUPacket();
+}
+
+// The key the user process and the table share in these tests.
+const uint8_t kTicketKey[] = { 0x5a, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd,
+    0xee, 0xff, 0x01, 0x23, 0x45, 0x67 };
+
+// A ticket as the user process issues it: for the player at the table,
+// valid for the seconds given from now (negative: expired).
+std::string Ticket(unsigned long player, long table, long validFor)
+{
+    CTableTicket tickets;
+    std::string ticket;
+    if (!tickets.SetKey(kTicketKey, sizeof(kTicketKey))
+        || !tickets.Issue(player, table, static_cast<uint64_t>(static_cast<int64_t>(CTableTicket::Now()) + validFor),
+            &ticket))
+        return {};
+    return ticket;
+}
+
+using TSend = std::function<long(CKCBL&)>;
+
+TSend TimeDiff(unsigned long player, const std::string& ticket)
+{
+    return [player, ticket](CKCBL& p) { return xAddTimeDiffRequest(p, player, ticket.c_str(), nullptr); };
+}
+
+TSend SeatRequest(unsigned long player, long seat)
+{
+    return [player, seat](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, player, seat, nullptr); };
+}
+
+// A second player's client on a link: sends the packets in order, then
+// reads the answers. Every answer must be for `self`: the clock once, then
+// the seats granted in the order of `seats`; the child ends with 0 at the
+// last one. The last seat's answer comes after the server has read every
+// earlier packet.
+int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
+{
+    CCommRemoteClient link;
+    bool connected = false;
+    for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+        connected = ConnectTo(link, port);
+        if (!connected) {
+            link.Disconnect();
+            poll(nullptr, 0, 20);
+        }
+    }
+    if (!connected)
+        return 10;
+    CCommNode alloc;
+    if (!(alloc.SetName(kGameType, kSlotAllocNodeSuffix, kTestTableId, 0, 0)
+            && alloc.SetObjName(kGameType, kSubTypeClient) && alloc.InitCommNode(kNodeTypeClient)))
+        return 11;
+    for (const TSend& send : sends)
+        if (!Send(alloc, send))
+            return 12;
+    bool clock = false;
+    size_t granted = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (!link.NonBlockedHandler())
+            return 13;
+        while (alloc.IsDataAvailable()) {
+            if (!alloc.RecvVIVUPacket())
+                return 14;
+            CKCBL& packet = *alloc.GetRecvKCBL();
+            packet.MainChunk();
+            packet.FirstItem();
+            unsigned long id = 0;
+            long answer = 0;
+            long seat = -1;
+            if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
+                if (!xReadIdAnswer(packet, &id, &answer) || id != self || answer != 1 || clock)
+                    return 15; // an answer in another player's name
+                clock = true;
+            } else if (packet.FindItem(kItemAllocateSlotAnswer)) {
+                if (!xReadSlotAnswer(packet, kItemAnswer, &seat, &id, &answer) || id != self || answer != 1)
+                    return 16;
+                if (granted >= seats.size() || seat != seats[granted])
+                    return 17;
+                if (++granted == seats.size())
+                    return clock ? 0 : 18;
+            }
+            alloc.RecvVIVUFree();
+        }
+        ShortWait();
+    }
+    return 19;
+}
+
+int WaitChild(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// Runs the table with a listening port against the child's client until the
+// child ends; its exit code.
+int CServerTableLinkTest::RunAgainst(unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
+{
+    const long port = FreeLoopbackPort();
+    EXPECT_NE(port, 0);
+    // The child comes first: it must not inherit this process's nodes.
+    const pid_t child = fork();
+    EXPECT_GE(child, 0);
+    if (child == 0)
+        _exit(RunRemotePlayer(port, self, sends, seats));
+
+    EXPECT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    EXPECT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0; // the seats alone
+    int exitCode = -2;
+    for (int pass = 0; pass < kPasses && exitCode == -2; ++pass) {
+        EXPECT_EQ(server.ServerHandler(), 1) << CurrentError();
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ShortWait();
+    }
+    if (exitCode == -2) {
+        kill(child, SIGKILL);
+        exitCode = WaitChild(child);
+    }
+    return exitCode;
+}
+
+TEST_F(CServerTableLinkTest, RequestsOverALinkAreItsPlayersOnly)
+{
+    const std::string ticket = Ticket(playerB, kTestTableId, 300);
+    ASSERT_FALSE(ticket.empty());
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(playerB, ticket), SeatRequest(playerB, 1), SeatRequest(local, 2), TimeDiff(local, Ticket(local, kTestTableId, 300)),
+            SeatRequest(playerB, 3) },
+        { 1, 3 });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(server.playerConnection[1]->playerId, playerB);
+    EXPECT_EQ(server.playerConnection[2]->playerId, 0u) << "a seat in the local player's name over another link";
+    EXPECT_EQ(server.playerConnection[3]->playerId, playerB);
+
+    // The local player's own requests still count.
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, 2));
+    Passes(1);
+    EXPECT_EQ(server.playerConnection[2]->playerId, local);
+}
+
+TEST_F(CServerTableLinkTest, ALinkSpeaksForAPlayerOnlyWithHisTicket)
+{
+    // A squatter claims player A without a ticket, with tickets for others,
+    // for another table and out of date, and asks for a seat in A's name;
+    // then he claims himself with his own ticket.
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(playerA, ""), TimeDiff(playerA, Ticket(playerB, kTestTableId, 300)),
+            TimeDiff(playerA, Ticket(playerA, kTestTableId + 1, 300)), TimeDiff(playerA, Ticket(playerA, kTestTableId, -1)),
+            TimeDiff(playerA, "17:" + std::string(64, '0')), SeatRequest(playerA, 1),
+            TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) },
+        { 3 });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(server.playerConnection[1]->playerId, 0u) << "a seat in player A's name";
+    EXPECT_EQ(server.playerConnection[3]->playerId, playerB);
+}
+
+TEST_F(CServerTableLinkTest, WithoutAKeyNoLinkSpeaksForAnybody)
+{
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(RunRemotePlayer(port, playerB, { TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) },
+            { 3 }));
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    // The seat request comes after the clock request: once it is refused
+    // because the link speaks for nobody, the clock request bound nobody.
+    bool refused = false;
+    for (int pass = 0; pass < kPasses && !refused; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        refused = CurrentError().find("refused: its link speaks for no player") != std::string::npos;
+        ShortWait();
+    }
+    EXPECT_TRUE(refused) << CurrentError();
+    kill(child, SIGKILL);
+    EXPECT_NE(WaitChild(child), 0);
+    EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
+}

@@ -1,0 +1,142 @@
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
+#include "corekit/xShade.h"
+
+namespace {
+
+constexpr int kWindowWaitMs = 30000;
+constexpr int kToolMs = 20000;
+
+} // namespace
+
+CXvfbWindowTest::CXvfbWindowTest(TXvfbWindowSetup setup)
+    : m_setup(std::move(setup))
+{
+}
+
+void CXvfbWindowTest::SetUp()
+{
+    namespace fs = std::filesystem;
+    CGlobalsTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    std::string reason;
+    if (!m_xvfb.Start(reason))
+        GTEST_SKIP() << "Xvfb cannot start: " << reason;
+    if (m_setup.realClock)
+        FakeClock::Uninstall();
+    for (const char* folder : m_setup.staged)
+        fs::create_directory_symlink(fs::path(CASINO_STAGE_DIR) / folder, folder);
+    SetApplicationName(m_setup.title);
+    ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+    SetMinimumFrameTime(20);
+    SetUpdateTime(20);
+    m_screen = static_cast<CDibScreen*>(sglb->dibScreen);
+    ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1) << glb->error.GetError(nullptr);
+    ASSERT_EQ(m_screen->SetScreenWindowProperties(3, -1, -1), 1);
+    PreCalcShade24();
+    glb->activeScreen = m_screen;
+    ASSERT_TRUE(PumpUntil(
+        [] {
+            int w = 0;
+            xPlatGetClientSize(sglb->mainWindow, &w, nullptr);
+            return w == 800;
+        },
+        kWindowWaitMs));
+    ASSERT_EQ(Tool({ "search", "--name", m_setup.title, "windowfocus", "--sync" }), 0);
+    ASSERT_EQ(m_screen->SetPersistentMode(1), 1);
+    ASSERT_EQ(glb->winCtrl->Create(), 1);
+    const std::string font = std::string(CASINO_STAGE_DIR) + "/fonts/" + m_setup.font;
+    ASSERT_EQ(m_font.Load(font.c_str(), 0), 1) << glb->error.GetError(nullptr);
+    glb->winCtrl->SetDefaultFont(&m_font);
+    // The process ignores its first mouse move; this one is spent.
+    ASSERT_EQ(Tool({ "mousemove", "5", "5" }), 0);
+    PumpUntil([] { return false; }, 200);
+}
+
+void CXvfbWindowTest::TearDown()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->RemoveAll();
+    if (glb)
+        glb->activeScreen = nullptr;
+    DeleteShade();
+    CGlobalsTest::TearDown();
+}
+
+int CXvfbWindowTest::Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, kToolMs);
+}
+
+void CXvfbWindowTest::MoveTo(long x, long y)
+{
+    int wx = 0, wy = 0;
+    xPlatGetWindowRect(sglb->mainWindow, &wx, &wy, nullptr, nullptr);
+    Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
+}
+
+void CXvfbWindowTest::ClickAt(long x, long y)
+{
+    MoveTo(x, y);
+    Idle(150);
+    Tool({ "mousedown", "1" });
+    Idle(150);
+    Tool({ "mouseup", "1" });
+    Idle(200);
+}
+
+void CXvfbWindowTest::Idle(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+std::vector<uint8_t> CXvfbWindowTest::Frame()
+{
+    const SVmode* m = m_screen->GetActiveMode();
+    const uint8_t* buffer = m_screen->LockScreenBuffer();
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(m->width * m->height * 3));
+    for (long y = 0; y < m->height; ++y)
+        for (long x = 0; x < m->width; ++x) {
+            const uint8_t* p = buffer + y * m->pitch + x * 3;
+            rgb.push_back(p[2 - m->redShift / 8]);
+            rgb.push_back(p[2 - m->greenShift / 8]);
+            rgb.push_back(p[2 - m->blueShift / 8]);
+        }
+    m_screen->ReleaseScreenBuffer();
+    return rgb;
+}
+
+CPassHook::CPassHook(std::function<void(long)> step)
+    : m_step(std::move(step))
+{
+    RegisterMsgSys(this, 3, 200);
+}
+
+CPassHook::CPassHook(std::function<void()> step)
+    : CPassHook(std::function<void(long)>([step = std::move(step)](long) { step(); }))
+{
+}
+
+CPassHook::~CPassHook()
+{
+    UnRegisterMsgSysAll(this);
+}
+
+long CPassHook::MsgHandler(unsigned long type, long, long)
+{
+    if (type == 3)
+        m_step(m_pass++);
+    return 1;
+}

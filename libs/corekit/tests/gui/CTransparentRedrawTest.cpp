@@ -1,0 +1,131 @@
+// A transparent static over a picture of its window, redrawn again and again
+// by a timer while the main loop runs: every frame, in the window and in the
+// screen's picture between passes (what screenshots and tests read), holds
+// the window's picture behind the text, never the table's background.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "corekit/SGlobals.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CTimer.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindow.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/win/CDibScreen.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
+
+namespace {
+
+const TRGBA kFelt(0, 120, 40);
+const TRGBA kPlate(140, 70, 20);
+
+// Redraws its control on every call of its timer.
+class CRedrawer : public CTimer {
+public:
+    explicit CRedrawer(CControlBase* control) : m_control(control) {}
+    void TimerHandler(unsigned long) override
+    {
+        m_control->Validate();
+        ++calls;
+    }
+    long calls = 0;
+
+private:
+    CControlBase* m_control;
+};
+
+class CTransparentRedrawTest : public CGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CGlobalsTest::SetUp();
+        ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+        screen = static_cast<CDibScreen*>(sglb->dibScreen);
+        ASSERT_EQ(screen->InitModeRez(640, 480, 24, 1), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(screen->SetScreenWindowProperties(0, -1, -1), 1);
+        glb->activeScreen = screen;
+        ASSERT_EQ(screen->SetPersistentMode(1), 1);
+        ASSERT_EQ(glb->winCtrl->Create(), 1);
+    }
+    void TearDown() override
+    {
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (glb)
+            glb->activeScreen = nullptr;
+        CGlobalsTest::TearDown();
+    }
+    std::unique_ptr<CBitmap> Picture(long width, long height, TRGBA colour)
+    {
+        auto bitmap = std::make_unique<CBitmap>();
+        bitmap->CreateRGB(width, height, 24, 8, 8, 8, 16, 8, 0, 0);
+        bitmap->Fill(&colour);
+        screen->MakeScreenFormat(bitmap.get(), 0);
+        return bitmap;
+    }
+    // A pixel of the picture as the window shows it.
+    TRGBA Shown(long x, long y)
+    {
+        uint8_t rgb[3] = {};
+        EXPECT_EQ(xPlatReadWindowPixel(sglb->mainWindow, static_cast<int>(x + screen->m_offsetX),
+                      static_cast<int>(y + screen->m_offsetY), rgb),
+            1);
+        return TRGBA(rgb[0], rgb[1], rgb[2]);
+    }
+
+    CDibScreen* screen = nullptr;
+};
+
+TEST_F(CTransparentRedrawTest, EveryFrameShowsThePlateBehindTheText)
+{
+    auto felt = Picture(640, 480, kFelt);
+    screen->DrawBitmapPersistent(felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
+    screen->AddClearAreaPersistent(0, 0, 639, 479);
+    auto plate = Picture(200, 100, kPlate);
+
+    static char empty[1] = "";
+    static char text[] = "TABLE NEWS";
+    CWindow window;
+    ASSERT_EQ(window.Create(60, nullptr, 100, 100, 200, 100, 0), 1);
+    CStatic back;
+    back.Create(empty, 0, 0, 200, 100, CNTRL_HASBITMAP);
+    back.SetBitmap(plate.get(), plate.get(), plate.get(), plate.get());
+    CStatic caption;
+    caption.Create(text, 0, 40, 200, 20, CNTRL_TRANSPARENT | CNTRL_CENTERH | CNTRL_CENTERV);
+    window.AddCntrl(&back);
+    window.AddCntrl(&caption);
+    ASSERT_EQ(glb->winCtrl->AddWindow(&window, nullptr, nullptr), 1);
+
+    // The cloth laid at the start comes back under everything once; the
+    // window is drawn over it at the next frame.
+    xHandler();
+    xHandler();
+
+    CRedrawer redrawer(&caption);
+    ASSERT_EQ(redrawer.AddTimer(40), 1);
+    long felted = 0;
+    long buffered = 0;
+    for (int pass = 0; pass < 200; ++pass) {
+        FakeClock::Advance(20);
+        xHandler();
+        // The caption's left end holds no text: the plate shows through.
+        const TRGBA c = Shown(105, 142);
+        if (c.r != kPlate.r || c.g != kPlate.g || c.b != kPlate.b)
+            ++felted;
+        const SVmode* m = screen->GetActiveMode();
+        const uint8_t* p = screen->LockScreenBuffer() + 142 * m->pitch + 105 * 3;
+        if (p[2 - m->redShift / 8] != kPlate.r)
+            ++buffered;
+    }
+    EXPECT_GT(redrawer.calls, 50);
+    EXPECT_EQ(felted, 0);
+    EXPECT_EQ(buffered, 0);
+    redrawer.RemoveAllTimers();
+    window.Destroy();
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The framework's message box: its size rules, its answers (Enter presses
+// OK through the button's hot key, the close button closes) and the rule of
+// one box at a time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corekit/testing/GuiTestSupport.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CButton.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/gui/CTitlebar.h"
+#include "corekit/xHandler.h"
+
+class xMessageBoxTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        FakeClock::Install();
+        SetMinimumFrameTime(0);
+    }
+    void TearDown() override
+    {
+        FakeClock::Uninstall();
+        CGuiTest::TearDown();
+    }
+    // Runs a box whose input comes from the script; the box's size as it
+    // was shown.
+    long Run(const std::string& title, const std::string& text, std::function<void(long)> step, long flags = 0)
+    {
+        std::string t = title;
+        std::string b = text;
+        CInputScript script([&](long pass) {
+            if (pass == 0)
+                glb->msgBoxWindow->GetSize(m_width, m_height);
+            step(pass);
+            // A box that never closes ends the test instead of hanging it.
+            if (pass > 200)
+                glb->msgBoxResult = 3;
+        });
+        return xMessageBox(t.data(), b.data(), flags);
+    }
+
+    long m_width = 0;
+    long m_height = 0;
+};
+
+TEST_F(xMessageBoxTest, EnterPressesOkAndAnswersOne)
+{
+    const long answer = Run("Note", "Your table is ready.", [&](long pass) {
+        if (pass == 1)
+            m_keyboard.Press(XKEY_ENTER);
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(m_manager->FindEntry(glb->msgBoxWindow), nullptr);
+    EXPECT_EQ(glb->msgBoxWindow->Titlebar(), nullptr);
+}
+
+TEST_F(xMessageBoxTest, ABoxHasACloseButtonOnlyWhenAskedFor)
+{
+    bool close = true;
+    Run("Note", "No close button.", [&](long pass) {
+        if (pass == 0)
+            close = glb->msgBoxWindow->Titlebar()->GetCloseButton() != nullptr;
+        if (pass == 1)
+            m_keyboard.Press(XKEY_ENTER);
+    });
+    EXPECT_FALSE(close);
+}
+
+TEST_F(xMessageBoxTest, TheCloseButtonAnswersZero)
+{
+    long x = 0, y = 0;
+    const long answer = Run("Note", "Closing.", [&](long pass) {
+        if (pass == 0) {
+            // The close button's middle, on the screen.
+            long bx = 0, by = 0, wx = 0, wy = 0;
+            glb->msgBoxWindow->Titlebar()->GetCloseButton()->GetPos(bx, by);
+            glb->msgBoxWindow->GetPos(wx, wy);
+            x = wx + bx + 7;
+            y = wy + by + 7;
+        }
+        const long buttons[] = { 0, 0, 1, 0 };
+        if (pass < 4)
+            m_mouse.Put(x, y, buttons[pass]);
+    }, XWIN_CLOSE);
+    EXPECT_EQ(answer, 0);
+}
+
+TEST_F(xMessageBoxTest, SizeFollowsTheTextWithinBounds)
+{
+    // The test font: 5 pixels a character and 1 of spacing after each,
+    // glyphs 10 high and lines 12 apart.
+    struct TCase {
+        const char* name;
+        std::string title;
+        std::string text;
+        long width;
+        long height;
+    };
+    const TCase cases[] = {
+        { "short texts give the least width", "T", "Hi", 100, 10 + 65 },
+        { "a middle text gives its width + 20", "T", std::string(30, 'x'), 30 * 6 + 20, 10 + 65 },
+        { "a long line gives 630", "T", std::string(200, 'x'), 630, 10 + 65 },
+        { "a wide title widens the box", std::string(40, 'y'), "Hi", 40 * 6 + 20, 10 + 65 },
+        { "a high text gives 470", "T", std::string(40, '\n') + "x", 100, 470 },
+    };
+    for (const TCase& c : cases) {
+        Run(c.title, c.text, [&](long pass) {
+            if (pass == 1)
+                m_keyboard.Press(XKEY_ENTER);
+        });
+        EXPECT_EQ(m_width, c.width) << c.name;
+        EXPECT_EQ(m_height, c.height) << c.name;
+    }
+}
+
+TEST_F(xMessageBoxTest, TheBoxIsCentredAndModalInFront)
+{
+    AddWindow(1, 0, 0, 50, 50, 0);
+    long x = -1, y = -1;
+    std::vector<long> order;
+    Run("Note", "Centred.", [&](long pass) {
+        if (pass == 0) {
+            glb->msgBoxWindow->GetPos(x, y);
+            order = Order();
+        }
+        if (pass == 1)
+            m_keyboard.Press(XKEY_ENTER);
+    });
+    EXPECT_EQ(x, (320 - m_width) / 2);
+    EXPECT_EQ(y, (240 - m_height) / 2);
+    EXPECT_EQ(order, (std::vector<long> { 0, 1 }));
+    EXPECT_EQ(Order(), (std::vector<long> { 1 }));
+}
+
+TEST_F(xMessageBoxTest, ASecondBoxWhileOneIsOpenIsRefusedAndLeavesTheFirstAlone)
+{
+    long second = -1;
+    std::string error;
+    const long answer = Run("First", "One.", [&](long pass) {
+        if (pass == 1) {
+            char title[] = "Second";
+            char text[] = "Two.";
+            second = xMessageBox(title, text, 0);
+            error = glb->error.GetError(nullptr);
+            EXPECT_STREQ(glb->defaultStatic->GetText(), "One.");
+        }
+        if (pass == 2)
+            m_keyboard.Press(XKEY_ENTER);
+    });
+    EXPECT_EQ(second, 0);
+    EXPECT_NE(error.find("Another message box is open"), std::string::npos) << error;
+    EXPECT_EQ(answer, 1);
+}
