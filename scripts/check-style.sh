@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The mechanical rules of the code base that a grep can see:
-#  - SDL is included only inside libs/corekit/win/ and libs/mss32/;
+#  - SDL is included only inside libs/corekit/win/ and libs/mss32/, and the
+#    operating system's own headers only there and in the communication
+#    library (tests, test support and the build's tools aside);
 #  - every header starts with #pragma once;
 #  - corekit never includes common; no game includes another game;
+#  - inside corekit and common, includes run one way through the layers of
+#    their layers.txt (scripts/check-layers.py);
 #  - no system(), popen() or bare rand() outside the platform layer;
-#  - every header of libs/common opens and closes its export region.
+#  - every header of common, in every folder, opens and closes its export
+#    region.
 set -u
 root="${1:-.}"
 cd "$root" || exit 2
@@ -18,6 +23,12 @@ for d in "${src_dirs[@]}"; do [ -d "$d" ] && existing+=("$d"); done
 while IFS= read -r f; do
   case "$f" in libs/corekit/win/*|libs/mss32/*) ;; *) report "$f includes SDL outside the platform layer";; esac
 done < <(grep -rlE '#\s*include\s*[<"]SDL' "${existing[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
+
+os_headers='dirent|dlfcn|unistd|fcntl|spawn|pthread|signal|netdb|poll|termios|pwd|sys/[a-z_]+|X11/[A-Za-z]+|netinet/[a-z_]+|arpa/[a-z_]+'
+while IFS= read -r f; do
+  case "$f" in libs/corekit/win/*|libs/mss32/*|libs/corekitcomm/*|*/tests/*|*/testing/*|tools/*) ;;
+    *) report "$f includes an operating system header outside the platform layer";; esac
+done < <(grep -rlE "#\s*include\s*<($os_headers)\.h>" "${existing[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
 
 while IFS= read -r f; do
   first=$(grep -m1 -vE '^\s*(//.*)?$' "$f")
@@ -39,13 +50,15 @@ if [ -d games ]; then
   done
 fi
 
+python3 scripts/check-layers.py . || fail=1
+
 # libcommon hides what its headers do not declare (common/xExport.h): a
 # header without the region would leave its classes out of the library's
 # interface and the client or a plug-in unable to bind them.
 while IFS= read -r f; do
   grep -qx '#include "common/xExport.h"' "$f" && grep -qx 'COMMON_PUBLIC_BEGIN' "$f" \
     && grep -qx 'COMMON_PUBLIC_END' "$f" || report "$f lacks the COMMON_PUBLIC_BEGIN/COMMON_PUBLIC_END region"
-done < <(find libs/common -maxdepth 1 -name '*.h' ! -name xExport.h 2>/dev/null)
+done < <(find libs/common \( -path libs/common/tests -o -path libs/common/testing \) -prune -o -name '*.h' ! -name xExport.h -print 2>/dev/null)
 
 while IFS= read -r hit; do
   case "$hit" in libs/corekit/win/*|libs/mss32/*|*/tests/*|tools/*) ;; *) report "forbidden call: $hit";; esac
