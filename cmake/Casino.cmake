@@ -104,6 +104,13 @@ function(casino_add_plugin target)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so")
 endfunction()
 
+# casino_stage_module(<target>...): modules that belong to the working folder a
+# player runs: the module lists of the staged folder name them, and the
+# target `player` builds them.
+function(casino_stage_module)
+  set_property(GLOBAL APPEND PROPERTY CASINO_STAGED_MODULES ${ARGN})
+endfunction()
+
 # casino_route_new(<target> [STANDARD_HEAP]): the module rule of the framework
 # allocator, described in libs/corekit/ansi/xModuleNew.h. The target's own
 # calls of new go to xAllocMem (unless STANDARD_HEAP) and its deletes give
@@ -136,6 +143,7 @@ function(casino_add_game name)
   set_target_properties(${name}_game PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
   casino_add_plugin(${ARG_PLUGIN} "${dir}/xMain.cpp")
+  casino_stage_module(${ARG_PLUGIN})
   target_link_libraries(${ARG_PLUGIN} PRIVATE ${name}_game)
   set_target_properties(${ARG_PLUGIN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   casino_route_new(${ARG_PLUGIN})

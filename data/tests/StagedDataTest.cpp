@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "corekit/testing/sound/MilesTestKit.h"
 #include "Recipe.h"
 #include "ScriptFiles.h"
 #include "corekit/CKCBL.h"
@@ -20,6 +19,7 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CFont.h"
+#include "corekit/testing/sound/MilesTestKit.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CMilesSample.h"

@@ -1,8 +1,8 @@
 #include "corekitcomm/xComm.h"
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xFileName.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/xCommState.h"

@@ -8,7 +8,6 @@
 #include "CJoinTable.h"
 #include "CJoinTableWindow.h"
 #include "ClientTestSupport.h"
-#include "corekit/testing/xvfb/GoldenPicture.h"
 #include "common/chat/CChatClient.h"
 #include "common/chat/CCmdString.h"
 #include "common/options/CTranslate.h"
@@ -19,6 +18,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 

@@ -12,12 +12,12 @@
 #include "CMenu.h"
 #include "CReconnect.h"
 #include "ConnectTestSupport.h"
-#include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/CKCBL.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/xHandler.h"
 #include "xClientSystem.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/chat/CChatClient.h"
 #include "common/table/panel/CPanelTable.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
 

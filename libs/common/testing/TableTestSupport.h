@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/CurrentError.h"
 #include "common/table/CTableBase.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekitcomm/testing/LoopbackPort.h"
 

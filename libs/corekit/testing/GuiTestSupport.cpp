@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "corekit/testing/GuiScriptFiles.h"
 #include "corekit/SGlobals.h"
+#include "corekit/testing/GuiScriptFiles.h"
 #include "corekit/win/CBMPPic.h"
 
 std::vector<TSeen>* CGuiTest::s_callbacks = nullptr;

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/FontTestFonts.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
+#include "corekit/testing/FontTestFonts.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 // The pointer and buttons as the test puts them.
 class CFakeMouse : public CMouseBase {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/SSysGlobals.h"
 
 // Makes glb and sglb the way the start-up code does (records from the
 // framework allocator, then xCreateGlobals); false when xCreateGlobals failed

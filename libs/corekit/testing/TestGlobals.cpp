@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
@@ -56,6 +58,17 @@ void CGlobalsTest::SetUp()
     fs::create_directories(dir);
     m_oldCwd = fs::current_path().string();
     m_scratch = dir.string();
+    const fs::path user = fs::current_path() / "scratch" / (leaf + ".user");
+    fs::remove_all(user);
+    m_savedVars.clear();
+    for (const auto& [name, sub] : { std::pair { "XDG_RUNTIME_DIR", "run" }, std::pair { "XDG_CONFIG_HOME", "config" },
+             std::pair { "XDG_DATA_HOME", "data" }, std::pair { "XDG_STATE_HOME", "state" } }) {
+        const char* old = std::getenv(name);
+        m_savedVars.push_back({ name, old ? old : "", old != nullptr });
+        fs::create_directories(user / sub);
+        fs::permissions(user / sub, fs::perms::owner_all);
+        setenv(name, (user / sub).c_str(), 1);
+    }
     fs::current_path(dir);
     FakeClock::Install();
     m_globals = new CTestGlobals();
@@ -68,6 +81,13 @@ void CGlobalsTest::TearDown()
     m_globals = nullptr;
     FakeClock::Uninstall();
     std::filesystem::current_path(m_oldCwd);
+    for (const TSavedVar& var : m_savedVars) {
+        if (var.set)
+            setenv(var.name, var.value.c_str(), 1);
+        else
+            unsetenv(var.name);
+    }
+    m_savedVars.clear();
 }
 
 namespace FakeClock {

@@ -26,7 +26,10 @@ private:
 };
 
 // A gtest fixture with fresh globals per test and the fake clock installed.
-// Each test also runs in a scratch folder of its own (see ScratchDir()).
+// Each test also runs in a scratch folder of its own (see ScratchDir()), and
+// the user's folders (XDG_RUNTIME_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_STATE_HOME) are folders of its own beside it: locks, settings and logs
+// of a casino the user runs meanwhile are never shared.
 class CGlobalsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,6 +41,13 @@ private:
     CTestGlobals* m_globals = nullptr;
     std::string m_scratch;
     std::string m_oldCwd;
+    // The user's folders as they were before the test (name, value, set).
+    struct TSavedVar {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<TSavedVar> m_savedVars;
 };
 
 // The fake clock: xGetTime reads Now(); xSleep advances the time and records

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
@@ -13,6 +12,7 @@
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
 #include "corekit/win/CDib.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
 

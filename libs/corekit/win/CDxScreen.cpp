@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
 #include "corekit/xHandler.h"

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/CMilesFile.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
 

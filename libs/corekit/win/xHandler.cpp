@@ -7,12 +7,12 @@
 #include "corekit/CLList.h"
 #include "corekit/CObjPool.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
+#include "corekit/win/SSysGlobals.h"
 
 // The registrations of window messages, in registration order.
 struct TWinMsgReg {

@@ -55,6 +55,9 @@ int s_cursorX = 0;
 int s_cursorY = 0;
 uint16_t s_injectedMods = 0;
 bool s_polled = false; // the platform's events were fetched in this round
+// Events held back to the next round: a release that follows its press
+// within one round, and everything after it (see xPlatPeekMessage).
+std::deque<SDL_Event> s_heldBack;
 
 bool VideoStarted()
 {
@@ -408,6 +411,7 @@ void xPlatUnregisterClass()
     s_buttons = 0;
     s_injectedMods = 0;
     s_polled = false;
+    s_heldBack.clear();
     xPlatReleaseCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -743,13 +747,27 @@ long xPlatPeekMessage(TWinMessage* out)
             s_polled = true;
             if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
                 SDL_RaiseWindow(s_window->sdl);
-            std::vector<SDL_Event> batch;
+            std::vector<SDL_Event> batch(s_heldBack.begin(), s_heldBack.end());
+            s_heldBack.clear();
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 if (!xPlatX11Seen(e))
                     batch.push_back(e);
-            for (size_t i = 0; i < batch.size(); ++i)
-                TranslateEvent(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr);
+            // The framework reads the buttons and the pointer once a frame:
+            // a press released within the same round (a tap, a quick click)
+            // would never be seen held, and a release followed by a move
+            // would be seen away from where it happened. A button's change
+            // ends the round; what comes after it waits for the next round,
+            // in order.
+            size_t i = 0;
+            while (i < batch.size()) {
+                const SDL_Event& event = batch[i];
+                TranslateEvent(event, i + 1 < batch.size() ? &batch[i + 1] : nullptr);
+                ++i;
+                if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+                    break;
+            }
+            s_heldBack.assign(batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());
             // A window destroyed from outside closes as the user's close
             // would: the program ends on its own road.
             if (s_window && xPlatX11Gone())

@@ -17,8 +17,8 @@ COREKIT_PUBLIC_BEGIN
 #include <string>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/win/xProcessDelete.h"
 

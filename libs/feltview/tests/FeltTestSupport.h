@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/CCardTable.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CChatPeer.h"
-#include "common/testing/TableTestSupport.h"
 #include "common/chat/CChatClient.h"
 #include "common/chat/CCmdString.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekitcomm/testing/TestPki.h"
 

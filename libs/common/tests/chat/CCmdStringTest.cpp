@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/chat/CCmdString.h"
+#include "common/testing/TableTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/game/TServerSeats.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/testing/ServerTableTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "common/testing/CurrentError.h"
 #include "common/game/xLimitsScript.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
 

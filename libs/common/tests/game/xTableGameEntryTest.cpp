@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/game/xTableGameEntry.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/InfoTestSupport.h"
 #include "common/info/CInfoConnection.h"
+#include "common/testing/InfoTestSupport.h"
 #include "corekit/CLzss.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/info/CRealMode.h"
 #include "common/testing/FVersionTestSupport.h"
 #include "common/testing/InfoTestSupport.h"
-#include "common/info/CRealMode.h"
 #include "common/versions/CFVModuleHandler.h"
 #include "common/versions/FVersionCallbacks.h"
 #include "common/versions/FVersionValidate.h"

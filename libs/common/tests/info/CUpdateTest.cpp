@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/InfoTestSupport.h"
 #include "common/info/CUpdate.h"
+#include "common/testing/InfoTestSupport.h"
 #include "common/versions/CFVModuleHandler.h"
 #include "common/versions/SFVersionDownloadItem.h"
 #include "common/versions/SFVersionFtpSite.h"

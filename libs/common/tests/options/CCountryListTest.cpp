@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/options/CCountryList.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekitcomm/CCommNode.h"
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/options/COptions.h"
 #include "common/options/CResNames.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/ansi/xString.h"
 #include "corekit/testing/TestFiles.h"
 

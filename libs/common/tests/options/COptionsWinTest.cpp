@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "common/testing/CurrentError.h"
-#include "common/testing/PanelTestSupport.h"
 #include "common/options/COptions.h"
 #include "common/options/CScriptNames.h"
+#include "common/testing/CurrentError.h"
+#include "common/testing/PanelTestSupport.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
 

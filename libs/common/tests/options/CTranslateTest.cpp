@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/core/xTextPattern.h"
 #include "common/options/CTranslate.h"
+#include "common/testing/TableTestSupport.h"
 
 namespace {
 

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/InfoTestSupport.h"
-#include "corekit/testing/xvfb/XvfbSession.h"
 #include "common/info/CRealMode.h"
 #include "common/info/CRealModeWindows.h"
+#include "common/testing/InfoTestSupport.h"
 #include "common/versions/CFVModuleHandler.h"
 #include "common/versions/FVersionValidate.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -26,7 +24,9 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestFiles.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"

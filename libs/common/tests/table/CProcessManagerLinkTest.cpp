@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/FakeProcessManager.h"
-#include "common/testing/TableTestSupport.h"
 #include "common/table/CProcessClient.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/FakeProcessManager.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/xComm.h"
 

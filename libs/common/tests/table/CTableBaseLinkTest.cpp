@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommRemoteClient.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"

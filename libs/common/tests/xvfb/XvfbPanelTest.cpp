@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/PanelTestSupport.h"
 #include "CChatPeer.h"
-#include "corekit/testing/xvfb/GoldenPicture.h"
-#include "corekit/testing/xvfb/XvfbSession.h"
-#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "common/chat/CChatClient.h"
 #include "common/chat/CCmdString.h"
 #include "common/table/client/CClientCreateTable.h"
@@ -26,6 +22,7 @@
 #include "common/table/panel/CPlayerIcon.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/PanelTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CFont.h"
@@ -35,6 +32,9 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/base/CFont.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 
 class CDibScreen;
 

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "corekit/testing/PictureFiles.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/CPicTypeList.h"
+#include "corekit/testing/PictureFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xCpuLevel.h"
 #include "corekit/xCrypt.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/PictureFiles.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/ansi/CPicType.h"
 #include "corekit/ansi/CPicTypeList.h"
 #include "corekit/ansi/xDate.h"
+#include "corekit/testing/PictureFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CBMPPic.h"
+#include "corekit/win/SSysGlobals.h"
 
 namespace {
 

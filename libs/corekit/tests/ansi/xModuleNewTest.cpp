@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "../probe/NewProbe.h"
 #include "corekit/CLList.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
-#include "../probe/NewProbe.h"
 
 // This test program itself is not routed: its new stays with the standard heap.
 class xModuleNewTest : public CGlobalsTest { };

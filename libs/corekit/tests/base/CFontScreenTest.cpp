@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "corekit/testing/FontTestFonts.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CFont.h"
 #include "corekit/gui/CBitmapFont.h"
+#include "corekit/testing/FontTestFonts.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "corekit/testing/FontTestFonts.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/CXIFF.h"
 #include "corekit/base/CFont.h"
 #include "corekit/testing/BmpTestGlobals.h"
+#include "corekit/testing/FontTestFonts.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CBMPPic.h"

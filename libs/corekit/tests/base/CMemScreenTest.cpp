@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/CRect.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/xShade.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/xShade.h"
 
 namespace {

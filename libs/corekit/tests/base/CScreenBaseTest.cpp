@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/base/CScreenBaseList.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/xHandler.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CSprite.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CCheckbox.h"
 #include "corekit/gui/CGroupbox.h"
 #include "corekit/gui/CRadiobutton.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

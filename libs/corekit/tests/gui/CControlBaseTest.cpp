@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/xGlobalFlags.h"
 #include "corekit/xRandom.h"
 

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "corekit/testing/GuiScriptFiles.h"
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CCheckbox.h"
@@ -21,6 +19,8 @@
 #include "corekit/gui/CSlider.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTimeout.h"
+#include "corekit/testing/GuiScriptFiles.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
 

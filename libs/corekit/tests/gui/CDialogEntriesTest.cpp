@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "corekit/testing/GuiScriptFiles.h"
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CDialog.h"
@@ -15,6 +13,8 @@
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/testing/GuiScriptFiles.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
 

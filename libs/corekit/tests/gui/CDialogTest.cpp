@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiScriptFiles.h"
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CBitmapFont.h"
 #include "corekit/gui/CButton.h"
@@ -19,6 +17,8 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/CURL.h"
+#include "corekit/testing/GuiScriptFiles.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
 

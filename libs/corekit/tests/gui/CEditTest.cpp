@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CEdit.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

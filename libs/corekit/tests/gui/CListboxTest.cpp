@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

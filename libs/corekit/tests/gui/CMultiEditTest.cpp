@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

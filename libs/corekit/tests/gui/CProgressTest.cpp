@@ -6,12 +6,12 @@
 #include <cmath>
 #include <memory>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CTimeout.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiScriptFiles.h"
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/CLzss.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -20,6 +18,8 @@
 #include "corekit/base/CFont.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/testing/GuiScriptFiles.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
 

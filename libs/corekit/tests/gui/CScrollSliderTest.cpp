@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CScrollSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

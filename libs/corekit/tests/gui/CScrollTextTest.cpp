@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 class CScrollTextTest : public CGuiTest {
 protected:

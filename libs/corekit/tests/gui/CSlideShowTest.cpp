@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CSlideShow.h"
 #include "corekit/gui/CStatic.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/xRandom.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CDragbutton.h"
 #include "corekit/gui/CSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CFrame.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 class CTitlebarTest : public CGuiTest { };
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CStatic.h"
@@ -15,6 +14,7 @@
 #include "corekit/gui/CWindow.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 

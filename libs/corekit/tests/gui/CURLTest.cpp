@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xShell.h"
 #include "corekit/gui/CURL.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 
 class CURLTest : public CGuiTest {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
@@ -13,6 +12,7 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 
 namespace {
 

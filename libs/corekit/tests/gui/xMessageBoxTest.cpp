@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/xHandler.h"
 
 class xMessageBoxTest : public CGuiTest {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/PictureFiles.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -12,6 +11,7 @@
 #include "corekit/ansi/CPalette.h"
 #include "corekit/ansi/CPicTypeList.h"
 #include "corekit/testing/BmpTestGlobals.h"
+#include "corekit/testing/PictureFiles.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/xCrypt.h"
 #include "corekit/xHandler.h"

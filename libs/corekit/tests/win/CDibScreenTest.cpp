@@ -9,7 +9,6 @@
 #include <string>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBaseList.h"
@@ -17,6 +16,7 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDib.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMsgSys.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDxScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"

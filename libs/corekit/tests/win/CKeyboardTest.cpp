@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/xGuiMessage.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CKeyboard.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "corekit/testing/sound/MilesTestKit.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
+#include "corekit/testing/sound/MilesTestKit.h"
 #include "corekit/win/CMilesMusic.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/xHandler.h"
 #include "mss32/Mss32.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "corekit/testing/sound/MilesTestKit.h"
-#include "corekit/win/CMilesSample.h"
 #include "corekit/win/CMilesCachedFile.h"
 #include "corekit/win/CMilesFile.h"
+#include "corekit/win/CMilesSample.h"
 
 using namespace msstest;
 

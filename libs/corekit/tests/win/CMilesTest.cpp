@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "corekit/testing/sound/MilesTestKit.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/sound/MilesTestKit.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CMilesSample.h"
+#include "corekit/win/SSysGlobals.h"
 
 namespace {
 

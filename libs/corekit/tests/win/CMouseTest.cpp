@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/base/CSprite.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CMouse.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 
@@ -92,11 +93,61 @@ TEST_F(CMouseTest, ClickBetweenTwoReadsLatchesDownAndUp)
     Inject(EPlatEvent::MouseDown, 10, 10);
     Inject(EPlatEvent::MouseUp, 10, 10);
     xHandler();
+    xHandler();
     long state = -1;
     mouse->GetBtnState(&state);
     EXPECT_EQ(state, static_cast<long>(kMouseWentDown | kMouseWentUp));
     mouse->GetBtnState(&state);
     EXPECT_EQ(state, 0);
+}
+
+// A tap (press and release within one frame) is seen held by the frame of
+// its press and released, where it happened, by the next one, for either
+// button; what came after the release follows in order.
+TEST_F(CMouseTest, ATapWithinOneFrameIsHeldForOneFrame)
+{
+    SpendFirstMove();
+    for (int button : { 1, 3 }) {
+        SCOPED_TRACE(button);
+        const long bit = button == 1 ? kMouseLeft : kMouseRight;
+        Inject(EPlatEvent::MouseDown, 30, 40, button);
+        Inject(EPlatEvent::MouseUp, 30, 40, button);
+        Inject(EPlatEvent::MouseMove, 60, 70);
+        xHandler();
+        signed char buttons = 0;
+        long x = 0, y = 0;
+        mouse->GetState(&x, &y, &buttons);
+        EXPECT_EQ(buttons, bit);
+        EXPECT_EQ(x, 30);
+        xHandler();
+        mouse->GetState(&x, &y, &buttons);
+        EXPECT_EQ(buttons, 0);
+        EXPECT_EQ(x, 30) << "released where it was pressed";
+        xHandler();
+        mouse->GetState(&x, &y, &buttons);
+        EXPECT_EQ(x, 60);
+        EXPECT_EQ(y, 70);
+    }
+    // Each change of a button is a frame of its own, seen where it happened:
+    // two taps of the left button around a right-button press.
+    Inject(EPlatEvent::MouseDown, 10, 10);
+    Inject(EPlatEvent::MouseDown, 12, 10, 3);
+    Inject(EPlatEvent::MouseUp, 14, 10);
+    Inject(EPlatEvent::MouseDown, 16, 10);
+    Inject(EPlatEvent::MouseUp, 18, 10);
+    Inject(EPlatEvent::MouseUp, 20, 10, 3);
+    Inject(EPlatEvent::MouseMove, 90, 10);
+    std::vector<std::pair<signed char, long>> seen;
+    for (int frame = 0; frame < 7; ++frame) {
+        xHandler();
+        signed char buttons = 0;
+        long x = 0;
+        mouse->GetState(&x, nullptr, &buttons);
+        seen.push_back({ buttons, x });
+    }
+    const std::vector<std::pair<signed char, long>> expected
+        = { { 1, 10 }, { 3, 12 }, { 2, 14 }, { 3, 16 }, { 2, 18 }, { 0, 20 }, { 0, 90 } };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
@@ -107,6 +158,7 @@ TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
     Inject(EPlatEvent::MouseDown, 14, 26, 3);
     Inject(EPlatEvent::MouseMove, 44, 56, 1, 4);
     Inject(EPlatEvent::MouseUp, 54, 66, 3);
+    xHandler();
     xHandler();
     const long r = kMouseRight;
     const std::vector<std::tuple<long, long, long>> expected = {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CWinMsg.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 

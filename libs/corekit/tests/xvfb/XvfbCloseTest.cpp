@@ -3,8 +3,8 @@
 // and the process goes on to its own end instead of dying of an X error.
 #include <gtest/gtest.h>
 
-#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/SGlobals.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/xHandler.h"
 

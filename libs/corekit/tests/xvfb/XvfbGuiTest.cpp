@@ -16,12 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/GuiScriptFiles.h"
-#include "corekit/testing/xvfb/GoldenPicture.h"
-#include "corekit/testing/xvfb/XvfbSession.h"
-#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xShell.h"
 #include "corekit/base/CFont.h"
@@ -42,8 +37,13 @@
 #include "corekit/gui/CURL.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
+#include "corekit/testing/GuiScriptFiles.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/CDibScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/xGuiMessage.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CMouse.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 
@@ -139,14 +139,18 @@ TEST_F(XvfbInputTest, ClickAndDragReportPicturePositions)
     CMouseBase* mouse = glb->mouse;
     // A click at picture point (50, 60).
     ASSERT_EQ(Tool({ "mousemove", "162", "144", "click", "1" }), 0);
-    long state = 0;
+    // The press and the release may reach the program in one frame; the
+    // press is held for that frame and the release comes with the next.
+    long seen = 0;
     ASSERT_TRUE(PumpUntil(
         [&] {
+            long state = 0;
             mouse->GetBtnState(&state);
+            seen |= state;
             return (state & kMouseWentUp) != 0;
         },
         kWaitMs));
-    EXPECT_NE(state & kMouseWentDown, 0);
+    EXPECT_NE(seen & kMouseWentDown, 0);
     long x = 0, y = 0;
     mouse->GetState(&x, &y, nullptr);
     EXPECT_EQ(x, 50);

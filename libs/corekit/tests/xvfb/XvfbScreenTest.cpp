@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/SGlobals.h"
-#include "corekit/win/SSysGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CSprite.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CDxScreen.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"

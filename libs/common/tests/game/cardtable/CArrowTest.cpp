@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/game/cardtable/CArrow.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/CCamera.h"
 #include "feltview/CLight.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/game/cardtable/CPolyDeck.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/CCamera.h"
 #include "feltview/testing/CardPainter.h"

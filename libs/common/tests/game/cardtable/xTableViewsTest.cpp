@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/game/cardtable/xTableViews.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CDialog.h"
@@ -16,6 +15,7 @@
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/testing/CardPainter.h"
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/game/machine/CAnimationControl.h"
 #include "common/game/machine/CControlSprite.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
@@ -15,6 +14,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "feltview/testing/CardPainter.h"
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "common/testing/PanelTestSupport.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/PanelTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/CTableTicket.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/TableTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekitcomm/CCommRemoteClient.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "common/testing/PanelTestSupport.h"
 #include "common/core/TServerMsg.h"
 #include "common/table/panel/CPanel.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/PanelTestSupport.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/table/panel/CChatDisplay.h"
 #include "common/testing/CurrentError.h"
 #include "common/testing/PanelTestSupport.h"
-#include "common/table/panel/CChatDisplay.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/table/panel/CChipStack.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "common/testing/CurrentError.h"
-#include "common/testing/PanelTestSupport.h"
 #include "common/options/COptions.h"
 #include "common/table/panel/CChatDisplay.h"
 #include "common/table/panel/CPanel.h"
+#include "common/testing/CurrentError.h"
+#include "common/testing/PanelTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "common/testing/CurrentError.h"
-#include "corekit/testing/ScreenTestSupport.h"
 #include "common/table/panel/CPlayerIcon.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CStatic.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 namespace {
 

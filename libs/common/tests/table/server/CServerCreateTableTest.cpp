@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/table/server/CServerCreateTable.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
 

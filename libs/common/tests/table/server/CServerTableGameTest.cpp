@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/CTableTicket.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 

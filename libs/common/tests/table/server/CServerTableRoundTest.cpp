@@ -2,10 +2,10 @@
 // ends of this process's player and the fake clock.
 #include <gtest/gtest.h>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerCreateTable.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 
 namespace {

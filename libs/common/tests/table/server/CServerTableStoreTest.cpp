@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/FakeProcessManager.h"
-#include "common/testing/ServerTableTestSupport.h"
 #include "common/cards/CDeck.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/CProcessClient.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/FakeProcessManager.h"
+#include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "db/CDBConn.h"

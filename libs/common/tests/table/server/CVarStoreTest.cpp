@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/TableTestSupport.h"
 #include "common/table/server/CVarStore.h"
+#include "common/testing/TableTestSupport.h"
 
 namespace {
 
