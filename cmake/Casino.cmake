@@ -142,11 +142,17 @@ function(casino_add_game name)
   target_link_libraries(${name}_game PUBLIC common corekit corekitcomm)
   set_target_properties(${name}_game PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
-  casino_add_plugin(${ARG_PLUGIN} "${dir}/xMain.cpp")
-  casino_stage_module(${ARG_PLUGIN})
-  target_link_libraries(${ARG_PLUGIN} PRIVATE ${name}_game)
-  set_target_properties(${ARG_PLUGIN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  casino_route_new(${ARG_PLUGIN})
+  # A game whose entry is not written yet (its rules and server come first)
+  # is a library with its tests; the plug-in comes with xMain.cpp.
+  set(has_plugin FALSE)
+  if(EXISTS "${dir}/xMain.cpp")
+    set(has_plugin TRUE)
+    casino_add_plugin(${ARG_PLUGIN} "${dir}/xMain.cpp")
+    casino_stage_module(${ARG_PLUGIN})
+    target_link_libraries(${ARG_PLUGIN} PRIVATE ${name}_game)
+    set_target_properties(${ARG_PLUGIN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    casino_route_new(${ARG_PLUGIN})
+  endif()
 
   # Test support that the game's tests and benchmarks share (testing/):
   # the static library <folder>_testing, never part of the plug-in.
@@ -160,7 +166,7 @@ function(casino_add_game name)
   endif()
 
   casino_add_tests(${name}_tests DIR "${dir}/tests" LIBS ${name}_game ${testing_lib} common_testing common corekit)
-  if(TARGET ${name}_tests)
+  if(TARGET ${name}_tests AND has_plugin)
     # The tests load the plug-in itself, as the client does.
     target_compile_definitions(${name}_tests PRIVATE CASINO_GAME_PLUGIN="$<TARGET_FILE:${ARG_PLUGIN}>")
     add_dependencies(${name}_tests ${ARG_PLUGIN})
