@@ -1,0 +1,147 @@
+// The house way for hands with a flush and no straight.
+#include "CPaigowHouseWayHand.h"
+
+bool CPaigowHouseWayHand::AceOverFlush(long x1, long pair, long e)
+{
+    for (const TQvAceOverFlush& row : kQvAceOverFlush)
+        if (row.x1 == x1 && row.pair == pair)
+            return e <= row.highestE;
+    return false;
+}
+
+void CPaigowHouseWayHand::ChooseFlush()
+{
+    const long flushCount = m_run.values[0];
+    const long* s = m_s;
+    const long a = m_groups.first;
+    const long b = m_groups.second;
+    switch (m_groups.code) {
+    case kQvGroupNone:
+        if (flushCount == 5) {
+            OffSuit(false);
+        } else if (flushCount == 6 && m_joker) {
+            OffSuit(true);
+        } else if (flushCount == 6) {
+            OffSuit(m_choice, 1, false);
+            if (m_choice.count == 1) {
+                const long offRank = m_rank[m_choice.positions[0]];
+                Rank(offRank == s[0] ? s[1] : s[0]);
+            }
+        } else if (m_joker) {
+            Natural(s[0]);
+            Joker();
+        } else {
+            Rank(s[0]);
+            Rank(s[1]);
+        }
+        break;
+    case kQvGroupPair:
+        if (!m_joker) {
+            bool pairOffSuit = true;
+            for (long i = 0; i < kQvHandCards; ++i)
+                if (m_rank[i] == a && IsFlushSuit(i))
+                    pairOffSuit = false;
+            if (flushCount == 6 || pairOffSuit) {
+                Pair(a);
+                break;
+            }
+            const long g = FirstLooseRank(a);
+            const long x0 = RankOutside(a, g, 0);
+            const long x1 = RankOutside(a, g, 1);
+            if (x0 == kQvAce && AceOverFlush(x1, a, g)) {
+                Natural(kQvAce);
+                Rank(x1);
+            } else {
+                OffSuit(false);
+            }
+            break;
+        }
+        {
+            TQvChoice pair;
+            Pair(pair, a);
+            if (RestIsSuited(pair)) {
+                m_choice = pair;
+                break;
+            }
+        }
+        if (flushCount == 6) {
+            Joker();
+            OffSuit(m_choice, 1, false);
+        } else if (flushCount == 7) {
+            Joker();
+            Natural(s[0]);
+        } else if (HasNaturalAceOfFlushSuit()) {
+            const long king = FirstOfRank(kQvKing);
+            const long queen = FirstOfRank(kQvQueen);
+            const long third = FirstOfRank(s[2]);
+            if ((s[1] == kQvKing && IsFlushSuit(king))
+                || (s[1] == kQvQueen && IsFlushSuit(queen) && (s[2] == 10 || s[2] == kQvJack) && IsFlushSuit(third))) {
+                Rank(s[1]);
+                Rank(s[2]);
+            } else {
+                OffSuit(false);
+            }
+        } else if (a == kQvAce) {
+            OffSuit(false);
+        } else {
+            const long e = FirstLooseRank(a);
+            const long x1 = RankOutside(a, e, 0);
+            if (AceOverFlush(x1, a, e)) {
+                Joker();
+                Rank(x1);
+            } else {
+                OffSuit(false);
+            }
+        }
+        break;
+    case kQvGroupTwoPairs: {
+        TQvChoice high;
+        TQvChoice low;
+        Pair(high, a);
+        Pair(low, b);
+        if (RestIsSuited(high)) {
+            m_choice = high;
+        } else if (RestIsSuited(low)) {
+            m_choice = low;
+        } else if (a + b > 7 || m_joker || s[0] >= kQvKing || (s[0] == kQvQueen && s[1] >= kQvJack)) {
+            if (!m_joker && a == kQvAce && (b == kQvKing || b == 2))
+                OffSuit(false);
+            else
+                TwoPairsBySingles(a, b, false);
+        } else {
+            OffSuit(false);
+        }
+        break;
+    }
+    case kQvGroupThreePairs:
+        Rank(s[0]);
+        Joker();
+        break;
+    case kQvGroupThree:
+        if (flushCount == 6) {
+            for (long i = 0; i < kQvHandCards; ++i)
+                if (i != m_jokerAt && IsFlushSuit(i)) {
+                    m_choice.Add(i);
+                    break;
+                }
+            Joker();
+        } else {
+            OffSuit(false);
+        }
+        break;
+    case kQvGroupFullHouse:
+        if (a == kQvAce)
+            Pair(b);
+        else if (a >= 10)
+            NaturalPair(a);
+        else
+            Pair(b);
+        break;
+    case kQvGroupFour:
+        OffSuitOfRank(m_choice, kQvAce, 2);
+        break;
+    default:
+        m_choice.spoilt = true;
+        break;
+    }
+}
