@@ -30,6 +30,8 @@ public:
     // Runs the rules; true with the two positions when they name two
     // different cards of the hand.
     bool Choose(long* first, long* second);
+    // The straight-and-flush kind of the seven cards (kQvRun...).
+    long RunKind() const { return m_run.kind; }
 
 private:
     // The rules of each kind of hand.

@@ -23,30 +23,56 @@ bool IsHand(const long* cards)
     return true;
 }
 
-// The split that plays the best five-card hand and, of those, the best two
-// cards in front; it never fouls, since the two cards left over never
-// outrank the best five. Into split.
-void BestSplit(const long* cards, long* split)
+// The split a careful dealer sets where the rules name no sound one: the
+// five-card hand keeps at least the straight or flush the cards hold (any
+// class for other hands), the two-card hand is the best that allows, then
+// the five-card hand the best. Such a split never fouls: a straight or
+// better behind outranks any two cards, and of the others the best two
+// cards in front keep a valid one. Into split.
+void CarefulSplit(const long* cards, long runKind, long* split)
 {
+    const long lowestClass = runKind == kQvRunFlush ? kQvFlush : runKind == kQvRunNone ? kQvHighCard : kQvStraight;
     long trial[kQvHandCards];
     bool found = false;
     for (long first = 0; first < kQvHandCards; ++first)
         for (long second = first + 1; second < kQvHandCards; ++second) {
             std::copy(cards, cards + kQvHandCards, trial);
             SetHandOrder(first, second, trial);
-            if (!IsValidSplit(trial))
+            TQvHighValue five;
+            ClassifyHighCards(trial + kQvHighFirst, &five);
+            if (five.code < lowestClass || !IsValidSplit(trial))
                 continue;
             if (found) {
-                const long* five = split + kQvHighFirst;
-                const long* trialFive = trial + kQvHighFirst;
-                if (CompareHighHands(trialFive, five))
+                if (CompareLowHands(trial, split))
                     continue;
-                if (!CompareHighHands(five, trialFive) && !CompareLowHands(split, trial))
+                if (!CompareLowHands(split, trial) && !CompareHighHands(split + kQvHighFirst, trial + kQvHighFirst))
                     continue;
             }
             std::copy(trial, trial + kQvHandCards, split);
             found = true;
         }
+    if (!found) {
+        CarefulSplit(cards, kQvRunNone, split);
+        return;
+    }
+    if (xQvHighRank(split[1]) > xQvHighRank(split[0]))
+        std::swap(split[0], split[1]);
+}
+
+} // namespace
+
+namespace {
+
+bool RulePositions(CPaigowHouseWayHand& hand, const long* cards, long* first, long* second)
+{
+    if (!hand.Choose(first, second))
+        return false;
+    // The higher card in front (the joker as an ace); equal ranks in dealt
+    // order.
+    if (xQvHighRank(cards[*second]) > xQvHighRank(cards[*first])
+        || (xQvHighRank(cards[*second]) == xQvHighRank(cards[*first]) && *second < *first))
+        std::swap(*first, *second);
+    return true;
 }
 
 } // namespace
@@ -54,29 +80,23 @@ void BestSplit(const long* cards, long* split)
 long HouseWayRulePositions(const long* cards, long* first, long* second)
 {
     CPaigowHouseWayHand hand(cards);
-    if (!hand.Choose(first, second))
-        return 0;
-    // The higher card in front (the joker as an ace); equal ranks in dealt
-    // order.
-    if (xQvHighRank(cards[*second]) > xQvHighRank(cards[*first])
-        || (xQvHighRank(cards[*second]) == xQvHighRank(cards[*first]) && *second < *first))
-        std::swap(*first, *second);
-    return 1;
+    return RulePositions(hand, cards, first, second) ? 1 : 0;
 }
 
 long SetHouseWay(long* cards)
 {
     if (!IsHand(cards))
         return xErrorf("SetHouseWay: the hand is not seven different cards");
+    CPaigowHouseWayHand hand(cards);
     long split[kQvHandCards];
     std::copy(cards, cards + kQvHandCards, split);
     long first = -1;
     long second = -1;
-    // A player who leaves his hand to the house must never foul: a split
-    // the rules get wrong gives way to the best five-card hand.
-    if (!HouseWayRulePositions(cards, &first, &second) || !SetHandOrder(first, second, split)
-        || !IsValidSplit(split))
-        BestSplit(cards, split);
+    // A player who leaves his hand to the house must never foul: where the
+    // rules name no two cards or a split that fouls, the careful split
+    // stands in.
+    if (!RulePositions(hand, cards, &first, &second) || !SetHandOrder(first, second, split) || !IsValidSplit(split))
+        CarefulSplit(cards, hand.RunKind(), split);
     std::copy(split, split + kQvHandCards, cards);
     return 1;
 }

@@ -4,9 +4,10 @@
 // house). It does not search the 21 splits: it classifies the seven cards
 // by groups of equal rank and by straights and flushes, and a rule for
 // each combination names the two cards of the two-card hand. A split that
-// would foul (a two-card hand above the five-card hand) is never returned:
-// the house then plays the best five-card hand with the best two cards
-// behind it. None of the functions keeps state.
+// would foul (a two-card hand above the five-card hand), or rules that name
+// no two cards, never reach the table: the house then keeps the straight or
+// flush the cards hold behind and puts the best two cards that allows in
+// front. None of the functions keeps state.
 //
 // Ranks here are 2 to 14 with the joker as 1 (xQvRank), suits 0 to 4.
 

@@ -253,6 +253,43 @@ TEST_F(CQvHouseWayTest, AcesAndKingsBesideAStraightAndAFlushThatNoPairCanKeep)
     }
 }
 
+TEST_F(CQvHouseWayTest, WhereTheRulesFoulTheStraightOrFlushStaysBehindTheBestTwoCards)
+{
+    // The rules' own split fouls here (or they name no two cards): the house
+    // keeps the straight or flush behind and the best two cards it allows in
+    // front, never a split that fouls.
+    const struct {
+        const char* hand;
+        bool named;
+        const char* front;
+    } kCases[] = {
+        // A run of seven whose joker fills a gap counts as one it tops: the
+        // queen and the joker would go in front.
+        { "Jk Tc Js Qc 7d 8s 6c", true, "Qc Js" },
+        { "8h As Jk Th Qh Js Kd", true, "As Kd" },
+        { "Th 7d 5d 6d Jk Jd 9s", true, "Jd Th" },
+        // Three aces beside six of a flush: the ace of the flush suit and the
+        // joker would go in front.
+        { "As Ad Js Jk 5s 4s 7s", true, "As Ad" },
+        // A pair of aces made by the joker: the rule asks for a second
+        // natural ace.
+        { "8s Jc Ac 7c Qc Jk 9s", false, "Ac Qc" },
+    };
+    for (const auto& row : kCases) {
+        const std::vector<long> dealt = Hand(row.hand);
+        long first = -1;
+        long second = -1;
+        const long named = HouseWayRulePositions(dealt.data(), &first, &second);
+        EXPECT_EQ(named != 0, row.named) << row.hand;
+        if (named) {
+            std::vector<long> ruled = dealt;
+            ASSERT_EQ(SetHandOrder(first, second, ruled.data()), 1);
+            EXPECT_EQ(IsValidSplit(ruled.data()), 0) << row.hand << ": the rules' split fouls";
+        }
+        EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
+    }
+}
+
 TEST_F(CQvHouseWayTest, AHandThatIsNotSevenDifferentCardsIsLeftAsItIs)
 {
     const std::vector<std::vector<long>> kBad = {
