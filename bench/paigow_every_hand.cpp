@@ -8,8 +8,8 @@
 //    cards through the house way: every split valid, holding the dealt
 //    cards, and the rules' own split kept wherever it is sound; how often the
 //    rules named no split or a fouling one is counted.
-// Exit status 0 when everything holds and the 52-card counts are the
-// published ones (with the suited wheel a flush).
+// Exit status 0 when everything holds and the counts are the published ones
+// (with the suited wheel that holds a natural ace a flush).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -87,10 +87,14 @@ double Seconds(TClock::time_point since)
 const char* const kClassNames[kQvHighClasses] = { "high card", "one pair", "two pairs", "three of a kind",
     "straight", "flush", "full house", "four of a kind", "straight flush", "five aces" };
 
-// Counts of the 52-card hands: the published ones with the four suited
-// wheels as flushes.
-constexpr long long kPublished[kQvHighClasses]
+// The published counts, adjusted for the suited wheel with a natural ace,
+// which is a flush here: of the 52 cards the four suited wheels (published
+// 40 straight flushes and 5108 flushes); of the 53 cards also the sixteen
+// that hold the joker and three of 2 to 5 (published 204 and 7804).
+constexpr long long kPublished52[kQvHighClasses]
     = { 1302540, 1098240, 123552, 54912, 10200, 5112, 3744, 624, 36, 0 };
+constexpr long long kPublished53[kQvHighClasses]
+    = { 1418964, 1215024, 138600, 63360, 20532, 7824, 4368, 828, 184, 1 };
 
 bool FiveCards(int workers, long deck)
 {
@@ -107,15 +111,12 @@ bool FiveCards(int workers, long deck)
     }
     long long hands = 0;
     bool published = true;
+    const long long* expected = deck == kDeckStandardCards ? kPublished52 : kPublished53;
     std::printf("five-card hands of %ld cards (%.2f s):\n", deck, Seconds(start));
     for (long c = 0; c < kQvHighClasses; ++c) {
         hands += total.counts[c];
-        if (deck == kDeckStandardCards) {
-            published = published && total.counts[c] == kPublished[c];
-            std::printf("  %-16s %9lld (published %lld)\n", kClassNames[c], total.counts[c], kPublished[c]);
-        } else {
-            std::printf("  %-16s %9lld\n", kClassNames[c], total.counts[c]);
-        }
+        published = published && total.counts[c] == expected[c];
+        std::printf("  %-16s %9lld (published, adjusted: %lld)\n", kClassNames[c], total.counts[c], expected[c]);
     }
     std::printf("  hands %lld, differences from the reference %lld\n", hands, total.mismatches);
     if (total.mismatches)

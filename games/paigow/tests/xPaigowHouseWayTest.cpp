@@ -32,14 +32,24 @@ void Ranks(const std::vector<long>& cards, long* ranks, long* suits)
     }
 }
 
-// The two-card hand the house way sets, as text in its order.
-std::string FrontOf(const char* text)
+// The two-card hand the house way sets, as text in its order. byRules: the
+// rules' own split stands (no safety net).
+std::string FrontOf(const char* text, bool byRules = true)
 {
     std::vector<long> cards = Hand(text);
     const std::vector<long> dealt = cards;
     EXPECT_EQ(SetHouseWay(cards.data()), 1) << text << ": " << CurrentError();
     EXPECT_EQ(IsValidSplit(cards.data()), 1) << text;
     EXPECT_EQ(IsSameCards(cards.data(), dealt.data()), 1) << text;
+    if (byRules) {
+        long first = -1;
+        long second = -1;
+        EXPECT_EQ(HouseWayRulePositions(dealt.data(), &first, &second), 1) << text;
+        if (first >= 0 && second >= 0) {
+            EXPECT_EQ(dealt[first], cards[0]) << text;
+            EXPECT_EQ(dealt[second], cards[1]) << text;
+        }
+    }
     return xQvCardText(cards.data(), 2);
 }
 
@@ -227,6 +237,86 @@ TEST_F(CQvHouseWayTest, TheHandsTheRulesAreKnownBy)
         EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
 }
 
+TEST_F(CQvHouseWayTest, EveryRuleByKindAndGroup)
+{
+    const struct {
+        const char* hand;
+        const char* front;
+    } kCases[] = {
+        // No straight, no flush.
+        { "As Qh 8d 7c 5s 4h 2d", "Qh 7c" },
+        { "Jk Kh 9d 8c 5s 4h 2d", "Kh 8c" }, // the joker as the ace on top
+        { "9s 9h Jk Qc 7s 5h 2d", "Jk Qc" },
+        { "Js Jh 8d 8c Jk Qh 2d", "Jk Qh" }, // the joker as the ace keeps the pairs together
+        { "Js Jh 8d 8c 4s 4h 2d", "Js Jh" },
+        { "As Jk 8d 8c 4s 4h 2d", "As Jk" },
+        { "As Ah Ad Jc 9s 4h 2d", "As Jc" },
+        { "9s 9h 9d Jc 5s 4h 2d", "Jc 5s" },
+        { "Ks Kh Kd Jc Js Jh 2d", "Ks Kh" },
+        { "As Ah Ad 5c 5s Kh Qd", "5c 5s" },
+        { "9s 9h 9d 8c 8s Ah Kd", "8c 8s" },
+        { "7s 7h 7d 7c Qs 5h 2d", "Qs 5h" },
+        { "7s 7h 7d 7c Js 5h 2d", "7s 7h" },
+        { "Ks Kh Kd Kc As Qh 2d", "As Qh" },
+        { "Ks Kh Kd Kc As Jh 2d", "Ks Kh" },
+        { "As Ah Ad Jk Kc Qh 2d", "As Ah" },
+        { "Js Jh Jd Jc 3s 3h 2d", "Js Jh" },
+        { "Js Jh Jd Jc 4s 4h 2d", "4s 4h" },
+        { "9s 9h 9d 9c 7s 7h 7d", "9s 9h" },
+        { "9s 9h 9d 9c 8s 8h 8d", "8s 8h" },
+        { "3s 3h 3d Kc Ks 2h 2d", "Kc Ks" },
+        { "As Ah Ad 3c 3s 2h 2d", "As Ah" },
+        { "As Ah Jk 3c 3s 2h 2d", "As Ah" },
+        { "As Ah Ad Ac Jk 7h 7s", "7h 7s" },
+        // A straight and no flush.
+        { "8s 7h 6d 5c 4s Kh Jk", "Jk Kh" },
+        { "As 7h 6d 5c 4s 3h 2d", "As 7h" },
+        { "9s 8h 7d 6c 5s 4h Jk", "Jk 9s" },
+        { "As 7h 6d 4c 3s 2h Jk", "As 7h" },
+        { "As Kh Qd Jc Ts Th 3d", "As Kh" },
+        { "9s 8h 7d 6c 5s 5h Kd", "Kd 5s" },
+        { "9s 8h 7d 6c 5s 4h 4d", "9s 4h" },
+        { "Ks Qh Jd 9c 9s 4h Jk", "Jk Ks" },
+        { "Ts 9h 8d 6c 6s 2h Jk", "6c 2h" },
+        { "As Kh Qd Jc 9s 4h Jk", "As 4h" },
+        { "As Jk Kh Qd Jc Tc Ts", "Tc Ts" },
+        { "9s 9h 8d 7c 6s 5h 5d", "5h 5d" },
+        { "4s 4h 3d 2c 2s 5h 6d", "4s 2c" },
+        { "As Jk 5h 5d 4c 4s 3h", "As Jk" },
+        { "9s 9h 9d 8c 7s 6h 5d", "9s 9h" },
+        { "As Ah Jk Kc Qd Js 9h", "As Ah" },
+        { "As Ah Jk Kc Kd Qs Jh", "Kc Kd" },
+        { "As Ah Ad Jk Kc Qd Js", "As Ah" },
+        // A flush and no straight.
+        { "Kh Jh 9h 7h 4h Jk 2c", "Jk 2c" },
+        { "Kh Jh 9h 7h 4h 2h Qc", "Kh Qc" },
+        { "Kh Jh 9h 7h 4h 2h Jk", "Jk Kh" },
+        { "Kh Jh 9h 7h 4h 3h 2h", "Kh Jh" },
+        { "Kh Jh 9h 7h 4h 2h Kc", "Kh Kc" },
+        { "Kh Jh 9h 7h 4h Qc Qs", "Qc Qs" },
+        { "Ah Kh 9h 7h 4h 9c 6s", "Ah Kh" },
+        { "Ah 8h 9h 7h 4h 9c 6s", "9c 6s" },
+        { "Ah Kh 9h 7h 4h Jk 2c", "Jk 2c" },
+        { "Ah Kh 9h 7h Jk 2c 3d", "Kh 9h" },
+        { "Kh Qh 9h 7h Jk 9c 3s", "Jk Kh" },
+        { "Kh Qh 9h 7h 4h Kc 4c", "4h 4c" },
+        { "Ah 2h 9h 7h 4h Ac 2c", "Ac 2c" },
+        { "Th 3h 9h 7h 2h 3c 2c", "3c 2c" },
+        { "Ah Kh 9h 7h Jk Kc 9c", "Ah Jk" },
+        { "Kh Qh 9h 7h 4h Kc Ks", "Kc Ks" },
+        { "Ah Kh 9h 7h Jk Ac 9c", "9h 9c" },
+        { "Kh Ah 9h 7h Jk Kc Ks", "Kh Kc" },
+        { "Ah Kh 9h 7h Jk Ac Ad", "Ac Ad" },
+        // Both.
+        { "Ah Kh Qh Jh 9h Tc 2d", "Ah 2d" },
+        { "9h 8h 7c 6h 5h 2h Kd", "Kd 7c" },
+        { "9h 8h 7h 6h 5h 9c 9d", "9c 9d" },
+        { "Ah Kh Qh Jh Ac Ad Jk", "Ac Ad" },
+    };
+    for (const auto& row : kCases)
+        EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
+}
+
 TEST_F(CQvHouseWayTest, AcesAndKingsBesideAStraightAndAFlushThatNoPairCanKeep)
 {
     // Without the joker the straight and flush are a royal flush: it stays
@@ -286,7 +376,7 @@ TEST_F(CQvHouseWayTest, WhereTheRulesFoulTheStraightOrFlushStaysBehindTheBestTwo
             ASSERT_EQ(SetHandOrder(first, second, ruled.data()), 1);
             EXPECT_EQ(IsValidSplit(ruled.data()), 0) << row.hand << ": the rules' split fouls";
         }
-        EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
+        EXPECT_EQ(FrontOf(row.hand, false), row.front) << row.hand;
     }
 }
 
