@@ -32,10 +32,13 @@ CPaigowHouseWayHand::CPaigowHouseWayHand(const long* cards) : m_cards(cards)
     SortDescending(kQvHandCards, m_t);
     ClassifySevenPairs(m_rank, &m_groups);
     AnalyseSevenStraightFlush(m_rank, m_suit, &m_run);
-    if (m_run.kind == kQvRunFlush)
+    if (m_run.kind == kQvRunFlush) {
         m_flushSuit = m_run.values[1];
-    else if (m_run.kind == kQvRunStraightAndFlush)
+        m_flushCount = m_run.values[0];
+    } else if (m_run.kind == kQvRunStraightAndFlush) {
         m_flushSuit = m_run.values[0];
+        m_flushCount = m_run.values[3];
+    }
 }
 
 bool CPaigowHouseWayHand::Choose(long* first, long* second)
@@ -203,6 +206,38 @@ bool CPaigowHouseWayHand::HasNaturalAceOfFlushSuit() const
         if (m_rank[i] == kQvAce && m_suit[i] == m_flushSuit)
             return true;
     return false;
+}
+
+bool CPaigowHouseWayHand::FlushSuitedHighCards() const
+{
+    const long* s = m_s;
+    if (s[1] == kQvKing)
+        return IsFlushSuit(FirstOfRank(kQvKing));
+    return s[1] == kQvQueen && IsFlushSuit(FirstOfRank(kQvQueen)) && (s[2] == 10 || s[2] == kQvJack)
+        && IsFlushSuit(FirstOfRank(s[2]));
+}
+
+void CPaigowHouseWayHand::FlushFront(TQvChoice& c) const
+{
+    const long* s = m_s;
+    if (m_flushCount == 5) {
+        OffSuit(c, 2, false);
+    } else if (m_flushCount == 6 && m_joker) {
+        OffSuit(c, 2, true);
+    } else if (m_flushCount == 6) {
+        // The one card off the suit, and the top card unless that is it.
+        OffSuit(c, 1, false);
+        if (c.count == 1) {
+            const long offRank = m_rank[c.positions[0]];
+            Rank(c, offRank == s[0] ? s[1] : s[0]);
+        }
+    } else if (m_joker) {
+        Natural(c, s[0]);
+        Joker(c);
+    } else {
+        Rank(c, s[0]);
+        Rank(c, s[1]);
+    }
 }
 
 long CPaigowHouseWayHand::FirstLooseRank(long notRank) const

@@ -46,6 +46,8 @@ private:
     void StraightOrFlush(bool onePair);
     void OnePairStraightFlush(long pair);
     void AcesOverStraightFlush();
+    // The two cards whose absence keeps the flush (the flush count decides).
+    void FlushFront(TQvChoice& c) const;
 
     // Picks into a choice (the committed one unless given).
     void Rank(TQvChoice& c, long rank) const;
@@ -77,6 +79,9 @@ private:
     long FirstOfRank(long rank) const;
     long CountOfRank(long rank) const;
     bool HasNaturalAceOfFlushSuit() const;
+    // The second-highest rank a king of the flush suit, or a queen of it
+    // with a ten or jack of it third.
+    bool FlushSuitedHighCards() const;
     // The rank of the first (last) card that is neither of rank `notRank`,
     // nor of the flush suit, nor the joker; 0 when there is none.
     long FirstLooseRank(long notRank) const;
@@ -101,6 +106,7 @@ private:
     // joker.
     bool m_jokerIsAce = false;
     long m_flushSuit = -1;
+    long m_flushCount = 0;
     TQvGroups m_groups;
     TQvRunRecord m_run;
     TQvChoice m_choice;

@@ -11,29 +11,13 @@ bool CPaigowHouseWayHand::AceOverFlush(long x1, long pair, long e)
 
 void CPaigowHouseWayHand::ChooseFlush()
 {
-    const long flushCount = m_run.values[0];
+    const long flushCount = m_flushCount;
     const long* s = m_s;
     const long a = m_groups.first;
     const long b = m_groups.second;
     switch (m_groups.code) {
     case kQvGroupNone:
-        if (flushCount == 5) {
-            OffSuit(false);
-        } else if (flushCount == 6 && m_joker) {
-            OffSuit(true);
-        } else if (flushCount == 6) {
-            OffSuit(m_choice, 1, false);
-            if (m_choice.count == 1) {
-                const long offRank = m_rank[m_choice.positions[0]];
-                Rank(offRank == s[0] ? s[1] : s[0]);
-            }
-        } else if (m_joker) {
-            Natural(s[0]);
-            Joker();
-        } else {
-            Rank(s[0]);
-            Rank(s[1]);
-        }
+        FlushFront(m_choice);
         break;
     case kQvGroupPair:
         if (!m_joker) {
@@ -71,11 +55,7 @@ void CPaigowHouseWayHand::ChooseFlush()
             Joker();
             Natural(s[0]);
         } else if (HasNaturalAceOfFlushSuit()) {
-            const long king = FirstOfRank(kQvKing);
-            const long queen = FirstOfRank(kQvQueen);
-            const long third = FirstOfRank(s[2]);
-            if ((s[1] == kQvKing && IsFlushSuit(king))
-                || (s[1] == kQvQueen && IsFlushSuit(queen) && (s[2] == 10 || s[2] == kQvJack) && IsFlushSuit(third))) {
+            if (FlushSuitedHighCards()) {
                 Rank(s[1]);
                 Rank(s[2]);
             } else {

@@ -133,25 +133,8 @@ void CPaigowHouseWayHand::StraightOrFlush(bool onePair)
         aJoker = true;
         sb = onePair && run.length == 7 && run.top == 7 ? s[1] : s[0];
     }
-    // The flush option.
     TQvChoice flush;
-    if (run.flushCount == 5) {
-        OffSuit(flush, 2, false);
-    } else if (run.flushCount == 6 && m_joker) {
-        OffSuit(flush, 2, true);
-    } else if (run.flushCount == 6) {
-        OffSuit(flush, 1, false);
-        if (flush.count == 1) {
-            const long offRank = m_rank[flush.positions[0]];
-            Rank(flush, offRank == s[0] ? s[1] : s[0]);
-        }
-    } else if (m_joker) {
-        Natural(flush, s[0]);
-        Joker(flush);
-    } else {
-        Rank(flush, s[0]);
-        Rank(flush, s[1]);
-    }
+    FlushFront(flush);
     if (!flush.Complete()) {
         m_choice.spoilt = true;
         return;
@@ -190,11 +173,7 @@ void CPaigowHouseWayHand::OnePairStraightFlush(long pair)
         }
         bool aceRule;
         if (HasNaturalAceOfFlushSuit()) {
-            const long king = FirstOfRank(kQvKing);
-            const long queen = FirstOfRank(kQvQueen);
-            const long third = FirstOfRank(s[2]);
-            aceRule = (s[1] == kQvKing && IsFlushSuit(king))
-                || (s[1] == kQvQueen && IsFlushSuit(queen) && (s[2] == 10 || s[2] == kQvJack) && IsFlushSuit(third));
+            aceRule = FlushSuitedHighCards();
         } else {
             // The joker reads as an ace here.
             const long e = FirstLooseRank(pair);
