@@ -43,6 +43,26 @@ CPaigowHouseWayHand::CPaigowHouseWayHand(const long* cards) : m_cards(cards)
 
 bool CPaigowHouseWayHand::Choose(long* first, long* second)
 {
+    // Beside a straight or a flush, three pairs (one of them the joker's)
+    // put the top card and the joker in front, and four aces (one the
+    // joker) two natural aces off the flush suit.
+    if (m_run.kind != kQvRunNone && m_groups.code == kQvGroupThreePairs) {
+        Rank(m_s[0]);
+        Joker();
+    } else if (m_run.kind != kQvRunNone && m_groups.code == kQvGroupFour) {
+        OffSuitOfRank(m_choice, kQvAce, 2);
+    } else {
+        ChooseByKind();
+    }
+    if (!m_choice.Complete())
+        return false;
+    *first = m_choice.positions[0];
+    *second = m_choice.positions[1];
+    return true;
+}
+
+void CPaigowHouseWayHand::ChooseByKind()
+{
     switch (m_run.kind) {
     case kQvRunNone:
         ChooseGroups();
@@ -57,11 +77,6 @@ bool CPaigowHouseWayHand::Choose(long* first, long* second)
         ChooseStraightAndFlush();
         break;
     }
-    if (!m_choice.Complete())
-        return false;
-    *first = m_choice.positions[0];
-    *second = m_choice.positions[1];
-    return true;
 }
 
 bool CPaigowHouseWayHand::Named(const TQvChoice& c, long position) const

@@ -35,6 +35,7 @@ public:
 
 private:
     // The rules of each kind of hand.
+    void ChooseByKind();
     void ChooseGroups(); // no straight, no flush
     void ChooseStraight(); // a straight, no flush
     void ChooseFlush(); // a flush, no straight

@@ -93,10 +93,6 @@ void CPaigowHouseWayHand::ChooseFlush()
         }
         break;
     }
-    case kQvGroupThreePairs:
-        Rank(s[0]);
-        Joker();
-        break;
     case kQvGroupThree:
         if (flushCount == 6) {
             for (long i = 0; i < kQvHandCards; ++i)
@@ -117,10 +113,7 @@ void CPaigowHouseWayHand::ChooseFlush()
         else
             Pair(b);
         break;
-    case kQvGroupFour:
-        OffSuitOfRank(m_choice, kQvAce, 2);
-        break;
-    default:
+    default: // no other groups come with a straight or a flush
         m_choice.spoilt = true;
         break;
     }

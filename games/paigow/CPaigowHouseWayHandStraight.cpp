@@ -95,10 +95,6 @@ void CPaigowHouseWayHand::ChooseStraight()
         }
         break;
     }
-    case kQvGroupThreePairs:
-        Rank(s[0]);
-        Joker();
-        break;
     case kQvGroupThree:
         if (run.length == 6) {
             Rank(a);
@@ -114,10 +110,7 @@ void CPaigowHouseWayHand::ChooseStraight()
         else
             NaturalPair(a);
         break;
-    case kQvGroupFour:
-        NaturalPair(kQvAce);
-        break;
-    default:
+    default: // no other groups come with a straight or a flush
         m_choice.spoilt = true;
         break;
     }

@@ -72,10 +72,6 @@ void CPaigowHouseWayHand::ChooseStraightAndFlush()
         }
         break;
     }
-    case kQvGroupThreePairs:
-        Rank(s[0]);
-        Joker();
-        break;
     case kQvGroupThree:
         if (!m_joker)
             OffSuitOfRank(m_choice, a, 2);
@@ -92,10 +88,7 @@ void CPaigowHouseWayHand::ChooseStraightAndFlush()
         else
             Pair(b);
         break;
-    case kQvGroupFour:
-        OffSuitOfRank(m_choice, kQvAce, 2);
-        break;
-    default:
+    default: // no other groups come with a straight or a flush
         m_choice.spoilt = true;
         break;
     }
