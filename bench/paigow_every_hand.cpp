@@ -5,13 +5,14 @@
 //    53 cards through ClassifyHighCards, counted by class and held against
 //    the test support's own classifier (class and straight rank);
 //  - unless "five" is given, all 154,143,080 seven-card hands of the 53
-//    cards through the house way: every split valid, holding the dealt
-//    cards, and the rules' own split kept wherever it is sound; how often the
-//    rules named no split or a fouling one is counted.
+//    cards through the house way: every split valid and holding the dealt
+//    cards; how often the rules named no split or a fouling one (and the
+//    careful split stood in) is counted.
 // Exit status 0 when everything holds and the counts are the published ones
 // (with the suited wheel that holds a natural ace a flush).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,17 +56,23 @@ void FiveWork(int worker, int workers, long deck, TFivePart& part)
                     }
 }
 
-void SevenWork(int worker, int workers, TQvHouseWayTally& tally)
+// The hands by their two lowest cards, handed out one pair at a time so
+// that every worker keeps busy to the end.
+void SevenWork(std::atomic<long>& nextPair, TQvHouseWayTally& tally)
 {
     long ids[7];
-    for (ids[0] = worker; ids[0] < kQvDeckCards; ids[0] += workers)
-        for (ids[1] = ids[0] + 1; ids[1] < kQvDeckCards; ++ids[1])
-            for (ids[2] = ids[1] + 1; ids[2] < kQvDeckCards; ++ids[2])
-                for (ids[3] = ids[2] + 1; ids[3] < kQvDeckCards; ++ids[3])
-                    for (ids[4] = ids[3] + 1; ids[4] < kQvDeckCards; ++ids[4])
-                        for (ids[5] = ids[4] + 1; ids[5] < kQvDeckCards; ++ids[5])
-                            for (ids[6] = ids[5] + 1; ids[6] < kQvDeckCards; ++ids[6])
-                                xQvCheckHouseWay(ids, &tally);
+    for (long pair = nextPair++; pair < kQvDeckCards * kQvDeckCards; pair = nextPair++) {
+        ids[0] = pair / kQvDeckCards;
+        ids[1] = pair % kQvDeckCards;
+        if (ids[1] <= ids[0])
+            continue;
+        for (ids[2] = ids[1] + 1; ids[2] < kQvDeckCards; ++ids[2])
+            for (ids[3] = ids[2] + 1; ids[3] < kQvDeckCards; ++ids[3])
+                for (ids[4] = ids[3] + 1; ids[4] < kQvDeckCards; ++ids[4])
+                    for (ids[5] = ids[4] + 1; ids[5] < kQvDeckCards; ++ids[5])
+                        for (ids[6] = ids[5] + 1; ids[6] < kQvDeckCards; ++ids[6])
+                            xQvCheckHouseWay(ids, &tally);
+    }
 }
 
 template <class TPart, class TWork> std::vector<TPart> RunParallel(int workers, TWork work)
@@ -127,8 +134,9 @@ bool FiveCards(int workers, long deck)
 bool SevenCards(int workers)
 {
     const TClock::time_point start = TClock::now();
+    std::atomic<long> nextPair { 0 };
     const std::vector<TQvHouseWayTally> parts = RunParallel<TQvHouseWayTally>(
-        workers, [workers](int w, TQvHouseWayTally& tally) { SevenWork(w, workers, tally); });
+        workers, [&nextPair](int, TQvHouseWayTally& tally) { SevenWork(nextPair, tally); });
     TQvHouseWayTally total;
     for (const TQvHouseWayTally& part : parts)
         total.Add(part);

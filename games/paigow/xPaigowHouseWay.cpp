@@ -83,7 +83,7 @@ long HouseWayRulePositions(const long* cards, long* first, long* second)
     return RulePositions(hand, cards, first, second) ? 1 : 0;
 }
 
-long SetHouseWay(long* cards)
+long SetHouseWay(long* cards, EQvHouseWaySplit* how)
 {
     if (!IsHand(cards))
         return xErrorf("SetHouseWay: the hand is not seven different cards");
@@ -95,9 +95,16 @@ long SetHouseWay(long* cards)
     // A player who leaves his hand to the house must never foul: where the
     // rules name no two cards or a split that fouls, the careful split
     // stands in.
-    if (!RulePositions(hand, cards, &first, &second) || !SetHandOrder(first, second, split) || !IsValidSplit(split))
+    EQvHouseWaySplit source = EQvHouseWaySplit::Rules;
+    if (!RulePositions(hand, cards, &first, &second) || !SetHandOrder(first, second, split))
+        source = EQvHouseWaySplit::RulesNamedNone;
+    else if (!IsValidSplit(split))
+        source = EQvHouseWaySplit::RulesFouled;
+    if (source != EQvHouseWaySplit::Rules)
         CarefulSplit(cards, hand.RunKind(), split);
     std::copy(split, split + kQvHandCards, cards);
+    if (how)
+        *how = source;
     return 1;
 }
 

@@ -37,11 +37,19 @@ struct TQvRunRecord {
     long values[kQvRunValues - 1] = {};
 };
 
+// Where a house-way split came from.
+enum class EQvHouseWaySplit {
+    Rules, // the rules' own split
+    RulesNamedNone, // the careful split: the rules named no two cards
+    RulesFouled, // the careful split: the rules' split fouls
+};
+
 // Sets the hand (seven distinct card ids, at most one joker) by the house
 // way: positions 0 and 1 then hold the two-card hand (its higher card
-// first), the other five follow in their dealt order. A hand that is not
-// seven such cards is left as it is: 0 with the reason in the current error.
-long SetHouseWay(long* cards);
+// first), the other five follow in their dealt order. *how (when given)
+// says where the split came from. A hand that is not seven such cards is
+// left as it is: 0 with the reason in the current error.
+long SetHouseWay(long* cards, EQvHouseWaySplit* how = nullptr);
 // The two positions the rules of the house way name for the two-card hand,
 // before any check: 1, or 0 when they name no two different cards of the
 // hand. For the tools that hold the rules against their safety net.

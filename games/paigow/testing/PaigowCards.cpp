@@ -152,19 +152,17 @@ void TQvHouseWayTally::Add(const TQvHouseWayTally& other)
         fallbacksByKind[i] += other.fallbacksByKind[i];
 }
 
-bool xQvCheckHouseWay(const long* dealt, TQvHouseWayTally* tally)
+bool xQvCheckHouseWay(const long* dealt, TQvHouseWayTally* tally, bool againstRules)
 {
     ++tally->hands;
-    long first = -1;
-    long second = -1;
-    long ruled[kQvHandCards];
-    std::copy(dealt, dealt + kQvHandCards, ruled);
-    const bool named = HouseWayRulePositions(dealt, &first, &second) && SetHandOrder(first, second, ruled);
-    const bool sound = named && IsValidSplit(ruled);
-    if (!sound) {
+    long hand[kQvHandCards];
+    std::copy(dealt, dealt + kQvHandCards, hand);
+    EQvHouseWaySplit how = EQvHouseWaySplit::Rules;
+    bool ok = SetHouseWay(hand, &how) && IsValidSplit(hand) && IsSameCards(hand, dealt);
+    if (how != EQvHouseWaySplit::Rules) {
         if (!tally->ruleSpoilt && !tally->ruleFouls)
             std::copy(dealt, dealt + kQvHandCards, tally->firstFallback);
-        ++(named ? tally->ruleFouls : tally->ruleSpoilt);
+        ++(how == EQvHouseWaySplit::RulesFouled ? tally->ruleFouls : tally->ruleSpoilt);
         long ranks[kQvHandCards];
         long suits[kQvHandCards];
         for (long i = 0; i < kQvHandCards; ++i) {
@@ -175,10 +173,18 @@ bool xQvCheckHouseWay(const long* dealt, TQvHouseWayTally* tally)
         AnalyseSevenStraightFlush(ranks, suits, &run);
         ++tally->fallbacksByKind[run.kind];
     }
-    long hand[kQvHandCards];
-    std::copy(dealt, dealt + kQvHandCards, hand);
-    const bool ok = SetHouseWay(hand) && IsValidSplit(hand) && IsSameCards(hand, dealt)
-        && (!sound || std::equal(hand, hand + kQvHandCards, ruled));
+    if (againstRules) {
+        long first = -1;
+        long second = -1;
+        long ruled[kQvHandCards];
+        std::copy(dealt, dealt + kQvHandCards, ruled);
+        const bool named = HouseWayRulePositions(dealt, &first, &second) && SetHandOrder(first, second, ruled);
+        const bool sound = named && IsValidSplit(ruled);
+        const EQvHouseWaySplit expected = !named ? EQvHouseWaySplit::RulesNamedNone
+            : sound                            ? EQvHouseWaySplit::Rules
+                                               : EQvHouseWaySplit::RulesFouled;
+        ok = ok && how == expected && (!sound || std::equal(hand, hand + kQvHandCards, ruled));
+    }
     if (!ok) {
         if (!tally->failures)
             std::copy(dealt, dealt + kQvHandCards, tally->firstFailure);

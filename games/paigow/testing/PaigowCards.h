@@ -26,7 +26,7 @@ struct TQvHouseWayTally {
     uint64_t hands = 0;
     uint64_t ruleSpoilt = 0; // the rules named no two cards
     uint64_t ruleFouls = 0; // the rules named a split that fouls
-    uint64_t failures = 0; // a returned split that fouls, lost a card, or differs from a sound rule split
+    uint64_t failures = 0; // a split that fouls, lost a card, or (against the rules) is not the rules' sound one
     uint64_t fallbacksByKind[4] = {}; // spoilt or fouling rule splits by straight-and-flush kind
     long firstFailure[7] = {};
     long firstFallback[7] = {};
@@ -35,6 +35,8 @@ struct TQvHouseWayTally {
 };
 
 // Sets a copy of the dealt hand by the house way and checks it: SetHouseWay
-// succeeds, the split is valid, holds the dealt cards, and equals the
-// rules' own split whenever that one is sound. false on a failure.
-bool xQvCheckHouseWay(const long* dealt, TQvHouseWayTally* tally);
+// succeeds, the split is valid and holds the dealt cards; with
+// againstRules also that it is the rules' own split (HouseWayRulePositions)
+// whenever that one is sound, and the careful one otherwise. false on a
+// failure.
+bool xQvCheckHouseWay(const long* dealt, TQvHouseWayTally* tally, bool againstRules = false);

@@ -32,13 +32,16 @@ void Ranks(const std::vector<long>& cards, long* ranks, long* suits)
     }
 }
 
-// The two-card hand the house way sets, as text in its order. byRules: the
-// rules' own split stands (no safety net).
-std::string FrontOf(const char* text, bool byRules = true)
+// The two-card hand the house way sets, as text in its order; the split
+// comes from where `from` says (the rules' own: no safety net).
+std::string FrontOf(const char* text, EQvHouseWaySplit from = EQvHouseWaySplit::Rules)
 {
     std::vector<long> cards = Hand(text);
     const std::vector<long> dealt = cards;
-    EXPECT_EQ(SetHouseWay(cards.data()), 1) << text << ": " << CurrentError();
+    EQvHouseWaySplit how = EQvHouseWaySplit::Rules;
+    EXPECT_EQ(SetHouseWay(cards.data(), &how), 1) << text << ": " << CurrentError();
+    EXPECT_EQ(how, from) << text;
+    const bool byRules = from == EQvHouseWaySplit::Rules;
     EXPECT_EQ(IsValidSplit(cards.data()), 1) << text;
     EXPECT_EQ(IsSameCards(cards.data(), dealt.data()), 1) << text;
     if (byRules) {
@@ -376,7 +379,8 @@ TEST_F(CQvHouseWayTest, WhereTheRulesFoulTheStraightOrFlushStaysBehindTheBestTwo
             ASSERT_EQ(SetHandOrder(first, second, ruled.data()), 1);
             EXPECT_EQ(IsValidSplit(ruled.data()), 0) << row.hand << ": the rules' split fouls";
         }
-        EXPECT_EQ(FrontOf(row.hand, false), row.front) << row.hand;
+        const EQvHouseWaySplit from = row.named ? EQvHouseWaySplit::RulesFouled : EQvHouseWaySplit::RulesNamedNone;
+        EXPECT_EQ(FrontOf(row.hand, from), row.front) << row.hand;
     }
 }
 
@@ -407,7 +411,7 @@ TEST_F(CQvHouseWayTest, ASampleOfHandsAllComeOutValidWithTheDealtCards)
     TQvHouseWayTally tally;
     for (int hand = 0; hand < 300000; ++hand) {
         std::shuffle(deck.begin(), deck.end(), shuffle);
-        xQvCheckHouseWay(deck.data(), &tally);
+        xQvCheckHouseWay(deck.data(), &tally, true);
     }
     EXPECT_EQ(tally.hands, 300000u);
     EXPECT_EQ(tally.failures, 0u) << xQvCardText(tally.firstFailure, 7);
