@@ -1,0 +1,40 @@
+#pragma once
+// Video poker played headless by the machine's rules, for the return to
+// player: each hand shuffles a 52-card deck and deals five cards as the
+// server machine does, a strategy chooses the holds, the cards not held are
+// replaced from the same deck and the final hand is valued and paid by the
+// game's rules at the simulation's bet.
+
+#include <functional>
+
+#include "GameTables.h"
+#include "common/cards/CDeck.h"
+#include "common/cards/CPokerCalc.h"
+
+// A strategy answers the hold flags (bit 4 the first card) for five dealt
+// card ids.
+using TQfStrategy = std::function<long(const long* cards)>;
+
+class CQFSimulation {
+public:
+    CQFSimulation(long bet, TQfStrategy strategy);
+
+    // One hand; its return goes into the sums.
+    void PlayHand();
+
+    long Hands() const { return m_hands; }
+    // The mean of the coins won per coin bet, and its standard error.
+    double Return() const;
+    double StandardError() const;
+    long WinIdCount(long winId) const { return winId >= 0 && winId < kQfWinIds ? m_winIds[winId] : 0; }
+
+private:
+    long m_bet;
+    TQfStrategy m_strategy;
+    CDeck m_deck;
+    CPokerCalc m_calc;
+    long m_hands = 0;
+    double m_sum = 0;
+    double m_squares = 0;
+    long m_winIds[kQfWinIds] = {};
+};
