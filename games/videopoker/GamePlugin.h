@@ -3,6 +3,7 @@
 // from its limits script. The entry itself (xMain.cpp) comes with the client
 // table.
 
+#include "common/game/machine/xMachineGameEntry.h"
 #include "common/game/xGameFlags.h"
 
 class CQFServerTable;
@@ -11,3 +12,6 @@ class CQFServerTable;
 // the player and initialised for the table. Null with the reason in the
 // current error; the caller deletes it after ExitTable.
 CQFServerTable* xQfCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
+
+// The entry's words and habits for xRunMachineGameEntry: the VIP level goes to the client table.
+inline constexpr TMachineGameEntry kQfEntry { kMachineMissingLinkText, true };

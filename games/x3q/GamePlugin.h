@@ -3,6 +3,7 @@
 // table, from its limits script. The entry itself (xMain.cpp) comes with the
 // client table.
 
+#include "common/game/machine/xMachineGameEntry.h"
 #include "common/game/xGameFlags.h"
 
 class CX3QServerTable;
@@ -12,3 +13,6 @@ class CX3QServerTable;
 // player and initialised for the table. Null with the reason in the current
 // error; the caller deletes it after ExitTable.
 CX3QServerTable* xX3qCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
+
+// The entry's words and habits for xRunMachineGameEntry: the VIP level is not played.
+inline constexpr TMachineGameEntry kX3qEntry { "Running on remote server but got no g_pCommObj!", false };

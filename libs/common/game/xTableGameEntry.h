@@ -11,6 +11,7 @@ COMMON_PUBLIC_BEGIN
 #include <functional>
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CChatClient;
 class CClientTableBase;
@@ -40,7 +41,7 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 // made; deleted here in every case) and returns what the host is told:
 // 0 failure, 1 left, 2 restart, 3 cashier.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer);
+    const TLocalServerMaker& makeLocalServer, const TTableGameStyle& style = kTableGameStyle);
 
 // The start of a table game's xMain: the debug output off, the debug options
 // file read (the game acts on none beyond the framework's own), the host's
@@ -57,7 +58,7 @@ long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals);
 // is reserved for and who speaks on this process's link, InitTable, then the
 // log flag and the time-outs a seat may run up. 0 with the reason in the
 // current error, the table then taken down and deleted.
-long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
-    long maxTimeOuts);
+long xStartLocalServer(
+    CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags, long maxTimeOuts);
 
 COMMON_PUBLIC_END

@@ -25,11 +25,10 @@ void FlipOn()
 
 } // namespace
 
-long xTableGameLinkLost(CClientTableBase& client)
+long xTableGameLinkLost(CClientTableBase& client, const TTableGameStyle& style)
 {
     FlipOn();
-    client.ShowServerMsg("Fatal Error!",
-        "Connection to server lost. Please restart the casino and replay the game from the crashed location!", 1);
+    client.ShowServerMsg("Fatal Error!", style.lostLinkText, 1);
     while (client.ServerMsgShowing() && !client.WantToDestroyServerMsg() && !xDoUserWantToQuit())
         xHandler();
     client.DestroyServerMsg();
@@ -37,7 +36,8 @@ long xTableGameLinkLost(CClientTableBase& client)
     return 0;
 }
 
-long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney)
+long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney,
+    const TTableGameStyle& style)
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
@@ -48,10 +48,12 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
         if (localServer && !localServer->ServerHandler())
             return 0;
         if (!client.ClientHandler()) {
+            if (!style.boxOnClientFailure)
+                return 0;
             if (realMoney && link)
                 for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)
                     xHandler();
-            return xTableGameLinkLost(client);
+            return xTableGameLinkLost(client, style);
         }
         if (client.WantExit()) {
             if (client.WantRestart())
@@ -61,7 +63,7 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
             return 1;
         }
         if (realMoney && link && !link->NonBlockedHandler())
-            return xTableGameLinkLost(client);
+            return xTableGameLinkLost(client, style);
     }
 }
 

@@ -1,0 +1,10 @@
+#include "common/game/machine/xMachineGameEntry.h"
+
+long xRunMachineGameEntry(CClientTableBase* client, const TTableGameHost& host, TGameFlags flags,
+    const TMachineGameEntry& entry, const TLocalServerMaker& makeLocalServer)
+{
+    if (!entry.keepsVipLevel)
+        flags.vipLevel = 0;
+    const TTableGameStyle style { kMachineLostLinkText, entry.missingLinkText, false };
+    return xRunTableGameEntry(client, host, flags, makeLocalServer, style);
+}
