@@ -5,8 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "ReturnCounters.h"
 #include "common/game/machine/CReelSimulation.h"
 
 inline void xSpinReels(benchmark::State& state, const TReelGame& game, long bet, double exact)
@@ -16,8 +15,5 @@ inline void xSpinReels(benchmark::State& state, const TReelGame& game, long bet,
         simulation.Spin();
     state.counters["spins_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["return"] = simulation.Return();
-    state.counters["std_error"] = simulation.StandardError();
-    state.counters["exact"] = exact;
-    state.counters["errors_apart"] = std::fabs(simulation.Return() - exact) / simulation.StandardError();
+    xReportReturn(state, simulation.Return(), simulation.StandardError(), exact);
 }

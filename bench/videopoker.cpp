@@ -8,10 +8,9 @@
 // the goal is at least a million hands a second.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "CQFSimulation.h"
 #include "ExactAnalysis.h"
+#include "ReturnCounters.h"
 
 namespace {
 
@@ -38,10 +37,7 @@ void BM_VideoPokerHands(benchmark::State& state)
         simulation.PlayHand();
     state.counters["hands_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["return"] = simulation.Return();
-    state.counters["std_error"] = simulation.StandardError();
-    state.counters["exact"] = best.exactReturn;
-    state.counters["errors_apart"] = std::fabs(simulation.Return() - best.exactReturn) / simulation.StandardError();
+    xReportReturn(state, simulation.Return(), simulation.StandardError(), best.exactReturn);
 }
 
 } // namespace

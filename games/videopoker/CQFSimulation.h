@@ -10,6 +10,7 @@
 #include "GameTables.h"
 #include "common/cards/CDeck.h"
 #include "common/cards/CPokerCalc.h"
+#include "common/game/machine/TReturnSums.h"
 
 // A strategy answers the hold flags (bit 4 the first card) for five dealt
 // card ids.
@@ -22,10 +23,10 @@ public:
     // One hand; its return goes into the sums.
     void PlayHand();
 
-    long Hands() const { return m_hands; }
+    long Hands() const { return m_sums.rounds; }
     // The mean of the coins won per coin bet, and its standard error.
-    double Return() const;
-    double StandardError() const;
+    double Return() const { return m_sums.Mean(); }
+    double StandardError() const { return m_sums.StandardError(); }
     long WinIdCount(long winId) const { return winId >= 0 && winId < kQfWinIds ? m_winIds[winId] : 0; }
 
 private:
@@ -33,8 +34,6 @@ private:
     TQfStrategy m_strategy;
     CDeck m_deck;
     CPokerCalc m_calc;
-    long m_hands = 0;
-    double m_sum = 0;
-    double m_squares = 0;
+    TReturnSums m_sums;
     long m_winIds[kQfWinIds] = {};
 };

@@ -27,6 +27,7 @@ COMMON_PUBLIC_BEGIN
 // A game derives from it, gives its constants (TMachineTableSpec), makes its
 // machines (CreateMachine) and acts on its own requests (Act).
 
+#include <cstdarg>
 #include <memory>
 
 #include "common/game/machine/xMachineMessages.h"
@@ -199,6 +200,8 @@ protected:
     virtual long SendGameSpecExtra(CCommNode&) { return 1; }
 
 private:
+    // "<class>::<op>(), <text>" as the current error; `result`.
+    EMachineAct Say(EMachineAct result, const char* op, const char* format, va_list args);
     EMachineAct MoneyInsert(long seat, long newCredits, long choice);
     EMachineAct CashOut(long seat, long paid);
     long BroadcastOpen(long seat, const char* name, const char* op);

@@ -22,25 +22,29 @@ constexpr long kMaxMessages = 16;
 
 } // namespace
 
-EMachineAct CMachineServerTable::Refuse(const char* op, const char* format, ...)
+EMachineAct CMachineServerTable::Say(EMachineAct result, const char* op, const char* format, va_list args)
 {
     char text[kErrorTextSize];
+    std::vsnprintf(text, sizeof(text), format, args);
+    xErrorf("%s::%s(), %s", m_spec.className, op, text);
+    return result;
+}
+
+EMachineAct CMachineServerTable::Refuse(const char* op, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    Say(EMachineAct::Refused, op, format, args);
     va_end(args);
-    xErrorf("%s::%s(), %s", m_spec.className, op, text);
     return EMachineAct::Refused;
 }
 
 EMachineAct CMachineServerTable::Fail(const char* op, const char* format, ...)
 {
-    char text[kErrorTextSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    Say(EMachineAct::Failed, op, format, args);
     va_end(args);
-    xErrorf("%s::%s(), %s", m_spec.className, op, text);
     return EMachineAct::Failed;
 }
 

@@ -6,6 +6,7 @@ COMMON_PUBLIC_BEGIN
 // framework's random numbers, as the server machine does, and values the
 // line with the game's pay table; the returns per coin bet are summed.
 
+#include "common/game/machine/TReturnSums.h"
 #include "common/game/machine/xReelPays.h"
 
 class CReelSimulation {
@@ -15,19 +16,17 @@ public:
     // One spin; its return goes into the sums.
     void Spin();
 
-    long Spins() const { return m_spins; }
+    long Spins() const { return m_sums.rounds; }
     // The mean of the coins won per coin bet, and its standard error.
-    double Return() const;
-    double StandardError() const;
+    double Return() const { return m_sums.Mean(); }
+    double StandardError() const { return m_sums.StandardError(); }
     // The spins of each win id (ids 0 to 63; higher ids are not counted).
     long WinIdCount(long winId) const;
 
 private:
     const TReelGame& m_game;
     long m_bet;
-    long m_spins = 0;
-    double m_sum = 0;
-    double m_squares = 0;
+    TReturnSums m_sums;
     long m_winIds[64] = {};
 };
 
