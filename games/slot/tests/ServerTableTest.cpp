@@ -192,9 +192,7 @@ TEST_F(CVzTableTest, ALeavingPlayerFreesHisMachine)
     ASSERT_TRUE(Insert(2, 40));
     ASSERT_TRUE(Pass());
     Broadcasts();
-    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, 2));
-    ASSERT_TRUE(Pass());
-    EXPECT_EQ(server.playerConnection[2]->playerId, 0u);
+    Leave(2);
     EXPECT_EQ(server.Machine(2)->state, kMachineStateFree);
     EXPECT_EQ(server.credits[2], 0);
     // A spin at the machine nobody plays is passed over.

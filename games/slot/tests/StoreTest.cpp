@@ -46,28 +46,13 @@ TEST_F(CVzStoreTest, ADamagedStoreIsRefusedAndChangesNothing)
     const TStoreBytes good = Stored(server);
     // Each machine stores state, bet and three stops (5 longs, 20 bytes);
     // then the coin index, and per seat its credits and virtual money.
-    struct TDamage {
-        const char* name;
-        size_t at;
-        int32_t value;
-    };
-    const TDamage damages[] = {
-        { "a machine state of 7", 0, 7 },
-        { "a bet of 9 coins", 4, 9 },
-        { "a stop of 22", 8, 22 },
-        { "a coin index of 4", 80, 4 },
-        { "negative credits", 84 + 3 * 12, -1 },
-    };
     OpenCopy();
-    const TStoreBytes before = Stored(copy);
-    for (const TDamage& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        TStoreBytes bytes = good;
-        xPutStoreLong(bytes, damage.at, damage.value);
-        EXPECT_EQ(Restore(bytes), 0);
-        EXPECT_EQ(Stored(copy), before);
-    }
-    TStoreBytes cut(good.begin(), good.end() - 4);
-    EXPECT_EQ(Restore(cut), 0);
-    EXPECT_EQ(Stored(copy), before);
+    ExpectDamageRefused(good,
+        {
+            { "a machine state of 7", 0, 7 },
+            { "a bet of 9 coins", 4, 9 },
+            { "a stop of 22", 8, 22 },
+            { "a coin index of 4", 80, 4 },
+            { "negative credits", 84 + 3 * 12, -1 },
+        });
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The three-reel slot's server table of the tests: the shared machine table
-// fixture on a table of the first variant (booking codes 250 and 251), with
-// the reels' stops drawn from a list the test gives.
+// fixture on a table of the first variant (booking codes 250 and 251), and
+// the player's requests by name.
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@ protected:
     {
     }
 
-    // The stops the next spins draw, reel 1 first, in turn.
-    void Stops(std::initializer_list<long> stops)
-    {
-        m_stops.assign(stops);
-        m_next = 0;
-        server.SetStopDraw([this](long, long) { return m_next < m_stops.size() ? m_stops[m_next++] : 0L; });
-    }
     bool Insert(long seat, long credits, long choice = 1)
     {
         return Send("vzprv_moneyinsert", seat, { { "vzdata_mi_credits", credits }, { "vzdata_mi_isbill", choice } });
@@ -39,16 +31,5 @@ protected:
     bool CashOut(long seat, long credits) { return Send("vzprv_cashout", seat, { { "vzdata_co_credits", credits } }); }
 
     // The table node's lines of the game's broadcasts since the last call.
-    std::vector<std::string> Broadcasts()
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : Table())
-            if (line.find("{PlayerData vzbrc_") != std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::vector<long> m_stops;
-    size_t m_next = 0;
+    std::vector<std::string> Broadcasts() { return BroadcastsOf("vzbrc_"); }
 };

@@ -1,7 +1,7 @@
 // Video poker's server table driven by the scripted client end of its
 // player with a known deal: the stake booked at the deal, the draw from the
-// same deck, the win booked before it is broadcast, the holds, a player who
-// leaves mid-hand, and the requests it refuses.
+// same deck, the win booked before it is broadcast, the holds, the cash-out,
+// a player who leaves mid-hand, and the requests it refuses or passes over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 
 #include "CQFServerMachine.h"
 #include "CQFServerTable.h"
-#include "common/table/CPlayerConnection.h"
-#include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/GameSetupChecks.h"
 #include "common/testing/TMachineTableHarness.h"
@@ -54,14 +52,7 @@ protected:
     {
         return Send("qfprv_hold", seat, { { "qfdata_hold_flags", flags }, { "qfdata_deal_cards", draw } });
     }
-    std::vector<std::string> Broadcasts()
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : Table())
-            if (line.find("{PlayerData qfbrc_") != std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Broadcasts() { return BroadcastsOf("qfbrc_"); }
     CQFServerMachine& MachineAt(long seat) { return *static_cast<CQFServerMachine*>(server.Machine(seat)); }
 };
 
@@ -137,6 +128,44 @@ TEST_F(CQfTableTest, RequestsInTheWrongStateAreBadClientData)
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.25 200", "inc {L} 1.25 201" }));
 }
 
+TEST_F(CQfTableTest, ACashOutAfterTheDrawEmptiesTheMachineAndSpoofedRequestsArePassedOver)
+{
+    const unsigned long other = xCreateTestUser("other", kCash);
+    ASSERT_NE(other, 0u);
+    OpenDealing("Jh Js 2d 5c 8s Jd 9c 4h");
+    ASSERT_TRUE(Insert(1, 20));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    // Another player's id on this link, and this player at a machine that
+    // is not his: nothing is dealt or booked.
+    ASSERT_TRUE(SendAs(other, "qfprv_deal", 1, { { "qfdata_deal_bet", 1 }, { "qfdata_deal_credits", 19 } }));
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(Deal(2, 1));
+    ASSERT_TRUE(Pass());
+    EXPECT_NE(xCurrentErrorText().find("does not play machine 2"), std::string::npos) << xCurrentErrorText();
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_TRUE(CashLog().empty());
+    EXPECT_EQ(MachineAt(1).state, kQfStateReady);
+    // The player's own hand: three jacks at one coin.
+    ASSERT_TRUE(Deal(1, 1));
+    ASSERT_TRUE(Hold(1, 0x18, 1));
+    ASSERT_TRUE(Pass(2));
+    EXPECT_EQ(server.credits[1], 22);
+    Broadcasts();
+    ASSERT_TRUE(SendAs(other, "qfprv_cashout", 1, { { "qfdata_co_credits", 22 } }));
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_EQ(server.credits[1], 22);
+    ASSERT_TRUE(Send("qfprv_cashout", 1, { { "qfdata_co_credits", 22 } }));
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData qfbrc_cashout {L} 1: qfdata_co_credits 22}" }));
+    EXPECT_EQ(server.credits[1], 0);
+    // 1000 - 0.25 + 0.75, all of it outside the machine.
+    EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.25 200", "inc {L} 0.75 201" }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(local), 1000.5);
+    EXPECT_DOUBLE_EQ(server.virtualMoney[1], 1000.5);
+}
+
 TEST_F(CQfTableTest, APlayerWhoLeavesMidHandHasItDrawnWithHisHoldsAndBooked)
 {
     OpenDealing("Qh Qs 2d 5c 8s Qd 9c 4h");
@@ -144,9 +173,7 @@ TEST_F(CQfTableTest, APlayerWhoLeavesMidHandHasItDrawnWithHisHoldsAndBooked)
     ASSERT_TRUE(Deal(1, 2));
     ASSERT_TRUE(Hold(1, 0x18, 0));
     ASSERT_TRUE(Pass(4));
-    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, 1));
-    ASSERT_TRUE(Pass());
-    EXPECT_EQ(server.playerConnection[1]->playerId, 0u);
+    Leave(1);
     // Three queens at 2 coins: 6 coins of 0.25.
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.50 200", "inc {L} 1.50 201" }));
     EXPECT_DOUBLE_EQ(xTestUserCash(local), 1001.0);

@@ -1,58 +1,27 @@
 // The four-reel slot's server table driven by the scripted client end of its
 // player: a spin booked under the game's codes and broadcast with its four
-// stops, the bet relayed, and the requests it refuses.
+// stops, the bet relayed, the cash-out, a player who leaves, and the
+// requests it refuses or passes over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "CX3QServerTable.h"
 #include "GamePlugin.h"
-#include "common/testing/TMachineTableHarness.h"
+#include "TableFixture.h"
+#include "common/testing/CScriptedDB.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
-
-class CX3qTableTest : public TMachineTableHarness<CX3QServerTable> {
-protected:
-    CX3qTableTest()
-        : TMachineTableHarness(kX3qTableType, 3004)
-    {
-    }
-
-    void Stops(std::vector<long> stops)
-    {
-        m_stops = std::move(stops);
-        m_next = 0;
-        server.SetStopDraw([this](long, long) { return m_next < m_stops.size() ? m_stops[m_next++] : 0L; });
-    }
-    std::vector<std::string> Broadcasts()
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : Table())
-            if (line.find("{PlayerData x3q_") != std::string::npos)
-                lines.push_back(line);
-        return lines;
-    }
-    bool Spin(long seat, long bet)
-    {
-        return Send("x3q_prv_spin", seat,
-            { { "x3q_data_spin_bet", bet }, { "x3q_data_spin_credits", 0 }, { "x3q_data_spin_handlepull", 0 } });
-    }
-
-private:
-    std::vector<long> m_stops;
-    size_t m_next = 0;
-};
 
 } // namespace
 
 TEST_F(CX3qTableTest, AFiveCoinSpinOfSymbolZeroIsBookedAndBroadcastWithItsFourStops)
 {
     Open(0, 3); // coins of 5
-    ASSERT_TRUE(Send("x3q_prv_moneyinsert", 0, { { "x3q_data_mi_credits", 10 }, { "x3q_data_mi_isbill", 3 } }));
+    ASSERT_TRUE(Insert(0, 10, 3));
     ASSERT_TRUE(Pass());
     Stops({ 0, 0, 0, 0 });
     ASSERT_TRUE(Spin(0, 5));
@@ -74,7 +43,7 @@ TEST_F(CX3qTableTest, TheBetIsRelayedAndASixthCoinIsRefused)
     ASSERT_TRUE(Pass());
     EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData x3q_brc_bet {L} 1: x3q_data_co_bet 4}" }));
     ASSERT_TRUE(Send("x3q_prv_bet", 1, { { "x3q_data_co_bet", 6 } }));
-    ASSERT_TRUE(Send("x3q_prv_moneyinsert", 1, { { "x3q_data_mi_credits", 10 }, { "x3q_data_mi_isbill", 0 } }));
+    ASSERT_TRUE(Insert(1, 10));
     ASSERT_TRUE(Pass(2));
     EXPECT_NE(xCurrentErrorText().find("CX3QServerTable::ParseBet(), incorrect data!"), std::string::npos)
         << xCurrentErrorText();
@@ -88,16 +57,108 @@ TEST_F(CX3qTableTest, TheBetIsRelayedAndASixthCoinIsRefused)
     EXPECT_TRUE(CashLog().empty());
 }
 
+TEST_F(CX3qTableTest, ACashOutEmptiesTheMachineAndMovesNoMoney)
+{
+    Open(2); // coins of 0.25
+    ASSERT_TRUE(Insert(2, 40));
+    ASSERT_TRUE(Pass());
+    // Symbol 5 on reel 1 alone: 2 coins a coin; then a line of nothing.
+    Stops({ 2, 0, 0, 0, 1, 1, 1, 1 });
+    ASSERT_TRUE(Spin(2, 2));
+    ASSERT_TRUE(Spin(2, 3));
+    ASSERT_TRUE(Pass(2));
+    EXPECT_EQ(server.credits[2], 39); // 40 - 2 + 4 - 3
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 0.50 254 1.00 255", "settle {L} 0.75 254 0.00 255" }));
+    Broadcasts();
+    // A cash-out of more than the machine holds is refused; of all of it
+    // empties the machine.
+    ASSERT_TRUE(CashOut(2, 40));
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_NE(xCurrentErrorText().find("type=X3Q_PRV_CASHOUT;credits=40"), std::string::npos) << xCurrentErrorText();
+    ASSERT_TRUE(CashOut(2, 39));
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData x3q_brc_cashout {L} 2: x3q_data_co_credits 39}" }));
+    EXPECT_EQ(server.credits[2], 0);
+    // 1000 - 1.25 + 1.00: all the player's money is outside the machine.
+    EXPECT_DOUBLE_EQ(xTestUserCash(local), 999.75);
+    EXPECT_DOUBLE_EQ(server.virtualMoney[2], 999.75);
+    EXPECT_EQ(CashLog().size(), 2u);
+    // No credits: no spin.
+    ASSERT_TRUE(Spin(2, 1));
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_NE(xCurrentErrorText().find("bet 1 coins with 0 credits"), std::string::npos) << xCurrentErrorText();
+}
+
+TEST_F(CX3qTableTest, ARequestSpeaksForThePlayerOfItsLinkAtHisOwnMachine)
+{
+    const unsigned long other = xCreateTestUser("other", kCash);
+    ASSERT_NE(other, 0u);
+    Open(2);
+    ASSERT_TRUE(Insert(2, 40));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Stops({ 0, 0, 0, 0 });
+    // Another player's id on this link: passed over.
+    ASSERT_TRUE(SendAs(other, "x3q_prv_spin", 2,
+        { { "x3q_data_spin_bet", 1 }, { "x3q_data_spin_credits", 39 }, { "x3q_data_spin_handlepull", 0 } }));
+    ASSERT_TRUE(SendAs(other, "x3q_prv_cashout", 2, { { "x3q_data_co_credits", 40 } }));
+    ASSERT_TRUE(Pass(2));
+    EXPECT_TRUE(Broadcasts().empty());
+    // This player at a machine that is not his, and at a seat the table
+    // does not have.
+    ASSERT_TRUE(Spin(1, 1));
+    ASSERT_TRUE(Pass());
+    EXPECT_NE(xCurrentErrorText().find("does not play machine 1"), std::string::npos) << xCurrentErrorText();
+    ASSERT_TRUE(Spin(4, 1));
+    ASSERT_TRUE(Pass());
+    EXPECT_NE(xCurrentErrorText().find("seat=4"), std::string::npos) << xCurrentErrorText();
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_TRUE(CashLog().empty());
+    EXPECT_EQ(server.credits[2], 40);
+}
+
+TEST_F(CX3qTableTest, ALeavingPlayerFreesHisMachineAndItSpinsNoMore)
+{
+    Open(3);
+    ASSERT_TRUE(Insert(3, 40));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Leave(3);
+    EXPECT_EQ(server.Machine(3)->state, kMachineStateFree);
+    EXPECT_EQ(server.credits[3], 0);
+    // The insert moved no money: the cash is whole.
+    EXPECT_DOUBLE_EQ(xTestUserCash(local), kCash);
+    Stops({ 0, 0, 0, 0 });
+    ASSERT_TRUE(Spin(3, 1));
+    ASSERT_TRUE(Pass());
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_TRUE(CashLog().empty());
+}
+
 TEST_F(CX3qTableTest, TheLocalServerTakesTheCoinValuesOfItsScript)
 {
+    struct TScript {
+        std::string path;
+        double first;
+        double last;
+    };
+    const TScript scripts[] = {
+        { std::string(CASINO_TEST_DATA) + "/../../../../data/xrs/x3q_limits.xrs", 0.25, 5.0 },
+        { std::string(CASINO_TEST_DATA) + "/xrs/coins.xrs", 0.1, 1.0 },
+    };
     std::filesystem::create_directory("xrs");
-    std::filesystem::copy_file(
-        std::string(CASINO_TEST_DATA) + "/../../../../data/xrs/x3q_limits.xrs", "xrs/x3q_limits.xrs");
-    CX3QServerTable* made = xX3qCreateLocalServer(local, 3010, xDecodeGameFlags(0));
-    ASSERT_NE(made, nullptr) << xCurrentErrorText();
-    EXPECT_DOUBLE_EQ(made->coinValues[0], 0.25);
-    EXPECT_DOUBLE_EQ(made->coinValues[3], 5.0);
-    EXPECT_EQ(made->GetBetLogID(), kX3qBetLogId);
-    made->ExitTable();
-    delete made;
+    for (const TScript& script : scripts) {
+        SCOPED_TRACE(script.path);
+        std::filesystem::copy_file(
+            script.path, "xrs/x3q_limits.xrs", std::filesystem::copy_options::overwrite_existing);
+        CX3QServerTable* made = xX3qCreateLocalServer(local, 3010, xDecodeGameFlags(0));
+        ASSERT_NE(made, nullptr) << xCurrentErrorText();
+        EXPECT_DOUBLE_EQ(made->coinValues[0], script.first);
+        EXPECT_DOUBLE_EQ(made->coinValues[3], script.last);
+        EXPECT_EQ(made->GetBetLogID(), kX3qBetLogId);
+        made->ExitTable();
+        delete made;
+    }
 }
