@@ -72,8 +72,11 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     }
     client->SetUserName(host.userName);
     if (flags.realMoney) {
-        if (!host.userProcess)
+        if (!host.userProcess) {
+            if (rules.missingLinkText)
+                xErrorf("%s", rules.missingLinkText);
             return finish(kGameResultFailed);
+        }
     } else {
         server = makeLocalServer ? makeLocalServer() : nullptr;
         if (!server)
@@ -96,8 +99,8 @@ long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)
     return 1;
 }
 
-long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
-    long maxTimeOuts)
+long xStartLocalServer(
+    CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags, long maxTimeOuts)
 {
     if (!server)
         return xErrorf("%s", "xMain: No memory for the server table");

@@ -59,7 +59,7 @@ long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals);
 // is reserved for and who speaks on this process's link, InitTable, then the
 // log flag and the time-outs a seat may run up. 0 with the reason in the
 // current error, the table then taken down and deleted.
-long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
-    long maxTimeOuts);
+long xStartLocalServer(
+    CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags, long maxTimeOuts);
 
 COMMON_PUBLIC_END

@@ -27,6 +27,9 @@ struct TTableGameLoopRules {
     // link has sent what it holds), or straight to this result.
     bool clientFailureShowsBox = true;
     long clientFailureResult = 0;
+    // The current error when a real-money game got no user-process link
+    // (null: none of its own).
+    const char* missingLinkText = nullptr;
     // Once a pass, after the local server table and before the client table.
     std::function<void()> beforeClient = {};
 };

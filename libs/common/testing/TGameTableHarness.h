@@ -150,6 +150,28 @@ protected:
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
     }
+    // A whole number written over the stored bytes at `at`.
+    struct TStoreDamage {
+        const char* name;
+        size_t at;
+        int32_t value;
+    };
+    // Each damage of the good bytes, and the good bytes cut short, is
+    // refused by the second table, which stays as it was.
+    void ExpectDamageRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
+    {
+        const TStoreBytes before = Stored(copy);
+        for (const TStoreDamage& damage : damages) {
+            SCOPED_TRACE(damage.name);
+            TStoreBytes bytes = good;
+            xPutStoreLong(bytes, damage.at, damage.value);
+            EXPECT_EQ(Restore(bytes), 0);
+            EXPECT_EQ(Stored(copy), before);
+        }
+        const TStoreBytes cut(good.begin(), good.end() - 4);
+        EXPECT_EQ(Restore(cut), 0);
+        EXPECT_EQ(Stored(copy), before);
+    }
     void TearDown() override
     {
         if (copyOpen)
