@@ -3,6 +3,7 @@
 
 #include "CClientSteps.h"
 #include "CMainClient.h"
+#include "CMenu.h"
 #include "CUPServer.h"
 #include "common/chat/CChatClient.h"
 #include "common/options/COptions.h"
@@ -187,6 +188,10 @@ void CMainClient::StepQuickGame()
 {
     if (m_quickGame) {
         m_tableId = m_quickGame;
+        // The launch takes the menu's current game; an id the list does not
+        // hold falls to its first game, as the lobby's own buttons would.
+        if (m_menu)
+            m_menu->SelectGame(m_menu->GetGamePosition(m_quickGame) + 1);
         m_steps->RunGame(*this, 0);
         m_state = kStateQuit;
         return;
