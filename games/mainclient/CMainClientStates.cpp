@@ -1,4 +1,5 @@
 // The client's ticker: one step of the current main state per pass.
+#include <cmath>
 #include <cstring>
 
 #include "CClientSteps.h"
@@ -118,10 +119,16 @@ long CMainClient::Ticker()
     if (m_state != 22) {
         TInfoNodeNews news;
         m_infoNode.Receive(news);
-        if (news.receiveFailed)
+        if (news.receiveFailed) {
             ClientMessageBox(kInfoNodeErrorTitle, kInfoNodeErrorText, 0);
-        else if (news.haveBalance || news.havePlayerInfo || news.haveUserList || news.haveReferral)
-            m_steps->InfoNews(*this, news);
+        } else {
+            // The record's cash is what the join table and the infodesk
+            // start from: it follows every answer.
+            if (news.haveBalance && std::isfinite(news.cash))
+                m_login.cash = news.cash;
+            if (news.haveBalance || news.havePlayerInfo || news.haveUserList || news.haveReferral)
+                m_steps->InfoNews(*this, news);
+        }
     }
     TServerMsg* record = m_serverMessages.GetRecord();
     if (record && record->leave) {

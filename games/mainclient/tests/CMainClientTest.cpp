@@ -248,6 +248,7 @@ TEST_F(CMainClientTest, RealMoneyRoadOnADirectStart)
     }));
     Run(client, 0, 1);
     EXPECT_EQ(steps.log, (std::vector<std::string>{ "balance 250" }));
+    EXPECT_DOUBLE_EQ(client.GetLoginRecord().cash, 250.0) << "the next join table starts from it";
 
     // States of the lobby's own parts go to their step.
     steps.log.clear();
