@@ -145,8 +145,6 @@ private:
     // Game state 4 and the turn, then the decision time and the cards just
     // dealt, the timer started.
     long AnnounceTurn();
-    // The same with the time that is left, the timer untouched.
-    long AnnounceTurnAgain();
     // Game state 2 and a new card from the shoe to the seat's current hand.
     long DealTo(long seat, const char* who);
     // The current hand is over: hand 1 of a split seat plays next (done 0),

@@ -347,16 +347,6 @@ long CBlackJackServerTable::AnnounceTurn()
     return AnnounceTime(decisionTime + cardsDealt, true);
 }
 
-long CBlackJackServerTable::AnnounceTurnAgain()
-{
-    // The client learns that its turn goes on; the clock keeps running, so a
-    // refused request never buys time.
-    const long left = TimeLeft() / 1000 - kQjTurnGraceSeconds;
-    if (!SendChangeGameState(QJTURN) || !SendTurn(currentSeat))
-        return Fail("SendChangeGameState QJTURN failed");
-    return AnnounceTime(left > 0 ? left : 0, false);
-}
-
 long CBlackJackServerTable::DealTo(long seat, const char* who)
 {
     if (!SendChangeGameState(QJGETCARD))
@@ -456,8 +446,10 @@ long CBlackJackServerTable::PlayAction(long action, long* done)
         if (may)
             ReadUserCash(player, &cash, kAction);
         if (!may || xCents(cash - GetUserCommittedBets(currentSeat)) < xCents(seat.betHand1)) {
-            // Refused: the hand is as it was and its turn goes on.
-            return AnnounceTurnAgain();
+            // Refused: the hand stays as it was and the seat's turn ends, as
+            // a double that cannot be made ends it.
+            *done = 1;
+            return 1;
         }
         seat.betHand2 = seat.betHand1;
         const long aces = seat.SplitHand();

@@ -21,6 +21,13 @@ void Flip(long on)
         glb->activeScreen->SetFlipScreen(on);
 }
 
+// The lobby's music (string 10751 of the process script), or none.
+const char* LobbyMusic()
+{
+    constexpr long kLobbyMusicString = 10751;
+    return ClientScript() ? ClientScript()->GetResString(kLobbyMusicString) : nullptr;
+}
+
 } // namespace
 
 CGameStates::CGameStates() = default;
@@ -54,9 +61,12 @@ unsigned long CGameStates::Game(CMainClient& client, CClientSteps& steps, const 
     } else if (client.GetOpenCashier()) {
         steps.ShowLobby(client, 1);
         client.SetOpenCashier(0);
+        client.SetJoinTableMusic(LobbyMusic());
         next = kStateOpenCashier;
     } else {
         Flip(0);
+        // Back at the same game's join table, to the lobby's music.
+        client.SetJoinTableMusic(LobbyMusic());
     }
     client.PlaySample(kSampleLobbyLoop, 0);
     return next;

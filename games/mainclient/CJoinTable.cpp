@@ -204,8 +204,9 @@ void CJoinTable::TakeBalance()
         double cash = 0.0;
         if (packet->FindItem("BalanceCheck") && packet->GetItem("Success", KDOUBLE, &cash, KEND)
             && std::isfinite(cash)) {
-            // The latest balance is also the one the zero-balance test uses.
-            m_balance = cash;
+            // Only shown: the zero-balance test keeps the balance the join
+            // table was opened with, which the client's idle receiver keeps
+            // current between visits.
             m_view->ShowBalance(cash);
         }
         m_node->RecvVIVUFree();

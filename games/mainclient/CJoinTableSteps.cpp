@@ -3,8 +3,10 @@
 #include "CJoinTable.h"
 #include "CMainClient.h"
 #include "common/chat/CChatClient.h"
+#include "common/options/COptions.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/win/CMilesMusic.h"
 #include "xClientChat.h"
 #include "xClientSystem.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr const char* kInitFailedTitle = "ERROR";
 constexpr const char* kInitFailedText = "Couldn't init jointable";
 constexpr long kDefaultCreateTicks = 6000;
+constexpr long kCurrencyString = 10080;
+constexpr const char* kDefaultCurrency = "$%s";
 
 // "BALANCE_CHECK" and "MAXCREATETICKS" of the main script's "Data" chunk.
 void ReadMainData(TJoinTableSetup* setup)
@@ -35,7 +39,7 @@ void ReadMainData(TJoinTableSetup* setup)
 
 CJoinTableSteps::CJoinTableSteps()
 {
-    m_currency.SetCurrency("$%s");
+    m_currency.SetCurrency(kDefaultCurrency);
 }
 
 CJoinTableSteps::~CJoinTableSteps()
@@ -70,6 +74,10 @@ unsigned long CJoinTableSteps::Open(CMainClient& client)
     if (chat)
         chat->ClearAllData();
     m_view->SetChat(chat);
+    // The client's currency pattern, as the lobby shows the cash.
+    const char* pattern = ClientScript() ? ClientScript()->GetResString(kCurrencyString) : nullptr;
+    if (!pattern || !m_currency.SetCurrency(pattern))
+        m_currency.SetCurrency(kDefaultCurrency);
     TJoinTableSetup setup;
     long ok = !m_resPath.empty() && m_view->Open(m_resPath.c_str(), m_table.get(), m_player, &m_currency, &setup);
     if (ok) {
@@ -79,11 +87,29 @@ unsigned long CJoinTableSteps::Open(CMainClient& client)
         m_view->SetSound(client.GetSoundOn());
         ok = m_table->Init(client.GetInfoNode().GetNode(), m_view.get(), setup);
     }
+    if (ok)
+        PlayMusic(client);
     if (!ok) {
         ClientMessageBox(kInitFailedTitle, kInitFailedText, 0);
         return kStateJoinTableLeave;
     }
     return kStateJoinTableRun;
+}
+
+void CJoinTableSteps::PlayMusic(CMainClient& client)
+{
+    CMilesMusic* music = client.GetMusic();
+    const std::string& file = client.GetJoinTableMusic();
+    if (!music || file.empty())
+        return;
+    music->Load(file.c_str());
+    bool on = true;
+    if (COptions* options = client.GetOptions())
+        options->GetBool(kOptionMusicOn, &on);
+    if (on)
+        music->Resume();
+    else
+        music->Pause();
 }
 
 unsigned long CJoinTableSteps::Step(CMainClient& client, unsigned long state)

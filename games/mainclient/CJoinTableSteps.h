@@ -25,8 +25,6 @@ public:
     void SetGame(const std::string& resPath) { m_resPath = resPath; }
     // The player of the login answer.
     void SetPlayer(const TJoinPlayer& player) { m_player = player; }
-    // The currency pattern of the client (string 10080), "$%s" by default.
-    long SetCurrency(const char* pattern) { return m_currency.SetCurrency(pattern); }
 
     // One pass of main state 21, 22 or 23; the next main state, 0 to end.
     unsigned long Step(CMainClient& client, unsigned long state);
@@ -40,6 +38,8 @@ public:
 private:
     unsigned long Open(CMainClient& client);
     void TakeDown(long launching);
+    // The join-table music, when the client gives one, with the music option.
+    void PlayMusic(CMainClient& client);
 
     std::unique_ptr<CJoinTable> m_table;
     std::unique_ptr<CJoinTableWindow> m_view;

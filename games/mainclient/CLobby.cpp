@@ -206,18 +206,56 @@ long CLobby::Create()
         SetControlState(m_main.get(), kLobbyRefer, XGUI_HIDDEN);
     m_currency.SetCurrency(script->GetResString(kCurrencyString));
 
-    // The news: the welcome of play for fun, else the login's message.
-    CControlBase* news = m_main->GetCtrl(kLobbyNews);
-    if (!news)
-        news = m_second->GetCtrl(kLobbyNews);
-    if (auto* scroll = dynamic_cast<CScrollText*>(news)) {
-        const char* text = m_client.GetMode() == kModeForFun ? script->GetResString(kForFunNews) : nullptr;
-        if (text)
-            scroll->SetText(const_cast<char*>(text));
-        scroll->Start(kNewsInterval);
-    }
+    StartNews();
     ShowBalance(LoginNick(), m_client.GetLoginRecord().cash);
     return 1;
+}
+
+CScrollText* CLobby::GetNews()
+{
+    CControlBase* news = m_main ? m_main->GetCtrl(kLobbyNews) : nullptr;
+    if (!news && m_second)
+        news = m_second->GetCtrl(kLobbyNews);
+    return dynamic_cast<CScrollText*>(news);
+}
+
+void CLobby::StartNews()
+{
+    CScrollText* scroll = GetNews();
+    if (!scroll)
+        return;
+    CResData* script = ClientScript();
+    const char* welcome =
+        m_client.GetMode() == kModeForFun && script ? script->GetResString(kForFunNews) : nullptr;
+    // The control keeps its own copy; a stop frees it, so every start sets it.
+    std::string text = welcome ? welcome : m_client.GetLoginRecord().message;
+    if (!text.empty())
+        scroll->SetText(text.data());
+    scroll->Start(kNewsInterval);
+}
+
+void CLobby::EnterJoinTable()
+{
+    m_client.StopSample(kSampleLobbyLoop);
+    if (CScrollText* scroll = GetNews())
+        scroll->Stop();
+}
+
+void CLobby::LeaveJoinTable()
+{
+    StartNews();
+    if (CMenu* menu = m_client.GetMenu())
+        if (CAlertMessage* alert = menu->GetAlert())
+            alert->Restart();
+    // Plays the loop sound again as the options allow.
+    ApplyOptions();
+}
+
+void CLobby::HidePressedPreview()
+{
+    CMenu* menu = m_client.GetMenu();
+    if (menu && menu->CheckPreview(m_pressedButton) == 1 && menu->IsPreviewOnHighlight() == 1)
+        menu->HidePreview(m_pressedButton);
 }
 
 void CLobby::Show(long show)
@@ -410,6 +448,7 @@ void CLobby::Event(long type, long windowId, long controlId, long value)
         Click();
         if (menu)
             SelectMenuGame(CMenu::ButtonIndex(m_pressedButton) + 1);
+        m_client.SetJoinTableMusic(nullptr);
         m_client.SetState(kStateJoinTable);
         return;
     }

@@ -20,6 +20,7 @@
 class CDialog;
 class CMainClient;
 class CMenu;
+class CScrollText;
 class CSlideShow;
 struct TInfoNodeNews;
 
@@ -80,6 +81,15 @@ public:
     long ApplyOptions();
     long ShowBalance(const char* nick, double cash);
     long SelectMenuGame(long number);
+    // Main state 21: the lobby steps back for the join table; its loop sound
+    // and news stop.
+    void EnterJoinTable();
+    // Main state 23: the lobby comes back as the player left it: the news
+    // and the alert start again, the options apply, the loop sound plays.
+    void LeaveJoinTable();
+    // A join table left without a table: the preview of the game button
+    // pressed last goes when previews show on highlight.
+    void HidePressedPreview();
     long SendReferAFriend();
 
     // What the tests read.
@@ -88,6 +98,7 @@ public:
     CDialog* GetOptionsWindow();
     CDialog* GetQuestion() { return m_question.get(); }
     long GetPressedButton() const { return m_pressedButton; }
+    CScrollText* GetNews();
     const CDlgMove& GetMover() const { return m_mover; }
     long GetOptionsX() const { return m_optionsX; }
     long GetOptionsY() const { return m_optionsY; }
@@ -98,6 +109,8 @@ private:
     unsigned long ReferStep(unsigned long state);
     void Click();
     void SetMusicFolderButton();
+    // The news line: the welcome of play for fun, else the login's message.
+    void StartNews();
 
     // The nick of the login answer; null before the login.
     const char* LoginNick();

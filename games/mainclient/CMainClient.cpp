@@ -258,10 +258,8 @@ long CMainClient::LoadLobbyResources()
 long CMainClient::LoadSamples()
 {
     CResData* script = ClientScript();
-    if (const char* music = script->GetResString(kMusicString)) {
-        m_joinTableMusic = music;
+    if (const char* music = script->GetResString(kMusicString))
         m_music->Load(music);
-    }
     // Without a sound device nothing loads; the client then runs silent.
     const bool device = CMiles::m_bWaveDeviceOK != 0;
     for (unsigned long id = 0; id < 3; ++id) {

@@ -170,6 +170,10 @@ public:
     CBitmap* GetBackground() { return m_background.get(); }
     COptions* GetOptions() { return m_options.get(); }
     CMilesMusic* GetMusic() { return m_music.get(); }
+    // The music the join table plays: none when the player comes from the
+    // lobby, the lobby's music (string 10751) when a game returns to it.
+    const std::string& GetJoinTableMusic() const { return m_joinTableMusic; }
+    void SetJoinTableMusic(const char* file) { m_joinTableMusic = file ? file : ""; }
     TServerMsg* GetServerMsg() { return m_serverMessages.GetRecord(); }
     CServerMessages& GetServerMessages() { return m_serverMessages; }
     CInfoNode& GetInfoNode() { return m_infoNode; }

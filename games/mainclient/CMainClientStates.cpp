@@ -1,8 +1,10 @@
 // The client's ticker: one step of the current main state per pass.
+#include <cmath>
 #include <cstring>
 
 #include "CClientSteps.h"
 #include "CMainClient.h"
+#include "CMenu.h"
 #include "CUPServer.h"
 #include "common/chat/CChatClient.h"
 #include "common/options/COptions.h"
@@ -117,10 +119,16 @@ long CMainClient::Ticker()
     if (m_state != 22) {
         TInfoNodeNews news;
         m_infoNode.Receive(news);
-        if (news.receiveFailed)
+        if (news.receiveFailed) {
             ClientMessageBox(kInfoNodeErrorTitle, kInfoNodeErrorText, 0);
-        else if (news.haveBalance || news.havePlayerInfo || news.haveUserList || news.haveReferral)
-            m_steps->InfoNews(*this, news);
+        } else {
+            // The record's cash is what the join table and the infodesk
+            // start from: it follows every answer.
+            if (news.haveBalance && std::isfinite(news.cash))
+                m_login.cash = news.cash;
+            if (news.haveBalance || news.havePlayerInfo || news.haveUserList || news.haveReferral)
+                m_steps->InfoNews(*this, news);
+        }
     }
     TServerMsg* record = m_serverMessages.GetRecord();
     if (record && record->leave) {
@@ -187,6 +195,10 @@ void CMainClient::StepQuickGame()
 {
     if (m_quickGame) {
         m_tableId = m_quickGame;
+        // The launch takes the menu's current game; an id the list does not
+        // hold falls to its first game, as the lobby's own buttons would.
+        if (m_menu)
+            m_menu->SelectGame(m_menu->GetGamePosition(m_quickGame) + 1);
         m_steps->RunGame(*this, 0);
         m_state = kStateQuit;
         return;

@@ -328,11 +328,17 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
     if (state >= kStateJoinTableOpen && state <= kStateJoinTableLeave) {
         // The join table and the game stand alone on the screen; the lobby
         // comes back when the player leaves the join table.
-        if (state == kStateJoinTableOpen)
+        if (state == kStateJoinTableOpen) {
             Lobby(client).Show(0);
+            Lobby(client).EnterJoinTable();
+        }
         const unsigned long next = m_joinTable.Step(client, state);
-        if (next == kStateLobby)
+        if (state == kStateJoinTableRun && next == kStateJoinTableLeave)
+            Lobby(client).HidePressedPreview();
+        if (next == kStateLobby) {
             Lobby(client).Show(1);
+            Lobby(client).LeaveJoinTable();
+        }
         return next;
     }
     if (state == kStateMusicFolderStep)

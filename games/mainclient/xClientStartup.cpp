@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/info/CUpdate.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/win/xSystemStore.h"
@@ -17,14 +18,6 @@ long s_customerNumber = 0;
 void CopyHost(char* to, const char* word)
 {
     std::snprintf(to, kHostBufferSize, "%s", word);
-}
-
-long Number(const char* value)
-{
-    if (!value || !value[0])
-        return 1;
-    long number = 0;
-    return std::sscanf(value, "%ld", &number) == 1 ? number : 0;
 }
 
 }
@@ -47,54 +40,9 @@ void ParseClientCommandLine(long count, char** words, CResData* script, TClientC
     }
 }
 
-SClientDebug& ClientDebug()
-{
-    static SClientDebug settings;
-    return settings;
-}
-
 void ClientDebugOption(const char* key, const char* value)
 {
-    if (!key)
-        return;
-    SClientDebug& d = ClientDebug();
-    const char* text = value ? value : "";
-    struct TNumberKey {
-        const char* key;
-        long SClientDebug::*field;
-    };
-    static const TNumberKey kNumbers[] = {
-        { "ftplog", &SClientDebug::ftpLog },
-        { "stopconnect", &SClientDebug::stopConnect },
-        { "stopfileconnect", &SClientDebug::stopFileConnect },
-        { "stoplogin", &SClientDebug::stopLogin },
-        { "stoppassword", &SClientDebug::stopPassword },
-        { "stopport", &SClientDebug::stopPort },
-        { "stoprecv", &SClientDebug::stopRecv },
-        { "stopfilesize", &SClientDebug::stopFileSize },
-        { "alwaysstopfilesize", &SClientDebug::alwaysStopFileSize },
-        { "alwaysstoppassive", &SClientDebug::alwaysStopPassive },
-        { "alwaysstopnormal", &SClientDebug::alwaysStopNormal },
-    };
-    for (const TNumberKey& k : kNumbers) {
-        if (strcasecmp(key, k.key) == 0) {
-            d.*k.field = Number(value);
-            return;
-        }
-    }
-    if (strcasecmp(key, "site") == 0) {
-        d.site = text;
-    } else if (strcasecmp(key, "downloadmode") == 0) {
-        d.downloadMode = strcasecmp(text, "passive") == 0 ? 0 : 1;
-    } else if (strcasecmp(key, "downloadfilelocal") == 0) {
-        d.downloadFileLocal = text;
-    } else if (strcasecmp(key, "downloadfileremote") == 0) {
-        if (!d.downloadFileLocal.empty())
-            d.downloadPairs.emplace_back(d.downloadFileLocal, text);
-        d.downloadFileLocal.clear();
-    } else if (strcasecmp(key, "alwaysstopsite") == 0) {
-        d.alwaysStopSite = text;
-    }
+    CUpdate::SetDebugOption(key, value);
 }
 
 long ReadCampaignFile(char* buffer)

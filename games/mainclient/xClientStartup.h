@@ -40,32 +40,9 @@ struct TClientCommandLine {
 // can name a define (it is only asked with one to five words).
 void ParseClientCommandLine(long count, char** words, CResData* script, TClientCommandLine& out);
 
-// The client's debug settings, filled by ClientDebugOption from
-// mainclient_debugoptions.cfg and read by the file download.
-struct SClientDebug {
-    std::string site;
-    long ftpLog = 0;
-    long stopConnect = 0;
-    long stopFileConnect = 0;
-    long stopLogin = 0;
-    long stopPassword = 0;
-    long stopPort = 0;
-    long stopRecv = 0;
-    long stopFileSize = 0;
-    long downloadMode = 0;
-    std::string downloadFileLocal;
-    // (local, remote) pairs fetched before everything else.
-    std::vector<std::pair<std::string, std::string>> downloadPairs;
-    long alwaysStopFileSize = 0;
-    long alwaysStopPassive = 0;
-    long alwaysStopNormal = 0;
-    std::string alwaysStopSite;
-};
-
-SClientDebug& ClientDebug();
-// The handler given to xGetDebugOptions: keys compare without regard to
-// case, numbers read as "%ld" (a key without value counts 1), other keys are
-// passed over.
+// The handler given to xGetDebugOptions: the lines reach the download's
+// debug settings (CUpdate::SetDebugOption), which the real-money start's
+// download reads.
 void ClientDebugOption(const char* key, const char* value);
 
 // Clears kCampaignBufferSize bytes of buffer and reads the first line of

@@ -24,6 +24,28 @@ protected:
         SeatBetAndDeal({ 2 }, 10);
         Table();
     }
+    // A refused split ends the seat's turn: the hand stays as dealt, nothing of
+    // a split is sent, and the round settles the hand as it stood.
+    void ExpectARefusedSplitEndsTheTurn(const char* shoe, double cash)
+    {
+        Start(shoe);
+        SeatBetAndDeal({ 2 }, 10);
+        RunToDecision();
+        long ok = 0;
+        ASSERT_EQ(db->SetUserCash(static_cast<long>(local), cash, &ok), 1);
+        Table();
+        ASSERT_TRUE(Action(2, kQjActionSplit));
+        ASSERT_TRUE(xRunPasses(server, 1));
+        const TLines sent = Table();
+        EXPECT_EQ(server.players[2]->split, 0);
+        EXPECT_EQ(server.players[2]->hand[0].Count(), 2);
+        EXPECT_EQ(server.players[2]->betHand2, 0);
+        EXPECT_NE(server.gameState, kQjStateAction) << "the turn is over";
+        for (const std::string& line : sent)
+            EXPECT_EQ(line.find("Split 1"), std::string::npos) << line;
+        RunToNextRound();
+        EXPECT_EQ(CashLog().size(), 1u) << "the hand is settled as it stood";
+    }
     // Gives the seat's current hand these cards instead of its own.
     void Deal(CBlackJackServerPlayer& record, const std::string& cards)
     {
@@ -260,34 +282,15 @@ TEST_F(CQjServerTableTest, UnlikeTensSplit)
     EXPECT_EQ(server.players[2]->currentHand, 2);
 }
 
-TEST_F(CQjServerTableTest, ASplitThatMayNotBeMadeKeepsTheTurnAndItsClock)
+TEST_F(CQjServerTableTest, ASplitOfNoPairEndsTheTurn)
 {
-    SeatTwo();
-    RunToDecision();
-    Table();
-    FakeClock::Advance(10000);
-    ASSERT_TRUE(Action(2, kQjActionSplit));
-    ASSERT_TRUE(xRunPasses(server, 1));
-    // Ten-nine is no pair: the turn goes on with the time that is left.
-    EXPECT_EQ(Table(),
-        TLines({ "ChangeGameState 4", "{PlayerData Turn {L} 2: Split 0}", "ChangeGameState 10",
-            "Command PlayerTimeOut; TimeOut 19; ServerTime *", "ChangeGameState 5" }));
-    EXPECT_EQ(server.gameState, kQjStateAction);
-    EXPECT_EQ(server.players[2]->split, 0);
-    EXPECT_EQ(server.players[2]->hand[0].Count(), 2);
-    EXPECT_LT(server.TimeLeft(), 37000);
+    // Ten-nine is no pair.
+    ExpectARefusedSplitEndsTheTurn("T9 7 8", 1000.0);
 }
 
-TEST_F(CQjServerTableTest, ASplitThePlayerCannotAffordIsRefused)
+TEST_F(CQjServerTableTest, ASplitThePlayerCannotAffordEndsTheTurn)
 {
-    Start("88 7 9");
-    SeatBetAndDeal({ 2 }, 10);
-    RunToDecision();
-    long ok = 0;
-    ASSERT_EQ(db->SetUserCash(static_cast<long>(local), 19.99, &ok), 1);
-    Play(2, kQjActionSplit);
-    EXPECT_EQ(server.players[2]->split, 0);
-    EXPECT_EQ(server.gameState, kQjStateAction);
+    ExpectARefusedSplitEndsTheTurn("88 7 9", 19.99);
 }
 
 TEST_F(CQjServerTableTest, AnUnknownActionIsIgnored)

@@ -50,6 +50,7 @@ TEST_F(CGameStatesTest, TheCreatedFlagOfTheJoinTableReachesTheGame)
         CMainClient client;
         client.SetMode(c.mode);
         client.SetTableId(1001);
+        client.SetJoinTableMusic(nullptr);
         std::remove("game_call.txt");
         std::remove("game_result.txt");
         EXPECT_EQ(games.Game(client, steps, "mcplugingame", c.created), static_cast<unsigned long>(kStateJoinTable));
@@ -57,6 +58,7 @@ TEST_F(CGameStatesTest, TheCreatedFlagOfTheJoinTableReachesTheGame)
         ASSERT_EQ(call.size(), 9u);
         EXPECT_EQ(call[1], "1001");
         EXPECT_EQ(call[7], c.flags);
+        EXPECT_EQ(client.GetJoinTableMusic(), "music/lobby.mid") << "back at the join table to the lobby's music";
     }
 }
 

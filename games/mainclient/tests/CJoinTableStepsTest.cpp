@@ -11,9 +11,11 @@
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
+#include "xClientSystem.h"
 
 namespace {
 
@@ -95,6 +97,20 @@ TEST_F(CJoinTableStepsTest, ACreatedTableGoesToTheGameOfItsLobby)
         EXPECT_FALSE(steps.IsOpen());
         EXPECT_TRUE(Heads().empty()) << "a starting game sends no lobby \"Navigator\"";
     }
+}
+
+TEST_F(CJoinTableStepsTest, TheBalanceShowsInTheClientsCurrency)
+{
+    std::string script = StagedScript("mc_main.xrs");
+    const std::string pattern = "IDS_CURRENCY = 10080, \"$%s\"";
+    ASSERT_NE(script.find(pattern), std::string::npos);
+    script.replace(script.find(pattern), pattern.size(), "IDS_CURRENCY = 10080, \"%s EUR\"");
+    OwnScriptFolder("mc_main.xrs", script);
+    FreeClientScripts();
+    ASSERT_EQ(LoadClientScripts(), 1) << glb->error.GetError(nullptr);
+    steps.SetGame("xrs/qj_lobby.xrs");
+    ASSERT_EQ(Run(kStateJoinTableOpen), kStateJoinTableRun) << glb->error.GetError(nullptr);
+    EXPECT_STREQ(steps.GetView()->GetWindow()->GetTextBuffer(202, 0), "120.00 EUR");
 }
 
 TEST_F(CJoinTableStepsTest, TheLobbyButtonLeavesTheJoinTable)

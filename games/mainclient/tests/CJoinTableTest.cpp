@@ -163,7 +163,7 @@ TEST_F(CJoinTableTest, ASecondClickWaitsForTheFirst)
     EXPECT_EQ(table.ClickTable(9), 0) << "six buttons";
 }
 
-TEST_F(CJoinTableTest, AZeroBalanceCreatesNothingUntilMoneyArrives)
+TEST_F(CJoinTableTest, AZeroBalanceCreatesNothingWhileTheJoinTableStands)
 {
     Start(0, 0, 0, 0.0, 1);
     ASSERT_EQ(table.ClickTable(0), 1);
@@ -177,8 +177,10 @@ TEST_F(CJoinTableTest, AZeroBalanceCreatesNothingUntilMoneyArrives)
     EXPECT_DOUBLE_EQ(view.shownBalance, 50.0);
     ASSERT_EQ(table.ClickTable(0), 1);
     ASSERT_EQ(Pass().result, 1);
-    EXPECT_EQ(table.GetState(), EJoinState::Creating) << "the latest balance counts";
-    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(view.events.back(), "modal Casino/You can not create a game with a zero balance./1")
+        << "the test keeps the balance the join table opened with";
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(table.GetState(), EJoinState::Idle);
 }
 
 TEST_F(CJoinTableTest, WithoutTheBalanceCheckAZeroBalancePlays)

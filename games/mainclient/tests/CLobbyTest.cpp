@@ -15,8 +15,10 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "xClientSystem.h"
 
 namespace {
 
@@ -139,11 +141,30 @@ TEST_F(CLobbyTest, AGameButtonChoosesItsGameAndOpensTheJoinTable)
     const TCase cases[] = { { 222, 222, "zqt" }, { 220, 220, "vq" }, { kMenuPreview, 220, "vq" }, { 224, 224, "wq" } };
     for (const TCase& c : cases) {
         m_client->SetState(kStateLobby);
+        m_client->SetJoinTableMusic("music/lobby.mid");
         Release(kLobbyWindow, c.control);
         EXPECT_EQ(m_client->GetState(), 21u);
+        EXPECT_EQ(m_client->GetJoinTableMusic(), "") << "from the lobby the join table plays no music";
         EXPECT_EQ(m_lobby->GetPressedButton(), c.pressed);
         EXPECT_STREQ(menu->GetModule(0), c.module);
     }
+}
+
+TEST_F(CLobbyTest, AVisitToTheJoinTableStopsTheNewsAndLeavingStartsItAndTheAlertAgain)
+{
+    Start();
+    ASSERT_EQ(m_client->GetInfoNode().Create(kForFunInfoNodeId, 0), 1);
+    CScrollText* news = m_lobby->GetNews();
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->IsScrolling(), 1);
+    Release(kLobbyWindow, 220);
+    ASSERT_EQ(m_client->GetState(), 21u);
+    EXPECT_EQ(m_steps->LobbyStep(*m_client, 21), 22u) << glb->error.GetError(nullptr);
+    EXPECT_EQ(news->IsScrolling(), 0);
+    EXPECT_EQ(m_steps->LobbyStep(*m_client, 23), static_cast<unsigned long>(kStateLobby));
+    EXPECT_EQ(news->IsScrolling(), 1);
+    EXPECT_STREQ(news->GetCopy() + news->GetLead(), ClientScript()->GetResString(10700))
+        << "the welcome scrolls again from its start";
 }
 
 TEST_F(CLobbyTest, TheOptionsWindowSlidesUpAndBack)

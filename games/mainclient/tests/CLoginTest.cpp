@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // A login whose dialogs of their own are stand-ins that count their calls.
 class CTestLogin : public CLogin {
@@ -66,13 +64,8 @@ protected:
     // settings say this password.
     void UsePasswordSetting(const char* password)
     {
-        fs::remove("xrs");
-        fs::create_directory("xrs");
-        for (const fs::directory_entry& entry : fs::directory_iterator(std::string(CASINO_STAGE_DIR) + "/xrs"))
-            if (entry.path().filename() != "common.xrs")
-                fs::create_symlink(entry.path(), "xrs" / entry.path().filename());
-        std::ofstream("xrs/common.xrs") << "; script\n{ = Data\n    LOCAL_ACCOUNT_PASSWORD = \"" << password
-                                        << "\"\n}\n";
+        OwnScriptFolder("common.xrs", std::string("; script\n{ = Data\n    LOCAL_ACCOUNT_PASSWORD = \"") + password
+                                                          + "\"\n}\n");
     }
 
     // A server end of the information node that the test answers itself.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "CClientSteps.h"
 #include "CInfoNode.h"
 #include "CMainClient.h"
+#include "CMenu.h"
 #include "CUPServer.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
@@ -54,7 +56,18 @@ public:
             Log("launcher click " + std::to_string(control));
     }
     long ValidateFiles(CMainClient&) override { return Log("validate"), validates; }
-    long LoadGameMenu(CMainClient&) override { return Log("games"), 1; }
+    long LoadGameMenu(CMainClient& client) override
+    {
+        Log("games");
+        if (!menuFile.empty()) {
+            auto menu = std::make_unique<CMenu>();
+            const std::vector<std::string> names = CMenu::ListNames(menuFile.c_str());
+            if (!menu->LoadGames(menuFile.c_str(), &names, nullptr))
+                return 0;
+            client.SetMenu(std::move(menu));
+        }
+        return 1;
+    }
     long Connect(CMainClient& client) override
     {
         Log("connect");
@@ -67,7 +80,11 @@ public:
         client.SetUnfinishedGame(unfinished);
         return 1;
     }
-    long RunGame(CMainClient&, long) override { return Log("game"), 1; }
+    long RunGame(CMainClient& client, long) override
+    {
+        const char* module = client.GetMenu() ? client.GetMenu()->GetModule(0) : nullptr;
+        return Log(module ? std::string("game ") + module : "game"), 1;
+    }
     void DrawBackground(CMainClient&) override { Log("background"); }
     long CreateLobby(CMainClient&) override { return Log("lobby"), 1; }
     void ShowLobby(CMainClient&, long show) override { Log(show ? "show lobby" : "hide lobby"); }
@@ -114,6 +131,7 @@ public:
     long answer = 1;
     CCommNode* node = nullptr;
     CCommRemoteClient* link = nullptr;
+    std::string menuFile;
     std::vector<std::string> log;
 };
 
@@ -230,6 +248,7 @@ TEST_F(CMainClientTest, RealMoneyRoadOnADirectStart)
     }));
     Run(client, 0, 1);
     EXPECT_EQ(steps.log, (std::vector<std::string>{ "balance 250" }));
+    EXPECT_DOUBLE_EQ(client.GetLoginRecord().cash, 250.0) << "the next join table starts from it";
 
     // States of the lobby's own parts go to their step.
     steps.log.clear();
@@ -279,6 +298,41 @@ TEST_F(CMainClientTest, EdgesOfTheRoad)
         ended = false;
         EXPECT_EQ(Run(client, 0), c.states);
         EXPECT_TRUE(ended);
+    }
+}
+
+TEST_F(CMainClientTest, AQuickGameStartsItsGameAfterTheLoginAndEndsTheClientWhenItReturns)
+{
+    const std::string staged = StagedScript("mc_main.xrs");
+    const std::string item = "QUICKGAMESTART = 0";
+    ASSERT_NE(staged.find(item), std::string::npos);
+    struct TCase {
+        const char* name;
+        long id;
+        const char* module;
+    };
+    // order.txt puts game "f" first on the menu; 9999 is on no button.
+    const TCase cases[] = { { "a listed game", 3000, "c" }, { "an unlisted id takes the first game", 9999, "f" } };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = staged;
+        script.replace(script.find(item), item.size(), "QUICKGAMESTART = " + std::to_string(c.id));
+        OwnScriptFolder("mc_main.xrs", script);
+        FreeClientScripts();
+        ASSERT_EQ(LoadClientScripts(), 1) << glb->error.GetError(nullptr);
+
+        CScriptedSteps scripted;
+        scripted.menuFile = std::string(CASINO_TEST_DATA) + "/games/order.txt";
+        CMainClient client;
+        ASSERT_EQ(client.StartUp(&scripted, "", 0, "", 0, "", 0, nullptr, 0, 0), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(client.GetQuickGame(), c.id);
+        ended = false;
+        EXPECT_EQ(Run(client, 0), (std::vector<unsigned long>{ kStateLauncherDown, kStateValidate, kStateCampaign,
+                                                                kStateLogin, kStateQuickGame, kStateQuit }));
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(scripted.log, (std::vector<std::string>{ "launcher", "validate", "games", "login",
+                                                           std::string("game ") + c.module }));
+        EXPECT_EQ(client.GetTableId(), c.id);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CJPGPic.h"
@@ -43,6 +44,26 @@ void CClientTest::TearDown()
     m_bmp.reset();
     DeleteShade();
     CInfoNodeTest::TearDown();
+}
+
+void OwnScriptFolder(const char* file, const std::string& text)
+{
+    namespace fs = std::filesystem;
+    // A link is removed, not followed; a folder of an earlier call goes whole.
+    fs::remove_all("xrs");
+    fs::create_directory("xrs");
+    for (const fs::directory_entry& entry : fs::directory_iterator(std::string(CASINO_STAGE_DIR) + "/xrs"))
+        if (entry.path().filename() != file)
+            fs::create_symlink(entry.path(), "xrs" / entry.path().filename());
+    std::ofstream(fs::path("xrs") / file) << text;
+}
+
+std::string StagedScript(const char* file)
+{
+    std::ifstream in(std::string(CASINO_STAGE_DIR) + "/xrs/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void CFormClientTest::SetUp()

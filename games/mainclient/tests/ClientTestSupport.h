@@ -40,6 +40,13 @@ private:
     unsigned long m_timeout = 0;
 };
 
+// The working folder's "xrs" as a folder of its own: the staged scripts are
+// linked in but for file, which holds text.
+void OwnScriptFolder(const char* file, const std::string& text);
+
+// The staged text of a script of the "xrs" folder.
+std::string StagedScript(const char* file);
+
 // The lines of a text file the client or a stand-in game wrote; none when
 // the file is missing.
 std::vector<std::string> FileLines(const char* file);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/info/CUpdate.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
@@ -19,7 +20,12 @@ protected:
     void SetUp() override
     {
         CGlobalsTest::SetUp();
-        ClientDebug() = SClientDebug{};
+        CUpdate::ResetDebugOptions();
+    }
+    void TearDown() override
+    {
+        CUpdate::ResetDebugOptions();
+        CGlobalsTest::TearDown();
     }
     // The argument list as the start-up code hands it over.
     TClientCommandLine Parse(std::vector<std::string> words, CResData* script = nullptr)
@@ -100,7 +106,9 @@ TEST_F(ClientStartupTest, DebugOptions)
     ClientDebugOption("downloadfileremote", "remote/b.bin");
     ClientDebugOption("alwaysstopsite", "site.test");
     ClientDebugOption("nosuchkey", "1");
-    const SClientDebug& d = ClientDebug();
+    ClientDebugOption("ftplog", "0");
+    ClientDebugOption("AlwaysStopPassive", nullptr);
+    const SDownloadDebug& d = CUpdate::GetDebugOptions();
     EXPECT_EQ(d.site, "ftp.test");
     EXPECT_EQ(d.stopLogin, 3);
     EXPECT_EQ(d.stopPort, 1) << "a key without value counts 1";
@@ -111,8 +119,11 @@ TEST_F(ClientStartupTest, DebugOptions)
     EXPECT_EQ(d.downloadPairs[0].second, "remote/a.bin");
     EXPECT_TRUE(d.downloadFileLocal.empty());
     EXPECT_EQ(d.alwaysStopSite, "site.test");
+    EXPECT_EQ(d.ftpLog, 1) << "a switch is on whatever its value";
+    EXPECT_EQ(d.alwaysStopPassive, 1);
+    EXPECT_EQ(d.alwaysStopNormal, 0);
     ClientDebugOption("downloadmode", "normal");
-    EXPECT_EQ(ClientDebug().downloadMode, 1);
+    EXPECT_EQ(d.downloadMode, 1);
 }
 
 TEST_F(ClientStartupTest, CampaignFile)

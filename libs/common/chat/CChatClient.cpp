@@ -302,8 +302,13 @@ long CChatClient::HandleCmdString(const CCmdString& string)
     for (const TChatRecord& record : records) {
         switch (record.tag) {
         case kCmdLine: {
-            const std::string name = GetLineName(record.text.c_str());
-            if (!name.empty() && IsIgnored(name.c_str()))
+            // A line whose sender's name (after the line's first byte) begins
+            // with an ignored name is dropped.
+            const bool ignored = !record.text.empty()
+                && std::any_of(m_ignore.begin(), m_ignore.end(), [&](const std::string& name) {
+                       return !name.empty() && record.text.compare(1, name.size(), name) == 0;
+                   });
+            if (ignored)
                 break;
             AddLine(static_cast<char>(record.byte) + record.text);
             break;

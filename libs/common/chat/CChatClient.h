@@ -39,8 +39,9 @@ public:
     static constexpr size_t kMaxLines = 100;
     static constexpr size_t kMaxHistory = 20;
     static constexpr size_t kMaxChannelName = 50;
-    // Longest name on the ignore list: the longest user name.
-    static constexpr size_t kMaxIgnoreName = 49;
+    // Longest name on the ignore list; a received line is dropped when its
+    // sender's name begins with a name of the list.
+    static constexpr size_t kMaxIgnoreName = 29;
     // Longest file name of /savelog.
     static constexpr size_t kMaxLogFileName = 64;
     // Strings waiting to go out while the link is not connected.

@@ -37,40 +37,21 @@ constexpr unsigned long kIdleClearMs = 2000;
 constexpr size_t kFileTextRoom = 511;
 constexpr size_t kFileNameWithSize = 447;
 
-// The debug options of the client for the download clients.
-struct SUpdateDebug {
-    std::string site;
-    bool ftpLog = false;
-    bool logDeleted = false;
-    long stopConnect = 0;
-    long stopFileConnect = 0;
-    long stopLogin = 0;
-    long stopPassword = 0;
-    long stopPort = 0;
-    long stopRecv = 0;
-    long stopFileSize = 0;
-    std::string downloadMode;
-    bool hasDownloadMode = false;
-    std::deque<std::string> localFiles;
-    std::deque<std::string> remoteFiles;
-    bool alwaysStopFileSize = false;
-    bool alwaysStopPassive = false;
-    bool alwaysStopNormal = false;
-    std::string alwaysStopSite;
-};
-
-SUpdateDebug& Debug()
+SDownloadDebug& Debug()
 {
-    static SUpdateDebug debug;
+    static SDownloadDebug debug;
     return debug;
 }
+
+// The download clients' old log is deleted once a run, by the first client.
+bool s_logDeleted = false;
 
 long Count(const char* value)
 {
     if (!value || !*value)
         return 1;
-    const long n = std::strtol(value, nullptr, 10);
-    return n > 0 ? n : 0;
+    long n = 0;
+    return std::sscanf(value, "%ld", &n) == 1 ? n : 0;
 }
 
 // The resource text with the first "%s" replaced by the name (the text is
@@ -119,51 +100,66 @@ void CUpdate::SetDebugOption(const char* name, const char* value)
 {
     if (!name)
         return;
-    SUpdateDebug& debug = Debug();
-    const std::string text = value ? value : "";
-    auto is = [&](const char* option) { return strcasecmp(name, option) == 0; };
-    if (is("site")) {
+    SDownloadDebug& d = Debug();
+    const char* text = value ? value : "";
+    struct TNumberKey {
+        const char* key;
+        long SDownloadDebug::*field;
+    };
+    // Keys whose value does not matter switch their setting on.
+    static const TNumberKey kSwitches[] = {
+        { "ftplog", &SDownloadDebug::ftpLog },
+        { "alwaysstopfilesize", &SDownloadDebug::alwaysStopFileSize },
+        { "alwaysstoppassive", &SDownloadDebug::alwaysStopPassive },
+        { "alwaysstopnormal", &SDownloadDebug::alwaysStopNormal },
+    };
+    for (const TNumberKey& k : kSwitches) {
+        if (strcasecmp(name, k.key) == 0) {
+            d.*k.field = 1;
+            return;
+        }
+    }
+    static const TNumberKey kNumbers[] = {
+        { "stopconnect", &SDownloadDebug::stopConnect },
+        { "stopfileconnect", &SDownloadDebug::stopFileConnect },
+        { "stoplogin", &SDownloadDebug::stopLogin },
+        { "stoppassword", &SDownloadDebug::stopPassword },
+        { "stopport", &SDownloadDebug::stopPort },
+        { "stoprecv", &SDownloadDebug::stopRecv },
+        { "stopfilesize", &SDownloadDebug::stopFileSize },
+    };
+    for (const TNumberKey& k : kNumbers) {
+        if (strcasecmp(name, k.key) == 0) {
+            d.*k.field = Count(value);
+            return;
+        }
+    }
+    if (strcasecmp(name, "site") == 0) {
 #ifdef CASINO_TEST_OPTIONS
-        // Sends every site's login to another host: tests only.
-        debug.site = text;
+        d.site = text;
 #endif
-    } else if (is("ftplog")) {
-        debug.ftpLog = true;
-    } else if (is("stopconnect")) {
-        debug.stopConnect = Count(value);
-    } else if (is("stopfileconnect")) {
-        debug.stopFileConnect = Count(value);
-    } else if (is("stoplogin")) {
-        debug.stopLogin = Count(value);
-    } else if (is("stoppassword")) {
-        debug.stopPassword = Count(value);
-    } else if (is("stopport")) {
-        debug.stopPort = Count(value);
-    } else if (is("stoprecv")) {
-        debug.stopRecv = Count(value);
-    } else if (is("stopfilesize")) {
-        debug.stopFileSize = Count(value);
-    } else if (is("downloadmode")) {
-        debug.downloadMode = text;
-        debug.hasDownloadMode = true;
-    } else if (is("downloadfilelocal")) {
-        debug.localFiles.push_back(text);
-    } else if (is("downloadfileremote")) {
-        debug.remoteFiles.push_back(text);
-    } else if (is("alwaysstopfilesize")) {
-        debug.alwaysStopFileSize = true;
-    } else if (is("alwaysstoppassive")) {
-        debug.alwaysStopPassive = true;
-    } else if (is("alwaysstopnormal")) {
-        debug.alwaysStopNormal = true;
-    } else if (is("alwaysstopsite")) {
-        debug.alwaysStopSite = text;
+    } else if (strcasecmp(name, "downloadmode") == 0) {
+        d.downloadMode = strcasecmp(text, "passive") == 0 ? 0 : 1;
+    } else if (strcasecmp(name, "downloadfilelocal") == 0) {
+        d.downloadFileLocal = text;
+    } else if (strcasecmp(name, "downloadfileremote") == 0) {
+        if (!d.downloadFileLocal.empty())
+            d.downloadPairs.emplace_back(d.downloadFileLocal, text);
+        d.downloadFileLocal.clear();
+    } else if (strcasecmp(name, "alwaysstopsite") == 0) {
+        d.alwaysStopSite = text;
     }
 }
 
 void CUpdate::ResetDebugOptions()
 {
-    Debug() = SUpdateDebug();
+    Debug() = SDownloadDebug();
+    s_logDeleted = false;
+}
+
+const SDownloadDebug& CUpdate::GetDebugOptions()
+{
+    return Debug();
 }
 
 int64_t CUpdate::NextShownSpeed(int64_t shown, int64_t reported)
@@ -433,7 +429,7 @@ bool CUpdate::RefreshDisplay()
 
 void CUpdate::ArmDebug(CDownloadClient& client, const char* siteName)
 {
-    const SUpdateDebug& debug = Debug();
+    const SDownloadDebug& debug = Debug();
     if (!debug.alwaysStopSite.empty() && strcasecmp(debug.alwaysStopSite.c_str(), siteName) == 0)
         client.DebugAlwaysStopSite();
     if (debug.stopConnect > 0)
@@ -450,7 +446,7 @@ void CUpdate::ArmDebug(CDownloadClient& client, const char* siteName)
         client.DebugStopRecv(debug.stopRecv);
     if (debug.stopFileSize > 0)
         client.DebugStopFileSize(debug.stopFileSize);
-    if (debug.hasDownloadMode && debug.downloadMode != "passive")
+    if (debug.downloadMode)
         client.SetNormalMode();
     if (debug.alwaysStopFileSize)
         client.DebugAlwaysStopFileSize();
@@ -462,14 +458,12 @@ void CUpdate::ArmDebug(CDownloadClient& client, const char* siteName)
 
 long CUpdate::RetrieveDebugFiles()
 {
-    SUpdateDebug& debug = Debug();
-    while (!debug.localFiles.empty() || !debug.remoteFiles.empty()) {
-        if (debug.localFiles.empty() || debug.remoteFiles.empty())
-            return xErrorf("CUpdate: a debug download lacks its local or remote name");
-        const std::string local = debug.localFiles.front();
-        const std::string remote = debug.remoteFiles.front();
-        debug.localFiles.pop_front();
-        debug.remoteFiles.pop_front();
+    SDownloadDebug& debug = Debug();
+    while (!debug.downloadPairs.empty()) {
+        const auto [local, remote] = debug.downloadPairs.front();
+        debug.downloadPairs.pop_front();
+        if (remote.empty())
+            return xErrorf("CUpdate: a debug download lacks its remote name");
         if (!FVersion_CheckSafeName("CUpdate", "the debug download", local.c_str()))
             return 0;
         if (!m_client->RetrieveFile(local.c_str(), remote.c_str()))
@@ -494,11 +488,10 @@ long CUpdate::NextSite()
     m_client.reset(CDownloadClient::New(name.c_str()));
     if (!m_client)
         return 0;
-    SUpdateDebug& debug = Debug();
-    if (debug.ftpLog) {
-        if (!debug.logDeleted) {
+    if (Debug().ftpLog) {
+        if (!s_logDeleted) {
             m_client->LogDelete();
-            debug.logDeleted = true;
+            s_logDeleted = true;
         }
         m_client->LogEnable();
     }

@@ -24,6 +24,7 @@ COMMON_PUBLIC_BEGIN
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDownloadClient;
@@ -32,6 +33,31 @@ class CMilesSample;
 class CUpdate;
 struct SFVersionDownloadItem;
 struct SFVersionFtpSite;
+
+// The client's debug settings for the download clients (from the client's
+// debug option file; all 0 or empty at start).
+struct SDownloadDebug {
+    // A download host used instead of each site's own (test builds only:
+    // it sends every site's login elsewhere).
+    std::string site;
+    long ftpLog = 0;
+    long stopConnect = 0;
+    long stopFileConnect = 0;
+    long stopLogin = 0;
+    long stopPassword = 0;
+    long stopPort = 0;
+    long stopRecv = 0;
+    long stopFileSize = 0;
+    // 1: the download client's normal mode instead of its passive mode.
+    long downloadMode = 0;
+    std::string downloadFileLocal;
+    // (local, remote) pairs fetched before everything else.
+    std::deque<std::pair<std::string, std::string>> downloadPairs;
+    long alwaysStopFileSize = 0;
+    long alwaysStopPassive = 0;
+    long alwaysStopNormal = 0;
+    std::string alwaysStopSite;
+};
 
 // The window of the download. Texts are cut to the control's capacity by
 // the view; the view's cancel button and close box call CUpdate::Cancel
@@ -82,11 +108,14 @@ public:
     // The window's cancel button or close box.
     void Cancel();
 
-    // The debug options of the client that reach each download client
-    // (name and value of a line of the debug option file; "site" only in
-    // test builds). Process-wide; ResetDebugOptions forgets them.
+    // One line of the client's debug option file: keys compare without
+    // regard to case, numbers read as "%ld" (a key without value counts 1),
+    // a remote download name pairs with the local name before it (a lone
+    // remote name adds nothing), other keys are passed over. Process-wide;
+    // ResetDebugOptions forgets them.
     static void SetDebugOption(const char* name, const char* value);
     static void ResetDebugOptions();
+    static const SDownloadDebug& GetDebugOptions();
 
     // The speed shown after a refresh: a higher speed at once, a lower one
     // by half the difference (divided toward zero).

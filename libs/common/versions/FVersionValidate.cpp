@@ -245,12 +245,11 @@ long CValidatePass::Run(const char* serverList, const char* localList, const cha
     }
     if (!Write(serverList, localList, statusFile))
         return 0;
-    // A download that did not complete is a failed pass; the lists written
-    // above still describe what is on disk.
-    if (aborted)
-        return xErrorf("%s: The download of the new files was cancelled", kOperation);
-    if (failed)
-        return xErrorf("%s: Unable to download the new files", kOperation);
+    // A download that failed or was cancelled leaves its files as they were
+    // and ends the pass as done: the pass left the again flag set, so the
+    // pass without downloading that follows reports the modules it touched
+    // unavailable (a must-download one through MissingCriticalFiles), and
+    // one optional module's download never blocks the others.
     return 1;
 }
 

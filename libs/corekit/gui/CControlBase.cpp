@@ -189,7 +189,7 @@ long CControlBase::GetState()
 
 long CControlBase::GetTextBufferSize()
 {
-    return m_textOwned ? m_textSize : 0;
+    return m_textSize;
 }
 
 long CControlBase::SetDefault()
@@ -292,6 +292,15 @@ long CControlBase::SetText(char* text)
     m_text = text;
     FormatText();
     Validate();
+    return 1;
+}
+
+long CControlBase::SetTextBuffer(char* buffer, long size)
+{
+    if (!buffer || size < 1)
+        return glb->error.SetErrorf("CControlBase::SetTextBuffer: A buffer of %ld bytes cannot hold a text.", size);
+    SetText(buffer);
+    m_textSize = static_cast<int32_t>(size);
     return 1;
 }
 

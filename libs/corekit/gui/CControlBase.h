@@ -22,7 +22,8 @@ COREKIT_PUBLIC_BEGIN
 //
 // Ownership: texts are not copied (SetText keeps the caller's pointer and the
 // case flags change the caller's string) unless AllocBuffer made an owned
-// buffer; bitmaps, schemes, animations and fonts are the caller's (the
+// buffer; a text's buffer size is known for an owned buffer and for one the
+// caller sized (SetTextBuffer), and only such a text may grow; bitmaps, schemes, animations and fonts are the caller's (the
 // resource script's); the animation-line lists are the control's own (Copy
 // gives the copy lines of its own, so that each control keeps its own step
 // and timing).
@@ -170,6 +171,10 @@ public:
     virtual char* GetTextBuffer(long redraw);
     virtual char* AllocBuffer(long size);
     virtual long SetText(char* text);
+    // The caller's buffer of size bytes becomes the text, edited in place
+    // within that size; the caller keeps it alive and frees it. 0 with a
+    // reason for a null buffer or a size below 1.
+    long SetTextBuffer(char* buffer, long size);
     virtual long FormatText();
     virtual long GetSelected();
     virtual long SetSelected(long selected);

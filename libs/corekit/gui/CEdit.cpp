@@ -83,7 +83,7 @@ long CEdit::TextLength() const
 
 long CEdit::GetTypeLimit() const
 {
-    if (!m_text || !m_textOwned || m_textSize <= 0)
+    if (!m_text || m_textSize <= 0)
         return -1;
     long limit = std::min<long>(m_maxLength, m_textSize - 1L);
     if (MultiLine())
@@ -162,7 +162,7 @@ long CEdit::Key(long keyValue)
     ClampCaret();
     const long code = key->key;
     const bool readOnly = (m_flags & CNTRL_READONLY) != 0;
-    const long limit = readOnly ? -1 : GetTypeLimit();
+    long limit = readOnly ? -1 : GetTypeLimit();
     const TGuiRef self(Life());
     long length = TextLength();
     auto removeAtCaret = [&]() {
@@ -213,9 +213,11 @@ long CEdit::Key(long keyValue)
             break;
         if (!SendKey(keyValue))
             return 1;
-        // The program may have changed the text in its handler.
+        // The program may have changed the text, or its buffer, in its
+        // handler: what may be typed is asked again.
         ClampCaret();
         length = TextLength();
+        limit = GetTypeLimit();
         const bool enter = code == XKEY_ENTER && MultiLine();
         const bool typed = enter || (Typeable(m_look.font, code) && code != XKEY_SHIFT);
         const bool numericOk = !(m_flags & CNTRL_NUMERIC) || (code >= '0' && code <= '9');

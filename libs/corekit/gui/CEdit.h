@@ -12,12 +12,15 @@ COREKIT_PUBLIC_BEGIN
 // Right, before it is typed or dropped; 20 after the text changed (and after
 // Delete at the end of the text).
 //
-// Buffer: the text is the control's text pointer. Only a buffer of the
-// control's own (AllocBuffer, a dialog's "TextBufferSize") takes typing: the
-// text stays below the maximum length and below the buffer's size, so that
-// nothing is ever written past it; an edit over a caller's string is
-// read-only as far as its text goes (keys still move the caret and raise
-// their events). The paste of the window writes the owned buffer itself.
+// Buffer: the text is the control's text pointer, edited in place. A buffer
+// whose size the control knows takes typing: its own (AllocBuffer, a
+// dialog's "TextBufferSize") or the caller's given with its size
+// (SetTextBuffer); the text stays below the maximum length and below the
+// buffer's size, so that nothing is ever written past it, even when the
+// program's key handler changed the buffer. A caller's string given without
+// its size (Create, SetText) is read-only as far as its text goes (keys
+// still move the caret and raise their events). The window's paste writes a
+// sized buffer within its size.
 
 #include <algorithm>
 #include <memory>
@@ -68,8 +71,8 @@ public:
     long GetCaretX() const { return m_caretX; }
     long GetCaretY() const { return m_caretY; }
     long GetMaxLength() const { return m_maxLength; }
-    // The length typing may reach: the maximum length, at most the owned
-    // buffer's size less 1; -1 when the text may not change.
+    // The length typing may reach: the maximum length, at most the buffer's
+    // size less 1; -1 when the text may not change.
     long GetTypeLimit() const;
     long GetActiveSliderWidth() const { return m_activeSliderWidth; }
     CScrollSlider* GetSlider() const { return m_slider.get(); }

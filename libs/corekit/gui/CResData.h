@@ -12,8 +12,9 @@ COREKIT_PUBLIC_BEGIN
 // the packed length (file size - 12) and the unpacked length, both unsigned
 // 32-bit little-endian, then the LZSS-packed text.
 //
-// Loading is all or nothing: a broken section fails Load with an error that
-// names the section and the item, and leaves the script empty. Paths that a
+// A bad item stops its section with an error that names the section and the
+// item; the other sections still load and Load succeeds, adding to what the
+// object loaded before (Free empties it). Paths that a
 // script names (palette, fonts, bitmaps, animations) must stay below the
 // working folder: absolute paths and ".." are refused before anything is
 // opened.

@@ -114,15 +114,12 @@ long CResData::SetupResources()
         { "Colors", &CResData::SetupColors },
         { "Defaults", &CResData::SetupDefaults },
     };
+    // A section stops at its first bad item with the reason recorded; the
+    // other sections still load, so that one missing picture costs only
+    // what follows it in its section, and what an earlier script loaded stays.
     for (const TSection& s : sections) {
         m_section = s.name;
-        if (!(this->*s.reader)()) {
-            // Nothing half-loaded stays: the reason survives the clean-up.
-            const std::string reason = glb ? glb->error.GetError(nullptr) : "";
-            Free();
-            RestartMode(1);
-            return xErrorf("%s", reason.c_str());
-        }
+        (this->*s.reader)();
     }
     m_section = nullptr;
     DropSections();

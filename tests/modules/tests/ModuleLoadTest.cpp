@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -152,6 +154,7 @@ TEST(ModuleLoadTest, FrameworkExportsItsInterfaceOnly)
         { "libcommon.so", "_ZTI5CDeck", true },
         { "libcorekit.so", "_Z7xErrorfPKcz", true },
         { "libcommon.so", "_Z7xErrorfPKcz", false },
+        { "libcommon.so", "_ZN7CDBConn10DisconnectEv", true },
     };
     for (const Case& c : cases) {
         std::string error;
@@ -159,4 +162,27 @@ TEST(ModuleLoadTest, FrameworkExportsItsInterfaceOnly)
         ASSERT_NE(handle, nullptr) << error;
         EXPECT_EQ(Exports(handle, c.module, c.symbol), c.exported) << c.module << " " << c.symbol;
     }
+}
+
+// The file database has one home in a process: libcommon carries it and the
+// client binds to that copy. A second copy in the program would keep a
+// second error queue and bind the games' bookings to whichever copy the
+// loader met first.
+TEST(ModuleLoadTest, TheFileDatabaseLivesInTheTableFrameworkOnly)
+{
+    const std::string program = std::string(CASINO_STAGE_DIR) + "/casino";
+    const std::string command = "nm --defined-only '" + program + "'";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> copies;
+    long symbols = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof(line), out)) {
+        ++symbols;
+        if (std::strstr(line, "7CDBConn"))
+            copies.push_back(line);
+    }
+    ASSERT_EQ(pclose(out), 0) << command;
+    EXPECT_GT(symbols, 100) << "nm read the program";
+    EXPECT_TRUE(copies.empty()) << copies.size() << " symbols of CDBConn defined in the program, e.g. " << copies[0];
 }

@@ -270,11 +270,14 @@ TEST_F(CChatClientTest, DamagedOrOversizedStringsFromTheServerChangeNothing)
     }
 }
 
-TEST_F(CChatClientTest, IgnoredUsersAreNotShownAndNamesCompareWhole)
+// The list compares whole names; a received line is dropped when its
+// sender's name begins with a name of the list.
+TEST_F(CChatClientTest, IgnoredNamesDropTheLinesOfEverySenderTheyBegin)
 {
     auto ann = LogIn("ann");
     auto al = LogIn("Al");
     auto alice = LogIn("Alice");
+    auto bob = LogIn("bob");
     ASSERT_TRUE(WaitForLine(*ann, "Welcome ann"));
     ASSERT_EQ(ann->Ignore("Al"), 1);
     EXPECT_EQ(ann->Ignore("Al"), 0);
@@ -285,10 +288,11 @@ TEST_F(CChatClientTest, IgnoredUsersAreNotShownAndNamesCompareWhole)
 
     ASSERT_EQ(al->SendText("from al", 0), 1);
     ASSERT_EQ(alice->SendText("from alice", 0), 1);
+    ASSERT_EQ(bob->SendText("from bob", 0), 1);
     std::vector<std::string> lines;
-    ASSERT_TRUE(WaitForLine(*ann, kNameOf + "Alice" + kNameEnd + "from alice", &lines));
-    ASSERT_TRUE(WaitForLine(*alice, kNameOf + "Al" + kNameEnd + "from al")); // the line did go out
-    EXPECT_EQ(lines, std::vector<std::string>{kNameOf + "Alice" + kNameEnd + "from alice"});
+    ASSERT_TRUE(WaitForLine(*ann, kNameOf + "bob" + kNameEnd + "from bob", &lines));
+    ASSERT_TRUE(WaitForLine(*bob, kNameOf + "Alice" + kNameEnd + "from alice")); // the lines did go out
+    EXPECT_EQ(lines, std::vector<std::string>{kNameOf + "bob" + kNameEnd + "from bob"});
 
     ASSERT_EQ(ann->UnIgnore("Al"), 1);
     EXPECT_EQ(ann->UnIgnore("Al"), 0);
@@ -431,12 +435,12 @@ TEST_F(CChatClientLocalTest, LocalCommandsAnswerInTheLines)
     EXPECT_NE(client.GetUserList(1), nullptr);
 }
 
-TEST_F(CChatClientLocalTest, IgnoreNamesAreCutToTheLongestUserName)
+TEST_F(CChatClientLocalTest, IgnoreNamesAreCutTo29Characters)
 {
     CChatClient client(nullptr, nullptr);
     const std::string name(60, 'n');
     ASSERT_EQ(client.Ignore(name.c_str()), 1);
-    EXPECT_EQ(client.GetIgnoreList(), std::vector<std::string>{std::string(CChatClient::kMaxIgnoreName, 'n')});
+    EXPECT_EQ(client.GetIgnoreList(), std::vector<std::string>{std::string(29, 'n')});
 }
 
 TEST_F(CChatClientLocalTest, ScriptTextsAreFilledNeverFormatted)
@@ -498,13 +502,15 @@ TEST_F(CChatClientLocalTest, ReceivedStringsAreHandledRecordByRecord)
     CCmdString string;
     ASSERT_EQ(string.AddTextCmd(0, "%sAl%shidden", kNameOf.c_str(), kNameEnd.c_str()), 11);
     ASSERT_EQ(string.AddTextCmd(2, "<Al> hidden too"), 16);
-    ASSERT_EQ(string.AddTextCmd(0, "<Alice> shown"), 14);
+    ASSERT_EQ(string.AddTextCmd(0, "<Alice> hidden by its beginning"), 32);
     ASSERT_EQ(string.AddTextCmd(0, "Al: no name, shown"), 19);
     const uint8_t skip = 9;
     ASSERT_EQ(string.AddCommand(kCmdNothing, &skip), 1);
     ASSERT_EQ(string.AddCommand(kCmdUserAdd, "Zed"), 1);
     ASSERT_EQ(client.HandleCmdString(string), 1);
-    EXPECT_EQ(TakeAll(client), (std::vector<std::string>{"<Alice> shown", "Al: no name, shown"}));
+    // "<Alice>" begins with the ignored "Al" after the line's first byte;
+    // a line without a name mark is compared after its first byte too.
+    EXPECT_EQ(TakeAll(client), (std::vector<std::string>{"Al: no name, shown"}));
     EXPECT_EQ(*client.GetUserList(0), std::vector<std::string>{"Zed"});
     EXPECT_EQ(CChatClient::GetLineName("<Al"), "Al");
     EXPECT_EQ(CChatClient::GetLineName("\x03" "Bo\x04" "x"), "Bo");

@@ -193,7 +193,10 @@ TEST_F(CRealModeTest, WithTheFileCheckSwitchedOffNoCallbackIsRegistered)
     EXPECT_EQ(ReadTestText("client/srvmap.lst"), "; nothing\n");
 }
 
-TEST_F(CRealModeTest, AFailedDownloadShowsTheCheckersErrorAndKeepsTheInstallation)
+// A download that fails leaves the installation as it was and the start goes
+// on: the file check then counts the modules it could not bring as not
+// installed, so one module's download never blocks the real-money road.
+TEST_F(CRealModeTest, AFailedDownloadKeepsTheInstallationAndTheStartGoesOn)
 {
     BuildInstallSet(1);
     CInfoPeer& peer = AddPeer();
@@ -201,9 +204,8 @@ TEST_F(CRealModeTest, AFailedDownloadShowsTheCheckersErrorAndKeepsTheInstallatio
     ClientScript({Line(peer.Port())});
     WriteTestText("client/readme.txt", "the installed readme");
     CRealMode mode(&ui);
-    EXPECT_EQ(Start(mode), 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(ui.messages[0].empty());
+    EXPECT_EQ(Start(mode), 1) << Error();
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadTestText("client/readme.txt"), "the installed readme");
     EXPECT_FALSE(fs::exists("client/qj.so"));
     EXPECT_FALSE(CRealMode::DownloadCompleted());

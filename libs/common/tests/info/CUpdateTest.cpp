@@ -148,6 +148,25 @@ TEST_F(CUpdateTest, FilesAlreadyPresentAreNotFetched)
     EXPECT_EQ(Count(site, "RETR"), 0);
 }
 
+TEST_F(CUpdateTest, TheDebugOptionsDownloadsComeFirstAndALoneRemoteNameAddsNone)
+{
+    CFtpSite& site = AddFtpSite();
+    AddSite(site.Address());
+    for (const std::string& name : names) {
+        fs::create_directories(fs::path("client/" + name).parent_path());
+        fs::copy_file("site/" + name, "client/" + name);
+    }
+    CUpdate::SetDebugOption("downloadfileremote", ("casino/" + names[1]).c_str());
+    CUpdate::SetDebugOption("DownloadFileLocal", "extra.bin");
+    CUpdate::SetDebugOption("downloadfileremote", ("casino/" + names[0]).c_str());
+    CUpdate update(&view);
+    long aborted = 0;
+    ASSERT_EQ(Run(update, aborted), 1) << Error();
+    EXPECT_EQ(Count(site, "RETR"), 1) << "only the paired name; the set itself is complete";
+    EXPECT_EQ(ReadTestFile("client/extra.bin"), ReadTestFile("site/" + names[0]));
+    EXPECT_TRUE(CUpdate::GetDebugOptions().downloadPairs.empty()) << "a pair is fetched once";
+}
+
 TEST_F(CUpdateTest, AWrongFileFromTheFirstSiteIsFetchedAgainFromTheNext)
 {
     const std::string damaged = names[2];

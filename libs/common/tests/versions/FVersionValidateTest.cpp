@@ -267,26 +267,32 @@ TEST_F(FVersionValidateTest, ACorruptDownloadIsTriedThreeTimesAndTheOldFileStays
     s_events.clear();
     s_downloads = 0;
     FVersion_ResetPassState();
-    EXPECT_EQ(Validate(1), 0);
-    EXPECT_EQ(CurrentError(), "FVersion_ValidateFiles: Unable to download the new files");
+    // The pass ends as done and the pass without downloading that follows
+    // reports the modules whose files are not current unavailable.
+    EXPECT_EQ(Validate(1), 1) << CurrentError();
     EXPECT_EQ(s_downloads, 3);
-    EXPECT_EQ(s_events, (std::vector<std::string>{"download 7 from ftp.example.org ",
-                                                  "box Error downloading the requested files",
-                                                  "download 7 from ftp.example.org ",
-                                                  "box Error downloading the requested files",
-                                                  "download 7 from ftp.example.org "}));
+    ASSERT_GE(s_events.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(s_events.begin(), s_events.begin() + 5),
+        (std::vector<std::string>{"download 7 from ftp.example.org ", "box Error downloading the requested files",
+            "download 7 from ftp.example.org ", "box Error downloading the requested files",
+            "download 7 from ftp.example.org "}));
+    const std::vector<std::string> offline(s_events.begin() + 5, s_events.end());
+    EXPECT_EQ(offline, (std::vector<std::string>{"available Client 0 Client", "missing critical files",
+                           "available qj 0 Game", "available vq 0 Game"}));
     ExpectInstalled({"qj.so", "vq.so", "readme.txt"}, 1);
     EXPECT_EQ(ReadTestText("client/filemap.lst"), oldList);
     EXPECT_FALSE(std::filesystem::exists("client/casino.so.new.xtmp"));
 }
 
-TEST_F(FVersionValidateTest, AnAbortedDownloadFailsThePass)
+TEST_F(FVersionValidateTest, AnAbortedDownloadLeavesItsModulesUnavailable)
 {
     PublishVersion(1);
     s_download = EDownload::Abort;
-    EXPECT_EQ(Validate(1), 0);
-    EXPECT_EQ(CurrentError(), "FVersion_ValidateFiles: The download of the new files was cancelled");
+    EXPECT_EQ(Validate(1), 1) << CurrentError();
     EXPECT_EQ(s_downloads, 1);
+    EXPECT_NE(std::find(s_events.begin(), s_events.end(), "available Client 0 Client"), s_events.end());
+    EXPECT_NE(std::find(s_events.begin(), s_events.end(), "missing critical files"), s_events.end());
+    EXPECT_NE(std::find(s_events.begin(), s_events.end(), "available qj 0 Game"), s_events.end());
     // The answers of the pass are kept.
     EXPECT_EQ(ReadTestText("client/modstatus.lst"), "modstatus = Client, 1\nmodstatus = qj, 1\nmodstatus = vq, 1\n");
 }

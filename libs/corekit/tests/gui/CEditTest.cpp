@@ -1,6 +1,7 @@
 // One-line and multi-line edits: key sequences against buffer, caret and
 // view, the flags, the events, the bounded buffer (a full edit, a paste of
-// 10 000 bytes, an edit over a caller's string), the mouse and focus, the
+// 10 000 bytes, an edit over a caller's string or sized buffer, a key handler
+// that shrinks the buffer), the mouse and focus, the
 // slider of the multi-line mode, and the drawing of a password.
 #include <gtest/gtest.h>
 
@@ -206,6 +207,88 @@ TEST_F(CEditTest, AnEditOverACallersStringDoesNotChangeIt)
     EXPECT_EQ(Type(*edit, Join(Codes("xyz"), { XKEY_BSPACE, XKEY_DELETE, XKEY_END })), (Events { 0, 0, 0 }));
     EXPECT_STREQ(text, "abc");
     EXPECT_EQ(edit->GetCaret(), 3);
+}
+
+TEST_F(CEditTest, AnEditOverACallersSizedBufferIsTypedInPlace)
+{
+    std::vector<char> text(6, '\0');
+    std::strcpy(text.data(), "ab");
+    auto edit = std::make_unique<CEdit>();
+    edit->Create(kEditId, nullptr, 10, 10, 100, 20, 50, 0);
+    ASSERT_EQ(edit->SetTextBuffer(text.data(), static_cast<long>(text.size())), 1);
+    m_window->AddCntrl(edit.get());
+    m_window->SetFocus(edit.get());
+    EXPECT_EQ(edit->GetTypeLimit(), 5) << "the buffer's size less its terminator";
+    EXPECT_EQ(edit->GetTextBufferSize(), 6);
+    Type(*edit, Join({ XKEY_END }, Codes("cdefg")));
+    EXPECT_STREQ(text.data(), "abcde") << "typed in place up to the buffer's size";
+    Type(*edit, { XKEY_HOME, XKEY_DELETE, XKEY_END, XKEY_BSPACE });
+    EXPECT_STREQ(text.data(), "bcd");
+    // A paste stays inside the caller's buffer.
+    std::string big(100, 'x');
+    EXPECT_EQ(m_window->CWindow::GuiMsgHandler(kGuiPaste, 3, 0, 0, big.data()), 1);
+    EXPECT_STREQ(text.data(), "xxxxx");
+    EXPECT_EQ(edit->SetTextBuffer(nullptr, 6), 0);
+    EXPECT_EQ(edit->SetTextBuffer(text.data(), 0), 0);
+    m_window->RemoveAllCntrl();
+}
+
+namespace {
+
+// What the program's key handler does to the edit's buffer before the key
+// is typed.
+CEdit* s_shrunk = nullptr;
+std::vector<char>* s_smaller = nullptr;
+enum class EShrink { OwnBuffer, CallersSizedBuffer, CallersString } s_shrink = EShrink::OwnBuffer;
+char s_string[] = "abc";
+
+void ShrinkOnKey(long type, long /*window*/, long /*control*/, long /*value*/, void* /*data*/)
+{
+    if (type != 0 || !s_shrunk)
+        return;
+    switch (s_shrink) {
+    case EShrink::OwnBuffer:
+        std::strcpy(s_shrunk->AllocBuffer(4), "abc");
+        break;
+    case EShrink::CallersSizedBuffer:
+        std::strcpy(s_smaller->data(), "abc");
+        s_shrunk->SetTextBuffer(s_smaller->data(), static_cast<long>(s_smaller->size()));
+        break;
+    case EShrink::CallersString:
+        s_shrunk->SetText(s_string);
+        break;
+    }
+}
+
+} // namespace
+
+// The key handler runs before the key is typed and may give the edit a
+// smaller buffer: the typing limit is the new buffer's, so nothing is written
+// past it (the sanitizer sees any write beyond the 4 bytes).
+TEST_F(CEditTest, AKeyHandlerThatShrinksTheBufferLimitsTheTyping)
+{
+    for (EShrink shrink : { EShrink::OwnBuffer, EShrink::CallersSizedBuffer, EShrink::CallersString }) {
+        SCOPED_TRACE(static_cast<int>(shrink));
+        auto window = std::make_unique<CRecordingWindow>();
+        window->Create(4, nullptr, 0, 0, 300, 200, 0);
+        ASSERT_EQ(m_manager->AddWindow(window.get(), ShrinkOnKey, nullptr), 1);
+        auto edit = std::make_unique<CEdit>();
+        edit->Create(kEditId, nullptr, 10, 10, 100, 20, 60, 0);
+        std::strcpy(edit->AllocBuffer(64), "0123456789");
+        window->AddCntrl(edit.get());
+        window->SetFocus(edit.get());
+        std::vector<char> smaller(4, '\0');
+        s_shrunk = edit.get();
+        s_smaller = &smaller;
+        s_shrink = shrink;
+        Type(*edit, { 'x' });
+        s_shrunk = nullptr;
+        EXPECT_STREQ(edit->GetTextBuffer(0), "abc") << "a full smaller buffer takes no key";
+        EXPECT_LE(edit->GetCaret(), 3);
+        window->RemoveAllCntrl();
+        m_manager->RemoveWindow(4);
+    }
+    EXPECT_STREQ(s_string, "abc");
 }
 
 TEST_F(CEditTest, KeysNeedTheFocusAndTheHighlight)

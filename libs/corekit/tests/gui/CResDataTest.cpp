@@ -1,6 +1,6 @@
 // Resource scripts: the file forms, each section, the built-ins, flag
-// expressions, every lookup and its miss, the error texts, all-or-nothing
-// loading and refused paths.
+// expressions, every lookup and its miss, the error texts, sections that
+// stop at a bad item while the others load, and refused paths.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -325,7 +325,9 @@ TEST_F(CResDataTest, LookupsThatMiss)
     }
 }
 
-TEST_F(CResDataTest, ABrokenSectionFailsTheLoadAndLeavesNothing)
+// A bad item stops its section with the reason recorded; the load still
+// succeeds and every other section loads.
+TEST_F(CResDataTest, ABrokenSectionRecordsItsErrorAndTheOthersStillLoad)
 {
     struct TCase {
         const char* name;
@@ -356,12 +358,42 @@ TEST_F(CResDataTest, ABrokenSectionFailsTheLoadAndLeavesNothing)
     };
     CFont* before = m_manager->m_defaultFont;
     for (const TCase& c : cases) {
-        EXPECT_EQ(LoadText("; script\n{ = Strings\n    OK = 9, \"kept?\"\n}\n" + c.text), 0) << c.name;
+        glb->error.Clear();
+        EXPECT_EQ(LoadText("; script\n{ = Strings\n    OK = 9, \"kept\"\n}\n" + c.text
+                      + "{ = Colors\n    late = \"1, 2, 3, 4\"\n}\n"),
+            1)
+            << c.name;
         EXPECT_NE(Error().find(c.error), std::string::npos) << c.name << ": " << Error();
-        EXPECT_EQ(m_script->GetResString(9), nullptr) << c.name;
-        EXPECT_EQ(m_script->GetResName(0), nullptr) << c.name;
+        ASSERT_NE(m_script->GetResString(9), nullptr) << c.name;
+        EXPECT_STREQ(m_script->GetResString(9), "kept") << c.name;
+        TRGBA colour;
+        if (std::string(c.name).rfind("colour", 0) != 0)
+            EXPECT_EQ(m_script->GetCol("late", &colour, 0), 1) << c.name << ": a later section still loads";
         EXPECT_EQ(m_manager->m_defaultFont, before) << c.name;
     }
+}
+
+// A missing picture leaves the later bitmaps of its section unloaded and the
+// following sections loaded; loading a second, broken script into the same
+// object adds to what the first one loaded.
+TEST_F(CResDataTest, AMissingPictureCostsOnlyTheRestOfItsSection)
+{
+    ASSERT_EQ(LoadText("; script\n{ = Strings\n    A = 1, \"first\"\n}\n"
+                       "{ = Bitmaps\n    B1 = pics/felt.bmp, 0, 0, -1, -1\n    B2 = pics/none.bmp, 0, 0, -1, -1\n"
+                       "    B3 = pics/felt.bmp, 0, 0, -1, -1\n}\n"
+                       "{ = Colors\n    late = \"1, 2, 3, 4\"\n}\n"),
+        1);
+    EXPECT_NE(Error().find("section \"Bitmaps\", item \"B2\""), std::string::npos) << Error();
+    EXPECT_NE(m_script->GetBm("B1"), nullptr);
+    EXPECT_EQ(m_script->GetBm("B3"), nullptr);
+    TRGBA colour;
+    EXPECT_EQ(m_script->GetCol("late", &colour, 0), 1);
+    EXPECT_EQ(colour.r, 1);
+
+    WriteTestText("second.xrs", "; script\n{ = Strings\n    B = 2, \"second\"\n    C = many\n}\n");
+    EXPECT_EQ(m_script->Load("second.xrs"), 1);
+    EXPECT_STREQ(m_script->GetResString(1), "first") << "the first script's strings stay";
+    EXPECT_STREQ(m_script->GetResString(2), "second");
 }
 
 TEST_F(CResDataTest, PathsOutsideTheWorkingFolderAreRefusedBeforeAnyFileIsOpened)
@@ -378,8 +410,12 @@ TEST_F(CResDataTest, PathsOutsideTheWorkingFolderAreRefusedBeforeAnyFileIsOpened
         for (const char* path : paths) {
             char text[512];
             std::snprintf(text, sizeof(text), section, path);
-            EXPECT_EQ(LoadText(std::string("; script\n") + text), 0) << text;
+            // The item is refused like any bad item: its section stops there
+            // and the load goes on.
+            glb->error.Clear();
+            EXPECT_EQ(LoadText(std::string("; script\n") + text), 1) << text;
             EXPECT_NE(Error().find("is refused"), std::string::npos) << text << ": " << Error();
+            EXPECT_EQ(m_script->GetBm("B"), nullptr) << text;
         }
 }
 

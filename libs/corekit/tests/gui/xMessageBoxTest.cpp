@@ -34,6 +34,7 @@ protected:
         CInputScript script([&](long pass) {
             if (pass == 0)
                 glb->msgBoxWindow->GetSize(m_width, m_height);
+            m_passes = pass + 1;
             step(pass);
             // A box that never closes ends the test instead of hanging it.
             if (pass > 200)
@@ -44,6 +45,8 @@ protected:
 
     long m_width = 0;
     long m_height = 0;
+    // Passes the box ran: far below the fallback's 200 when the input closed it.
+    long m_passes = 0;
 };
 
 TEST_F(xMessageBoxTest, EnterPressesOkAndAnswersOne)
@@ -86,6 +89,7 @@ TEST_F(xMessageBoxTest, TheCloseButtonAnswersZero)
             m_mouse.Put(x, y, buttons[pass]);
     }, XWIN_CLOSE);
     EXPECT_EQ(answer, 0);
+    EXPECT_LT(m_passes, 10) << "the close button ended the box, not the test's fallback";
 }
 
 TEST_F(xMessageBoxTest, SizeFollowsTheTextWithinBounds)
