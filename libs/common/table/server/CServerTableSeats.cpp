@@ -132,6 +132,11 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
     // player and table, so that nobody can take a seat in another's name.
     const uint64_t link = slotAllocNode->GetRecvLink();
     const unsigned long owner = LinkPlayer(link);
+    if (id == 0 && link != 0) {
+        xErrorf("%s", "CServerTableBase::CheckForClientRequests: RequestTimeDiff for player 0 refused: a link of "
+                      "another process speaks for a player only");
+        return 1;
+    }
     if (owner != id) {
         if (owner != 0 || id == 0) {
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: it came on "
@@ -191,7 +196,8 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
         delete server;
         xErrorf("%s", "Couldn't insert timediffserver last in linked list");
     }
-    if (!SendOn(slotAllocNode, "CServerTableBase::CheckForClientRequests: slotAllocNode",
+    // The answer is the asker's: another link learns nothing of it.
+    if (!SendToAsker(link, "CServerTableBase::CheckForClientRequests: slotAllocNode",
             [id](CKCBL& packet) { return xAddIdAnswer(packet, kItemRequestTimeDiffAnswer, id, kAnswerYes, nullptr); }))
         return xErrorf("%s", "CServerTableBase::CheckForClientRequests: SendTimeDiffAnswer failed");
     ManagerUserCommand("UserConnected", id);

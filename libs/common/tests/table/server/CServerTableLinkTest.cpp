@@ -19,6 +19,7 @@
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/CTimeDiffServer.h"
 
 namespace {
 
@@ -146,6 +147,71 @@ int WaitChild(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The exit code of a child that has ended, -2 while it runs.
+int Ended(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Codes of a watching client.
+constexpr int kSawOthersAnswer = 15;
+constexpr int kWatchedWithOwnAnswer = 20;
+constexpr int kWatchedWithoutOwnAnswer = 21;
+
+// A client on a link that sends its packets (once a byte comes on `go`,
+// when it is not -1) and then watches the start-up answers for `passes`
+// passes: one in another player's name ends it at once (kSawOthersAnswer);
+// else it ends with whether it got its own.
+int RunWatcher(long port, unsigned long self, const std::vector<TSend>& sends, int passes, int go)
+{
+    char byte = 0;
+    if (go >= 0 && read(go, &byte, 1) != 1)
+        return 9;
+    CCommRemoteClient link;
+    bool connected = false;
+    for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+        connected = ConnectTo(link, port);
+        if (!connected) {
+            link.Disconnect();
+            poll(nullptr, 0, 20);
+        }
+    }
+    if (!connected)
+        return 10;
+    CCommNode alloc;
+    if (!(alloc.SetName(kGameType, kSlotAllocNodeSuffix, kTestTableId, 0, 0)
+            && alloc.SetObjName(kGameType, kSubTypeClient) && alloc.InitCommNode(kNodeTypeClient)))
+        return 11;
+    for (const TSend& send : sends)
+        if (!Send(alloc, send))
+            return 12;
+    bool own = false;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (!link.NonBlockedHandler())
+            return 13;
+        while (alloc.IsDataAvailable()) {
+            if (!alloc.RecvVIVUPacket())
+                return 14;
+            CKCBL& packet = *alloc.GetRecvKCBL();
+            packet.MainChunk();
+            packet.FirstItem();
+            unsigned long id = 0;
+            long answer = 0;
+            if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
+                if (!xReadIdAnswer(packet, &id, &answer) || id != self)
+                    return kSawOthersAnswer;
+                own = true;
+            }
+            alloc.RecvVIVUFree();
+        }
+        ShortWait();
+    }
+    return own ? kWatchedWithOwnAnswer : kWatchedWithoutOwnAnswer;
+}
+
 } // namespace
 
 // Runs the table with a listening port against the child's client until the
@@ -239,4 +305,56 @@ TEST_F(CServerTableLinkTest, WithoutAKeyNoLinkSpeaksForAnybody)
     kill(child, SIGKILL);
     EXPECT_NE(WaitChild(child), 0);
     EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
+}
+
+TEST_F(CServerTableLinkTest, AClaimOfPlayerZeroOverALinkIsRefused)
+{
+    // Id 0 is nobody's: it must not pass for the unbound link's own player
+    // and get a clock of its own without a ticket.
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(0, ""), TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) }, { 3 });
+    EXPECT_EQ(exitCode, 0) << "15: the link was answered for player 0";
+    for (server.timeDiffServers.First(); server.timeDiffServers.Exists(); server.timeDiffServers.Next())
+        EXPECT_NE(static_cast<CTimeDiffServer*>(server.timeDiffServers.Get())->GetId(), 0u);
+    EXPECT_EQ(server.playerConnection[3]->playerId, playerB);
+}
+
+TEST_F(CServerTableLinkTest, AStartUpAnswerReachesOnlyTheLinkThatAsked)
+{
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    // Both clients come first: they must not inherit this process's nodes.
+    constexpr int kWatchPasses = 60000;
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0)
+        _exit(RunWatcher(port, playerB, { TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)) }, kWatchPasses, -1));
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0)
+        _exit(RunWatcher(port, playerA, { TimeDiff(playerA, Ticket(playerA, kTestTableId, 300)) }, kWatchPasses, -1));
+
+    ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    // Both clocks are granted; then both clients watch a while longer.
+    int after = -1;
+    int firstCode = -2;
+    int secondCode = -2;
+    for (int pass = 0; pass < kPasses && after < 1500 && firstCode == -2 && secondCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        if (after >= 0 || server.timeDiffServers.GetNumNodes() == 2)
+            ++after;
+        firstCode = Ended(first);
+        secondCode = Ended(second);
+        ShortWait();
+    }
+    EXPECT_EQ(after, 1500) << "both clients asked and watched";
+    EXPECT_EQ(firstCode, -2) << "player B's client ended (15: it saw player A's answer)";
+    EXPECT_EQ(secondCode, -2) << "player A's client ended (15: it saw player B's answer)";
+    for (pid_t child : { first, second }) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
 }
