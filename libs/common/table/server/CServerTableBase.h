@@ -22,9 +22,10 @@ COMMON_PUBLIC_BEGIN
 // "RequestTimeDiff" arrived on it with a valid ticket of the user process
 // for him and this table (item "Ticket", CTableTicket.h; the key is set with
 // SetTicketKeyFile or SetTicketKey; without one, no link of another process
-// is bound). Requests naming another player, or no player (id 0), are
-// refused. The answers to a link's own start-up requests
-// ("RequestTimeDiffAnswer", "RequestReconnectAnswer") go to that link alone.
+// is bound); a ticket binds one link only, once. Requests naming another
+// player, or no player (id 0), are refused. The answers to a link's own
+// start-up requests ("RequestTimeDiffAnswer", "RequestReconnectAnswer") go
+// to that link alone.
 //
 // The games read and write the public members directly (roundState,
 // gameState, betTimeout, maxTimeOuts, thinkFlags, ...).

@@ -156,7 +156,9 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
                 taken ? "another link speaks for him" : "it came on a link this table did not accept");
             return 1;
         }
-        if (link != 0 && !m_tickets.Verify(id, tableId, ticket, CTableTicket::Now())) {
+        // A ticket binds one link: once spent, it is worth nothing to anyone
+        // who saw it, also after the player's link has gone.
+        if (link != 0 && !m_tickets.Redeem(id, tableId, ticket, CTableTicket::Now())) {
             const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
             std::string copy = reason ? reason : "";
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: %s", id,

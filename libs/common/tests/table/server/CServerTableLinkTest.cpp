@@ -358,3 +358,56 @@ TEST_F(CServerTableLinkTest, AStartUpAnswerReachesOnlyTheLinkThatAsked)
         waitpid(child, nullptr, 0);
     }
 }
+
+TEST_F(CServerTableLinkTest, ASpentTicketBindsNoOtherLink)
+{
+    // Player B's client takes his seat with his ticket and goes; then a
+    // second client that learnt the ticket claims player B with it.
+    const std::string ticket = Ticket(playerB, kTestTableId, 300);
+    ASSERT_FALSE(ticket.empty());
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0)
+        _exit(RunRemotePlayer(port, playerB, { TimeDiff(playerB, ticket), SeatRequest(playerB, 3) }, { 3 }));
+    const pid_t thief = fork();
+    ASSERT_GE(thief, 0);
+    if (thief == 0)
+        _exit(RunWatcher(port, playerB, { TimeDiff(playerB, ticket), SeatRequest(playerB, 4) }, 3000, go[0]));
+    close(go[0]);
+
+    ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    int playerCode = -2;
+    for (int pass = 0; pass < kPasses && playerCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        playerCode = Ended(player);
+        ShortWait();
+    }
+    ASSERT_EQ(playerCode, 0);
+    ASSERT_EQ(server.playerConnection[3]->playerId, playerB);
+    // His link is gone before the ticket comes again.
+    for (int pass = 0; pass < kPasses && server.comms.GetNumNodes() > 0; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        ShortWait();
+    }
+    ASSERT_EQ(server.comms.GetNumNodes(), 0);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    int thiefCode = -2;
+    bool spent = false;
+    for (int pass = 0; pass < kPasses && thiefCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        spent = spent || CurrentError().find("used before") != std::string::npos;
+        thiefCode = Ended(thief);
+        ShortWait();
+    }
+    EXPECT_EQ(thiefCode, kWatchedWithoutOwnAnswer) << "20: the spent ticket bound the second link";
+    EXPECT_TRUE(spent) << CurrentError();
+    EXPECT_EQ(server.playerConnection[4]->playerId, 0u);
+}
