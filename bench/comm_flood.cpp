@@ -11,7 +11,7 @@
 // The flood runs in a child process, from the given number of addresses of
 // the loopback network (127.0.0.2 on); the honest client comes from
 // 127.0.0.1. Arguments: idle links, stalled links, flood addresses. Run by
-// hand (each case takes about 45 seconds):
+// hand, in a Release build (each case takes about 45 seconds):
 //   build/bench/comm --benchmark_filter=ListeningServerUnderFlood
 #include <benchmark/benchmark.h>
 
@@ -294,6 +294,7 @@ void BM_ListeningServerUnderFlood(benchmark::State& state)
             poll(nullptr, 0, 1);
         }
         const size_t heldAtStart = echo.links.size();
+        const auto floodIn = TClock::now();
 
         // The honest client: 60 KB packets, each sent back, for ten seconds.
         CCommRemoteClient honest;
@@ -335,8 +336,8 @@ void BM_ListeningServerUnderFlood(benchmark::State& state)
         const double passesPerSecond = static_cast<double>(passes) / SecondsSince(measure);
 
         // What the server still holds of the flood once the first-packet
-        // bound has passed since the flood came.
-        while (SecondsSince(start) * 1000.0 < limits.firstPacketMs + 2000.0) {
+        // bound has passed since the flood came in.
+        while (SecondsSince(floodIn) * 1000.0 < limits.firstPacketMs + 2000.0) {
             echo.Pass();
             honest.NonBlockedHandler();
             readReports();
