@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "CommBench.h"
 #include "ThreadCpuClock.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekitcomm/CCommNode.h"
@@ -25,19 +26,6 @@
 #include "corekitcomm/xComm.h"
 
 namespace {
-
-void StartLibrary()
-{
-    xEnsureProcessGlobals();
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    xCommStartup(glb, sglb);
-    static TTestPki pki = MakeTestPki();
-    xCommSetTrustPem(pki.caPem.c_str());
-    xCommSetServerCertificatePem(pki.serverCertPem.c_str(), pki.serverKeyPem.c_str());
-}
 
 bool Open(CCommNode& node, long type)
 {
@@ -81,7 +69,7 @@ struct TLocalPair {
 
     bool Open(benchmark::State& state)
     {
-        StartLibrary();
+        StartCommLibrary();
         if (::Open(server, 2) && ::Open(client, 3))
             return true;
         state.SkipWithError("nodes do not open");
@@ -269,7 +257,7 @@ bool ConnectLink(CCommRemoteClient& link, uint16_t port)
 // awaited (1: one round trip at a time, the latency).
 void BM_NodeOverTls(benchmark::State& state)
 {
-    StartLibrary();
+    StartCommLibrary();
     TEchoProcess echo;
     if (!echo.Start()) {
         state.SkipWithError("the echo process did not start");

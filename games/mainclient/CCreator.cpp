@@ -5,6 +5,8 @@
 #include <string>
 
 #include "CMainClient.h"
+#include "common/table/xHeldTicket.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekit/xErrorf.h"
@@ -68,7 +70,7 @@ long CCreator::RequestJoin(long table, const char* text)
     return Send("RequestJoin", table, text ? text : "");
 }
 
-long CCreator::Wait(const char* answer, long* found, bool showMessage)
+long CCreator::Wait(const char* answer, long* found, bool showMessage, bool grantsSeat)
 {
     *found = 0;
     if (!m_node || !m_node->IsDataAvailable())
@@ -88,6 +90,13 @@ long CCreator::Wait(const char* answer, long* found, bool showMessage)
             m_answer = 1;
             m_message[0] = '\0';
             *found = 1;
+            // A granted seat's ticket (when the user process gives one) goes
+            // to the game launched for it; "RequestPending" grants nothing.
+            if (grantsSeat) {
+                packet->MainChunk();
+                packet->FirstItem();
+                xHoldTableTicket(m_tableId, packet->FindItem(kItemTicket) ? packet->GetString(0) : nullptr);
+            }
         } else {
             m_answer = 0;
             m_message[0] = '\0';
@@ -112,15 +121,15 @@ long CCreator::Wait(const char* answer, long* found, bool showMessage)
 
 long CCreator::WaitCreated(long* found)
 {
-    return Wait("ProcessCreated", found, true);
+    return Wait("ProcessCreated", found, true, true);
 }
 
 long CCreator::WaitPending(long* found)
 {
-    return Wait("RequestPending", found, false);
+    return Wait("RequestPending", found, false, false);
 }
 
 long CCreator::WaitAnswer(long* found)
 {
-    return Wait("RequestAnswer", found, false);
+    return Wait("RequestAnswer", found, false, true);
 }

@@ -42,7 +42,8 @@ public:
 
 private:
     long Send(const char* request, long table, const char* text);
-    long Wait(const char* answer, long* found, bool showMessage);
+    // grantsSeat: the answer grants a seat, whose table ticket is held for the game.
+    long Wait(const char* answer, long* found, bool showMessage, bool grantsSeat);
 
     long m_tableId = 0;
     long m_answer = 0;

@@ -7,6 +7,9 @@
 
 #include "CMainClient.h"
 #include "CMenu.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xHeldTicket.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
@@ -247,6 +250,11 @@ TReconnectAnswer ReadReconnectAnswer(CKCBL* packet)
         if (Find(packet, "Success") && packet->GetLong(0, &table)) {
             answer.kind = TReconnectAnswer::kCreated;
             answer.table = table;
+            if (Find(packet, kItemTicket)) {
+                const char* ticket = packet->GetString(0);
+                if (ticket)
+                    answer.ticket.assign(ticket, strnlen(ticket, CTableTicket::kMaxTicketLength + 1));
+            }
         } else {
             answer.kind = TReconnectAnswer::kCreateFailed;
             reason(kMaxCreateReason);
@@ -289,6 +297,8 @@ void CReconnect::ReadAnswers(CResData* script)
         if (m_choice != kRestore)
             break;
         m_tableId = answer.table;
+        // The restored game's client table shows it to the table.
+        xHoldTableTicket(answer.table, answer.ticket.c_str());
         m_restore = 1;
         m_state = kDone;
         break;

@@ -48,6 +48,9 @@ struct TReconnectAnswer {
     EMessage messageKind = kNoMessage;
     // Cut to kMaxQuestionReason or kMaxCreateReason characters.
     std::string message;
+    // kCreated: the table ticket of the restored game's seat ("Ticket",
+    // when the user process gives one).
+    std::string ticket;
 };
 constexpr size_t kMaxQuestionReason = 1000;
 constexpr size_t kMaxCreateReason = 99;

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
@@ -31,6 +32,7 @@ const char* const kNamePassNotStored = "Unable to update database with new name 
 const char* const kNamePassRefused = "Unable to set new name / pass";
 const char* const kUpdateRefused = "Unable to update user information.\n";
 const char* const kTopUpFailed = "Unable to add play money to your account, please contact the administrator.\n";
+const char* const kNoTicket = "Unable to give you a seat at this table now, please try again.\n";
 
 const char* const kNamePassInitFailed =
     "CUPServer::NodeProcessingPostLogin: Unable to send NamePassChange VIVU packet. (Node->SendInit failed)";
@@ -228,9 +230,9 @@ void CUPServer::NodeProcessingPostLogin()
     if (m_tables && (FindRequest(packet, "JoinTable") || FindRequest(packet, "CreateTable")))
         m_tables(packet, m_node.get());
     if (!m_tables && FindRequest(packet, "JoinTable"))
-        ServeTableRequest("RequestAnswer");
+        ServeTableRequest(packet, "RequestAnswer");
     if (!m_tables && FindRequest(packet, "CreateTable"))
-        ServeTableRequest("ProcessCreated");
+        ServeTableRequest(packet, "ProcessCreated");
     // "UserQuit" is recognised and needs nothing: the client ends on its own.
     if (m_extra)
         m_extra(packet, m_node.get());
@@ -465,22 +467,57 @@ void CUPServer::ServeBalanceCheck()
     m_node->SendVIVUPacket();
 }
 
-void CUPServer::ServeTableRequest(const char* answer)
+void CUPServer::ServeTableRequest(CKCBL* request, const char* answer)
 {
+    long tableId = 0;
+    request->MainChunk();
+    request->FirstItem();
+    const bool named = request->FindItem("TableId") && request->GetLong(0, &tableId);
+    // A seat whose ticket cannot be made is not granted: the player could
+    // not take it.
+    std::string ticket;
+    const bool granted = !m_tickets.HasKey() || (named && MakeTableTicket(tableId, &ticket));
     m_node->SendInit();
     m_node->NewItem(answer, KEND);
-    m_node->NewItem("Answer", KLONG, 1, KEND);
-    AddTableTicket();
+    m_node->NewItem("Answer", KLONG, granted ? 1L : 0L, KEND);
+    if (!granted)
+        m_node->NewItem("Message", KSTRING, kNoTicket, KEND);
+    else if (!ticket.empty())
+        m_node->NewItem(kItemTicket, KSTRING, ticket.c_str(), KEND);
     m_node->SendVIVUPacket();
 }
 
-void CUPServer::AddTableTicket()
+long CUPServer::SetTicketKey(const uint8_t* key, size_t length)
 {
-    // The place of the table ticket. A user process that grants seats to
-    // players on other links hands each one a ticket for the table here, and
-    // the table accepts a link's claim only with it. The local player's link
-    // runs inside this process, which the table trusts without a ticket, so
-    // the local answer carries none.
+    return m_tickets.SetKey(key, length);
+}
+
+long CUPServer::SetTicketKeyFile(const char* path)
+{
+    return m_tickets.LoadKeyFile(path);
+}
+
+bool CUPServer::MakeTableTicket(long tableId, std::string* ticket)
+{
+    if (m_loginState != 1 || m_userId <= 0) {
+        xErrorf("CUPServer: no player is logged in for a ticket to table %ld", tableId);
+        return false;
+    }
+    return m_tickets.Issue(static_cast<unsigned long>(m_userId), tableId,
+               CTableTicket::Now() + CTableTicket::kValidSeconds, ticket)
+        != 0;
+}
+
+long CUPServer::AddTableTicket(CCommNode* node, long tableId)
+{
+    if (!m_tickets.HasKey())
+        return 1;
+    std::string ticket;
+    if (!node || !MakeTableTicket(tableId, &ticket))
+        return 0;
+    if (!node->NewItem(kItemTicket, KSTRING, ticket.c_str(), KEND))
+        return xErrorf("CUPServer::AddTableTicket: the ticket to table %ld cannot be added", tableId);
+    return 1;
 }
 
 // --- database messages ------------------------------------------------------------------------

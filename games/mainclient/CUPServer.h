@@ -7,7 +7,11 @@
 // login with the play-money top-up, the user-name check, creating and
 // updating the player's record, the player's own and another player's
 // information, the name and password change and the balance. Table requests
-// are granted at once: the game plug-in builds its own server table.
+// are granted at once: the game plug-in builds its own server table. With
+// a ticket key (a user process that grants seats at tables of other
+// processes), each granted seat's answer carries the player's table ticket
+// (item "Ticket", CTableTicket.h); the local user process of play for fun
+// has none, since its player's link to the table never leaves the process.
 //
 // It has no thread: the client's ticker and every modal loop that waits for
 // an answer on the node call Process once a pass. Before a successful login
@@ -24,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "common/table/CTableTicket.h"
 #include "db/c2dbRecords.h"
 
 class CCommNode;
@@ -67,6 +72,17 @@ public:
     // here, and it answers on the node.
     void SetTableRequests(std::function<void(CKCBL* request, CCommNode* node)> tables) { m_tables = std::move(tables); }
 
+    // The key the tables check tickets with (a setting shared with them);
+    // 0 with the current error when it does not read.
+    long SetTicketKey(const uint8_t* key, size_t length);
+    long SetTicketKeyFile(const char* path);
+    bool IssuesTickets() const { return m_tickets.HasKey(); }
+    // Adds the logged-in player's "Ticket" for the table to the answer being
+    // built on the node (valid CTableTicket::kValidSeconds). 1; without a key
+    // nothing is added; 0 with the current error when the ticket could not
+    // be made or added (the seat is then not to be granted).
+    long AddTableTicket(CCommNode* node, long tableId);
+
     // For the host and its tests.
     long IsLoggedIn() const { return m_loginState; }
     long GetUserId() const { return m_userId; }
@@ -90,14 +106,15 @@ private:
     void ServeNamePassChange(CKCBL* request);
     void ServeUpdateUser(CKCBL* request);
     void ServeBalanceCheck();
-    void ServeTableRequest(const char* answer);
+    void ServeTableRequest(CKCBL* request, const char* answer);
+    // The logged-in player's ticket for the table; false with the current
+    // error when none can be made.
+    bool MakeTableTicket(long tableId, std::string* ticket);
 
     // The top-up of a login, booked and logged; a balance that is not a
     // number (a damaged record) is booked onto 0. False when the booking
     // failed.
     bool TopUp();
-    // The table ticket of a granted "JoinTable" or "CreateTable" answer.
-    void AddTableTicket();
     // Adds the oldest message of the database as a "Message" item of the
     // answer being built and empties the queue into the current error.
     void SendError(const char* operation);
@@ -116,4 +133,5 @@ private:
     std::function<void(CKCBL*, CCommNode*)> m_extra;
     std::function<void(CKCBL*, CCommNode*)> m_tables;
     long m_reportUnfinished = 0;
+    CTableTicket m_tickets;
 };

@@ -1,10 +1,13 @@
 #include "corekitcomm/CCommFrameReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/xCommState.h"
 
 namespace {
@@ -13,6 +16,20 @@ namespace {
 constexpr size_t kFirstRoom = 16 * 1024;
 
 size_t s_unfinishedBytes = 0;
+
+// The readers whose unfinished packet holds memory, each once.
+std::vector<CCommFrameReader*>& Holders()
+{
+    // Never destroyed: readers may outlive static destruction.
+    static auto* holders = new std::vector<CCommFrameReader*>;
+    return *holders;
+}
+
+// a is earlier than b on the framework's wrapping clock.
+bool Earlier(uint32_t a, uint32_t b)
+{
+    return static_cast<int32_t>(a - b) < 0;
+}
 
 } // namespace
 
@@ -42,6 +59,10 @@ void CCommFrameReader::SetMaxPacketSize(uint32_t maxPacket)
 
 void CCommFrameReader::Release()
 {
+    if (!m_body.empty()) {
+        std::vector<CCommFrameReader*>& holders = Holders();
+        holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+    }
     s_unfinishedBytes -= m_body.size();
     std::vector<uint8_t>().swap(m_body);
     m_bodyFill = 0;
@@ -101,12 +122,59 @@ long CCommFrameReader::Grow(size_t size)
     // Doubling from a first room, never beyond the packet: memory follows
     // the bytes that came, within a factor of two.
     size_t room = std::max(size, std::min<size_t>(m_packetSize, std::max(kFirstRoom, m_body.size() * 2)));
-    size_t limit = xCommState().limits.unfinishedBytes;
-    if (s_unfinishedBytes - m_body.size() + room > limit)
-        return xErrorf("Comm: unfinished packets of the process would hold more than %zu bytes", limit);
+    if (!TakeRoom(room - m_body.size()))
+        return 0;
+    if (m_body.empty())
+        Holders().push_back(this);
     s_unfinishedBytes += room - m_body.size();
     m_body.resize(room);
     return 1;
+}
+
+long CCommFrameReader::TakeRoom(size_t extra)
+{
+    const size_t limit = xCommState().limits.unfinishedBytes;
+    const size_t mine = m_body.size() + extra;
+    if (mine > limit)
+        return xErrorf("Comm: unfinished packets of the process would hold more than %zu bytes", limit);
+    while (s_unfinishedBytes + extra > limit) {
+        const std::vector<CCommFrameReader*>& holders = Holders();
+        const size_t readers = holders.size() + (m_body.empty() ? 1 : 0);
+        const size_t share = limit / readers;
+        // Who gives way: a reader over its share, the one whose bytes stopped
+        // coming first. This reader's bytes come now; when it is over its
+        // share too, only a reader that has waited longer gives way to it.
+        CCommFrameReader* victim = nullptr;
+        for (CCommFrameReader* other : holders) {
+            if (other == this || other->m_body.size() <= share)
+                continue;
+            if (mine > share && !Earlier(other->m_lastBytes, m_lastBytes))
+                continue;
+            if (!victim || Earlier(other->m_lastBytes, victim->m_lastBytes)
+                || (other->m_lastBytes == victim->m_lastBytes && other->m_body.size() > victim->m_body.size()))
+                victim = other;
+        }
+        if (!victim)
+            return xErrorf("Comm: unfinished packets of the process would hold more than %zu bytes, and this "
+                           "link's packet (%zu bytes) would be over its share of %zu",
+                limit, mine, share);
+        victim->GiveUpRoom(share, limit);
+    }
+    return 1;
+}
+
+void CCommFrameReader::GiveUpRoom(size_t share, size_t limit)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text),
+        "Comm: an unfinished packet of %zu bytes was given up: it held more than its share of %zu of the %zu bytes "
+        "that unfinished packets may hold, and its bytes had stopped coming while another link's came",
+        m_body.size(), share, limit);
+    m_failed = true;
+    m_error = text;
+    Release();
+    m_headFill = 0;
+    m_packetSize = 0;
 }
 
 long CCommFrameReader::Complete(TCommPacketPtr packet)
@@ -125,6 +193,8 @@ long CCommFrameReader::Feed(const void* data, size_t length)
 {
     if (m_failed)
         return xErrorf("%s", m_error.c_str());
+    if (length > 0)
+        m_lastBytes = static_cast<uint32_t>(xGetTime());
     const uint8_t* in = static_cast<const uint8_t*>(data);
     while (length > 0) {
         if (m_packetSize == 0) {

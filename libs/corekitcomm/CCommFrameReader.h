@@ -10,7 +10,12 @@ COREKITCOMM_PUBLIC_BEGIN
 // Memory follows the bytes that came, never the size a header announces:
 // an unfinished packet grows as its bytes arrive, and the unfinished packets
 // of all readers of the process together stay within the limit of
-// xCommGetLimits (the reader whose packet would pass it fails).
+// xCommGetLimits. Each reader holding an unfinished packet has an equal
+// share of that limit: when a packet would pass it, a reader holding more
+// than its share fails (of several, the one whose bytes stopped coming
+// first; the asking reader only when no other one is over its share or has
+// been waiting longer), so that readers that stall near their packet's size
+// cost their own links and never the link that asks next.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +37,9 @@ public:
     uint32_t GetMaxPacketSize() const { return m_maxPacket; }
 
     // Takes the next bytes of the stream. 0 once the stream is faulty, with
-    // the reason in the current error and in GetErrorMessage.
+    // the reason in the current error and in GetErrorMessage. A reader that
+    // gave its room to another one is faulty from then on (Failed) without a
+    // Feed of its own: its owner looks at Failed each pass.
     long Feed(const void* data, size_t length);
     // The oldest complete packet, or null. The caller owns it.
     TCommPacketPtr Take();
@@ -57,6 +64,11 @@ private:
     long Complete(TCommPacketPtr packet);
     // Makes room for `size` bytes of the unfinished packet; 0 past the limit.
     long Grow(size_t size);
+    // Frees room in the process's bound for `extra` more bytes of this
+    // reader by failing readers over their share; 0 when this one must fail.
+    long TakeRoom(size_t extra);
+    // Fails the reader for the room another one needed.
+    void GiveUpRoom(size_t share, size_t limit);
     void Release();
 
     uint32_t m_maxPacket;
@@ -67,6 +79,7 @@ private:
     uint32_t m_bodyFill = 0;
     uint32_t m_nextSequence = 0;
     uint64_t m_completed = 0;
+    uint32_t m_lastBytes = 0; // framework time the last bytes came
     std::deque<TCommPacketPtr> m_ready;
     bool m_failed = false;
     std::string m_error;

@@ -21,6 +21,18 @@ uint32_t Now()
     return static_cast<uint32_t>(xGetTime());
 }
 
+// More than limit ms from start to now on the wrapping clock; a start that
+// lies after now has not passed anything.
+bool Beyond(uint32_t start, uint32_t now, uint32_t limit)
+{
+    return static_cast<int64_t>(static_cast<int32_t>(now - start)) > static_cast<int64_t>(limit);
+}
+
+std::string Seconds(uint32_t ms)
+{
+    return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " seconds";
+}
+
 } // namespace
 
 CCommRemoteClient::CCommRemoteClient()
@@ -189,9 +201,13 @@ long CCommRemoteClient::SetConnectFromServer(CCommRemoteServer* server)
     m_reader.Reset();
     m_unfinished = false;
     m_sendSequence = 0;
-    m_stream.Adopt(socket, server->GetTlsContext(), Now());
+    m_acceptedAt = Now();
+    m_anyPacket = false;
+    m_stream.Adopt(socket, server->GetTlsContext(), m_acceptedAt);
     m_tally = server->GetAcceptTally();
+    m_tallyAddress = server->GetAcceptedAddress();
     ++m_tally->open;
+    ++m_tally->byAddress[m_tallyAddress];
     Log("took a connection from the server");
     UpdateRoute();
     return 1;
@@ -201,10 +217,7 @@ long CCommRemoteClient::Disconnect()
 {
     bool active = m_stream.Phase() != CCommStream::EPhase::Idle;
     m_stream.Close();
-    if (m_tally) {
-        --m_tally->open;
-        m_tally.reset();
-    }
+    LeaveTally();
     CCommRouter::Get().RemoveLink(this);
     m_noticeFailure.clear();
     m_rawIn.clear();
@@ -214,6 +227,18 @@ long CCommRemoteClient::Disconnect()
     if (active)
         Log("disconnected");
     return 1;
+}
+
+void CCommRemoteClient::LeaveTally()
+{
+    if (!m_tally)
+        return;
+    --m_tally->open;
+    auto counted = m_tally->byAddress.find(m_tallyAddress);
+    if (counted != m_tally->byAddress.end() && --counted->second == 0)
+        m_tally->byAddress.erase(counted);
+    m_tally.reset();
+    m_tallyAddress.clear();
 }
 
 long CCommRemoteClient::Lost(const std::string& reason)
@@ -280,25 +305,48 @@ long CCommRemoteClient::NonBlockedHandler()
         return Fail("CCommRemoteClient::NonBlockedHandler: the link is not connected");
     if (!m_noticeFailure.empty())
         return Lost("an end notice could not be sent: " + m_noticeFailure);
-    uint32_t now = Now();
-    if (!m_stream.Step(now))
+    if (!m_stream.Step(Now()))
         return Lost(m_stream.GetError());
     if (!m_stream.IsOpen())
-        return 1;
+        return CheckSilence(Now());
     if (!m_wasOpen) {
         m_wasOpen = true;
         Log("connected");
     }
+    // The room of an unfinished packet may have gone to another link.
+    if (m_reader.Failed())
+        return Lost(m_reader.GetErrorMessage());
     if (!ReadIncoming())
         return 0;
+    if (m_reader.Failed())
+        return Lost(m_reader.GetErrorMessage());
+    // The time is taken after the read: a packet that began during it is
+    // never dated later than the check.
+    const uint32_t now = Now();
     // A peer that starts a packet and never finishes it holds memory and a
     // descriptor for nothing.
     const uint32_t idleLimit = xCommState().limits.idleLimitMs;
-    if (m_unfinished && static_cast<uint32_t>(now - m_unfinishedSince) > idleLimit)
-        return Lost("no complete packet for " + std::to_string(idleLimit / 1000) + " seconds");
+    if (m_unfinished && Beyond(m_unfinishedSince, now, idleLimit))
+        return Lost("no complete packet for " + Seconds(idleLimit));
+    if (!CheckSilence(now))
+        return 0;
     // What the callbacks queued goes out in the same pass.
     if (!m_stream.Flush(now))
         return Lost(m_stream.GetError());
+    return 1;
+}
+
+long CCommRemoteClient::CheckSilence(uint32_t now)
+{
+    if (!m_accepted)
+        return 1;
+    // A connection that never speaks holds a place of the server and a
+    // descriptor for nothing.
+    const TCommLimits& limits = xCommState().limits;
+    if (!m_anyPacket && limits.firstPacketMs && Beyond(m_acceptedAt, now, limits.firstPacketMs))
+        return Lost("no packet within " + Seconds(limits.firstPacketMs) + " of the connection");
+    if (m_anyPacket && limits.silentLinkMs && Beyond(m_lastPacketAt, now, limits.silentLinkMs))
+        return Lost("no packet for " + Seconds(limits.silentLinkMs));
     return 1;
 }
 
@@ -324,11 +372,16 @@ long CCommRemoteClient::ReadIncoming()
             const uint64_t completed = m_reader.CompletedCount();
             if (!m_reader.Feed(buffer, got))
                 return Lost(std::string("the peer sent a damaged packet: ") + m_reader.GetErrorMessage());
+            const uint32_t now = Now();
+            if (m_reader.CompletedCount() != completed) {
+                m_anyPacket = true;
+                m_lastPacketAt = now;
+            }
             if (!m_reader.HasUnfinished()) {
                 m_unfinished = false;
             } else if (!m_unfinished || m_reader.CompletedCount() != completed) {
                 m_unfinished = true;
-                m_unfinishedSince = Now();
+                m_unfinishedSince = now;
             }
             while (TCommPacketPtr packet = m_reader.Take())
                 if (!Dispatch(std::move(packet)))

@@ -11,7 +11,10 @@ COREKITCOMM_PUBLIC_BEGIN
 // IsConnected; then NonBlockedHandler each pass, which sends what waits,
 // reads what arrived and delivers it (callbacks run inside it). A link that
 // breaks (peer gone, a damaged or oversized packet, a flood, a packet left
-// unfinished past the idle limit of xCommGetLimits) stays broken:
+// unfinished past the idle limit of xCommGetLimits or holding more than its
+// share of the unfinished packets' bytes while another link needed them; an
+// accepted link also when its peer sends no packet within the first-packet
+// bound, or none within the silence bound where one is set) stays broken:
 // NonBlockedHandler returns 0 from then on and nothing else is touched.
 
 #include <cstdint>
@@ -104,6 +107,9 @@ private:
     long SendPacket(SXPacket* packet);
     long Lost(const std::string& reason);
     long ReadIncoming();
+    // An accepted link whose peer stays silent past the bounds is lost.
+    long CheckSilence(uint32_t now);
+    void LeaveTally();
     long Dispatch(TCommPacketPtr packet);
     bool NeedsRoute() const { return m_node != 0; }
     void UpdateRoute();
@@ -130,10 +136,14 @@ private:
     std::string m_noticeFailure; // an end notice could not be queued: the link breaks at its next pass
     STlsContext* m_context = nullptr; // a client link's own; an accepted link's belongs to its server
     std::shared_ptr<TCommAcceptTally> m_tally; // an accepted link's server's count, while open
+    std::string m_tallyAddress; // the peer address it is counted under
     CCommStream m_stream;
     CCommFrameReader m_reader;
     bool m_unfinished = false; // a packet has begun and is not complete
     uint32_t m_unfinishedSince = 0; // when it began (or the last packet completed)
+    uint32_t m_acceptedAt = 0; // an accepted link: when the connection came
+    bool m_anyPacket = false; // a packet has completed since
+    uint32_t m_lastPacketAt = 0; // when the last one completed
     uint32_t m_sendSequence = 0;
     std::deque<TCommPacketPtr> m_rawIn;
     size_t m_rawInBytes = 0;

@@ -111,10 +111,12 @@ long CCommRemoteServer::NonBlockedHandler()
     if (m_listener == kNoSocket)
         return Fail("CCommRemoteServer::NonBlockedHandler: the server is not listening");
     const size_t maxLinks = MaxAcceptedLinks();
+    const size_t maxPerAddress = xCommState().limits.maxLinksPerAddress;
     for (int i = 0; i < kMaxAcceptsPerPass; ++i) {
         std::string reason;
+        std::string address;
         TNetSocket socket = kNoSocket;
-        ENetStatus status = xNetAccept(m_listener, &socket, reason);
+        ENetStatus status = xNetAccept(m_listener, &socket, reason, &address);
         if (status == ENetStatus::Again) {
             // Logged once per spell: it stays so for many passes.
             if (!reason.empty() && !m_waitingForDescriptors)
@@ -130,15 +132,29 @@ long CCommRemoteServer::NonBlockedHandler()
             Log("closed a connection: %zu links are open already", m_tally->open);
             continue;
         }
+        const size_t fromThere = GetOpenLinkCount(address);
+        if (maxPerAddress && fromThere >= maxPerAddress) {
+            xNetClose(socket);
+            Log("closed a connection from %s: %zu links from there are open already", address.c_str(), fromThere);
+            continue;
+        }
         m_accepted = socket;
-        Log("accepted a connection");
+        m_acceptedAddress = address;
+        Log("accepted a connection from %s", address.c_str());
         if (m_callback)
             m_callback(this, m_user, m_value);
         // Not taken by the callback: nobody wants it.
         xNetClose(m_accepted);
         m_accepted = kNoSocket;
+        m_acceptedAddress.clear();
     }
     return 1;
+}
+
+size_t CCommRemoteServer::GetOpenLinkCount(const std::string& address) const
+{
+    auto found = m_tally->byAddress.find(address);
+    return found == m_tally->byAddress.end() ? 0 : found->second;
 }
 
 size_t CCommRemoteServer::MaxAcceptedLinks()

@@ -6,10 +6,13 @@ COREKITCOMM_PUBLIC_BEGIN
 // SetConnectFromServer). A connection the callback does not take is closed.
 //
 // The links made from a server's connections are counted while they are
-// open; a connection that comes while the limit of xCommGetLimits is
-// reached is closed at once. When the process has no descriptors left,
-// connections wait in the queue and are taken as descriptors free up; links
-// that never complete their TLS handshake end at the link's time limit.
+// open, in all and by peer address; a connection that comes while either
+// limit of xCommGetLimits is reached is closed at once. When the process has
+// no descriptors left, connections wait in the queue and are taken as
+// descriptors free up. A link whose peer completes no packet within the
+// first-packet bound of xCommGetLimits (its TLS handshake included) is
+// closed by its own handler, so that silent connections cannot keep the
+// places of the clients that speak.
 //
 //   server.SetPortA(port); server.SetCallbackFunction(OnAccept, table, 0);
 //   server.Startup(); server.StartListen();
@@ -18,6 +21,7 @@ COREKITCOMM_PUBLIC_BEGIN
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,8 @@ class CCommRemoteServer;
 // those links, which may outlive the server.
 struct TCommAcceptTally {
     size_t open = 0;
+    // Open links by peer address (xNetAccept's peer); no entry for none.
+    std::map<std::string, size_t> byAddress;
 };
 
 // Called inside NonBlockedHandler for each new connection; the result is not used.
@@ -64,10 +70,13 @@ public:
     // For the link of the accept callback: the connection being handed over
     // (kNoSocket when there is none), and the TLS side of the server.
     TNetSocket TakeAcceptedSocket();
+    // The peer address of that connection, as its links are counted.
+    const std::string& GetAcceptedAddress() const { return m_acceptedAddress; }
     STlsContext* GetTlsContext() const { return m_context; }
     const std::shared_ptr<TCommAcceptTally>& GetAcceptTally() const { return m_tally; }
     // Links made from this server's connections that are open now.
     size_t GetOpenLinkCount() const { return m_tally->open; }
+    size_t GetOpenLinkCount(const std::string& address) const;
     // The most links at once (xCommGetLimits, or what the descriptors allow).
     static size_t MaxAcceptedLinks();
 
@@ -84,6 +93,7 @@ private:
     STlsContext* m_context = nullptr;
     TNetSocket m_listener = kNoSocket;
     TNetSocket m_accepted = kNoSocket;
+    std::string m_acceptedAddress;
     std::shared_ptr<TCommAcceptTally> m_tally = std::make_shared<TCommAcceptTally>();
     bool m_waitingForDescriptors = false;
 };

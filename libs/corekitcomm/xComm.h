@@ -22,8 +22,11 @@ struct TCommLimits {
     // A link on which a packet has begun and none has been completed for
     // this long is closed (ms).
     uint32_t idleLimitMs = 60000;
-    // Bytes that the unfinished packets of all links may hold together; the
-    // link whose packet would pass the bound is closed.
+    // Bytes that the unfinished packets of all links may hold together. Each
+    // link with an unfinished packet has an equal share of them; when a packet
+    // would pass the bound, a link holding more than its share is closed (of
+    // several, the one whose bytes stopped coming first), never one within
+    // its share.
     size_t unfinishedBytes = 32u << 20;
     // Packets held for node ends that do not exist yet are dropped after
     // this long (ms).
@@ -36,6 +39,16 @@ struct TCommLimits {
     // Links a listening server keeps at once; connections beyond are closed
     // as they come. 0: the process's descriptor limit less a reserve of 64.
     size_t maxAcceptedLinks = 0;
+    // Of those, the links from one peer address; connections beyond are
+    // closed as they come. 0: no bound of its own.
+    size_t maxLinksPerAddress = 64;
+    // An accepted link whose peer has completed no packet this long after the
+    // connection came (TLS handshake included) is closed (ms; 0: no bound).
+    uint32_t firstPacketMs = 30000;
+    // An accepted link on which no packet has completed for this long is
+    // closed (ms). 0, the default: a peer that has spoken may stay silent, as
+    // a player's client does while he looks at the lobby.
+    uint32_t silentLinkMs = 0;
 };
 
 // 1 on success; 0 with the reason in the current error (missing globals).

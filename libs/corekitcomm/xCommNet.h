@@ -43,7 +43,9 @@ TNetSocket xNetListen(const char* bindHost, uint16_t port, uint16_t* boundPort, 
 // Done with *accepted set (non-blocking, keep-alive on), Again when nobody
 // waits, and Again with the reason in error when a connection cannot be taken
 // now (no descriptors or memory left): it stays queued for a later call.
-ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& error);
+// peer, when given, gets the address the peer's links are counted by: an
+// IPv4 address as text, or an IPv6 address's /64 network ("2001:db8::/64").
+ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& error, std::string* peer = nullptr);
 // The number of descriptors the process may hold open.
 size_t xNetDescriptorLimit();
 // Again when the socket cannot take or give anything now; Closed when the

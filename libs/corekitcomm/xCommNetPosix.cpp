@@ -192,9 +192,39 @@ TNetSocket xNetListen(const char* bindHost, uint16_t port, uint16_t* boundPort, 
     return fd;
 }
 
-ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& error)
+namespace {
+
+// The peer's address as its links are counted: an IPv4 address (also one
+// that comes mapped into IPv6), or the /64 network of an IPv6 address, which
+// one host holds whole.
+std::string PeerKey(const sockaddr_storage& peer)
 {
-    int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    char host[INET6_ADDRSTRLEN] = "?";
+    if (peer.ss_family == AF_INET) {
+        const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(&peer);
+        inet_ntop(AF_INET, &in->sin_addr, host, sizeof(host));
+        return host;
+    }
+    if (peer.ss_family == AF_INET6) {
+        in6_addr address = reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&address)) {
+            inet_ntop(AF_INET, address.s6_addr + 12, host, sizeof(host));
+            return host;
+        }
+        std::memset(address.s6_addr + 8, 0, 8);
+        inet_ntop(AF_INET6, &address, host, sizeof(host));
+        return std::string(host) + "/64";
+    }
+    return host;
+}
+
+} // namespace
+
+ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& error, std::string* peer)
+{
+    sockaddr_storage address {};
+    socklen_t length = sizeof(address);
+    int fd = accept4(listener, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
             return ENetStatus::Again;
@@ -210,6 +240,8 @@ ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& er
     }
     KeepAlive(fd);
     *accepted = fd;
+    if (peer)
+        *peer = PeerKey(address);
     return ENetStatus::Done;
 }
 

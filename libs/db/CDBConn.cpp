@@ -270,6 +270,11 @@ long CDBConn::Init()
 {
     m_initialised = 1;
     if (glb && glb->offlineLog && !m_log) {
+        // The cash log is made (or closed to others) as the database's own
+        // files are, before the log appends to it.
+        CLockedFile made;
+        if (made.TryOpen(kOfflineLogName) == CLockedFile::EOpen::Ok)
+            made.Close();
         m_log = new (std::nothrow) CCachedLog();
         if (!m_log)
             return xErrorTxt_Func("CDBConn::Init: Failed to allocate log object.", nullptr, 0);

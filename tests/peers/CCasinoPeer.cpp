@@ -238,8 +238,8 @@ void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
         node->NewItem("ReconnectCreated", KEND);
         if (!m_script.restoreFailure.empty())
             node->NewItem("Message", KSTRING, m_script.restoreFailure.c_str(), KEND);
-        else
-            node->NewItem("Success", KLONG, m_script.unfinishedTable, KEND);
+        else if (node->NewItem("Success", KLONG, m_script.unfinishedTable, KEND))
+            m_up->AddTableTicket(node, m_script.unfinishedTable);
         node->SendVIVUPacket();
         m_up->SetUnfinishedGame(0);
     }

@@ -15,7 +15,9 @@
 // folder, plus the restore of an unfinished game:
 //   "GetReconnectInfo"   "ReconnectAnswer" with "Success" (amount, table id)
 //                        or "Message"
-//   "RestoreReconnect"   "ReconnectCreated" with "Success" (table id) or "Message"
+//   "RestoreReconnect"   "ReconnectCreated" with "Success" (table id) or "Message";
+//                        with a ticket key (UserProcess()->SetTicketKey) the
+//                        success carries the player's "Ticket" for the table
 //   "DeleteReconnect"    "DeleteReconnect"
 //
 // The table items ("Navigator", "CreateTable", "JoinTable", "RequestJoin",

@@ -193,7 +193,7 @@ void CPeerTables::Create(CUPServer* up, long tableId)
     table.ownerLink = up->GetNode()->GetRecvLink();
     table.slotAlloc = std::move(made);
     // The answer goes before the table's news: the client waits for it.
-    SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 1, nullptr); });
+    SendTo(up, [&](CCommNode& node) { Grant(up, node, "ProcessCreated", tableId); });
     SendToGame(GameOfId(tableId), [&](CCommNode& node) { node.NewItem("Table", KLONG, tableId, KLONG, 0L, KEND); });
     Seat(up, table);
 }
@@ -222,11 +222,11 @@ void CPeerTables::Join(CUPServer* up, long tableId)
         return;
     }
     if (m_players[up].table == tableId) {
-        SendTo(up, [&](CCommNode& node) { Answer(node, "RequestAnswer", 1, nullptr); });
+        SendTo(up, [&](CCommNode& node) { Grant(up, node, "RequestAnswer", tableId); });
         return;
     }
     Leave(up);
-    SendTo(up, [&](CCommNode& node) { Answer(node, "RequestAnswer", 1, nullptr); });
+    SendTo(up, [&](CCommNode& node) { Grant(up, node, "RequestAnswer", tableId); });
     Seat(up, found->second);
 }
 
@@ -320,7 +320,12 @@ void CPeerTables::Answered(TTable& table, long requestId, long answer)
         const bool room
             = std::any_of(table.seats.begin(), table.seats.end(), [](const TSeat& seat) { return seat.code == 0; });
         const char* refusal = !answer ? kRefused : !room ? kTableFull : nullptr;
-        SendTo(from, [&](CCommNode& node) { Answer(node, "RequestAnswer", refusal ? 0 : 1, refusal); });
+        SendTo(from, [&](CCommNode& node) {
+            if (refusal)
+                Answer(node, "RequestAnswer", 0, refusal);
+            else
+                Grant(from, node, "RequestAnswer", tableId);
+        });
         if (!refusal) {
             Leave(from);
             auto still = m_tables.find(tableId);
@@ -496,6 +501,13 @@ void CPeerTables::Answer(CCommNode& node, const char* item, long answer, const c
     node.NewItem("Answer", KLONG, answer, KEND);
     if (message)
         node.NewItem("Message", KSTRING, message, KEND);
+}
+
+void CPeerTables::Grant(CUPServer* up, CCommNode& node, const char* item, long tableId)
+{
+    // The seat's ticket, when the user process issues them (its key set).
+    Answer(node, item, 1, nullptr);
+    up->AddTableTicket(&node, tableId);
 }
 
 // --- helpers ----------------------------------------------------------------------------

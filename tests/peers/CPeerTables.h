@@ -25,7 +25,9 @@
 //                                        his answer comes back to the player
 //                                        as "RequestAnswer"
 //   "UserQuit"                           the player leaves table and game
-// Every refusal carries "Message". Seat changes go to every player of the
+// Every refusal carries "Message"; a granted seat carries the player's
+// "Ticket" for the table when his user process has a ticket key
+// (CUPServer::SetTicketKey). Seat changes go to every player of the
 // game as "Seats" (or "Table" with state 0, 1, 2 when a table opens or
 // closes) and as "UserLeft"/"UserConnected" moves between tables, table
 // number 0 standing for the join table itself.
@@ -146,6 +148,9 @@ private:
     static void AddTableItems(CCommNode& node, const TTable& table);
     static void AddSeatItems(CCommNode& node, const TTable& table);
     static void Answer(CCommNode& node, const char* item, long answer, const char* message);
+    // A granted answer, with the player's table ticket when his user process
+    // issues them.
+    static void Grant(CUPServer* up, CCommNode& node, const char* item, long tableId);
 
     const TGame* GameOf(long tableId) const;
     static long SeatCode(const CUPServer* up);

@@ -5,6 +5,7 @@
 
 #include "CCreator.h"
 #include "JoinTableTestSupport.h"
+#include "common/table/xHeldTicket.h"
 #include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -89,6 +90,46 @@ INSTANTIATE_TEST_SUITE_P(Answers, CCreatorAnswerTest,
         TAnswerCase { "AnswerMissing", "RequestAnswer\n", &CCreator::WaitAnswer, 0, 0, 0, "" },
         TAnswerCase { "AnswerNotANumber", "RequestPending\nAnswer = \"yes\"\n", &CCreator::WaitPending, 0, 0, 0, "" }),
     [](const ::testing::TestParamInfo<TAnswerCase>& info) { return info.param.name; });
+
+TEST_F(CCreatorTest, AGrantedSeatsTicketIsHeldForTheGame)
+{
+    // The user process's ticket comes with the granted seat; the game
+    // launched for that table takes it, once.
+    struct TCase {
+        const char* name;
+        long (CCreator::*request)(long);
+        const char* answer;
+        long (CCreator::*wait)(long*);
+        long table;
+        const char* held;
+    };
+    const TCase cases[] = {
+        { "created", &CCreator::CreateTable, "ProcessCreated\nAnswer = 1\nTicket = \"1900000300:0a:ff\"\n",
+            &CCreator::WaitCreated, 5003, "1900000300:0a:ff" },
+        { "joined", &CCreator::JoinTable, "RequestAnswer\nAnswer = 1\nTicket = \"17:01:02\"\n", &CCreator::WaitAnswer,
+            5003, "17:01:02" },
+        { "granted without a ticket", &CCreator::JoinTable, "RequestAnswer\nAnswer = 1\n", &CCreator::WaitAnswer, 5003,
+            "" },
+        // A refusal leaves what was held: it is nobody's seat.
+        { "refused", &CCreator::JoinTable, "RequestAnswer\nAnswer = 0\nTicket = \"17:01:02\"\n",
+            &CCreator::WaitAnswer, 5003, "an older ticket" },
+    };
+    for (const TCase& c : cases) {
+        xHoldTableTicket(5003, "an older ticket");
+        ASSERT_EQ((creator.*c.request)(3), 1);
+        Sent();
+        Send(c.answer);
+        long found = 0;
+        ASSERT_EQ((creator.*c.wait)(&found), 1) << c.name;
+        ASSERT_EQ(found, 1) << c.name;
+        EXPECT_EQ(xTakeTableTicket(c.table), c.held) << c.name;
+        EXPECT_EQ(xTakeTableTicket(c.table), "") << c.name << ": taken once";
+    }
+    // Held for one table, it is not another table's.
+    xHoldTableTicket(5003, "17:01:02");
+    EXPECT_EQ(xTakeTableTicket(5004), "");
+    EXPECT_EQ(xTakeTableTicket(5003), "");
+}
 
 TEST_F(CCreatorTest, LongMessagesAreCut)
 {

@@ -11,7 +11,10 @@
 #include "CLogin.h"
 #include "CMenu.h"
 #include "CReconnect.h"
+#include "CUPServer.h"
 #include "ConnectTestSupport.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xHeldTicket.h"
 #include "corekit/CKCBL.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CControlBase.h"
@@ -110,6 +113,10 @@ TEST_F(CReconnectTest, ARestoredGameStandsAtTheTableTheUserProcessCreated)
 {
     user.Script().unfinishedTable = 2003;
     user.Script().amount = 12.5;
+    // A user process that issues tickets gives one with the restored seat.
+    const uint8_t key[16] = { 3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3 };
+    ASSERT_NE(user.UserProcess(), nullptr);
+    ASSERT_EQ(user.UserProcess()->SetTicketKey(key, sizeof(key)), 1);
     LogIn();
     CPlayerReconnect reconnect;
     bool restoreEnabled = false;
@@ -134,6 +141,13 @@ TEST_F(CReconnectTest, ARestoredGameStandsAtTheTableTheUserProcessCreated)
     EXPECT_EQ(reconnect.GetText(), "Your last game of B was not finished. At stake: 12.50. Restore the game to finish "
                                    "it, or give it up.");
     EXPECT_EQ(user.Choices(), (Texts{"GetReconnectInfo", "RestoreReconnect"}));
+    // The restored game's ticket is held for the game launched at the table.
+    const std::string ticket = xTakeTableTicket(2003);
+    CTableTicket tables;
+    ASSERT_EQ(tables.SetKey(key, sizeof(key)), 1);
+    EXPECT_EQ(tables.Verify(static_cast<unsigned long>(user.UserProcess()->GetUserId()), 2003, ticket.c_str(),
+                  CTableTicket::Now()),
+        1) << ticket;
 }
 
 TEST_F(CReconnectTest, AGameGivenUpIsDeletedOnceHoweverOftenThePlayerPresses)
@@ -335,7 +349,14 @@ TEST(ReadReconnectAnswerTest, EachAnswerOfTheUserProcessIsRecognisedAndBounded)
         EXPECT_EQ(answer.table, c.table);
         EXPECT_EQ(answer.messageKind, c.messageKind);
         EXPECT_EQ(answer.message, c.message);
+        EXPECT_EQ(answer.ticket, "");
     }
+    CKCBL withTicket;
+    const std::string text = "ReconnectCreated\nSuccess = 5003\nTicket = \"1900000000:00ff:ab\"\n";
+    ASSERT_EQ(withTicket.Import(text.c_str(), static_cast<long>(text.size())), 1);
+    const TReconnectAnswer answer = ReadReconnectAnswer(&withTicket);
+    EXPECT_EQ(answer.kind, TReconnectAnswer::kCreated);
+    EXPECT_EQ(answer.ticket, "1900000000:00ff:ab");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "CInfoNode.h"
 #include "CUPServer.h"
 #include "InfoNodeTestSupport.h"
+#include "common/table/CTableTicket.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
@@ -316,6 +317,40 @@ TEST_F(CUPServerTest, RequestsAfterLoginAreAnsweredWithTheirTexts)
     EXPECT_EQ(balance[0][0], (TItem{"BalanceCheck", {}}));
     EXPECT_EQ(balance[0][1].keyword, "Success");
     EXPECT_EQ(std::stod(balance[0][1].values.at(0)), 5000.0) << "the logged-in player's cash";
+}
+
+TEST_F(CUPServerTest, WithATicketKeyAGrantedSeatCarriesThePlayersTicket)
+{
+    const uint8_t key[16] = { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6 };
+    ASSERT_EQ(up.SetTicketKey(key, sizeof(key)), 1);
+    EXPECT_TRUE(up.IssuesTickets());
+    Start();
+    LogIn();
+    CTableTicket tables;
+    ASSERT_EQ(tables.SetKey(key, sizeof(key)), 1);
+    std::vector<std::string> issued;
+    for (const char* request : { "JoinTable", "CreateTable" }) {
+        const std::vector<TPacket> answers = AskWith([&](CKCBL& packet) {
+            return packet.NewItem(request, KEND) && packet.NewItem("TableId", KLONG, 1001L, KEND);
+        });
+        ASSERT_EQ(answers.size(), 1u) << request;
+        ASSERT_EQ(answers[0].size(), 3u) << request;
+        EXPECT_EQ(answers[0][1], (TItem { "Answer", { "1" } })) << request;
+        ASSERT_EQ(answers[0][2].keyword, "Ticket") << request;
+        const std::string ticket = answers[0][2].values.at(0);
+        // For the logged-in player at that table, and for no one else.
+        EXPECT_EQ(tables.Verify(static_cast<unsigned long>(quorvel), 1001, ticket.c_str(), CTableTicket::Now()), 1)
+            << request << ": " << glb->error.GetError(nullptr);
+        EXPECT_EQ(tables.Verify(static_cast<unsigned long>(rival), 1001, ticket.c_str(), CTableTicket::Now()), 0);
+        EXPECT_EQ(tables.Verify(static_cast<unsigned long>(quorvel), 1002, ticket.c_str(), CTableTicket::Now()), 0);
+        issued.push_back(ticket);
+    }
+    EXPECT_NE(issued[0], issued[1]) << "every grant gets a ticket of its own";
+    // A request that names no table gets no seat.
+    const std::vector<TPacket> unnamed = Ask({ { "JoinTable", {} } });
+    ASSERT_EQ(unnamed.size(), 1u);
+    EXPECT_EQ(unnamed[0][1], (TItem { "Answer", { "0" } }));
+    EXPECT_EQ(unnamed[0][2].keyword, "Message");
 }
 
 TEST_F(CUPServerTest, UserInfoCarriesTheRecordWithoutNameOrPassword)

@@ -1,11 +1,13 @@
 #include "common/game/xTableGameEntry.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/chat/CChatClient.h"
 #include "common/game/xTableGameLoop.h"
 #include "common/table/client/CClientTableBase.h"
 #include "common/table/server/CServerTableBase.h"
+#include "common/table/xHeldTicket.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/base/CScreenBase.h"
@@ -71,12 +73,16 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
         chat->ChangeChannel(channel);
     }
     client->SetUserName(host.userName);
+    // The ticket of the seat the user process granted goes with the
+    // client's start-up request to the server table in another process.
+    const std::string ticket = xTakeTableTicket(host.tableId);
     if (flags.realMoney) {
         if (!host.userProcess) {
             if (rules.missingLinkText)
                 xErrorf("%s", rules.missingLinkText);
             return finish(kGameResultFailed);
         }
+        client->SetTicket(ticket.c_str());
     } else {
         server = makeLocalServer ? makeLocalServer() : nullptr;
         if (!server)

@@ -39,7 +39,8 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 
 // Runs the game on client (new'd by the caller, null when it could not be
 // made; deleted here in every case) and returns what the host is told:
-// 0 failure, 1 left, 2 restart, 3 cashier.
+// 0 failure, 1 left, 2 restart, 3 cashier. In real money the client table
+// takes the table ticket the host holds for the table (xHeldTicket.h).
 // rules: where the game's loop departs from the card games'.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
     const TLocalServerMaker& makeLocalServer, const TTableGameLoopRules& rules = {});

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -342,6 +343,14 @@ bool CUpdate::EngineStep(long& result)
             return false;
         }
         m_running = 0;
+        // A file that this site resumed and that then failed its CRC may
+        // hold bytes of an earlier site that are wrong: this site fetches it
+        // again from its start, once, before the next site is tried.
+        if (m_resumedFailed && !m_siteRetried && m_client && m_client->IsWaitingForUserCommands()) {
+            m_siteRetried = true;
+            m_transfer = 3;
+            return true;
+        }
         m_transfer = 1;
         return true;
     }
@@ -484,6 +493,7 @@ long CUpdate::NextSite()
         return xErrorTxt_Func(kFailureText, nullptr, 0);
     }
     m_site = m_sites[m_nextSite++];
+    m_siteRetried = false;
     const std::string name = Debug().site.empty() ? m_site->siteName : Debug().site;
     m_client.reset(CDownloadClient::New(name.c_str()));
     if (!m_client)
@@ -544,6 +554,8 @@ bool CUpdate::CheckCrc(const std::string& path, uint32_t expected, bool& equal)
 long CUpdate::Queue()
 {
     m_queued.clear();
+    m_resumed.clear();
+    m_resumedFailed = false;
     for (const SFVersionDownloadItem* item : m_items) {
         if (!FVersion_CheckSafeName("CUpdate", "the packed file", item->packedName))
             return 0;
@@ -580,6 +592,8 @@ long CUpdate::Queue()
             m_client->SetDownloadStartPosition(resumeAt);
         if (!m_client->RetrieveFile(local.c_str(), remote.c_str()))
             return 0;
+        if (resumeAt > 0)
+            m_resumed.push_back(item);
         m_queued.emplace_back(local, item);
     }
     if (m_queued.empty())
@@ -624,6 +638,8 @@ long CUpdate::Verify(long& allGood)
                     continue;
                 // A whole file that is wrong is fetched again from its start.
                 FVersion_RemoveQuietly(temp.c_str());
+                if (std::find(m_resumed.begin(), m_resumed.end(), item) != m_resumed.end())
+                    m_resumedFailed = true;
             }
         }
         allGood = 0;

@@ -11,8 +11,10 @@ COMMON_PUBLIC_BEGIN
 // A file is fetched under a temporary name beside its place (see
 // FVersion_TempName) and renamed over the packed name only once its CRC-32
 // is the list's; a cut transfer leaves the temporary file, which the next
-// site resumes. Names are checked as safe relative names before any path is
-// built from them.
+// site resumes. A resumed file that then fails its CRC is fetched again from
+// its start by the same site, once, before the next site is tried: the bytes
+// an earlier site left may be the wrong ones. Names are checked as safe
+// relative names before any path is built from them.
 //
 // The window (dialog 4020 of the client's resource script) is an
 // IUpdateView: the progress bar 105 (0 to 1000), the speed 4021, the file
@@ -176,6 +178,11 @@ private:
     std::deque<std::string> m_logLines;
     // The temporary local names of the queued files and their items.
     std::vector<std::pair<std::string, const SFVersionDownloadItem*>> m_queued;
+    // The queued items this site resumes; one of them failed its CRC; the
+    // site fetched them again from their start already.
+    std::vector<const SFVersionDownloadItem*> m_resumed;
+    bool m_resumedFailed = false;
+    bool m_siteRetried = false;
 };
 
 COMMON_PUBLIC_END

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <charconv>
 #include <cstdio>
@@ -26,6 +27,27 @@ bool HexByte(const char* p, uint8_t* out)
     const std::from_chars_result read = std::from_chars(p, p + 2, value, 16);
     *out = static_cast<uint8_t>(value);
     return read.ec == std::errc() && read.ptr == p + 2;
+}
+
+// Lower-case hexadecimal digits at p into bytes (2 digits each); false at
+// any other character, so that a ticket has one spelling.
+bool LowerHex(const char* p, size_t bytes, uint8_t* out)
+{
+    for (size_t i = 0; i < 2 * bytes; ++i) {
+        const char c = p[i];
+        int value = 0;
+        if (c >= '0' && c <= '9')
+            value = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            value = c - 'a' + 10;
+        else
+            return false;
+        if (i % 2 == 0)
+            out[i / 2] = static_cast<uint8_t>(value << 4);
+        else
+            out[i / 2] |= static_cast<uint8_t>(value);
+    }
+    return true;
 }
 
 bool IsBlank(char c)
@@ -93,12 +115,13 @@ long CTableTicket::LoadKeyFile(const char* path)
     return 1;
 }
 
-bool CTableTicket::Mac(unsigned long playerId, long tableId, uint64_t expiry, uint8_t out[32]) const
+bool CTableTicket::Mac(unsigned long playerId, long tableId, uint64_t expiry, uint64_t nonce, uint8_t out[32]) const
 {
-    uint8_t message[16];
+    uint8_t message[24];
     PutBe(message, static_cast<uint32_t>(playerId), 4);
     PutBe(message + 4, static_cast<uint32_t>(tableId), 4);
     PutBe(message + 8, expiry, 8);
+    PutBe(message + 16, nonce, 8);
     unsigned int length = 0;
     return HMAC(EVP_sha256(), m_key.data(), static_cast<int>(m_key.size()), message, sizeof(message), out, &length)
         && length == kMacBytes;
@@ -106,15 +129,28 @@ bool CTableTicket::Mac(unsigned long playerId, long tableId, uint64_t expiry, ui
 
 long CTableTicket::Issue(unsigned long playerId, long tableId, uint64_t expiry, std::string* ticket) const
 {
+    uint8_t random[sizeof(uint64_t)];
+    if (RAND_bytes(random, sizeof(random)) != 1)
+        return xErrorf("CTableTicket::Issue: no random number for the ticket");
+    uint64_t nonce = 0;
+    for (uint8_t byte : random)
+        nonce = nonce << 8 | byte;
+    return Issue(playerId, tableId, expiry, nonce, ticket);
+}
+
+long CTableTicket::Issue(unsigned long playerId, long tableId, uint64_t expiry, uint64_t nonce,
+    std::string* ticket) const
+{
     if (!ticket)
         return xErrorf("CTableTicket::Issue: no place for the ticket");
     if (m_key.empty())
         return xErrorf("CTableTicket::Issue: no key");
     uint8_t mac[kMacBytes];
-    if (!Mac(playerId, tableId, expiry, mac))
+    if (!Mac(playerId, tableId, expiry, nonce, mac))
         return xErrorf("CTableTicket::Issue: the HMAC failed");
     char text[kMaxTicketLength + 1];
-    int at = std::snprintf(text, sizeof(text), "%llu:", static_cast<unsigned long long>(expiry));
+    int at = std::snprintf(text, sizeof(text), "%llu:%016llx:", static_cast<unsigned long long>(expiry),
+        static_cast<unsigned long long>(nonce));
     for (uint8_t byte : mac)
         at += std::snprintf(text + at, sizeof(text) - static_cast<size_t>(at), "%02x", byte);
     ticket->assign(text);
@@ -129,8 +165,11 @@ long CTableTicket::Verify(unsigned long playerId, long tableId, const char* tick
         return xErrorf("CTableTicket::Verify: no ticket");
     const size_t length = strnlen(ticket, kMaxTicketLength + 1);
     const char* colon = static_cast<const char*>(std::memchr(ticket, ':', length));
+    // The expiry's digits (no leading zero), then exactly the nonce, a colon
+    // and the mac.
     if (length > kMaxTicketLength || !colon || colon == ticket || colon - ticket > 20
-        || length - static_cast<size_t>(colon + 1 - ticket) != 2 * kMacBytes)
+        || (ticket[0] == '0' && colon - ticket > 1) || ticket + length != colon + 1 + 16 + 1 + 2 * kMacBytes
+        || colon[1 + 16] != ':')
         return xErrorf("CTableTicket::Verify: the ticket is not one");
     uint64_t expiry = 0;
     for (const char* digit = ticket; digit < colon; ++digit) {
@@ -138,17 +177,41 @@ long CTableTicket::Verify(unsigned long playerId, long tableId, const char* tick
             return xErrorf("CTableTicket::Verify: the ticket is not one");
         expiry = expiry * 10 + static_cast<uint64_t>(*digit - '0');
     }
+    uint8_t nonceBytes[sizeof(uint64_t)];
     uint8_t given[kMacBytes];
-    for (size_t i = 0; i < kMacBytes; ++i)
-        if (!HexByte(colon + 1 + 2 * i, &given[i]))
-            return xErrorf("CTableTicket::Verify: the ticket is not one");
+    if (!LowerHex(colon + 1, sizeof(nonceBytes), nonceBytes) || !LowerHex(colon + 1 + 16 + 1, kMacBytes, given))
+        return xErrorf("CTableTicket::Verify: the ticket is not one");
+    uint64_t nonce = 0;
+    for (uint8_t byte : nonceBytes)
+        nonce = nonce << 8 | byte;
     uint8_t expected[kMacBytes];
-    if (!Mac(playerId, tableId, expiry, expected))
+    if (!Mac(playerId, tableId, expiry, nonce, expected))
         return xErrorf("CTableTicket::Verify: the HMAC failed");
     if (CRYPTO_memcmp(given, expected, kMacBytes) != 0)
         return xErrorf("CTableTicket::Verify: the ticket is not for player %lu at table %ld", playerId, tableId);
     if (expiry <= now)
         return xErrorf("CTableTicket::Verify: the ticket expired");
+    return 1;
+}
+
+long CTableTicket::Redeem(unsigned long playerId, long tableId, const char* ticket, uint64_t now)
+{
+    // A spent ticket is forgotten once it has expired: it is refused then
+    // for its time alone.
+    std::erase_if(m_spent, [now](const auto& spent) { return spent.second <= now; });
+    if (!Verify(playerId, tableId, ticket, now))
+        return 0;
+    const std::string text(ticket);
+    const std::string mac = text.substr(text.rfind(':') + 1);
+    if (m_spent.count(mac))
+        return xErrorf("CTableTicket::Redeem: the ticket for player %lu at table %ld was used before", playerId,
+            tableId);
+    if (m_spent.size() >= kMaxSpent)
+        return xErrorf("CTableTicket::Redeem: %zu tickets of this table are in use already", m_spent.size());
+    uint64_t expiry = 0;
+    for (const char* digit = ticket; *digit != ':'; ++digit)
+        expiry = expiry * 10 + static_cast<uint64_t>(*digit - '0');
+    m_spent.emplace(mac, expiry);
     return 1;
 }
 

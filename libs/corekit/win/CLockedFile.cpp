@@ -20,9 +20,14 @@ CLockedFile::EOpen CLockedFile::TryOpen(const char* name)
     if (m_fd >= 0 || !name || !*name)
         return EOpen::Failed;
     std::string path = xResolveFileName(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_DSYNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_DSYNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return EOpen::Failed;
+    // A file made before (or by another program) that others could read is
+    // closed to them; a file of another owner stays as it is.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && status.st_uid == ::geteuid())
+        ::fchmod(fd, status.st_mode & S_IRWXU);
     // flock binds to this open file description, so a second holder inside the
     // same process is refused just like one in another process.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

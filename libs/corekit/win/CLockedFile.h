@@ -6,6 +6,10 @@ COREKIT_PUBLIC_BEGIN
 // Exclusivity is an advisory lock on the open file: another CLockedFile on the
 // same file, in this process or another, finds it busy until Close.
 // Writes go straight through to the disk. Names go through xResolveFileName.
+// The file is its owner's alone: it is made readable and writable by the
+// owner only, and an existing file that others may read or write is made so
+// when its owner opens it (what the stores keep, passwords and money among
+// it, is nobody else's business).
 
 #include <cstdint>
 

@@ -12,11 +12,50 @@
 #include "CommLinkHarness.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/win/xPlatform.h"
+#include "corekitcomm/CCommStream.h"
 #include "corekitcomm/xComm.h"
 
 namespace {
 
 class CCommRemoteClientTest : public CCommTest { };
+
+// A clock that moves on by a millisecond each time it is read: whatever is
+// read later in a pass is later, as on a real machine, only always.
+uint32_t s_ticks = 0;
+uint32_t TickingNow()
+{
+    return ++s_ticks;
+}
+void TickingSleep(uint32_t ms)
+{
+    s_ticks += ms;
+}
+
+// Packets of `size` bytes sent one after the other by `from` and read at
+// `to`, each checked whole; the harness passes all the while. A packet of
+// more than CCommStream::kMaxReadPerStep bytes arrives over several passes,
+// each reading a part of it. True when every one came and both links are
+// still up.
+bool LargePacketsArrive(CLinkHarness& h, CCommRemoteClient& from, CCommRemoteClient& to, size_t size, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string packet(size, static_cast<char>('a' + i % 26));
+        packet[0] = static_cast<char>('0' + i % 10);
+        if (from.SendRawData(packet.data(), static_cast<long>(packet.size())) != 1) {
+            ADD_FAILURE() << "packet " << i << " not sent: " << from.GetErrorMessage();
+            return false;
+        }
+        const std::string got = ReceiveRaw(h, to, 20000);
+        if (got != packet) {
+            ADD_FAILURE() << "packet " << i << " of " << count << " did not come (" << got.size()
+                          << " bytes); sender: \"" << from.GetErrorMessage() << "\", receiver: \""
+                          << to.GetErrorMessage() << "\"";
+            return false;
+        }
+    }
+    return from.IsConnected() && to.IsConnected();
+}
 
 std::string CurrentError()
 {
@@ -243,3 +282,37 @@ TEST_F(CCommRemoteClientTest, ConnectionRefusedFails)
 }
 
 } // namespace
+
+TEST_F(CCommRemoteClientTest, ALargePacketOverSeveralPassesKeepsBothEndsOnATickingClock)
+{
+    // The pass takes its time before the read that begins a packet: the
+    // packet's start must never be dated after the time the idle check
+    // uses, or the difference runs below zero and the honest link is taken
+    // for one idle past the limit.
+    s_ticks = FakeClock::Now();
+    xPlatSetClock(TickingNow, TickingSleep);
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect()) << h.client.GetErrorMessage();
+    CCommRemoteClient& peer = *h.accepted.front();
+    const size_t size = 3 * CCommStream::kMaxReadPerStep;
+    EXPECT_TRUE(LargePacketsArrive(h, h.client, peer, size, 3)) << "client to server";
+    EXPECT_TRUE(LargePacketsArrive(h, peer, h.client, size, 3)) << "server to client";
+    FakeClock::Install(s_ticks);
+}
+
+TEST_F(CCommRemoteClientTest, LargePacketsBothWaysKeepTheLinkOnTheRealClock)
+{
+    // The same on the machine's clock: packets of a megabyte, each arriving
+    // over at least two passes, many times over in both directions.
+    FakeClock::Uninstall();
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect()) << h.client.GetErrorMessage();
+    CCommRemoteClient& peer = *h.accepted.front();
+    EXPECT_TRUE(LargePacketsArrive(h, h.client, peer, 1u << 20, 12)) << "client to server";
+    EXPECT_TRUE(LargePacketsArrive(h, peer, h.client, 1u << 20, 12)) << "server to client";
+    FakeClock::Install();
+}

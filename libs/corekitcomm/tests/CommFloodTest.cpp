@@ -181,6 +181,11 @@ int RunHeaderFlood(CForkedPeer& peer, long port)
 
 TEST_F(CommFloodTest, SilentHeadersHoldNoMemoryAndEndAtTheIdleLimit)
 {
+    // Every connection comes from the loopback address: its own bound would
+    // close most of them at once.
+    TCommLimits limits = xCommGetLimits();
+    limits.maxLinksPerAddress = 0;
+    ASSERT_EQ(xCommSetLimits(limits), 1);
     CLinkHarness h;
     ASSERT_TRUE(h.Listen());
     const long port = h.server.GetPortA();
@@ -389,4 +394,247 @@ TEST_F(CommFloodTest, AcceptedLinksAreCappedAndHandshakesHaveATimeLimit)
     }));
     for (int fd : sockets)
         close(fd);
+}
+
+namespace {
+
+// A plain TCP connection to the loopback port from the given source address
+// of the loopback network, non-blocking; -1 on failure.
+int PlainConnectFrom(const char* source, long port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &local.sin_addr);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0
+        || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+}
+
+// A client link of its own to the harness's server, connected.
+bool ConnectExtra(CLinkHarness& h, CCommRemoteClient& link, size_t acceptedBefore)
+{
+    if (!(link.SetRemoteLocation("127.0.0.1", h.server.GetPortA()) && link.SetPacketTypes(1, 0) && link.Startup()
+            && link.Connect()))
+        return false;
+    return PumpUntil([&] {
+        ServerPass(h);
+        link.NonBlockedConnectHandler();
+        return link.IsConnected() && h.accepted.size() == acceptedBefore + 1;
+    });
+}
+
+// A raw packet's header: its whole size and its number on the link.
+std::vector<uint8_t> RawHeader(uint32_t size, uint32_t sequence)
+{
+    std::vector<uint8_t> header = { 'C', 'K', 1, static_cast<uint8_t>(kCommPacketRaw), 0, 0, 0, 0, 0, 0, 0, 0 };
+    xCommPut32(header.data() + 4, size);
+    xCommPut32(header.data() + 8, sequence);
+    return header;
+}
+
+} // namespace
+
+TEST_F(CommFloodTest, AcceptedLinksThatNeverSpeakEndAtTheFirstPacketBound)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    // Raw links of this process: nothing is sent unless the test sends it.
+    ASSERT_TRUE(h.StartClient("127.0.0.1", 1, 0));
+    ASSERT_TRUE(h.Connect());
+    CCommRemoteClient silent;
+    ASSERT_TRUE(ConnectExtra(h, silent, 1));
+    CCommRemoteClient& speaker = *h.accepted[0];
+    CCommRemoteClient& mute = *h.accepted[1];
+    ASSERT_EQ(h.client.SendRawData("Login", 6), 1);
+    ASSERT_EQ(ReceiveRaw(h, speaker), std::string("Login", 6));
+
+    const uint32_t bound = xCommGetLimits().firstPacketMs;
+    ASSERT_GT(bound, 0u);
+    FakeClock::Advance(bound - 1);
+    ServerPass(h);
+    EXPECT_EQ(h.accepted.size(), 2u) << "within the bound";
+    FakeClock::Advance(2);
+    EXPECT_EQ(mute.NonBlockedHandler(), 0);
+    EXPECT_NE(std::string(mute.GetErrorMessage()).find("no packet within"), std::string::npos)
+        << mute.GetErrorMessage();
+    EXPECT_EQ(speaker.NonBlockedHandler(), 1) << "a link that spoke may stay silent";
+    ServerPass(h);
+    EXPECT_EQ(h.server.GetOpenLinkCount(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return !silent.NonBlockedHandler(); })) << "the silent peer saw its link closed";
+
+    // Where the server sets a silence bound, a link that spoke once ends
+    // there too.
+    TCommLimits limits = xCommGetLimits();
+    limits.silentLinkMs = 5 * 60 * 1000;
+    ASSERT_EQ(xCommSetLimits(limits), 1);
+    // The speaker's last packet came bound + 1 ms ago.
+    FakeClock::Advance(limits.silentLinkMs - bound - 2);
+    ServerPass(h);
+    EXPECT_EQ(h.accepted.size(), 1u);
+    FakeClock::Advance(2);
+    ServerPass(h);
+    EXPECT_TRUE(h.accepted.empty());
+}
+
+TEST_F(CommFloodTest, OnePeerAddressHoldsAtMostItsShareOfTheLinks)
+{
+    TCommLimits limits = xCommGetLimits();
+    limits.maxLinksPerAddress = 2;
+    ASSERT_EQ(xCommSetLimits(limits), 1);
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen("127.0.0.1"));
+    std::vector<int> sockets;
+    for (int i = 0; i < 4; ++i) {
+        sockets.push_back(PlainConnect(h.server.GetPortA()));
+        ASSERT_GE(sockets.back(), 0);
+    }
+    // Two from 127.0.0.1 are kept, the others closed at once.
+    ASSERT_TRUE(PumpUntil([&] {
+        ServerPass(h);
+        int closed = 0;
+        for (int fd : sockets)
+            closed += ClosedByPeer(fd) ? 1 : 0;
+        return closed == 2 && h.accepted.size() == 2;
+    }));
+    EXPECT_EQ(h.server.GetOpenLinkCount("127.0.0.1"), 2u);
+    // Another address of the loopback network still gets in.
+    const int other = PlainConnectFrom("127.0.0.2", h.server.GetPortA());
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        ServerPass(h);
+        return h.accepted.size() == 3;
+    }));
+    EXPECT_EQ(h.server.GetOpenLinkCount("127.0.0.2"), 1u);
+    // A place that frees up is taken again.
+    h.accepted.erase(h.accepted.begin());
+    EXPECT_EQ(h.server.GetOpenLinkCount("127.0.0.1"), 1u);
+    sockets.push_back(PlainConnect(h.server.GetPortA()));
+    EXPECT_TRUE(PumpUntil([&] {
+        ServerPass(h);
+        return h.accepted.size() == 3;
+    }));
+    for (int fd : sockets)
+        close(fd);
+    close(other);
+}
+
+TEST_F(CommFloodTest, AReaderOverItsShareGivesWayToOneWithinIt)
+{
+    TCommLimits limits = xCommGetLimits();
+    limits.unfinishedBytes = 100000;
+    ASSERT_EQ(xCommSetLimits(limits), 1);
+    // Three readers each hold 30000 bytes of a packet of 80000 and stall.
+    std::vector<uint8_t> body(80000, 's');
+    CCommFrameReader stalled[3];
+    for (CCommFrameReader& reader : stalled) {
+        std::vector<uint8_t> start = RawHeader(80000, 0);
+        start.insert(start.end(), body.begin(), body.begin() + 30000 - kCommHeaderSize);
+        ASSERT_EQ(reader.Feed(start.data(), start.size()), 1);
+    }
+    ASSERT_EQ(CCommFrameReader::ProcessUnfinishedBytes(), 90000u);
+    // Later an honest reader's packet of 33000 bytes arrives in parts: its
+    // first 20000 bytes are within its share of a quarter, so a stalled
+    // reader gives way.
+    FakeClock::Advance(1000);
+    std::vector<uint8_t> honest = RawHeader(33000, 0);
+    honest.resize(33000, 'h');
+    CCommFrameReader reader;
+    ASSERT_EQ(reader.Feed(honest.data(), 20000), 1) << reader.GetErrorMessage();
+    int failed = 0;
+    for (CCommFrameReader& other : stalled) {
+        if (!other.Failed())
+            continue;
+        ++failed;
+        EXPECT_NE(std::string(other.GetErrorMessage()).find("its share"), std::string::npos)
+            << other.GetErrorMessage();
+        EXPECT_EQ(other.UnfinishedBytes(), 0u);
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_LE(CCommFrameReader::ProcessUnfinishedBytes(), limits.unfinishedBytes);
+    FakeClock::Advance(10);
+    ASSERT_EQ(reader.Feed(honest.data() + 20000, 13000), 1) << reader.GetErrorMessage();
+    EXPECT_EQ(reader.ReadyCount(), 1u);
+    EXPECT_EQ(CCommFrameReader::ProcessUnfinishedBytes(), 60000u);
+
+    // A reader that would hold more than its share (a third) is the one
+    // refused, however long the others have waited.
+    FakeClock::Advance(1000);
+    std::vector<uint8_t> greedy = RawHeader(80000, 0);
+    greedy.resize(50000, 'g');
+    CCommFrameReader big;
+    EXPECT_EQ(big.Feed(greedy.data(), greedy.size()), 0);
+    EXPECT_NE(std::string(big.GetErrorMessage()).find("over its share"), std::string::npos) << big.GetErrorMessage();
+    int stillStalled = 0;
+    for (CCommFrameReader& other : stalled)
+        stillStalled += other.Failed() ? 0 : 1;
+    EXPECT_EQ(stillStalled, 2);
+    EXPECT_EQ(CCommFrameReader::ProcessUnfinishedBytes(), 60000u);
+}
+
+TEST_F(CommFloodTest, StalledHugePacketsCostTheirLinksAndNotTheHonestOne)
+{
+    // The process's pool is filled by links that announce packets of the
+    // largest size and stall; an honest link's packets, each arriving over
+    // several reads, still come, and the stalled links are closed.
+    TCommLimits limits = xCommGetLimits();
+    limits.unfinishedBytes = 4u << 20;
+    ASSERT_EQ(xCommSetLimits(limits), 1);
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient("127.0.0.1", 1, 0));
+    ASSERT_TRUE(h.Connect());
+    CCommRemoteClient& honest = *h.accepted.front();
+
+    constexpr int kStalled = 4;
+    std::string reason;
+    STlsContext* context = xTlsNewClientContext(xCommState().trust, reason);
+    ASSERT_NE(context, nullptr) << reason;
+    std::vector<std::unique_ptr<CCommStream>> streams;
+    for (int i = 0; i < kStalled; ++i) {
+        streams.push_back(std::make_unique<CCommStream>());
+        ASSERT_TRUE(streams.back()->StartConnect("127.0.0.1", static_cast<uint16_t>(h.server.GetPortA()), "", 0,
+            context, FakeClock::Now()));
+    }
+    // Each sends all of its packet but the last byte: the pool is full.
+    std::vector<uint8_t> huge = RawHeader(kCommDefaultMaxPacket, 0);
+    huge.resize((limits.unfinishedBytes / kStalled) - 1, 'z');
+    std::vector<bool> sent(kStalled, false);
+    ASSERT_TRUE(PumpUntil([&] {
+        ServerPass(h);
+        size_t flushed = 0;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            streams[i]->Step(FakeClock::Now());
+            if (streams[i]->IsOpen() && !sent[i])
+                sent[i] = streams[i]->Queue(huge.data(), huge.size());
+            streams[i]->Flush(FakeClock::Now());
+            flushed += sent[i] && streams[i]->IsFlushed() ? 1 : 0;
+        }
+        return flushed == streams.size() && CCommFrameReader::ProcessUnfinishedBytes() >= limits.unfinishedBytes - 64 * 1024;
+    }, 20000)) << CCommFrameReader::ProcessUnfinishedBytes();
+    ASSERT_EQ(h.accepted.size(), 1u + kStalled);
+
+    // Time passes for the stalled; the honest link sends packets of 60000
+    // bytes, each queued in three parts that arrive in passes of their own.
+    FakeClock::Advance(1000);
+    std::string text(60000, 'h');
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(h.client.SendRawData(text.data(), static_cast<long>(text.size())), 1);
+        ASSERT_TRUE(ReceiveRaw(h, honest) == text) << "packet " << i << ": " << honest.GetErrorMessage();
+        ServerPass(h);
+    }
+    EXPECT_TRUE(honest.IsConnected());
+    EXPECT_LT(h.accepted.size(), 1u + kStalled) << "stalled links gave their room";
+    EXPECT_LE(CCommFrameReader::ProcessUnfinishedBytes(), limits.unfinishedBytes);
+    streams.clear();
+    xTlsFreeContext(context);
 }

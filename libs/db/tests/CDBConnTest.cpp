@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,35 @@ TEST_F(CDBConnTest, MissingUserFileIsCreatedEmpty)
     EXPECT_TRUE(ReadAll("c2user.db").empty());
     EXPECT_EQ(db.GetUserId(nullptr, &id, &found), 0);
     EXPECT_EQ(DrainErrors(), std::vector<std::string>{"GetUserId: No user name specified"});
+}
+
+TEST_F(CDBConnTest, TheFilesAreTheirOwnersAlone)
+{
+    // What the files hold (passwords, money, the cash log) is nobody
+    // else's: they are made readable and writable by their owner only, and
+    // a file made open to others before is closed to them when it is used.
+    db.Exit();
+    glb->offlineLog = 1;
+    { std::ofstream("c2table.db", std::ios::binary); }
+    ASSERT_EQ(::chmod("c2table.db", 0644), 0);
+    const mode_t mask = ::umask(0);
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("alice", "a");
+    long ok = 0;
+    ASSERT_EQ(db.IncUserCash(id, 1.0, 501, &ok, 0), 1);
+    c2dbTable table {};
+    table.id = 1001;
+    table.owner = id;
+    long random = 0;
+    db.CreateTable(&table, id, &random, &ok);
+    const uint8_t data[] = { 1, 2, 3 };
+    ASSERT_EQ(db.WriteRaw(1, 1001, "varStore", 0, data, sizeof(data), &ok), 1);
+    ::umask(mask);
+    for (const char* name : { "c2user.db", "c2table.db", "c2dbraw.db", "offline.log" }) {
+        struct stat status {};
+        ASSERT_EQ(::stat(name, &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST_F(CDBConnTest, UserRecordLayoutOnDisk)

@@ -22,7 +22,10 @@ COMMON_PUBLIC_BEGIN
 // "RequestTimeDiff" arrived on it with a valid ticket of the user process
 // for him and this table (item "Ticket", CTableTicket.h; the key is set with
 // SetTicketKeyFile or SetTicketKey; without one, no link of another process
-// is bound). Requests naming another player are refused.
+// is bound); a ticket binds one link only, once. Requests naming another
+// player, or no player (id 0), are refused. The answers to a link's own
+// start-up requests ("RequestTimeDiffAnswer", "RequestReconnectAnswer") go
+// to that link alone.
 //
 // The games read and write the public members directly (roundState,
 // gameState, betTimeout, maxTimeOuts, thinkFlags, ...).
@@ -40,6 +43,7 @@ COMMON_PUBLIC_BEGIN
 
 class CCommNode;
 class CDBConn;
+class CKCBL;
 class CProcessClient;
 class CServerCreateTable;
 struct c2dbUser;
@@ -238,6 +242,10 @@ public:
     // only the link that speaks for him (CPacketLog::PacketForPlayer).
     static long TableNodeLinkFilter(CCommNode* node, uint64_t link, const char* text, long length, std::string* out,
         void* table);
+    // The seat-allocation node's filter while an answer goes to the link
+    // that asked (SendToAsker): every other destination gets nothing.
+    static long AskerLinkFilter(CCommNode* node, uint64_t link, const char* text, long length, std::string* out,
+        void* table);
     long StartPacketStore();
     long StopPacketStore();
     long ErasePackets();
@@ -320,6 +328,9 @@ private:
     long RoundTableInfo();
     // ticket: the request's "Ticket" ("" when it had none).
     long StartTimeDiff(unsigned long playerId, const char* ticket);
+    // Sends the packet built by add on the seat-allocation node to the link
+    // that asked (0: this process) only; who names the step in the error.
+    long SendToAsker(uint64_t link, const char* who, const std::function<long(CKCBL&)>& add);
 
     // Who asks.
     uint64_t RecvLink(CCommNode* node) const;
@@ -347,6 +358,8 @@ private:
     void FreeRoundState();
 
     std::vector<TLinkPlayer> m_linkPlayers;
+    // The destination of the answer being sent by SendToAsker.
+    uint64_t m_askerLink = 0;
     unsigned long m_localPlayer = 0;
     CTableTicket m_tickets;
     bool m_serverInitCalled = false;
@@ -407,7 +420,8 @@ private:
     // The join replay for the "RequestReconnect" peeked on the seat-allocation
     // node (it is dropped); 0 fails the pass.
     long ReplayToJoiningPlayer();
-    long ReplayRound(unsigned long playerId);
+    // link: the one the player asked on, which alone gets the answer.
+    long ReplayRound(unsigned long playerId, uint64_t link);
     // The restore's phases, once a pass in restore mode; 0 fails the pass.
     long RestorePass();
     void EmptyOtherPlayersSeats(unsigned long playerId);

@@ -1,6 +1,8 @@
 // The table-node packets of the running round, kept so that a player who
-// joins can be shown the round so far.
+// joins can be shown the round so far, and the filters that give each link
+// of the table's nodes what is meant for it.
 #include "common/table/server/CServerTableBase.h"
+#include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
 long CServerTableBase::SendPacketCallback(CCommNode* node, char** text, long* length, long* keep)
@@ -19,6 +21,35 @@ long CServerTableBase::TableNodeLinkFilter(
 {
     const auto* table = static_cast<const CServerTableBase*>(data);
     return CPacketLog::PacketForPlayer(text, length, table->LinkPlayer(link), out);
+}
+
+long CServerTableBase::AskerLinkFilter(
+    CCommNode*, uint64_t link, const char* text, long length, std::string* out, void* data)
+{
+    const auto* table = static_cast<const CServerTableBase*>(data);
+    if (link == table->m_askerLink && text && length > 0)
+        out->assign(text, static_cast<size_t>(length));
+    else
+        out->clear();
+    return 1;
+}
+
+long CServerTableBase::SendToAsker(uint64_t link, const char* who, const std::function<long(CKCBL&)>& add)
+{
+    CCommNode* node = slotAllocNode;
+    if (!node || !node->SendInit())
+        return xErrorf("%s SendInit failed", who);
+    if (!add(*node))
+        return 0;
+    // The filter stands only for this packet: the node's other packets reach
+    // every player and go without their text in this process.
+    m_askerLink = link;
+    node->SetLinkFilter(AskerLinkFilter, this);
+    const long sent = node->SendVIVUPacket();
+    node->SetLinkFilter(nullptr, nullptr);
+    if (!sent)
+        return xErrorf("%s SendVIVUPacket failed", who);
+    return 1;
 }
 
 long CServerTableBase::StartPacketStore()

@@ -132,6 +132,11 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
     // player and table, so that nobody can take a seat in another's name.
     const uint64_t link = slotAllocNode->GetRecvLink();
     const unsigned long owner = LinkPlayer(link);
+    if (id == 0 && link != 0) {
+        xErrorf("%s", "CServerTableBase::CheckForClientRequests: RequestTimeDiff for player 0 refused: a link of "
+                      "another process speaks for a player only");
+        return 1;
+    }
     if (owner != id) {
         if (owner != 0 || id == 0) {
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: it came on "
@@ -151,7 +156,9 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
                 taken ? "another link speaks for him" : "it came on a link this table did not accept");
             return 1;
         }
-        if (link != 0 && !m_tickets.Verify(id, tableId, ticket, CTableTicket::Now())) {
+        // A ticket binds one link: once spent, it is worth nothing to anyone
+        // who saw it, also after the player's link has gone.
+        if (link != 0 && !m_tickets.Redeem(id, tableId, ticket, CTableTicket::Now())) {
             const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
             std::string copy = reason ? reason : "";
             xErrorf("CServerTableBase::CheckForClientRequests: RequestTimeDiff for player %lu refused: %s", id,
@@ -191,7 +198,8 @@ long CServerTableBase::StartTimeDiff(unsigned long id, const char* ticket)
         delete server;
         xErrorf("%s", "Couldn't insert timediffserver last in linked list");
     }
-    if (!SendOn(slotAllocNode, "CServerTableBase::CheckForClientRequests: slotAllocNode",
+    // The answer is the asker's: another link learns nothing of it.
+    if (!SendToAsker(link, "CServerTableBase::CheckForClientRequests: slotAllocNode",
             [id](CKCBL& packet) { return xAddIdAnswer(packet, kItemRequestTimeDiffAnswer, id, kAnswerYes, nullptr); }))
         return xErrorf("%s", "CServerTableBase::CheckForClientRequests: SendTimeDiffAnswer failed");
     ManagerUserCommand("UserConnected", id);

@@ -534,6 +534,7 @@ long CServerTableBase::ReplayToJoiningPlayer()
     unsigned long id = 0;
     const bool read = packet.FindItem(kItemRequestReconnect) && packet.GetItem(kItemId, KULONG, &id, KEND);
     const unsigned long owner = GetRequestPlayer(node);
+    const uint64_t link = RecvLink(node);
     node->SnoopFreeVIVU();
     node->SnoopDeletePacket();
     if (!read) {
@@ -550,18 +551,18 @@ long CServerTableBase::ReplayToJoiningPlayer()
             id, reserveId);
         return 1;
     }
-    const long result = ReplayRound(id);
+    const long result = ReplayRound(id, link);
     delete reconnectNode;
     reconnectNode = nullptr;
     return result;
 }
 
-long CServerTableBase::ReplayRound(unsigned long playerId)
+long CServerTableBase::ReplayRound(unsigned long playerId, uint64_t link)
 {
-    if (!slotAllocNode->SendInit()
-        || !xAddIdAnswer(*slotAllocNode, kItemRequestReconnectAnswer, playerId, kAnswerYes,
-            "CServerTableBase::CheckForClientRequests: slotAllocNode")
-        || !slotAllocNode->SendVIVUPacket())
+    if (!SendToAsker(link, "CServerTableBase::CheckForClientRequests: slotAllocNode", [playerId](CKCBL& packet) {
+            return xAddIdAnswer(packet, kItemRequestReconnectAnswer, playerId, kAnswerYes,
+                "CServerTableBase::CheckForClientRequests: slotAllocNode");
+        }))
         return xErrorf("%s SendReconnectAnswer failed", kWhoRequests);
     xHandler();
 

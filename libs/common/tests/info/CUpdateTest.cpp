@@ -206,6 +206,36 @@ TEST_F(CUpdateTest, ACutFileIsResumedFromTheNextSite)
     EXPECT_TRUE(resumed);
 }
 
+TEST_F(CUpdateTest, AResumedFileThatFailsItsCrcIsFetchedAgainFromItsStart)
+{
+    // A hostile first site sends garbage and breaks off; the honest second
+    // site resumes behind the garbage, the file fails its CRC, and the
+    // second site fetches it again from its start.
+    const std::string damaged = names[0];
+    TFtpSiteOptions cut;
+    cut.cuts = {{"casino/" + damaged, 1500}};
+    CFtpSite& hostile = AddFtpSite(
+        [&](const std::string& folder) { WriteTestText(folder + "/" + damaged, std::string(sizes[0], 'z')); }, cut);
+    CFtpSite& honest = AddFtpSite();
+    AddSite(hostile.Address());
+    AddSite(honest.Address());
+    CUpdate update(&view);
+    long aborted = 0;
+    ASSERT_EQ(Run(update, aborted), 1) << Error();
+    ExpectFetched();
+    const std::vector<std::string> commands = honest.Commands();
+    bool resumed = false;
+    bool fromStart = false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        resumed = resumed || (commands[i].rfind("REST ", 0) == 0 && commands[i] != "REST 0");
+        fromStart = fromStart || (resumed && commands[i] == "RETR " + fs::path(damaged).filename().string()
+                                     && (i == 0 || commands[i - 1].rfind("REST ", 0) != 0 || commands[i - 1] == "REST 0"));
+    }
+    EXPECT_TRUE(resumed) << "the second site resumed first";
+    EXPECT_TRUE(fromStart) << "and then fetched the file from its start";
+    EXPECT_EQ(Count(honest, "RETR " + fs::path(damaged).filename().string()), 2);
+}
+
 TEST_F(CUpdateTest, NoWorkingSiteFailsAndLeavesTheFilesAsTheyWere)
 {
     const TTestPki stranger = MakeTestPki("someone else's CA");

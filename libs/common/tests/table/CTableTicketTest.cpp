@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,25 +30,30 @@ protected:
 };
 
 // The ticket as its format says, computed here without the class.
-std::string Expected(const std::vector<uint8_t>& key, uint32_t player, uint32_t table, uint64_t expiry)
+std::string Expected(const std::vector<uint8_t>& key, uint32_t player, uint32_t table, uint64_t expiry, uint64_t nonce)
 {
-    uint8_t message[16];
+    uint8_t message[24];
     for (int i = 0; i < 4; ++i) {
         message[i] = static_cast<uint8_t>(player >> (24 - 8 * i));
         message[4 + i] = static_cast<uint8_t>(table >> (24 - 8 * i));
     }
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         message[8 + i] = static_cast<uint8_t>(expiry >> (56 - 8 * i));
+        message[16 + i] = static_cast<uint8_t>(nonce >> (56 - 8 * i));
+    }
     uint8_t mac[32];
     unsigned int length = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), message, sizeof(message), mac, &length);
-    std::string text = std::to_string(expiry) + ":";
+    char text[40];
+    std::snprintf(text, sizeof(text), "%llu:%016llx:", static_cast<unsigned long long>(expiry),
+        static_cast<unsigned long long>(nonce));
+    std::string ticket = text;
     char hex[3];
     for (uint8_t byte : mac) {
         std::snprintf(hex, sizeof(hex), "%02x", byte);
-        text += hex;
+        ticket += hex;
     }
-    return text;
+    return ticket;
 }
 
 constexpr uint64_t kNow = 1900000000;
@@ -57,10 +63,64 @@ constexpr uint64_t kNow = 1900000000;
 TEST_F(CTableTicketTest, IssuesTheDocumentedFormat)
 {
     std::string ticket;
-    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, &ticket), 1);
-    EXPECT_EQ(ticket, Expected(kKey, 70001, 123456, kNow + 300));
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, 0x0123456789abcdefULL, &ticket), 1);
+    EXPECT_EQ(ticket, Expected(kKey, 70001, 123456, kNow + 300, 0x0123456789abcdefULL));
     EXPECT_EQ(tickets.Verify(70001, 123456, ticket.c_str(), kNow), 1);
     EXPECT_EQ(tickets.Verify(70001, 123456, ticket.c_str(), kNow + 299), 1);
+    // Without a nonce given, each ticket gets a random one of its own.
+    std::string first;
+    std::string second;
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, &first), 1);
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, &second), 1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.size(), ticket.size());
+    EXPECT_EQ(tickets.Verify(70001, 123456, first.c_str(), kNow), 1);
+    EXPECT_EQ(tickets.Verify(70001, 123456, second.c_str(), kNow), 1);
+}
+
+TEST_F(CTableTicketTest, OnlyTheIssuedSpellingIsATicket)
+{
+    std::string good;
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, 0xabcdef, &good), 1);
+    std::string upper = good;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upperMac = good;
+    const size_t mac = good.rfind(':') + 1;
+    for (size_t i = mac; i < upperMac.size(); ++i)
+        upperMac[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperMac[i])));
+    ASSERT_NE(upperMac, good);
+    std::string upperNonce = good;
+    upperNonce.replace(good.find(':') + 1, 16, "0000000000ABCDEF");
+    const std::string texts[] = {
+        upper, upperMac, upperNonce, "0" + good, "00" + good, " " + good, good + " ", good + "\n", "+" + good,
+    };
+    for (const std::string& text : texts) {
+        glb->error.Clear();
+        EXPECT_EQ(tickets.Verify(70001, 123456, text.c_str(), kNow), 0) << text;
+        EXPECT_NE(Error().find("not one"), std::string::npos) << text << ": " << Error();
+    }
+    EXPECT_EQ(tickets.Verify(70001, 123456, good.c_str(), kNow), 1);
+}
+
+TEST_F(CTableTicketTest, ATicketIsSpentOnceAndForgottenAfterItsExpiry)
+{
+    std::string ticket;
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, &ticket), 1);
+    EXPECT_EQ(tickets.Redeem(70001, 123456, ticket.c_str(), kNow), 1);
+    glb->error.Clear();
+    EXPECT_EQ(tickets.Redeem(70001, 123456, ticket.c_str(), kNow + 1), 0);
+    EXPECT_NE(Error().find("used before"), std::string::npos) << Error();
+    // Refused for what it is, without being spent.
+    std::string other;
+    ASSERT_EQ(tickets.Issue(70001, 123456, kNow + 300, &other), 1);
+    EXPECT_EQ(tickets.Redeem(70002, 123456, other.c_str(), kNow), 0);
+    EXPECT_EQ(tickets.SpentCount(), 1u);
+    EXPECT_EQ(tickets.Redeem(70001, 123456, other.c_str(), kNow), 1);
+    EXPECT_EQ(tickets.SpentCount(), 2u);
+    // Expired tickets are refused for their time and need not be kept.
+    EXPECT_EQ(tickets.Redeem(70001, 123456, ticket.c_str(), kNow + 300), 0);
+    EXPECT_EQ(tickets.SpentCount(), 0u);
 }
 
 TEST_F(CTableTicketTest, RefusesEveryTicketNotMadeForThisPlayerTableAndTime)
@@ -94,6 +154,10 @@ TEST_F(CTableTicketTest, RefusesEveryTicketNotMadeForThisPlayerTableAndTime)
         { "another key", 70001, 123456, foreign, kNow, "is not for player" },
         { "empty", 70001, 123456, "", kNow, "no ticket" },
         { "no colon", 70001, 123456, std::string(good).replace(good.find(':'), 1, "-"), kNow, "not one" },
+        { "no nonce", 70001, 123456, std::string(good).erase(good.find(':') + 1, 17), kNow, "not one" },
+        { "changed nonce", 70001, 123456,
+            std::string(good).replace(good.find(':') + 1, 1, good[good.find(':') + 1] == '0' ? "1" : "0"), kNow,
+            "is not for player" },
         { "short mac", 70001, 123456, good.substr(0, good.size() - 2), kNow, "not one" },
         { "long mac", 70001, 123456, good + "00", kNow, "not one" },
         { "not hex", 70001, 123456, good.substr(0, good.size() - 1) + "g", kNow, "not one" },
@@ -148,7 +212,8 @@ TEST_F(CTableTicketTest, KeyFiles)
         if (c.result) {
             std::string ticket;
             ASSERT_EQ(loaded.Issue(5, 6, kNow + 1, &ticket), 1);
-            EXPECT_EQ(ticket, Expected(kKey, 5, 6, kNow + 1)) << c.what;
+            ASSERT_EQ(loaded.Issue(5, 6, kNow + 1, 77, &ticket), 1);
+            EXPECT_EQ(ticket, Expected(kKey, 5, 6, kNow + 1, 77)) << c.what;
         } else {
             // The error names the file, never what it holds.
             EXPECT_NE(Error().find("ticket.key"), std::string::npos) << c.what;

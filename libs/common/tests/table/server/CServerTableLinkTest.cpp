@@ -19,6 +19,7 @@
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/CTimeDiffServer.h"
 
 namespace {
 
@@ -81,14 +82,11 @@ TSend SeatRequest(unsigned long player, long seat)
     return [player, seat](CKCBL& p) { return xAddSlotRequest(p, kChunkAllocateSlot, player, seat, nullptr); };
 }
 
-// A second player's client on a link: sends the packets in order, then
-// reads the answers. Every answer must be for `self`: the clock once, then
-// the seats granted in the order of `seats`; the child ends with 0 at the
-// last one. The last seat's answer comes after the server has read every
-// earlier packet.
-int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
+// A client's start: connects the link, opens the seat-allocation node on it
+// and sends the packets in order. 0, or the child's exit code of the step
+// that failed (10 to 12).
+int StartClient(CCommRemoteClient& link, CCommNode& alloc, long port, const std::vector<TSend>& sends)
 {
-    CCommRemoteClient link;
     bool connected = false;
     for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
         connected = ConnectTo(link, port);
@@ -99,16 +97,22 @@ int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sen
     }
     if (!connected)
         return 10;
-    CCommNode alloc;
     if (!(alloc.SetName(kGameType, kSlotAllocNodeSuffix, kTestTableId, 0, 0)
             && alloc.SetObjName(kGameType, kSubTypeClient) && alloc.InitCommNode(kNodeTypeClient)))
         return 11;
     for (const TSend& send : sends)
         if (!Send(alloc, send))
             return 12;
-    bool clock = false;
-    size_t granted = 0;
-    for (int pass = 0; pass < kPasses; ++pass) {
+    return 0;
+}
+
+// Runs the client's link for `passes` passes and hands each packet of the
+// node to `onPacket` (at its main chunk's first item): a result of 0 or more
+// ends the client with it. -1 when the passes are over; 13 or 14 when the
+// link or the node fails.
+int ReadAnswers(CCommRemoteClient& link, CCommNode& alloc, int passes, const std::function<int(CKCBL&)>& onPacket)
+{
+    for (int pass = 0; pass < passes; ++pass) {
         if (!link.NonBlockedHandler())
             return 13;
         while (alloc.IsDataAvailable()) {
@@ -117,26 +121,48 @@ int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sen
             CKCBL& packet = *alloc.GetRecvKCBL();
             packet.MainChunk();
             packet.FirstItem();
-            unsigned long id = 0;
-            long answer = 0;
-            long seat = -1;
-            if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
-                if (!xReadIdAnswer(packet, &id, &answer) || id != self || answer != 1 || clock)
-                    return 15; // an answer in another player's name
-                clock = true;
-            } else if (packet.FindItem(kItemAllocateSlotAnswer)) {
-                if (!xReadSlotAnswer(packet, kItemAnswer, &seat, &id, &answer) || id != self || answer != 1)
-                    return 16;
-                if (granted >= seats.size() || seat != seats[granted])
-                    return 17;
-                if (++granted == seats.size())
-                    return clock ? 0 : 18;
-            }
+            const int ended = onPacket(packet);
             alloc.RecvVIVUFree();
+            if (ended >= 0)
+                return ended;
         }
         ShortWait();
     }
-    return 19;
+    return -1;
+}
+
+// A second player's client on a link: sends the packets in order, then
+// reads the answers. Every answer must be for `self`: the clock once, then
+// the seats granted in the order of `seats`; the child ends with 0 at the
+// last one. The last seat's answer comes after the server has read every
+// earlier packet.
+int RunRemotePlayer(long port, unsigned long self, const std::vector<TSend>& sends, const std::vector<long>& seats)
+{
+    CCommRemoteClient link;
+    CCommNode alloc;
+    if (const int failed = StartClient(link, alloc, port, sends))
+        return failed;
+    bool clock = false;
+    size_t granted = 0;
+    const int ended = ReadAnswers(link, alloc, kPasses, [&](CKCBL& packet) {
+        unsigned long id = 0;
+        long answer = 0;
+        long seat = -1;
+        if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
+            if (!xReadIdAnswer(packet, &id, &answer) || id != self || answer != 1 || clock)
+                return 15; // an answer in another player's name
+            clock = true;
+        } else if (packet.FindItem(kItemAllocateSlotAnswer)) {
+            if (!xReadSlotAnswer(packet, kItemAnswer, &seat, &id, &answer) || id != self || answer != 1)
+                return 16;
+            if (granted >= seats.size() || seat != seats[granted])
+                return 17;
+            if (++granted == seats.size())
+                return clock ? 0 : 18;
+        }
+        return -1;
+    });
+    return ended >= 0 ? ended : 19;
 }
 
 int WaitChild(pid_t pid)
@@ -144,6 +170,49 @@ int WaitChild(pid_t pid)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit code of a child that has ended, -2 while it runs.
+int Ended(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Codes of a watching client.
+constexpr int kSawOthersAnswer = 15;
+constexpr int kWatchedWithOwnAnswer = 20;
+constexpr int kWatchedWithoutOwnAnswer = 21;
+
+// A client on a link that sends its packets (once a byte comes on `go`,
+// when it is not -1) and then watches the start-up answers for `passes`
+// passes: one in another player's name ends it at once (kSawOthersAnswer);
+// else it ends with whether it got its own.
+int RunWatcher(long port, unsigned long self, const std::vector<TSend>& sends, int passes, int go)
+{
+    char byte = 0;
+    if (go >= 0 && read(go, &byte, 1) != 1)
+        return 9;
+    CCommRemoteClient link;
+    CCommNode alloc;
+    if (const int failed = StartClient(link, alloc, port, sends))
+        return failed;
+    bool own = false;
+    const int ended = ReadAnswers(link, alloc, passes, [&](CKCBL& packet) {
+        unsigned long id = 0;
+        long answer = 0;
+        if (packet.FindItem(kItemRequestTimeDiffAnswer)) {
+            if (!xReadIdAnswer(packet, &id, &answer) || id != self)
+                return kSawOthersAnswer;
+            own = true;
+        }
+        return -1;
+    });
+    if (ended >= 0)
+        return ended;
+    return own ? kWatchedWithOwnAnswer : kWatchedWithoutOwnAnswer;
 }
 
 } // namespace
@@ -239,4 +308,109 @@ TEST_F(CServerTableLinkTest, WithoutAKeyNoLinkSpeaksForAnybody)
     kill(child, SIGKILL);
     EXPECT_NE(WaitChild(child), 0);
     EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
+}
+
+TEST_F(CServerTableLinkTest, AClaimOfPlayerZeroOverALinkIsRefused)
+{
+    // Id 0 is nobody's: it must not pass for the unbound link's own player
+    // and get a clock of its own without a ticket.
+    const int exitCode = RunAgainst(playerB,
+        { TimeDiff(0, ""), TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)), SeatRequest(playerB, 3) }, { 3 });
+    EXPECT_EQ(exitCode, 0) << "15: the link was answered for player 0";
+    for (server.timeDiffServers.First(); server.timeDiffServers.Exists(); server.timeDiffServers.Next())
+        EXPECT_NE(static_cast<CTimeDiffServer*>(server.timeDiffServers.Get())->GetId(), 0u);
+    EXPECT_EQ(server.playerConnection[3]->playerId, playerB);
+}
+
+TEST_F(CServerTableLinkTest, AStartUpAnswerReachesOnlyTheLinkThatAsked)
+{
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    // Both clients come first: they must not inherit this process's nodes.
+    constexpr int kWatchPasses = 60000;
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0)
+        _exit(RunWatcher(port, playerB, { TimeDiff(playerB, Ticket(playerB, kTestTableId, 300)) }, kWatchPasses, -1));
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0)
+        _exit(RunWatcher(port, playerA, { TimeDiff(playerA, Ticket(playerA, kTestTableId, 300)) }, kWatchPasses, -1));
+
+    ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    // Both clocks are granted; then both clients watch a while longer.
+    int after = -1;
+    int firstCode = -2;
+    int secondCode = -2;
+    for (int pass = 0; pass < kPasses && after < 1500 && firstCode == -2 && secondCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        if (after >= 0 || server.timeDiffServers.GetNumNodes() == 2)
+            ++after;
+        firstCode = Ended(first);
+        secondCode = Ended(second);
+        ShortWait();
+    }
+    EXPECT_EQ(after, 1500) << "both clients asked and watched";
+    EXPECT_EQ(firstCode, -2) << "player B's client ended (15: it saw player A's answer)";
+    EXPECT_EQ(secondCode, -2) << "player A's client ended (15: it saw player B's answer)";
+    for (pid_t child : { first, second }) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+TEST_F(CServerTableLinkTest, ASpentTicketBindsNoOtherLink)
+{
+    // Player B's client takes his seat with his ticket and goes; then a
+    // second client that learnt the ticket claims player B with it. (It
+    // sends nothing else, so that the refusal is the last error of its pass.)
+    const std::string ticket = Ticket(playerB, kTestTableId, 300);
+    ASSERT_FALSE(ticket.empty());
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0)
+        _exit(RunRemotePlayer(port, playerB, { TimeDiff(playerB, ticket), SeatRequest(playerB, 3) }, { 3 }));
+    const pid_t thief = fork();
+    ASSERT_GE(thief, 0);
+    if (thief == 0)
+        _exit(RunWatcher(port, playerB, { TimeDiff(playerB, ticket) }, 3000, go[0]));
+    close(go[0]);
+
+    ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    ASSERT_EQ(server.InitTable(kTestTableId, 0, 0, 0, port), 1) << CurrentError();
+    started = true;
+    server.roundEnabled = 0;
+    int playerCode = -2;
+    for (int pass = 0; pass < kPasses && playerCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        playerCode = Ended(player);
+        ShortWait();
+    }
+    ASSERT_EQ(playerCode, 0);
+    ASSERT_EQ(server.playerConnection[3]->playerId, playerB);
+    // His link is gone before the ticket comes again.
+    for (int pass = 0; pass < kPasses && server.comms.GetNumNodes() > 0; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        ShortWait();
+    }
+    ASSERT_EQ(server.comms.GetNumNodes(), 0);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    int thiefCode = -2;
+    bool spent = false;
+    for (int pass = 0; pass < kPasses && thiefCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        spent = spent || CurrentError().find("used before") != std::string::npos;
+        thiefCode = Ended(thief);
+        ShortWait();
+    }
+    EXPECT_EQ(thiefCode, kWatchedWithoutOwnAnswer) << "20: the spent ticket bound the second link";
+    EXPECT_TRUE(spent) << CurrentError();
 }
