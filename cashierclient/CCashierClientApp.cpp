@@ -172,6 +172,7 @@ long CCashierClientApp::Initialize()
             throw CException("CCashierClientApp::Initialize()", "Out of memory while creating the login object.",
                              __FILE__, __LINE__);
         m_login->SetScript(m_script.get(), m_limit);
+        m_login->SetOnDialog([this] { CloseStatus(); });
         m_exited = 0;
         m_initialized = 1;
         if (glb && glb->stdDebug)

@@ -93,6 +93,8 @@ long CCashierLogin::OpenDialog()
         return xErrorTxt_Func("CCashierLogin::CreateMyGUI() - Failed to locate edit control for user name.", nullptr,
                               0);
     }
+    if (m_onDialog)
+        m_onDialog();
     m_dialog->PutText(kCashierLoginUserName, m_userName.c_str());
     m_dialog->SetFocus(m_userName.empty() ? name : m_dialog->GetCtrl(kCashierLoginPassword));
     return 1;

@@ -17,6 +17,7 @@
 // The password travels only in the "Login" item; it is written to no log or
 // file and wiped from memory when the object goes.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,10 @@ public:
     // The player gave up elsewhere (the status window's cancel): the login
     // ends with 0 at its next pass.
     void Cancel() { m_state = kGivenUp; }
+    // Called when the dialog opens: a window that told of the automatic
+    // login goes then, so that nothing of it waits under the dialog and its
+    // boxes (a click meant for a box would reach its cancel).
+    void SetOnDialog(std::function<void()> onDialog) { m_onDialog = std::move(onDialog); }
     long GetState() const { return m_state; }
     // The answer's player id, -1 before it.
     long GetPlayerId() const { return m_playerId; }
@@ -101,4 +106,5 @@ private:
     std::string m_success;
     std::string m_alert;
     unsigned long m_counter = 0;
+    std::function<void()> m_onDialog;
 };

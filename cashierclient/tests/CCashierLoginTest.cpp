@@ -52,6 +52,7 @@ protected:
     {
         m_login = std::make_unique<CCashierLogin>(user, password);
         m_login->SetScript(m_script.get(), kLimit);
+        m_login->SetOnDialog([this] { ++m_dialogsOpened; });
         return m_login->Login(m_connection->GetLink(), m_connection->GetNode());
     }
     // The login dialog's control, or null while it is not open.
@@ -74,6 +75,7 @@ protected:
     std::unique_ptr<CConnection> m_connection;
     std::unique_ptr<CCashierLogin> m_login;
     long m_player = 0;
+    long m_dialogsOpened = 0;
 };
 
 TEST_F(CCashierLoginTest, AnAutoLoginAsksForTheCountriesAndLogsInWithoutADialog)
@@ -82,6 +84,7 @@ TEST_F(CCashierLoginTest, AnAutoLoginAsksForTheCountriesAndLogsInWithoutADialog)
     onPass = [&](long) { dialog = dialog || DialogControl(kCashierLoginOk); };
     ASSERT_EQ(Login("ann", kPassword), 1) << Error();
     EXPECT_FALSE(dialog);
+    EXPECT_EQ(m_dialogsOpened, 0);
     EXPECT_EQ(m_login->GetState(), CCashierLogin::kLoggedIn);
     EXPECT_EQ(m_login->GetPlayerId(), m_player);
     EXPECT_STREQ(m_login->GetSuccessText(), "Welcome to the cashier.");
@@ -105,6 +108,7 @@ TEST_F(CCashierLoginTest, ARefusedAutoLoginOpensTheDialogWithTheNameFilledIn)
     ASSERT_EQ(Login("ann", kPassword), 1) << Error();
     EXPECT_EQ(name, "ann");
     EXPECT_EQ(password, "");
+    EXPECT_EQ(m_dialogsOpened, 1) << "the automatic login's window is told once";
     EXPECT_EQ(boxes, Texts{"Cashier login: Wrong user name or password."});
     EXPECT_EQ(m_login->GetPlayerId(), m_player);
     EXPECT_FALSE(DialogControl(kCashierLoginOk)) << "the dialog closes with the login";
