@@ -7,10 +7,8 @@
 // window; "Close" and the end window's OK bring him back to the lobby, and
 // the casino is left.
 #include <fcntl.h>
-#include <poll.h>
 
 #include <iterator>
-#include <sstream>
 
 #include "CasinoXvfbFixture.h"
 
@@ -52,58 +50,6 @@ protected:
         unsetenv("SSL_CERT_FILE");
     }
 
-    pid_t Spawn(const std::vector<std::string>& words, int out, int err = -1)
-    {
-        std::vector<char*> argv;
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        if (out >= 0)
-            posix_spawn_file_actions_adddup2(&actions, out, 1);
-        if (err >= 0)
-            posix_spawn_file_actions_adddup2(&actions, err, 2);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-
-    // Starts a peers' program and reads the ports it prints.
-    std::vector<std::string> StartProgram(const std::vector<std::string>& words, pid_t& pid, int err = -1)
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return {};
-        pid = Spawn(words, ends[1], err);
-        close(ends[1]);
-        std::string line;
-        char c = 0;
-        pollfd wait{ends[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
-            line += c;
-        close(ends[0]);
-        std::vector<std::string> ports;
-        std::istringstream in(line);
-        for (std::string port; in >> port;)
-            ports.push_back(port);
-        return ports;
-    }
-
-    void ClickAt(long x, long y)
-    {
-        for (long from : {x - 30, x}) {
-            ASSERT_EQ(Tool({"mousemove", std::to_string(m_left + from), std::to_string(m_top + y)}), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        ASSERT_EQ(Tool({"mousedown", "1"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(Tool({"mouseup", "1"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-
     // The frame once the pixel has held the colour for a moment.
     void Settle(long x, long y, const int (&rgb)[3], std::vector<uint8_t>& window, const char* what)
     {
@@ -125,7 +71,7 @@ protected:
 TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeaves)
 {
     const std::vector<std::string> casino =
-        StartProgram({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+        StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
                       m_folder + "/up", "90", "0", "0", std::string("ann:") + kPassword},
                      m_casinoPeers);
     ASSERT_EQ(casino.size(), 4u) << "the casino's peers did not start";
@@ -133,7 +79,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     const int err = open(cashierLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(err, 0);
     const std::vector<std::string> cashier =
-        StartProgram({CASHIER_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+        StartPrinting({CASHIER_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
                       m_folder + "/up", "90", "1"},
                      m_cashierPeers, err);
     close(err);
