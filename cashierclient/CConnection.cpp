@@ -221,6 +221,23 @@ long CConnection::CloseStatusWindow()
     return 0;
 }
 
+void CConnection::AwaitLink(long next)
+{
+    switch (LinkState()) {
+    case 1:
+        if (Paused())
+            m_state = next;
+        break;
+    case 2:
+        if (Waited())
+            Fail();
+        break;
+    default:
+        Fail();
+        break;
+    }
+}
+
 long CConnection::Connect()
 {
     if (!m_link && m_state < kFailed)
@@ -232,19 +249,7 @@ long CConnection::Connect()
         m_state = kWaitServer;
         break;
     case kWaitServer:
-        switch (LinkState()) {
-        case 1:
-            if (Paused())
-                m_state = kSendMayEnter;
-            break;
-        case 2:
-            if (Waited())
-                Fail();
-            break;
-        default:
-            Fail();
-            break;
-        }
+        AwaitLink(kSendMayEnter);
         break;
     case kSendMayEnter:
         if (!SendText("MayEnter")) {
@@ -301,19 +306,7 @@ long CConnection::Connect()
         }
         break;
     case kWaitProcessLink:
-        switch (LinkState()) {
-        case 1:
-            if (Paused())
-                m_state = kSendPing;
-            break;
-        case 2:
-            if (Waited())
-                Fail();
-            break;
-        default:
-            Fail();
-            break;
-        }
+        AwaitLink(kSendPing);
         break;
     case kSendPing:
         SetStatus(kCheckingString);

@@ -109,6 +109,9 @@ private:
     void DropNode();
     // 1 connected, 2 still connecting, 0 failed.
     long LinkState();
+    // The link being made: once open, a short pause and then the next state;
+    // a link that fails or takes longer than the wait fails the connection.
+    void AwaitLink(long next);
     // One raw answer (its text), or false when none is there.
     bool PollAnswer(std::string& text);
     long SendText(const char* text);
