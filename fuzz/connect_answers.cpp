@@ -11,7 +11,7 @@
 #include "CReconnect.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
-#include "xConnectAnswers.h"
+#include "common/core/xConnectAnswers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "CProxySettings.h"
+#include "common/core/CProxySettings.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/ProcessGlobals.h"
 

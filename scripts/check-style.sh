@@ -16,7 +16,7 @@ cd "$root" || exit 2
 fail=0
 report() { echo "style: $*"; fail=1; }
 
-src_dirs=(libs games cashierclient install tools)
+src_dirs=(libs games cashierclient shared install tools)
 existing=()
 for d in "${src_dirs[@]}"; do [ -d "$d" ] && existing+=("$d"); done
 

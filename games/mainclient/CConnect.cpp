@@ -7,7 +7,6 @@
 #include "common/options/CCountryList.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
-#include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
@@ -15,7 +14,7 @@
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientSystem.h"
-#include "xConnectAnswers.h"
+#include "common/core/xConnectAnswers.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ constexpr long kCheckingString = 10202;
 constexpr long kFailedTitleString = 10203;
 constexpr long kFailedString = 10204;
 constexpr long kReachingString = 10205;
-
-// Texts longer than this are no answer of either server.
-constexpr size_t kAnswerMax = 4096;
-// Passes spent on sending what waits when the link is closed.
-constexpr long kFlushPasses = 1000;
 
 const char* const kForgedAddress =
     "The casino server named a user process on a host it may not send you to. The connection was refused.";
@@ -61,21 +55,9 @@ void CConnect::DropNode()
 
 void CConnect::CloseLink()
 {
-    if (!m_link)
-        return;
     // What waits to be sent gets its chance; answers still arriving are
     // dropped.
-    for (long pass = 0; pass < kFlushPasses && !m_link->IsFlushed(); ++pass) {
-        const long alive = m_link->NonBlockedHandler();
-        void* data = nullptr;
-        long length = 0;
-        if (m_link->RecvRawData(&data, &length))
-            xFreeMem(data, __FILE__, __LINE__);
-        if (!alive)
-            break;
-    }
-    m_link->Disconnect();
-    m_link.reset();
+    xConnectCloseLink(m_link);
 }
 
 long CConnect::CreateCasinoLink()
@@ -159,30 +141,17 @@ long CConnect::CreateNode()
 
 long CConnect::LinkState()
 {
-    if (m_link->IsConnected())
-        return 1;
-    return m_link->NonBlockedConnectHandler() ? 2 : 0;
+    return xConnectLinkState(*m_link);
 }
 
 bool CConnect::PollAnswer(std::string& text)
 {
-    if (!m_link->NonBlockedHandler())
-        return false;
-    void* data = nullptr;
-    long length = 0;
-    if (!m_link->RecvRawData(&data, &length))
-        return false;
-    // A text that does not end inside its packet is no answer.
-    const std::string_view answer = xConnectAnswerText(data, length);
-    const bool complete = answer.size() < static_cast<size_t>(length);
-    text.assign(answer.substr(0, kAnswerMax));
-    xFreeMem(data, __FILE__, __LINE__);
-    return complete;
+    return xConnectPollAnswer(*m_link, text);
 }
 
 long CConnect::SendText(const char* text)
 {
-    return m_link->SendRawData(text, static_cast<long>(std::strlen(text) + 1));
+    return xConnectSendText(*m_link, text);
 }
 
 void CConnect::SetStatus(long stringId)

@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "CInfoNode.h"
-#include "CProxySettings.h"
+#include "common/core/CMessageBox.h"
+#include "common/core/CProxySettings.h"
 #include "CScriptNames.h"
 #include "CServerMessages.h"
 #include "TLoginRecord.h"
@@ -118,7 +119,7 @@ public:
     long ShowOwnMessage(const char* title, const char* text, long icon);
     long CloseServerMessage();
     long CloseOwnMessage();
-    long OwnMessageOpen() const { return m_ownWindow ? 1 : 0; }
+    long OwnMessageOpen() const { return m_ownBox.IsOpen() ? 1 : 0; }
 
     // Sounds (nothing while sound is off); see the client's sample table.
     long PlaySample(unsigned long id, long wait);
@@ -255,10 +256,8 @@ private:
     std::unique_ptr<CResData> m_messageScript;
     std::unique_ptr<CBitmap> m_background;
     std::unique_ptr<CBitmap> m_playerIcons;
-    std::unique_ptr<CDialog> m_serverWindow;
-    std::unique_ptr<CDialog> m_ownWindow;
-    std::unique_ptr<CBitmap> m_serverIcon;
-    std::unique_ptr<CBitmap> m_ownIcon;
+    CMessageBox m_serverBox;
+    CMessageBox m_ownBox;
     std::unique_ptr<CMenu> m_menu;
     std::vector<std::string> m_installed;
     bool m_haveInstalled = false;

@@ -1,17 +1,9 @@
 #pragma once
 // The server's raw packets on the user-process link: "Ping", answered at
-// once, and "Msg", a message put in front of the player. The client owns one
-// TServerMsg record, shows its pending message (or lends the record to the
-// game that runs, which shows it) and clears the pending flag when shown.
-//
-// Raw "Msg" data (after the link's packet header):
-//   0  3  "Msg"
-//   3  1  action (0 none, 2 leave the table, 3 end the casino on closing)
-//   4  1  icon + 1
-//   5  n  title, n <= 1000 bytes, ended by a byte 0x01
-//   .  .  text, zero-terminated
-// Raw "Ping" data: exactly the 5 bytes "Ping" and its terminator; the answer
-// is the same 5 bytes.
+// once, and "Msg", a message put in front of the player (their layout in
+// common/core/xServerMsgPacket.h). The client owns one TServerMsg record,
+// shows its pending message (or lends the record to the game that runs,
+// which shows it) and clears the pending flag when shown.
 //
 // A message that arrives while the record still holds one not yet shown
 // waits in a short queue and moves into the record once the pending one was
@@ -34,8 +26,6 @@ class CServerMessages {
 public:
     // Messages waiting behind the record, at most.
     static constexpr size_t kMaxQueued = 8;
-    // Data of a raw "Ping".
-    static constexpr long kPingLength = 5;
 
     CServerMessages() = default;
     CServerMessages(const CServerMessages&) = delete;

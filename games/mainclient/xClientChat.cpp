@@ -6,10 +6,10 @@
 #include "CClientSteps.h"
 #include "CMainClient.h"
 #include "common/chat/CChatClient.h"
+#include "common/core/xConnectAnswers.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 #include "xClientSystem.h"
-#include "xConnectAnswers.h"
 
 namespace {
 

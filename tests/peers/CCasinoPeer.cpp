@@ -14,58 +14,6 @@
 
 namespace {
 
-bool SendBytes(CCommRemoteClient& link, const void* data, size_t length)
-{
-    return link.IsConnected() && link.SendRawData(data, static_cast<long>(length));
-}
-
-bool SendText(CCommRemoteClient& link, const std::string& text)
-{
-    return SendBytes(link, text.c_str(), text.size() + 1);
-}
-
-// An accepted link of a peer: raw packets, and node packets when asked.
-std::unique_ptr<CCommRemoteClient> Accept(CCommRemoteServer* server, long node, const char* name)
-{
-    auto link = std::make_unique<CCommRemoteClient>();
-    if (!(link->SetPacketTypes(1, node) && link->SetObjName(name) && link->SetNeverRouteNode_From_Server(node)
-            && link->SetNeverRouteNode_To_Client(node) && link->Startup() && link->SetConnectFromServer(server)))
-        return nullptr;
-    return link;
-}
-
-// Serves the links: the raw texts received go to handle.
-template <class THandle>
-void ServeLinks(CCommRemoteServer& server, std::vector<std::unique_ptr<CCommRemoteClient>>& links, THandle handle)
-{
-    server.NonBlockedHandler();
-    const size_t count = links.size();
-    for (size_t i = 0; i < count; ++i) {
-        CCommRemoteClient& link = *links[i];
-        if (!link.NonBlockedHandler())
-            continue;
-        void* data = nullptr;
-        long length = 0;
-        while (link.RecvRawData(&data, &length)) {
-            const char* bytes = static_cast<const char*>(data);
-            const std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
-            xFreeMem(data, __FILE__, __LINE__);
-            handle(link, text);
-        }
-    }
-    std::erase_if(links, [](const std::unique_ptr<CCommRemoteClient>& link) { return !link->IsConnected(); });
-}
-
-void StopLinks(std::unique_ptr<CCommRemoteServer>& server, std::vector<std::unique_ptr<CCommRemoteClient>>& links)
-{
-    for (auto& link : links)
-        link->Disconnect();
-    links.clear();
-    if (server)
-        server->Closedown();
-    server.reset();
-}
-
 // Positions the packet at the request; searches start at its first item.
 bool FindRequest(CKCBL* packet, const char* keyword)
 {
@@ -98,7 +46,7 @@ long CCasinoPeer::Port() const
 
 long CCasinoPeer::OnAccept(CCommRemoteServer* server, void* self, long)
 {
-    auto link = Accept(server, 0, "CasinoPeerToClient");
+    auto link = xPeerAccept(server, 0, "CasinoPeerToClient");
     if (!link)
         return 0;
     auto* peer = static_cast<CCasinoPeer*>(self);
@@ -110,7 +58,7 @@ long CCasinoPeer::OnAccept(CCommRemoteServer* server, void* self, long)
 void CCasinoPeer::Pass()
 {
     if (m_server)
-        ServeLinks(*m_server, m_links,
+        xPeerServeLinks(*m_server, m_links,
                    [this](CCommRemoteClient& link, const std::string& text) { Handle(link, text); });
 }
 
@@ -118,25 +66,25 @@ void CCasinoPeer::Handle(CCommRemoteClient& link, const std::string& text)
 {
     m_received.push_back(text);
     const bool admission = xPeerStartsWith(text, "MayEnter");
-    const bool address = xPeerStartsWith(text, "RequestUserProcess");
+    const bool address = xPeerStartsWith(text, m_script.addressRequest.c_str());
     if (!admission && !address)
         return;
     if (address)
         for (const std::vector<uint8_t>& junk : m_script.junkBefore)
-            SendBytes(link, junk.data(), junk.size());
+            xPeerSendBytes(link, junk.data(), junk.size());
     if (admission) {
         if (m_script.admission == TCasinoPeerScript::EAdmission::Accept)
-            SendText(link, "Yes");
+            xPeerSendText(link, "Yes");
         else if (m_script.admission == TCasinoPeerScript::EAdmission::Refuse)
-            SendText(link, m_script.refusal);
+            xPeerSendText(link, m_script.refusal);
     } else if (!m_script.userProcess.empty()) {
-        SendText(link, m_script.userProcess);
+        xPeerSendText(link, m_script.userProcess);
     }
 }
 
 void CCasinoPeer::Stop()
 {
-    StopLinks(m_server, m_links);
+    xPeerStopLinks(m_server, m_links);
 }
 
 // --- the user process ------------------------------------------------------------------
@@ -191,7 +139,7 @@ void CUserProcessPeer::OfferUnfinishedGame()
 
 long CUserProcessPeer::OnAccept(CCommRemoteServer* server, void* self, long)
 {
-    auto link = Accept(server, 1, "UserProcessPeerToClient");
+    auto link = xPeerAccept(server, 1, "UserProcessPeerToClient");
     if (!link)
         return 0;
     auto* peer = static_cast<CUserProcessPeer*>(self);
@@ -204,10 +152,10 @@ void CUserProcessPeer::Pass()
 {
     if (!m_server)
         return;
-    ServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
+    xPeerServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
         m_received.push_back(text);
         if (xPeerStartsWith(text, "PingPong") && m_script.answerPing)
-            SendText(link, "PingPong");
+            xPeerSendText(link, "PingPong");
     });
     if (m_up && m_script.serveNode)
         for (int request = 0; request < 8 && m_up->GetNode() && m_up->GetNode()->IsDataAvailable(); ++request)
@@ -256,7 +204,7 @@ void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
 
 void CUserProcessPeer::Stop()
 {
-    StopLinks(m_server, m_links);
+    xPeerStopLinks(m_server, m_links);
     if (m_up && m_tables)
         m_tables->Detach(m_up.get());
     if (m_up)

@@ -7,6 +7,8 @@
 //   "MayEnter"            "Yes", or the refusal text of the script
 //   "RequestUserProcess"  the user-process answer of the script, e.g.
 //                         "UserProcess=127.0.0.1:7000"
+// (the cashier server is the same with "RequestCashierServer" and
+// "CashierServer=127.0.0.1:7100", see CCashierPeer.h)
 //
 // CUserProcessPeer, the player's user process: raw "PingPong" is answered
 // "PingPong", "RequestNode" is taken note of; the information node
@@ -44,7 +46,10 @@ struct TCasinoPeerScript {
     enum class EAdmission { Accept, Refuse, Silent };
     EAdmission admission = EAdmission::Accept;
     std::string refusal = "Sorry, the casino is closed for maintenance.";
-    // The answer to "RequestUserProcess"; empty: none.
+    // The word that asks for the next server's address, and the answer to
+    // it (empty: none). A cashier server is a casino server that is asked
+    // "RequestCashierServer" and answers "CashierServer=<host>:<port>".
+    std::string addressRequest = "RequestUserProcess";
     std::string userProcess;
     // Raw packets sent before the user-process answer, as they stand
     // (malformed answers).

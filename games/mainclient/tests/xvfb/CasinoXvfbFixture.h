@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +147,64 @@ protected:
         ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+    }
+
+    // The pointer comes from the side, so that the control sees it arrive,
+    // and the button stays down a moment.
+    void ClickAt(long x, long y)
+    {
+        for (long from : { x - 30, x }) {
+            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // A program started in the folder with its words (the first its path),
+    // its output and error streams on the descriptors given (-1: the test's);
+    // its pid, -1 when it did not start.
+    pid_t Spawn(const std::vector<std::string>& words, int out, int err = -1)
+    {
+        std::vector<char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+        if (out >= 0)
+            posix_spawn_file_actions_adddup2(&actions, out, 1);
+        if (err >= 0)
+            posix_spawn_file_actions_adddup2(&actions, err, 2);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+
+    // Starts a peers' program and reads the first line it prints (its
+    // ports), word by word; empty when none came within 30 seconds.
+    std::vector<std::string> StartPrinting(const std::vector<std::string>& words, pid_t& pid, int err = -1)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return {};
+        pid = Spawn(words, ends[1], err);
+        close(ends[1]);
+        std::string line;
+        char c = 0;
+        pollfd wait{ ends[0], POLLIN, 0 };
+        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
+            line += c;
+        close(ends[0]);
+        std::vector<std::string> printed;
+        std::istringstream in(line);
+        for (std::string word; in >> word;)
+            printed.push_back(word);
+        return printed;
     }
 
     // Runs the program in the folder with one word and waits for its end: its exit status.

@@ -2,8 +2,6 @@
 // start reaches the loopback casino server and user process (the peers'
 // program), the player logs in, gives up the unfinished game the user
 // process offers, stands in the lobby and leaves.
-#include <poll.h>
-
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -33,60 +31,19 @@ protected:
         unsetenv("SSL_CERT_FILE");
     }
 
-    pid_t Spawn(const std::vector<std::string>& words, int out)
-    {
-        std::vector<char*> argv;
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        if (out >= 0)
-            posix_spawn_file_actions_adddup2(&actions, out, 1);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-
     // The peers' program with an unfinished game and the player's account;
     // the casino server's port (the chat server's in m_chatPort).
     std::string StartPeers()
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return "";
-        m_peers = Spawn({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                         m_folder + "/up", "20", "2003", "12.5", "ann:s3cret-Pw"},
-                        ends[1]);
-        close(ends[1]);
-        std::string line;
-        char c = 0;
-        pollfd wait{ends[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
-            line += c;
-        close(ends[0]);
         // casino server, user process, chat server
-        const size_t chat = line.rfind(' ');
-        if (chat == std::string::npos || chat == line.find(' '))
+        const std::vector<std::string> ports =
+            StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+                           m_folder + "/up", "20", "2003", "12.5", "ann:s3cret-Pw"},
+                          m_peers);
+        if (ports.size() < 3)
             return "";
-        m_chatPort = line.substr(chat + 1, line.find('\n') - chat - 1);
-        return line.substr(0, line.find(' '));
-    }
-
-    // The pointer comes from the side, so that the control sees it arrive,
-    // and the button stays down a moment.
-    void ClickAt(long x, long y)
-    {
-        for (long from : {x - 30, x}) {
-            ASSERT_EQ(Tool({"mousemove", std::to_string(m_left + from), std::to_string(m_top + y)}), 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        ASSERT_EQ(Tool({"mousedown", "1"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(Tool({"mouseup", "1"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_chatPort = ports.back();
+        return ports.front();
     }
 
     pid_t m_peers = -1;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "common/core/CMessageBox.h"
 #include "common/core/TServerMsg.h"
 #include "common/table/client/CClientTableBase.h"
 #include "common/table/xTableItems.h"
@@ -112,17 +113,10 @@ long CClientTableBase::ShowServerMsg(const char* title, const char* text, long i
     CBitmap* strip = messageRes ? messageRes->GetBm("iconBm") : nullptr;
     if (strip) {
         ReleaseIcon();
-        const long index = ServerMsgIconIndex(icon, static_cast<long>(strip->width));
-        serverMsgIcon = new (std::nothrow) CBitmap;
-        if (serverMsgIcon
-            && serverMsgIcon->CreateRGB(kServerMsgIconSize, kServerMsgIconSize, 24, 8, 8, 8, 16, 8, 0, 0)) {
-            serverMsgIcon->Blt(strip, index * kServerMsgIconSize, 0, 0, 0, kServerMsgIconSize, kServerMsgIconSize, 0, 0,
-                0);
-            if (glb && glb->activeScreen)
-                glb->activeScreen->MakeScreenFormat(serverMsgIcon, 1);
-            if (CControlBase* button = serverMsgBox->GetCtrl(kServerMsgIconCtrl))
-                button->SetBitmap(serverMsgIcon, serverMsgIcon, serverMsgIcon, serverMsgIcon);
-        }
+        serverMsgIcon = xNewMessageIcon(messageRes, ServerMsgIconIndex(icon, static_cast<long>(strip->width)));
+        CControlBase* button = serverMsgIcon ? serverMsgBox->GetCtrl(kServerMsgIconCtrl) : nullptr;
+        if (button)
+            button->SetBitmap(serverMsgIcon, serverMsgIcon, serverMsgIcon, serverMsgIcon);
     }
     return 1;
 }

@@ -1,8 +1,14 @@
-#include "xConnectAnswers.h"
+#include "common/core/xConnectAnswers.h"
 
 #include <cstring>
 
+#include "corekit/ansi/xMemory.h"
+#include "corekitcomm/CCommRemoteClient.h"
+
 namespace {
+
+// Passes spent on sending what waits when a link is closed.
+constexpr long kFlushPasses = 1000;
 
 bool SameText(std::string_view a, std::string_view b)
 {
@@ -60,7 +66,12 @@ long xConnectParseAdmission(std::string_view text, std::string& refusal)
 
 long xConnectParseUserProcess(std::string_view text, std::string& host, long& port)
 {
-    if (text.substr(0, 11) != "UserProcess")
+    return xConnectParseServerAddress(text, "UserProcess", host, port);
+}
+
+long xConnectParseServerAddress(std::string_view text, std::string_view word, std::string& host, long& port)
+{
+    if (word.empty() || text.substr(0, word.size()) != word)
         return 0;
     const size_t equals = text.rfind('=');
     const size_t colon = text.rfind(':');
@@ -106,4 +117,48 @@ long xConnectTrustedHost(std::string_view host, std::string_view casinoHost, std
         trusted.remove_prefix(end + 1);
     }
     return 0;
+}
+
+long xConnectLinkState(CCommRemoteClient& link)
+{
+    if (link.IsConnected())
+        return 1;
+    return link.NonBlockedConnectHandler() ? 2 : 0;
+}
+
+bool xConnectPollAnswer(CCommRemoteClient& link, std::string& text)
+{
+    if (!link.NonBlockedHandler())
+        return false;
+    void* data = nullptr;
+    long length = 0;
+    if (!link.RecvRawData(&data, &length))
+        return false;
+    const std::string_view answer = xConnectAnswerText(data, length);
+    const bool complete = answer.size() < static_cast<size_t>(length);
+    text.assign(answer.substr(0, kConnectAnswerMax));
+    xFreeMem(data, __FILE__, __LINE__);
+    return complete;
+}
+
+long xConnectSendText(CCommRemoteClient& link, const char* text)
+{
+    return link.SendRawData(text, static_cast<long>(std::strlen(text) + 1));
+}
+
+void xConnectCloseLink(std::unique_ptr<CCommRemoteClient>& link)
+{
+    if (!link)
+        return;
+    for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass) {
+        const long alive = link->NonBlockedHandler();
+        void* data = nullptr;
+        long length = 0;
+        while (link->RecvRawData(&data, &length))
+            xFreeMem(data, __FILE__, __LINE__);
+        if (!alive)
+            break;
+    }
+    link->Disconnect();
+    link.reset();
 }

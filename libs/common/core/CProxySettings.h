@@ -1,4 +1,6 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // The client's proxy settings for its five kinds of link, read from one
 // proxy text, and the text itself, which the client passes on unchanged to
 // the cashier plug-in and the updater.
@@ -62,3 +64,5 @@ private:
     TProxySetting m_settings[kKeyCount];
     std::string m_text;
 };
+
+COMMON_PUBLIC_END

@@ -1,4 +1,4 @@
-#include "CProxySettings.h"
+#include "common/core/CProxySettings.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CProxySettings.h"
+#include "common/core/CProxySettings.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/testing/TestGlobals.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "xConnectAnswers.h"
+#include "common/core/xConnectAnswers.h"
 
 namespace {
 

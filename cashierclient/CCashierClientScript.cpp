@@ -1,0 +1,324 @@
+// The cashier's scripts: named scripts of the resource script's "Data"
+// chunk "Scripts" and the scripts of the server's replies, a command a
+// plain item (its keyword the command, compared without regard to case),
+// and the events of the cashier's windows.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "CCashierClient.h"
+#include "corekit/SGlobals.h"
+#include "corekit/CKCBL.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
+#include "corekit/xKcblText.h"
+
+namespace {
+
+const char* const kSetupError = "Cashier setup error";
+const char* const kCashierError = "Cashier error";
+constexpr long kMaxWindowNames = 20;
+
+long DefineId(CResData* script, const char* name)
+{
+    long id = 0;
+    return script && name && script->GetResId(name, &id) ? id : 0;
+}
+
+} // namespace
+
+struct CCashierClient::TCommand {
+    const char* name;
+    long (CCashierClient::*run)(CKCBL* cmd);
+};
+
+// In the order the interpreter tests them.
+const CCashierClient::TCommand CCashierClient::kCommands[] = {
+    {"Windows", &CCashierClient::CmdWindows},
+    {"SetCashierMode", &CCashierClient::CmdSetCashierMode},
+    {"SetFGWindow", &CCashierClient::CmdSetFGWindow},
+    {"Quit", &CCashierClient::CmdQuit},
+    {"CloseWindows", &CCashierClient::CmdCloseWindows},
+    {"ShowMessage", &CCashierClient::CmdShowMessage},
+    {"Enable", &CCashierClient::CmdEnable},
+    {"Disable", &CCashierClient::CmdDisable},
+    {"Show", &CCashierClient::CmdEnable},
+    {"Hide", &CCashierClient::CmdHide},
+    {"TextCode", &CCashierClient::CmdTextCode},
+    {"EnableWindows", &CCashierClient::CmdEnableWindows},
+    {"DisableWindows", &CCashierClient::CmdDisableWindows},
+};
+
+long CCashierClient::EnterNamedScript(const char* name)
+{
+    CResData* script = m_script.get();
+    if (!script || !script->EnterDataChunk()) {
+        Box(kSetupError, "Unable to find the script chunk");
+        return 0;
+    }
+    script->FirstItem();
+    if (!script->FindSubChunk("Scripts") || !script->EnterChunk()) {
+        script->ExitDataChunk();
+        Box(kSetupError, "Unable to find the script chunk");
+        return 0;
+    }
+    script->FirstItem();
+    if (!script->FindSubChunk(name) || !script->EnterChunk()) {
+        script->MainChunk();
+        Box(kSetupError, "Unable to find the script");
+        return 0;
+    }
+    return 1;
+}
+
+long CCashierClient::RunScript(const char* name, CKCBL* chunk)
+{
+    if (chunk && !name) {
+        // A reply's script runs in place.
+        for (long more = chunk->FirstItem(); more; more = chunk->NextItem(0))
+            if (!RunCommand(chunk))
+                return 0;
+        return 1;
+    }
+    if (!name)
+        return 0;
+    const std::string scriptName = name;
+    // A command may use the resource script for its windows and lists: the
+    // script finds its place again after each.
+    for (long index = 0;; ++index) {
+        if (!EnterNamedScript(scriptName.c_str()))
+            return 0;
+        CResData* script = m_script.get();
+        long more = script->FirstItem();
+        for (long skip = 0; more && skip < index; ++skip)
+            more = script->NextItem(0);
+        if (!more) {
+            script->MainChunk();
+            return 1;
+        }
+        if (!RunCommand(script)) {
+            if (m_script)
+                m_script->MainChunk();
+            return 0;
+        }
+    }
+}
+
+long CCashierClient::RunCommand(CKCBL* script)
+{
+    if (script->ItemType() != 1 || script->IsComment())
+        return 1;
+    const char* keyword = script->GetKeyword();
+    for (const TCommand& command : kCommands)
+        if (xKcblEqualNoCase(keyword, command.name))
+            return (this->*command.run)(script);
+    Box("Unknown script command", keyword);
+    return 1;
+}
+
+long CCashierClient::ScriptExists(const char* name)
+{
+    CResData* script = m_script.get();
+    if (!script || !name || !script->EnterDataChunk())
+        return 0;
+    script->FirstItem();
+    if (!script->FindSubChunk("Scripts") || !script->EnterChunk()) {
+        script->ExitDataChunk();
+        Box(kSetupError, "Unable to find the Script chunk");
+        return 0;
+    }
+    script->FirstItem();
+    const long found = script->FindSubChunk(name) ? 1 : 0;
+    script->MainChunk();
+    return found;
+}
+
+// --- the commands -------------------------------------------------------------------------
+
+long CCashierClient::CmdWindows(CKCBL* cmd)
+{
+    long ids[kMaxWindowNames] = {};
+    const long count = std::min<long>(cmd->GetNumStrings(), kMaxWindowNames);
+    for (long i = 0; i < count; ++i) {
+        ids[i] = DefineId(m_script.get(), cmd->GetString(i));
+        if (!ids[i]) {
+            Box(kCashierError, "script - Windows - Unknown window id");
+            return 0;
+        }
+    }
+    for (long i = 0; i < count; ++i) {
+        int slot = -1;
+        for (int s = 0; s < kCashierSlots && slot < 0; ++s)
+            if (s != kCashierForegroundSlot && !m_slots[s])
+                slot = s;
+        if (slot < 0) {
+            Box(kCashierError, "Couldn't find a free window spot!");
+            return 0;
+        }
+        if (!CreateInSlot(slot, ids[i])) {
+            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
+            Box("Error creating cashier window", reason ? reason : "");
+            m_state = kFinish;
+            return 0;
+        }
+        ExpandWindowTexts(m_slots[slot].get());
+        m_slots[slot]->ShowWindow();
+    }
+    return 1;
+}
+
+long CCashierClient::CmdSetCashierMode(CKCBL* cmd)
+{
+    m_cashierMode = DefineId(m_script.get(), cmd->GetString(0));
+    if (!m_cashierMode) {
+        Box(kCashierError, "Unable to get Cashier Mode value");
+        return 0;
+    }
+    return 1;
+}
+
+long CCashierClient::CmdSetFGWindow(CKCBL* cmd)
+{
+    const long id = DefineId(m_script.get(), cmd->GetString(0));
+    if (!id) {
+        Box(kCashierError, "Corrupt \"SetFGWindow\" command");
+        return 0;
+    }
+    if (WindowExists(id)) {
+        m_windowToOpen = id;
+        m_state = kReplaceForeground;
+    }
+    return 1;
+}
+
+long CCashierClient::CmdQuit(CKCBL*)
+{
+    m_state = kFinish;
+    return 1;
+}
+
+long CCashierClient::CmdCloseWindows(CKCBL* cmd)
+{
+    const long count = cmd->GetNumStrings();
+    if (count == 0) {
+        for (int slot = 0; slot < kCashierSlots; ++slot)
+            DestroySlot(slot);
+        ForgetWindowControls();
+        m_windowToOpen = 0;
+        return 1;
+    }
+    for (long i = 0; i < count; ++i) {
+        const long id = DefineId(m_script.get(), cmd->GetString(i));
+        if (!id)
+            continue;
+        bool closed = false;
+        for (int slot = 0; slot < kCashierSlots; ++slot)
+            if (m_slots[slot] && m_slots[slot]->GetID() == id) {
+                DestroySlot(slot);
+                closed = true;
+            }
+        if (closed)
+            for (std::unique_ptr<CDialog>& window : m_slots)
+                if (window)
+                    window->Validate();
+    }
+    return 1;
+}
+
+long CCashierClient::CmdShowMessage(CKCBL* cmd)
+{
+    const char* text = cmd->GetString(0);
+    Box("Cashier message", text ? text : "");
+    return 1;
+}
+
+long CCashierClient::SetControlsState(CKCBL* cmd, long state)
+{
+    for (long i = 0; i < cmd->GetNumStrings(); ++i) {
+        const long id = DefineId(m_script.get(), cmd->GetString(i));
+        if (CControlBase* control = id ? FindControl(0, id) : nullptr)
+            control->SetState(state);
+    }
+    return 1;
+}
+
+long CCashierClient::CmdEnable(CKCBL* cmd)
+{
+    return SetControlsState(cmd, XGUI_RELEASED);
+}
+
+long CCashierClient::CmdDisable(CKCBL* cmd)
+{
+    return SetControlsState(cmd, XGUI_DISABLED);
+}
+
+long CCashierClient::CmdHide(CKCBL* cmd)
+{
+    return SetControlsState(cmd, XGUI_HIDDEN);
+}
+
+long CCashierClient::CmdEnableWindows(CKCBL*)
+{
+    for (std::unique_ptr<CDialog>& window : m_slots)
+        if (window)
+            window->Enable(1);
+    return 1;
+}
+
+long CCashierClient::CmdDisableWindows(CKCBL*)
+{
+    for (std::unique_ptr<CDialog>& window : m_slots)
+        if (window)
+            window->Enable(0);
+    return 1;
+}
+
+long CCashierClient::CmdTextCode(CKCBL* cmd)
+{
+    const char* key = cmd->GetString(0);
+    const char* value = cmd->GetString(1);
+    if (!key || !value) {
+        Box(kCashierError, "Malformed textcode command");
+        return 0;
+    }
+    std::erase_if(m_textCodes, [key](const TCashierTextCode& code) { return xKcblEqualNoCase(code.code.c_str(), key); });
+    m_textCodes.push_back(TCashierTextCode{key, value});
+    return 1;
+}
+
+// --- window events ------------------------------------------------------------------------
+
+void CCashierClient::WindowCallback(long type, long, long controlId, long, void* data)
+{
+    auto* client = static_cast<CCashierClient*>(data);
+    // A cashier that quits stays quitting: a later click cannot take the
+    // finish back.
+    if (!client || !client->m_script || client->m_state == kFinish)
+        return;
+    if (type == kGuiReleased) {
+        // A button whose define name is a window's opens it in the
+        // foreground; else a script of its name runs in the next pass.
+        client->m_windowToOpen = 0;
+        if (client->WindowExists(controlId)) {
+            client->m_windowToOpen = controlId;
+            client->m_state = kReplaceForeground;
+            return;
+        }
+        const char* name = client->m_script->GetResName(controlId);
+        if (name && client->ScriptExists(name)) {
+            client->m_scriptToRun = name;
+            client->m_state = kRunScript;
+        }
+    } else if (type == kGuiCheckedEvent) {
+        const char* name = client->m_script->GetResName(controlId);
+        if (name && client->ScriptExists(name)) {
+            client->m_scriptToRun = name;
+            client->m_state = kRunScript;
+            xHandler();
+        }
+    }
+}

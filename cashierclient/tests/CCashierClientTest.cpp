@@ -1,0 +1,290 @@
+// The cashier's passes against the loopback cashier process: the first
+// items, the first answer, the time-out and the request ids, the buttons
+// that wait with a request, and the foreground window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCashierClient.h"
+#include "CCashierLogin.h"
+#include "CConnection.h"
+#include "CashierTestSupport.h"
+#include "common/options/CCountryList.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+const Texts kFirstItems = {"ReqTextCodes", "ReqReggedCreditcards", "ReqReggedWirebanks", "ReqTransferInfo",
+                           "ReqHelpTexts", "ReqWireBankCountries", "ReqGlobalCollectAccounts"};
+
+class CCashierClientTest : public CCashierTest {
+protected:
+    void SetUp() override
+    {
+        CCashierTest::SetUp();
+        std::filesystem::copy_file(CASINO_TEST_DATA "/cashiertest.xrs", "cashiertest.xrs");
+        m_script = std::make_unique<CResData>();
+        ASSERT_EQ(m_script->Load("xrs/cashier_main.xrs"), 1) << Error();
+        m_app = std::make_unique<CTestApplication>();
+        StartPeers();
+        m_player = CreateAccount("ann", "pw-of-ann", 250.0, "Lucky", "NLD", "ann@example.org");
+        m_connection = ConnectToPeers(m_script.get());
+        ASSERT_NE(m_connection, nullptr);
+        CCashierLogin login("ann", "pw-of-ann");
+        login.SetScript(m_script.get(), 100);
+        ASSERT_EQ(login.Login(m_connection->GetLink(), m_connection->GetNode()), 1) << Error();
+        process.Items();
+        m_itemsBefore = process.Items().size();
+    }
+    void TearDown() override
+    {
+        client.Exit();
+        m_connection.reset();
+        m_app.reset();
+        m_script.reset();
+        CCountryList::DumpList();
+        CCashierTest::TearDown();
+    }
+    // The cashier's passes (one main-loop pass each) until the condition
+    // holds, the cashier ends or the passes are used up; whether it holds.
+    bool Tick(const std::function<bool()>& done, long count = 500)
+    {
+        for (long pass = 0; pass < count; ++pass) {
+            if (done())
+                return true;
+            xHandler();
+            if (!client.Ticker()) {
+                ended = true;
+                return done();
+            }
+        }
+        return done();
+    }
+    Texts ItemsSince()
+    {
+        return Texts(process.Items().begin() + static_cast<long>(m_itemsBefore), process.Items().end());
+    }
+    CControlBase* Control(long windowId, const char* name)
+    {
+        long id = 0;
+        client.GetScript()->GetResId(name, &id);
+        return client.FindControl(windowId, id);
+    }
+    long Id(const char* name)
+    {
+        long id = 0;
+        client.GetScript()->GetResId(name, &id);
+        return id;
+    }
+    std::string Text(long windowId, const char* name)
+    {
+        CControlBase* control = Control(windowId, name);
+        return control && control->GetText() ? control->GetText() : "<none>";
+    }
+
+    std::unique_ptr<CResData> m_script;
+    std::unique_ptr<CTestApplication> m_app;
+    std::unique_ptr<CConnection> m_connection;
+    long m_player = 0;
+    size_t m_itemsBefore = 0;
+    CCashierClient client;
+    bool ended = false;
+};
+
+TEST_F(CCashierClientTest, TheFirstItemsTheFirstAnswerAndTheStartScriptOpenTheCashier)
+{
+    ASSERT_EQ(client.Init("xrs/cashier.xrs", m_connection->GetNode(), m_player, "C-"), 1);
+    EXPECT_EQ(client.GetState(), CCashierClient::kSendInitial);
+    ASSERT_TRUE(Tick([&] { return client.GetState() == CCashierClient::kWaitFirst; }));
+    EXPECT_TRUE(WindowOpen(1000)) << "the script Init shows the wait window";
+    ASSERT_TRUE(Tick([&] { return WindowOpen(1001); })) << "the script Start opens the cashier";
+    EXPECT_FALSE(WindowOpen(1000));
+    EXPECT_EQ(ItemsSince(), kFirstItems);
+    EXPECT_EQ(process.RequestIds(), std::vector<long>{1});
+    EXPECT_TRUE(client.FirstAnswerRead());
+    EXPECT_EQ(client.GetRequestId(), 0) << "the answer ended the wait";
+    EXPECT_EQ(client.GetCountry(), "Netherlands");
+    EXPECT_EQ(client.GetEmail(), "ann@example.org");
+    EXPECT_DOUBLE_EQ(client.GetSecurityLimit(), 500.0);
+    EXPECT_EQ(client.GetTransfers().size(), 2u);
+    EXPECT_EQ(client.GetHelpTexts().size(), 1u);
+    EXPECT_EQ(client.GetGcAccounts().size(), 2u);
+    EXPECT_EQ(Text(1001, "IDC_CM_WELCOME"), "Welcome to the cashier, Lucky");
+    EXPECT_EQ(Text(1001, "IDC_CM_BALANCE"), "Your balance:  250.00 EUR");
+    EXPECT_EQ(Text(1001, "IDC_CM_BONUS"), "Bonus balance:  0.00 EUR");
+    EXPECT_EQ(Text(1001, "IDC_CM_EMAIL"), "Receipts go to:  ann@example.org");
+    EXPECT_EQ(Text(1001, "IDC_CASHIERHELP"),
+              "Deposit money to play for real, or withdraw your winnings.\n\nEvery transfer shows in your cashier log.\n\n");
+    EXPECT_TRUE(boxes.empty());
+
+    // Close: the script of the button's name quits.
+    CControlBase* close = Control(1001, "IDB_CASHIERCLOSE");
+    ASSERT_NE(close, nullptr);
+    EXPECT_NE(close->GetState(), XGUI_DISABLED);
+    CCashierClient::WindowCallback(kGuiReleased, 1001, close->GetID(), 0, &client);
+    Tick([&] { return ended; }, 5);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(CCashierClientTest, ButtonsWaitWithTheRequestAndTheTimeOutRunsItsScript)
+{
+    process.Script().answerRequests = false;
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.GetState() == CCashierClient::kWaitFirst; }));
+    ASSERT_TRUE(WindowOpen(2000));
+    CControlBase* go = Control(2000, "IDB_GO");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetState(), XGUI_DISABLED) << "no second request while one waits";
+    EXPECT_EQ(client.GetRequestId(), 1);
+    // 20 seconds of the fake clock pass without an answer.
+    const uint32_t sent = FakeClock::Now();
+    ASSERT_TRUE(Tick([&] { return !boxes.empty(); }, 2000));
+    EXPECT_GE(FakeClock::Now() - sent, 20000u);
+    EXPECT_LT(FakeClock::Now() - sent, 21000u);
+    EXPECT_EQ(boxes, Texts{"Cashier message: Timed out"});
+    EXPECT_EQ(client.GetRequestId(), 0);
+    EXPECT_NE(go->GetState(), XGUI_DISABLED) << "the buttons come back with the time-out";
+    EXPECT_FALSE(client.FirstAnswerRead());
+}
+
+TEST_F(CCashierClientTest, OnlyTheReplyThatEchoesTheRequestEndsTheWait)
+{
+    process.Script().echoRequestId = false;
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    // The reply comes, answering nothing: its parts are read all the same.
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead(); }));
+    EXPECT_EQ(client.GetRequestId(), 1);
+    EXPECT_TRUE(Tick([&] { return !boxes.empty(); }, 2000));
+    EXPECT_EQ(boxes, Texts{"Cashier message: Timed out"});
+}
+
+TEST_F(CCashierClientTest, AWindowEventDuringTheStartCannotSkipTheFirstAnswer)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.GetState() == CCashierClient::kWaitFirst; }));
+    // A button that opens a window in the foreground, pressed before the
+    // first answer is in (an event the buttons' wait does not stop).
+    CCashierClient::WindowCallback(kGuiReleased, 2000, Id("IDW_DEPOSIT"), 0, &client);
+    EXPECT_EQ(client.GetState(), CCashierClient::kReplaceForeground);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    EXPECT_FALSE(client.GetTextCodes().empty());
+    // The test script describes the deposit window only.
+    EXPECT_EQ(client.GetTransfers().size(), 1u) << "the transfer systems of the first answer are read";
+    ASSERT_NE(client.GetSlot(kCashierForegroundSlot), nullptr) << "the window opened as well";
+    EXPECT_EQ(client.GetSlot(kCashierForegroundSlot)->GetID(), Id("IDW_DEPOSIT"));
+    // The script "Start" ran after the first answer.
+    bool started = false;
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        started = started || code.code == "Started";
+    EXPECT_TRUE(started);
+}
+
+TEST_F(CCashierClientTest, TheTimeOutCountsOnAClockThatDoesNotWrap)
+{
+    // The 32-bit millisecond clock wraps 5 seconds after the request.
+    FakeClock::Set(0xFFFFFFFFu - 5000u);
+    process.Script().answerRequests = false;
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.GetRequestId() != 0; }));
+    const uint32_t sent = FakeClock::Now();
+    ASSERT_TRUE(Tick([&] { return !boxes.empty(); }, 2000));
+    const uint32_t waited = FakeClock::Now() - sent;
+    EXPECT_GE(waited, 20000u);
+    EXPECT_LT(waited, 21000u);
+}
+
+TEST_F(CCashierClientTest, AForegroundWindowKeepsItsValuesInItsTransferSystem)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    // Slot 0 holds the window of the script Init at (100, 50).
+    CCashierClient::WindowCallback(kGuiReleased, 2000, Id("IDW_DEPOSIT"), 0, &client);
+    ASSERT_TRUE(Tick([&] { return client.GetSlot(kCashierForegroundSlot) != nullptr; }));
+    CDialog* deposit = client.GetSlot(kCashierForegroundSlot);
+    long x = 0, y = 0;
+    deposit->GetPos(x, y);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 70) << "placed relative to the first window";
+    ASSERT_NE(client.GetCurrentTransfer(), nullptr);
+    EXPECT_EQ(client.GetCurrentTransfer()->windowId, Id("IDW_DEPOSIT"));
+    EXPECT_EQ(Text(Id("IDW_DEPOSIT"), "IDC_HELPTEXT"),
+              "Amount:\nFrom 10.00 to 5000.00 a deposit\n\nTime:\nAt once\n\nServiceCharge:\nNone\n\n"
+              "Deposits are booked to your casino account at once.\n\n");
+    CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDE_AMOUNT"), "75.00");
+
+    // Another foreground window and back: the amount comes back.
+    CCashierClient::WindowCallback(kGuiReleased, 2000, Id("IDW_OTHER"), 0, &client);
+    ASSERT_TRUE(Tick([&] { return client.GetSlot(kCashierForegroundSlot)->GetID() == Id("IDW_OTHER"); }));
+    EXPECT_EQ(Text(Id("IDW_OTHER"), "IDC_TEXT"), "ann@example.org");
+    CCashierClient::WindowCallback(kGuiReleased, 2000, Id("IDW_DEPOSIT"), 0, &client);
+    ASSERT_TRUE(Tick([&] { return client.GetSlot(kCashierForegroundSlot)->GetID() == Id("IDW_DEPOSIT"); }));
+    EXPECT_EQ(Text(Id("IDW_DEPOSIT"), "IDE_AMOUNT"), "75.00");
+}
+
+TEST_F(CCashierClientTest, ReplyScriptsRunBeforeTheReplysLists)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    // A deposit of the transfer system's window: the reply is a script.
+    ASSERT_EQ(client.BeginRequest(true), 1);
+    CCommNode* node = m_connection->GetNode();
+    ASSERT_EQ(node->NewChunk(KSTRING, "ReqTransfer", KSTRING, "IDW_DEPOSIT", KEND), 1);
+    ASSERT_EQ(node->NewItem("IDE_AMOUNT", KSTRING, "50.00", KEND), 1);
+    ASSERT_EQ(node->ExitChunk(), 1);
+    ASSERT_EQ(client.SendRequest(), 1);
+    EXPECT_EQ(client.BeginRequest(true), 0) << "one request waits at a time";
+    ASSERT_TRUE(Tick([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes, Texts{"Cashier message: Your deposit of 50.00 has been booked. Your balance is 300.00."});
+    EXPECT_EQ(process.RequestIds(), (std::vector<long>{1, 2}));
+    bool balance = false;
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        balance = balance || (code.code == "Balance" && code.text == "300.00");
+    EXPECT_TRUE(balance);
+    ASSERT_EQ(process.Transfers().size(), 1u);
+    EXPECT_DOUBLE_EQ(process.Transfers()[0].balance, 300.0);
+}
+
+TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)
+{
+    struct TCase {
+        const char* name;
+        const char* text;
+        const char* box;
+    };
+    const TCase cases[] = {
+        {"missing.xrs", nullptr, "Cashier setup error: Unable to load resource pScript"},
+        {"notimeout.xrs", "; script\n{ = Data\n    Other = 1\n}\n", "Cashier setup error: Unable to get the timeout time"},
+        {"badtimeout.xrs", "; script\n{ = Data\n    TimeoutTime = -3\n}\n",
+         "Cashier setup error: Unable to get the timeout time"},
+        {"badcode.xrs", "; script\n{ = Data\n    TimeoutTime = 5\n    { = BankCodeNames\n        N = SWIFT, x\n    }\n}\n",
+         "Cashier error: Can not get bank code type from resource file"},
+    };
+    for (const TCase& c : cases) {
+        if (c.text)
+            std::ofstream(c.name) << c.text;
+        boxes.clear();
+        CCashierClient bad;
+        EXPECT_EQ(bad.Init(c.name, m_connection->GetNode(), m_player, ""), 0) << c.name;
+        EXPECT_EQ(boxes, Texts{c.box}) << c.name;
+    }
+    CCashierClient good;
+    ASSERT_EQ(good.Init("cashiertest.xrs", m_connection->GetNode(), m_player, "prefix-is-too-long"), 1);
+    EXPECT_FLOAT_EQ(good.GetTimeoutTime(), 20.0f);
+    EXPECT_EQ(good.GetAccountCountryOnly(), 0);
+    ASSERT_EQ(good.GetBankCodeNames().size(), 2u);
+    EXPECT_EQ(good.GetBankCodeNames()[1].name, "BLZ");
+    EXPECT_EQ(good.GetBankCodeNames()[1].codeType, 4);
+}
+
+} // namespace

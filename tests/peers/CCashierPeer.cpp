@@ -1,0 +1,411 @@
+#include "CCashierPeer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "common/core/xMoney.h"
+#include "corekit/CKCBL.h"
+#include "corekit/xKcblText.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/CCommRemoteServer.h"
+#include "db/CDBConn.h"
+#include "xPeerServer.h"
+
+namespace {
+
+const char* const kNodeName = "CashierCommNode";
+const char* const kEnvelope = "PrivatePlayerData";
+constexpr long kDepositCode = 300;
+constexpr long kWithdrawalCode = 301;
+constexpr double kMinTransfer = 10.0;
+constexpr double kMaxTransfer = 5000.0;
+constexpr int kLogRows = 20;
+
+const char* const kCountries[][2] = {
+    {"Australia", "AUS"}, {"Austria", "AUT"}, {"Belgium", "BEL"}, {"Canada", "CAN"}, {"Denmark", "DNK"},
+    {"Finland", "FIN"}, {"France", "FRA"}, {"Germany", "DEU"}, {"Ireland", "IRL"}, {"Italy", "ITA"},
+    {"Netherlands", "NLD"}, {"New Zealand", "NZL"}, {"Norway", "NOR"}, {"Spain", "ESP"}, {"Sweden", "SWE"},
+    {"Switzerland", "CHE"}, {"United Kingdom", "GBR"}, {"United States", "USA"},
+};
+
+std::string Money(double amount)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f", xCents(amount));
+    return text;
+}
+
+// The player's record in the folder's database; false when he is not there.
+bool ReadPlayer(long player, c2dbUser& record)
+{
+    CDBConn db;
+    if (!db.Init())
+        return false;
+    c2dbUser* buffer = &record;
+    long ok = 0;
+    const bool found = db.GetUserInfo(player, &buffer, &ok) && ok;
+    db.Exit();
+    return found;
+}
+
+} // namespace
+
+void MakeCashierServer(CCasinoPeer& server, long processPort)
+{
+    server.Script().addressRequest = "RequestCashierServer";
+    server.Script().userProcess = "CashierServer=127.0.0.1:" + std::to_string(processPort);
+}
+
+CCashierPeer::CCashierPeer() = default;
+
+CCashierPeer::~CCashierPeer()
+{
+    Stop();
+}
+
+bool CCashierPeer::Listen(long port, const char* certFile, const char* keyFile)
+{
+    if (!xPeerListen(m_server, port, certFile, keyFile, OnAccept, this))
+        return false;
+    m_node = std::make_unique<CCommNode>();
+    return m_node->SetId(static_cast<unsigned long>(Port())) && m_node->SetName(kNodeName)
+        && m_node->SetObjName("CashierPeerNode") && m_node->InitCommNode(kCommServerEnd)
+        && m_node->SetLinkFilter(LinkFilter, this);
+}
+
+long CCashierPeer::Port() const
+{
+    return m_server ? m_server->GetPortA() : 0;
+}
+
+long CCashierPeer::OnAccept(CCommRemoteServer* server, void* self, long)
+{
+    auto link = xPeerAccept(server, 1, "CashierPeerToClient");
+    if (!link)
+        return 0;
+    auto* peer = static_cast<CCashierPeer*>(self);
+    peer->m_links.push_back(std::move(link));
+    ++peer->m_served;
+    return 1;
+}
+
+long CCashierPeer::LinkFilter(CCommNode*, uint64_t link, const char* text, long length, std::string* out, void* self)
+{
+    auto* peer = static_cast<CCashierPeer*>(self);
+    if (!peer->m_replyLink)
+        return 0;
+    // A reply goes to the link of the request alone.
+    if (link == peer->m_replyLink)
+        out->assign(text, static_cast<size_t>(length));
+    else
+        out->clear();
+    return 1;
+}
+
+CCommRemoteClient* CCashierPeer::LinkOf(uint64_t serial)
+{
+    for (auto& link : m_links)
+        if (link->GetLinkSerial() == serial)
+            return link.get();
+    return nullptr;
+}
+
+void CCashierPeer::SendRaw(const std::vector<uint8_t>& bytes)
+{
+    for (auto& link : m_links)
+        xPeerSendBytes(*link, bytes.data(), bytes.size());
+}
+
+void CCashierPeer::Pass()
+{
+    if (!m_server)
+        return;
+    xPeerServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
+        m_received.push_back(text);
+        if (xPeerStartsWith(text, "PingPong") && m_script.answerPing)
+            xPeerSendText(link, "PingPong");
+    });
+    for (int request = 0; request < 8 && m_node && m_node->IsDataAvailable(); ++request) {
+        if (!m_node->RecvVIVUPacket())
+            break;
+        Serve(m_node->GetRecvKCBL(), m_node->GetRecvLink());
+        m_node->RecvVIVUFree();
+    }
+    // The players of links that are gone are forgotten; a cashier in this
+    // process (link 0, the tests) stays until the peer stops.
+    std::erase_if(m_players, [this](const auto& entry) { return entry.first && !LinkOf(entry.first); });
+}
+
+void CCashierPeer::Stop()
+{
+    xPeerStopLinks(m_server, m_links);
+    m_node.reset();
+    m_players.clear();
+}
+
+void CCashierPeer::Serve(CKCBL* request, uint64_t link)
+{
+    request->MainChunk();
+    for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
+        const char* keyword = request->GetKeyword();
+        if (request->ItemType() == 2) {
+            const char* name = request->GetString(0);
+            const char* kind = request->GetString(1);
+            if (name && kind && xKcblEqualNoCase(name, kEnvelope) && xKcblEqualNoCase(kind, "Cashier"))
+                CashierRequest(request, link);
+            continue;
+        }
+        m_items.push_back(keyword);
+        if (xKcblEqualNoCase(keyword, "SendCountryList") && m_script.answerCountries) {
+            m_node->SendInit();
+            m_node->NewChunk(KSTRING, "CountryList", KEND);
+            for (const auto& country : kCountries)
+                m_node->NewItem("Country", KSTRING, country[0], KSTRING, country[1], KEND);
+            m_node->ExitChunk();
+            m_replyLink = link;
+            m_node->SendVIVUPacket();
+            m_replyLink = 0;
+        } else if (xKcblEqualNoCase(keyword, "Login")) {
+            Login(request, link);
+        }
+    }
+}
+
+void CCashierPeer::Login(CKCBL* request, uint64_t link)
+{
+    if (!m_script.answerLogin)
+        return;
+    if (!m_script.loginReply.empty()) {
+        m_node->SendInit();
+        m_node->Import(m_script.loginReply.c_str(), static_cast<long>(m_script.loginReply.size()));
+        m_replyLink = link;
+        m_node->SendVIVUPacket();
+        m_replyLink = 0;
+        return;
+    }
+    const char* name = request->GetString(0);
+    const char* password = request->GetString(1);
+    long player = 0;
+    long ok = 0;
+    if (m_script.refuseLogins > 0) {
+        --m_script.refuseLogins;
+    } else if (name && password) {
+        CDBConn db;
+        if (db.Init()) {
+            db.UserLogin(name, password, 0, 0, 0, &player, nullptr, 0, 0, &ok);
+            db.Exit();
+        }
+    }
+    m_node->SendInit();
+    m_node->NewItem("Login", KEND);
+    if (ok) {
+        m_players[link] = player;
+        m_node->NewItem("AlertMsg", KSTRING, "Deposits are booked at once.", KEND);
+        m_node->NewItem("Success", KLONG, player, KSTRING, "Welcome to the cashier.", KEND);
+    } else {
+        m_node->NewItem("Message", KSTRING, m_script.refusal.c_str(), KEND);
+    }
+    m_replyLink = link;
+    m_node->SendVIVUPacket();
+    m_replyLink = 0;
+    if (!ok)
+        return;
+    // The raw packets go on the player's link; a cashier in this process
+    // hears them on every link.
+    for (const std::vector<uint8_t>& bytes : m_script.rawAfterLogin) {
+        if (!link)
+            SendRaw(bytes);
+        else if (CCommRemoteClient* raw = LinkOf(link))
+            xPeerSendBytes(*raw, bytes.data(), bytes.size());
+    }
+}
+
+void CCashierPeer::BeginReply(uint64_t link, long player, long requestId)
+{
+    m_node->SendInit();
+    m_node->NewChunk(KSTRING, kEnvelope, KSTRING, "Cashier", KLONG, player, KLONG,
+                     m_script.echoRequestId ? requestId : 0, KEND);
+    m_replyLink = link;
+}
+
+void CCashierPeer::SendReply()
+{
+    m_node->ExitChunk();
+    m_node->SendVIVUPacket();
+    m_replyLink = 0;
+}
+
+void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
+{
+    long player = 0;
+    long requestId = 0;
+    // The link speaks for its player only.
+    const auto known = m_players.find(link);
+    if (!request->GetLong(2, &player) || known == m_players.end() || known->second != player)
+        return;
+    request->GetLong(3, &requestId);
+    m_requestIds.push_back(requestId);
+    if (!request->EnterChunk())
+        return;
+    bool first = false;
+    bool log = false;
+    bool transfer = false;
+    for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
+        const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
+        m_items.push_back(keyword ? keyword : "");
+        first = first || xKcblEqualNoCase(keyword, "ReqTextCodes");
+        log = log || xKcblEqualNoCase(keyword, "ReqLog");
+        transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
+    }
+    if (m_script.answerRequests) {
+        BeginReply(link, player, requestId);
+        if (first)
+            FirstAnswer(player);
+        if (log)
+            Log(player);
+        if (transfer) {
+            request->FirstItem();
+            if (request->FindSubChunk("ReqTransfer"))
+                Transfer(request, player);
+        }
+        SendReply();
+    }
+    request->ExitChunk();
+}
+
+void CCashierPeer::FirstAnswer(long player)
+{
+    c2dbUser user{};
+    ReadPlayer(player, user);
+    std::vector<std::pair<std::string, std::string>> codes = {
+        {"UserCountry", user.countryCode},
+        {"UserEmail", user.email},
+        {"Nick", user.nick},
+        {"Balance", Money(user.cash)},
+        {"Currency", "EUR"},
+        {"BonusBalance", "0.00"},
+        {"SecCodeAmount", "500.00"},
+        {"ServerYear", "2024"},
+        {"ServerMonth", "06"},
+        {"CardExpireYears", "8"},
+    };
+    for (const auto& [code, text] : m_script.textCodes) {
+        bool replaced = false;
+        for (auto& known : codes)
+            if (known.first == code) {
+                known.second = text;
+                replaced = true;
+            }
+        if (!replaced)
+            codes.emplace_back(code, text);
+    }
+    m_node->NewChunk(KSTRING, "TextCodes", KEND);
+    for (const auto& [code, text] : codes)
+        m_node->NewItem(code.c_str(), KSTRING, text.c_str(), KEND);
+    m_node->ExitChunk();
+
+    m_node->NewChunk(KSTRING, "TransferInfo", KEND);
+    m_node->NewChunk(KSTRING, "IDW_DEPOSIT", KEND);
+    m_node->NewItem("1", KSTRING, "From 10.00 to 5000.00 a deposit", KEND);
+    m_node->NewItem("2", KSTRING, "At once", KEND);
+    m_node->NewItem("3", KSTRING, "None", KEND);
+    m_node->NewItem("4", KSTRING, "@Deposits are booked to your casino account at once.", KEND);
+    m_node->ExitChunk();
+    m_node->NewChunk(KSTRING, "IDW_WITHDRAW", KEND);
+    m_node->NewItem("1", KSTRING, "From 10.00 up to your balance", KEND);
+    m_node->NewItem("2", KSTRING, "At once", KEND);
+    m_node->NewItem("3", KSTRING, "None", KEND);
+    m_node->ExitChunk();
+    m_node->ExitChunk();
+
+    m_node->NewChunk(KSTRING, "HelpTexts", KEND);
+    m_node->NewChunk(KSTRING, "IDW_CASHIERMAIN", KEND);
+    m_node->NewItem("CtrlID", KSTRING, "IDC_CASHIERHELP", KEND);
+    m_node->NewItem("1", KSTRING, "Deposit money to play for real, or withdraw your winnings.", KEND);
+    m_node->NewItem("2", KSTRING, "Every transfer shows in your cashier log.", KEND);
+    m_node->ExitChunk();
+    m_node->ExitChunk();
+
+    m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
+    m_node->ExitChunk();
+    m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
+    m_node->ExitChunk();
+    m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
+    m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,
+                    "NL00LOOP0123456789", KSTRING, "GC-NL-1", KSTRING, "LOOPNL2A", KSTRING, "EUR", KEND);
+    m_node->NewItem("Account", KSTRING, "DE", KSTRING, "Ruecklauf Bank", KSTRING, "Berlin", KSTRING,
+                    "DE00LOOP0123456789", KSTRING, "GC-DE-1", KSTRING, "LOOPDEBB", KSTRING, "EUR", KEND);
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::Log(long player)
+{
+    m_node->NewItem("CashierLogIds", KSTRING, "IDC_LOGNUMBER", KSTRING, "IDC_LOGKIND", KSTRING, "IDC_LOGAMOUNT",
+                    KSTRING, "IDC_LOGBALANCE", KEND);
+    m_node->NewChunk(KSTRING, "CashierLog", KEND);
+    int rows = 0;
+    for (size_t i = m_transfers.size(); i > 0 && rows < kLogRows; --i) {
+        const TCashierPeerTransfer& transfer = m_transfers[i - 1];
+        if (transfer.player != player)
+            continue;
+        ++rows;
+        m_node->NewItem("Row", KSTRING, std::to_string(i).c_str(), KSTRING, transfer.kind.c_str(), KSTRING,
+                        Money(transfer.amount).c_str(), KSTRING, Money(transfer.balance).c_str(), KEND);
+    }
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::Transfer(CKCBL* request, long player)
+{
+    const char* name = request->GetString(1);
+    const bool deposit = name && xKcblEqualNoCase(name, "IDW_DEPOSIT");
+    const bool withdrawal = name && xKcblEqualNoCase(name, "IDW_WITHDRAW");
+    double amount = 0.0;
+    bool readable = false;
+    if (request->EnterChunk()) {
+        request->FirstItem();
+        const char* text = request->FindItem("IDE_AMOUNT") ? request->GetString(0) : nullptr;
+        readable = text && xKcblParseDouble(text, &amount);
+        request->ExitChunk();
+    }
+    std::string message;
+    c2dbUser user{};
+    const bool known = ReadPlayer(player, user);
+    // Check, then book: the amount on the cent grid within the limits, a
+    // withdrawal covered by the balance.
+    if (!known) {
+        message = "Your account cannot be read. Please try again later.";
+    } else if (!deposit && !withdrawal) {
+        message = "This way of payment is not offered.";
+    } else if (!readable || !std::isfinite(amount) || std::fabs(xCents(amount) - amount) > 1e-9
+               || xCents(amount) < kMinTransfer || xCents(amount) > kMaxTransfer) {
+        message = "Please give an amount from 10.00 to 5000.00 in whole cents.";
+    } else if (withdrawal && xCents(user.cash) < xCents(amount)) {
+        message = "You cannot withdraw more than your balance of " + Money(user.cash) + ".";
+    } else {
+        CDBConn db;
+        long ok = 0;
+        if (db.Init()) {
+            if (deposit)
+                db.IncUserCash(player, xCents(amount), kDepositCode, &ok, 0);
+            else
+                db.DecUserCash(player, xCents(amount), kWithdrawalCode, &ok, 0);
+            db.Exit();
+        }
+        ReadPlayer(player, user);
+        if (!ok) {
+            message = "The transfer could not be booked. Nothing was changed.";
+        } else {
+            m_transfers.push_back({player, deposit ? "Deposit" : "Withdrawal", xCents(amount), xCents(user.cash)});
+            message = std::string(deposit ? "Your deposit of " : "Your withdrawal of ") + Money(amount)
+                + " has been booked. Your balance is " + Money(user.cash) + ".";
+        }
+    }
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (known)
+        m_node->NewItem("TextCode", KSTRING, "Balance", KSTRING, Money(user.cash).c_str(), KEND);
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The loopback cashier process for the tests and for trying the cashier on
+// one machine: it listens on 127.0.0.1 over the communication library's TLS
+// links, and serves the player's cashier over the node "CashierCommNode"
+// (its id the peer's port) from a small account book: the players and their
+// money in the file database of the working folder (the same c2user.db a
+// loopback user process serves, so that the lobby shows what the cashier
+// booked) and the cashier's own list of the transfers it booked.
+//
+// The cashier server in front of it is a CCasinoPeer asked
+// "RequestCashierServer" (see MakeCashierServer).
+//
+// Raw texts: "PingPong" is answered "PingPong", "RequestNode" is noted.
+// Node items:
+//   "SendCountryList"      "CountryList" (name, ISO code items)
+//   "Login" name password ip
+//                          "Login" with "Success" (player id, text) or
+//                          "Message"; the link then speaks for that player
+//   the cashier's requests, in "PrivatePlayerData", "Cashier", player id,
+//   request id (the player must be the link's; every reply echoes the id):
+//     "ReqTextCodes" ...   the first answer: "TextCodes" (UserCountry,
+//                          UserEmail, Nick, Balance, Currency, BonusBalance,
+//                          SecCodeAmount, ServerYear, ServerMonth,
+//                          CardExpireYears), "TransferInfo", "HelpTexts",
+//                          "ReggedCreditcards", "ReggedWirebanks",
+//                          "GlobalCollectAccounts"
+//     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
+//                          transfers newest first
+//     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
+//                          the amount (whole cents, 10.00 to 5000.00; a
+//                          withdrawal no more than the balance) is booked,
+//                          and a "CashierScript" tells the player and sets
+//                          the text code "Balance"; a refusal says why
+//   "CashierQuit"          noted
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCasinoPeer.h"
+
+class CCommNode;
+class CCommRemoteClient;
+class CCommRemoteServer;
+class CKCBL;
+
+struct TCashierPeerScript {
+    bool answerPing = true;
+    bool answerCountries = true;
+    // Logins refused before one is let in ("Message" with refusal).
+    long refuseLogins = 0;
+    std::string refusal = "Wrong user name or password.";
+    // False: logins wait unanswered.
+    bool answerLogin = true;
+    // Set: the answer to every login is this VIVU text as it stands (a
+    // malformed answer); the link then speaks for nobody.
+    std::string loginReply;
+    // False: the cashier's requests wait unanswered.
+    bool answerRequests = true;
+    // False: replies carry the request id 0 (they answer nothing).
+    bool echoRequestId = true;
+    // Raw packets sent on the link right after a login was let in, as they
+    // stand (a "Msg", a "Ping").
+    std::vector<std::vector<uint8_t>> rawAfterLogin;
+    // Items put into the first answer's "TextCodes" beside the player's own
+    // (code, text); a code given here replaces the player's.
+    std::vector<std::pair<std::string, std::string>> textCodes;
+};
+
+// One transfer the peer booked.
+struct TCashierPeerTransfer {
+    long player = 0;
+    std::string kind; // "Deposit" or "Withdrawal"
+    double amount = 0.0;
+    double balance = 0.0;
+};
+
+class CCashierPeer {
+public:
+    CCashierPeer();
+    ~CCashierPeer();
+    CCashierPeer(const CCashierPeer&) = delete;
+    CCashierPeer& operator=(const CCashierPeer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: a free port) with the certificate files,
+    // or the process's server certificate when they are null, and starts the
+    // node's server end with the port as its id.
+    bool Listen(long port = 0, const char* certFile = nullptr, const char* keyFile = nullptr);
+    long Port() const;
+    TCashierPeerScript& Script() { return m_script; }
+    void Pass();
+    bool Busy() const { return !m_links.empty(); }
+    void Stop();
+
+    // Raw texts and node items received (keywords), in order.
+    const std::vector<std::string>& Received() const { return m_received; }
+    const std::vector<std::string>& Items() const { return m_items; }
+    // The request ids of the cashier's requests, in order.
+    const std::vector<long>& RequestIds() const { return m_requestIds; }
+    const std::vector<TCashierPeerTransfer>& Transfers() const { return m_transfers; }
+    long Served() const { return m_served; }
+
+    // Sends a raw packet on every link (a "Msg" or a "Ping" of the tests).
+    void SendRaw(const std::vector<uint8_t>& bytes);
+
+private:
+    static long OnAccept(CCommRemoteServer* server, void* self, long value);
+    static long LinkFilter(CCommNode* node, uint64_t link, const char* text, long length, std::string* out,
+                           void* self);
+    void Serve(CKCBL* request, uint64_t link);
+    void Login(CKCBL* request, uint64_t link);
+    void CashierRequest(CKCBL* request, uint64_t link);
+    void FirstAnswer(long player);
+    void Log(long player);
+    void Transfer(CKCBL* request, long player);
+    // A reply to the link alone: SendInit and the envelope opened; SendReply
+    // leaves it and sends.
+    void BeginReply(uint64_t link, long player, long requestId);
+    void SendReply();
+    CCommRemoteClient* LinkOf(uint64_t serial);
+
+    std::unique_ptr<CCommRemoteServer> m_server;
+    std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
+    std::unique_ptr<CCommNode> m_node;
+    TCashierPeerScript m_script;
+    // The player each link speaks for.
+    std::map<uint64_t, long> m_players;
+    uint64_t m_replyLink = 0;
+    std::vector<std::string> m_received;
+    std::vector<std::string> m_items;
+    std::vector<long> m_requestIds;
+    std::vector<TCashierPeerTransfer> m_transfers;
+    long m_served = 0;
+};
+
+// The cashier server in front of a cashier process: a casino server asked
+// "RequestCashierServer" that names the process on 127.0.0.1.
+void MakeCashierServer(CCasinoPeer& server, long processPort);
