@@ -5,6 +5,10 @@
 
 class CResData;
 
+// The installer script and the casino's script.
+constexpr const char* kInstallScriptFile = "xrs/install.xrs";
+constexpr const char* kCommonScriptFile = "xrs/common.xrs";
+
 // Exit actions: what `main` does after the shutdown.
 constexpr long kExitNothing = 0;
 constexpr long kExitRestartUpdate = 1;

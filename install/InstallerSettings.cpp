@@ -1,5 +1,6 @@
 #include "InstallerSettings.h"
 
+#include "corekit/SGlobals.h"
 #include "corekit/gui/CResData.h"
 
 namespace {
@@ -54,4 +55,13 @@ long ReadWindowStyle(CResData* script)
         script->ExitDataChunk();
     }
     return style;
+}
+
+bool InstallerValidationOff()
+{
+#if INSTALL_DEBUG_SKIPS
+    return glb && glb->skipValidation;
+#else
+    return false;
+#endif
 }

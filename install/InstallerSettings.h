@@ -33,6 +33,9 @@ constexpr long kWindowStyleFrame = 2;
 // The settings of the script's data chunk (0 without a script or chunk),
 // with the validation bits when validationOff.
 uint32_t ReadInstallerSettings(CResData* script, bool validationOff);
+// Whether the debug options switched validation off. Only test builds
+// listen: in a player's build the checks are never skipped.
+bool InstallerValidationOff();
 // The window style of the script's data chunk: WINDOW_TITLEBAR and
 // WINDOW_FRAME.
 long ReadWindowStyle(CResData* script);

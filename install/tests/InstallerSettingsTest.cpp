@@ -5,6 +5,7 @@
 #include <string>
 
 #include "InstallerSettings.h"
+#include "corekit/ansi/xDebug.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -69,4 +70,12 @@ TEST_F(InstallerSettingsTest, TheWindowStyleComesFromTitleBarAndFrame)
         Load(script, c.data);
         EXPECT_EQ(ReadWindowStyle(&script), c.style) << c.data;
     }
+}
+
+TEST_F(InstallerSettingsTest, TheValidateOptionSkipsTheChecksOfATestBuild)
+{
+    EXPECT_FALSE(InstallerValidationOff());
+    std::ofstream("Install_debugoptions.cfg") << "validate=off\n";
+    xGetDebugOptions("Install_debugoptions.cfg", nullptr);
+    EXPECT_TRUE(InstallerValidationOff());
 }
