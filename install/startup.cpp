@@ -206,6 +206,10 @@ constexpr long kFrameTime = 20;
 constexpr long kTitleString = 10000;
 
 std::unique_ptr<CBitmap> s_cursors[3];
+// The framework's defaults (fonts, schemes, the controls' look), loaded
+// before the installer's script as every program does.
+constexpr const char* kFrameworkDefaultsScript = "xrs/defaults.xrs";
+std::unique_ptr<CResData> s_defaults;
 
 long ModeWindowFlag(const SVmode& mode)
 {
@@ -290,6 +294,9 @@ long StartInstaller()
     screen->SetDefaultScreenWindowProperties(0);
     if (!screen->InitModeRez(kScreenWidth, kScreenHeight, depth, -1))
         throw KException("Desktop display area is to small!");
+    s_defaults = std::make_unique<CResData>();
+    if (!s_defaults->Load(kFrameworkDefaultsScript))
+        throw KException("Could not load resource file!");
     g_installScript = new (std::nothrow) CResData();
     if (!g_installScript)
         throw KException("No memory to create CResData!");
@@ -342,6 +349,7 @@ long ExitInstaller()
         glb->activeScreen->ExitMode();
     delete g_installScript;
     g_installScript = nullptr;
+    s_defaults.reset();
     xHandler();
     xCommClosedown();
     xExit();
