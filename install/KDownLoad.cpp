@@ -199,6 +199,10 @@ void KDownLoad::StepConnect()
             return;
         }
     }
+    if (!m_Modules) {
+        Stop(kResultNoSite);
+        return;
+    }
     DropClient();
     // The same site once more after its first failure, else the next one.
     if (!m_HaveSite) {

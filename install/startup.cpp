@@ -125,8 +125,21 @@ long CB_Download(CLList* items, CLList* sites, long& aborted)
             return 0;
     }
     KDownLoad download(&handler);
-    for (items->First(); items->Exists(); items->Next())
-        download.AddDownloadItem(static_cast<const SFVersionDownloadItem*>(items->Get()));
+    // A file that cannot be queued (a name that leaves the folder) fails
+    // the download: the checker must not take the rest as the whole.
+    bool refused = false;
+    for (items->First(); items->Exists(); items->Next()) {
+        const auto* item = static_cast<const SFVersionDownloadItem*>(items->Get());
+        if (item)
+            download.AddDownloadItem(item);
+        if (!item || !download.HasFile(item->packedName))
+            refused = true;
+    }
+    if (refused) {
+        g_exitAction = kExitSelfUpdateFailed;
+        aborted = 1;
+        return 0;
+    }
     long abort = 0;
     CDialog window;
     const bool shown = g_installScript && window.Create(g_installScript, kDownloadWindow, CB_DownloadDialog, 0, &abort);

@@ -328,3 +328,16 @@ TEST_F(KDownLoadTest, TheSpeedFollowsAPacedTransfer)
     EXPECT_GT(speed, 10000u);
     EXPECT_LT(speed, 160000u);
 }
+
+TEST_F(KDownLoadTest, WithoutAModuleListThereIsNoSite)
+{
+    SFVersionDownloadItem item;
+    item.packedName = "x.zpk";
+    item.packedCrc = 1;
+    item.packedSize = 10;
+    KDownLoad download(nullptr);
+    EXPECT_EQ(download.AddDownloadItem(&item), 1);
+    download.Ticker();
+    EXPECT_EQ(download.GetState(), KDownLoad::kStopped);
+    EXPECT_EQ(download.GetResult(), KDownLoad::kResultNoSite);
+}

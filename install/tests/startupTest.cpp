@@ -159,3 +159,19 @@ TEST_F(DownloadCallbackTest, AFailedDownloadMarksTheSelfUpdateFailed)
     EXPECT_EQ(aborted, 1);
     EXPECT_EQ(g_exitAction, kExitSelfUpdateFailed);
 }
+
+TEST_F(DownloadCallbackTest, AFileThatCannotBeQueuedFailsTheDownload)
+{
+    SFVersionFtpSite dead { "127.0.0.1:" + std::to_string(DeadPort()), kFtpLogin, kFtpPassword, "" };
+    SFVersionDownloadItem item;
+    item.packedName = "../q.zpk";
+    item.packedCrc = 1;
+    item.packedSize = 10;
+    CLList items, sites;
+    items.InsertLast(&item);
+    sites.InsertLast(&dead);
+    long aborted = 0;
+    EXPECT_EQ(CB_Download(&items, &sites, aborted), 0);
+    EXPECT_EQ(aborted, 1);
+    EXPECT_EQ(g_exitAction, kExitSelfUpdateFailed);
+}
