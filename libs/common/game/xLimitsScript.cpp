@@ -14,20 +14,35 @@ long xOpenLimitsScript(CKCBL& script, const char* path, const char* who)
     return 1;
 }
 
-long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* bet, long betCount, long* times,
-    long* optionsTimeOut)
+long xReadLimitsList(CKCBL& script, const char* name, long* values, long count)
 {
-    if (!script.GetItem("TIMELIMITS", KLONG, &times[0], KLONG, &times[1], KEND))
+    if (count < 1 || !script.FindItem(name) || script.GetNumStrings() < count)
+        return 0;
+    for (long i = 0; i < count; ++i)
+        if (!script.GetLong(i, &values[i]))
+            return 0;
+    return 1;
+}
+
+long xReadTimeLimits(CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut)
+{
+    if (!xReadLimitsList(script, "TIMELIMITS", times, count))
         return xErrorf("%s TIMELIMITS missing in %s", who, path);
-    for (int level = 0; level < betCount / 2; ++level)
-        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
-            return xErrorf("%s BETLIMITS pair %d (%ld, %ld) is no limit", who, level + 1, bet[2 * level],
-                bet[2 * level + 1]);
-    for (int level = 0; level < 2; ++level)
+    for (long level = 0; level < count; ++level)
         if (times[level] < 1)
             return xErrorf("%s TIMELIMITS holds %ld seconds", who, times[level]);
     long timeOut = 0;
     if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
         *optionsTimeOut = timeOut;
     return 1;
+}
+
+long xReadLimitsTimes(
+    CKCBL& script, const char* path, const char* who, const long* bet, long betCount, long* times, long* optionsTimeOut)
+{
+    for (int level = 0; level < betCount / 2; ++level)
+        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
+            return xErrorf(
+                "%s BETLIMITS pair %d (%ld, %ld) is no limit", who, level + 1, bet[2 * level], bet[2 * level + 1]);
+    return xReadTimeLimits(script, path, who, times, 2, optionsTimeOut);
 }

@@ -47,6 +47,8 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
                 *targets.minTable = targets.betLimits[row.value1];
                 *targets.maxTable = targets.betLimits[row.value2];
                 betLevel = row.level;
+                if (targets.betLevel)
+                    *targets.betLevel = row.level;
                 break;
             case ETableOption::Time:
                 *targets.decisionTime = targets.timeLimits[row.value1];

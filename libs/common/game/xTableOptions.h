@@ -2,10 +2,10 @@
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
 // The options of a private table as the round games (blackjack, caribbean
-// stud) read them from the creator's "OptionsAnswer" packet: each answered
-// (group, choice) pair names a row of the game's table, which sets the
-// table's owner, its bet level (a pair of the game's bet limits) or its
-// decision time (one of its time limits). Under a process manager the
+// stud, mini baccarat) read them from the creator's "OptionsAnswer" packet:
+// each answered (group, choice) pair names a row of the game's table, which
+// sets the table's owner, its bet level (a pair of the game's bet limits) or
+// its decision time (one of its time limits). Under a process manager the
 // table's record in the database is rewritten with the choices.
 
 #include <cstddef>
@@ -36,6 +36,9 @@ struct TTableOptionTargets {
     double* minTable;
     double* maxTable;
     long* decisionTime;
+    // The bet level chosen (its row's level), for a game whose level sets
+    // more than the two table limits; null when the game needs no more.
+    long* betLevel = nullptr;
 };
 
 // Reads `count` "Cntrl" items from the packet's current item on and applies

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "common/game/xLimitsScript.h"
 #include "common/testing/CurrentError.h"
@@ -80,4 +81,43 @@ TEST_F(xLimitsScriptTest, AScriptThatIsNotThereSaysSo)
     CKCBL script;
     EXPECT_EQ(xOpenLimitsScript(script, "absent.xrs", "xGameReadLimits:"), 0);
     EXPECT_EQ(CurrentError(), "xGameReadLimits: the limits script absent.xrs does not load");
+}
+
+TEST_F(xLimitsScriptTest, AGameWithThreeTimeLevelsReadsThemAsAList)
+{
+    const struct {
+        const char* name;
+        const char* times; // the TIMELIMITS line's values; null: none
+        const char* error;
+    } kCases[] = {
+        { "three", "15, 20, 30", nullptr },
+        { "more than three", "15, 20, 30, 40", nullptr },
+        { "two", "15, 20", "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+        { "a word", "15, soon, 30", "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+        { "none", nullptr, "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+        { "a negative time", "15, -20, 30", "xGameReadLimits: TIMELIMITS holds -20 seconds" },
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        {
+            std::ofstream file("limits.xrs");
+            file << "; script\n{ = Data\n";
+            if (test.times)
+                file << "    TIMELIMITS = " << test.times << "\n";
+            file << "}\n";
+        }
+        CKCBL script;
+        ASSERT_EQ(xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"), 1) << CurrentError();
+        long times[3] = {};
+        long timeOut = 7;
+        const long read = xReadTimeLimits(script, "limits.xrs", "xGameReadLimits:", times, 3, &timeOut);
+        if (test.error) {
+            EXPECT_EQ(read, 0);
+            EXPECT_EQ(CurrentError(), test.error);
+            continue;
+        }
+        ASSERT_EQ(read, 1) << CurrentError();
+        EXPECT_EQ(std::vector<long>(times, times + 3), (std::vector<long> { 15, 20, 30 }));
+        EXPECT_EQ(timeOut, 7);
+    }
 }
