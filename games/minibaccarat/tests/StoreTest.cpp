@@ -100,12 +100,7 @@ TEST_F(CZqtStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     const size_t seat1 = kRecordBytes;
     const size_t end = good.size();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const struct {
-        const char* name;
-        size_t at;
-        bool isDouble;
-        double value;
-    } kCases[] = {
+    ExpectDamagesRefused(good, {
         { "negative bet", seat1 + 16, true, -10 },
         { "bet not a number", seat1 + 24, true, nan },
         { "bet off the chip grid", seat1 + 32, true, 2.5 },
@@ -123,20 +118,7 @@ TEST_F(CZqtStoreTest, DamagedStoresAreRefusedAndChangeNothing)
         { "cut index 313", end - 12, false, 313 },
         { "cards drawn beyond the shoe", end - 8, false, 313 },
         { "cut position -1", end - 4, false, -1 },
-    };
-    for (const auto& row : kCases) {
-        TBytes bytes = good;
-        if (row.isDouble)
-            xPutStoreDouble(bytes, row.at, row.value);
-        else
-            xPutStoreLong(bytes, row.at, static_cast<int32_t>(row.value));
-        const TBytes before = Stored(copy);
-        EXPECT_EQ(Restore(bytes), 0) << row.name;
-        EXPECT_EQ(Stored(copy), before) << row.name;
-    }
-    TBytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
-    EXPECT_EQ(Restore(cut), 0);
-    EXPECT_EQ(Restore(good), 1) << xCurrentErrorText();
+    });
 }
 
 TEST_F(CZqtStoreTest, AnUnknownBetLevelReadsAsTheFirstAndTheShoeIsCutAgain)

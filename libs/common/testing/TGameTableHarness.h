@@ -13,6 +13,7 @@
 // TGameStoreHarness adds, to such a fixture, a second table of the game to
 // read the first one's game store back into.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -149,6 +150,33 @@ protected:
     {
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
+    }
+    // One damage of a store: a 32-bit whole number or a double written over
+    // the bytes at `at`.
+    struct TStoreDamage {
+        const char* name;
+        size_t at;
+        bool isDouble;
+        double value;
+    };
+    // Each damage of the good store, and the store cut in half, is refused
+    // by the second table and changes nothing of it; the good store then
+    // reads back.
+    void ExpectDamagesRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
+    {
+        for (const TStoreDamage& damage : damages) {
+            TStoreBytes bytes = good;
+            if (damage.isDouble)
+                xPutStoreDouble(bytes, damage.at, damage.value);
+            else
+                xPutStoreLong(bytes, damage.at, static_cast<int32_t>(damage.value));
+            const TStoreBytes before = Stored(copy);
+            EXPECT_EQ(Restore(bytes), 0) << damage.name;
+            EXPECT_EQ(Stored(copy), before) << damage.name << " changed the table";
+        }
+        const TStoreBytes half(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+        EXPECT_EQ(Restore(half), 0) << "half a store";
+        EXPECT_EQ(Restore(good), 1) << xCurrentErrorText();
     }
     void TearDown() override
     {
