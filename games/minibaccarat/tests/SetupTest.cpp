@@ -3,7 +3,10 @@
 // entry around its client table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <iterator>
 #include <vector>
 
@@ -175,6 +178,41 @@ TEST_F(CZqtSetupTest, UnansweredOptionGroupsLeaveTheDefaults)
     EXPECT_EQ(Level(server.limits), std::vector<long>(kZqtTestBetLimits, kZqtTestBetLimits + kZqtLimitsPerLevel));
     EXPECT_EQ(server.betTimeout, kZqtOptionsBetSeconds);
     EXPECT_EQ(server.tableOwner, 0u);
+}
+
+TEST_F(CZqtSetupTest, AVipTableSaysTheGameHasNoVipLevelsAndTakesTheOneSetOfLevels)
+{
+    Start("");
+    server.SetReserveId(local);
+    // Under a process manager, at a table of the VIP rooms (400 to 499).
+    const long tableId = server.tableId;
+    server.mode = 1;
+    server.tableId = 1450;
+    db->vipLevel = 2;
+    TOptionsAnswer options({ { kZqtGroupOwner, 113 }, { kZqtGroupBetLevel, 116 }, { kZqtGroupTime, 122 } });
+    long rejected = 7;
+    const long parsed = ParseTableOptions(&options.packet, options.count, &rejected, &server);
+    const std::string error = xCurrentErrorText();
+    const long vip = server.GetTableVipLevel();
+    server.mode = 0;
+    server.tableId = tableId;
+    ASSERT_EQ(parsed, 1) << error;
+    EXPECT_NE(error.find("ParseTableOptions: Vip level not supported by game:2"), std::string::npos) << error;
+    EXPECT_EQ(vip, 2);
+    // The second level of the only block of limits.
+    EXPECT_EQ(server.betSign, 1);
+    EXPECT_EQ(Level(server.limits),
+        std::vector<long>(kZqtTestBetLimits + kZqtLimitsPerLevel, kZqtTestBetLimits + 2 * kZqtLimitsPerLevel));
+    EXPECT_EQ(server.betTimeout, kZqtTestTimeLimits[2]);
+    // The table's record: the owner, its access values, the bet and time
+    // levels.
+    ASSERT_EQ(db->tableRecords.size(), 1u);
+    const c2dbTable& record = db->tableRecords[0];
+    EXPECT_EQ(record.id, 1450);
+    EXPECT_EQ(static_cast<unsigned long>(record.owner), local);
+    std::vector<int32_t> values(6);
+    std::memcpy(values.data(), record.data, 6 * sizeof(int32_t));
+    EXPECT_EQ(values, (std::vector<int32_t> { 0, 1, 1, 2, 2, 3 }));
 }
 
 TEST_F(CZqtSetupTest, TheGameSpecificationCarriesTheChosenLevel)
