@@ -22,14 +22,17 @@ long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* data)
     table->SetTableVipLevel(vip);
     if (vip != 0)
         xErrorf("ParseTableOptions: Vip level not supported by game:%ld", vip);
-    long level = 0;
+    // A bet level sets all nine limits of the level, a time level the bet
+    // time.
     TTableOptionTargets targets { kZqtOptionTable, std::size(kZqtOptionTable), kZqtGroupTime, kZqtOptionsBetSeconds,
-        table->betLimits, table->timeLimits, &table->limits.minTable, &table->limits.maxTable, &table->betTimeout };
-    targets.betLevel = &level;
-    const long parsed = xParseTableOptions(packet, count, *table, targets);
-    if (level)
-        table->ChooseBetLevel(level);
-    return parsed;
+        table->betLimits, table->timeLimits, nullptr, nullptr, nullptr };
+    targets.choose = [table](const TTableOptionRow& row) {
+        if (row.what == ETableOption::BetLevel)
+            table->ChooseBetLevel(row.level);
+        else
+            table->betTimeout = table->timeLimits[row.value1];
+    };
+    return xParseTableOptions(packet, count, *table, targets);
 }
 
 namespace {

@@ -38,7 +38,7 @@ long xZqtReadLimits(const char* path, TZqtLimits* limits)
     if (!xOpenLimitsScript(script, path, kWho))
         return 0;
     TZqtLimits read;
-    if (!xReadLimitsList(script, "BETLIMITS", read.betLimits, kZqtBetLimits))
+    if (!xReadLimitsLongs(script, "BETLIMITS", read.betLimits, kZqtBetLimits))
         return xErrorf("%s BETLIMITS missing in %s", kWho, path);
     for (long level = 0; level < kZqtBetLevels; ++level)
         if (!CheckLevel(read.betLimits + level * kZqtLimitsPerLevel, level + 1, kWho))

@@ -2,10 +2,12 @@
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
 // What every game's limits script (xrs/<game>_limits.xrs) holds in its
-// "Data" chunk alike: BETLIMITS, the limits of the bet levels, TIMELIMITS,
-// the times of the time levels in seconds, and the optional OPTIONSTIMEOUT.
-// The game reads its BETLIMITS (their count and layout are its own) and its
-// own items between the calls. The errors begin with `who`.
+// "Data" chunk alike: BETLIMITS, (minimum, maximum) pairs of the bet levels,
+// TIMELIMITS, the decision times of the two time levels in seconds, and the
+// optional OPTIONSTIMEOUT. The game reads its BETLIMITS (their count is its
+// own) and its own items between the two calls. The errors begin with `who`.
+// A game whose BETLIMITS are not pairs (roulette) reads them with
+// xReadLimitsLongs and its times with xReadTimeLimits.
 
 class CKCBL;
 
@@ -13,20 +15,20 @@ class CKCBL;
 // "<who> the limits script <path> does not load" or "... has no Data chunk".
 long xOpenLimitsScript(CKCBL& script, const char* path, const char* who);
 
-// The first `count` values of the item ("NAME = v1, v2, ...") as whole
-// numbers: 1, or 0 when the item is missing, holds fewer values or one that
-// is no whole number.
-long xReadLimitsList(CKCBL& script, const char* name, long* values, long count);
+// TIMELIMITS read into times (two), then every bet pair and time checked, and
+// OPTIONSTIMEOUT, when there, into *optionsTimeOut. 0 with "<who> TIMELIMITS
+// missing in <path>", "<who> BETLIMITS pair <n> (<min>, <max>) is no limit"
+// or "<who> TIMELIMITS holds <n> seconds".
+long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* betLimits, long betCount,
+    long* times, long* optionsTimeOut);
 
-// TIMELIMITS read into times (`count` of them, each at least one second) and
+// The first count values of the item, each a whole number: 1, or 0 when the
+// item is missing or holds fewer.
+long xReadLimitsLongs(CKCBL& script, const char* name, long* values, long count);
+
+// TIMELIMITS read into count times, each at least a second, and
 // OPTIONSTIMEOUT, when there, into *optionsTimeOut. 0 with "<who> TIMELIMITS
 // missing in <path>" or "<who> TIMELIMITS holds <n> seconds".
 long xReadTimeLimits(CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut);
-
-// For the games whose BETLIMITS are (minimum, maximum) pairs, one a level,
-// and two time levels: every pair checked, then xReadTimeLimits of two. 0
-// with "<who> BETLIMITS pair <n> (<min>, <max>) is no limit" or its errors.
-long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* betLimits, long betCount,
-    long* times, long* optionsTimeOut);
 
 COMMON_PUBLIC_END

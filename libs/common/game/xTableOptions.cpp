@@ -37,6 +37,11 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
             const TTableOptionRow& row = targets.rows[r];
             if (row.group != group || row.choice != choice)
                 continue;
+            if (row.what != ETableOption::Owner && targets.choose) {
+                targets.choose(row);
+                (row.what == ETableOption::BetLevel ? betLevel : timeLevel) = row.level;
+                continue;
+            }
             switch (row.what) {
             case ETableOption::Owner:
                 owner = row.level ? static_cast<long>(table.GetReserveId()) : 0;
@@ -47,8 +52,6 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
                 *targets.minTable = targets.betLimits[row.value1];
                 *targets.maxTable = targets.betLimits[row.value2];
                 betLevel = row.level;
-                if (targets.betLevel)
-                    *targets.betLevel = row.level;
                 break;
             case ETableOption::Time:
                 *targets.decisionTime = targets.timeLimits[row.value1];
