@@ -5,12 +5,10 @@
 
 #include "CCaribbeanPokerServerTable.h"
 #include "common/cards/CPokerCalc.h"
-#include "common/core/xMessagesLog.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
-#include "db/CDBConn.h"
 
 namespace {
 
@@ -159,19 +157,7 @@ double CCaribbeanPokerServerPlayer::PayJackpot(long category) const
 long CCaribbeanPokerServerPlayer::Book(double stake, double win, const char* who)
 {
     settled = 1;
-    const unsigned long player = PlayerId();
-    long ok = 0;
-    if (m_table->db && player
-        && m_table->db->DecIncUserCash(static_cast<long>(player), xVqCents(stake), kVqCodeBet, xVqCents(win),
-            kVqCodeWin, &ok)
-        && ok)
-        return 1;
-    m_table->LogDbErrors(who);
-    xMessagesLog(kVqTableType, "Table %ld seat %ld player %lu: the settlement of %.2f against %.2f was refused",
-        m_table->tableId, seatIndex, player, stake, win);
-    if (player)
-        m_table->TellPlayer(player, kRefusedText, "CCaribbeanPokerServerTable::TellPlayer:");
-    return 0;
+    return m_table->BookSettlement(seatIndex, stake, kVqCodeBet, win, kVqCodeWin, who, kRefusedText);
 }
 
 long CCaribbeanPokerServerPlayer::CalcWin(CCaribbeanPokerServerPlayer& dealer)

@@ -49,7 +49,7 @@ protected:
         server.SetBetLimits(kVqTestBetLimits);
         server.SetTimeLimits(kVqTestTimeLimits);
         server.SetLocalJackpot(1);
-        server.SetDeck(new CCheatDeck(xVqCards(cards)));
+        server.SetDeck(new CCheatDeck(xCardIds(cards)));
         OpenTables();
     }
 
@@ -175,7 +175,7 @@ TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
     ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[2].GetNumCards() == 5; }));
     EXPECT_EQ(client->decidingSeat, 2);
     EXPECT_EQ(client->vqPlayers[2].jackpotState, kVqJackpotDropped);
-    const std::vector<long> kings = xVqCards(kSeatKings);
+    const std::vector<long> kings = xCardIds(kSeatKings);
     EXPECT_TRUE(std::is_permutation(kings.begin(), kings.end(), client->vqPlayers[2].cards));
     EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 1);
     // The card table's pockets hold what the records hold.

@@ -79,7 +79,7 @@ protected:
         server.SetBetLimits(kVqTestBetLimits);
         server.SetTimeLimits(kVqTestTimeLimits);
         server.SetLocalJackpot(1);
-        server.SetDeck(new CCheatDeck(xVqCards(cards)));
+        server.SetDeck(new CCheatDeck(xCardIds(cards)));
         server.SetLocalPlayer(player);
         ASSERT_EQ(server.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
         serverStarted = true;

@@ -56,7 +56,7 @@ TEST_F(CVqReturnTest, TheEnumerationCountsTheKnownHands)
 TEST_F(CVqReturnTest, TheCountingAgreesWithDealerHandsOneByOne)
 {
     for (const char* text : { "Ks Qh 7d 4c 2s", "5s 5h 9d 4c 2s", "As Ks Qs Js Ts" }) {
-        const std::vector<long> cards = xVqCards(text);
+        const std::vector<long> cards = xCardIds(text);
         EXPECT_NEAR(s_exact->CallNet(cards.data()), CVqExactReturn::CallNetByHand(cards.data()), 1e-12) << text;
     }
 }

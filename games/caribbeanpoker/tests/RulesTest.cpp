@@ -14,7 +14,7 @@ namespace {
 
 TVqHand Hand(CPokerCalc& calc, const std::string& text, long* qualifies = nullptr, long* sorted = nullptr)
 {
-    const std::vector<long> cards = xVqCards(text);
+    const std::vector<long> cards = xCardIds(text);
     EXPECT_EQ(cards.size(), 5u) << text;
     TVqHand hand;
     EXPECT_EQ(CCaribbeanPokerRules::Evaluate(calc, cards.data(), &hand, sorted, qualifies), 1) << text;
@@ -53,7 +53,7 @@ TEST(CVqRulesTest, SortedCardsEndWithTheMostSignificant)
     CPokerCalc calc;
     long sorted[5] = {};
     Hand(calc, "4c Ks 4h 9d 2s", nullptr, sorted);
-    const std::vector<long> expected = xVqCards("2s 9d Ks 4h 4c");
+    const std::vector<long> expected = xCardIds("2s 9d Ks 4h 4c");
     // The pair last, then the king; the two cards of the pair in either order.
     EXPECT_EQ(sorted[0], expected[0]);
     EXPECT_EQ(sorted[1], expected[1]);

@@ -46,7 +46,7 @@ void ShortWait()
 std::string RealCards(const char* text)
 {
     std::string line = "Cards";
-    for (long id : xVqCards(text))
+    for (long id : xCardIds(text))
         line += " " + std::to_string(id);
     return line;
 }
@@ -185,7 +185,7 @@ TEST_F(CVqScenarioTest, NoPlayerReceivesAnotherPlayersHoleCardsBeforeTheShowdown
     server.SetBetLimits(kVqTestBetLimits);
     server.SetTimeLimits(kVqTestTimeLimits);
     server.SetLocalJackpot(1);
-    server.SetDeck(new CCheatDeck(xVqCards(std::string(kSecondCards) + " " + kFirstCards + " " + kDealerCards)));
+    server.SetDeck(new CCheatDeck(xCardIds(std::string(kSecondCards) + " " + kFirstCards + " " + kDealerCards)));
     db = new CScriptedDB;
     server.db = db;
     ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);

@@ -47,7 +47,7 @@ TEST_F(CVqServerTableTest, TheDealSendsHiddenCardsToAllAndTheRealOnesPrivately)
     Start("Ks Kh 7d 4c 2s 9h 3d 5c 6s Jh");
     SeatBetAndDeal({ 2 }, 10);
     const TLines table = Table();
-    const std::vector<long> seat = xVqCards("Ks Kh 7d 4c 2s");
+    const std::vector<long> seat = xCardIds("Ks Kh 7d 4c 2s");
     const std::string real = std::to_string(seat[0]) + " " + std::to_string(seat[1]) + " " + std::to_string(seat[2])
         + " " + std::to_string(seat[3]) + " " + std::to_string(seat[4]);
     const TLines expected = {
@@ -56,7 +56,7 @@ TEST_F(CVqServerTableTest, TheDealSendsHiddenCardsToAllAndTheRealOnesPrivately)
         "{PlayerData Cards {L} 2: Numcards 5; Cards 100 100 100 100 100}; {PrivatePlayerData PrivateCards {L} 2: "
         "Numcards 5; Cards "
             + real + "}",
-        "Numcards 1; DealerCards " + std::to_string(xVqCards("9h")[0]) + " 0 0 0 0",
+        "Numcards 1; DealerCards " + std::to_string(xCardIds("9h")[0]) + " 0 0 0 0",
     };
     auto at = std::search(table.begin(), table.end(), expected.begin(), expected.end());
     EXPECT_NE(at, table.end()) << ::testing::PrintToString(table);

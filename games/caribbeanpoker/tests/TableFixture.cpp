@@ -7,17 +7,12 @@
 const long kVqTestBetLimits[kVqBetLimits] = { 5, 100, 10, 200 };
 const long kVqTestTimeLimits[kVqTimeLimits] = { 20, 40 };
 
-std::vector<long> xVqCards(const std::string& text)
-{
-    return xCardIds(text);
-}
-
 void CVqTableTest::Start(const std::string& cards, const std::function<void(CCaribbeanPokerServerTable&)>& adjust)
 {
     server.SetBetLimits(kVqTestBetLimits);
     server.SetTimeLimits(kVqTestTimeLimits);
     server.SetLocalJackpot(1);
-    server.SetDeck(new CCheatDeck(xVqCards(cards)));
+    server.SetDeck(new CCheatDeck(xCardIds(cards)));
     StartTable(adjust);
 }
 

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "CCaribbeanPokerServerTable.h"
+#include "common/testing/CCheatDeck.h"
 #include "common/testing/TGameTableHarness.h"
 
 constexpr long kVqTestTableId = 1009;
-
-// Card ids from text: a value ("A", "2" ... "9", "T", "J", "Q", "K")
-// followed by a suit ("s", "h", "d", "c"); blanks are skipped.
-std::vector<long> xVqCards(const std::string& text);
 
 // The limits of the test table: bet levels 5-100 and 10-200, decision times
 // 20 and 40 seconds.

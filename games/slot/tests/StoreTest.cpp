@@ -47,12 +47,12 @@ TEST_F(CVzStoreTest, ADamagedStoreIsRefusedAndChangesNothing)
     // Each machine stores state, bet and three stops (5 longs, 20 bytes);
     // then the coin index, and per seat its credits and virtual money.
     OpenCopy();
-    ExpectDamageRefused(good,
+    ExpectDamagesRefused(good,
         {
-            { "a machine state of 7", 0, 7 },
-            { "a bet of 9 coins", 4, 9 },
-            { "a stop of 22", 8, 22 },
-            { "a coin index of 4", 80, 4 },
-            { "negative credits", 84 + 3 * 12, -1 },
+            { "a machine state of 7", 0, false, 7 },
+            { "a bet of 9 coins", 4, false, 9 },
+            { "a stop of 22", 8, false, 22 },
+            { "a coin index of 4", 80, false, 4 },
+            { "negative credits", 84 + 3 * 12, false, -1 },
         });
 }

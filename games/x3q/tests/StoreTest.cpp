@@ -50,12 +50,12 @@ TEST_F(CX3qStoreTest, ADamagedStoreIsRefusedAndChangesNothing)
     // Each machine stores state, bet and four stops (6 longs, 24 bytes);
     // then the coin index, and per seat its credits and virtual money.
     OpenCopy();
-    ExpectDamageRefused(good,
+    ExpectDamagesRefused(good,
         {
-            { "a machine state of 7", 24, 7 },
-            { "a bet of 6 coins", 28, 6 },
-            { "a stop of 20 on reel 4", 24 + 20, 20 },
-            { "a coin index of 4", 96, 4 },
-            { "negative credits", 100 + 12, -1 },
+            { "a machine state of 7", 24, false, 7 },
+            { "a bet of 6 coins", 28, false, 6 },
+            { "a stop of 20 on reel 4", 24 + 20, false, 20 },
+            { "a coin index of 4", 96, false, 4 },
+            { "negative credits", 100 + 12, false, -1 },
         });
 }

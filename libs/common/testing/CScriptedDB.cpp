@@ -70,6 +70,26 @@ long CScriptedDB::DecIncUserCash(long userId, double loss, long code, double win
     return CDBConn::DecIncUserCash(userId, loss, code, win, code2, ok);
 }
 
+long CScriptedDB::GetVipLevel(long, long* level, long* ok)
+{
+    *level = vipLevel;
+    *ok = 1;
+    return 1;
+}
+
+long CScriptedDB::UpdateTableInfo(long, c2dbTable* record, long* ok)
+{
+    tableRecords.push_back(*record);
+    *ok = 1;
+    return 1;
+}
+
+long CScriptedDB::SetTableOwner(long, long, long* ok)
+{
+    *ok = 1;
+    return 1;
+}
+
 unsigned long xCreateTestUser(const char* nick, double cash)
 {
     CDBConn db;

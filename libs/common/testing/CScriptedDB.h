@@ -19,6 +19,9 @@ public:
     long IncUserCash(long userId, double amount, long code, long* ok, long value) override;
     long DecUserCash(long userId, double amount, long code, long* ok, long value) override;
     long DecIncUserCash(long userId, double loss, long code, double win, long code2, long* ok) override;
+    long GetVipLevel(long playerId, long* level, long* ok) override;
+    long UpdateTableInfo(long tableId, c2dbTable* record, long* ok) override;
+    long SetTableOwner(long tableId, long owner, long* ok) override;
 
     bool failUserInfo = false;
     bool failCash = false;
@@ -30,6 +33,11 @@ public:
     // counted from 1 over the object's life.
     std::set<long> refuseBookings;
     long bookings = 0;
+    // A process manager's calls: the VIP level of every player, and the
+    // table records written (kept here, not in the files; an owner is always
+    // taken).
+    long vipLevel = 0;
+    std::vector<c2dbTable> tableRecords;
 
 private:
     bool Refused();

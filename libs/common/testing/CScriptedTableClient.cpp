@@ -6,12 +6,24 @@
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/xKcblText.h"
 
 namespace {
 
 // The clients alive in this process; the receive callback finds the owner of
 // a node among them.
 std::vector<CScriptedTableClient*> s_clients;
+
+// A value as written down: an array as "{a,b,c}".
+std::string ValueText(const char* value)
+{
+    if (!xKcblIsArray(value))
+        return value;
+    std::string text = "{";
+    for (const char* e = xKcblFirstElement(value); e; e = xKcblNextElement(e))
+        text += (text.size() > 1 ? "," : "") + std::string(e);
+    return text + "}";
+}
 
 void WalkChunk(CKCBL& packet, std::string& out)
 {
@@ -37,7 +49,7 @@ void WalkChunk(CKCBL& packet, std::string& out)
         }
         out += item->keyword;
         for (long i = 0; i < item->numValues; ++i)
-            out += " " + std::string(item->values[i]);
+            out += " " + ValueText(item->values[i]);
     }
 }
 

@@ -6,9 +6,9 @@
 //
 // Every packet that reaches them is swallowed and written down in arrival
 // order as "<node>: <items>" (node: player, table, status, alloc, reconnect),
-// the items as "keyword value value" joined with "; " and a chunk as
-// "{values: items}", so that a test compares what the table said with a list
-// of lines.
+// the items as "keyword value value" joined with "; " (an array value as
+// "{a,b,c}") and a chunk as "{values: items}", so that a test compares what
+// the table said with a list of lines.
 
 #include <functional>
 #include <string>

@@ -13,6 +13,7 @@
 // TGameStoreHarness adds, to such a fixture, a second table of the game to
 // read the first one's game store back into.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -150,27 +151,34 @@ protected:
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
     }
-    // A whole number written over the stored bytes at `at`.
+    // One damage of a store: a 32-bit whole number or a double written over
+    // the bytes at `at`.
     struct TStoreDamage {
         const char* name;
         size_t at;
-        int32_t value;
+        bool isDouble;
+        double value;
     };
-    // Each damage of the good bytes, and the good bytes cut short, is
-    // refused by the second table, which stays as it was.
-    void ExpectDamageRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
+    // Each damage of the good store, and the store cut in half, is refused
+    // by the second table and changes nothing of it; the good store then
+    // reads back.
+    void ExpectDamagesRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
     {
-        const TStoreBytes before = Stored(copy);
         for (const TStoreDamage& damage : damages) {
-            SCOPED_TRACE(damage.name);
             TStoreBytes bytes = good;
-            xPutStoreLong(bytes, damage.at, damage.value);
-            EXPECT_EQ(Restore(bytes), 0);
-            EXPECT_EQ(Stored(copy), before);
+            if (damage.isDouble)
+                xPutStoreDouble(bytes, damage.at, damage.value);
+            else
+                xPutStoreLong(bytes, damage.at, static_cast<int32_t>(damage.value));
+            const TStoreBytes before = Stored(copy);
+            EXPECT_EQ(Restore(bytes), 0) << damage.name;
+            EXPECT_EQ(Stored(copy), before) << damage.name << " changed the table";
         }
+        const TStoreBytes half(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+        EXPECT_EQ(Restore(half), 0) << "half a store";
         const TStoreBytes cut(good.begin(), good.end() - 4);
-        EXPECT_EQ(Restore(cut), 0);
-        EXPECT_EQ(Stored(copy), before);
+        EXPECT_EQ(Restore(cut), 0) << "a store cut short";
+        EXPECT_EQ(Restore(good), 1) << xCurrentErrorText();
     }
     void TearDown() override
     {

@@ -463,6 +463,14 @@ public:
     // 0 for an empty seat.
     long SeatIntoRound(long seat, long betCode, long winCode, const char* who, const std::function<void()>& reset);
 
+    // One booking of a seat's round: the stake against the win, in cents, in
+    // one step of the database (DecIncUserCash with the two codes). 1 when
+    // booked; else 0, the database's errors under `who`, a line in the
+    // game's messages log, and the seat's player told `refused` (a dealer's
+    // line of his chat).
+    long BookSettlement(long seat, double stake, long betCode, double win, long winCode, const char* who,
+        const char* refused);
+
     // "Command" "PlayerTimeOut" with "TimeOut" (seconds) and "ServerTime" in
     // one packet on the table node; the errors begin with `who`.
     long SendPlayerTimeOut(long seconds, const char* who);

@@ -3,6 +3,7 @@
 // bets' intake, the seat's table information and the decision time-out.
 // The games pass their codes, chunk names and error prefixes in.
 #include "common/core/xMessagesLog.h"
+#include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
 #include "corekit/xErrorf.h"
@@ -69,6 +70,22 @@ long CServerTableBase::SeatIntoRound(long seat, long betCode, long winCode, cons
     reset();
     record->playing = 1;
     return SetThinking(seat);
+}
+
+long CServerTableBase::BookSettlement(long seat, double stake, long betCode, double win, long winCode,
+    const char* who, const char* refused)
+{
+    const unsigned long player = SeatPlayer(seat);
+    long ok = 0;
+    if (db && player
+        && db->DecIncUserCash(static_cast<long>(player), xCents(stake), betCode, xCents(win), winCode, &ok) && ok)
+        return 1;
+    LogDbErrors(who);
+    xMessagesLog(GetTableType(), "Table %ld seat %ld player %lu: the settlement of %.2f against %.2f was refused",
+        tableId, seat, player, stake, win);
+    if (player)
+        TellPlayer(player, refused, who);
+    return 0;
 }
 
 // --- packets -----------------------------------------------------------------------------
