@@ -29,7 +29,7 @@ long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded)
 }
 
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer)
+    const TLocalServerMaker& makeLocalServer, long failedServer)
 {
     if (!client) {
         xErrorf("%s", "xMain: No memory for the client table");
@@ -84,7 +84,7 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
         screen->SetFlipScreen(1);
         screen->SetSystemPalette();
     }
-    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney));
+    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney, failedServer));
 }
 
 long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)

@@ -38,9 +38,10 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 
 // Runs the game on client (new'd by the caller, null when it could not be
 // made; deleted here in every case) and returns what the host is told:
-// 0 failure, 1 left, 2 restart, 3 cashier.
+// 0 failure, 1 left, 2 restart, 3 cashier. failedServer: the result when
+// the local server table fails during the game (xRunTableGame).
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer);
+    const TLocalServerMaker& makeLocalServer, long failedServer = kGameResultFailed);
 
 // The start of a table game's xMain: the debug output off, the debug options
 // file read (the game acts on none beyond the framework's own), the host's

@@ -37,16 +37,17 @@ long xTableGameLinkLost(CClientTableBase& client)
     return 0;
 }
 
-long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney)
+long xRunTableGame(
+    CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney, long failedServer)
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
     for (;;) {
         xHandler();
-        // A failed local server table ends the game as a failure, never
-        // as a player who left.
+        // A failed local server table ends the game as the game chooses;
+        // its reason stays in the current error.
         if (localServer && !localServer->ServerHandler())
-            return 0;
+            return failedServer;
         if (!client.ClientHandler()) {
             if (realMoney && link)
                 for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)

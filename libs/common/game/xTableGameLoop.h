@@ -11,8 +11,11 @@ class CCommRemoteClient;
 class CServerTableBase;
 
 // What the game tells the host: 0 failure, 1 left, 2 restart through the
-// updater, 3 the cashier.
-long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney);
+// updater, 3 the cashier. A local server table that fails ends the game with
+// failedServer (the game's choice: 0 shuts the client down, 1 treats it as a
+// player who left).
+long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney,
+    long failedServer = 0);
 
 // The lost-link exit: the message box until the player closes it; 0.
 long xTableGameLinkLost(CClientTableBase& client);
