@@ -268,8 +268,9 @@ constexpr long kQvOtherWins = 2;
 // Booking codes of the cash log: the stake taken, the result paid.
 constexpr long kQvCodeBet = 230;
 constexpr long kQvCodeWin = 231;
-// What a winning hand keeps of its win (the house's commission is 5%).
-constexpr double kQvCommissionKept = 0.95;
+// What a winning hand keeps of its win, per cent (the house's commission
+// is 5%).
+constexpr long long kQvCommissionKeptPerCent = 95;
 
 // The table's defaults until its options or limits say otherwise.
 constexpr double kQvMinTable = 5.0;

@@ -1,6 +1,7 @@
 #include "xPaigowSettle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/core/xMoney.h"
 #include "xPaigowHand.h"
@@ -49,9 +50,14 @@ void xQvSettleRound(TQvRound* round)
 
 void xQvTakeCommission(TQvRound* round)
 {
-    for (double& win : round->win)
-        if (win > 0)
-            win = xCents(win * kQvCommissionKept);
+    // In whole cents, so that a half cent (5% of an odd multiple of ten
+    // cents) always goes the player's way, whatever the double holds.
+    for (double& win : round->win) {
+        if (win <= 0)
+            continue;
+        const long long cents = std::llround(win * 100.0);
+        win = static_cast<double>((cents * kQvCommissionKeptPerCent + 50) / 100) / 100.0;
+    }
 }
 
 TQvBooking xQvBooking(double bet, double win)

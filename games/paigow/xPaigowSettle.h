@@ -30,7 +30,7 @@ struct TQvRound {
 void xQvSettleRound(TQvRound* round);
 
 // Takes the commission: every positive result keeps 95% of itself, in
-// whole cents.
+// whole cents (a half cent stays with the winner).
 void xQvTakeCommission(TQvRound* round);
 
 // One seat's single booking of its result (after commission): the stake
