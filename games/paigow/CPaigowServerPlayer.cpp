@@ -31,6 +31,7 @@ void CPaigowServerPlayer::ResetSeat()
     firstResult = secondResult = 0;
     crashed = 0;
     finalFlag = 0;
+    booked = 0;
 }
 
 unsigned long CPaigowServerPlayer::PlayerId() const
@@ -40,7 +41,7 @@ unsigned long CPaigowServerPlayer::PlayerId() const
 
 double CPaigowServerPlayer::Stake() const
 {
-    return finalFlag && bet > 0 ? xCents(bet) : 0.0;
+    return finalFlag && bet > 0 && !booked ? xCents(bet) : 0.0;
 }
 
 double CPaigowServerPlayer::GetMoney()
@@ -111,6 +112,7 @@ long CPaigowServerPlayer::saveOutcome()
 {
     const TQvBooking booking = xQvBooking(xCents(bet), xCents(win));
     win = 0;
+    booked = 1;
     const unsigned long player = PlayerId();
     if (booking.stake <= 0 || !player)
         return 1;
@@ -136,7 +138,7 @@ long CPaigowServerPlayer::Store()
         ok &= t.SSAddLong(card);
     for (long card : dealt)
         ok &= t.SSAddLong(card);
-    for (long value : { handIn, houseWay, firstResult, secondResult, crashed, finalFlag, seatIndex })
+    for (long value : { handIn, houseWay, firstResult, secondResult, crashed, finalFlag, booked, seatIndex })
         ok &= t.SSAddLong(value);
     ok &= t.SSAddDouble(win) & t.SSAddDouble(bet);
     return ok ? 1 : 0;
@@ -150,7 +152,7 @@ long CPaigowServerPlayer::Restore()
         ok &= t.SSGetLong(&card);
     for (long& card : dealt)
         ok &= t.SSGetLong(&card);
-    for (long* value : { &handIn, &houseWay, &firstResult, &secondResult, &crashed, &finalFlag, &seatIndex })
+    for (long* value : { &handIn, &houseWay, &firstResult, &secondResult, &crashed, &finalFlag, &booked, &seatIndex })
         ok &= t.SSGetLong(value);
     ok &= t.SSGetDouble(&win) & t.SSGetDouble(&bet);
     if (!ok)

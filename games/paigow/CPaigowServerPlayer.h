@@ -19,7 +19,8 @@ public:
 
     // Everything of the round back to an empty seat.
     void ResetSeat();
-    // What the leaving player has at stake: his bet while the round holds it.
+    // What the leaving player has at stake: his bet while the round holds it
+    // and has not booked it.
     double Stake() const;
 
     // A "qvPlayerBet" chunk of this seat, entered in the table node's
@@ -55,6 +56,7 @@ public:
     long secondResult; // the two-card hand beat the banker's
     long crashed; // the client crashed with a bet in the round
     long finalFlag; // the bet is final
+    long booked; // the round's booking is done (or was refused): nothing more is at stake
     long seatIndex;
 
 private:

@@ -138,7 +138,7 @@ double CPaigowServerTable::GetPlayerTotalBet(unsigned long playerId)
 {
     for (long seat = 0; seat < kQvSeats; ++seat)
         if (playerId && SeatPlayer(seat) == playerId && players[seat])
-            return players[seat]->bet;
+            return players[seat]->booked ? 0.0 : players[seat]->bet;
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "TableFixture.h"
 #include "common/table/CPlayerConnection.h"
 #include "corekit/testing/TestGlobals.h"
+#include "db/CDBConn.h"
 
 namespace {
 
@@ -410,4 +411,29 @@ TEST_F(CQvServerTableTest, ThePauseAfterTheSettlementGrowsWithTheActiveSeats)
     RunUntil([this] { return server.gameState == kQvStateCleanUp; });
     EXPECT_EQ(server.sleeping, 1);
     EXPECT_EQ(server.timeoutTime, 3 * 6000 + 10000u);
+}
+
+TEST_F(CQvServerTableTest, ACrashedPlayersHandStaysToTheRoundsEndAndIsStoredForHisReturn)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer, [](CPaigowServerTable& table) { table.SetSaveReconnect(1); });
+    Seat({ 2, 3 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    // His client is gone: the seat with a bet stays to the round's end, the
+    // one without goes at once.
+    ASSERT_EQ(server.DoReconnect(local), 1);
+    EXPECT_EQ(server.players[2]->crashed, 1);
+    EXPECT_EQ(server.playerConnection[2]->playerId, local);
+    EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
+    RunUntil([this] { return server.cleanUp.started == 1; });
+    // The hand was set by the house way and booked before he is let go.
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+    long exists = 0;
+    ASSERT_EQ(server.db->CheckExistingRaw(static_cast<long>(local), "varStore", 0, &exists), 1);
+    EXPECT_EQ(exists, 1);
+    RunUntil([this] { return server.cleanUp.started == 0 && server.gameState == kQvStateStart; });
+    EXPECT_EQ(server.playerConnection[2]->playerId, 0u);
+    EXPECT_EQ(server.players[2]->crashed, 0);
+    // His stake was booked with the round: leaving books nothing more.
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
 }
