@@ -437,3 +437,30 @@ TEST_F(CQvServerTableTest, ACrashedPlayersHandStaysToTheRoundsEndAndIsStoredForH
     // His stake was booked with the round: leaving books nothing more.
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
 }
+
+TEST_F(CQvServerTableTest, ABankersFouledHandIsSetByTheHouseWayAndOnlyTheCandidateAnswersTheOffer)
+{
+    Start("As Kh 3d 5c 7s 9h Jd 2h 4c 6s 8d Tc Qd Kc " + std::string(kPairsDealer),
+        [](CPaigowServerTable& table) { table.dealerBanksNext = 0; });
+    SeatAndBet({ 0, 1 });
+    RunToState(kQvStateBankOffer);
+    // Seat 1 is not the candidate: its answer changes nothing.
+    ASSERT_TRUE(BankerWish(1, 1));
+    ASSERT_TRUE(xRunPasses(server, 2));
+    EXPECT_EQ(server.gameState, kQvStateBankOffer);
+    ASSERT_TRUE(BankerWish(0, 1));
+    RunToState(kQvStateCollectHands);
+    ASSERT_EQ(server.bankerSeat, 0);
+    // Ace and king in front of nothing: a foul, which the bank may not play.
+    ASSERT_TRUE(SetHand(0, "As Kh 3d 5c 7s 9h Jd"));
+    ASSERT_TRUE(SetHand(1, ""));
+    Table();
+    RunToNextRound();
+    const TLines lines = Table();
+    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards {L} 0" }), TLines({ HandLine("{L} 0", "Kh Jd As 3d 5c 7s 9h") }));
+    // The dealer's two pairs beat the bank; the bank beats seat 1.
+    EXPECT_EQ(xQvKeep(lines, { "qvOutcome" }),
+        TLines({ Outcome("{L} 0", 0, 0, "0.000000"), Outcome("{L} 1", 0, 0, "-10.000000"),
+            Outcome("0 5", 0, 0, "10.000000"), "qvOutcome 10.000000" }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 10.00 231", "settle {L} 10.00 230 0.00 231" }));
+}
