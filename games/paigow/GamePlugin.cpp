@@ -27,14 +27,16 @@ long xQvMain(CClientTableBase* client, long playerId, long tableId, CChatClient*
 {
     TGameFlags decoded {};
     // Pai gow reads no debug options file of its own.
-    if (!xStartTableGame("", flags, &decoded)) {
+    if (!xStartTableGame(nullptr, flags, &decoded)) {
         delete client;
         return kGameResultFailed;
     }
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
+    // A local server table that fails ends the stay as if the player left.
+    TTableGameLoopRules rules;
+    rules.serverFailureResult = kGameResultLeft;
     return xRunTableGameEntry(
         client, host, decoded,
-        [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); },
-        kGameResultLeft);
+        [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); }, rules);
 }

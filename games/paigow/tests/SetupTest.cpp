@@ -106,7 +106,9 @@ TEST_F(CQvSetupTest, AServerTableThatFailsInARoundEndsTheStayAsIfThePlayerLeft)
     server.roundState = kRoundGame;
     server.gameState = 99;
     CTestGameClient client;
-    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, kGameResultLeft), kGameResultLeft);
+    TTableGameLoopRules rules;
+    rules.serverFailureResult = kGameResultLeft;
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, rules), kGameResultLeft);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     server.gameState = kQvStateStart;
 }

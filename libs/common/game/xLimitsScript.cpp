@@ -3,6 +3,21 @@
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 
+namespace {
+
+long CheckTimes(CKCBL& script, const char* who, const long* times, long count, long* optionsTimeOut)
+{
+    for (long level = 0; level < count; ++level)
+        if (times[level] < 1)
+            return xErrorf("%s TIMELIMITS holds %ld seconds", who, times[level]);
+    long timeOut = 0;
+    if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
+        *optionsTimeOut = timeOut;
+    return 1;
+}
+
+} // namespace
+
 long xOpenLimitsScript(CKCBL& script, const char* path, const char* who)
 {
     if (!script.Load(path))
@@ -23,11 +38,26 @@ long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const lo
         if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
             return xErrorf("%s BETLIMITS pair %d (%ld, %ld) is no limit", who, level + 1, bet[2 * level],
                 bet[2 * level + 1]);
-    for (int level = 0; level < 2; ++level)
-        if (times[level] < 1)
-            return xErrorf("%s TIMELIMITS holds %ld seconds", who, times[level]);
-    long timeOut = 0;
-    if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
-        *optionsTimeOut = timeOut;
+    return CheckTimes(script, who, times, 2, optionsTimeOut);
+}
+
+long xReadLimitsLongs(CKCBL& script, const char* name, long* values, long count)
+{
+    if (!script.FindItem(name) || script.GetNumStrings() < count)
+        return 0;
+    for (long i = 0; i < count; ++i) {
+        // "12.5" reads as a long of 12: only a value that is the same as a
+        // double is a whole number.
+        double exact = 0;
+        if (!script.GetLong(i, &values[i]) || !script.GetDouble(i, &exact) || exact != static_cast<double>(values[i]))
+            return 0;
+    }
     return 1;
+}
+
+long xReadTimeLimits(CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut)
+{
+    if (!xReadLimitsLongs(script, "TIMELIMITS", times, count))
+        return xErrorf("%s TIMELIMITS missing in %s", who, path);
+    return CheckTimes(script, who, times, count, optionsTimeOut);
 }

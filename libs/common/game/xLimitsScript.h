@@ -6,6 +6,8 @@ COMMON_PUBLIC_BEGIN
 // TIMELIMITS, the decision times of the two time levels in seconds, and the
 // optional OPTIONSTIMEOUT. The game reads its BETLIMITS (their count is its
 // own) and its own items between the two calls. The errors begin with `who`.
+// A game whose BETLIMITS are not pairs (roulette) reads them with
+// xReadLimitsLongs and its times with xReadTimeLimits.
 
 class CKCBL;
 
@@ -19,5 +21,14 @@ long xOpenLimitsScript(CKCBL& script, const char* path, const char* who);
 // or "<who> TIMELIMITS holds <n> seconds".
 long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* betLimits, long betCount,
     long* times, long* optionsTimeOut);
+
+// The first count values of the item, each a whole number: 1, or 0 when the
+// item is missing or holds fewer.
+long xReadLimitsLongs(CKCBL& script, const char* name, long* values, long count);
+
+// TIMELIMITS read into count times, each at least a second, and
+// OPTIONSTIMEOUT, when there, into *optionsTimeOut. 0 with "<who> TIMELIMITS
+// missing in <path>" or "<who> TIMELIMITS holds <n> seconds".
+long xReadTimeLimits(CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut);
 
 COMMON_PUBLIC_END

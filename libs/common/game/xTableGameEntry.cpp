@@ -29,7 +29,7 @@ long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded)
 }
 
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer, long failedServer)
+    const TLocalServerMaker& makeLocalServer, const TTableGameLoopRules& rules)
 {
     if (!client) {
         xErrorf("%s", "xMain: No memory for the client table");
@@ -84,7 +84,7 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
         screen->SetFlipScreen(1);
         screen->SetSystemPalette();
     }
-    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney, failedServer));
+    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney, rules));
 }
 
 long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)

@@ -11,6 +11,7 @@ COMMON_PUBLIC_BEGIN
 #include <functional>
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CChatClient;
 class CClientTableBase;
@@ -38,15 +39,15 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 
 // Runs the game on client (new'd by the caller, null when it could not be
 // made; deleted here in every case) and returns what the host is told:
-// 0 failure, 1 left, 2 restart, 3 cashier. failedServer: the result when
-// the local server table fails during the game (xRunTableGame).
+// 0 failure, 1 left, 2 restart, 3 cashier.
+// rules: where the game's loop departs from the card games'.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer, long failedServer = kGameResultFailed);
+    const TLocalServerMaker& makeLocalServer, const TTableGameLoopRules& rules = {});
 
 // The start of a table game's xMain: the debug output off, the debug options
-// file read (the game acts on none beyond the framework's own), the host's
-// flags decoded and the communication library given the globals. 0 when the
-// library does not take them.
+// file read (the game acts on none beyond the framework's own; null: a game
+// that reads none), the host's flags decoded and the communication library
+// given the globals. 0 when the library does not take them.
 long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded);
 
 // The plug-in's entry that takes over the host's framework globals (either

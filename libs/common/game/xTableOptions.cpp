@@ -37,6 +37,11 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
             const TTableOptionRow& row = targets.rows[r];
             if (row.group != group || row.choice != choice)
                 continue;
+            if (row.what != ETableOption::Owner && targets.choose) {
+                targets.choose(row);
+                (row.what == ETableOption::BetLevel ? betLevel : timeLevel) = row.level;
+                continue;
+            }
             switch (row.what) {
             case ETableOption::Owner:
                 owner = row.level ? static_cast<long>(table.GetReserveId()) : 0;

@@ -2,13 +2,16 @@
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
 // The options of a private table as the round games (blackjack, caribbean
-// stud) read them from the creator's "OptionsAnswer" packet: each answered
-// (group, choice) pair names a row of the game's table, which sets the
-// table's owner, its bet level (a pair of the game's bet limits) or its
-// decision time (one of its time limits). Under a process manager the
-// table's record in the database is rewritten with the choices.
+// stud, roulette) read them from the creator's "OptionsAnswer" packet: each
+// answered (group, choice) pair names a row of the game's table, which sets
+// the table's owner, its bet level (a pair of the game's bet limits) or its
+// decision time (one of its time limits); a game whose levels and times mean
+// more takes those rows itself (TTableOptionTargets::choose). Under a
+// process manager the table's record in the database is rewritten with the
+// choices.
 
 #include <cstddef>
+#include <functional>
 
 class CKCBL;
 class CServerTableBase;
@@ -36,6 +39,9 @@ struct TTableOptionTargets {
     double* minTable;
     double* maxTable;
     long* decisionTime;
+    // Given, the bet-level and time rows go to it instead, and the three
+    // fields above and the limits are not used.
+    std::function<void(const TTableOptionRow&)> choose = {};
 };
 
 // Reads `count` "Cntrl" items from the packet's current item on and applies

@@ -81,3 +81,55 @@ TEST_F(xLimitsScriptTest, AScriptThatIsNotThereSaysSo)
     EXPECT_EQ(xOpenLimitsScript(script, "absent.xrs", "xGameReadLimits:"), 0);
     EXPECT_EQ(CurrentError(), "xGameReadLimits: the limits script absent.xrs does not load");
 }
+
+TEST_F(xLimitsScriptTest, ScriptsOfLongerListsReadTheirValuesAndTimes)
+{
+    const struct {
+        const char* name;
+        const char* data;
+        const char* error; // null: it reads
+    } kCases[] = {
+        { "every item", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 30, 45\n    OPTIONSTIMEOUT = 9000\n", nullptr },
+        { "more values than asked", "    LIMITS = 1, 2, 3, 4, 5, 6\n    TIMELIMITS = 20, 30, 45, 60\n", nullptr },
+        { "a time too few", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 30\n",
+            "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+        { "a time of nothing", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 0, 45\n",
+            "xGameReadLimits: TIMELIMITS holds 0 seconds" },
+        { "a time that is no number", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, x, 45\n",
+            "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        {
+            std::ofstream file("limits.xrs");
+            file << "; script\n{ = Data\n" << test.data << "}\n";
+        }
+        CKCBL script;
+        ASSERT_EQ(xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"), 1);
+        long values[5] = {};
+        ASSERT_EQ(xReadLimitsLongs(script, "LIMITS", values, 5), 1);
+        EXPECT_EQ(values[4], 5);
+        long times[3] = {};
+        long timeOut = 7;
+        const long read = xReadTimeLimits(script, "limits.xrs", "xGameReadLimits:", times, 3, &timeOut);
+        if (test.error) {
+            EXPECT_EQ(read, 0);
+            EXPECT_EQ(CurrentError(), test.error);
+            continue;
+        }
+        ASSERT_EQ(read, 1) << CurrentError();
+        EXPECT_EQ(times[2], 45);
+    }
+    // A list shorter than asked, or a value that is no whole number, does
+    // not read.
+    {
+        std::ofstream file("limits.xrs");
+        file << "; script\n{ = Data\n    SHORT = 1, 2\n    HALF = 1, 2.5, 3\n}\n";
+    }
+    CKCBL script;
+    ASSERT_EQ(xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"), 1);
+    long values[3] = {};
+    EXPECT_EQ(xReadLimitsLongs(script, "SHORT", values, 3), 0);
+    EXPECT_EQ(xReadLimitsLongs(script, "HALF", values, 3), 0);
+    EXPECT_EQ(xReadLimitsLongs(script, "NONE", values, 1), 0);
+}
