@@ -9,3 +9,8 @@ casino_add_bench(bench_paigow
 add_executable(paigow_every_hand ${CMAKE_CURRENT_SOURCE_DIR}/paigow_every_hand.cpp)
 target_link_libraries(paigow_every_hand PRIVATE paigow_testing paigow_game common corekit)
 casino_outside_stage(paigow_every_hand bench)
+# Whole hands against the dealer's bank, both set by the house way and
+# settled as the server table does: hands per second and the return to player.
+casino_add_bench(bench_paigow_rounds
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/paigow_rounds.cpp
+  LIBS paigow_game common corekit)

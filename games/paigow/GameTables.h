@@ -1,9 +1,13 @@
 #pragma once
 // The pai gow table's fixed numbers and tables: the deck with its joker,
-// the parts of a set hand, the hand classes, and the tables of the house
-// way (two pairs, full houses, four of a kind, the ace rule of a flush).
+// the parts of a set hand, the hand classes, the tables of the house way
+// (two pairs, full houses, four of a kind, the ace rule of a flush), and the
+// table's seats, states, messages, money codes, pauses and options.
+
+#include <iterator>
 
 #include "common/cards/CDeck.h"
+#include "common/game/xTableOptions.h"
 
 // One deck of 52 cards and the joker. A card id is suit * 13 + value
 // (value 0 the ace up to 12 the king); the joker is id 52 with the suit 4.
@@ -206,3 +210,107 @@ static const TQvAceOverFlush kQvAceOverFlush[] = {
     { kQvKing, 7, 10 }, { kQvKing, 8, 10 }, { kQvKing, 9, kQvJack }, { kQvKing, 10, kQvJack },
     { kQvKing, kQvJack, 10 }, { kQvKing, kQvQueen, kQvAce },
 };
+
+// --- the table --------------------------------------------------------------------
+
+// The table type code (names the table's nodes) and its seats. Hands 0 to 4
+// are the seats', hand 5 the dealer's; a banker seat of 5 is the dealer.
+inline constexpr const char* kQvTableType = "MQV";
+constexpr long kQvSeats = 5;
+constexpr long kQvDealer = 5;
+constexpr long kQvHands = kQvSeats + 1;
+
+// Table states (gameState), one step of the round each.
+constexpr long kQvStateStart = 2;
+constexpr long kQvStateBankerChoice = 3;
+constexpr long kQvStateBankOffer = 4;
+constexpr long kQvStateCannotBank = 5;
+constexpr long kQvStateDealerBanks = 6;
+constexpr long kQvStateDeal = 7;
+constexpr long kQvStateOpenHands = 8;
+constexpr long kQvStateCollectHands = 9;
+constexpr long kQvStateSettle = 10;
+constexpr long kQvStateCleanUp = 11;
+constexpr long kQvStateEndRound = 12;
+
+// Game states, sent with "ChangeGameState"; the client follows them in the
+// order the round sends them.
+constexpr long QVSTARTPLAY = 1;
+constexpr long QVNEXT = 2; // the client finishes what it shows before the next state
+constexpr long QVGETTIMEOUT = 3; // a "PlayerTimeOut" follows
+constexpr long QVBANKER = 4; // "qvBanker" follows
+constexpr long QVBANKOFFER = 6;
+constexpr long QVCANNOTBANK = 7;
+constexpr long QVCANNOTBANKOK = 8;
+constexpr long QVSHUFFLE = 9;
+constexpr long QVDEAL = 10;
+constexpr long QVSETHANDS = 11;
+constexpr long QVSETTIMER = 12;
+constexpr long QVWAITHANDS = 13;
+constexpr long QVGETCARDS = 14;
+constexpr long QVREVEALHANDS = 15;
+constexpr long QVREVEALDEALER = 16;
+constexpr long QVPAYOUT = 17;
+constexpr long QVCOLLECT = 18;
+constexpr long QVCLEARCHIPS = 19;
+constexpr long QVOUTCOMES = 20;
+constexpr long QVDEALEROUTCOME = 21;
+constexpr long QVSHOWWINS = 22;
+constexpr long QVCLEARCARDS = 24;
+constexpr long QVROUNDDONE = 25;
+constexpr long QVNEWROUND = 26;
+
+// The answers "CompareHands" gives about a hand against the banker's.
+constexpr long kQvPush = 0;
+constexpr long kQvBankerWins = 1;
+constexpr long kQvOtherWins = 2;
+
+// Booking codes of the cash log: the stake taken, the result paid.
+constexpr long kQvCodeBet = 230;
+constexpr long kQvCodeWin = 231;
+// What a winning hand keeps of its win, per cent (the house's commission
+// is 5%).
+constexpr long long kQvCommissionKeptPerCent = 95;
+
+// The table's defaults until its options or limits say otherwise.
+constexpr double kQvMinTable = 5.0;
+constexpr double kQvMaxTable = 500.0;
+constexpr long kQvBetSeconds = 20;
+constexpr long kQvMaxTimeOuts = 5;
+// Bets are whole cents (the chips are whole amounts, but a bank's share
+// need not be).
+constexpr double kQvBetUnit = 0.01;
+
+// Waits and pauses of the round (ms, and the seconds the client is told).
+constexpr unsigned long kQvBankWaitMs = 30000;
+constexpr long kQvBankWaitSeconds = 30;
+constexpr unsigned long kQvHandWaitMs = 35000;
+constexpr long kQvHandWaitSeconds = 31;
+constexpr unsigned long kQvDealPauseMs = 4000;
+constexpr unsigned long kQvSettlePauseMs = 10000; // and 6000 for each active seat
+constexpr unsigned long kQvSettlePausePerSeatMs = 6000;
+// The room a crashed player's round store starts with.
+constexpr long kQvCrashStoreBytes = 20000;
+
+// The options of a private table: each answered (group, choice) pair and
+// what it sets. The hand-setting time is chosen but the bet time stays.
+constexpr long kQvGroupOwner = 114;
+constexpr long kQvGroupBetLevel = 118;
+constexpr long kQvGroupTime = 119;
+static const TTableOptionRow kQvOptionTable[] = {
+    { kQvGroupOwner, 111, ETableOption::Owner, 0, 2, 3 },
+    { kQvGroupOwner, 112, ETableOption::Owner, 0, 0, 1 },
+    { kQvGroupOwner, 113, ETableOption::Owner, 1, 1, 2 },
+    { kQvGroupBetLevel, 115, ETableOption::BetLevel, 1, 0, 1 },
+    { kQvGroupBetLevel, 116, ETableOption::BetLevel, 2, 2, 3 },
+    { kQvGroupBetLevel, 117, ETableOption::BetLevel, 3, 4, 5 },
+    { kQvGroupTime, 120, ETableOption::Time, 1, 0, 0 },
+    { kQvGroupTime, 121, ETableOption::Time, 2, 1, 0 },
+};
+constexpr size_t kQvOptionRows = std::size(kQvOptionTable);
+
+// The scripts.
+inline constexpr const char* kQvOptionsScript = "xrs/qv_options.xrs";
+inline constexpr const char* kQvLimitsScript = "xrs/qv_limits.xrs";
+constexpr long kQvBetLimits = 6;
+constexpr long kQvTimeLimits = 2;

@@ -49,7 +49,7 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
     for (;;) {
         xHandler();
         if (localServer && !localServer->ServerHandler())
-            return 0;
+            return rules.serverFailureResult;
         if (rules.beforeClient)
             rules.beforeClient();
         if (!client.ClientHandler()) {

@@ -5,8 +5,8 @@ COMMON_PUBLIC_BEGIN
 // pass the framework's pass, the local server table (play for fun), the
 // game's own per-pass work, the client table, its wish to leave, and in
 // real-money play the user-process link. A lost link ends with the fatal
-// message box. A failed local server table ends the game as a failure,
-// never as a player who left.
+// message box. A failed local server table ends the game as the game
+// chooses (a failure unless it says otherwise).
 
 #include <functional>
 
@@ -32,6 +32,9 @@ struct TTableGameLoopRules {
     const char* missingLinkText = nullptr;
     // Once a pass, after the local server table and before the client table.
     std::function<void()> beforeClient = {};
+    // What the game tells the host when its local server table fails (its
+    // reason stays in the current error).
+    long serverFailureResult = 0;
 };
 
 // What the game tells the host: 0 failure, 1 left, 2 restart through the

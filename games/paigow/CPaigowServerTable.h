@@ -1,0 +1,127 @@
+#pragma once
+// The server half of a pai gow poker table: five seats and the dealer. After
+// the bets the bank goes to the dealer or is offered, seat after seat, to a
+// player who can cover the other bets (when the table lets players bank);
+// every seat with a player and the dealer get seven cards from one 53-card
+// deck (the joker included) shuffled for every round; the players set
+// their hands (or leave it to the house way, which also sets every hand not
+// back in time and the dealer's); every hand in play is settled against
+// the banker's, a winning hand pays 95% of its bet, and each seat is booked
+// once. In play for fun the plug-in builds it in its own process.
+//
+// The table framework runs the round up to the bets and the table
+// information and then calls GameHandler once a pass (unless a ServerSleep
+// pause runs); GameHandler gives the table back with BeginNewRound. Its
+// table state is the framework's gameState (kQvState...).
+
+#include <initializer_list>
+
+#include "CPaigowServerPlayer.h"
+#include "GameTables.h"
+#include "common/game/TServerSeats.h"
+#include "common/table/server/CServerTableBase.h"
+
+class CDeck;
+class CKCBL;
+struct TQvRound;
+
+class CPaigowServerTable : public CServerTableBase {
+public:
+    CPaigowServerTable();
+    ~CPaigowServerTable() override;
+
+    // The deck to deal from instead of a 53-card CDeck (tests deal a known
+    // order this way). Taken over. Before InitTable.
+    void SetDeck(CDeck* deck);
+
+    // The limits of the table (from its limits script): three (minimum,
+    // maximum) pairs of the bet levels, the two hand-setting times, whether
+    // a player may hold the bank.
+    void SetBetLimits(const long* limits);
+    void SetTimeLimits(const long* limits);
+    void SetPlayerMayBank(long flag) { playerMayBank = flag ? 1 : 0; }
+    long GetBetLimit(long index) const;
+    long GetTimeLimit(long index) const;
+
+    // Virtual operations of the server table, in slot order.
+    long GetSlotCount() override { return kQvSeats; }
+    const char* GetTableType() override { return kQvTableType; }
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
+    long ServerInit() override;
+    long ServerExit() override;
+    long IsBetInSlot(long seat) override;
+    long GameHandler() override;
+    long SendTableInfo() override;
+    long CheckIncomingBetData() override;
+    long SlotChanged(long seat) override;
+    long RemoveBetFlagForInvalidPlayers(long seat) override;
+    long SendGameSpecData() override;
+    long StoreGameData() override;
+    long RestoreGameData() override;
+    double GetPlayerTotalBet(unsigned long playerId) override;
+    long DoReconnect(unsigned long playerId) override;
+    long IsPlayerPlaying(unsigned long playerId) override;
+
+    // "qvCash": the cash of each seat's player, 0 for an empty seat.
+    long SendPlayersCashAmount();
+    // Seats with a player and a bet of at least the table minimum; with the
+    // banker, a player's bank seat counts too whenever it has a player.
+    long CountActiveSeats(bool withBanker) const;
+
+    // Fields, beside the framework's.
+    TServerSeats<CPaigowServerPlayer, kQvSeats> players; // hand 5 is the dealer's
+    long betLimits[kQvBetLimits];
+    long timeLimits[kQvTimeLimits];
+    long playerMayBank;
+    double minTable;
+    double maxTable;
+    long betSign; // the chosen bet level, 0 to 2
+    long handTime; // the chosen hand-setting time (seconds; the round's own wait stays)
+    long bankerSeat; // 0-4 a player banks, 5 the dealer
+    long bankerCandidate; // the next seat the bank is offered to
+    long dealerBanksNext; // the coming round's bank goes to the dealer unasked
+    CDeck* deck; // owned
+
+    // The crash clean-up of the round that ends, over several passes.
+    struct TCleanUp {
+        long started = 0;
+        unsigned long pendingPlayer = 0; // a removed player whose leave the database still runs
+        long seat = 0; // the seat looked at next
+    } cleanUp;
+
+private:
+    long StepStart();
+    long StepBankerChoice();
+    long StepBankOffer();
+    long StepCannotBank();
+    long StepDealerBanks();
+    long StepDeal();
+    long StepOpenHands();
+    long StepCollectHands();
+    long StepSettle();
+    long StepCleanUp();
+    long StepEndRound();
+
+    long States(std::initializer_list<long> states);
+    long SendBanker(long seat);
+    long SendFinished(long seat, long houseWay);
+    long SendHand(long seat);
+    long SendOutcome(long hand);
+    // The dealer takes the bank this round.
+    void DealerBanks();
+    void MoveCandidate();
+    // Takes the table node's waiting packet, if one does; got says so.
+    long TakePacket(long* got);
+    void TakeSetHand(long seat, unsigned long playerId);
+    void FillRound(TQvRound* round) const;
+    bool HoldsHand(long seat) const;
+    bool TimerRanOut();
+    long RemovePlayer(unsigned long playerId);
+};
+
+// The options of a private table (the creator's "OptionsAnswer" packet with
+// `count` "Cntrl" items): the owner, the bet level and the hand-setting
+// time. *rejected is set to 0. 1, or 0 after a database failure.
+long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* table);

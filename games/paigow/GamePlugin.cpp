@@ -1,0 +1,42 @@
+#include "GamePlugin.h"
+
+#include <new>
+
+#include "CPaigowServerTable.h"
+#include "common/game/xTableGameEntry.h"
+#include "xPaigowLimits.h"
+
+long xQvInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)
+{
+    return xInheritCorekit(globals, sysGlobals);
+}
+
+CPaigowServerTable* xQvCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
+{
+    TQvLimits limits;
+    if (!xQvReadLimits(kQvLimitsScript, &limits))
+        return nullptr;
+    auto* server = new (std::nothrow) CPaigowServerTable;
+    if (server)
+        xQvApplyLimits(*server, limits);
+    return xStartLocalServer(server, playerId, tableId, flags, kQvMaxTimeOuts) ? server : nullptr;
+}
+
+long xQvMain(CClientTableBase* client, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
+    char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
+{
+    TGameFlags decoded {};
+    // Pai gow reads no debug options file of its own.
+    if (!xStartTableGame(nullptr, flags, &decoded)) {
+        delete client;
+        return kGameResultFailed;
+    }
+    const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
+        serverMsg };
+    // A local server table that fails ends the stay as if the player left.
+    TTableGameLoopRules rules;
+    rules.serverFailureResult = kGameResultLeft;
+    return xRunTableGameEntry(
+        client, host, decoded,
+        [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); }, rules);
+}

@@ -1,0 +1,466 @@
+// Whole rounds of the pai gow server table with fixed deals: who banks (the
+// dealer, a player who takes the offer, one who declines, lets it time out
+// or cannot cover the table), the deal, the set hands (the player's, the
+// house way's for a late or a bad hand), the settlement with its commission
+// and one booking a seat, and what the table node says on the way.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "PaigowCards.h"
+#include "TableFixture.h"
+#include "common/table/CPlayerConnection.h"
+#include "corekit/testing/TestGlobals.h"
+#include "db/CDBConn.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// A seat that beats the weak dealer in both hands: two aces in front of
+// four kings (the house way sets it the same).
+const char* const kStrong = "As Ah Ks Kh Kd Kc 2s";
+// The dealer without a pair, straight or flush.
+const char* const kWeakDealer = "3c 4d 6h 8s 9c Td Jh";
+// A hand without a pair, straight or flush for a second seat.
+const char* const kWeakSeat = "3s 4h 6d 8c 9s Th Jd";
+// A dealer with two pairs (queens and fives).
+const char* const kPairsDealer = "Qs Qh 5c 5d 7h 9d 2c";
+
+TLines States(std::initializer_list<long> states)
+{
+    TLines lines;
+    for (long state : states)
+        lines.push_back("ChangeGameState " + std::to_string(state));
+    return lines;
+}
+
+TLines Join(std::initializer_list<TLines> parts)
+{
+    TLines lines;
+    for (const TLines& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+std::string Finished(const std::string& seat, long houseWay)
+{
+    return "{PlayerData qvFinished " + seat + ": qvHouseWay " + std::to_string(houseWay) + "}";
+}
+
+std::string Outcome(const std::string& seat, long first, long second, const char* win)
+{
+    return "{PlayerData qvOutcome " + seat + ": qvFirstHandRes " + std::to_string(first) + "; qvSecondHandRes "
+        + std::to_string(second) + "; qvOutcome " + win + "}";
+}
+
+std::string HandLine(const std::string& seat, const char* cards)
+{
+    std::string line = "{PlayerData qvCards " + seat + ":";
+    const char* separator = " ";
+    for (long id : xQvCards(cards)) {
+        line += separator + std::string("qvCard ") + std::to_string(id);
+        separator = "; ";
+    }
+    return line + "}";
+}
+
+// The round's opening up to the bank: the six seat records, the start and
+// the cash; then the bank as given.
+const TLines kStart = States({ QVNEXT, QVSTARTPLAY });
+const TLines kDealerBanks = Join({ States({ QVNEXT, QVBANKER }), { "qvBanker 5" } });
+const TLines kDeal = States({ QVNEXT, QVSHUFFLE, QVNEXT, QVDEAL, QVNEXT, QVGETCARDS });
+const TLines kOpenHands = Join({ States({ QVGETTIMEOUT }), { "Command PlayerTimeOut; TimeOut 31; ServerTime *" },
+    States({ QVNEXT, QVSETHANDS, QVNEXT, QVSETTIMER, QVWAITHANDS }) });
+const TLines kRoundEnd = States({ QVNEXT, QVPAYOUT, QVNEXT, QVSHOWWINS, QVNEXT, QVCOLLECT, QVNEXT, QVCLEARCHIPS, QVNEXT,
+    QVCLEARCARDS, QVNEXT, QVROUNDDONE, QVNEXT, QVNEWROUND });
+
+TLines Offer(long seat, bool covers)
+{
+    const std::string banker = "qvBanker " + std::to_string(seat);
+    const std::string timeOut = "Command PlayerTimeOut; TimeOut 30; ServerTime *";
+    if (covers)
+        return Join({ States({ QVNEXT, QVBANKER }), { banker }, States({ QVGETTIMEOUT }), { timeOut },
+            States({ QVNEXT, QVBANKOFFER }) });
+    return Join({ States({ QVNEXT, QVBANKER }), { banker }, States({ QVNEXT, QVCANNOTBANK, QVGETTIMEOUT }), { timeOut },
+        States({ QVNEXT, QVCANNOTBANKOK }) });
+}
+
+class CQvServerTableTest : public CQvTableTest {
+protected:
+    // Seats, bets 10 (final) on each and runs to the bank's choice.
+    void SeatAndBet(std::initializer_list<long> seats, double bet = 10)
+    {
+        Seat(seats);
+        for (long seat : seats)
+            ASSERT_TRUE(Bet(seat, bet, 1));
+        RunToState(kQvStateBankerChoice);
+    }
+};
+
+} // namespace
+
+TEST_F(CQvServerTableTest, AWinningBetOfTenReturnsNineteenFiftyWithTheDealerBanking)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer);
+    Seat({ 2 });
+    Table();
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    const TLines dealt = Table();
+    EXPECT_NE(std::find(dealt.begin(), dealt.end(),
+                  "{PrivatePlayerData qvCards {L} 2: qvCard 0; qvCard 13; qvCard 12; qvCard 25; qvCard 38; qvCard 51; "
+                  "qvCard 1}"),
+        dealt.end())
+        << ::testing::PrintToString(dealt);
+    EXPECT_EQ(xQvKeep(dealt, { "qvCash" }), TLines({ "qvCash 0.000000 0.000000 1000.000000 0.000000 0.000000" }));
+    EXPECT_EQ(xQvKeep(dealt, { "ChangeGameState", "qvBanker", "PlayerTimeOut" }),
+        Join({ kStart, kDealerBanks, kDeal, kOpenHands }));
+    // The first round's bank goes to the dealer unasked; the next is offered.
+    EXPECT_EQ(server.dealerBanksNext, 0);
+
+    ASSERT_TRUE(SetHand(2, "Ah As Kc Kd Kh Ks 2s"));
+    RunToNextRound();
+    const TLines settled = Table();
+    EXPECT_EQ(xQvKeep(settled, { "ChangeGameState", "qvFinished", "qvOutcome", "qvCard" }),
+        Join({ { Finished("{L} 2", 0), Finished("0 5", 0) }, States({ QVREVEALHANDS }),
+            { HandLine("{L} 2", "Ah As Kc Kd Kh Ks 2s") }, States({ QVREVEALDEALER }),
+            // The dealer's hand by the house way: the jack behind, ten and nine in front.
+            { "qvCard 35; qvCard 47; qvCard 41; qvCard 29; qvCard 18; qvCard 7; qvCard 23" }, States({ QVOUTCOMES }),
+            { Outcome("{L} 2", 1, 1, "10.000000"), Outcome("0 5", 0, 0, "-10.000000") }, States({ QVDEALEROUTCOME }),
+            { "qvOutcome -10.000000" }, kRoundEnd }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+    EXPECT_EQ(xTestUserCash(local), 1009.5);
+}
+
+TEST_F(CQvServerTableTest, APlayerBankerPlaysTheDealerAndTheOtherSeatsAndPaysCommissionOnHisNet)
+{
+    Start(std::string(kStrong) + " " + kWeakSeat + " " + kPairsDealer, [](CPaigowServerTable& table) {
+        table.dealerBanksNext = 0;
+    });
+    SeatAndBet({ 0, 1 });
+    Table();
+    RunToState(kQvStateBankOffer);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }), Offer(0, true));
+    EXPECT_EQ(server.thinkFlags[0], 1);
+    ASSERT_TRUE(BankerWish(0, 1));
+    RunToState(kQvStateCollectHands);
+    EXPECT_EQ(server.bankerSeat, 0);
+    EXPECT_EQ(server.bankerCandidate, 1);
+    // An offer taken is followed by a dealer's round.
+    EXPECT_EQ(server.dealerBanksNext, 1);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }), Join({ kDeal, kOpenHands }));
+
+    ASSERT_TRUE(SetHand(0, kStrong));
+    ASSERT_TRUE(SetHand(1, ""));
+    RunToNextRound();
+    EXPECT_EQ(Course(),
+        Join({ { Finished("{L} 0", 0), Finished("{L} 1", 1), Finished("0 5", 0) },
+            States({ QVREVEALHANDS, QVREVEALDEALER, QVOUTCOMES }),
+            // The bank beats the dealer and the other seat: 20 before commission.
+            { Outcome("{L} 0", 1, 1, "20.000000"), Outcome("{L} 1", 0, 0, "-10.000000"),
+                Outcome("0 5", 0, 0, "-10.000000") },
+            States({ QVDEALEROUTCOME }), { "qvOutcome -10.000000" }, kRoundEnd }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 29.00 231", "settle {L} 10.00 230 0.00 231" }));
+    EXPECT_EQ(xTestUserCash(local), 1009);
+}
+
+TEST_F(CQvServerTableTest, APlayerBankersLossBeyondHisBetIsCollectedInFull)
+{
+    // The bank (seat 0) holds nothing; seat 1 and the dealer beat it.
+    Start(std::string(kWeakSeat) + " " + kStrong + " " + kPairsDealer, [](CPaigowServerTable& table) {
+        table.dealerBanksNext = 0;
+    });
+    SeatAndBet({ 0, 1 });
+    RunToState(kQvStateBankOffer);
+    ASSERT_TRUE(BankerWish(0, 1));
+    RunToState(kQvStateCollectHands);
+    ASSERT_TRUE(SetHand(0, ""));
+    ASSERT_TRUE(SetHand(1, ""));
+    Table();
+    RunToNextRound();
+    EXPECT_EQ(xQvKeep(Table(), { "qvOutcome" }),
+        TLines({ Outcome("{L} 0", 0, 0, "-20.000000"), Outcome("{L} 1", 1, 1, "10.000000"),
+            Outcome("0 5", 0, 0, "10.000000"), "qvOutcome 10.000000" }));
+    // The bank loses 20 on a bet of 10: all 20 are taken, in one booking.
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 20.00 230 0.00 231", "settle {L} 10.00 230 19.50 231" }));
+    EXPECT_EQ(xTestUserCash(local), 1000 - 20 + 9.5);
+}
+
+TEST_F(CQvServerTableTest, ADeclinedOfferGivesTheBankToTheDealer)
+{
+    Start(std::string(kStrong) + " " + kWeakSeat + " " + kWeakDealer, [](CPaigowServerTable& table) {
+        table.dealerBanksNext = 0;
+    });
+    SeatAndBet({ 0, 1 });
+    RunToState(kQvStateBankOffer);
+    Table();
+    ASSERT_TRUE(BankerWish(0, 0));
+    RunToState(kQvStateCollectHands);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }),
+        Join({ kDealerBanks, kDeal, kOpenHands }));
+    EXPECT_EQ(server.bankerSeat, kQvDealer);
+    EXPECT_EQ(server.bankerCandidate, 1);
+    EXPECT_EQ(server.thinkFlags[0], 1); // thinking again: his hand is to set
+    ASSERT_TRUE(SetHand(0, ""));
+    ASSERT_TRUE(SetHand(1, ""));
+    RunToNextRound();
+    EXPECT_EQ(xQvKeep(Table(), { "qvOutcome" }),
+        TLines({ Outcome("{L} 0", 1, 1, "10.000000"), Outcome("{L} 1", 0, 0, "-10.000000"),
+            Outcome("0 5", 0, 0, "0.000000"), "qvOutcome 0.000000" }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231", "settle {L} 10.00 230 0.00 231" }));
+    // The next round the dealer banks unasked.
+    EXPECT_EQ(server.dealerBanksNext, 1);
+}
+
+TEST_F(CQvServerTableTest, AnOfferNobodyAnswersGoesToTheDealerAfterThirtySeconds)
+{
+    Start(std::string(kStrong) + " " + kWeakSeat + " " + kWeakDealer, [](CPaigowServerTable& table) {
+        table.dealerBanksNext = 0;
+    });
+    SeatAndBet({ 0, 1 });
+    RunToState(kQvStateBankOffer);
+    const uint32_t offered = FakeClock::Now();
+    Table();
+    RunToState(kQvStateCollectHands);
+    EXPECT_GE(FakeClock::Now() - offered, 30000u);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }),
+        Join({ kDealerBanks, kDeal, kOpenHands }));
+    EXPECT_EQ(server.bankerSeat, kQvDealer);
+    EXPECT_EQ(server.bankerCandidate, 1);
+    ASSERT_TRUE(SetHand(0, ""));
+    ASSERT_TRUE(SetHand(1, ""));
+    RunToNextRound();
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231", "settle {L} 10.00 230 0.00 231" }));
+}
+
+TEST_F(CQvServerTableTest, ACandidateWhoCannotCoverTheTableIsToldAndAcknowledges)
+{
+    // Seat 0's bet of 10 and seat 1's 995 at a table up to 1000: his 1000
+    // less his own 10 cannot cover 995.
+    Start(std::string(kStrong) + " Qs Qh Qd Qc 7c 7d 3h " + kWeakDealer, [](CPaigowServerTable& table) {
+        table.dealerBanksNext = 0;
+        table.maxTable = 1000;
+    });
+    Seat({ 0, 1 });
+    ASSERT_TRUE(Bet(0, 10, 1));
+    ASSERT_TRUE(Bet(1, 995, 1));
+    RunToState(kQvStateBankerChoice);
+    Table();
+    RunToState(kQvStateCannotBank);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }), Offer(0, false));
+    ASSERT_TRUE(NonBankerOk(0));
+    RunToState(kQvStateCollectHands);
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker", "PlayerTimeOut" }),
+        Join({ kDealerBanks, kDeal, kOpenHands }));
+    // He could not bank: the next seat is offered the bank next round.
+    EXPECT_EQ(server.dealerBanksNext, 0);
+    EXPECT_EQ(server.bankerCandidate, 1);
+    ASSERT_TRUE(SetHand(0, kStrong));
+    ASSERT_TRUE(SetHand(1, "Qs Qh Qd Qc 7c 7d 3h"));
+    RunToNextRound();
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231", "settle {L} 995.00 230 1940.25 231" }));
+}
+
+TEST_F(CQvServerTableTest, AHandNotSetInTimeIsSetByTheHouseWay)
+{
+    Start(std::string("Ks As Kh Kd Ah Kc 2s ") + kWeakDealer);
+    Seat({ 2 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    Table();
+    const uint32_t opened = FakeClock::Now();
+    RunToNextRound();
+    EXPECT_GE(FakeClock::Now() - opened, 35000u);
+    const TLines lines = Table();
+    EXPECT_EQ(xQvKeep(lines, { "qvFinished" }), TLines({ Finished("{L} 2", 1), Finished("0 5", 0) }));
+    // The house way keeps the four kings together and plays the aces.
+    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards" }), TLines({ HandLine("{L} 2", "As Ah Ks Kh Kd Kc 2s") }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+}
+
+TEST_F(CQvServerTableTest, AHandWithASwappedCardIsRefusedAndTheHouseWaySetsIt)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer);
+    Seat({ 2 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    Table();
+    // The deuce swapped for an ace he was never dealt.
+    ASSERT_TRUE(SetHand(2, "As Ah Ks Kh Kd Kc Ad"));
+    ASSERT_TRUE(xRunPasses(server, 3));
+    EXPECT_EQ(server.players[2]->handIn, 0);
+    EXPECT_TRUE(xQvKeep(Table(), { "qvFinished" }).empty());
+    EXPECT_EQ(std::vector<long>(server.players[2]->cards, server.players[2]->cards + kQvHandCards),
+        xQvCards(kStrong));
+    // A set hand without its "qvHouseWay" is refused the same way.
+    ASSERT_TRUE(Request("qvCards", 2, [](CCommNode&) { return true; }));
+    ASSERT_TRUE(xRunPasses(server, 2));
+    EXPECT_EQ(server.players[2]->handIn, 0);
+    RunToNextRound();
+    EXPECT_EQ(xQvKeep(Table(), { "qvFinished" }), TLines({ Finished("{L} 2", 1), Finished("0 5", 0) }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+}
+
+TEST_F(CQvServerTableTest, AFoulLosesBothHandsAndTheTablePlaysOn)
+{
+    Start(std::string("As Kh 3d 5c 7s 9h Jd ") + kWeakDealer);
+    Seat({ 2 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    ASSERT_TRUE(SetHand(2, "As Kh 3d 5c 7s 9h Jd"));
+    Table();
+    RunToNextRound();
+    const TLines lines = Table();
+    EXPECT_EQ(xQvKeep(lines, { "qvFinished" }), TLines({ Finished("{L} 2", 0), Finished("0 5", 0) }));
+    EXPECT_EQ(xQvKeep(lines, { "qvOutcome" }),
+        TLines({ Outcome("{L} 2", 0, 0, "-10.000000"), Outcome("0 5", 0, 0, "10.000000"), "qvOutcome 10.000000" }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 0.00 231" }));
+    EXPECT_EQ(server.roundState, kRoundBets);
+}
+
+TEST_F(CQvServerTableTest, EveryBetKeepsTheLimitsAndOnlyAFinalOnePlays)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer);
+    Seat({ 1, 2 });
+    Table();
+    ASSERT_TRUE(Bet(1, 900, 0)); // above the maximum of 500, not final
+    ASSERT_TRUE(xRunPasses(server, 1));
+    EXPECT_EQ(server.players[1]->bet, 500);
+    ASSERT_TRUE(Bet(2, 3, 1)); // final below the minimum: no bet
+    ASSERT_TRUE(xRunPasses(server, 1));
+    EXPECT_EQ(server.players[2]->bet, 0);
+    ASSERT_TRUE(Bet(2, 1500, 0)); // he has 1000... but the maximum comes first
+    ASSERT_TRUE(xRunPasses(server, 1));
+    EXPECT_EQ(server.players[2]->bet, 0) << "a final bet stays";
+    EXPECT_EQ(xQvKeep(Table(), { "qvPlayerTableInfo" }),
+        TLines({ "{PlayerData qvPlayerTableInfo {L} 1: SuccessFlag 1; finalFlag 0; Bet 500.000000}",
+            "{PlayerData qvPlayerTableInfo {L} 2: SuccessFlag 1; finalFlag 1; Bet 0.000000}",
+            "{PlayerData qvPlayerTableInfo {L} 2: SuccessFlag 0; finalFlag 1; Bet 0.000000}" }));
+    // The bets close: the bet never made final does not play, nor is any
+    // money booked for it.
+    RunUntil([this] { return server.roundState == kRoundGame; });
+    EXPECT_EQ(server.players[1]->bet, 0);
+    RunToNextRound();
+    EXPECT_TRUE(CashLog().empty());
+}
+
+TEST_F(CQvServerTableTest, ABetAboveThePlayersCashIsRefused)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer, [](CPaigowServerTable& table) { table.maxTable = 5000; });
+    Seat({ 2 });
+    Table();
+    ASSERT_TRUE(Bet(2, 1000.01, 1));
+    ASSERT_TRUE(xRunPasses(server, 1));
+    EXPECT_EQ(xQvKeep(Table(), { "qvPlayerTableInfo" }),
+        TLines({ "{PlayerData qvPlayerTableInfo {L} 2: SuccessFlag 0; finalFlag 0; Bet 0.000000}" }));
+    ASSERT_TRUE(Bet(2, 1000, 1));
+    ASSERT_TRUE(xRunPasses(server, 1));
+    EXPECT_EQ(server.players[2]->bet, 1000);
+}
+
+TEST_F(CQvServerTableTest, WithOneActiveSeatTheDealerBanksAndTheCandidateMovesOn)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer, [](CPaigowServerTable& table) { table.dealerBanksNext = 0; });
+    SeatAndBet({ 2 });
+    RunToState(kQvStateDeal);
+    EXPECT_EQ(server.bankerSeat, kQvDealer);
+    EXPECT_EQ(server.bankerCandidate, 1);
+    EXPECT_EQ(server.dealerBanksNext, 1);
+}
+
+TEST_F(CQvServerTableTest, WithoutPlayersMayBankTheDealerAlwaysBanks)
+{
+    Start(std::string(kStrong) + " " + kWeakSeat + " " + kWeakDealer, [](CPaigowServerTable& table) {
+        table.SetPlayerMayBank(0);
+        table.dealerBanksNext = 0;
+    });
+    for (int round = 0; round < 2; ++round) {
+        SeatAndBet(round == 0 ? std::initializer_list<long> { 0, 1 } : std::initializer_list<long> {});
+        if (round == 1) {
+            ASSERT_TRUE(Bet(0, 10, 1));
+            ASSERT_TRUE(Bet(1, 10, 1));
+        }
+        RunToState(kQvStateCollectHands);
+        EXPECT_EQ(server.bankerSeat, kQvDealer);
+        EXPECT_EQ(server.dealerBanksNext, 1);
+        ASSERT_TRUE(SetHand(0, ""));
+        ASSERT_TRUE(SetHand(1, ""));
+        RunToNextRound();
+    }
+}
+
+TEST_F(CQvServerTableTest, ARoundWithoutBetsGoesStraightToTheNext)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer);
+    Seat({ 2 });
+    Table();
+    RunUntil([this] { return server.roundState == kRoundGame; });
+    RunToNextRound();
+    EXPECT_EQ(xQvKeep(Table(), { "ChangeGameState", "qvBanker" }), Join({ kStart, States({ QVNEXT, QVNEWROUND }) }));
+    EXPECT_TRUE(CashLog().empty());
+}
+
+TEST_F(CQvServerTableTest, ThePauseAfterTheSettlementGrowsWithTheActiveSeats)
+{
+    Start(std::string(kStrong) + " " + kWeakSeat + " 5s 5h 6c 7c 8d Qc Kh " + kWeakDealer);
+    SeatAndBet({ 0, 1, 3 });
+    RunToState(kQvStateCollectHands);
+    for (long seat : { 0, 1, 3 })
+        ASSERT_TRUE(SetHand(seat, ""));
+    RunUntil([this] { return server.gameState == kQvStateCleanUp; });
+    EXPECT_EQ(server.sleeping, 1);
+    EXPECT_EQ(server.timeoutTime, 3 * 6000 + 10000u);
+}
+
+TEST_F(CQvServerTableTest, ACrashedPlayersHandStaysToTheRoundsEndAndIsStoredForHisReturn)
+{
+    Start(std::string(kStrong) + " " + kWeakDealer, [](CPaigowServerTable& table) { table.SetSaveReconnect(1); });
+    Seat({ 2, 3 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    // His client is gone: the seat with a bet stays to the round's end, the
+    // one without goes at once.
+    ASSERT_EQ(server.DoReconnect(local), 1);
+    EXPECT_EQ(server.players[2]->crashed, 1);
+    EXPECT_EQ(server.playerConnection[2]->playerId, local);
+    EXPECT_EQ(server.playerConnection[3]->playerId, 0u);
+    RunUntil([this] { return server.cleanUp.started == 1; });
+    // The hand was set by the house way and booked before he is let go.
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+    long exists = 0;
+    ASSERT_EQ(server.db->CheckExistingRaw(static_cast<long>(local), "varStore", 0, &exists), 1);
+    EXPECT_EQ(exists, 1);
+    RunUntil([this] { return server.cleanUp.started == 0 && server.gameState == kQvStateStart; });
+    EXPECT_EQ(server.playerConnection[2]->playerId, 0u);
+    EXPECT_EQ(server.players[2]->crashed, 0);
+    // His stake was booked with the round: leaving books nothing more.
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
+}
+
+TEST_F(CQvServerTableTest, ABankersFouledHandIsSetByTheHouseWayAndOnlyTheCandidateAnswersTheOffer)
+{
+    Start("As Kh 3d 5c 7s 9h Jd 2h 4c 6s 8d Tc Qd Kc " + std::string(kPairsDealer),
+        [](CPaigowServerTable& table) { table.dealerBanksNext = 0; });
+    SeatAndBet({ 0, 1 });
+    RunToState(kQvStateBankOffer);
+    // Seat 1 is not the candidate: its answer changes nothing.
+    ASSERT_TRUE(BankerWish(1, 1));
+    ASSERT_TRUE(xRunPasses(server, 2));
+    EXPECT_EQ(server.gameState, kQvStateBankOffer);
+    ASSERT_TRUE(BankerWish(0, 1));
+    RunToState(kQvStateCollectHands);
+    ASSERT_EQ(server.bankerSeat, 0);
+    // Ace and king in front of nothing: a foul, which the bank may not play.
+    ASSERT_TRUE(SetHand(0, "As Kh 3d 5c 7s 9h Jd"));
+    ASSERT_TRUE(SetHand(1, ""));
+    Table();
+    RunToNextRound();
+    const TLines lines = Table();
+    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards {L} 0" }), TLines({ HandLine("{L} 0", "Kh Jd As 3d 5c 7s 9h") }));
+    // The dealer's two pairs beat the bank; the bank beats seat 1.
+    EXPECT_EQ(xQvKeep(lines, { "qvOutcome" }),
+        TLines({ Outcome("{L} 0", 0, 0, "0.000000"), Outcome("{L} 1", 0, 0, "-10.000000"),
+            Outcome("0 5", 0, 0, "10.000000"), "qvOutcome 10.000000" }));
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 10.00 231", "settle {L} 10.00 230 0.00 231" }));
+}
