@@ -23,8 +23,9 @@ public:
 
     // The chosen game's lobby script (its games.txt "respath").
     void SetGame(const std::string& resPath) { m_resPath = resPath; }
-    // The player of the login answer.
+    // The player of the login answer, with the latest balance.
     void SetPlayer(const TJoinPlayer& player) { m_player = player; }
+    const TJoinPlayer& GetPlayer() const { return m_player; }
     // The currency pattern of the client (string 10080), "$%s" by default.
     long SetCurrency(const char* pattern) { return m_currency.SetCurrency(pattern); }
 

@@ -1,5 +1,7 @@
 #include "CProgramSteps.h"
 
+#include <cmath>
+
 #include "CBrowseFolder.h"
 #include "CCampaign.h"
 #include "CConnect.h"
@@ -300,6 +302,8 @@ long CProgramSteps::PollConfirmDialog(CMainClient& client)
 
 void CProgramSteps::InfoNews(CMainClient& client, const TInfoNodeNews& news)
 {
+    if (news.haveBalance && std::isfinite(news.cash) && news.cash >= 0.0)
+        m_balance = news.cash;
     Lobby(client).InfoNews(news);
     if (m_infodesk)
         m_infodesk->News(news);
@@ -311,14 +315,14 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
         return Lobby(client).Step(state);
     if (state == kStateJoinTableOpen) {
         // The join table opens on the lobby's chosen game for the player of
-        // the login answer.
+        // the login answer, with the balance the lobby shows.
         CMenu* menu = client.GetMenu();
         const char* resPath = menu ? menu->GetResPath() : nullptr;
         m_joinTable.SetGame(resPath ? resPath : "");
         const TLoginRecord& login = client.GetLoginRecord();
         TJoinPlayer player;
         player.nick = login.nick;
-        player.balance = login.cash;
+        player.balance = m_balance >= 0.0 ? m_balance : login.cash;
         player.gender = login.gender;
         player.icon = login.icon;
         player.vipLevel = login.vipLevel;

@@ -94,6 +94,9 @@ private:
 
     CGameStates m_games;
     CJoinTableSteps m_joinTable;
+    // The latest balance the information node told, for the join table (the
+    // login's is stale after the first round); -1 before any.
+    double m_balance = -1.0;
     // The infodesk and the member information (main states 14, 15, 18, 24).
     std::unique_ptr<CInfodesk> m_infodesk;
 };

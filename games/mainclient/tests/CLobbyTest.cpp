@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "CInfoNode.h"
 #include "CLobby.h"
 #include "CMainClient.h"
 #include "CMenu.h"
@@ -17,6 +18,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
 
 namespace {
 
@@ -193,6 +195,28 @@ TEST_F(CLobbyTest, TheQuitQuestionWaitsForItsAnswer)
     // A question that cannot be built answers at once.
     EXPECT_EQ(m_lobby->OpenConfirmDialog(9999), 0);
     EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+}
+
+TEST_F(CLobbyTest, AnEndNoOneCanBeAskedAboutAnswersTheOpenQuitQuestion)
+{
+    Start();
+    ASSERT_EQ(m_lobby->OpenConfirmDialog(kQuitQuestionWindow), 1);
+    ASSERT_EQ(m_lobby->PollConfirmDialog(0), 1);
+    // A terminate signal, or the window destroyed, while the question is up.
+    xSetQuitUnasked();
+    EXPECT_EQ(m_lobby->PollConfirmDialog(0), 0);
+    EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+}
+
+TEST_F(CLobbyTest, TheJoinTableOpensWithTheBalanceTheLobbyShows)
+{
+    Start();
+    TInfoNodeNews news;
+    news.haveBalance = true;
+    news.cash = 4825.0;
+    m_steps->InfoNews(*m_client, news);
+    m_steps->LobbyStep(*m_client, kStateJoinTableOpen);
+    EXPECT_DOUBLE_EQ(m_steps->GetJoinTable().GetPlayer().balance, 4825.0) << "not the login's";
 }
 
 TEST_F(CLobbyTest, TheQuitQuestionHasItsTextsAfterTheJoinTable)
