@@ -1038,13 +1038,19 @@ long CBlackJackClientTable::HandleReconnectEnd()
 
 // --- leaving and the window callback ------------------------------------------------
 
+long CBlackJackClientTable::MayLeave()
+{
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (IsOwnSeat(seat) && CommittedBets(seat) != 0)
+            return 0;
+    return 1;
+}
+
 long CBlackJackClientTable::ExitGame()
 {
-    for (long seat = 0; seat < kQjSeats; ++seat) {
-        if (IsOwnSeat(seat) && CommittedBets(seat) != 0) {
-            DealerSays(ResString(10210, "You cannot leave the table with bets on it."));
-            return 1;
-        }
+    if (!MayLeave()) {
+        DealerSays(ResString(10210, "You cannot leave the table with bets on it."));
+        return 1;
     }
     return SendLeaveMsg();
 }

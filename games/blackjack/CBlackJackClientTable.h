@@ -78,6 +78,7 @@ public:
     const char* GetHelpURL() override;
     const char* GetHelpErrText() override;
     long ExitGame() override;
+    long MayLeave() override;
     long SetRoundTimer(long totalMs, long elapsedMs) override;
     long UpdatePlayerIcons() override;
     long GameHandler() override;

@@ -410,16 +410,22 @@ long CCaribbeanPokerClientTable::HandleTimeLeft(long ms)
     return 1;
 }
 
-long CCaribbeanPokerClientTable::ExitGame()
+long CCaribbeanPokerClientTable::MayLeave()
 {
     long seats[kVqSeats] = {};
     if (GetIndex(seats) < 0)
-        return SendLeaveMsg();
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        if (seats[seat] && vqPlayers[seat].SeatTotalBet(1) != 0) {
-            DealerLine(texts.mayNotLeave.c_str());
-            return 1;
-        }
+        return 1;
+    for (long seat = 0; seat < kVqSeats; ++seat)
+        if (seats[seat] && vqPlayers[seat].SeatTotalBet(1) != 0)
+            return 0;
+    return 1;
+}
+
+long CCaribbeanPokerClientTable::ExitGame()
+{
+    if (!MayLeave()) {
+        DealerLine(texts.mayNotLeave.c_str());
+        return 1;
     }
     return SendLeaveMsg();
 }

@@ -162,6 +162,7 @@ public:
     const char* GetHelpURL() override { return m_helpUrl.c_str(); }
     const char* GetHelpErrText() override { return m_helpError.c_str(); }
     long ExitGame() override;
+    long MayLeave() override;
     long SetRoundTimer(long totalMs, long elapsedMs) override;
     long UpdatePlayerIcons() override;
     long GameHandler() override;

@@ -23,7 +23,7 @@ public:
 
     // The chosen game's lobby script (its games.txt "respath").
     void SetGame(const std::string& resPath) { m_resPath = resPath; }
-    // The player of the login answer.
+    // The player of the login answer, with the latest balance.
     void SetPlayer(const TJoinPlayer& player) { m_player = player; }
 
     // One pass of main state 21, 22 or 23; the next main state, 0 to end.

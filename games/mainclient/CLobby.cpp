@@ -307,6 +307,12 @@ long CLobby::OpenConfirmDialog(long windowId)
 
 long CLobby::PollConfirmDialog(long force)
 {
+    // An end that no one can be asked about (a terminate signal, a window
+    // gone) answers the open question itself.
+    if (m_question && !m_answered && xDoQuitUnasked()) {
+        m_answered = 1;
+        m_client.SetAnswer(1);
+    }
     if (!m_answered && !force && m_question)
         return 1;
     if (m_question)

@@ -95,7 +95,8 @@ long CMainClient::Ticker()
             m_state = kStateQuitRequested;
         break;
     case kStateQuitRequested:
-        if (!m_lobbyReached || !m_steps->OpenConfirmDialog(*this)) {
+        // No question where no one can answer it.
+        if (!m_lobbyReached || xDoQuitUnasked() || !m_steps->OpenConfirmDialog(*this)) {
             m_state = kStateQuit;
         } else {
             m_steps->ShowLobby(*this, 0);

@@ -311,13 +311,14 @@ unsigned long CProgramSteps::LobbyStep(CMainClient& client, unsigned long state)
         return Lobby(client).Step(state);
     if (state == kStateJoinTableOpen) {
         // The join table opens on the lobby's chosen game for the player of
-        // the login answer.
+        // the login answer, with the balance the lobby shows.
         CMenu* menu = client.GetMenu();
         const char* resPath = menu ? menu->GetResPath() : nullptr;
         m_joinTable.SetGame(resPath ? resPath : "");
         const TLoginRecord& login = client.GetLoginRecord();
         TJoinPlayer player;
         player.nick = login.nick;
+        // The record's cash follows every balance answer (the client's idle receiver).
         player.balance = login.cash;
         player.gender = login.gender;
         player.icon = login.icon;

@@ -90,6 +90,9 @@ struct SGlobals {
     uint32_t fileCrcTablePoly;
     uint8_t byteOrder;
     uint8_t userWantsToQuit;
+    // The end was asked by what cannot hear a question (a terminate signal,
+    // a window gone or never shown): it stays asked until the program ends.
+    uint8_t quitUnasked;
     uint8_t skipValidation;
     uint32_t uidCounter;
     TLoadDataFn loadDataCallback;

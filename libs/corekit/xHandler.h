@@ -22,8 +22,15 @@ void DefaultWaitTimeOrSocketsCallback(unsigned long ms);
 void SetLoadDataCallback(void (*callback)());
 void DefaultLoadDataCallback();
 
+// The player's request to end the program. An end that cannot be asked
+// about (xDoQuitUnasked) keeps it set: clearing it does not cancel that.
 long xDoUserWantToQuit();
 void xSetUserWantToQuit(unsigned char value);
+// 1 once a terminate signal came, the window was destroyed from outside or a
+// close came with no window to show a question in: the program ends without
+// asking. Nothing clears it.
+long xDoQuitUnasked();
+void xSetQuitUnasked();
 
 // Process priority on a fixed 0..100 scale; this platform does not change the
 // process's scheduling, so the value reads 50.

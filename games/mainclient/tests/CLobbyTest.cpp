@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "CInfoNode.h"
 #include "CLobby.h"
 #include "CMainClient.h"
 #include "CMenu.h"
@@ -19,6 +20,7 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "xClientSystem.h"
+#include "corekit/xHandler.h"
 
 namespace {
 
@@ -213,6 +215,17 @@ TEST_F(CLobbyTest, TheQuitQuestionWaitsForItsAnswer)
     EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
     // A question that cannot be built answers at once.
     EXPECT_EQ(m_lobby->OpenConfirmDialog(9999), 0);
+    EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
+}
+
+TEST_F(CLobbyTest, AnEndNoOneCanBeAskedAboutAnswersTheOpenQuitQuestion)
+{
+    Start();
+    ASSERT_EQ(m_lobby->OpenConfirmDialog(kQuitQuestionWindow), 1);
+    ASSERT_EQ(m_lobby->PollConfirmDialog(0), 1);
+    // A terminate signal, or the window destroyed, while the question is up.
+    xSetQuitUnasked();
+    EXPECT_EQ(m_lobby->PollConfirmDialog(0), 0);
     EXPECT_EQ(m_lobby->GetQuestion(), nullptr);
 }
 

@@ -190,6 +190,15 @@ long CTestGameClient::DeletePlayerGame(long)
     return 1;
 }
 
+long CTestGameClient::ExitGame()
+{
+    if (!MayLeave()) {
+        ++refusedExits;
+        return 1;
+    }
+    return SendLeaveMsg();
+}
+
 long CTestGameClient::ZeroTable()
 {
     betSent = 0;
@@ -255,8 +264,10 @@ long CTestGameClient::GameHandler()
         char line[96];
         std::snprintf(line, sizeof(line), "result %ld %.2f", seat, win);
         events.emplace_back(line);
-        if (id == playerId)
+        if (id == playerId) {
             wins.push_back(win);
+            betOpen = 0;
+        }
         if (last)
             break;
     }
@@ -326,6 +337,7 @@ long CTestGameClient::BetHandler()
             || !tableNode->SendVIVUPacket())
             return 0;
         betSent = 1;
+        betOpen = 1;
     }
     if (betSent)
         betFinished = 1;

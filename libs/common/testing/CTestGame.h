@@ -83,6 +83,9 @@ public:
     long DisableSlotAllocButtons() override { return 1; }
     long ShowTableGUI(long show) override;
     double GetClientPlayerTotalBet() override { return betSent ? kTestGameStake : 0.0; }
+    // As a game's Exit: refused while the player's bet waits for its result.
+    long MayLeave() override { return betOpen ? 0 : 1; }
+    long ExitGame() override;
 
     // The seat the "player" presses once the seat buttons show (-1: none).
     long autoSeat = -1;
@@ -93,6 +96,8 @@ public:
     const char* betDataFailure = nullptr;
 
     long betSent = 0;
+    long betOpen = 0; // a bet of this player waits for its result
+    long refusedExits = 0;
     long rounds = 0; // "Result" packets seen
     long tableInfoRound = 0;
     double minBet = 0;

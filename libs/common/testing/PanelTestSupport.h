@@ -20,10 +20,12 @@
 class CPanelMouse : public CMouseBase {
 public:
     long Init() override { return 1; }
-    void Put(long x, long y)
+    // buttons: bit 0 left, bit 1 right.
+    void Put(long x, long y, long buttons = 0)
     {
         m_x = static_cast<int32_t>(x);
         m_y = static_cast<int32_t>(y);
+        UpdateButtons(buttons & 1, buttons & 2, buttons & 4);
     }
 };
 

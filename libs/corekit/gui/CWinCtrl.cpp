@@ -419,6 +419,24 @@ long CWinCtrl::ToFront(long windowId)
     return 1;
 }
 
+long CWinCtrl::PutBehind(CWindowBase* window, CWindowBase* above)
+{
+    TWinEntry* entry = FindEntry(window);
+    TWinEntry* anchor = FindEntry(above);
+    if (!entry || !anchor || entry == anchor)
+        return 0;
+    m_windows.Push();
+    Seek(entry);
+    CNode* node = m_windows.RemoveNode();
+    Seek(anchor);
+    m_windows.InsertAfter(node, 1);
+    m_windows.Pop();
+    RestoreModalRule();
+    // What the window covered and what now covers it are drawn again.
+    window->Validate();
+    return 1;
+}
+
 void CWinCtrl::RestoreModalRule()
 {
     m_windows.Push();
@@ -605,10 +623,12 @@ void CWinCtrl::MousePass()
         if (window->GetHovered() && !mouse->SetCursorCalled())
             showCursor(window->GetHovered());
         if (OneButton(buttons)) {
-            if (!IsFront(window))
-                ToFront(window->GetID());
-            else
+            if (IsFront(window))
                 window->GuiMsgHandler(kGuiActivate, window->GetID(), 0, 1, nullptr);
+            else if (!(window->GetFlags() & XWIN_STAYBEHIND))
+                ToFront(window->GetID());
+            else // active where it stands: every window hears which one it is
+                ActivateAll(window->GetID(), 1);
             took = true;
         }
     }

@@ -72,6 +72,11 @@ public:
     long RemoveWindowObject(CWindowBase* window);
     // Reorders and activates; programs call CWindowBase::ToFront instead.
     long ToFront(long windowId);
+    // Moves window directly behind above, leaving every other window where
+    // it stands and the active window as it is: a program that keeps windows
+    // stacked (one slides out from under another) puts one back after a
+    // click lifted it. 0 when either is not registered or they are the same.
+    long PutBehind(CWindowBase* window, CWindowBase* above);
     // The window of the list's current entry (walk with First/Exists/Next).
     CWindowBase* GetWindow();
     short First() { return m_windows.First(); }

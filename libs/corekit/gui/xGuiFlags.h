@@ -27,6 +27,10 @@ enum : long {
     XWIN_ZORDERLAST = 0x4000,
     XWIN_ZORDER = 0x8000,
     XWIN_ALWAYSLAST = 0x10000,
+    // A click activates the window but leaves it where it stands in the
+    // z-order: a window kept under others (one that slides out from under
+    // them) is not lifted over them by a click.
+    XWIN_STAYBEHIND = 0x20000,
 };
 // The window's own bits beside the flags.
 constexpr long kWinHidden = 0x40000000;
@@ -144,7 +148,7 @@ struct TResData {
 };
 
 // The 17 XWIN_ names, the 26 CNTRL_ names, then the XGUI_ and ANIM_ names.
-constexpr int kGuiFlagNameCount = 51;
+constexpr int kGuiFlagNameCount = 52;
 extern const TResData kGuiFlagNames[kGuiFlagNameCount];
 
 COREKIT_PUBLIC_END

@@ -195,7 +195,20 @@ void DefaultLoadDataCallback()
 
 long xDoUserWantToQuit()
 {
-    return glb ? glb->userWantsToQuit : 0;
+    return glb ? (glb->userWantsToQuit || glb->quitUnasked) : 0;
+}
+
+long xDoQuitUnasked()
+{
+    return glb ? glb->quitUnasked : 0;
+}
+
+void xSetQuitUnasked()
+{
+    if (!glb)
+        return;
+    glb->quitUnasked = 1;
+    glb->userWantsToQuit = 1;
 }
 
 void xSetUserWantToQuit(unsigned char value)
@@ -267,6 +280,9 @@ long xWindowProc(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam
     bool handled = false;
     long result = 0;
     if (message == XWM_CLOSE) {
+        // wParam 1: no one can answer a question about it.
+        if (wParam == kCloseUnasked)
+            xSetQuitUnasked();
         xSetUserWantToQuit(1);
         handled = true;
     }

@@ -40,6 +40,11 @@ enum : uint32_t {
     XWM_PALETTECHANGED = 785,
 };
 
+// XWM_CLOSE's wParam when no one can answer a question about the close: a
+// terminate signal, a window destroyed from outside, a window never shown
+// (the dummy video driver). A user's close has 0.
+constexpr uint32_t kCloseUnasked = 1;
+
 // wParam values of XWM_SIZE and XWM_SYSCOMMAND, mouse button flags.
 enum : uint32_t {
     XSIZE_RESTORED = 0,

@@ -4,6 +4,7 @@
 // messages pass the keyboard hooks as the pump takes them, and the pump keeps
 // the key and pointer state that the hooks and the mouse read.
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,33 @@ bool s_polled = false; // the platform's events were fetched in this round
 // Events held back to the next round: a release that follows its press
 // within one round, and everything after it (see xPlatPeekMessage).
 std::deque<SDL_Event> s_heldBack;
+// A terminate signal: 0 none, 1 come and not yet queued, 2 queued as the
+// close. A second signal ends the process at once, as if none was caught.
+volatile sig_atomic_t s_terminate = 0;
+constexpr int kTerminateSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
+extern "C" void OnTerminateSignal(int sig)
+{
+    if (s_terminate != 0) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    s_terminate = 1;
+}
+
+// The program hears a terminate signal as a close that cannot be asked about
+// and ends on its own road (its files written, the tables left), instead of
+// dying in the middle or, as SDL would have it, asking a question.
+void CatchTerminateSignals(bool on)
+{
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = on ? OnTerminateSignal : SIG_DFL;
+    for (int sig : kTerminateSignals)
+        sigaction(sig, &action, nullptr);
+    s_terminate = 0;
+}
 
 bool VideoStarted()
 {
@@ -244,6 +272,8 @@ std::string xPlatLatin1(const char* text)
 
 namespace {
 
+bool Headless();
+
 void QueueText(const char* text)
 {
     for (char c : xPlatLatin1(text))
@@ -260,11 +290,11 @@ void TranslateEvent(const SDL_Event& e, const SDL_Event* next)
         // SDL follows a window's close request with a quit event; one close
         // message is enough.
         if (s_queue.empty() || s_queue.back().msg.message != XWM_CLOSE)
-            Queue(XWM_CLOSE, 0, 0);
+            Queue(XWM_CLOSE, Headless() ? kCloseUnasked : 0, 0);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Queue(XWM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: Queue(XWM_CLOSE, Headless() ? kCloseUnasked : 0, 0); break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (s_window)
                 xPlatInvalidateWindow(s_window);
@@ -390,10 +420,12 @@ long xPlatRegisterClass(const char* className, TWindowProc proc)
     // The framework draws the picture itself: the window's surface is copied
     // to the display as it is, without a 3D renderer in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         s_lastError = SDL_GetError();
         return 0;
     }
+    CatchTerminateSignals(true);
     s_class.registered = true;
     s_class.name = className ? className : "";
     s_class.proc = proc;
@@ -412,6 +444,7 @@ void xPlatUnregisterClass()
     s_injectedMods = 0;
     s_polled = false;
     s_heldBack.clear();
+    CatchTerminateSignals(false);
     xPlatReleaseCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -771,7 +804,11 @@ long xPlatPeekMessage(TWinMessage* out)
             // A window destroyed from outside closes as the user's close
             // would: the program ends on its own road.
             if (s_window && xPlatX11Gone())
-                Queue(XWM_CLOSE, 0, 0);
+                Queue(XWM_CLOSE, kCloseUnasked, 0);
+            if (s_terminate == 1) {
+                s_terminate = 2;
+                Queue(XWM_CLOSE, kCloseUnasked, 0);
+            }
         }
         if (s_queue.empty()) {
             s_polled = false;

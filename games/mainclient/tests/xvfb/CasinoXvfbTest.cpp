@@ -4,6 +4,8 @@
 // (tests/xvfb/data/gui/), which were looked at before they were committed.
 // The lobby of play for fun offers the games whose files the start-up check
 // found installed (the staged blackjack and caribbean stud).
+#include <cstring>
+
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -66,6 +68,65 @@ TEST_F(CasinoXvfbTest, LeavingTheLauncherEndsTheProgram)
     ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
     Click(694, 556);
     EXPECT_EQ(WaitForEnd(20000), 0) << "a good run ends with 0";
+}
+
+TEST_F(CasinoXvfbTest, ATapOnPlayForFunIsSeen)
+{
+    Start();
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+    // Press and release at once, as a touchpad's tap: both come in one frame.
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 422) }), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(Tool({ "click", "1" }), 0);
+    EXPECT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+}
+
+TEST_F(CasinoXvfbTest, AWindowClosedInTheLobbyEndsTheCasino)
+{
+    Start();
+    std::vector<uint8_t> window;
+    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
+    ASSERT_EQ(Tool({ "search", "--name", "^Casino$", "windowclose" }), 0);
+    EXPECT_EQ(WaitForEnd(5000), 0) << "no one can answer the quit question";
+}
+
+// Whether the process catches the signal (its handler is installed).
+bool Catches(pid_t pid, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+
+TEST_F(CasinoXvfbTest, WithTheDummyVideoDriverATerminateSignalEndsTheCasino)
+{
+    const std::string program = std::string(CASINO_STAGE_DIR) + "/casino";
+    char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+    std::vector<std::string> variables { "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
+            variables.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& v : variables)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+    ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The window (no one sees it) is up once the signal is caught.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+    while (!Catches(m_pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Catches(m_pid, SIGTERM));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(kill(m_pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(5000), 0);
 }
 
 TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)

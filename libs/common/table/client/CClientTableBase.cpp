@@ -80,6 +80,7 @@ CClientTableBase::CClientTableBase()
     , wantRestart(0)
     , wantCashier(0)
     , leaveSent(0)
+    , closeRequested(0)
     , userName {}
     , tableCreator(nullptr)
     , currentChip(0)
@@ -494,10 +495,15 @@ long CClientTableBase::DiscardPendingPacket(CCommNode* node)
 
 long CClientTableBase::ClientHandler()
 {
-    if (xDoUserWantToQuit()) {
-        if (joined)
+    // A close leaves the table as its Exit does; with bets on it, as soon as
+    // the round has settled them. The request stays for the casino, which
+    // asks its quit question next (or ends, when no one can be asked).
+    if (xDoUserWantToQuit() && !closeRequested) {
+        closeRequested = 1;
+        if (!leaveSent)
             ExitGame();
-        xSetUserWantToQuit(0);
+    } else if (closeRequested && !leaveSent && MayLeave()) {
+        ExitGame();
     }
     CheckMessages();
     if (!tableNode) {

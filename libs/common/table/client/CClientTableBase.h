@@ -104,6 +104,9 @@ public:
     const char* GetHelpURL() override;
     const char* GetHelpErrText() override;
     long ExitGame() override;
+    // 1 when the player may leave now: no bet of the player's is on the
+    // table. A close waits for it (the round settles the bets first).
+    virtual long MayLeave() { return 1; }
     virtual long WantExit();
     virtual long WantRestart();
     virtual long WantCashier();
@@ -264,6 +267,8 @@ public:
     long wantRestart;
     long wantCashier;
     long leaveSent;
+    // The window's close, or the program's end, came while at the table.
+    long closeRequested;
     char userName[32];
     CClientCreateTable* tableCreator; // owned
     long currentChip;

@@ -21,6 +21,8 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CSlider.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -179,9 +181,14 @@ long CPanel::CreateDialogs(TWinCallback callback, const std::vector<TPanelDialog
         return 0;
 
     // At rest the options window lies behind the user list's header, and
-    // the user list's body behind the chat box.
+    // the user list's body behind the chat box. A click does not lift
+    // either over what covers it; the panel stacks them as they slide.
     m_dlgUsers.ToFront();
     m_chatDialog->ToFront();
+    m_dlgUsers.SetFlag(XWIN_STAYBEHIND);
+    if (CDialog* options = m_options->GetDialog())
+        options->SetFlag(XWIN_STAYBEHIND);
+    StackRightWindows(&m_dlgUsers);
 
     void* userData = tableUserData ? tableUserData : static_cast<void*>(m_table);
     for (const TPanelDialog& d : dialogs) {
@@ -517,6 +524,17 @@ long CPanel::MoveWindow(CWindowBase* window, long x, long y, long steps)
     return m_dlgMove ? m_dlgMove->MoveWindow(window, x, y, steps) : 0;
 }
 
+void CPanel::StackRightWindows(CWindowBase* top)
+{
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    CWindowBase* options = m_options ? m_options->GetDialog() : nullptr;
+    if (!manager || !m_chatDialog || !options)
+        return;
+    CWindowBase* other = top == options ? static_cast<CWindowBase*>(&m_dlgUsers) : options;
+    manager->PutBehind(top, m_chatDialog);
+    manager->PutBehind(other, top);
+}
+
 // --- chat, users and requests --------------------------------------------------------------
 
 long CPanel::UpdateChat(const char* line)
@@ -726,6 +744,7 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
     case kUsersDlg:
         if (controlId == kUsersUp) {
             t->PlayButtonSound();
+            StackRightWindows(&m_dlgUsers);
             MoveWindow(&m_dlgUsers, m_usersX, m_panelRightUpY, m_slideSteps);
             SetState(&m_dlgUsers, kUsersUp, XGUI_DISABLED);
             SetState(&m_dlgUsers, kUsersDown, XGUI_RELEASED);
@@ -734,6 +753,8 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
             t->RightUpCallback();
         } else if (controlId == kUsersDown) {
             t->PlayButtonSound();
+            // Sliding down, the list passes behind an options window that is up.
+            StackRightWindows(m_optionsUp ? GetDialog(kOptionsDlg) : &m_dlgUsers);
             MoveWindow(&m_dlgUsers, m_usersX, m_usersY, m_slideSteps);
             SetState(&m_dlgUsers, kUsersDown, XGUI_DISABLED);
             SetState(&m_dlgUsers, kUsersUp, XGUI_RELEASED);
@@ -750,6 +771,8 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
                 ShowHelp(url);
         } else if (controlId == kOptions) {
             t->PlayButtonSound();
+            // Over a user list that is up; else out from under its header.
+            StackRightWindows(m_usersUp ? GetDialog(kOptionsDlg) : &m_dlgUsers);
             MoveWindow(GetDialog(kOptionsDlg), m_usersX, m_panelOptionsY, m_slideSteps);
             SetState(&m_dlgButtons, kOptions, XGUI_DISABLED);
             SetState(GetDialog(kOptionsDlg), kUsersDown, XGUI_RELEASED);
@@ -774,6 +797,8 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
         if (controlId == kUsersDown && m_options) {
             t->PlayButtonSound();
             m_options->GetDlgState();
+            // Back to its place behind the user list's header.
+            StackRightWindows(&m_dlgUsers);
             MoveWindow(GetDialog(kOptionsDlg), m_usersX, m_usersY, m_slideSteps);
             SetState(&m_dlgButtons, kOptions, XGUI_RELEASED);
             SetState(GetDialog(kOptionsDlg), kUsersDown, XGUI_DISABLED);

@@ -170,6 +170,9 @@ private:
     void SetChipState(long chip, long state);
     void RedrawDialog(long id);
     void HandleEvent(long event, long dialogId, long controlId, long value);
+    // The user list and the options window lie under the chat box, top over
+    // the other: the one that slides up last, or the user list at rest.
+    void StackRightWindows(CWindowBase* top);
     long UserRowAt(long y) const;
     // The user list's slider; waits for the slider control (0 without one).
     long SliderValue();

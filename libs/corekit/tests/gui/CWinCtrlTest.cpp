@@ -106,6 +106,30 @@ TEST_F(CWinCtrlTest, AnAlwaysLastWindowStaysAtTheBackYetBecomesActive)
     EXPECT_EQ(m_manager->ToFront(99), 0);
 }
 
+TEST_F(CWinCtrlTest, PutBehindMovesOneWindowUnderAnotherAndLeavesTheRestAndTheActiveWindow)
+{
+    CRecordingWindow* w1 = AddWindow(1, 0, 0, 10, 10, 0);
+    CRecordingWindow* w2 = AddWindow(2, 0, 0, 10, 10, 0);
+    AddWindow(3, 0, 0, 10, 10, 0);
+    CRecordingWindow* w4 = AddWindow(4, 0, 0, 10, 10, 0);
+    EXPECT_EQ(Order(), (Ids { 4, 3, 2, 1 }));
+    // A window behind one further back, then in front of where it was.
+    EXPECT_EQ(m_manager->PutBehind(w4, w2), 1);
+    EXPECT_EQ(Order(), (Ids { 3, 2, 4, 1 }));
+    EXPECT_EQ(m_manager->PutBehind(w1, w2), 1);
+    EXPECT_EQ(Order(), (Ids { 3, 2, 1, 4 }));
+    EXPECT_EQ(w4->IsActive(), 1) << "the active window stays active";
+    EXPECT_EQ(w1->IsActive(), 0);
+    // A modal window stays in front of every plain one.
+    CRecordingWindow* modal = AddWindow(5, 0, 0, 10, 10, XWIN_MODAL);
+    EXPECT_EQ(m_manager->PutBehind(modal, w1), 1);
+    EXPECT_EQ(Order().front(), 5);
+    CRecordingWindow stranger;
+    EXPECT_EQ(m_manager->PutBehind(&stranger, w1), 0);
+    EXPECT_EQ(m_manager->PutBehind(w1, &stranger), 0);
+    EXPECT_EQ(m_manager->PutBehind(w1, w1), 0);
+}
+
 TEST_F(CWinCtrlTest, ClicksActivateAndDeactivate)
 {
     // Frame windows answer the mouse over them.
@@ -133,6 +157,24 @@ TEST_F(CWinCtrlTest, ClicksActivateAndDeactivate)
         EXPECT_EQ(left->IsActive(), c.leftActive) << c.name;
         EXPECT_EQ(right->IsActive(), c.rightActive) << c.name;
     }
+}
+
+TEST_F(CWinCtrlTest, AClickActivatesAStayBehindWindowWhereItStands)
+{
+    CRecordingWindow* under = AddWindow(1, 0, 0, 100, 100, XWIN_FRAME | XWIN_STAYBEHIND);
+    CRecordingWindow* over = AddWindow(2, 0, 50, 100, 100, XWIN_FRAME);
+    EXPECT_EQ(Order(), (Ids { 2, 1 }));
+    // Where only the window behind lies, the click takes it yet lifts it not.
+    m_mouse.Put(50, 20, 0);
+    InputPass();
+    m_mouse.Put(50, 20, 1);
+    InputPass();
+    EXPECT_EQ(Order(), (Ids { 2, 1 }));
+    EXPECT_EQ(under->IsActive(), 1);
+    EXPECT_EQ(over->IsActive(), 0);
+    // A program may still bring it to the front.
+    EXPECT_EQ(m_manager->ToFront(1), 1);
+    EXPECT_EQ(Order(), (Ids { 1, 2 }));
 }
 
 TEST_F(CWinCtrlTest, WithoutAClickEveryWindowSeesTheMouseFrontToBack)

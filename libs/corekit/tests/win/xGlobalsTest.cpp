@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstring>
 #include <string>
 
@@ -103,11 +105,41 @@ TEST_F(xGlobalsTest, MainWindowUnderDummyDriverEndsOnClose)
     EXPECT_EQ(watcher.params[1].first, 13u);
     EXPECT_EQ(watcher.messages[2], XWM_LBUTTONDOWN);
     EXPECT_EQ(watcher.params[2].second, (40 << 16) | 30);
-    // Closing only raised the flag: the window is still there.
+    // Closing only raised the flag: the window is still there. No one sees
+    // a window of the dummy driver: the end is not to be asked about.
     EXPECT_NE(sglb->mainWindow, nullptr);
+    EXPECT_EQ(xDoQuitUnasked(), 1);
     xExit();
     EXPECT_EQ(sglb->mainWindow, nullptr);
     EXPECT_EQ(sglb->mainDC, nullptr);
+}
+
+TEST_F(xGlobalsTest, ATerminateSignalIsACloseThatIsNotAskedAboutAndCannotBeCleared)
+{
+    ASSERT_EQ(xInit(0, nullptr), 1) << glb->error.GetError(nullptr);
+    for (int sig : { SIGTERM, SIGINT, SIGHUP }) {
+        xSetUserWantToQuit(0);
+        ASSERT_EQ(xDoQuitUnasked(), 0);
+        // The process lives on past the signal to end on its own road.
+        ASSERT_EQ(raise(sig), 0);
+        int passes = 0;
+        while (!xDoUserWantToQuit() && passes < 50) {
+            xHandler();
+            ++passes;
+        }
+        EXPECT_EQ(xDoQuitUnasked(), 1) << sig;
+        xSetUserWantToQuit(0);
+        EXPECT_EQ(xDoUserWantToQuit(), 1) << "a program that clears the request still ends";
+        // The next start catches the signals afresh.
+        xExit();
+        glb->quitUnasked = 0;
+        ASSERT_EQ(xInit(0, nullptr), 1);
+    }
+    xExit();
+    // Without the window, the signals are the system's again.
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
 TEST_F(xGlobalsTest, WindowTakesTheApplicationName)

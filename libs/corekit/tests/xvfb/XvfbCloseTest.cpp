@@ -26,11 +26,11 @@ TEST_F(XvfbCloseTest, AWindowDestroyedFromOutsideBecomesTheCloseMessage)
     ASSERT_EQ(xDoUserWantToQuit(), 0);
     ASSERT_EQ(Tool({ "search", "--name", "XvfbClose", "windowclose" }), 0);
     EXPECT_TRUE(PumpUntil([] { return xDoUserWantToQuit() != 0; }, kWaitMs));
+    EXPECT_EQ(xDoQuitUnasked(), 1) << "no window is left to ask in";
     // The frames drawn meanwhile go nowhere, harmlessly, until the program
     // ends (the fixture's TearDown takes the window down).
     m_screen->AddClearArea(0, 0, 799, 599);
     PumpUntil([] { return false; }, 500);
-    xSetUserWantToQuit(0);
 }
 
 } // namespace

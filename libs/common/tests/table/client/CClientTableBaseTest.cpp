@@ -19,6 +19,7 @@
 #include "common/testing/CTestGame.h"
 #include "common/testing/ClientTableHarness.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {
@@ -168,6 +169,21 @@ TEST_F(CClientTableBaseTest, AClientThatJoinsWithoutCreatingTakesTheSeatItsButto
     EXPECT_DOUBLE_EQ(client->seatMoney[2], xTestUserCash(player));
     EXPECT_EQ(client->reconnectEnds, 1);
     EXPECT_EQ(client->IsReconnecting(), 0);
+}
+
+TEST_F(CClientTableBaseTest, ACloseMidRoundLeavesOnceTheRoundHasSettledTheBetAndStaysForTheCasino)
+{
+    StartServer(false);
+    StartClient(false, 0);
+    ASSERT_TRUE(RunUntil([&] { return client->rounds >= 1 && client->betOpen != 0; }, 600));
+    const long rounds = static_cast<long>(client->wins.size());
+    xSetUserWantToQuit(1);
+    ASSERT_TRUE(RunUntil([&] { return client->WantExit() != 0; }, 600));
+    EXPECT_EQ(client->refusedExits, 1) << "refused once, with the bet on the table";
+    EXPECT_EQ(static_cast<long>(client->wins.size()), rounds + 1) << "the round was played out, and no other";
+    EXPECT_EQ(xCashLogTexts(), ExpectedBookings(0, rounds + 1));
+    EXPECT_NE(xDoUserWantToQuit(), 0) << "the casino hears the close next";
+    xSetUserWantToQuit(0);
 }
 
 TEST_F(CClientTableBaseTest, AFailingReaderOfTheBetsKeepsItsReasonInTheError)

@@ -16,6 +16,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlider.h"
+#include "corekit/gui/CWinCtrl.h"
 
 namespace {
 
@@ -35,6 +36,16 @@ protected:
 
     long ChipState(long chip) { return m_panel.GetDialog(CPanel::kChipDlg)->GetCtrl(499 + chip)->GetState(); }
     std::string Text(long dialog, long id) { return m_panel.GetDialog(dialog)->GetCtrl(id)->GetText(); }
+    // A window's place in the window manager's list, 0 at the front; -1 when absent.
+    static long Rank(CWindowBase* window)
+    {
+        CWinCtrl* manager = glb->winCtrl;
+        long rank = 0;
+        for (manager->First(); manager->Exists(); manager->Next(), ++rank)
+            if (manager->GetWindow() == window)
+                return rank;
+        return -1;
+    }
     void Press(long dialog, long id) { CPanel::PanelCallback(2, dialog, id, 0, &m_panel); }
     // Whether the tray shows the lamp under a chip: the middle of the
     // socket's rim is lit only there.
@@ -237,6 +248,52 @@ TEST_F(CPanelTest, TheUsersButtonSlidesTheListUpAndBack)
     users->GetPos(x, y);
     EXPECT_EQ(y, y0);
     EXPECT_EQ(m_table.calls, (std::vector<std::string> { "sound", "rightUp", "sound" }));
+}
+
+TEST_F(CPanelTest, AClickLiftsNeitherTheUserListNorTheOptionsWindowOverTheWindowsThatCoverThem)
+{
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    CDialog* options = m_panel.GetDialog(CPanel::kOptionsDlg);
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    // Front to back: the chat box, then the user list, then the options.
+    const auto stacked = [&](CWindowBase* top, CWindowBase* middle, CWindowBase* bottom) {
+        const long a = Rank(top), b = Rank(middle), c = Rank(bottom);
+        return a >= 0 && a < b && b < c;
+    };
+    const auto click = [&](CWindowBase* window, long dx, long dy) {
+        long x = 0, y = 0;
+        window->GetPos(x, y);
+        m_mouse.Put(x + dx, y + dy, 0);
+        glb->winCtrl->MsgHandler(3, 0, 0);
+        m_mouse.Put(x + dx, y + dy, 1);
+        glb->winCtrl->MsgHandler(3, 0, 0);
+        m_mouse.Put(x + dx, y + dy, 0);
+        glb->winCtrl->MsgHandler(3, 0, 0);
+    };
+    const auto slide = [&] {
+        for (int i = 0; i < 8; ++i) {
+            FakeClock::Advance(20);
+            xUpdateObjTimers();
+        }
+    };
+    ASSERT_TRUE(stacked(chat, users, options));
+    // A click on the user list's header at rest.
+    click(users, 150, 10);
+    EXPECT_TRUE(stacked(chat, users, options)) << "the user list covers the chat box";
+    // Options, a click on the window once it is up, then its OK.
+    Press(CPanel::kButtonDlg, CPanel::kOptions);
+    slide();
+    click(options, 100, 120);
+    Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    slide();
+    EXPECT_TRUE(stacked(chat, users, options)) << "the options window stays over the panel";
+    // With the user list up, the options slide up over it, and back under.
+    Press(CPanel::kUsersDlg, CPanel::kUsersUp);
+    slide();
+    Press(CPanel::kButtonDlg, CPanel::kOptions);
+    EXPECT_TRUE(stacked(chat, options, users));
+    Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    EXPECT_TRUE(stacked(chat, users, options));
 }
 
 TEST_F(CPanelTest, TheButtonsReachTheTable)
