@@ -78,31 +78,17 @@ TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     SeatBetAndDeal({ 1 }, 10);
     const TBytes good = Stored(server);
     const size_t seat1 = kRecordBytes;
-    const struct {
-        const char* name;
-        size_t at;
-        bool isDouble;
-        double value;
-    } kCases[] = {
-        { "negative ante", seat1, true, -10 },
-        { "ante not a number", seat1, true, std::numeric_limits<double>::quiet_NaN() },
-        { "wrong seat", seat1 + 20, false, 4 },
-        { "final flag 2", seat1 + 24, false, 2 },
-        { "six cards", seat1 + 28, false, 6 },
-        { "card 52", seat1 + 36, false, 52 },
-        { "decision 3", seat1 + kRecordBytes - 8, false, 3 },
-        { "minimum above maximum", 6 * kRecordBytes, true, 1e9 },
-    };
-    for (const auto& row : kCases) {
-        TBytes bytes = good;
-        if (row.isDouble)
-            xPutStoreDouble(bytes, row.at, row.value);
-        else
-            xPutStoreLong(bytes, row.at, static_cast<int32_t>(row.value));
-        const TBytes before = Stored(copy);
-        EXPECT_EQ(Restore(bytes), 0) << row.name;
-        EXPECT_EQ(Stored(copy), before) << row.name;
-    }
+    ExpectEachDamageRefused(good,
+        {
+            { "negative ante", seat1, true, -10 },
+            { "ante not a number", seat1, true, std::numeric_limits<double>::quiet_NaN() },
+            { "wrong seat", seat1 + 20, false, 4 },
+            { "final flag 2", seat1 + 24, false, 2 },
+            { "six cards", seat1 + 28, false, 6 },
+            { "card 52", seat1 + 36, false, 52 },
+            { "decision 3", seat1 + kRecordBytes - 8, false, 3 },
+            { "minimum above maximum", 6 * kRecordBytes, true, 1e9 },
+        });
     TBytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     EXPECT_EQ(Restore(cut), 0);
     EXPECT_EQ(Restore(good), 1) << xCurrentErrorText();

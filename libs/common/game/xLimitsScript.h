@@ -13,6 +13,14 @@ class CKCBL;
 // "<who> the limits script <path> does not load" or "... has no Data chunk".
 long xOpenLimitsScript(CKCBL& script, const char* path, const char* who);
 
+// The `count` whole numbers of the item `key` (a list "KEY = 1, 2, 3"). 0 with
+// "<who> <key> missing in <path>" when the item is missing or holds fewer.
+long xReadLimitsLongs(CKCBL& script, const char* key, long* values, long count, const char* path, const char* who);
+
+// TIMELIMITS read into times (`count` of them), each at least a second. 0 with
+// "<who> TIMELIMITS missing in <path>" or "<who> TIMELIMITS holds <n> seconds".
+long xReadLimitsTimeList(CKCBL& script, const char* path, const char* who, long* times, long count);
+
 // TIMELIMITS read into times (two), then every bet pair and time checked, and
 // OPTIONSTIMEOUT, when there, into *optionsTimeOut. 0 with "<who> TIMELIMITS
 // missing in <path>", "<who> BETLIMITS pair <n> (<min>, <max>) is no limit"

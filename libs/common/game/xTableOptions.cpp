@@ -31,7 +31,7 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
             packet->NextItem(0);
         if (!read)
             continue;
-        if (group == targets.timeGroup)
+        if (targets.timeGroup >= 0 && group == targets.timeGroup)
             table.betTimeout = targets.optionsBetSeconds;
         for (size_t r = 0; r < targets.rowCount; ++r) {
             const TTableOptionRow& row = targets.rows[r];
@@ -44,8 +44,12 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
                 record[1] = row.value2;
                 break;
             case ETableOption::BetLevel:
-                *targets.minTable = targets.betLimits[row.value1];
-                *targets.maxTable = targets.betLimits[row.value2];
+                if (targets.chooseBetLevel) {
+                    targets.chooseBetLevel(row.level);
+                } else {
+                    *targets.minTable = targets.betLimits[row.value1];
+                    *targets.maxTable = targets.betLimits[row.value2];
+                }
                 betLevel = row.level;
                 break;
             case ETableOption::Time:

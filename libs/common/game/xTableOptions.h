@@ -1,14 +1,16 @@
 #pragma once
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
-// The options of a private table as the round games (blackjack, caribbean
-// stud) read them from the creator's "OptionsAnswer" packet: each answered
-// (group, choice) pair names a row of the game's table, which sets the
-// table's owner, its bet level (a pair of the game's bet limits) or its
-// decision time (one of its time limits). Under a process manager the
-// table's record in the database is rewritten with the choices.
+// The options of a private table as the table games (blackjack, caribbean
+// stud, craps) read them from the creator's "OptionsAnswer" packet: each
+// answered (group, choice) pair names a row of the game's table, which sets
+// the table's owner, its bet level (a pair of the game's bet limits, or the
+// game's own set of limits) or a time (one of its time limits). Under a
+// process manager the table's record in the database is rewritten with the
+// choices.
 
 #include <cstddef>
+#include <functional>
 
 class CKCBL;
 class CServerTableBase;
@@ -29,13 +31,16 @@ struct TTableOptionRow {
 struct TTableOptionTargets {
     const TTableOptionRow* rows;
     size_t rowCount;
-    long timeGroup; // a group that sets the bet time whatever its choice
+    long timeGroup; // a group that sets the bet time whatever its choice (-1: none)
     long optionsBetSeconds; // that bet time
     const long* betLimits;
     const long* timeLimits;
     double* minTable;
     double* maxTable;
-    long* decisionTime;
+    long* decisionTime; // the time a Time row chooses (the decision or the bet time)
+    // A game whose bet level is more than a (minimum, maximum) pair takes the
+    // chosen row's level (from 1) here instead of minTable and maxTable.
+    std::function<void(long level)> chooseBetLevel = nullptr;
 };
 
 // Reads `count` "Cntrl" items from the packet's current item on and applies

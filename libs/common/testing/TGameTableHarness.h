@@ -126,6 +126,14 @@ inline void xPutStoreDouble(TStoreBytes& bytes, size_t at, double value)
     std::memcpy(bytes.data() + at, &value, 8);
 }
 
+// One damage to a good store: a whole number or a double written at `at`.
+struct TStoreDamage {
+    const char* name;
+    size_t at;
+    bool isDouble;
+    double value;
+};
+
 template <class TFixture, class TServer> class TGameStoreHarness : public TFixture {
 protected:
     // The table's part of the store as bytes.
@@ -149,6 +157,21 @@ protected:
     {
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
+    }
+    // Each damage of the good store is refused and leaves the second table
+    // as it was.
+    void ExpectEachDamageRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
+    {
+        for (const TStoreDamage& damage : damages) {
+            TStoreBytes bytes = good;
+            if (damage.isDouble)
+                xPutStoreDouble(bytes, damage.at, damage.value);
+            else
+                xPutStoreLong(bytes, damage.at, static_cast<int32_t>(damage.value));
+            const TStoreBytes before = Stored(copy);
+            EXPECT_EQ(Restore(bytes), 0) << damage.name;
+            EXPECT_EQ(Stored(copy), before) << damage.name;
+        }
     }
     void TearDown() override
     {

@@ -81,3 +81,24 @@ TEST_F(xLimitsScriptTest, AScriptThatIsNotThereSaysSo)
     EXPECT_EQ(xOpenLimitsScript(script, "absent.xrs", "xGameReadLimits:"), 0);
     EXPECT_EQ(CurrentError(), "xGameReadLimits: the limits script absent.xrs does not load");
 }
+
+TEST_F(xLimitsScriptTest, ListsOfAnyLengthAndTheirTimes)
+{
+    {
+        std::ofstream file("lists.xrs");
+        file << "; script\n{ = Data\n    BETLIMITS = 1, 2, 3, 4, 5, 6\n    TIMELIMITS = 10, 20, 30\n"
+                "    SHORT = 1, 2\n    WORD = 1, x, 3\n    NOTIME = 10, 0, 30\n}\n";
+    }
+    CKCBL script;
+    ASSERT_EQ(xOpenLimitsScript(script, "lists.xrs", "xGameReadLimits:"), 1) << CurrentError();
+    long values[6] = {};
+    ASSERT_EQ(xReadLimitsLongs(script, "BETLIMITS", values, 6, "lists.xrs", "xGameReadLimits:"), 1);
+    EXPECT_EQ(values[5], 6);
+    long times[3] = {};
+    ASSERT_EQ(xReadLimitsTimeList(script, "lists.xrs", "xGameReadLimits:", times, 3), 1);
+    EXPECT_EQ(times[2], 30);
+    for (const char* key : { "SHORT", "WORD", "ABSENT" }) {
+        EXPECT_EQ(xReadLimitsLongs(script, key, values, 3, "lists.xrs", "xGameReadLimits:"), 0) << key;
+        EXPECT_EQ(CurrentError(), std::string("xGameReadLimits: ") + key + " missing in lists.xrs");
+    }
+}
