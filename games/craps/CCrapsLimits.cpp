@@ -260,7 +260,10 @@ long CCrapsLimits::CheckBets(TJzTenths* bets, const TJzTenths* oldBets, TJzTenth
     long valid = 1;
     for (long i = 0; i < kJzPositions; ++i) {
         const TJzTenths b = bets[i];
-        if (b == 0 && !IsComePoint(i))
+        // A pass line that stood through the last roll is a contract during
+        // a point: taking it down is checked like any other change.
+        const bool passLineTakenDown = i == kJzPassLine && !comeOut && oldBets[i] > 0;
+        if (b == 0 && !IsComePoint(i) && !passLineTakenDown)
             continue;
         TVerdict verdict;
         if (b < 0) {
