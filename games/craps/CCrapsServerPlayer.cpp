@@ -172,7 +172,11 @@ long CCrapsServerPlayer::TakeTable(const TJzBetRequest& request, TJzTenths money
         limits.CheckAndFixBets(bets, book.oldBets, money, comeOut, point, sum, &total, request.final);
         success = limits.CheckBets(bets, book.oldBets, money, comeOut, point, sum, &total, request.final, 0);
     }
-    std::copy(bets, bets + kJzPositions, book.bets);
+    // Every bet that stands is settled on the coming roll, final or not: a
+    // table the money still does not cover after its correction is not
+    // taken, and the seat keeps the bets it had.
+    if (success || total <= money)
+        std::copy(bets, bets + kJzPositions, book.bets);
     betFlag = success ? request.final : 0;
     if (request.final)
         book.working = request.working;

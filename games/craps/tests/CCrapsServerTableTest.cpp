@@ -406,6 +406,24 @@ TEST_F(CCrapsServerTableTest, AComeBetSentOnTheComeOutIsRemovedAndTheTableAccept
     EXPECT_EQ(Bet(2, kJzPassLine), 10);
 }
 
+TEST_F(CCrapsServerTableTest, ATableTheCashDoesNotCoverIsRefusedAndTheStandingBetsStay)
+{
+    SeatBetAndRoll(1, { { kJzPassLine, 100 } }, 3, 3);
+    Table();
+    // 1300 against the cash of 1000, not final: the correction cannot clear it.
+    TJzBets bets = { { kJzPassLine, 100 } };
+    for (long offset = 0; offset < kJzPointCount; ++offset)
+        bets[kJzPlace + offset] = bets[kJzBuy + offset] = 100;
+    ASSERT_TRUE(BetTable(1, bets, 0));
+    ASSERT_TRUE(xRunPasses(server, 1));
+    const TLines lines = TableLinesWith("JzPlayerTableInfo");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SuccessFlag 0; FinalFlag 0"), std::string::npos) << lines[0];
+    EXPECT_EQ(server.players[1]->TotalBet(), 1000); // tenths: the passline alone
+    EXPECT_EQ(Bet(1, kJzPassLine), 100);
+    EXPECT_EQ(server.players[1]->betFlag, 0);
+}
+
 TEST_F(CCrapsServerTableTest, ATableTextThatDoesNotHoldEveryPositionIsBadData)
 {
     Start();
