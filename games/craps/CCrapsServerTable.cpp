@@ -32,7 +32,6 @@ CCrapsServerTable::CCrapsServerTable()
     , useDice { -1, -1 }
     , shootAnswer(-1)
     , dicePaths { 0, 1 }
-    , settlementPending(0)
     , m_random(xRand)
 {
     gameState = kJzStateNewGame;
@@ -115,7 +114,7 @@ long CCrapsServerTable::DeletePlayerGame(long seat)
     // client is gone, loses them. A roll settled for the seat but not yet
     // booked goes with him in the same booking: the table books only the
     // players still seated.
-    const bool rollPending = settlementPending && Plays(seat);
+    const bool rollPending = SettlementPending() && Plays(seat);
     const TJzTenths lost = record.ContractBets() + (rollPending ? record.book.looseAmount : 0);
     const TJzTenths won = rollPending ? record.book.winAmount : 0;
     const unsigned long player = SeatPlayer(seat);

@@ -68,6 +68,9 @@ public:
 
     // The roll as the seats' settlement sees it.
     TJzRoll CurrentRoll() const;
+    // The seats are settled for the roll but not yet booked (also in a table
+    // restored at that step).
+    bool SettlementPending() const { return gameState == kJzStateSettle; }
     // The roll the bet check compares with: the old dice's sum.
     long OldSum() const { return oldDie1 + oldDie2; }
     // The money that may cover the seat's bets: the player's cash, rounded
@@ -102,8 +105,6 @@ public:
     long useDice[2];
     long shootAnswer; // -1 none
     long dicePaths[2];
-    // The seats are settled for the roll but not yet booked.
-    long settlementPending;
 
 private:
     long StepNewGame();

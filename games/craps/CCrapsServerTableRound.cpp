@@ -238,7 +238,6 @@ long CCrapsServerTable::StepRoll()
     for (long seat = 0; seat < kJzSeats; ++seat)
         if (Plays(seat))
             players[seat]->CalcWin();
-    settlementPending = 1;
     gameState = kJzStateSettle;
     return 1;
 }
@@ -253,7 +252,6 @@ long CCrapsServerTable::StepSettle()
         booked.push_back(player);
         BookPlayer(player);
     }
-    settlementPending = 0;
     gameState = kJzStateSettled;
     return 1;
 }
