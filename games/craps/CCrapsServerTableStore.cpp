@@ -20,9 +20,15 @@ long ParseTableOptions(CKCBL* packet, long count, long* rejected, void* data)
             xErrorf("ParseTableOptions: Vip level not supported by game:%ld", vip);
     }
     // The bet level chooses a set of 17 limits; the time chooses the bet time.
-    TTableOptionTargets targets { kJzOptionTable, std::size(kJzOptionTable), -1, 0, table->betLimits, table->timeLimits,
-        nullptr, nullptr, &table->betTimeout };
-    targets.chooseBetLevel = [table](long level) { table->ChooseBetLevel(level - 1); };
+    TTableOptionTargets targets { kJzOptionTable, std::size(kJzOptionTable), -1, 0, nullptr, nullptr, nullptr, nullptr,
+        nullptr };
+    targets.choose = [table](const TTableOptionRow& row) {
+        if (row.what == ETableOption::BetLevel) {
+            table->ChooseBetLevel(row.level - 1);
+        } else {
+            table->betTimeout = table->timeLimits[row.value1];
+        }
+    };
     return xParseTableOptions(packet, count, *table, targets);
 }
 

@@ -91,7 +91,11 @@ long xJzEncodeTable(const TJzTenths* table, char* text, long capacity)
 long xJzDecodeTable(TJzTenths* table, const char* text, long length)
 {
     uint32_t fields[kJzPositions];
-    const long read = xDecodeLayoutFields(text, length, kJzFieldBits, fields, kJzPositions);
+    bool more = false;
+    const long read = xDecodeLayoutFields(text, length, kJzFieldBits, fields, kJzPositions, &more);
+    // A text of more positions than the layout has is no table of it.
+    if (more)
+        return xErrorf("DecodeBetTable: the text holds more than %ld positions", kJzPositions);
     for (long i = 0; i < read; ++i)
         if (!FromField(fields[i], &table[i])) {
             xErrorf("DecodeBetTable: field %lu of %s is no amount of a table", static_cast<unsigned long>(fields[i]),

@@ -22,17 +22,25 @@ struct TPool {
     size_t used = kPoolSize;
 } s_pool;
 
-uint32_t CryptoSysRand()
+// The next `count` bytes of the pool, refilled when they are not there.
+const unsigned char* PoolBytes(size_t count)
 {
-    if (s_pool.used + 2 > kPoolSize) {
+    if (s_pool.used + count > kPoolSize) {
         if (!xPlatRandomBytes(s_pool.bytes, kPoolSize)) {
             std::fputs("xRand: the system's random generator failed\n", stderr);
             std::abort();
         }
         s_pool.used = 0;
     }
-    uint32_t value = s_pool.bytes[s_pool.used] | (static_cast<uint32_t>(s_pool.bytes[s_pool.used + 1]) << 8);
-    s_pool.used += 2;
+    const unsigned char* bytes = s_pool.bytes + s_pool.used;
+    s_pool.used += count;
+    return bytes;
+}
+
+uint32_t CryptoSysRand()
+{
+    const unsigned char* bytes = PoolBytes(2);
+    const uint32_t value = bytes[0] | (static_cast<uint32_t>(bytes[1]) << 8);
     return value & kSysRandMask;
 }
 
@@ -50,6 +58,14 @@ uint32_t xSysRand()
 
 uint32_t xRand32()
 {
+    // Four bytes of the system generator are what four values cut to their
+    // low bytes would give, at a quarter of the calls (the games' simulations
+    // draw millions of outcomes a second).
+    if (!s_source) {
+        const unsigned char* bytes = PoolBytes(4);
+        return bytes[0] | (static_cast<uint32_t>(bytes[1]) << 8) | (static_cast<uint32_t>(bytes[2]) << 16)
+            | (static_cast<uint32_t>(bytes[3]) << 24);
+    }
     uint32_t r1 = xSysRand() & 0xFF;
     uint32_t r2 = xSysRand() & 0xFF;
     uint32_t r3 = xSysRand() & 0xFF;

@@ -78,7 +78,7 @@ TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     SeatBetAndDeal({ 1 }, 10);
     const TBytes good = Stored(server);
     const size_t seat1 = kRecordBytes;
-    ExpectEachDamageRefused(good,
+    ExpectDamageRefused(good,
         {
             { "negative ante", seat1, true, -10 },
             { "ante not a number", seat1, true, std::numeric_limits<double>::quiet_NaN() },

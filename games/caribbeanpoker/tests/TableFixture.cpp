@@ -9,18 +9,7 @@ const long kVqTestTimeLimits[kVqTimeLimits] = { 20, 40 };
 
 std::vector<long> xVqCards(const std::string& text)
 {
-    static const std::string kValues = "A23456789TJQK";
-    static const std::string kSuits = "shdc";
-    std::vector<long> ids;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        const size_t value = kValues.find(text[i]);
-        const size_t suit = kSuits.find(text[i + 1]);
-        if (value == std::string::npos || suit == std::string::npos)
-            continue;
-        ids.push_back(static_cast<long>(suit * 13 + value));
-        ++i;
-    }
-    return ids;
+    return xCardIds(text);
 }
 
 void CVqTableTest::Start(const std::string& cards, const std::function<void(CCaribbeanPokerServerTable&)>& adjust)
@@ -54,4 +43,3 @@ void CVqTableTest::RunToDecisions()
         return server.roundState == kRoundGame && server.gameState == kVqStateDecisions && !server.sleeping;
     });
 }
-

@@ -78,7 +78,7 @@ TEST_F(CCrapsStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     ASSERT_TRUE(xRunPasses(server, 1));
     const TBytes good = Stored(server);
     const size_t seat1 = kRecordBytes;
-    ExpectEachDamageRefused(good,
+    ExpectDamageRefused(good,
         {
             { "a negative bet", seat1, true, -10 },
             { "a bet off the tenth", seat1, true, 0.05 },

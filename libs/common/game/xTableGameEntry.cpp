@@ -29,7 +29,7 @@ long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded)
 }
 
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer)
+    const TLocalServerMaker& makeLocalServer, const TTableGameLoopRules& rules)
 {
     if (!client) {
         xErrorf("%s", "xMain: No memory for the client table");
@@ -72,8 +72,11 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     }
     client->SetUserName(host.userName);
     if (flags.realMoney) {
-        if (!host.userProcess)
+        if (!host.userProcess) {
+            if (rules.missingLinkText)
+                xErrorf("%s", rules.missingLinkText);
             return finish(kGameResultFailed);
+        }
     } else {
         server = makeLocalServer ? makeLocalServer() : nullptr;
         if (!server)
@@ -84,7 +87,7 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
         screen->SetFlipScreen(1);
         screen->SetSystemPalette();
     }
-    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney));
+    return finish(xRunTableGame(*client, server, host.userProcess, flags.realMoney, rules));
 }
 
 long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)
@@ -96,8 +99,8 @@ long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals)
     return 1;
 }
 
-long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
-    long maxTimeOuts)
+long xStartLocalServer(
+    CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags, long maxTimeOuts)
 {
     if (!server)
         return xErrorf("%s", "xMain: No memory for the server table");

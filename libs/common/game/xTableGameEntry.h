@@ -11,6 +11,7 @@ COMMON_PUBLIC_BEGIN
 #include <functional>
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CChatClient;
 class CClientTableBase;
@@ -39,13 +40,14 @@ using TLocalServerMaker = std::function<CServerTableBase*()>;
 // Runs the game on client (new'd by the caller, null when it could not be
 // made; deleted here in every case) and returns what the host is told:
 // 0 failure, 1 left, 2 restart, 3 cashier.
+// rules: where the game's loop departs from the card games'.
 long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, const TGameFlags& flags,
-    const TLocalServerMaker& makeLocalServer);
+    const TLocalServerMaker& makeLocalServer, const TTableGameLoopRules& rules = {});
 
 // The start of a table game's xMain: the debug output off, the debug options
-// file read (the game acts on none beyond the framework's own), the host's
-// flags decoded and the communication library given the globals. 0 when the
-// library does not take them.
+// file read (the game acts on none beyond the framework's own; null: a game
+// that reads none), the host's flags decoded and the communication library
+// given the globals. 0 when the library does not take them.
 long xStartTableGame(const char* debugOptions, long flags, TGameFlags* decoded);
 
 // The plug-in's entry that takes over the host's framework globals (either
@@ -57,7 +59,7 @@ long xInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals);
 // is reserved for and who speaks on this process's link, InitTable, then the
 // log flag and the time-outs a seat may run up. 0 with the reason in the
 // current error, the table then taken down and deleted.
-long xStartLocalServer(CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags,
-    long maxTimeOuts);
+long xStartLocalServer(
+    CServerTableBase* server, unsigned long playerId, long tableId, const TGameFlags& flags, long maxTimeOuts);
 
 COMMON_PUBLIC_END

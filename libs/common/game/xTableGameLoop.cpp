@@ -27,31 +27,40 @@ void FlipOn()
 
 long xTableGameLinkLost(CClientTableBase& client)
 {
+    return xTableGameLinkLost(client, TTableGameLoopRules {});
+}
+
+long xTableGameLinkLost(CClientTableBase& client, const TTableGameLoopRules& rules)
+{
     FlipOn();
-    client.ShowServerMsg("Fatal Error!",
-        "Connection to server lost. Please restart the casino and replay the game from the crashed location!", 1);
+    client.ShowServerMsg("Fatal Error!", rules.linkLostText, 1);
     while (client.ServerMsgShowing() && !client.WantToDestroyServerMsg() && !xDoUserWantToQuit())
         xHandler();
     client.DestroyServerMsg();
     xHandler();
-    return 0;
+    return rules.linkLostResult;
 }
 
-long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney)
+long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney,
+    const TTableGameLoopRules& rules)
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
     for (;;) {
         xHandler();
-        // A failed local server table ends the game as a failure, never
-        // as a player who left.
         if (localServer && !localServer->ServerHandler())
             return 0;
+        if (rules.beforeClient)
+            rules.beforeClient();
         if (!client.ClientHandler()) {
+            // What the table still has to say (a leave among it) goes out
+            // before the game ends.
             if (realMoney && link)
                 for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)
                     xHandler();
-            return xTableGameLinkLost(client);
+            if (!rules.clientFailureShowsBox)
+                return rules.clientFailureResult;
+            return xTableGameLinkLost(client, rules);
         }
         if (client.WantExit()) {
             if (client.WantRestart())
@@ -61,7 +70,7 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
             return 1;
         }
         if (realMoney && link && !link->NonBlockedHandler())
-            return xTableGameLinkLost(client);
+            return xTableGameLinkLost(client, rules);
     }
 }
 

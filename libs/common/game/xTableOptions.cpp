@@ -37,6 +37,11 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
             const TTableOptionRow& row = targets.rows[r];
             if (row.group != group || row.choice != choice)
                 continue;
+            if (row.what != ETableOption::Owner && targets.choose) {
+                targets.choose(row);
+                (row.what == ETableOption::BetLevel ? betLevel : timeLevel) = row.level;
+                continue;
+            }
             switch (row.what) {
             case ETableOption::Owner:
                 owner = row.level ? static_cast<long>(table.GetReserveId()) : 0;
@@ -44,12 +49,8 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
                 record[1] = row.value2;
                 break;
             case ETableOption::BetLevel:
-                if (targets.chooseBetLevel) {
-                    targets.chooseBetLevel(row.level);
-                } else {
-                    *targets.minTable = targets.betLimits[row.value1];
-                    *targets.maxTable = targets.betLimits[row.value2];
-                }
+                *targets.minTable = targets.betLimits[row.value1];
+                *targets.maxTable = targets.betLimits[row.value2];
                 betLevel = row.level;
                 break;
             case ETableOption::Time:

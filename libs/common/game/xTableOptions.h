@@ -2,10 +2,11 @@
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
 // The options of a private table as the table games (blackjack, caribbean
-// stud, craps) read them from the creator's "OptionsAnswer" packet: each
-// answered (group, choice) pair names a row of the game's table, which sets
-// the table's owner, its bet level (a pair of the game's bet limits, or the
-// game's own set of limits) or a time (one of its time limits). Under a
+// stud, roulette, craps) read them from the creator's "OptionsAnswer" packet:
+// each answered (group, choice) pair names a row of the game's table, which
+// sets the table's owner, its bet level (a pair of the game's bet limits) or
+// its decision time (one of its time limits); a game whose levels and times
+// mean more takes those rows itself (TTableOptionTargets::choose). Under a
 // process manager the table's record in the database is rewritten with the
 // choices.
 
@@ -37,10 +38,10 @@ struct TTableOptionTargets {
     const long* timeLimits;
     double* minTable;
     double* maxTable;
-    long* decisionTime; // the time a Time row chooses (the decision or the bet time)
-    // A game whose bet level is more than a (minimum, maximum) pair takes the
-    // chosen row's level (from 1) here instead of minTable and maxTable.
-    std::function<void(long level)> chooseBetLevel = nullptr;
+    long* decisionTime;
+    // Given, the bet-level and time rows go to it instead, and the three
+    // fields above and the limits are not used.
+    std::function<void(const TTableOptionRow&)> choose = {};
 };
 
 // Reads `count` "Cntrl" items from the packet's current item on and applies

@@ -106,3 +106,19 @@ std::vector<long> xReadCheatCards(const char* path)
     cards.swap(s_read);
     return cards;
 }
+
+std::vector<long> xCardIds(const std::string& text)
+{
+    static const std::string kValues = "A23456789TJQK";
+    static const std::string kSuits = "shdc";
+    std::vector<long> ids;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const size_t value = kValues.find(text[i]);
+        const size_t suit = kSuits.find(text[i + 1]);
+        if (value == std::string::npos || suit == std::string::npos)
+            continue;
+        ids.push_back(static_cast<long>(suit * 13 + value));
+        ++i;
+    }
+    return ids;
+}

@@ -10,6 +10,7 @@
 // copies. Store and ReStore write and read the entries as CDeck does.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/cards/CDeck.h"
@@ -44,3 +45,8 @@ private:
 // The card ids of the "CheatCard" lines of a debug options file, in order
 // (the value n names id n - 1; the name compares exactly).
 std::vector<long> xReadCheatCards(const char* path);
+
+// Card ids from text: a value ("A", "2" ... "9", "T", "J", "Q", "K")
+// followed by a suit ("s", "h", "d", "c"), suits 0 to 3 in that order;
+// anything else is skipped.
+std::vector<long> xCardIds(const std::string& text);

@@ -52,6 +52,15 @@ long CScriptedDB::IncUserCash(long userId, double amount, long code, long* ok, l
     return CDBConn::IncUserCash(userId, amount, code, ok, value);
 }
 
+long CScriptedDB::DecUserCash(long userId, double amount, long code, long* ok, long value)
+{
+    if (Refused()) {
+        *ok = 0;
+        return 0;
+    }
+    return CDBConn::DecUserCash(userId, amount, code, ok, value);
+}
+
 long CScriptedDB::DecIncUserCash(long userId, double loss, long code, double win, long code2, long* ok)
 {
     if (Refused()) {

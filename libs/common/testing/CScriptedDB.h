@@ -17,6 +17,7 @@ public:
     long GetUserCash(long userId, double* cash, long* ok) override;
     long UpdateSeat(long tableId, long seat, long playerId) override;
     long IncUserCash(long userId, double amount, long code, long* ok, long value) override;
+    long DecUserCash(long userId, double amount, long code, long* ok, long value) override;
     long DecIncUserCash(long userId, double loss, long code, double win, long code2, long* ok) override;
 
     bool failUserInfo = false;
@@ -25,7 +26,7 @@ public:
     // Seats whose UpdateSeat fails (whatever failUpdateSeat says).
     std::set<long> failSeats;
     std::vector<std::string> updates; // "table seat player" of every UpdateSeat
-    // The bookings (IncUserCash, DecIncUserCash) refused, by their number
+    // The bookings (IncUserCash, DecUserCash, DecIncUserCash) refused, by their number
     // counted from 1 over the object's life.
     std::set<long> refuseBookings;
     long bookings = 0;

@@ -7,7 +7,7 @@
 
 #include "corekit/SGlobals.h"
 
-TOptionsAnswer::TOptionsAnswer(std::initializer_list<std::pair<long, long>> pairs)
+TOptionsAnswer::TOptionsAnswer(const std::vector<std::pair<long, long>>& pairs)
 {
     packet.NewItem("OptionsAnswer", KLONG, static_cast<long>(pairs.size()), KEND);
     for (const auto& [group, choice] : pairs)

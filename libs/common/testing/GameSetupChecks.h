@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "common/game/xTableOptions.h"
 #include "corekit/CKCBL.h"
@@ -18,7 +19,7 @@ struct SSysGlobals;
 // An "OptionsAnswer" packet with one "Cntrl" item a (group, choice) pair,
 // positioned on its first item, as a table's parse function reads it.
 struct TOptionsAnswer {
-    explicit TOptionsAnswer(std::initializer_list<std::pair<long, long>> pairs);
+    explicit TOptionsAnswer(const std::vector<std::pair<long, long>>& pairs);
     CKCBL packet;
     long count = 0;
 };

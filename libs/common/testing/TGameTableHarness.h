@@ -28,7 +28,11 @@
 
 template <class TServer> class TGameTableHarness : public CServerTableHarness {
 protected:
-    TGameTableHarness(const char* tableType, long tableId) : client(tableType, tableId), m_tableId(tableId) {}
+    TGameTableHarness(const char* tableType, long tableId)
+        : client(tableType, tableId)
+        , m_tableId(tableId)
+    {
+    }
 
     void SetUp() override
     {
@@ -78,7 +82,8 @@ protected:
     // A request holding "Action".
     bool SendAction(const char* chunk, long seat, long action)
     {
-        return Request(chunk, seat, [action](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
+        return Request(
+            chunk, seat, [action](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
     }
 
     // Passes, the clock moving 100 ms after each, until `until` holds.
@@ -126,8 +131,23 @@ inline void xPutStoreDouble(TStoreBytes& bytes, size_t at, double value)
     std::memcpy(bytes.data() + at, &value, 8);
 }
 
-// One damage to a good store: a whole number or a double written at `at`.
+// One damage to a good store: a whole number ({ name, at, value }) or, with
+// isDouble, a double ({ name, at, true, value }) written at `at`.
 struct TStoreDamage {
+    TStoreDamage(const char* name, size_t at, int32_t value)
+        : name(name)
+        , at(at)
+        , isDouble(false)
+        , value(value)
+    {
+    }
+    TStoreDamage(const char* name, size_t at, bool isDouble, double value)
+        : name(name)
+        , at(at)
+        , isDouble(isDouble)
+        , value(value)
+    {
+    }
     const char* name;
     size_t at;
     bool isDouble;
@@ -158,20 +178,24 @@ protected:
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
     }
-    // Each damage of the good store is refused and leaves the second table
-    // as it was.
-    void ExpectEachDamageRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
+    // Each damage of the good store, and the good store cut short, is
+    // refused by the second table, which stays as it was.
+    void ExpectDamageRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)
     {
+        const TStoreBytes before = Stored(copy);
         for (const TStoreDamage& damage : damages) {
+            SCOPED_TRACE(damage.name);
             TStoreBytes bytes = good;
             if (damage.isDouble)
                 xPutStoreDouble(bytes, damage.at, damage.value);
             else
                 xPutStoreLong(bytes, damage.at, static_cast<int32_t>(damage.value));
-            const TStoreBytes before = Stored(copy);
-            EXPECT_EQ(Restore(bytes), 0) << damage.name;
-            EXPECT_EQ(Stored(copy), before) << damage.name;
+            EXPECT_EQ(Restore(bytes), 0);
+            EXPECT_EQ(Stored(copy), before);
         }
+        const TStoreBytes cut(good.begin(), good.end() - 4);
+        EXPECT_EQ(Restore(cut), 0);
+        EXPECT_EQ(Stored(copy), before);
     }
     void TearDown() override
     {

@@ -1,0 +1,42 @@
+#pragma once
+// What the roulette plug-in's exports do. The table id chooses the variant
+// (American, European or French); xMain then runs the table games' common
+// frame and loop (common/game/xTableGameEntry.h) on the variant's client
+// table and, in play for fun, its local server table made from the
+// variant's limits script. Where roulette's loop departs from the card
+// games': the client table's variant work runs before its pass, and a lost
+// link or a failed client pass ends as a player who left (the lost link
+// after its box, with roulette's own text).
+
+#include "GameTables.h"
+#include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
+
+class CChatClient;
+class CCommRemoteClient;
+class CMilesMusic;
+class CRouletteClientTable;
+class CRouletteServerTable;
+struct SGlobals;
+struct SSysGlobals;
+struct TServerMsg;
+
+inline constexpr const char* kWqLinkLostText
+    = "You were disconnected. Please restart the casino and replay the game from the crashed location!";
+
+// The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
+long xWqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
+
+// The game's entry; see GamePlugin.cpp. Every object stays the caller's.
+long xWqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
+    CMilesMusic* music, TServerMsg* serverMsg, long flags);
+
+// Play for fun: the variant's local server table, set up from the limits
+// script at `limitsScript` and initialised for the table (reserved for the
+// player, restoring as the flags say). Null with the reason in the current
+// error; the caller deletes it after ExitTable.
+CRouletteServerTable* xWqCreateLocalServer(
+    EWqVariant variant, const char* limitsScript, unsigned long playerId, long tableId, const TGameFlags& flags);
+
+// Roulette's loop rules for the client table.
+TTableGameLoopRules xWqLoopRules(CRouletteClientTable& client);

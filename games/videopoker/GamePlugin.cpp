@@ -1,0 +1,12 @@
+#include "GamePlugin.h"
+
+#include <new>
+
+#include "CQFServerTable.h"
+#include "common/game/machine/xMachineLimits.h"
+
+CQFServerTable* xQfCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
+{
+    auto* server = new (std::nothrow) CQFServerTable;
+    return xStartMachineLocalServer(server, kQfLimitsScript, true, playerId, tableId, flags) ? server : nullptr;
+}

@@ -1,0 +1,12 @@
+#include "GamePlugin.h"
+
+#include <new>
+
+#include "CX3QServerTable.h"
+#include "common/game/machine/xMachineLimits.h"
+
+CX3QServerTable* xX3qCreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags)
+{
+    auto* server = new (std::nothrow) CX3QServerTable;
+    return xStartMachineLocalServer(server, kX3qLimitsScript, false, playerId, tableId, flags) ? server : nullptr;
+}

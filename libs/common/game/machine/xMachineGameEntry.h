@@ -1,0 +1,31 @@
+#pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
+// The frame of a machine game's xMain (three-reel and four-reel slots, video
+// poker and the machine games after them): the table games' frame with the
+// machines' own words and habits. A lost user-process link tells the player
+// he was disconnected; a client table whose handler fails ends the game at
+// once (it has set the reason); a real-money game without a link says so;
+// the VIP level reaches the client table only in a game that plays it.
+
+#include "common/game/xTableGameEntry.h"
+
+struct TMachineGameEntry {
+    // The current error of a real-money game without a link.
+    const char* missingLinkText;
+    // The client table gets the player's VIP level (flag bits 4-5).
+    bool keepsVipLevel;
+};
+
+inline constexpr const char* kMachineLostLinkText
+    = "You were disconnected. Please restart the casino and replay the game from the crashed location!";
+inline constexpr const char* kMachineMissingLinkText = "Running on remote server but got no commObj!";
+
+// Runs the machine game on client (new'd by the caller, null when it could
+// not be made; deleted here in every case); the local server of play for fun
+// comes from makeLocalServer (xStartMachineLocalServer). The host's result:
+// 0 failure, 1 left, 2 restart, 3 cashier.
+long xRunMachineGameEntry(CClientTableBase* client, const TTableGameHost& host, TGameFlags flags,
+    const TMachineGameEntry& entry, const TLocalServerMaker& makeLocalServer);
+
+COMMON_PUBLIC_END
