@@ -1,7 +1,5 @@
 #include "CCrapsSimulation.h"
 
-#include <cmath>
-
 #include "corekit/xRandom.h"
 
 namespace {
@@ -85,9 +83,7 @@ void CCrapsSimulation::Roll()
         const double back = win > 0 ? static_cast<double>(win) : win == kJzLost ? 0.0 : stake;
         const double net = (back - stake) / stake;
         TBet& bet = m_bets[static_cast<size_t>(BetOf(i))];
-        ++bet.decisions;
-        bet.sum += net;
-        bet.squares += net * net;
+        bet.net.Add(net);
     }
     // The point moves as the table moves it.
     const long sum = m_roll.Sum();
@@ -111,15 +107,10 @@ void CCrapsSimulation::Play(long rolls)
 
 double CCrapsSimulation::TBet::Edge() const
 {
-    return decisions ? -sum / static_cast<double>(decisions) : 0.0;
+    return -net.Mean();
 }
 
 double CCrapsSimulation::TBet::StandardError() const
 {
-    if (decisions < 2)
-        return 0;
-    const double n = static_cast<double>(decisions);
-    const double mean = sum / n;
-    const double variance = (squares - n * mean * mean) / (n - 1);
-    return std::sqrt(variance > 0 ? variance / n : 0.0);
+    return net.StandardError();
 }

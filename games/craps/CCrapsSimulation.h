@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CCrapsRules.h"
+#include "common/game/TReturnSums.h"
 
 class CCrapsSimulation {
 public:
@@ -26,9 +27,7 @@ public:
     // and the come points where its bets travel).
     struct TBet {
         std::string name;
-        long decisions = 0;
-        double sum = 0; // net result per stake, summed
-        double squares = 0;
+        TReturnSums net; // the net result per stake of each decision
         // The house edge per decision (the mean loss per stake) and its
         // standard error.
         double Edge() const;

@@ -88,7 +88,7 @@ TEST_F(CCrapsSimulationTest, TheSimulationAgreesWithTheExactEdges)
     for (const CCrapsSimulation::TBet& bet : simulation.Bets()) {
         const TJzExactEdge edge = xJzExactEdge(exact, bet.name);
         ASSERT_EQ(edge.name, bet.name) << "no exact edge for " << bet.name;
-        EXPECT_GT(bet.decisions, 1000) << bet.name;
+        EXPECT_GT(bet.net.rounds, 1000) << bet.name;
         if (edge.edge.num == 0) {
             EXPECT_NEAR(bet.Edge(), 0.0, 3 * bet.StandardError() + 1e-12) << bet.name;
             continue;
