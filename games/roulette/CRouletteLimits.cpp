@@ -6,7 +6,7 @@
 
 #include "CRouletteLayout.h"
 #include "common/core/xMoney.h"
-#include "common/game/xBetTableText.h"
+#include "common/game/xLayoutTableText.h"
 
 namespace {
 
@@ -246,13 +246,14 @@ long CRouletteLimits::EncodeBetTable(const double* table, char* text, long size)
     uint32_t fields[kWqPositionCount];
     for (long i = 0; i < kWqPositionCount; ++i)
         fields[i] = StakeField(table[kWqFirstPosition + i]);
-    return xEncodeBetTableText(fields, kWqPositionCount, kWqStakeFieldBits, text, size);
+    return xEncodeLayoutFields(fields, kWqPositionCount, kWqStakeFieldBits, text, size);
 }
 
 long CRouletteLimits::DecodeBetTable(double* table, const char* text, long length) const
 {
     uint32_t fields[kWqPositionCount];
-    const long read = xDecodeBetTableText(text, length, kWqStakeFieldBits, fields, kWqPositionCount);
+    // Fields beyond the table's positions are passed over.
+    const long read = xDecodeLayoutFields(text, length, kWqStakeFieldBits, fields, kWqPositionCount);
     for (long i = 0; i < read; ++i)
         table[kWqFirstPosition + i] = fields[i] * kWqStakeUnit;
     return kWqFirstPosition + read;

@@ -55,12 +55,14 @@ long xWqReadLimits(const char* path, TWqLimits* limits)
     if (!xOpenLimitsScript(script, path, kWho))
         return 0;
     TWqLimits read;
-    if (!xReadLimitsLongs(script, "BETLIMITS", read.betLimits, kWqBetLimits))
-        return xErrorf("%s BETLIMITS missing in %s", kWho, path);
-    read.hasExtBetLimits = xReadLimitsLongs(script, "EXTBETLIMITS", read.extBetLimits, kWqExtBetLimits);
-    if (!read.hasExtBetLimits && script.FindItem("EXTBETLIMITS"))
+    if (!xReadLimitsLongs(script, "BETLIMITS", read.betLimits, kWqBetLimits, path, kWho))
+        return 0;
+    // EXTBETLIMITS is optional, but one that is there must read whole.
+    read.hasExtBetLimits = script.FindItem("EXTBETLIMITS");
+    if (read.hasExtBetLimits
+        && !xReadLimitsLongs(script, "EXTBETLIMITS", read.extBetLimits, kWqExtBetLimits, path, kWho))
         return xErrorf("%s EXTBETLIMITS in %s does not hold %ld whole numbers", kWho, path, kWqExtBetLimits);
-    if (!xReadTimeLimits(script, path, kWho, read.betTimes, kWqTimeLimits, &read.optionsTimeOut))
+    if (!xReadLimitsTimeList(script, path, kWho, read.betTimes, kWqTimeLimits, &read.optionsTimeOut))
         return 0;
     for (long level = 0; level < kWqLevels; ++level)
         if (!CheckLevel(read.betLimits + kWqLevelLimits * level,

@@ -10,7 +10,7 @@
 #include "GameTables.h"
 #include "common/cards/CDeck.h"
 #include "common/cards/CPokerCalc.h"
-#include "common/game/machine/TReturnSums.h"
+#include "common/game/TReturnSums.h"
 
 // A strategy answers the hold flags (bit 4 the first card) for five dealt
 // card ids.

@@ -1,8 +1,9 @@
 #pragma once
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
-// The seat records of a game's server table: one per seat and the dealer's
-// after them (index `Seats`), owned. It is the table's `players` field and
+// The seat records of a game's server table: one per seat and, after them,
+// `Extra` more (the dealer's at index `Seats`; a game without a dealer has
+// none), owned. It is the table's `players` field and
 // reads like the array it replaces (players[seat]->..., a range-for over all
 // records); the table's operations on whole seats call it.
 //
@@ -19,10 +20,10 @@ COMMON_PUBLIC_BEGIN
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
-template <class TRecord, long Seats> class TServerSeats {
+template <class TRecord, long Seats, long Extra = 1> class TServerSeats {
 public:
     using TSlot = std::unique_ptr<TRecord>;
-    static constexpr long kRecords = Seats + 1;
+    static constexpr long kRecords = Seats + Extra;
 
     TSlot& operator[](long index) { return m_records[index]; }
     const TSlot& operator[](long index) const { return m_records[index]; }
@@ -77,7 +78,7 @@ public:
     {
         for (long seat = 0; seat < Seats; ++seat)
             table.SlotChanged(seat);
-        return ResetSeat(Seats);
+        return Extra > 0 ? ResetSeat(Seats) : 1;
     }
     // SendTableInfo: one packet on the table node with the table information
     // chunk of every occupied seat (the record's SendTableToPlayers(0, 1));

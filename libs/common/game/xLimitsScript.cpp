@@ -11,7 +11,7 @@ long CheckTimes(CKCBL& script, const char* who, const long* times, long count, l
         if (times[level] < 1)
             return xErrorf("%s TIMELIMITS holds %ld seconds", who, times[level]);
     long timeOut = 0;
-    if (script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
+    if (optionsTimeOut && script.GetItem("OPTIONSTIMEOUT", KLONG, &timeOut, KEND))
         *optionsTimeOut = timeOut;
     return 1;
 }
@@ -29,35 +29,36 @@ long xOpenLimitsScript(CKCBL& script, const char* path, const char* who)
     return 1;
 }
 
-long xReadLimitsTimes(CKCBL& script, const char* path, const char* who, const long* bet, long betCount, long* times,
-    long* optionsTimeOut)
+long xReadLimitsLongs(CKCBL& script, const char* key, long* values, long count, const char* path, const char* who)
 {
-    if (!script.GetItem("TIMELIMITS", KLONG, &times[0], KLONG, &times[1], KEND))
-        return xErrorf("%s TIMELIMITS missing in %s", who, path);
-    for (int level = 0; level < betCount / 2; ++level)
-        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
-            return xErrorf("%s BETLIMITS pair %d (%ld, %ld) is no limit", who, level + 1, bet[2 * level],
-                bet[2 * level + 1]);
-    return CheckTimes(script, who, times, 2, optionsTimeOut);
-}
-
-long xReadLimitsLongs(CKCBL& script, const char* name, long* values, long count)
-{
-    if (!script.FindItem(name) || script.GetNumStrings() < count)
-        return 0;
-    for (long i = 0; i < count; ++i) {
+    bool read = script.FindItem(key) && script.GetNumStrings() >= count;
+    for (long i = 0; read && i < count; ++i) {
         // "12.5" reads as a long of 12: only a value that is the same as a
         // double is a whole number.
         double exact = 0;
-        if (!script.GetLong(i, &values[i]) || !script.GetDouble(i, &exact) || exact != static_cast<double>(values[i]))
-            return 0;
+        read = script.GetLong(i, &values[i]) && script.GetDouble(i, &exact) && exact == static_cast<double>(values[i]);
     }
+    if (!read)
+        return xErrorf("%s %s missing in %s", who, key, path);
     return 1;
 }
 
-long xReadTimeLimits(CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut)
+long xReadLimitsTimeList(
+    CKCBL& script, const char* path, const char* who, long* times, long count, long* optionsTimeOut)
 {
-    if (!xReadLimitsLongs(script, "TIMELIMITS", times, count))
-        return xErrorf("%s TIMELIMITS missing in %s", who, path);
+    if (!xReadLimitsLongs(script, "TIMELIMITS", times, count, path, who))
+        return 0;
     return CheckTimes(script, who, times, count, optionsTimeOut);
+}
+
+long xReadLimitsTimes(
+    CKCBL& script, const char* path, const char* who, const long* bet, long betCount, long* times, long* optionsTimeOut)
+{
+    if (!xReadLimitsLongs(script, "TIMELIMITS", times, 2, path, who))
+        return 0;
+    for (int level = 0; level < betCount / 2; ++level)
+        if (bet[2 * level] < 0 || bet[2 * level] > bet[2 * level + 1])
+            return xErrorf(
+                "%s BETLIMITS pair %d (%ld, %ld) is no limit", who, level + 1, bet[2 * level], bet[2 * level + 1]);
+    return CheckTimes(script, who, times, 2, optionsTimeOut);
 }

@@ -31,7 +31,7 @@ long xParseTableOptions(CKCBL* packet, long count, CServerTableBase& table, cons
             packet->NextItem(0);
         if (!read)
             continue;
-        if (group == targets.timeGroup)
+        if (targets.timeGroup >= 0 && group == targets.timeGroup)
             table.betTimeout = targets.optionsBetSeconds;
         for (size_t r = 0; r < targets.rowCount; ++r) {
             const TTableOptionRow& row = targets.rows[r];

@@ -1,12 +1,12 @@
 #pragma once
 #include "common/xExport.h"
 COMMON_PUBLIC_BEGIN
-// The options of a private table as the round games (blackjack, caribbean
-// stud, roulette) read them from the creator's "OptionsAnswer" packet: each
-// answered (group, choice) pair names a row of the game's table, which sets
-// the table's owner, its bet level (a pair of the game's bet limits) or its
-// decision time (one of its time limits); a game whose levels and times mean
-// more takes those rows itself (TTableOptionTargets::choose). Under a
+// The options of a private table as the table games (blackjack, caribbean
+// stud, roulette, craps) read them from the creator's "OptionsAnswer" packet:
+// each answered (group, choice) pair names a row of the game's table, which
+// sets the table's owner, its bet level (a pair of the game's bet limits) or
+// its decision time (one of its time limits); a game whose levels and times
+// mean more takes those rows itself (TTableOptionTargets::choose). Under a
 // process manager the table's record in the database is rewritten with the
 // choices.
 
@@ -32,7 +32,7 @@ struct TTableOptionRow {
 struct TTableOptionTargets {
     const TTableOptionRow* rows;
     size_t rowCount;
-    long timeGroup; // a group that sets the bet time whatever its choice
+    long timeGroup; // a group that sets the bet time whatever its choice (-1: none)
     long optionsBetSeconds; // that bet time
     const long* betLimits;
     const long* timeLimits;

@@ -29,7 +29,11 @@
 
 template <class TServer> class TGameTableHarness : public CServerTableHarness {
 protected:
-    TGameTableHarness(const char* tableType, long tableId) : client(tableType, tableId), m_tableId(tableId) {}
+    TGameTableHarness(const char* tableType, long tableId)
+        : client(tableType, tableId)
+        , m_tableId(tableId)
+    {
+    }
 
     void SetUp() override
     {
@@ -79,7 +83,8 @@ protected:
     // A request holding "Action".
     bool SendAction(const char* chunk, long seat, long action)
     {
-        return Request(chunk, seat, [action](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
+        return Request(
+            chunk, seat, [action](CCommNode& node) { return node.NewItem("Action", KLONG, action, KEND) != 0; });
     }
 
     // Passes, the clock moving 100 ms after each, until `until` holds.
@@ -127,6 +132,29 @@ inline void xPutStoreDouble(TStoreBytes& bytes, size_t at, double value)
     std::memcpy(bytes.data() + at, &value, 8);
 }
 
+// One damage to a good store: a whole number ({ name, at, value }) or, with
+// isDouble, a double ({ name, at, true, value }) written at `at`.
+struct TStoreDamage {
+    TStoreDamage(const char* name, size_t at, int32_t value)
+        : name(name)
+        , at(at)
+        , isDouble(false)
+        , value(value)
+    {
+    }
+    TStoreDamage(const char* name, size_t at, bool isDouble, double value)
+        : name(name)
+        , at(at)
+        , isDouble(isDouble)
+        , value(value)
+    {
+    }
+    const char* name;
+    size_t at;
+    bool isDouble;
+    double value;
+};
+
 template <class TFixture, class TServer> class TGameStoreHarness : public TFixture {
 protected:
     // The table's part of the store as bytes.
@@ -151,15 +179,7 @@ protected:
         copy.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
         return copy.RestoreGameData();
     }
-    // One damage of a store: a 32-bit whole number or a double written over
-    // the bytes at `at`.
-    struct TStoreDamage {
-        const char* name;
-        size_t at;
-        bool isDouble;
-        double value;
-    };
-    // Each damage of the good store, and the store cut in half, is refused
+    // Each damage of the good store, and the store cut short, is refused
     // by the second table and changes nothing of it; the good store then
     // reads back.
     void ExpectDamagesRefused(const TStoreBytes& good, std::initializer_list<TStoreDamage> damages)

@@ -6,7 +6,7 @@ COMMON_PUBLIC_BEGIN
 // framework's random numbers, as the server machine does, and values the
 // line with the game's pay table; the returns per coin bet are summed.
 
-#include "common/game/machine/TReturnSums.h"
+#include "common/game/TReturnSums.h"
 #include "common/game/machine/xReelPays.h"
 
 class CReelSimulation {

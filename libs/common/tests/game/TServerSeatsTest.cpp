@@ -91,6 +91,19 @@ TEST_F(TServerSeatsTest, ZeroingGoesThroughTheTablesSlotChangedAndResetsTheDeale
     EXPECT_EQ(seats[0]->resets, 0); // the test game's SlotChanged leaves them
 }
 
+TEST_F(TServerSeatsTest, AGameWithoutADealerHasASeatRecordEach)
+{
+    TServerSeats<TTestRecord, kGameSeats, 0> noDealer;
+    ASSERT_EQ(noDealer.Create([this](long seat) { return new TTestRecord(&server, seat); }, "no memory"), 1);
+    EXPECT_EQ(noDealer.end() - noDealer.begin(), kGameSeats);
+    Start();
+    server.changed.clear();
+    EXPECT_EQ(noDealer.ZeroSeats(server), 1);
+    EXPECT_EQ(server.changed, (std::vector<long> { 0, 1, 2, 3, 4 }));
+    for (auto& record : noDealer)
+        EXPECT_EQ(record->resets, 0);
+}
+
 TEST_F(TServerSeatsTest, ALeavingPlayersStakeStaysForTheBookingAndTheSeatIsEmptied)
 {
     SeatInGame(3);

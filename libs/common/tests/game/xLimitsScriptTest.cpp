@@ -44,8 +44,8 @@ long ReadScript(const char* data, long* bet, long* times, long* timeOut)
 TEST_F(xLimitsScriptTest, TheSharedItemsReadAndAreChecked)
 {
     const TScriptCase kCases[] = {
-        { "every item", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n    OPTIONSTIMEOUT = 45000\n", nullptr,
-            45000 },
+        { "every item", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n    OPTIONSTIMEOUT = 45000\n",
+            nullptr, 45000 },
         { "no options time-out", "    BETLIMITS = 5, 100, 10, 200\n    TIMELIMITS = 20, 40\n", nullptr },
         { "no Data chunk", nullptr, "xGameReadLimits: the limits script limits.xrs has no Data chunk" },
         { "no time limits", "    BETLIMITS = 5, 100, 10, 200\n", "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
@@ -82,21 +82,46 @@ TEST_F(xLimitsScriptTest, AScriptThatIsNotThereSaysSo)
     EXPECT_EQ(CurrentError(), "xGameReadLimits: the limits script absent.xrs does not load");
 }
 
+TEST_F(xLimitsScriptTest, ListsOfAnyLengthAndTheirTimes)
+{
+    {
+        std::ofstream file("lists.xrs");
+        file << "; script\n{ = Data\n    BETLIMITS = 1, 2, 3, 4, 5, 6\n    TIMELIMITS = 10, 20, 30\n"
+                "    SHORT = 1, 2\n    WORD = 1, x, 3\n    HALF = 1, 2.5, 3\n    NOTIME = 10, 0, 30\n}\n";
+    }
+    CKCBL script;
+    ASSERT_EQ(xOpenLimitsScript(script, "lists.xrs", "xGameReadLimits:"), 1) << CurrentError();
+    long values[6] = {};
+    ASSERT_EQ(xReadLimitsLongs(script, "BETLIMITS", values, 6, "lists.xrs", "xGameReadLimits:"), 1);
+    EXPECT_EQ(values[5], 6);
+    long times[3] = {};
+    ASSERT_EQ(xReadLimitsTimeList(script, "lists.xrs", "xGameReadLimits:", times, 3), 1);
+    EXPECT_EQ(times[2], 30);
+    // A list shorter than asked, or a value that is no whole number, does
+    // not read.
+    for (const char* key : { "SHORT", "WORD", "HALF", "ABSENT" }) {
+        EXPECT_EQ(xReadLimitsLongs(script, key, values, 3, "lists.xrs", "xGameReadLimits:"), 0) << key;
+        EXPECT_EQ(CurrentError(), std::string("xGameReadLimits: ") + key + " missing in lists.xrs");
+    }
+}
+
 TEST_F(xLimitsScriptTest, ScriptsOfLongerListsReadTheirValuesAndTimes)
 {
     const struct {
         const char* name;
         const char* data;
         const char* error; // null: it reads
+        long timeOut; // what OPTIONSTIMEOUT leaves
     } kCases[] = {
-        { "every item", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 30, 45\n    OPTIONSTIMEOUT = 9000\n", nullptr },
-        { "more values than asked", "    LIMITS = 1, 2, 3, 4, 5, 6\n    TIMELIMITS = 20, 30, 45, 60\n", nullptr },
+        { "every item", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 30, 45\n    OPTIONSTIMEOUT = 9000\n", nullptr,
+            9000 },
+        { "more values than asked", "    LIMITS = 1, 2, 3, 4, 5, 6\n    TIMELIMITS = 20, 30, 45, 60\n", nullptr, 7 },
         { "a time too few", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 30\n",
-            "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+            "xGameReadLimits: TIMELIMITS missing in limits.xrs", 7 },
         { "a time of nothing", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, 0, 45\n",
-            "xGameReadLimits: TIMELIMITS holds 0 seconds" },
+            "xGameReadLimits: TIMELIMITS holds 0 seconds", 7 },
         { "a time that is no number", "    LIMITS = 1, 2, 3, 4, 5\n    TIMELIMITS = 20, x, 45\n",
-            "xGameReadLimits: TIMELIMITS missing in limits.xrs" },
+            "xGameReadLimits: TIMELIMITS missing in limits.xrs", 7 },
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.name);
@@ -107,11 +132,11 @@ TEST_F(xLimitsScriptTest, ScriptsOfLongerListsReadTheirValuesAndTimes)
         CKCBL script;
         ASSERT_EQ(xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"), 1);
         long values[5] = {};
-        ASSERT_EQ(xReadLimitsLongs(script, "LIMITS", values, 5), 1);
+        ASSERT_EQ(xReadLimitsLongs(script, "LIMITS", values, 5, "limits.xrs", "xGameReadLimits:"), 1);
         EXPECT_EQ(values[4], 5);
         long times[3] = {};
         long timeOut = 7;
-        const long read = xReadTimeLimits(script, "limits.xrs", "xGameReadLimits:", times, 3, &timeOut);
+        const long read = xReadLimitsTimeList(script, "limits.xrs", "xGameReadLimits:", times, 3, &timeOut);
         if (test.error) {
             EXPECT_EQ(read, 0);
             EXPECT_EQ(CurrentError(), test.error);
@@ -119,17 +144,6 @@ TEST_F(xLimitsScriptTest, ScriptsOfLongerListsReadTheirValuesAndTimes)
         }
         ASSERT_EQ(read, 1) << CurrentError();
         EXPECT_EQ(times[2], 45);
+        EXPECT_EQ(timeOut, test.timeOut);
     }
-    // A list shorter than asked, or a value that is no whole number, does
-    // not read.
-    {
-        std::ofstream file("limits.xrs");
-        file << "; script\n{ = Data\n    SHORT = 1, 2\n    HALF = 1, 2.5, 3\n}\n";
-    }
-    CKCBL script;
-    ASSERT_EQ(xOpenLimitsScript(script, "limits.xrs", "xGameReadLimits:"), 1);
-    long values[3] = {};
-    EXPECT_EQ(xReadLimitsLongs(script, "SHORT", values, 3), 0);
-    EXPECT_EQ(xReadLimitsLongs(script, "HALF", values, 3), 0);
-    EXPECT_EQ(xReadLimitsLongs(script, "NONE", values, 1), 0);
 }

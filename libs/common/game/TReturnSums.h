@@ -3,7 +3,8 @@
 COMMON_PUBLIC_BEGIN
 // The return of a simulated game: the sum and the sum of squares of the
 // return of each round (coins won per coin bet), with their mean and the
-// mean's standard error. The machine games' simulations keep one.
+// mean's standard error. The machine games' simulations keep one, and
+// craps one a bet (the net result per stake of each decision).
 
 #include <cmath>
 
