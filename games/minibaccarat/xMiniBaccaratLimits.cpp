@@ -38,12 +38,12 @@ long xZqtReadLimits(const char* path, TZqtLimits* limits)
     if (!xOpenLimitsScript(script, path, kWho))
         return 0;
     TZqtLimits read;
-    if (!xReadLimitsLongs(script, "BETLIMITS", read.betLimits, kZqtBetLimits))
-        return xErrorf("%s BETLIMITS missing in %s", kWho, path);
+    if (!xReadLimitsLongs(script, "BETLIMITS", read.betLimits, kZqtBetLimits, path, kWho))
+        return 0;
     for (long level = 0; level < kZqtBetLevels; ++level)
         if (!CheckLevel(read.betLimits + level * kZqtLimitsPerLevel, level + 1, kWho))
             return 0;
-    if (!xReadTimeLimits(script, path, kWho, read.timeLimits, kZqtTimeLimits, &read.optionsTimeOut))
+    if (!xReadLimitsTimeList(script, path, kWho, read.timeLimits, kZqtTimeLimits, &read.optionsTimeOut))
         return 0;
     *limits = read;
     return 1;
