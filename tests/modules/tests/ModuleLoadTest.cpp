@@ -90,20 +90,27 @@ TEST(ModuleLoadTest, EveryStagedModuleBindsAllItsSymbols)
     }
 }
 
-TEST(ModuleLoadTest, GamePluginsExportWhatTheClientBinds)
+TEST(ModuleLoadTest, PluginsExportWhatTheClientBinds)
 {
-    const std::vector<std::string> entries = { "DynamicLibraryInheritCorekit", "xMain" };
+    // The cashier plug-in is launched by its own three entry points; every
+    // other plug-in is a game.
+    const std::vector<std::string> game = { "DynamicLibraryInheritCorekit", "xMain" };
+    const std::vector<std::string> cashier = { "DynamicLibraryInheritCorekit", "CashierInit", "CashierTicker",
+        "CashierExit" };
     long games = 0;
+    long cashiers = 0;
     for (const fs::path& module : ModulesIn(CASINO_STAGE_DIR)) {
         if (IsLibrary(module) || module.filename() == "mss32.so")
             continue;
-        ++games;
+        const bool isCashier = module.filename() == "cashier.so";
+        ++(isCashier ? cashiers : games);
         std::string error;
         void* handle = Load(module, error);
         ASSERT_NE(handle, nullptr) << module << ": " << error;
-        EXPECT_EQ(Join(Missing(handle, entries)), "") << module << " lacks these entry points";
+        EXPECT_EQ(Join(Missing(handle, isCashier ? cashier : game)), "") << module << " lacks these entry points";
     }
     EXPECT_GE(games, 2);
+    EXPECT_EQ(cashiers, 1);
 }
 
 TEST(ModuleLoadTest, SoundKitExportsEveryEntryPointTheFrameworkBinds)
