@@ -172,8 +172,8 @@ static const TJzOneRoll kJzOneRolls[] = {
 };
 
 // --- limits ----------------------------------------------------------------------------
-// The 17 limits, in the order in which they travel (limits script, game
-// specification, stored table).
+// The 17 limits, in the order in which they travel (limits script, the
+// table's game data sent to a joining client, stored table).
 constexpr long kJzLimits = 17;
 constexpr long kJzMinBet = 0;
 constexpr long kJzMaxBet = 1;

@@ -8,7 +8,7 @@
 
 #include "CMiniBaccaratRules.h"
 
-// The limits of one bet level, as the game specification sends them.
+// The limits of one bet level, as the table's game data sends them to a client.
 struct TZqtTableLimits {
     double minTable = 0;
     double maxTable = 0;

@@ -58,28 +58,20 @@ TEST_F(CQjSetupTest, OptionalLimitsFallBackToTheirDefaults)
 
 TEST_F(CQjSetupTest, ABadLimitsScriptIsRefusedWithItsReason)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } kBad[] = {
-        { "missing.xrs", "does not load" },
-        { "no_data_chunk.xrs", "has no Data chunk" },
-        { "no_betlimits.xrs", "BETLIMITS missing" },
-        { "short_betlimits.xrs", "BETLIMITS missing" },
-        { "no_timelimits.xrs", "TIMELIMITS missing" },
-        { "count_without_sums.xrs", "VALIDDOUBLESUMS does not hold 2 sums" },
-        { "fewer_sums_than_count.xrs", "VALIDDOUBLESUMS does not hold 3 sums" },
-        { "huge_sum_count.xrs", "VALIDDOUBLESUMSCOUNT 4000000000 is above 32" },
-        { "minimum_above_maximum.xrs", "BETLIMITS pair 1 (100, 1) is no limit" },
-        { "no_decision_time.xrs", "TIMELIMITS holds 0 seconds" },
-    };
-    for (const auto& bad : kBad) {
-        TQjLimits limits;
-        limits.optionsTimeOut = 1;
-        EXPECT_EQ(xQjReadLimits((kScripts + bad.file).c_str(), &limits), 0) << bad.file;
-        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
-        EXPECT_EQ(limits.optionsTimeOut, 1) << bad.file << " changed the limits";
-    }
+    xExpectLimitsScriptsRefused<TQjLimits, long>(kScripts,
+        {
+            { "missing.xrs", "does not load" },
+            { "no_data_chunk.xrs", "has no Data chunk" },
+            { "no_betlimits.xrs", "BETLIMITS missing" },
+            { "short_betlimits.xrs", "BETLIMITS missing" },
+            { "no_timelimits.xrs", "TIMELIMITS missing" },
+            { "count_without_sums.xrs", "VALIDDOUBLESUMS does not hold 2 sums" },
+            { "fewer_sums_than_count.xrs", "VALIDDOUBLESUMS does not hold 3 sums" },
+            { "huge_sum_count.xrs", "VALIDDOUBLESUMSCOUNT 4000000000 is above 32" },
+            { "minimum_above_maximum.xrs", "BETLIMITS pair 1 (100, 1) is no limit" },
+            { "no_decision_time.xrs", "TIMELIMITS holds 0 seconds" },
+        },
+        xQjReadLimits, &TQjLimits::optionsTimeOut, 1);
 }
 
 TEST_F(CQjSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)

@@ -64,27 +64,19 @@ TEST_F(CVqSetupTest, OptionalLimitsFallBackToTheirDefaults)
 
 TEST_F(CVqSetupTest, ABadLimitsScriptIsRefusedWithItsReason)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } kBad[] = {
-        { "missing.xrs", "does not load" },
-        { "no_data_chunk.xrs", "has no Data chunk" },
-        { "no_betlimits.xrs", "BETLIMITS missing" },
-        { "short_betlimits.xrs", "BETLIMITS missing" },
-        { "no_timelimits.xrs", "TIMELIMITS missing" },
-        { "minimum_above_maximum.xrs", "BETLIMITS pair 1 (100, 1) is no limit" },
-        { "no_decision_time.xrs", "TIMELIMITS holds 0 seconds" },
-        { "negative_jackpot_win.xrs", "WIN_FLUSH -50 is no amount" },
-        { "huge_jackpot.xrs", "JACKPOT_STARTVALUE 1e+300 is no amount" },
-    };
-    for (const auto& bad : kBad) {
-        TVqLimits limits;
-        limits.optionsTimeOut = 1;
-        EXPECT_EQ(xVqReadLimits((kScripts + bad.file).c_str(), &limits), 0) << bad.file;
-        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
-        EXPECT_EQ(limits.optionsTimeOut, 1) << bad.file << " changed the limits";
-    }
+    xExpectLimitsScriptsRefused<TVqLimits, long>(kScripts,
+        {
+            { "missing.xrs", "does not load" },
+            { "no_data_chunk.xrs", "has no Data chunk" },
+            { "no_betlimits.xrs", "BETLIMITS missing" },
+            { "short_betlimits.xrs", "BETLIMITS missing" },
+            { "no_timelimits.xrs", "TIMELIMITS missing" },
+            { "minimum_above_maximum.xrs", "BETLIMITS pair 1 (100, 1) is no limit" },
+            { "no_decision_time.xrs", "TIMELIMITS holds 0 seconds" },
+            { "negative_jackpot_win.xrs", "WIN_FLUSH -50 is no amount" },
+            { "huge_jackpot.xrs", "JACKPOT_STARTVALUE 1e+300 is no amount" },
+        },
+        xVqReadLimits, &TVqLimits::optionsTimeOut, 1);
 }
 
 TEST_F(CVqSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)

@@ -459,7 +459,7 @@ TEST_F(CCrapsServerTableTest, AtTheCloseOfBetsATableTheCashNoLongerCoversKeepsIt
     EXPECT_FALSE(TableLinesWith("FinalFlag 1").empty());
 }
 
-TEST_F(CCrapsServerTableTest, TheGameSpecificationCarriesTheLimitsAndTheBetLevel)
+TEST_F(CCrapsServerTableTest, TheGameDataCarriesTheLimitsAndTheBetLevel)
 {
     Start();
     server.ChooseBetLevel(2);

@@ -72,30 +72,22 @@ TEST_F(CZqtSetupTest, EveryItemOfTheLimitsScriptIsTaken)
 
 TEST_F(CZqtSetupTest, ABadLimitsScriptIsRefusedWithItsReason)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } kBad[] = {
-        { "missing.xrs", "does not load" },
-        { "no_data_chunk.xrs", "has no Data chunk" },
-        { "no_betlimits.xrs", "BETLIMITS missing" },
-        { "short_betlimits.xrs", "BETLIMITS missing" },
-        { "word_in_limits.xrs", "BETLIMITS missing" },
-        { "no_timelimits.xrs", "TIMELIMITS missing" },
-        { "two_timelimits.xrs", "TIMELIMITS missing" },
-        { "no_bet_time.xrs", "TIMELIMITS holds 0 seconds" },
-        { "maximum_below_minimum.xrs", "BETLIMITS level 2: MinPlayer 10 above MaxPlayer 5" },
-        { "tie_maximum_below_minimum.xrs", "BETLIMITS level 3: MinTie 600 above MaxTie 500" },
-        { "negative_limit.xrs", "BETLIMITS level 3: MinLoneTie -25 is no limit" },
-        { "huge_limit.xrs", "BETLIMITS level 1: MaxTable 2000000000 is no limit" },
-    };
-    for (const auto& bad : kBad) {
-        TZqtLimits limits;
-        limits.optionsTimeOut = 1;
-        EXPECT_EQ(xZqtReadLimits((kScripts + bad.file).c_str(), &limits), 0) << bad.file;
-        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
-        EXPECT_EQ(limits.optionsTimeOut, 1) << bad.file << " changed the limits";
-    }
+    xExpectLimitsScriptsRefused<TZqtLimits, long>(kScripts,
+        {
+            { "missing.xrs", "does not load" },
+            { "no_data_chunk.xrs", "has no Data chunk" },
+            { "no_betlimits.xrs", "BETLIMITS missing" },
+            { "short_betlimits.xrs", "BETLIMITS missing" },
+            { "word_in_limits.xrs", "BETLIMITS missing" },
+            { "no_timelimits.xrs", "TIMELIMITS missing" },
+            { "two_timelimits.xrs", "TIMELIMITS missing" },
+            { "no_bet_time.xrs", "TIMELIMITS holds 0 seconds" },
+            { "maximum_below_minimum.xrs", "BETLIMITS level 2: MinPlayer 10 above MaxPlayer 5" },
+            { "tie_maximum_below_minimum.xrs", "BETLIMITS level 3: MinTie 600 above MaxTie 500" },
+            { "negative_limit.xrs", "BETLIMITS level 3: MinLoneTie -25 is no limit" },
+            { "huge_limit.xrs", "BETLIMITS level 1: MaxTable 2000000000 is no limit" },
+        },
+        xZqtReadLimits, &TZqtLimits::optionsTimeOut, 1);
 }
 
 TEST_F(CZqtSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)
@@ -215,7 +207,7 @@ TEST_F(CZqtSetupTest, AVipTableSaysTheGameHasNoVipLevelsAndTakesTheOneSetOfLevel
     EXPECT_EQ(values, (std::vector<int32_t> { 0, 1, 1, 2, 2, 3 }));
 }
 
-TEST_F(CZqtSetupTest, TheGameSpecificationCarriesTheChosenLevel)
+TEST_F(CZqtSetupTest, TheGameDataCarriesTheChosenLevel)
 {
     Start("");
     server.ChooseBetLevel(2);

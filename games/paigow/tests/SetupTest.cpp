@@ -42,24 +42,16 @@ TEST_F(CQvSetupTest, TheStagedLimitsScriptReads)
 
 TEST_F(CQvSetupTest, ABadLimitsScriptIsRefusedWithItsReason)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } kBad[] = {
-        { "missing.xrs", "does not load" },
-        { "no_data_chunk.xrs", "has no Data chunk" },
-        { "short_betlimits.xrs", "BETLIMITS missing" },
-        { "no_timelimits.xrs", "TIMELIMITS missing" },
-        { "minimum_above_maximum.xrs", "BETLIMITS pair 2 (300, 200) is no limit" },
-        { "no_player_may_bank.xrs", "Missing limits variable 'PLAYER_MAY_BANK'.\n" },
-    };
-    for (const auto& bad : kBad) {
-        TQvLimits limits;
-        limits.playerMayBank = 7;
-        EXPECT_EQ(xQvReadLimits((kScripts + bad.file).c_str(), &limits), 0) << bad.file;
-        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
-        EXPECT_EQ(limits.playerMayBank, 7) << bad.file << " changed the limits";
-    }
+    xExpectLimitsScriptsRefused<TQvLimits, long>(kScripts,
+        {
+            { "missing.xrs", "does not load" },
+            { "no_data_chunk.xrs", "has no Data chunk" },
+            { "short_betlimits.xrs", "BETLIMITS missing" },
+            { "no_timelimits.xrs", "TIMELIMITS missing" },
+            { "minimum_above_maximum.xrs", "BETLIMITS pair 2 (300, 200) is no limit" },
+            { "no_player_may_bank.xrs", "Missing limits variable 'PLAYER_MAY_BANK'.\n" },
+        },
+        xQvReadLimits, &TQvLimits::playerMayBank, 7);
 }
 
 TEST_F(CQvSetupTest, TheLocalServerTableOfPlayForFunComesFromTheLimitsScript)

@@ -66,32 +66,24 @@ TEST_F(CWqSetupTest, OptionalItemsFallBackToTheirDefaults)
 
 TEST_F(CWqSetupTest, ABadLimitsScriptIsRefusedWithItsReason)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } kBad[] = {
-        { "missing.xrs", "does not load" },
-        { "no_data_chunk.xrs", "has no Data chunk" },
-        { "no_betlimits.xrs", "BETLIMITS missing" },
-        { "short_betlimits.xrs", "BETLIMITS missing" },
-        { "fraction_limit.xrs", "BETLIMITS missing" },
-        { "no_timelimits.xrs", "TIMELIMITS missing" },
-        { "two_timelimits.xrs", "TIMELIMITS missing" },
-        { "zero_seconds.xrs", "TIMELIMITS holds 0 seconds" },
-        { "negative_limit.xrs", "BETLIMITS level 2: MinNr -2 is no amount" },
-        { "minimum_above_maximum.xrs", "BETLIMITS level 3: MinNr 500 is above MaxNr 400" },
-        { "huge_straight.xrs", "BETLIMITS level 3: MaxNr 4096 allows a stake of 4096 or more" },
-        { "huge_even_chance.xrs", "BETLIMITS level 1: MaxEven 5000 allows a stake of 4096 or more" },
-        { "huge_six_line.xrs", "EXTBETLIMITS level 3: limit 5 (4100) allows a stake of 4096 or more" },
-        { "short_extbetlimits.xrs", "does not hold 15 whole numbers" },
-    };
-    for (const auto& bad : kBad) {
-        TWqLimits limits;
-        limits.optionsTimeOut = 1;
-        EXPECT_EQ(xWqReadLimits((kScripts + bad.file).c_str(), &limits), 0) << bad.file;
-        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
-        EXPECT_EQ(limits.optionsTimeOut, 1) << bad.file << " changed the limits";
-    }
+    xExpectLimitsScriptsRefused<TWqLimits, long>(kScripts,
+        {
+            { "missing.xrs", "does not load" },
+            { "no_data_chunk.xrs", "has no Data chunk" },
+            { "no_betlimits.xrs", "BETLIMITS missing" },
+            { "short_betlimits.xrs", "BETLIMITS missing" },
+            { "fraction_limit.xrs", "BETLIMITS missing" },
+            { "no_timelimits.xrs", "TIMELIMITS missing" },
+            { "two_timelimits.xrs", "TIMELIMITS missing" },
+            { "zero_seconds.xrs", "TIMELIMITS holds 0 seconds" },
+            { "negative_limit.xrs", "BETLIMITS level 2: MinNr -2 is no amount" },
+            { "minimum_above_maximum.xrs", "BETLIMITS level 3: MinNr 500 is above MaxNr 400" },
+            { "huge_straight.xrs", "BETLIMITS level 3: MaxNr 4096 allows a stake of 4096 or more" },
+            { "huge_even_chance.xrs", "BETLIMITS level 1: MaxEven 5000 allows a stake of 4096 or more" },
+            { "huge_six_line.xrs", "EXTBETLIMITS level 3: limit 5 (4100) allows a stake of 4096 or more" },
+            { "short_extbetlimits.xrs", "does not hold 15 whole numbers" },
+        },
+        xWqReadLimits, &TWqLimits::optionsTimeOut, 1);
 }
 
 TEST_F(CWqSetupTest, TheLocalServerTableOfEachVariantComesFromItsLimitsScript)

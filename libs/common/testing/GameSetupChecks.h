@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "common/game/xTableOptions.h"
+#include "common/testing/CScriptedTableClient.h"
 #include "corekit/CKCBL.h"
 
 struct SGlobals;
@@ -28,6 +30,28 @@ struct TOptionsAnswer {
 // the game's option table (`count` rows).
 ::testing::AssertionResult xOptionsScriptDefinesEveryChoice(const char* path, const char* window,
     const TTableOptionRow* rows, size_t count);
+
+// A limits script a game's reader refuses, and words its error holds.
+struct TBadLimitsScript {
+    const char* file;
+    const char* reason;
+};
+
+// Each script of `folder` is refused by `read` with its reason in the
+// current error, and leaves the limits it was given as they were (the field
+// holds `mark`, a value every good script overwrites).
+template <class TLimits, class TField>
+void xExpectLimitsScriptsRefused(const std::string& folder, std::initializer_list<TBadLimitsScript> scripts,
+    long (*read)(const char*, TLimits*), TField TLimits::*field, TField mark)
+{
+    for (const TBadLimitsScript& bad : scripts) {
+        TLimits limits;
+        limits.*field = mark;
+        EXPECT_EQ(read((folder + bad.file).c_str(), &limits), 0) << bad.file;
+        EXPECT_NE(xCurrentErrorText().find(bad.reason), std::string::npos) << bad.file << ": " << xCurrentErrorText();
+        EXPECT_EQ(limits.*field, mark) << bad.file << " changed the limits";
+    }
+}
 
 // A game's plug-in, opened; closed with the object.
 struct TGamePlugIn {
