@@ -22,7 +22,8 @@ double& SpotBet(TZqtBets& bets, long spot)
 
 bool CMiniBaccaratClientTable::IsOwnSeat(long seat) const
 {
-    return seat >= 0 && seat < kZqtSeats && playerId && playerConnection && playerConnection[seat]->playerId == playerId;
+    return seat >= 0 && seat < kZqtSeats && playerId && playerConnection
+        && playerConnection[seat]->playerId == playerId;
 }
 
 long CMiniBaccaratClientTable::OwnSeat() const
@@ -148,7 +149,8 @@ long CMiniBaccaratClientTable::SendBet(long seat, long final)
         return 0;
     const TZqtBets& bets = records[seat].bets;
     if (!tableNode->SendInit() || !SendEnterPrivatePlayerData(tableNode, seat, playerId, "BaPlayerBet")
-        || !tableNode->NewItem("Bet1", KDOUBLE, bets.tie, KEND) || !tableNode->NewItem("Bet2", KDOUBLE, bets.banker, KEND)
+        || !tableNode->NewItem("Bet1", KDOUBLE, bets.tie, KEND)
+        || !tableNode->NewItem("Bet2", KDOUBLE, bets.banker, KEND)
         || !tableNode->NewItem("Bet3", KDOUBLE, bets.player, KEND)
         || !tableNode->NewItem("finalFlag", KLONG, final, KEND) || !SendExitPrivatePlayerData(tableNode)
         || !tableNode->SendVIVUPacket())
@@ -160,10 +162,8 @@ long CMiniBaccaratClientTable::SendBet(long seat, long final)
 long CMiniBaccaratClientTable::UpdateBetDoneButton()
 {
     const long seat = OwnSeat();
-    betDoneEnabled = seat >= 0 && !betFinished
-            && CheckBetLimits(records[seat].bets, SeatCash(seat), limits, 1, nullptr)
-        ? 1
-        : 0;
+    betDoneEnabled
+        = seat >= 0 && !betFinished && CheckBetLimits(records[seat].bets, SeatCash(seat), limits, 1, nullptr) ? 1 : 0;
     return betDoneEnabled;
 }
 

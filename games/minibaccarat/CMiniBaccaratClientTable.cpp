@@ -335,10 +335,11 @@ long CMiniBaccaratClientTable::RecvTableInfo()
     if (!tableNode->RecvVIVUPacket())
         return 0;
     CKCBL& packet = *tableNode->GetRecvKCBL();
-    const long ok = ReadPlayerChunks("zqt_tableinfo", "CMiniBaccaratClientTable::RecvTableInfo: Can't enter data chunk",
-        [&](long seat) -> long {
+    const long ok = ReadPlayerChunks(
+        "zqt_tableinfo", "CMiniBaccaratClientTable::RecvTableInfo: Can't enter data chunk", [&](long seat) -> long {
             TZqtBets bets;
-            if (!packet.GetItem("Bet1", KDOUBLE, &bets.tie, KEND) || !packet.GetItem("Bet2", KDOUBLE, &bets.banker, KEND)
+            if (!packet.GetItem("Bet1", KDOUBLE, &bets.tie, KEND)
+                || !packet.GetItem("Bet2", KDOUBLE, &bets.banker, KEND)
                 || !packet.GetItem("Bet3", KDOUBLE, &bets.player, KEND))
                 return xErrorf("%s Wrong data! (1)", kWho);
             if (!xZqtBetsAreAmounts(bets))
@@ -450,24 +451,28 @@ long CMiniBaccaratClientTable::RecvWins(long* found)
         return xErrorf("%s", "Recv VIVU Packet failed!");
     CKCBL& packet = *tableNode->GetRecvKCBL();
     long seats = 0;
-    const long ok = ReadPlayerChunks("zqt_windata", "Wrong data! (1)", [&](long seat) -> long {
-        double win = 0;
-        long condition = 0;
-        TZqtBets paid;
-        if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND)
-            || !packet.GetItem("WinCondition", KLONG, &condition, KEND) || !IsAmount(win)
-            || condition < kZqtWinPlayer || condition > kZqtWinTie)
-            return xErrorf("%s %s", kWho, "Wrong data! (2)");
-        if (!packet.GetItem("Bet1", KDOUBLE, &paid.tie, KEND) || !packet.GetItem("Bet2", KDOUBLE, &paid.banker, KEND)
-            || !packet.GetItem("Bet3", KDOUBLE, &paid.player, KEND) || !IsAmount(paid.tie) || !IsAmount(paid.banker)
-            || !IsAmount(paid.player))
-            return xErrorf("%s %s", kWho, "Wrong data! (3)");
-        CMiniBaccaratClientPlayer& record = records[seat];
-        record.winAmount = win;
-        record.winCondition = condition;
-        record.paid = paid;
-        return 1;
-    }, &seats);
+    const long ok = ReadPlayerChunks(
+        "zqt_windata", "Wrong data! (1)",
+        [&](long seat) -> long {
+            double win = 0;
+            long condition = 0;
+            TZqtBets paid;
+            if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND)
+                || !packet.GetItem("WinCondition", KLONG, &condition, KEND) || !IsAmount(win)
+                || condition < kZqtWinPlayer || condition > kZqtWinTie)
+                return xErrorf("%s %s", kWho, "Wrong data! (2)");
+            if (!packet.GetItem("Bet1", KDOUBLE, &paid.tie, KEND)
+                || !packet.GetItem("Bet2", KDOUBLE, &paid.banker, KEND)
+                || !packet.GetItem("Bet3", KDOUBLE, &paid.player, KEND) || !IsAmount(paid.tie) || !IsAmount(paid.banker)
+                || !IsAmount(paid.player))
+                return xErrorf("%s %s", kWho, "Wrong data! (3)");
+            CMiniBaccaratClientPlayer& record = records[seat];
+            record.winAmount = win;
+            record.winCondition = condition;
+            record.paid = paid;
+            return 1;
+        },
+        &seats);
     tableNode->RecvVIVUFree();
     if (!ok)
         return 0;
@@ -594,9 +599,9 @@ long CMiniBaccaratClientTable::RecvTimeOut(long* found)
         return ok;
     seconds = std::clamp(seconds, 0L, 600L);
     const long duration = seconds * 1000;
-    const long passed = timeDiffClient ? static_cast<long>(timeDiffClient->GetTimeDiff(
-                                             static_cast<unsigned long>(static_cast<uint32_t>(serverTime))))
-                                       : 0;
+    const long passed = timeDiffClient
+        ? static_cast<long>(timeDiffClient->GetTimeDiff(static_cast<unsigned long>(static_cast<uint32_t>(serverTime))))
+        : 0;
     const long remaining = std::max(0L, duration - std::clamp(passed, 0L, duration));
     SetTimeoutTime(static_cast<unsigned long>(remaining), duration);
     SetRoundTimer(duration, duration - remaining);

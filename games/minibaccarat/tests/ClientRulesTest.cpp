@@ -19,7 +19,13 @@ long Say(long n)
 TEST(ClientRulesTest, ClickMapValuesNameTheSpots)
 {
     const long rows[][2] = {
-        { -1, -1 }, { 0, -1 }, { 1, kZqtSpotTie }, { 2, kZqtSpotBanker }, { 3, kZqtSpotPlayer }, { 4, -1 }, { 255, -1 },
+        { -1, -1 },
+        { 0, -1 },
+        { 1, kZqtSpotTie },
+        { 2, kZqtSpotBanker },
+        { 3, kZqtSpotPlayer },
+        { 4, -1 },
+        { 255, -1 },
     };
     for (const auto& row : rows)
         EXPECT_EQ(xZqtSpotFromMap(row[0]), row[1]) << "value " << row[0];
@@ -36,12 +42,8 @@ TEST(ClientRulesTest, TheCutCardFollowsTheLineAndNamesItsShoePosition)
     };
     const Row rows[] = {
         { -50, 20, 100, 0 }, // left of the line: its start
-        { 20, 20, 100, 0 },
-        { 21, 21, 100, 1 },
-        { 176, 176, 70, 156 }, // the middle
-        { 331, 331, 40, 311 },
-        { 332, 332, 40, 312 },
-        { 900, 332, 40, 312 }, // right of the line: its end
+        { 20, 20, 100, 0 }, { 21, 21, 100, 1 }, { 176, 176, 70, 156 }, // the middle
+        { 331, 331, 40, 311 }, { 332, 332, 40, 312 }, { 900, 332, 40, 312 }, // right of the line: its end
     };
     for (const Row& row : rows) {
         const TZqtCutPoint point = xZqtCutPointAt(line, row.mouseX);
@@ -93,8 +95,7 @@ TEST(ClientRulesTest, TheDealerCallsTheFirstFourCards)
     };
     const Row rows[] = {
         { 5, 4, true, true, { kZqtSamplePlayerTotal, Say(5), kZqtSampleBankerTotal, Say(4), kZqtSamplePlayerDraws } },
-        { 6, 3, false, true,
-            { kZqtSamplePlayerTotal, Say(6), kZqtSampleBankerTotal, Say(3), kZqtSampleBankerDraws } },
+        { 6, 3, false, true, { kZqtSamplePlayerTotal, Say(6), kZqtSampleBankerTotal, Say(3), kZqtSampleBankerDraws } },
         { 7, 7, false, false, { kZqtSamplePlayerTotal, Say(7), kZqtSampleBankerTotal, Say(7) } },
         { 8, 9, false, false,
             { kZqtSamplePlayerTotal, kZqtSampleNatural, Say(8), kZqtSampleBankerTotal, kZqtSampleNatural, Say(9) } },
@@ -122,13 +123,11 @@ TEST(ClientRulesTest, TheDealerCallsTheResultInBothVoiceModes)
         // The banker wins; with a natural; over the player's natural.
         { 0, 3, false, false, false, { kZqtSampleBankerWins, Say(3), kZqtSampleOver, Say(0) } },
         { 2, 9, false, true, false, { kZqtSampleBankerNatural, Say(9), kZqtSampleOver, Say(2) } },
-        { 8, 9, true, true, false,
-            { kZqtSampleBankerNatural, Say(9), kZqtSampleOver, kZqtSampleNatural, Say(8) } },
+        { 8, 9, true, true, false, { kZqtSampleBankerNatural, Say(9), kZqtSampleOver, kZqtSampleNatural, Say(8) } },
         // The player wins, with and without naturals.
         { 6, 5, false, false, false, { kZqtSamplePlayerWins, Say(6), kZqtSampleOver, Say(5) } },
         { 8, 3, true, false, false, { kZqtSamplePlayerNatural, Say(8), kZqtSampleOver, Say(3) } },
-        { 9, 8, true, true, false,
-            { kZqtSamplePlayerNatural, Say(9), kZqtSampleOver, kZqtSampleNatural, Say(8) } },
+        { 9, 8, true, true, false, { kZqtSamplePlayerNatural, Say(9), kZqtSampleOver, kZqtSampleNatural, Say(8) } },
         // Chinese mode: who won, nothing else.
         { 0, 3, false, false, true, { kZqtSampleBankerWins } },
         { 2, 9, false, true, true, { kZqtSampleBankerWins } },

@@ -97,8 +97,7 @@ protected:
     // Until the result has been played out.
     void RunToSettled(long seat)
     {
-        ASSERT_TRUE(RunUntil(
-            [&] { return client->records[seat].winCondition != 0 && client->animating == 0; }, 20000));
+        ASSERT_TRUE(RunUntil([&] { return client->records[seat].winCondition != 0 && client->animating == 0; }, 20000));
     }
 
     // The samples asked for from the first of `first` on.
@@ -362,6 +361,57 @@ TEST_F(CZqtClientTest, CardsAndTimeOutsFromTheServerAreChecked)
     EXPECT_EQ(client->cutIndex, 10);
     EXPECT_DOUBLE_EQ(client->cutDepth, 2 * (1 - 10.0 / 312));
     client->EndAnimation();
+}
+
+TEST_F(CZqtClientTest, TheLimitsOfTheChosenLevelComeWithTheGameData)
+{
+    server.SetBetLimits(kZqtTestBetLimits);
+    server.SetTimeLimits(kZqtTestTimeLimits);
+    server.SetDeck(new CCheatDeck(xCardIds(kThirdCards)));
+    server.ChooseBetLevel(2);
+    OpenTables();
+    Sit(1);
+    CutAt(20);
+    EXPECT_EQ(client->limits.minTable, 10);
+    EXPECT_EQ(client->limits.maxBanker, 1000);
+    EXPECT_EQ(client->limits.minLoneTie, 10);
+    EXPECT_EQ(client->limits.maxTie, 200);
+    EXPECT_EQ(client->betSign, 1);
+    // 600 on the banker is within this level.
+    Click(kMapBanker, 500);
+    Click(kMapBanker, 100);
+    ServerHolds(1, { 0, 600, 0 });
+    EXPECT_EQ(client->betDoneEnabled, 1);
+}
+
+TEST_F(CZqtClientTest, ACutTimeThatRunsOutSendsNoPlace)
+{
+    Start(kThirdCards);
+    Sit(2);
+    // The player's cut time (15 s) counts on the meter.
+    EXPECT_EQ(client->meterTotal, 15000);
+    ASSERT_TRUE(RunUntil([&] { return !client->cutMode; }, 2000));
+    EXPECT_EQ(client->cutSent, 0);
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }));
+    EXPECT_EQ(server.cutIndex, 0);
+    EXPECT_EQ(client->cutIndex, 10) << "the cut card is shown at least 10 cards in";
+}
+
+TEST_F(CZqtClientTest, ASeatLostToIdlenessShowsTheNotice)
+{
+    Start(kThirdCards);
+    Sit(2);
+    CutAt(156);
+    // Rounds without a bet until the server frees the seat.
+    ASSERT_TRUE(RunUntil([&] { return client->seatLostShown != 0; }, 20000));
+    EXPECT_EQ(client->OwnSeat(), -1);
+    EXPECT_EQ(
+        client->seatLostText, "You have sat out " + std::to_string(client->maxIdle) + " rounds and lost your seat.");
+    EXPECT_EQ(client->IsSlotLimitReached(), 1) << "no seat is offered while the notice shows";
+    EXPECT_EQ(client->betDoneEnabled, 0);
+    client->OnGuiEvent(2, kZqtCtrlSeatLostClose);
+    EXPECT_EQ(client->seatLostShown, 0);
+    EXPECT_EQ(client->IsSlotLimitReached(), 0);
 }
 
 } // namespace
