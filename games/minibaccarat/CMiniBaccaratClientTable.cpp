@@ -17,6 +17,7 @@
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CTimeDiffClient.h"
+#include "xMiniBaccaratClientPackets.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ bool Holds(CKCBL& packet, const char* keyword)
 {
     Rewind(packet);
     return packet.FindItem(keyword) != 0;
-}
-
-bool IsCard(long card)
-{
-    return card == kZqtNoCard || (card >= 0 && card < kZqtDeckCards);
 }
 
 bool IsAmount(double amount)
@@ -318,7 +314,6 @@ long CMiniBaccaratClientTable::ReadPlayerChunks(
 
 long CMiniBaccaratClientTable::RecvTableInfo()
 {
-    static const char* const kWho = "CMiniBaccaratClientTable::RecvTableInfo:";
     if (!tableNode->IsDataAvailable())
         return 1;
     // A "NewRound" belongs to the framework.
@@ -338,12 +333,8 @@ long CMiniBaccaratClientTable::RecvTableInfo()
     const long ok = ReadPlayerChunks(
         "zqt_tableinfo", "CMiniBaccaratClientTable::RecvTableInfo: Can't enter data chunk", [&](long seat) -> long {
             TZqtBets bets;
-            if (!packet.GetItem("Bet1", KDOUBLE, &bets.tie, KEND)
-                || !packet.GetItem("Bet2", KDOUBLE, &bets.banker, KEND)
-                || !packet.GetItem("Bet3", KDOUBLE, &bets.player, KEND))
-                return xErrorf("%s Wrong data! (1)", kWho);
-            if (!xZqtBetsAreAmounts(bets))
-                return xErrorf("%s Wrong data! (1)", kWho);
+            if (!xZqtReadSeatBets(packet, &bets, "CMiniBaccaratClientTable::RecvTableInfo: Wrong data! (1)"))
+                return 0;
             // The server answers every bet sent: the answer to the last one
             // is what the player's own seat holds (a bet the server refused
             // goes back to what stands there).
@@ -421,20 +412,16 @@ long CMiniBaccaratClientTable::RecvDeal(long* found)
         tableNode->RecvVIVUFree();
         return 1;
     }
-    long cards[6] = { kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard };
     Rewind(packet);
-    const long read = packet.GetItem("Cards", KLONGARRAY, 6L, cards, KEND);
+    // Card ids from the packet index the card pictures.
+    TZqtCoup coup;
+    const long read
+        = xZqtReadDealCards(packet, &coup, "CMiniBaccaratServerTable::RecvDeal: Can't recv cards from packet");
     tableNode->RecvVIVUFree();
-    // Card ids from the packet index the card pictures: two cards each at
-    // least, a third or none.
-    bool valid = read != 0;
-    for (long i = 0; i < 6 && valid; ++i)
-        valid = IsCard(cards[i]) && (i % 3 == 2 || cards[i] != kZqtNoCard);
-    if (!valid)
-        return xErrorf("%s", "CMiniBaccaratServerTable::RecvDeal: Can't recv cards from packet");
-    std::copy(cards, cards + 6, dealCards);
-    std::copy(cards, cards + 3, bankerHand);
-    std::copy(cards + 3, cards + 6, playerHand);
+    if (!read)
+        return 0;
+    std::copy(coup.banker, coup.banker + 3, bankerHand);
+    std::copy(coup.player, coup.player + 3, playerHand);
     cardsShown = 0;
     meterValue = 0;
     *found = 1;
@@ -443,7 +430,6 @@ long CMiniBaccaratClientTable::RecvDeal(long* found)
 
 long CMiniBaccaratClientTable::RecvWins(long* found)
 {
-    static const char* const kWho = "CMiniBaccaratClientTable::RecvWins:";
     *found = 0;
     if (!tableNode->IsDataAvailable())
         return 1;
@@ -454,22 +440,13 @@ long CMiniBaccaratClientTable::RecvWins(long* found)
     const long ok = ReadPlayerChunks(
         "zqt_windata", "Wrong data! (1)",
         [&](long seat) -> long {
-            double win = 0;
-            long condition = 0;
-            TZqtBets paid;
-            if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND)
-                || !packet.GetItem("WinCondition", KLONG, &condition, KEND) || !IsAmount(win)
-                || condition < kZqtWinPlayer || condition > kZqtWinTie)
-                return xErrorf("%s %s", kWho, "Wrong data! (2)");
-            if (!packet.GetItem("Bet1", KDOUBLE, &paid.tie, KEND)
-                || !packet.GetItem("Bet2", KDOUBLE, &paid.banker, KEND)
-                || !packet.GetItem("Bet3", KDOUBLE, &paid.player, KEND) || !IsAmount(paid.tie) || !IsAmount(paid.banker)
-                || !IsAmount(paid.player))
-                return xErrorf("%s %s", kWho, "Wrong data! (3)");
+            TZqtWinData data;
+            if (!xZqtReadWinData(packet, &data, "Wrong data! (2)", "Wrong data! (3)"))
+                return 0;
             CMiniBaccaratClientPlayer& record = records[seat];
-            record.winAmount = win;
-            record.winCondition = condition;
-            record.paid = paid;
+            record.winAmount = data.winAmount;
+            record.winCondition = data.winCondition;
+            record.paid = data.paid;
             return 1;
         },
         &seats);

@@ -182,8 +182,7 @@ public:
     long campos[kZqtSeats] = { 0, 0, 1, 1, 2, 2 };
     long chineseMode = 0;
 
-    // The deal: the six card ids of "zqt_deal" and the hands as dealt.
-    long dealCards[6] = { kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard, kZqtNoCard };
+    // The deal: the hands of "zqt_deal".
     long playerHand[3] = { kZqtNoCard, kZqtNoCard, kZqtNoCard };
     long bankerHand[3] = { kZqtNoCard, kZqtNoCard, kZqtNoCard };
     long cardsShown = 0; // cards dealt onto the table so far

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "GamePlugin.h"
