@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "GamePlugin.h"

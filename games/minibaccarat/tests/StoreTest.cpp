@@ -100,26 +100,25 @@ TEST_F(CZqtStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     const size_t seat1 = kRecordBytes;
     const size_t end = good.size();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    ExpectDamagesRefused(good,
-        {
-            { "negative bet", seat1 + 16, true, -10 },
-            { "bet not a number", seat1 + 24, true, nan },
-            { "bet off the chip grid", seat1 + 32, true, 2.5 },
-            { "wrong seat", seat1 + 8, false, 4 },
-            { "final flag 2", seat1 + 12, false, 2 },
-            { "settled 2", seat1 + 40, false, 2 },
-            { "booked -1", seat1 + 44, false, -1 },
-            { "a negative win", seat1 + 56, true, -19.5 },
-            { "a limit not a number", kLimitsAt + 16, true, nan },
-            { "minimum above maximum", kLimitsAt, true, 1e9 },
-            { "player won 2", kLimitsAt + 72, false, 2 },
-            { "card 52", kCardsAt, false, 52 },
-            { "card -2", kCardsAt + 20, false, -2 },
-            { "cutting seat 6", end - 16, false, 6 },
-            { "cut index 313", end - 12, false, 313 },
-            { "cards drawn beyond the shoe", end - 8, false, 313 },
-            { "cut position -1", end - 4, false, -1 },
-        });
+    ExpectDamagesRefused(good, {
+        { "negative bet", seat1 + 16, true, -10 },
+        { "bet not a number", seat1 + 24, true, nan },
+        { "bet off the chip grid", seat1 + 32, true, 2.5 },
+        { "wrong seat", seat1 + 8, false, 4 },
+        { "final flag 2", seat1 + 12, false, 2 },
+        { "settled 2", seat1 + 40, false, 2 },
+        { "booked -1", seat1 + 44, false, -1 },
+        { "a negative win", seat1 + 56, true, -19.5 },
+        { "a limit not a number", kLimitsAt + 16, true, nan },
+        { "minimum above maximum", kLimitsAt, true, 1e9 },
+        { "player won 2", kLimitsAt + 72, false, 2 },
+        { "card 52", kCardsAt, false, 52 },
+        { "card -2", kCardsAt + 20, false, -2 },
+        { "cutting seat 6", end - 16, false, 6 },
+        { "cut index 313", end - 12, false, 313 },
+        { "cards drawn beyond the shoe", end - 8, false, 313 },
+        { "cut position -1", end - 4, false, -1 },
+    });
 }
 
 TEST_F(CZqtStoreTest, AnUnknownBetLevelReadsAsTheFirstAndTheShoeIsCutAgain)
