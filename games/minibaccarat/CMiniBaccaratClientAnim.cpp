@@ -29,9 +29,8 @@ void CMiniBaccaratClientTable::ShowTotals(long player, long banker)
 
 void CMiniBaccaratClientTable::HideTotals()
 {
+    // The texts keep their last totals; they are not shown.
     totalsShown = 0;
-    playerTotalText.clear();
-    bankerTotalText.clear();
 }
 
 long CMiniBaccaratClientTable::CollectSeat(long seat)

@@ -83,6 +83,15 @@ long CMiniBaccaratClientTable::ClientInit()
     return 1;
 }
 
+void CMiniBaccaratClientTable::UseClientData(const TZqtClientData& data)
+{
+    std::copy(std::begin(data.camPerPos), std::end(data.camPerPos), std::begin(campos));
+    cutLine = { data.cutDeckLine[0], data.cutDeckLine[1], data.cutDeckLine[2], data.cutDeckLine[3] };
+    chineseMode = data.chineseMode ? 1 : 0;
+    const long seat = OwnSeat();
+    camera = campos[seat >= 0 ? seat : 3];
+}
+
 long CMiniBaccaratClientTable::ClientExit()
 {
     return 1;

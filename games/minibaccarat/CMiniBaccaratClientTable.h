@@ -26,6 +26,7 @@
 #include "GameTables.h"
 #include "common/table/client/CClientTableBase.h"
 #include "xMiniBaccaratBetLimits.h"
+#include "xMiniBaccaratClientData.h"
 #include "xMiniBaccaratClientRules.h"
 
 // Animation steps (the framework's animation flag).
@@ -131,6 +132,10 @@ public:
     long OptionsChanged() override;
     long PlayButtonSound() override;
 
+    // The numbers of the table's script that the round uses: each seat's
+    // camera, the cut line and the voice mode.
+    void UseClientData(const TZqtClientData& data);
+
     // The table dialog's events (event type, control).
     void OnGuiEvent(long event, long control);
 
@@ -186,8 +191,9 @@ public:
     long playerHand[3] = { kZqtNoCard, kZqtNoCard, kZqtNoCard };
     long bankerHand[3] = { kZqtNoCard, kZqtNoCard, kZqtNoCard };
     long cardsShown = 0; // cards dealt onto the table so far
-    long totalsShown = 0;
-    long showTotals = 1;
+    long totalsShown = 0; // the two total texts are valid now
+    long showTotals = 1; // the player's option: show them
+    bool TotalsVisible() const { return totalsShown && showTotals; }
     std::string playerTotalText; // control 270
     std::string bankerTotalText; // control 271
 

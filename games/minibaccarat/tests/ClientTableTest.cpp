@@ -414,4 +414,26 @@ TEST_F(CZqtClientTest, ASeatLostToIdlenessShowsTheNotice)
     EXPECT_EQ(client->IsSlotLimitReached(), 0);
 }
 
+TEST_F(CZqtClientTest, InChineseModeTheDealerCallsOnlyTheWinner)
+{
+    Start(kThirdCards);
+    TZqtClientData data;
+    data.chineseMode = true;
+    data.cutDeckLine[0] = 100;
+    data.cutDeckLine[2] = 412;
+    client->UseClientData(data);
+    Sit(2);
+    // The script's cut line: its middle is x 256.
+    CutAt(256);
+    EXPECT_EQ(server.cutIndex, 156);
+    Click(kMapPlayer, 10);
+    ServerHolds(2, { 0, 0, 10 });
+    ASSERT_EQ(client->FinishBet(), 1);
+    RunToSettled(2);
+    EXPECT_EQ(client->speech, TCall { kZqtSampleBankerWins });
+    EXPECT_EQ(client->bankerTotalText, "Banker has 3");
+    EXPECT_EQ(client->playerTotalText, "Player has 0");
+    EXPECT_EQ(client->totalsShown, 0) << "the totals go with the cards";
+}
+
 } // namespace
