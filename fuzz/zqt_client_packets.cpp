@@ -14,6 +14,7 @@
 #include "corekit/testing/ProcessGlobals.h"
 #include "xMiniBaccaratBetLimits.h"
 #include "xMiniBaccaratClientPackets.h"
+#include "zqt_chunks.h"
 
 namespace {
 
@@ -32,24 +33,6 @@ void CheckHand(const long* cards)
 void CheckPaid(double amount)
 {
     Check(std::isfinite(amount) && amount >= 0 && xCents(amount) == amount);
-}
-
-// Each player chunk of that name, entered, to `read`, as the client walks a
-// received packet; the seat is what the client indexes its records with.
-template <class TRead> void EachChunk(CKCBL& packet, const char* name, TRead read)
-{
-    packet.MainChunk();
-    packet.FirstItem();
-    for (int guard = 0; guard < 64; ++guard) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!xRecvEnterPlayerChunk(packet, kChunkPlayerData, name, &seat, &id) || seat == -1)
-            return;
-        read(packet);
-        packet.ExitChunk();
-        if (!packet.NextItem(0))
-            return;
-    }
 }
 
 } // namespace
@@ -72,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const long banker = CMiniBaccaratRules::HandTotal(coup.banker, 3);
         Check(player >= 0 && player <= 9 && banker >= 0 && banker <= 9);
     }
-    EachChunk(packet, "zqt_tableinfo", [](CKCBL& chunk) {
+    xZqtEachChunk(packet, kChunkPlayerData, "zqt_tableinfo", [](CKCBL& chunk) {
         TZqtBets bets;
         if (xZqtReadSeatBets(chunk, &bets, "fuzz:"))
             Check(xZqtBetsAreAmounts(bets));
     });
-    EachChunk(packet, "zqt_windata", [](CKCBL& chunk) {
+    xZqtEachChunk(packet, kChunkPlayerData, "zqt_windata", [](CKCBL& chunk) {
         TZqtWinData win;
         if (xZqtReadWinData(chunk, &win, "fuzz: (2)", "fuzz: (3)")) {
             Check(win.winCondition >= kZqtWinPlayer && win.winCondition <= kZqtWinTie);

@@ -13,6 +13,7 @@
 #include "corekit/testing/ProcessGlobals.h"
 #include "xMiniBaccaratBetLimits.h"
 #include "xMiniBaccaratPackets.h"
+#include "zqt_chunks.h"
 
 namespace {
 
@@ -47,24 +48,6 @@ void CheckBets(const TZqtBets& bets, long final)
     Check(trimmed.tie == 0 || (trimmed.tie >= limits.minTie && trimmed.tie <= limits.maxTie));
 }
 
-// Each private chunk of that name, entered, to `read`, as the table walks a
-// received packet.
-template <class TRead> void EachChunk(CKCBL& packet, const char* name, TRead read)
-{
-    packet.MainChunk();
-    packet.FirstItem();
-    for (int guard = 0; guard < 64; ++guard) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!xRecvEnterPlayerChunk(packet, kChunkPrivatePlayerData, name, &seat, &id) || seat == -1)
-            return;
-        read(packet);
-        packet.ExitChunk();
-        if (!packet.NextItem(0))
-            return;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CKCBL packet;
     packet.Import(text.c_str(), static_cast<long>(text.size()));
     packet.RestartMode(0);
-    EachChunk(packet, "BaPlayerBet", [](CKCBL& chunk) {
+    xZqtEachChunk(packet, kChunkPrivatePlayerData, "BaPlayerBet", [](CKCBL& chunk) {
         TZqtBets bets;
         long final = -1;
         if (xZqtReadBetRequest(chunk, &bets, &final, "fuzz:"))
             CheckBets(bets, final);
     });
-    EachChunk(packet, "zqt_cutconf", [](CKCBL& chunk) {
+    xZqtEachChunk(packet, kChunkPrivatePlayerData, "zqt_cutconf", [](CKCBL& chunk) {
         long index = -1;
         if (xZqtReadCutIndex(chunk, &index))
             Check(index >= 0 && index <= kZqtCutIndexMax);

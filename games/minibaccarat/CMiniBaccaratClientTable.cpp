@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/game/xGamePacket.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
@@ -21,15 +22,9 @@
 
 namespace {
 
-void Rewind(CKCBL& packet)
-{
-    packet.MainChunk();
-    packet.FirstItem();
-}
-
 bool Holds(CKCBL& packet, const char* keyword)
 {
-    Rewind(packet);
+    xRewindPacket(packet);
     return packet.FindItem(keyword) != 0;
 }
 
@@ -297,7 +292,7 @@ long CMiniBaccaratClientTable::ReadPlayerChunks(
     if (count)
         *count = 0;
     CKCBL& packet = *tableNode->GetRecvKCBL();
-    Rewind(packet);
+    xRewindPacket(packet);
     for (;;) {
         long seat = -1;
         unsigned long id = 0;
@@ -323,21 +318,9 @@ long CMiniBaccaratClientTable::ReadPlayerChunks(
 
 long CMiniBaccaratClientTable::RecvTableInfo()
 {
-    if (!tableNode->IsDataAvailable())
+    // The framework's packets (a new round among them) are the base's.
+    if (!xTakeGamePacket(tableNode))
         return 1;
-    // A "NewRound" belongs to the framework.
-    tableNode->SnoopSetSnooping(1);
-    if (!tableNode->SnoopRecvVIVUPacket())
-        return 0;
-    CKCBL& peek = *tableNode->GetRecvKCBL();
-    Rewind(peek);
-    const char* first = peek.GetNumStrings() >= 1 ? peek.GetString(0) : nullptr;
-    const bool framework = first && std::strcmp(first, kCommandNewRound) == 0;
-    tableNode->SnoopFreeVIVU();
-    if (framework)
-        return 1;
-    if (!tableNode->RecvVIVUPacket())
-        return 0;
     CKCBL& packet = *tableNode->GetRecvKCBL();
     const long ok = ReadPlayerChunks(
         "zqt_tableinfo", "CMiniBaccaratClientTable::RecvTableInfo: Can't enter data chunk", [&](long seat) -> long {
@@ -412,16 +395,14 @@ long CMiniBaccaratClientTable::RecvGameSpecData()
 long CMiniBaccaratClientTable::RecvDeal(long* found)
 {
     *found = 0;
-    if (!tableNode->IsDataAvailable())
+    if (!xTakeGamePacket(tableNode))
         return 1;
-    if (!tableNode->RecvVIVUPacket())
-        return xErrorf("%s", "CMiniBaccaratClientTable::RecvCut(), unable to recieve pending data!");
     CKCBL& packet = *tableNode->GetRecvKCBL();
     if (!Holds(packet, "zqt_deal")) {
         tableNode->RecvVIVUFree();
         return 1;
     }
-    Rewind(packet);
+    xRewindPacket(packet);
     // Card ids from the packet index the card pictures.
     TZqtCoup coup;
     const long read
@@ -440,10 +421,8 @@ long CMiniBaccaratClientTable::RecvDeal(long* found)
 long CMiniBaccaratClientTable::RecvWins(long* found)
 {
     *found = 0;
-    if (!tableNode->IsDataAvailable())
+    if (!xTakeGamePacket(tableNode))
         return 1;
-    if (!tableNode->RecvVIVUPacket())
-        return xErrorf("%s", "Recv VIVU Packet failed!");
     CKCBL& packet = *tableNode->GetRecvKCBL();
     long seats = 0;
     const long ok = ReadPlayerChunks(
@@ -471,15 +450,13 @@ long CMiniBaccaratClientTable::RecvCut(long* found)
 {
     static const char* const kWho = "CMiniBaccaratClientTable::RecvCut(),";
     *found = 0;
-    if (!tableNode->IsDataAvailable())
+    if (!xTakeGamePacket(tableNode))
         return 1;
-    if (!tableNode->RecvVIVUPacket())
-        return xErrorf("%s unable to recieve pending data!", kWho);
     CKCBL& packet = *tableNode->GetRecvKCBL();
     long ok = 1;
     if (Holds(packet, "zqt_cutindex")) {
         long index = 0;
-        Rewind(packet);
+        xRewindPacket(packet);
         if (!packet.GetItem("Index", KLONG, &index, KEND)) {
             ok = xErrorf("%s", "CMiniBaccaratClientTable::RecvDeal: Can't recv cards from packet");
         } else {
@@ -490,7 +467,7 @@ long CMiniBaccaratClientTable::RecvCut(long* found)
             *found = 1;
         }
     } else {
-        Rewind(packet);
+        xRewindPacket(packet);
         long seat = -1;
         unsigned long id = 0;
         if (!RecvEnterPlayerData(tableNode, &seat, &id, "zqt_cutreq")) {
@@ -558,12 +535,10 @@ long CMiniBaccaratClientTable::RecvTimeOut(long* found)
 {
     static const char* const kWho = "CMiniBaccaratClientTable::RecvTimeOut(),";
     *found = 0;
-    if (!tableNode->IsDataAvailable())
+    if (!xTakeGamePacket(tableNode))
         return 1;
-    if (!tableNode->RecvVIVUPacket())
-        return xErrorf("%s unable to recieve pending data!", kWho);
     CKCBL& packet = *tableNode->GetRecvKCBL();
-    Rewind(packet);
+    xRewindPacket(packet);
     long seat = -1;
     unsigned long id = 0;
     long seconds = 0;
