@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "common/game/xGamePacket.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
-#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"

@@ -436,4 +436,25 @@ TEST_F(CZqtClientTest, InChineseModeTheDealerCallsOnlyTheWinner)
     EXPECT_EQ(client->totalsShown, 0) << "the totals go with the cards";
 }
 
+TEST_F(CZqtClientTest, WhenTheBetTimeRunsOutTheBetsAreFinishedAndPlayed)
+{
+    Start(kThirdCards);
+    Sit(4);
+    // One seat a player: no other seat is offered.
+    EXPECT_EQ(client->IsSlotLimitReached(), 1);
+    CutAt(156);
+    EXPECT_EQ(client->meterTotal, 15000) << "the bet time counts on the meter";
+    Click(kMapPlayer, 25);
+    ServerHolds(4, { 0, 0, 25 });
+    // Nobody presses bet done: the time-out finishes the bet.
+    ASSERT_TRUE(RunUntil([&] { return client->betFinished != 0; }, 1000));
+    EXPECT_EQ(client->records[4].lastBets, (TZqtBets { 0, 0, 25 }));
+    RunToSettled(4);
+    EXPECT_EQ(client->records[4].winCondition, kZqtWinBanker);
+    ASSERT_FALSE(client->chipMoves.empty());
+    EXPECT_EQ(client->chipMoves[0].kind, EZqtChipMove::Collect);
+    EXPECT_EQ(client->chipMoves[0].spot, kZqtSpotPlayer);
+    ASSERT_TRUE(RunUntil([&] { return client->CashText(4) == "$975.00"; }, 4000));
+}
+
 } // namespace
