@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,7 +320,7 @@ TEST_F(CZqtClientTest, LeavingWithABetKeepsThePlayerAtTheTable)
     EXPECT_EQ(client->leaveSent, 1);
 }
 
-TEST_F(CZqtClientTest, CardsAndTimeOutsFromTheServerAreChecked)
+TEST_F(CZqtClientTest, CardsTimeOutsStatesAndCutsFromTheServerAreChecked)
 {
     Start(kThirdCards);
     Sit(2);
@@ -361,6 +362,15 @@ TEST_F(CZqtClientTest, CardsAndTimeOutsFromTheServerAreChecked)
     EXPECT_EQ(client->cutIndex, 10);
     EXPECT_DOUBLE_EQ(client->cutDepth, 2 * (1 - 10.0 / 312));
     client->EndAnimation();
+    // A game state the table does not know ends the game with its text.
+    client->gameState = 9;
+    EXPECT_EQ(client->GameHandler(), 0);
+    EXPECT_EQ(xCurrentErrorText(), "Client: Illegal state!");
+    // A cut confirmation for a seat that is not the player's is not sent.
+    client->cuttingSeat = 4;
+    EXPECT_EQ(client->SendCutConfirmation(), 0);
+    EXPECT_EQ(xCurrentErrorText(),
+        "CMiniBaccaratClientTable::SendCutConfirmation(), client tried to send illegal cut confirmation!");
 }
 
 TEST_F(CZqtClientTest, TheLimitsOfTheChosenLevelComeWithTheGameData)
@@ -455,6 +465,38 @@ TEST_F(CZqtClientTest, WhenTheBetTimeRunsOutTheBetsAreFinishedAndPlayed)
     EXPECT_EQ(client->chipMoves[0].kind, EZqtChipMove::Collect);
     EXPECT_EQ(client->chipMoves[0].spot, kZqtSpotPlayer);
     ASSERT_TRUE(RunUntil([&] { return client->CashText(4) == "$975.00"; }, 4000));
+}
+
+TEST_F(CZqtClientTest, ARoundRestoredAfterACrashKeepsTheBetsAndPlaysOn)
+{
+    Start(kThirdCards);
+    Sit(2);
+    CutAt(156);
+    Click(kMapBanker, 25);
+    Click(kMapTie, 5);
+    ServerHolds(2, { 5, 25, 0 });
+    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.players[2]->finalFlag == 1; }));
+
+    // The client goes down; a new one joins the running round in restore
+    // mode.
+    client->ExitTable();
+    client = std::make_unique<CMiniBaccaratClientTable>();
+    client->SetPlayerId(player);
+    client->SetBotMode(1);
+    ASSERT_EQ(client->InitTable(kZqtTestTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+    client->SetCreateMode(0);
+    client->SetRestoreMode(1);
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
+    EXPECT_TRUE(client->samplesPlayed.empty()) << "a sample played during the replay: " << client->samplesPlayed[0];
+    EXPECT_TRUE(client->IsOwnSeat(2));
+    EXPECT_EQ(client->records[2].bets, (TZqtBets { 5, 25, 0 })) << "the bets are back on the table";
+
+    // The round plays on and is paid as before.
+    RunToSettled(2);
+    EXPECT_EQ(client->records[2].winCondition, kZqtWinBanker);
+    EXPECT_DOUBLE_EQ(client->records[2].paid.banker, 48.75);
+    ASSERT_TRUE(RunUntil([&] { return client->CashText(2) == "$1018.75"; }, 4000));
 }
 
 } // namespace
