@@ -499,4 +499,41 @@ TEST_F(CZqtClientTest, ARoundRestoredAfterACrashKeepsTheBetsAndPlaysOn)
     ASSERT_TRUE(RunUntil([&] { return client->CashText(2) == "$1018.75"; }, 4000));
 }
 
+TEST_F(CZqtClientTest, AnotherSeatsBetsAreShownAsTheServerTellsThem)
+{
+    Start(kThirdCards);
+    Sit(2);
+    CutAt(156);
+    Click(kMapPlayer, 5);
+    ServerHolds(2, { 0, 0, 5 });
+    // The table tells the bets of seat 4 (another player's).
+    const auto tell = [&](const TZqtBets& bets) {
+        CCommNode& node = *server.tableNode;
+        ASSERT_TRUE(node.SendInit());
+        ASSERT_TRUE(server.SendEnterPlayerData(&node, 4, 77, "zqt_tableinfo"));
+        ASSERT_TRUE(node.NewItem("Bet1", KDOUBLE, bets.tie, KEND) && node.NewItem("Bet2", KDOUBLE, bets.banker, KEND)
+            && node.NewItem("Bet3", KDOUBLE, bets.player, KEND));
+        ASSERT_TRUE(server.SendExitPlayerData(&node));
+        ASSERT_TRUE(node.SendVIVUPacket());
+    };
+    client->samplesPlayed.clear();
+    tell({ 2, 40, 0 });
+    ASSERT_TRUE(RunUntil([&] { return client->records[4].bets.banker == 40; }, 20));
+    EXPECT_EQ(client->records[4].bets, (TZqtBets { 2, 40, 0 }));
+    EXPECT_DOUBLE_EQ(client->spotShown[4][kZqtSpotBanker], 40);
+    EXPECT_DOUBLE_EQ(client->spotShown[4][kZqtSpotTie], 2);
+    EXPECT_EQ(client->samplesPlayed, TCall { kZqtSampleChips });
+    EXPECT_EQ(client->records[2].bets, (TZqtBets { 0, 0, 5 })) << "the player's own seat is untouched";
+    // The same bets again change nothing and sound nothing.
+    tell({ 2, 40, 0 });
+    ASSERT_TRUE(RunUntil([&] { return !client->tableNode->IsDataAvailable(); }, 20));
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(client->samplesPlayed, TCall { kZqtSampleChips });
+    // The seat is freed: its chips go.
+    ASSERT_EQ(client->HandleDeallocate(4, 77), 1);
+    EXPECT_EQ(client->records[4].bets, TZqtBets {});
+    EXPECT_DOUBLE_EQ(client->spotShown[4][kZqtSpotBanker], 0);
+    EXPECT_EQ(client->seatLostShown, 0) << "another player's seat is not the player's loss";
+}
+
 } // namespace
