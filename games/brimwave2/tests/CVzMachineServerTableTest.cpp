@@ -8,6 +8,8 @@
 
 #include "TableFixture.h"
 #include "common/testing/CurrentError.h"
+#include "common/testing/GameSetupChecks.h"
+#include "common/table/xTableItems.h"
 
 namespace {
 
@@ -228,4 +230,43 @@ TEST_F(CZw2TableTest, TheGameDataNamesTheCoinValueAndTheLimits)
     EXPECT_NE(lines.back().find("CoinValue 1; VipLevel 0; BetLimits 0.250000 0.500000 1.000000 5.000000"),
         std::string::npos)
         << lines.back();
+}
+
+TEST_F(CZw2TableTest, TheCreatorsOptionChoosesTheCoinValueAndWithItTheJackpot)
+{
+    Open(2, -1);
+    struct TCase {
+        long value;
+        long index;
+        double jackpot;
+    };
+    const TCase cases[] = { { 117, 2, 5000 }, { 120, 2, 5000 }, { 118, 3, 20000 }, { 115, 0, 5000 } };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.value);
+        TOptionsAnswer answer({ { 119, row.value } });
+        long rejected = 1;
+        EXPECT_EQ(CMachineServerTable::ParseTableOptions(&answer.packet, answer.count, &rejected, &server), 1);
+        EXPECT_EQ(server.coinIndex, row.index);
+        EXPECT_DOUBLE_EQ(server.GetMegaJPSize(), row.jackpot);
+    }
+}
+
+TEST_F(CZw2TableTest, APacketWithACashOutAndASpinServesTheCashOut)
+{
+    Open(2);
+    ASSERT_TRUE(Insert(2, 12));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Draws({ kDrawThreeJ });
+    ASSERT_TRUE(client.Send(client.table, [this](CCommNode& packet) {
+        return xEnterPlayerChunk(packet, kChunkPrivatePlayerData, "SpinStart", local, 2)
+            && packet.NewItem("CoinsBetted", KLONG, 1L, KEND) && packet.NewItem("Credits", KLONG, 12L, KEND)
+            && packet.NewItem("HandlePull", KLONG, 0L, KEND) && packet.ExitChunk()
+            && xEnterPlayerChunk(packet, kChunkPrivatePlayerData, "CashOutPress", local, 2)
+            && packet.NewItem("NumCredits", KLONG, 12L, KEND) && packet.ExitChunk();
+    }));
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData CashOut {L} 2: NumCredits 12}" }));
+    EXPECT_EQ(DrawsLeft(), 1u);
+    EXPECT_TRUE(CashLog().empty());
 }
