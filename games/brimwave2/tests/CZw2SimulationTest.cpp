@@ -31,11 +31,10 @@ TEST(Zw2ExactReturnTest, TheChancesAddUpAndTheBonusChainIsSlow)
     EXPECT_NEAR(sum, 1.0, 1e-12);
     EXPECT_NEAR(xZw2ExactChance(101), 14285714.0 / 100000001.0, 1e-15);
     EXPECT_EQ(xZw2ExactChance(114), 0.0);
-    // X comes about once in 17 spins, Y once in 90: a bonus takes dozens
-    // of spins, far fewer than one in a thousand.
+    // X comes about once in 17 spins and Y clears a reel about once in 90:
+    // a bonus comes about once in a hundred spins.
     const TZw2Exact exact = xZw2ExactReturn(1, 1.0);
-    EXPECT_GT(exact.bonusRate, 0.005);
-    EXPECT_LT(exact.bonusRate, 0.05);
+    EXPECT_NEAR(exact.bonusRate, 0.010075, 0.000005);
     // The return per coin is the same for one to three coins; the fourth
     // coin adds the mega jackpot's share, more at a higher coin value.
     for (long coins = 2; coins <= 3; ++coins)
