@@ -49,18 +49,25 @@ inline long Pick(long first, long second, uint32_t which)
 
 // Fills the open reels (stop -1) with stops that add nothing to the drawn
 // outcome: no A, X or Y anywhere, and when all three reels were open neither
-// three of B, C and D in any mix nor three J.
+// three of B, C and D in any mix nor three J. The open reels' stops are
+// drawn together as one number below 22 to the power of their count (the
+// first open reel its lowest digit in base 22), which is every combination
+// with the same chance as a draw per reel, for a third of the random
+// numbers; a combination that would add to the outcome is drawn again whole.
 template <class TRandom> void xZw2FillOpen(TRandom&& random, long* stops)
 {
     bool open[kZw2Reels];
     long openCount = 0;
+    uint32_t bound = 1;
     for (long reel = 0; reel < kZw2Reels; ++reel) {
         open[reel] = stops[reel] < 0;
         openCount += open[reel] ? 1 : 0;
+        bound *= open[reel] ? static_cast<uint32_t>(kZw2Stops) : 1;
     }
     if (openCount == 0)
         return;
     for (;;) {
+        uint32_t value = random(bound);
         long drawn[kZw2Reels] = {};
         bool bad = false;
         long ofThree = 0;
@@ -68,7 +75,8 @@ template <class TRandom> void xZw2FillOpen(TRandom&& random, long* stops)
         for (long reel = 0; reel < kZw2Reels; ++reel) {
             if (!open[reel])
                 continue;
-            drawn[reel] = static_cast<long>(random(static_cast<uint32_t>(kZw2Stops)));
+            drawn[reel] = static_cast<long>(value % kZw2Stops);
+            value /= kZw2Stops;
             const EZw2Symbol symbol = xZw2Symbol(drawn[reel]);
             bad = bad || symbol == EZw2Symbol::A || symbol == EZw2Symbol::X || symbol == EZw2Symbol::Y;
             ofThree += zw2detail::IsSymbolOfThree(drawn[reel]) ? 1 : 0;

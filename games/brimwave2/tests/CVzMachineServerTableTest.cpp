@@ -76,7 +76,7 @@ TEST_F(CZw2TableTest, ABonusPaysItsCoinsAndTheMachineKeepsItsFlagsForTheNextPlay
     ASSERT_TRUE(Insert(1, 10));
     ASSERT_TRUE(Pass());
     Broadcasts();
-    Draws({ kDrawOneX, 2, kBlank, kBlank, kDrawBonus3 });
+    Draws({ kDrawOneX, 2, xZw2Fill(kBlank, kBlank), kDrawBonus3 });
     ASSERT_TRUE(Spin(1, 2, 8));
     ASSERT_TRUE(Pass());
     EXPECT_EQ(Broadcasts(),
@@ -209,7 +209,7 @@ TEST_F(CZw2TableTest, ARefusedBookingIsNoSpinAndKeepsTheFlags)
     ASSERT_TRUE(Pass());
     Broadcasts();
     Player();
-    Draws({ kDrawOneX, 0, kBlank, kBlank });
+    Draws({ kDrawOneX, 0, xZw2Fill(kBlank, kBlank) });
     ASSERT_TRUE(Spin(2, 3, 37));
     ASSERT_TRUE(Pass());
     EXPECT_TRUE(Broadcasts().empty());

@@ -35,6 +35,11 @@ TEST(Zw2ExactReturnTest, TheChancesAddUpAndTheBonusChainIsSlow)
     // a bonus comes about once in a hundred spins.
     const TZw2Exact exact = xZw2ExactReturn(1, 1.0);
     EXPECT_NEAR(exact.bonusRate, 0.010075, 0.000005);
+    // 90.14 % for one to three coins; the mega jackpot adds 1.6 points at a
+    // coin of 0.25 and nothing at 5, where it is 4000 coins as the line pays.
+    EXPECT_NEAR(exact.returnPerCoin, 0.901429, 0.000001);
+    EXPECT_NEAR(xZw2ExactReturn(4, 0.25).returnPerCoin, 0.917429, 0.000001);
+    EXPECT_NEAR(xZw2ExactReturn(4, 5.0).returnPerCoin, 0.901429, 0.000001);
     // The return per coin is the same for one to three coins; the fourth
     // coin adds the mega jackpot's share, more at a higher coin value.
     for (long coins = 2; coins <= 3; ++coins)

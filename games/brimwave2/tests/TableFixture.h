@@ -10,22 +10,11 @@
 
 #include "CServerMachine.h"
 #include "CVzMachineServerTable.h"
+#include "Zw2Draws.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "corekit/xRandom.h"
 
 constexpr long kZw2TestTableId = 1090007;
-
-// First draws of some win ids' ranges.
-constexpr uint32_t kDrawThreeA = 17142857; // 103
-constexpr uint32_t kDrawOneX = 21533330; // 108
-constexpr uint32_t kDrawTwoX = 26533330; // 109
-constexpr uint32_t kDrawThreeX = 26987875; // 110
-constexpr uint32_t kDrawOneY = 27037875; // 111
-constexpr uint32_t kDrawThreeJ = 28147875; // 123
-constexpr uint32_t kDrawNoWin = 0;
-// The first draw of bonus 3 (a small chest).
-constexpr uint32_t kDrawBonus3 = 97166667;
-constexpr uint32_t kBlank = 1; // an odd stop: no symbol
 
 class CZw2TableTest : public TMachineTableHarness<CVzMachineServerTable> {
 protected:

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Zw2Draws.h"
 #include "xZw2Outcome.h"
 #include "corekit/xRandom.h"
 
@@ -168,12 +169,12 @@ TEST(Zw2OutcomeTest, AMixedThreeNeverShowsOneKindAndTheFillsRedrawWhatWouldPay)
     EXPECT_TRUE(mixed.values.empty());
     // A no-win: an A (0), then X (10), three of B/C/D (2 6 8) and three J
     // are refused whole before 4 4 1 is taken.
-    TScript none { { 0, 1, 1, 1, 10, 1, 2, 6, 8, 4, 4, 4, 4, 4, 1 } };
+    TScript none { { xZw2Fill(0, 1, 1), xZw2Fill(1, 10, 1), xZw2Fill(2, 6, 8), xZw2Fill(4, 4, 4), xZw2Fill(4, 4, 1) } };
     xZw2BuildStops(none, 100, stops, flags);
     EXPECT_EQ(std::vector<long>(stops, stops + 3), (std::vector<long> { 4, 4, 1 }));
     EXPECT_TRUE(none.values.empty());
     // Beside one A two of B/C/D are allowed.
-    TScript one { { 1, 1, 2, 6 } };
+    TScript one { { 1, 1, xZw2Fill(2, 6) } };
     xZw2BuildStops(one, 101, stops, flags);
     EXPECT_EQ(std::vector<long>(stops, stops + 3), (std::vector<long> { 2, 14, 6 }));
 }
@@ -182,14 +183,14 @@ TEST(Zw2OutcomeTest, XSetsAndYClearsOnlyTheirOwnReelsFlag)
 {
     long flags[3] = { 0, 0, 0 };
     long stops[3];
-    TScript script { { 1, 1, 1 } }; // X on reel 2; blanks
+    TScript script { { 1, xZw2Fill(1, 1) } }; // X on reel 2; blanks
     xZw2BuildStops(script, 108, stops, flags);
     EXPECT_EQ(stops[1], kZw2StopX);
     EXPECT_EQ(std::vector<long>(flags, flags + 3), (std::vector<long> { 0, 1, 0 }));
-    TScript two { { 1, 1, 1 } }; // reel 2 stays open: X on reels 1 and 3
+    TScript two { { 1, 1 } }; // reel 2 stays open: X on reels 1 and 3
     xZw2BuildStops(two, 109, stops, flags);
     EXPECT_EQ(std::vector<long>(flags, flags + 3), (std::vector<long> { 1, 1, 1 }));
-    TScript clear { { 0, 1, 1 } }; // Y on reel 1
+    TScript clear { { 0, xZw2Fill(1, 1) } }; // Y on reel 1
     xZw2BuildStops(clear, 111, stops, flags);
     EXPECT_EQ(stops[0], kZw2StopY);
     EXPECT_EQ(std::vector<long>(flags, flags + 3), (std::vector<long> { 0, 1, 1 }));
@@ -201,7 +202,7 @@ TEST(Zw2OutcomeTest, TheBonusChainCollectsAcrossSpinsAndStartsAgain)
     TZw2Spin spin;
     // Two X (reel 3 open), a no-win, then an X on reel 3: the bonus, drawn
     // as a small chest, pays 150 coins at three coins and clears the flags.
-    TScript script { { 26533330, 2, 1, 0, 1, 1, 1, 21533330, 2, 1, 1, 97166667 } };
+    TScript script { { kDrawTwoX, 2, 1, kDrawNoWin, xZw2Fill(1, 1, 1), kDrawOneX, 2, xZw2Fill(1, 1), kDrawBonus3 } };
     xZw2PlaySpin(script, 3, flags, &spin);
     EXPECT_EQ(spin.winId, 109);
     EXPECT_EQ(spin.bonusId, 0);
