@@ -10,6 +10,7 @@
 #include "common/testing/CurrentError.h"
 #include "common/testing/GameSetupChecks.h"
 #include "common/table/xTableItems.h"
+#include "corekit/testing/TestGlobals.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ TEST_F(CZw2TableTest, TheJackpotSizeIsAnnouncedOnceForEachSize)
     ASSERT_EQ(server.SendTableInfo(), 1);
     EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData MegaJackpotSize 0 0: JackPotSize 20000.000000}" }));
     ASSERT_EQ(server.SendTableInfo(), 1);
+    EXPECT_TRUE(Broadcasts().empty());
+}
+
+TEST_F(CZw2TableTest, TheJackpotSizeIsLookedAtEverySevenSeconds)
+{
+    Open(2);
+    Broadcasts();
+    server.SetCoinIndex(3);
+    FakeClock::Advance(6000);
+    ASSERT_TRUE(Pass(2));
+    EXPECT_TRUE(Broadcasts().empty());
+    FakeClock::Advance(1000);
+    ASSERT_TRUE(Pass(1));
+    EXPECT_EQ(Broadcasts(), TLines({ "{PlayerData MegaJackpotSize 0 0: JackPotSize 20000.000000}" }));
+    FakeClock::Advance(7000);
+    ASSERT_TRUE(Pass(1));
     EXPECT_TRUE(Broadcasts().empty());
 }
 
