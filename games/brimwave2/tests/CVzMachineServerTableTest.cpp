@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "TableFixture.h"
@@ -109,6 +110,40 @@ TEST_F(CZw2TableTest, TheMegaJackpotIsBookedInTheSpinsSettlementAndAnnounced)
     EXPECT_DOUBLE_EQ(xTestUserCash(local), 1000 - 20 + 20000);
     // The credits hold 6 coins (30); the rest is outside the machine.
     EXPECT_DOUBLE_EQ(server.virtualMoney[0], 20980 - 30);
+}
+
+TEST_F(CZw2TableTest, TheWinnersNameAndPlaceAreCutToTheirFieldsOrLeftOutWhenTheRecordCannotBeRead)
+{
+    Open(0);
+    // Fields filled to their last byte, with no end.
+    c2dbUser record {};
+    c2dbUser* buffer = &record;
+    long ok = 0;
+    ASSERT_TRUE(db->GetUserInfo(static_cast<long>(local), &buffer, &ok) && ok);
+    std::memset(record.firstName, 'N', sizeof(record.firstName));
+    std::memset(record.countryCode, 'L', sizeof(record.countryCode));
+    ASSERT_TRUE(db->UpdateUserInfo(static_cast<long>(local), &record, &ok) && ok);
+    ASSERT_TRUE(Insert(0, 40));
+    ASSERT_TRUE(Pass());
+    Broadcasts();
+    Draws({ kDrawThreeJ });
+    ASSERT_TRUE(Spin(0, 4, 40));
+    ASSERT_TRUE(Pass());
+    TLines lines = Broadcasts();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1],
+        "{PlayerData MegaJackPot {L} 0: WinAmount 5000.000000; WinName " + std::string(31, 'N') + "; WinLocation "
+            + std::string(51, 'L') + "}");
+
+    // Without the record the win is booked and the spin shown all the same.
+    db->failUserInfo = true;
+    Draws({ kDrawThreeJ });
+    ASSERT_TRUE(Spin(0, 4, 36));
+    ASSERT_TRUE(Pass());
+    lines = Broadcasts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("WinID 123;"), std::string::npos) << lines[0];
+    EXPECT_EQ(CashLog(), TLines({ "settle {L} 1.00 150 5000.00 152", "settle {L} 1.00 150 5000.00 152" }));
 }
 
 TEST_F(CZw2TableTest, TheJackpotSizeIsAnnouncedOnceForEachSize)
