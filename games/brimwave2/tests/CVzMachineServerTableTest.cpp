@@ -42,6 +42,7 @@ TEST_F(CZw2TableTest, InsertSpinAndCashOutAreBookedThenBroadcast)
                  "qfdata_special_virtualmoney 990.000000; vz_special_tst 0}" }));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 0.75 150 7.50 151" }));
     EXPECT_EQ(server.credits[2], 67);
+    EXPECT_EQ(server.GetPlayerTotalBet(local), 0.0); // nothing at stake between spins
 
     // The cash-out shows the machine's credits, whatever the client counts.
     ASSERT_TRUE(CashOut(2, 50));
