@@ -150,6 +150,11 @@ public:
     // (its last); coins 0 books nothing. 1 or 0 as BookPlay.
     long BookStake(long seat, long coins, const char* who);
     long BookWin(long seat, long coins, const char* who);
+    // BookPlay with a jackpot (money) won on top of the coins: the stake
+    // against the coins won plus the jackpot in the same one settlement,
+    // under jackpotLogId instead of the win's code when a jackpot is paid.
+    long BookPlayWithJackpot(
+        long seat, long betCoins, long wonCoins, double jackpot, long jackpotLogId, const char* who);
 
     // A broadcast to everybody at the table: "PlayerData" of the seat (its
     // player, the message name) with what `items` adds. op names the
@@ -198,6 +203,18 @@ protected:
     virtual EMachineAct Act(long message, long seat, const long* values) = 0;
     // The game's items of the table data after the coin index and VIP level.
     virtual long SendGameSpecExtra(CCommNode&) { return 1; }
+    // A game whose packets are read cash-out first (a packet holding a
+    // cash-out and a play serves the cash-out), then the money insert and
+    // its own requests.
+    virtual bool CashOutFirst() const { return false; }
+    // What a cash-out broadcast says was paid: the count the client asked
+    // for (at most the machine's credits), or for a game that pays what the
+    // table holds, the table's credits of the seat.
+    virtual long CashOutPaid(long seat, long asked) const
+    {
+        (void)seat;
+        return asked;
+    }
 
 private:
     // "<class>::<op>(), <text>" as the current error; `result`.
@@ -210,7 +227,8 @@ private:
     void RefuseSender(unsigned long sender);
     // settle: one settlement of both (made also for a win of 0); else the
     // stake or the win alone.
-    long Book(long seat, double stake, double win, bool settle, const char* who);
+    // winLogId 0: the table's win code.
+    long Book(long seat, double stake, double win, bool settle, const char* who, long winLogId = 0);
 
     TMachineTableSpec m_spec;
     std::unique_ptr<CMachineServerBase> m_machines[kMachineSeats];

@@ -58,8 +58,9 @@ double CMachineServerTable::MoneyInMachines(unsigned long playerId, long except)
 
 // --- bookings ------------------------------------------------------------------------------
 
-long CMachineServerTable::Book(long seat, double stake, double win, bool settle, const char* who)
+long CMachineServerTable::Book(long seat, double stake, double win, bool settle, const char* who, long winLogId)
 {
+    const long winCode = winLogId ? winLogId : GetWinLogID();
     const unsigned long player = SeatPlayer(seat);
     stake = xCents(stake);
     win = xCents(win);
@@ -71,13 +72,13 @@ long CMachineServerTable::Book(long seat, double stake, double win, bool settle,
     if (db && player) {
         const long id = static_cast<long>(player);
         if (settle) {
-            called = db->DecIncUserCash(id, stake, GetBetLogID(), win, GetWinLogID(), &ok);
+            called = db->DecIncUserCash(id, stake, GetBetLogID(), win, winCode, &ok);
         } else if (stake > 0) {
             tag = "[decusercash]";
             called = db->DecUserCash(id, stake, GetBetLogID(), &ok, 0);
         } else {
             tag = "[incusercash]";
-            called = db->IncUserCash(id, win, GetWinLogID(), &ok, 0);
+            called = db->IncUserCash(id, win, winCode, &ok, 0);
         }
     }
     if (called && ok)
@@ -96,6 +97,14 @@ long CMachineServerTable::BookPlay(long seat, long betCoins, long wonCoins, cons
 {
     const double coin = CoinValue();
     return Book(seat, coin * static_cast<double>(betCoins), coin * static_cast<double>(wonCoins), true, who);
+}
+
+long CMachineServerTable::BookPlayWithJackpot(
+    long seat, long betCoins, long wonCoins, double jackpot, long jackpotLogId, const char* who)
+{
+    const double coin = CoinValue();
+    const double won = xCents(coin * static_cast<double>(wonCoins)) + xCents(jackpot);
+    return Book(seat, coin * static_cast<double>(betCoins), won, true, who, jackpot > 0 ? jackpotLogId : 0);
 }
 
 long CMachineServerTable::BookStake(long seat, long coins, const char* who)

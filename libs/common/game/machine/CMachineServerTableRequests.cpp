@@ -68,12 +68,26 @@ long CMachineServerTable::ProcessIncommingData()
 
     long gameCount = 0;
     const TMachineMessage* game = Messages(&gameCount);
+    // The requests in the order they are looked for, and each one's place
+    // in ActOnRequest's order (the money insert, the game's, the cash-out).
     TMachineMessage all[kMaxMessages];
+    long order[kMaxMessages] = {};
     long count = 0;
+    const long shown = gameCount < kMaxMessages - 2 ? gameCount : kMaxMessages - 2;
+    if (CashOutFirst()) {
+        order[count] = shown + 1;
+        all[count++] = m_spec.cashOut;
+    }
+    order[count] = 0;
     all[count++] = m_spec.moneyInsert;
-    for (long index = 0; index < gameCount && count < kMaxMessages - 1; ++index)
+    for (long index = 0; index < shown; ++index) {
+        order[count] = index + 1;
         all[count++] = game[index];
-    all[count++] = m_spec.cashOut;
+    }
+    if (!CashOutFirst()) {
+        order[count] = shown + 1;
+        all[count++] = m_spec.cashOut;
+    }
 
     TMachineRequest request;
     const EMachineRead read = xReadMachineRequest(*node->GetRecvKCBL(), all, count, &request);
@@ -124,7 +138,7 @@ long CMachineServerTable::ProcessIncommingData()
         return 1;
     }
 
-    switch (ActOnRequest(request.message, request.seat, request.values)) {
+    switch (ActOnRequest(order[request.message], request.seat, request.values)) {
     case EMachineAct::Done:
         return 1;
     case EMachineAct::Refused:
@@ -195,9 +209,10 @@ EMachineAct CMachineServerTable::CashOut(long seat, long paid)
         return Refuse(kOp, "machine in wrong state for a cash-out! (type=%s;playerId=%lu)", type, player);
     // No money moves: every play was booked when it was played. The credits
     // leave the machine, and the next insert starts from none.
+    const long shown = CashOutPaid(seat, paid);
     credits[seat] = 0;
     UpDateVirtualMoney(seat);
-    if (!BrCastCashout(seat, paid))
+    if (!BrCastCashout(seat, shown))
         return Fail(kOp, "unable to Broadcast CO!");
     return EMachineAct::Done;
 }

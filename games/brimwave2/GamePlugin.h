@@ -1,0 +1,18 @@
+#pragma once
+// What the pirate slot's plug-in builds in play for fun: its local server
+// table from the limits script. The entry itself (xMain.cpp) comes with the
+// client table.
+
+#include "common/game/machine/xMachineGameEntry.h"
+#include "common/game/xGameFlags.h"
+
+class CVzMachineServerTable;
+
+// The local server table, set up from kZw2LimitsScript (its coin values and
+// the options' time-out), reserved for the player and initialised for the
+// table. Null with the reason in the current error; the caller deletes it
+// after ExitTable.
+CVzMachineServerTable* xZw2CreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
+
+// The entry's words and habits for xRunMachineGameEntry: the VIP level is not played.
+inline constexpr TMachineGameEntry kZw2Entry { kMachineMissingLinkText, false };

@@ -1,0 +1,56 @@
+// The pirate slot's limits script, the local server table of play for fun,
+// and the creator's options that choose the coin value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CVzMachineServerTable.h"
+#include "GamePlugin.h"
+#include "common/game/machine/xMachineLimits.h"
+#include "common/testing/ServerTableHarness.h"
+
+namespace {
+
+// The working folder's scripts, as the source holds them.
+const std::string kDataXrs = std::string(CASINO_TEST_DATA) + "/../../../../data/xrs/";
+
+using CZw2SetupTest = CServerTableHarness;
+
+} // namespace
+
+TEST_F(CZw2SetupTest, TheLimitsScriptGivesFourCoinValues)
+{
+    TMachineLimits limits;
+    ASSERT_EQ(xReadMachineLimits((kDataXrs + "zw2_limits.xrs").c_str(), true, &limits), 1) << xCurrentErrorText();
+    const double expected[] = { 0.25, 0.5, 1.0, 5.0 };
+    for (long index = 0; index < 4; ++index)
+        EXPECT_DOUBLE_EQ(limits.coinValues[index], expected[index]);
+    EXPECT_EQ(limits.optionsTimeOut, 30000);
+}
+
+TEST_F(CZw2SetupTest, TheLocalServerReadsTheLimitsScript)
+{
+    std::filesystem::create_directory("xrs");
+    std::filesystem::copy_file(kDataXrs + "zw2_limits.xrs", "xrs/zw2_limits.xrs");
+    const unsigned long player = xCreateTestUser("local", 100);
+    const TGameFlags flags = xDecodeGameFlags(kGameFlagCreated);
+    CVzMachineServerTable* server = xZw2CreateLocalServer(player, 1090005, flags);
+    ASSERT_NE(server, nullptr) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(server->coinValues[3], 5.0);
+    EXPECT_EQ(server->maxTimeOuts, kMachineMaxTimeOuts);
+    EXPECT_EQ(server->GetReserveId(), player);
+    EXPECT_EQ(server->GetBetLogID(), 150);
+    EXPECT_EQ(server->GetWinLogID(), 151);
+    EXPECT_EQ(server->GetSlotCount(), 4);
+    EXPECT_STREQ(server->GetTableType(), "MZW");
+    // No coin value yet: no mega jackpot.
+    EXPECT_EQ(server->coinIndex, -1);
+    EXPECT_DOUBLE_EQ(server->GetMegaJPSize(), 0.0);
+    server->ExitTable();
+    delete server;
+
+    std::filesystem::remove("xrs/zw2_limits.xrs");
+    EXPECT_EQ(xZw2CreateLocalServer(player, 1090005, flags), nullptr);
+    EXPECT_NE(xCurrentErrorText().find("zw2_limits.xrs"), std::string::npos) << xCurrentErrorText();
+}
