@@ -32,11 +32,6 @@ private:
     const char* m_notEnough = nullptr;
 };
 
-// The chip a right click takes off a bet: 500, 100, 25 or 5 when the whole
-// part of the bet is at least that chip and a multiple of it, else 1 while
-// it is at least 1, else 0 (nothing to take).
-long xQjChipToRemove(double bet);
-
 // The turn time left after a time-out packet: the first 7000 ms of the
 // clock difference are forgiven; never below 0.
 constexpr long kQjForgivenMs = 7000;

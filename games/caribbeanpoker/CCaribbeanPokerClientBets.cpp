@@ -8,6 +8,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
+#include "common/game/cardtable/xChipSteps.h"
 #include "common/game/cardtable/xTableViews.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CChipStack.h"
@@ -21,20 +22,6 @@
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
-
-namespace {
-
-// The chip the right button takes off an ante: the largest of 500, 100, 25
-// and 5 that divides it (and is not above it), else 1; 0 below 1.
-long RemoveStep(long ante)
-{
-    for (long chip : { 500L, 100L, 25L, 5L })
-        if (ante >= chip && ante % chip == 0)
-            return -chip;
-    return ante >= 1 ? -1 : 0;
-}
-
-} // namespace
 
 long CCaribbeanPokerClientTable::IsOwnSeat(long seat)
 {
@@ -128,7 +115,7 @@ long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
             // The panel keeps the chosen chip's value in the base.
             step = currentChip;
         } else {
-            step = RemoveStep(static_cast<long>(record.ante));
+            step = -xChipToRemove(record.ante);
             if (record.ante < 1)
                 jackpotArea = true;
         }

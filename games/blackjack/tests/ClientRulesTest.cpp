@@ -13,18 +13,6 @@
 #include "feltview/CPocket.h"
 #include "xBlackJackClientRules.h"
 
-TEST(QjClientRules, TheChipARightClickTakesOff)
-{
-    struct TCase {
-        double bet;
-        long chip;
-    };
-    const TCase cases[] = { { 130, 5 }, { 125, 25 }, { 3, 1 }, { 0.5, 0 }, { 0, 0 }, { 1000, 500 }, { 600, 100 },
-        { 500, 500 }, { 100, 100 }, { 25, 25 }, { 5, 5 }, { 7.5, 1 }, { 1, 1 }, { 1500.5, 500 } };
-    for (const TCase& c : cases)
-        EXPECT_EQ(xQjChipToRemove(c.bet), c.chip) << c.bet;
-}
-
 TEST(QjClientRules, TheFirstSevenSecondsOfClockDifferenceAreForgiven)
 {
     struct TCase {
