@@ -240,6 +240,31 @@ TEST_F(CJzClientTest, DontPassAndPropositionsAndTheSevenOut)
     EXPECT_DOUBLE_EQ(client->shownCash[kSeat], ServerCash());
 }
 
+TEST_F(CJzClientTest, TheRebetBringsBackTheLastRollsTableOnce)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Place(33, 5, 1); // "Field" 5
+    Place(57, 1, 2); // "Horn 2" 2
+    Dice({ { 1, 5 } });
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Own().totalBet, 0);
+    EXPECT_EQ(Own().savedTotalBet, 7);
+
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(Own().bets[kJzField], 5);
+    EXPECT_EQ(Own().bets[kJzHorn2], 2);
+    EXPECT_EQ(Own().totalBet, 7);
+    ASSERT_TRUE(RunUntil([&] { return server.players[kSeat]->book.bets[kJzHorn2] == 20; }));
+    ExpectServerTable();
+    // Once a round: a second press changes nothing.
+    Click(33, 2);
+    EXPECT_EQ(Own().bets[kJzField], 0);
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(Own().bets[kJzField], 0);
+}
+
 TEST_F(CJzClientTest, TheServersAnswerReplacesARefusedOwnBet)
 {
     Start();
