@@ -265,6 +265,26 @@ TEST_F(CJzClientTest, TheRebetBringsBackTheLastRollsTableOnce)
     EXPECT_EQ(Own().bets[kJzField], 0);
 }
 
+TEST_F(CJzClientTest, AFinalTableTheCheckRefusesIsCorrectedBeforeItIsSent)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    // Odds on a come-out roll, as no press can place them.
+    CCrapsClientPlayer& own = client->jzPlayers[kSeat];
+    own.bets[kJzPassLine] = 10;
+    own.bets[kJzPassOdds] = 10;
+    own.totalBet = 20;
+    ASSERT_EQ(client->FinishBet(), 1) << xCurrentErrorText();
+    EXPECT_EQ(own.bets[kJzPassOdds], 0);
+    EXPECT_EQ(own.bets[kJzPassLine], 10);
+    EXPECT_EQ(own.totalBet, 10);
+    ASSERT_FALSE(client->dealerLines.empty());
+    EXPECT_EQ(client->samplesPlayed.back(), kJzSampleCorrected);
+    EXPECT_EQ(client->betDoneEnabled, 0);
+    ASSERT_TRUE(RunUntil([&] { return server.players[kSeat]->betFlag == 1; }));
+    ExpectServerTable();
+}
+
 TEST_F(CJzClientTest, TheServersAnswerReplacesARefusedOwnBet)
 {
     Start();
