@@ -345,8 +345,17 @@ long CCrapsClientTable::ReadSeatChunk(CKCBL& packet, long seat, unsigned long, b
     }
     long index = -1;
     double amount = 0;
+    // The amount travels in the "index" item behind the position, or in an
+    // item "bet" of its own.
     packet.FirstItem();
-    if (!packet.GetItem("index", KLONG, &index, KDOUBLE, &amount, KEND))
+    bool read = packet.GetItem("index", KLONG, &index, KDOUBLE, &amount, KEND) != 0;
+    if (!read) {
+        packet.FirstItem();
+        read = packet.GetItem("index", KLONG, &index, KEND) != 0;
+        packet.FirstItem();
+        read = read && packet.GetItem("bet", KDOUBLE, &amount, KEND) != 0;
+    }
+    if (!read)
         return xErrorf("CCrapsClientTable::RecvTableInfo: seat %ld brought neither a table nor a position", seat);
     TJzTenths tenths = 0;
     if (index < 0 || index >= kJzPositions || !xJzToTenths(amount, kJzMaxTravelTenths, &tenths))
