@@ -1,0 +1,215 @@
+#pragma once
+// The player's half of a craps table: the round as the server table
+// announces it (the shooter's question and throw style, the dice, the wins),
+// the bets on the 66 positions of the layout with the checks of the table's
+// limits, the rebet and the final table, and the settlement of each roll on
+// the layout (the puck, the lost chips, the won chips, the come and don't
+// come moves).
+//
+// The table plays without a window (bot mode: tests and headless play):
+// nothing is drawn and every chip move ends at once, but every packet, bet,
+// answer and settlement step is the same; what would go to the screen is
+// kept (dealer lines, samples, shown cash) so that it can be looked at.
+//
+// The server's state is the truth: the table information the server sends
+// for the player's own seat replaces what the client holds, so a change the
+// server refused or corrected is never shown as placed.
+
+#include <string>
+#include <vector>
+
+#include "CCrapsClientPlayer.h"
+#include "CCrapsLimits.h"
+#include "GameTables.h"
+#include "common/table/client/CClientTableBase.h"
+
+class CKCBL;
+
+// Animation states of the client (BeginAnimation).
+constexpr long kJzAnimStick = 2;
+constexpr long kJzAnimServe = 7;
+constexpr long kJzAnimThrow = 8;
+constexpr long kJzAnimCall = 9;
+constexpr long kJzAnimPuck = 10;
+constexpr long kJzAnimDigest = 11;
+constexpr long kJzAnimLosses = 12;
+constexpr long kJzAnimWins = 13;
+constexpr long kJzAnimCome = 14;
+constexpr long kJzAnimDontCome = 15;
+
+// Game state 8: the table information between the throws.
+constexpr long kJzGameTableInfo = 8;
+
+// The table's options (module level).
+constexpr long kJzOptionFirst = 421000;
+constexpr long kJzOptionAutoStyle = 421001; // throw with a random style
+constexpr long kJzOptionMarkers = 421002; // on and off markers
+constexpr long kJzOptionBuyWorking = 421003;
+constexpr long kJzOptionPlaceWorking = 421004;
+constexpr long kJzOptionComeOddsWorking = 421005;
+constexpr long kJzOptionHardWorking = 421006;
+constexpr long kJzOptionPassDice = 421007; // never shoot
+constexpr long kJzOptionCount = 8;
+
+// Samples.
+constexpr long kJzSampleDiceOut = 11;
+constexpr long kJzSamplePointIs = 13;
+constexpr long kJzSampleComeOut1 = 14;
+constexpr long kJzSampleComeOut2 = 15;
+constexpr long kJzSampleTimeWarning = 36;
+constexpr long kJzSampleChips = 37;
+constexpr long kJzSampleCorrected = 39;
+constexpr long kJzSampleButton = 40;
+
+// The three throw styles' numbers of dice paths the client knows.
+constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
+
+class CCrapsClientTable : public CClientTableBase {
+public:
+    CCrapsClientTable();
+    ~CCrapsClientTable() override;
+
+    // Virtual operations of the client table base.
+    long GetSlotCount() override { return kJzSeats; }
+    const char* GetTableType() override { return kJzTableType; }
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
+    long ClientInit() override;
+    long ClientExit() override;
+    const char* GetHelpURL() override { return ""; }
+    const char* GetHelpErrText() override { return ""; }
+    long MayLeave() override;
+    long SetRoundTimer(long totalMs, long elapsedMs) override;
+    long UpdatePlayerIcons() override { return 1; }
+    long GameHandler() override;
+    long AnimHandler() override;
+    long RecvTableInfo() override;
+    long FinishBet() override;
+    long SetOldBet() override;
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override;
+    long CheckIncomingBetData() override;
+    long HandleTimeLeft(long ms) override;
+    long IsSlotLimitReached() override;
+    long EnableSlotAllocButtons() override { return 1; }
+    long DisableSlotAllocButtons() override { return 1; }
+    long ShowTableGUI(long show) override;
+    double GetClientPlayerTotalBet() override;
+    long PlayButtonSound() override;
+
+    // The first seat the player holds, -1 without one.
+    long OwnSeat();
+
+    // --- bets ---
+    // 1 when the seat's position may be raised (add 1) or lowered (add 0) now.
+    long MayChangeBet(long seat, long position, long add);
+    // The position an area code of the click map names for the seat (the
+    // left button decides in the don't pass area); -1 for none.
+    long AreaPosition(long code, long seat, long leftButton);
+    // A press of the mouse on an area code (button 1 left, 2 right, 0 none):
+    // what BetHandler does with the mouse. A held button acts once.
+    long PressArea(long code, long button);
+    long SendBetData(long seat, const double* bets, long final);
+    long SendBetPosition(long seat, const double* bets, long position);
+    long UpdateBetDoneButton();
+    // The whole chips of a stack of the amount (500s down to 1s).
+    static long CountChips(double amount);
+
+    // --- the round ---
+    // The shooter's answers (the buttons of the shooter question and the
+    // throw style).
+    void AnswerShooter(long shoot);
+    void ChooseStyle(long style);
+    // The come-out flag after a throw of total t, the point before it and the
+    // flag before it.
+    static long NextComeOut(long total, long previousPoint, long comeOut);
+    // The two path numbers made the client's own: each modulo the style's
+    // number of paths, the second moved on by one when both are equal.
+    static void OwnPaths(long* paths, long pathCount);
+    // The stickman's call of a throw (the point is the one it was thrown
+    // on): its samples in order.
+    static std::vector<long> CallSequence(long die1, long die2, long comeOut, long point);
+
+    // --- settlement steps (1 when done) ---
+    long PuckStep(long mode);
+    long CollectLosses();
+    long PayWins();
+    long MoveComeBets();
+    long MoveDontComeBets();
+
+    // The dealer's lines, as the chat would show them.
+    void AddDealerMessage(const char* text);
+
+    CCrapsClientPlayer jzPlayers[kJzSeats];
+    CCrapsLimits limits;
+    long options[kJzOptionCount] = { 1, 0, 1, 0, 0, 0, 0, 0 };
+    long Option(long id) const { return options[id - kJzOptionFirst]; }
+
+    // Round variables.
+    long dice[2] = {};
+    long diceTotal = 0;
+    long shownDice[2] = {};
+    long shownSum = 0;
+    long point = 0;
+    long previousPoint = 0;
+    long comeOut = 1;
+    long shooter = 0;
+    long shootResponse = -1;
+    long throwStyle = -1;
+    long dicePaths[2] = {};
+    long betSign = 0;
+    long gameRunning = 0;
+    long bettingStarts = 1;
+    long betsOnTable = 0;
+    long cashLive = 1;
+    long timeWarningGiven = 0;
+    long timeBarEmptied = 0;
+    long bettingAllowed = 1;
+    long view = 0;
+    long latch = 0;
+    long changedMark = 0;
+    long betDoneEnabled = 0;
+    long shooterMarks[kJzSeats] = {};
+    // The shooter question (270) and the throw style (280) are up.
+    long shooterAsked = 0;
+    long styleAsked = 0;
+    long answerSent = 0;
+    long styleSent = 0;
+    // Settlement counters.
+    long subState = 0;
+    long passCounter = 0;
+    long positionCounter = 0;
+    long currentPosition = 0;
+    long currentSeat = 0;
+    double movingAmount = 0;
+    double stakes[kJzSeats] = {};
+    double lastLossStack = 0; // the last stack of lost chips sent to the dealer
+    // What the screen would show.
+    double shownCash[kJzSeats] = {};
+    long meterTotal = 0;
+    long meterValue = 0;
+    std::vector<long> samplesPlayed;
+    std::vector<std::string> dealerLines;
+
+private:
+    long GetWin(long* found);
+    long GetDices(long* found);
+    long RecvTimeOut(long* found);
+    long RecvShootRequest(long* found);
+    long RecvShooter(long* found);
+    long ReadOldDice(CKCBL& packet);
+    long ReadSeatChunk(CKCBL& packet, long seat, unsigned long id, bool oldTables, bool* marked);
+    long SendShootState(const char* item, long value);
+    long StartGame();
+    long EndSettlement();
+    long CheckSeatBets(long seat, long final, long fix, double* total);
+    void PlaySample(long sample);
+    void StartSequence(std::initializer_list<long> samples);
+    // The next packet of the table node when its first item is `first` (or
+    // the packet holds `holds`); a packet without it is dropped.
+    long TakePacket(const char* holds, bool* taken);
+};
