@@ -649,7 +649,9 @@ long CPaigowClientTable::GameHandler()
         UpdateMeter();
         return RecvFinished(&found);
     case QVGETCARDS:
-        if (once || seat < 0)
+        // A watcher reads the dealt hands too (and keeps none), so that the
+        // state changes behind them reach him.
+        if (once)
             return 1;
         if (!RecvOwnCards(&found))
             return 0;
