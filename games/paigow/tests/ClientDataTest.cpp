@@ -1,0 +1,259 @@
+// The pai gow table's script numbers: every key of the data chunk read,
+// the optional ones with their defaults, and each missing, short or
+// out-of-range key refused with the key named.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CPaigowClientData.h"
+#include "common/testing/CScriptedTableClient.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/TestGlobals.h"
+
+namespace {
+
+struct TKey {
+    const char* key;
+    long count;
+    const char* value; // each of the count values
+};
+
+// Every required key with a usable value.
+const TKey kKeys[] = {
+    { "TABLEY", 1, "0.25" },
+    { "CHOOSEY", 1, "0.5" },
+    { "CHOICEPLAYTIME", 1, "10" },
+    { "CARDWIDTH", 1, "72" },
+    { "CARDHEIGHT", 1, "100" },
+    { "CARDTHICKNESS", 1, "0.01" },
+    { "CARDX", 1, "0.8" },
+    { "CARDY", 1, "1.1" },
+    { "SCALENORMAL", 1, "1" },
+    { "SCALECHOOSE", 1, "1.4" },
+    { "CARDHOUSEX", 5, "3" },
+    { "CARDHOUSEY", 5, "0.3" },
+    { "CARDHOUSEZ", 5, "5" },
+    { "CARDHOUSEROTX", 1, "80" },
+    { "CARDHOUSEROTY", 1, "0" },
+    { "CARDHOUSEROTZ", 1, "10" },
+    { "DEALERSHOWPOSX", 1, "-2" },
+    { "DEALERSHOWPOSZ", 1, "6" },
+    { "DEALERSHOWROTZ", 1, "0" },
+    { "DEALERSHOWOFFSETX", 1, "0.6" },
+    { "DEALERSHOWOFFSETZ", 1, "0" },
+    { "DISCARDXPOS", 1, "-3" },
+    { "DISCARDYPOS", 1, "0.05" },
+    { "DISCARDZPOS", 1, "9" },
+    { "DISCARDROTX", 1, "90" },
+    { "DISCARDROTY", 1, "0" },
+    { "DISCARDROTZ", 1, "-20" },
+    { "DECKPOS", 114, "1.5" },
+    { "DECKROTZ", 57, "5" },
+    { "DECKOFFSET", 24, "0.1" },
+    { "DECKROTZOFFSET", 12, "2" },
+    { "CHOOSEYPOS", 45, "1" },
+    { "CHOOSEROTX", 45, "45" },
+    { "CHOOSEROTY", 45, "0" },
+    { "DECKSPEED", 6, "12" },
+    { "CLEARSPEEDSMALL", 1, "5" },
+    { "CLEARSPEEDBIG", 1, "14" },
+    { "CHOOSESPEEDBIG", 1, "12" },
+    { "CHOOSESPEEDSMALL", 1, "6" },
+    { "MAXRANDOMX", 1, "0.05" },
+    { "MAXRANDOMZ", 1, "0.05" },
+    { "MAXRANDOMROTZ", 1, "3" },
+    { "TURNBEIZER", 20, "0.1" },
+    { "LIFTUPBEIZER", 20, "0.1" },
+    { "PUTDOWNBEIZER", 20, "0.1" },
+    { "TABLEYSTRENGTH", 1, "0.6" },
+    { "CARDHOLDER2DISCARDER", 4, "0.2" },
+    { "CARDHOLDER2SLOT", 24, "0.2" },
+    { "CHOOSESPEED", 1, "10" },
+    { "DECKSPLITSPEED", 1, "10" },
+    { "DECKTURNSPEED", 1, "10" },
+    { "DEALERCHOOSESPEED", 1, "10" },
+    { "SHOWSPEED", 1, "8" },
+    { "DEALERSHOWSPEED", 1, "8" },
+    { "DEALERREORGSPEED", 1, "8" },
+    { "PRIVATESHOWSPEED", 1, "6" },
+    { "DEALERTURNSPEED", 1, "8" },
+    { "CAMERAX0", 1, "1" },
+    { "CAMERAY0", 1, "2" },
+    { "CAMERAZ0", 1, "3" },
+    { "CAMERAX1", 1, "1" },
+    { "CAMERAY1", 1, "2" },
+    { "CAMERAZ1", 1, "3" },
+    { "CAMERAX2", 1, "1" },
+    { "CAMERAY2", 1, "2" },
+    { "CAMERAZ2", 1, "3" },
+    { "CAMERAX3", 1, "1" },
+    { "CAMERAY3", 1, "2" },
+    { "CAMERAZ3", 1, "3" },
+    { "CAMERAX4", 1, "1" },
+    { "CAMERAY4", 1, "2" },
+    { "CAMERAZ4", 1, "34" },
+    { "CAMERAROTX0", 1, "10" },
+    { "CAMERAROTY0", 1, "20" },
+    { "CAMERAROTZ0", 1, "30" },
+    { "CAMERAROTX1", 1, "10" },
+    { "CAMERAROTY1", 1, "20" },
+    { "CAMERAROTZ1", 1, "30" },
+    { "CAMERAROTX2", 1, "10" },
+    { "CAMERAROTY2", 1, "20" },
+    { "CAMERAROTZ2", 1, "30" },
+    { "CAMERAROTX3", 1, "10" },
+    { "CAMERAROTY3", 1, "20" },
+    { "CAMERAROTZ3", 1, "30" },
+    { "CAMERAROTX4", 1, "10" },
+    { "CAMERAROTY4", 1, "20" },
+    { "CAMERAROTZ4", 1, "35" },
+    { "LIGHTPOS", 4, "0.5" },
+    { "HFOV", 1, "62" },
+    { "VFOV", 1, "48" },
+    { "CHIP3DCOORDS", 12, "1" },
+    { "WINCHIP3DCOORDS", 12, "2" },
+    { "WAGERCHIP3DCOORDS", 10, "3" },
+    { "BANKERPUCKCOORDS", 12, "4" },
+    { "HOUSEWAYCOORDS", 12, "5" },
+    { "CHIPXSIZE", 1, "30" },
+    { "CHIPYSIZE", 1, "20" },
+    { "PANEL_ANIMFRAMES", 1, "8" },
+    { "WINWAITTIME", 1, "500" },
+    { "SAYWAITTIME", 1, "500" },
+    { "TABLEINFOBTN", 20, "10" },
+    { "TABLEINFOPOPUP", 10, "20" },
+    { "PLAYERICON_COORDS", 60, "100" },
+    { "THINKBUBBLE_COORDS", 50, "90" },
+    { "TAG_OFFSET", 2, "-4" },
+    { "NAMETAG_OFFSET", 2, "3" },
+    { "CASHTAG_OFFSET", 2, "16" },
+    { "BETREMOVE_OFFSET", 2, "20" },
+    { "BANKERWINDOWS_COORDS", 50, "0" },
+    { "TIMEOUTMETER_POS", 10, "300" },
+    { "PLAYERICONS_WIDTH", 1, "32" },
+    { "PLAYERICONS_HEIGHT", 1, "36" },
+    { "PLAYERICONS_MALE", 1, "5" },
+    { "PLAYERICONS_FEMALE", 1, "6" },
+    { "PLAYERICONS_OTHER", 1, "2" },
+    { "LIMITSSIGN_POS", 10, "40" },
+    { "PLAYER_START_POSITION", 1, "2" },
+    { "POCKETZORDER", 24, "7" },
+};
+
+std::string Line(const char* key, long count, const std::string& value)
+{
+    std::string line = std::string("    ") + key + " = ";
+    for (long i = 0; i < count; ++i)
+        line += (i ? ", " : "") + value;
+    return line + "\n";
+}
+
+class CQvClientDataTest : public CGlobalsTest {
+protected:
+    // The chunk with every key; `key` replaced by `line` (dropped when line
+    // is empty); `extra` added.
+    long Read(const std::string& key = "", const std::string& line = "", const std::string& extra = "")
+    {
+        std::string chunk;
+        for (const TKey& k : kKeys) {
+            if (key == k.key) {
+                if (!line.empty())
+                    chunk += "    " + line + "\n";
+                continue;
+            }
+            chunk += Line(k.key, k.count, k.value);
+        }
+        std::ofstream("qv_test.xrs") << "; script\n{ = Data\n" << chunk << extra << "}\n";
+        CResData script;
+        if (!script.Load("qv_test.xrs"))
+            return -1;
+        data = TQvTableData {};
+        return xQvReadTableData(script, &data);
+    }
+    TQvTableData data;
+};
+
+TEST_F(CQvClientDataTest, EveryKeyIsReadAndTheOptionalOnesKeepTheirDefaults)
+{
+    ASSERT_EQ(Read(), 1) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(data.tableY, 0.25);
+    EXPECT_EQ(data.cardWidth, 72);
+    EXPECT_DOUBLE_EQ(data.cardHouse[2][4], 5);
+    EXPECT_DOUBLE_EQ(data.deckPos[113], 1.5);
+    EXPECT_DOUBLE_EQ(data.chooseRotX[44], 45);
+    EXPECT_DOUBLE_EQ(data.camera[4][2], 34);
+    EXPECT_DOUBLE_EQ(data.camera[4][5], 35);
+    EXPECT_DOUBLE_EQ(data.houseWayMark[11], 5);
+    EXPECT_EQ(data.playerStartPosition, 2u);
+    EXPECT_EQ(data.pocketZOrder[23], 7);
+    // The name and cash offsets are made absolute.
+    EXPECT_EQ(data.nameTagOffset[1], -1);
+    EXPECT_EQ(data.cashTagOffset[0], 12);
+    // Without the optional keys: chips 1, 5, 25, 100, 500 with button 2,
+    // every player's cash shown, no round or cashier box.
+    const std::vector<unsigned long> chips(data.chipValues, data.chipValues + 6);
+    EXPECT_EQ(chips, (std::vector<unsigned long> { 1, 5, 25, 100, 500, 2 }));
+    EXPECT_TRUE(data.showOtherUsersCash);
+    EXPECT_EQ(data.maxRoundsBeforeMsg, -1);
+    EXPECT_EQ(data.cashierMsgTime, -1);
+    ASSERT_EQ(Read("", "",
+                  "    CHIP_VALUES = 5, 10, 50, 100, 1000, 1\n    SHOWOTHERUSERSCASH = FALSE\n"
+                  "    MAXROUNDSBEFOREMSG = 40\n    CASHIERMSGTIME = 9000\n"),
+        1)
+        << xCurrentErrorText();
+    EXPECT_EQ(data.chipValues[4], 1000u);
+    EXPECT_EQ(data.chipValues[5], 1u);
+    EXPECT_FALSE(data.showOtherUsersCash);
+    EXPECT_EQ(data.maxRoundsBeforeMsg, 40);
+    EXPECT_EQ(data.cashierMsgTime, 9000);
+}
+
+TEST_F(CQvClientDataTest, AMissingShortOrOutOfRangeKeyFailsWithTheKeyNamed)
+{
+    struct TCase {
+        const char* key;
+        const char* line;
+        const char* message;
+    };
+    const TCase cases[] = {
+        // A key that is never used still has to be there.
+        { "CHOOSEY", "", "CPaigowClientTable::ClientGetParams: Couldn't get CHOOSEY" },
+        { "TABLEY", "TABLEY = high", "CPaigowClientTable::ClientGetParams: Couldn't get TABLEY" },
+        { "DECKPOS", "DECKPOS = 1, 2, 3", "CPaigowClientTable::ClientGetParams: Couldn't get DECKPOS" },
+        { "CAMERAROTZ4", "", "CPaigowClientTable::ClientGetParams: Couldn't get CAMERAROTZ4" },
+        { "WAGERCHIP3DCOORDS", "", "Couldn't get 3dcoords (WAGERCHIP3DCOORDS)" },
+        { "BANKERPUCKCOORDS", "", "Couldn't get bankerPuck coords (BANKERPUCKCOORDS)" },
+        { "HOUSEWAYCOORDS", "HOUSEWAYCOORDS = 1", "Couldn't get houseWay coords (HOUSEWAYCOORDS)" },
+        { "TABLEINFOBTN", "", "Couldn't get jp scroll offset (TABLEINFOBTN)" },
+        { "BANKERWINDOWS_COORDS", "", "Couldn't get cardvalue coords (BANKERWINDOWS_COORDS)" },
+        { "PLAYER_START_POSITION", "", "Couldn't find players default position. (PLAYER_START_POSITION)" },
+        { "POCKETZORDER", "", "Couldn't get zorder (POCKETZORDER)" },
+        { "CARDWIDTH", "CARDWIDTH = 0", "CPaigowClientTable::ClientGetParams: CARDWIDTH is out of range" },
+        { "CHIPYSIZE", "CHIPYSIZE = -20", "CPaigowClientTable::ClientGetParams: CHIPYSIZE is out of range" },
+        { "PANEL_ANIMFRAMES", "PANEL_ANIMFRAMES = 0",
+            "CPaigowClientTable::ClientGetParams: PANEL_ANIMFRAMES is out of range" },
+        { "DECKTURNSPEED", "DECKTURNSPEED = -1", "CPaigowClientTable::ClientGetParams: DECKTURNSPEED is out of range" },
+        { "PLAYER_START_POSITION", "PLAYER_START_POSITION = 5",
+            "CPaigowClientTable::ClientGetParams: PLAYER_START_POSITION is out of range" },
+        { "POCKETZORDER",
+            "POCKETZORDER = 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 58",
+            "CPaigowClientTable::ClientGetParams: POCKETZORDER is out of range" },
+        { "HFOV", "HFOV = 0", "CPaigowClientTable::ClientGetParams: HFOV is out of range" },
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Read(c.key, c.line), 0) << c.key << " / " << c.line;
+        EXPECT_EQ(xCurrentErrorText(), c.message) << c.key << " / " << c.line;
+    }
+    // An optional key that is there must hold what it says.
+    EXPECT_EQ(Read("", "", "    CHIP_VALUES = 5, 10, 50, 100, 0, 1\n"), 0);
+    EXPECT_EQ(xCurrentErrorText(), "CPaigowClientTable::ClientGetParams: CHIP_VALUES is out of range");
+    std::ofstream("qv_empty.xrs") << "; script\n{ = Strings\n    IDS_A = 1, \"a\"\n}\n";
+    CResData script;
+    ASSERT_TRUE(script.Load("qv_empty.xrs"));
+    EXPECT_EQ(xQvReadTableData(script, &data), 0);
+    EXPECT_EQ(xCurrentErrorText(), "Couldn't find datachunk in res script");
+}
+
+} // namespace
