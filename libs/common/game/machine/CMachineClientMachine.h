@@ -1,0 +1,114 @@
+#pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
+// One machine of a reel machine table as a client sees it (the three-reel
+// slot first; the four-reel slot takes it with its own names): the credits,
+// the bet, the last bet, the last win and the reel stops of its seat. On the
+// player's own machine it turns the machine buttons into the private
+// requests (money insert, spin, cash-out) and decides which buttons are
+// enabled; on every machine it plays the server's broadcasts on its screen,
+// so that a player sees the other players' machines work as well as his own.
+// The server decides every result; the machine only shows it.
+//
+// Money sits in three places: the credits (coins in the machine), the bet
+// (coins staked on the next spin, already off the credits) and the virtual
+// money (the player's money outside the machine, kept by the table).
+//
+// Ownership: the screen is the machine's (none without a window: the
+// machine then plays headless and its reels stop at once); the table is
+// lent and outlives it.
+
+#include <memory>
+
+class CCommNode;
+class CMachineClientTable;
+class CMachineScreen;
+class CResData;
+class CSampleContainer;
+
+constexpr long kMachineIdle = 0;
+constexpr long kMachinePlaying = 1;
+// Coins of one cash-out that fall on the screen (and that its request names).
+constexpr long kMachineCashoutCoins = 50;
+
+class CMachineClientMachine {
+public:
+    CMachineClientMachine(CMachineClientTable* table, long index);
+    ~CMachineClientMachine();
+    CMachineClientMachine(const CMachineClientMachine&) = delete;
+    CMachineClientMachine& operator=(const CMachineClientMachine&) = delete;
+
+    long Clear();
+    long ClearFull();
+    long SetPlaying();
+    long ClientInitScreen(CResData* script, CSampleContainer* samples);
+    long SetPosition(long placement);
+    long RefreshAnimations();
+    void StopCashout();
+    long MachineHandler();
+    // One broadcast of this machine's seat on the table node (the packet is
+    // the node's received one). 0 when it could not be read, or for a spin
+    // of a machine that is not in play outside the start-up replay.
+    long ProcessMessage(CCommNode* node);
+
+    // The player's actions on his own machine.
+    long BetOneClick();
+    long RepeatLastBet();
+    long RequestBetMax();
+    long RequestSpin(long handlePull);
+    long MoneyInsertedLocal();
+    long CashOutClick();
+
+    long BetMaxClickHandler();
+    long SpinClickHandler();
+    long CommitBet();
+    long UpDateCounters(long win);
+    long UpDateButtons();
+    long AnimationCallback(long id);
+
+    long GetIndex() const { return m_index; }
+    long GetCredits() const { return m_credits; }
+    long GetBet() const { return m_bet; }
+    long GetLastBet() const { return m_lastBet; }
+    long GetWinId() const { return m_winId; }
+    long GetWinAmount() const { return m_winAmount; }
+    long GetState() const { return m_state; }
+    long GetHandlePull() const { return m_handlePull; }
+    long GetStop(long reel) const { return reel >= 0 && reel < kMaxReels ? m_stops[reel] : -1; }
+    long IsSpinRequested() const { return m_spinRequested; }
+    long IsLeaving() const { return m_leaveAfterCashout; }
+    // Reels turning: a spin asked of the server whose reels have not stopped.
+    long IsSpinning() const { return m_spinning; }
+    double GetMoneyCopy() const { return m_moneyCopy; }
+    void SetMoneyCopy(double money) { m_moneyCopy = money; }
+    CMachineScreen* GetScreen() { return m_screen.get(); }
+
+    static constexpr long kMaxReels = 5;
+
+private:
+    long IsOwn() const;
+    long SendRequest(const char* name, const char* const* items, const long* values, long count);
+    long ReadMoneyInsert(CCommNode* node);
+    long ReadSpin(CCommNode* node, long seat);
+    long ReadCashout(CCommNode* node);
+    long ReelsStopped();
+
+    CMachineClientTable* m_table;
+    long m_index;
+    std::unique_ptr<CMachineScreen> m_screen;
+    long m_bet = 0;
+    long m_lastBet = 0;
+    long m_winId = 0;
+    long m_spinRequested = 0;
+    long m_betMaxRequested = 0;
+    long m_stops[kMaxReels] = {};
+    long m_credits = 0;
+    long m_state = kMachineIdle;
+    long m_winAmount = 0;
+    long m_handlePull = 0;
+    double m_moneyCopy = 0;
+    long m_leaveAfterCashout = 0;
+    long m_spinning = 0;
+};
+
+COMMON_PUBLIC_END

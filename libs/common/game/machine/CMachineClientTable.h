@@ -1,0 +1,229 @@
+#pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
+// The client half of a reel machine table (the three-reel slot first; the
+// four-reel slot and video poker take it with their own screens): four
+// machines, numbered 0 to 3 from left to right, each one seat. A player
+// takes one machine and plays it on his own; there is no common round.
+//
+// The window shows three machines side by side: the view machine in the
+// middle (the player's own machine, else the machine he looks at), the next
+// lower one on the left and the next higher one on the right. The table
+// builds the window and the panel, creates the four client machines with
+// their screens, hands each broadcast of the table node to its machine,
+// turns the player's clicks into machine actions, keeps the money shown
+// under each machine and lets a player without a machine look along the row
+// and take the machine in the middle.
+//
+// Without a window (bot mode, the headless tests) the machines play without
+// screens: no script, no panel, no pictures.
+//
+// Ownership: machines, pictures, icons and the main window are the table's;
+// the specs given to the constructor are static tables of the game.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/game/machine/CMachineClientMachine.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/game/machine/CMachineServerTable.h"
+#include "common/options/CTranslate.h"
+#include "common/table/client/CClientTableBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+
+class CBitmap;
+class CPlayerIcon;
+class CSampleContainer;
+struct TMachineTableSpec;
+struct TReelTableSpec;
+
+// What a game gives the shared client table.
+struct TMachineClientSpec {
+    const TMachineTableSpec* table; // table type, shared requests, broadcasts
+    const TReelTableSpec* reels; // the spin request and its broadcast
+    long reelCount;
+    long maxBet; // coins of bet max (3 on the three-reel slot)
+};
+
+// Controls of the main window (window 110 of the main script).
+enum : long {
+    kMachineMainWindow = 110,
+    kCtlTakeMachine = 122,
+    kCtlRepeatBet = 123,
+    kCtlSpin = 150,
+    kCtlBetOne = 151,
+    kCtlBetMax = 152,
+    kCtlScrollUp = 155,
+    kCtlScrollDown = 156,
+    kCtlInsertMoney = 157,
+    kCtlCashOut = 158,
+    kCtlHandle = 159,
+    kCtlCashLeft = 175,
+    kCtlCashRight = 176,
+    kCtlCashMiddle = 177,
+};
+
+class CMachineClientTable : public CClientTableBase, public CMachineScreenSite {
+public:
+    explicit CMachineClientTable(const TMachineClientSpec& spec);
+    ~CMachineClientTable() override;
+
+    const TMachineClientSpec& Spec() const { return m_spec; }
+
+    // The variant's script names; null with the error text for a table id
+    // of no variant.
+    virtual const char* GetOptionsFileName() = 0;
+    virtual const char* GetMainResFileName() = 0;
+
+    // CTableBase / CClientTableBase.
+    long GetSlotCount() override { return kMachineSeats; }
+    const char* GetTableType() override;
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
+    long ClientInit() override;
+    long ClientExit() override;
+    long ClientLoadBitmaps() override;
+    long ClientUnLoadBitmaps() override;
+    long ClientInitSound() override;
+    long ClientGetParams() override;
+    long ClientGUIInit() override;
+    long ClientGuiExit() override;
+    const char* GetHelpURL() override;
+    const char* GetHelpErrText() override;
+    long ExitGame() override;
+    long MayLeave() override;
+    long SetRoundTimer(long, long) override { return 1; }
+    long UpdatePlayerIcons() override;
+    long GameHandler() override;
+    long AnimHandler() override { return 1; }
+    long RecvTableInfo() override { return 1; }
+    long FinishBet() override;
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override { return 1; }
+    long CheckIncomingBetData() override { return 1; }
+    long HandleTimeLeft(long) override { return 1; }
+    long IsSlotLimitReached() override { return HaveSlot(); }
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
+    long ShowTableGUI(long show) override;
+    long RightUpCallback() override;
+    long UpdateCashTexts() override;
+    double GetClientPlayerTotalBet() override { return 0.0; }
+    long IsNotRoundBased() override { return 1; }
+    long OptionsChanged() override;
+    long PlayButtonSound() override;
+
+    // CMachineScreenSite.
+    CDialog* GetScreenDialog() override { return m_windowMade ? &m_mainWindow : nullptr; }
+    long SetControlVisible(long id, long show) override;
+    long IsControlVisible(long id) override;
+    long IsReplaying() override { return IsReconnecting(); }
+    long PlayMachineSample(
+        CSampleContainer* samples, long sample, long skipWhileReplaying, long wait, long force, long loop) override;
+    long IsOwnMachine(long machine) override { return machine >= 0 && machine == GetOwnMachine() ? 1 : 0; }
+    long GetMachineCoins(long machine) override;
+    long GetMachineBet(long machine) override;
+    long MachineReport(long machine, long id) override;
+    long MachineUpdateButtons(long machine) override;
+
+    // The running table.
+    long ProcessIncommingData();
+    long SetVirtualMoney(long machine, double money);
+    double GetVirtualMoney(long machine) const;
+    double GetSeatMoney(long seat) const;
+    double GetCoinValueInDollars();
+    long GetOwnMachine();
+    long GetViewMachine();
+    long GetShownMachine() const { return m_shownMachine; }
+    long ScrollLeft();
+    long ScrollRight();
+    long LayoutMachines();
+    long UpdateScrollButtons();
+    long SetSamplePans(long view);
+    long UpdatePlayerIcon(long icon, long show);
+    long UpdateChipButtons();
+    long SendLeaveMachine();
+    long SetMachineButton(long id, long enable);
+    long DisableMachineButtons();
+    long EnableBetDoneButton();
+    long IsMachineButtonEnabled(long id);
+    long AssembleBackBuffer();
+    long CycleBet() const { return m_cycleBet; }
+    long AutoBetMax() const { return m_autoBetMax; }
+    long HasWindow() const { return m_windowMade; }
+    long GetCoinIndex() const { return m_coinIndex; }
+    CMachineClientMachine* Machine(long index);
+    // The player's click on a control of the main window (the GUI callback's
+    // release), also what the headless tests press.
+    long Press(long control);
+    // A spin broadcast of the own machine waits for its reels while the
+    // machine turns; these are the spins whose reels have stopped.
+    long GetSpinsSeen() const { return m_spinsSeen; }
+    void CountSpin() { ++m_spinsSeen; }
+
+    static void SlotMachineWinCallback(long event, long window, long control, long value, void* table);
+
+protected:
+    long CreateMachines();
+    void DestroyMachines();
+    long CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash);
+    void DestroyPlayerIcons();
+    void DrawBackground();
+    long Gui() const { return m_windowMade; }
+    long Scroll(long step, const char* beyond, const char* assemble);
+    // The panel's chat window to its home (1) or to the panel's seat-offer place.
+    void SlideChat(long home);
+
+    TMachineClientSpec m_spec;
+    std::vector<std::unique_ptr<CMachineClientMachine>> m_machines;
+    long m_shownMachine = 1;
+    long m_panelSlideSteps = 0;
+    CResData m_mainScript;
+    std::unique_ptr<CBitmap> m_backBuffer;
+    CDialog m_mainWindow;
+    long m_windowMade = 0;
+    long m_scriptLoaded = 0;
+    long m_panelMade = 0;
+    long m_panelHomeY = 0;
+    long m_seatButtonsOn = 0;
+    long m_gameSpecSeen = 0;
+    double m_virtualMoney[kMachineSeats] = {};
+    long m_takeSeatMoney[kMachineSeats] = {};
+    CTranslate m_translate;
+    std::string m_currency;
+    long m_cycleBet = 1;
+    long m_autoBetMax = 0;
+    long m_showOthersCash = 1;
+    long m_startMachine = 1;
+    std::vector<std::unique_ptr<CSampleContainer>> m_samples;
+    long m_coinIndex = 0;
+    long m_coinSignPos[4] = { -1, -1, -1, -1 };
+    std::unique_ptr<CBitmap> m_rightSide;
+    std::unique_ptr<CBitmap> m_leftSide;
+    std::unique_ptr<CBitmap> m_machinesBackground;
+    std::vector<std::unique_ptr<CPlayerIcon>> m_icons;
+    std::unique_ptr<CBitmap> m_iconPicture;
+    long m_defaultChip = 1;
+    float m_chipValues[4] = { 0.25f, 1.0f, 5.0f, 20.0f };
+    long m_moneyInStyle = 2;
+    long m_moneyInIds[4] = { 10602, 10602, 10603, 10603 };
+    long m_leftMoneyInIds[4] = { 10604, 10604, 10605, 10605 };
+    long m_moneyInSamples[4] = { 2, 2, 4, 4 };
+    std::unique_ptr<CBitmap> m_coinBuckets;
+    long m_coinBucketPos[4] = { -1, -1, -1, -1 };
+    float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };
+    long m_transparentSides = 1;
+    std::string m_helpUrl;
+    std::string m_helpError;
+    long m_spinsSeen = 0;
+
+    friend class CMachineClientMachine;
+};
+
+COMMON_PUBLIC_END

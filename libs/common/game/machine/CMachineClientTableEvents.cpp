@@ -1,0 +1,744 @@
+// The running machine client table: player icons and money, the incoming
+// broadcasts, seats, the end of the start-up replay, rounds, leaving,
+// options, sound and the GUI callback.
+#include <cmath>
+#include <cstdio>
+
+#include "common/game/machine/CMachineClientTable.h"
+#include "common/game/machine/CMachineServerTable.h"
+#include "common/game/machine/CReelServerTable.h"
+#include "common/options/COptions.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
+#include "common/table/panel/CPlayerIcon.h"
+#include "common/table/xTableItems.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/CMilesMusic.h"
+#include "corekit/win/CSampleContainer.h"
+#include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+constexpr long kPanelChatWindow = CPanel::kChatDlg;
+constexpr long kBetDoneButton = 413;
+constexpr long kChipButtons = 500; // chips 1 to 5: 500 to 504
+constexpr long kNoChip = 5;
+constexpr long kMsgBoxOk = 13;
+constexpr long kEventRelease = 2;
+
+double Cents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
+} // namespace
+
+// --- player icons and money ------------------------------------------------------------
+
+long CMachineClientTable::UpdatePlayerIcons()
+{
+    const long view = GetViewMachine();
+    const long own = GetOwnMachine();
+    UpdatePlayerIcon(0, view > 0);
+    UpdatePlayerIcon(1, 1);
+    UpdatePlayerIcon(2, view < kMachineSeats - 1);
+    UpdateCashTexts();
+    if (own < 0) {
+        SetMachineButton(kCtlInsertMoney, 0);
+    } else {
+        const CMachineClientMachine* machine = Machine(own);
+        SetMachineButton(kCtlInsertMoney, machine && machine->GetMoneyCopy() + 0.005 >= GetCoinValueInDollars());
+        UpdateChipButtons();
+    }
+    const auto playing = [this](long seat) {
+        return HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playing ? 1L : 0L;
+    };
+    SetControlVisible(161, view > 0 && playing(view - 1));
+    SetControlVisible(162, view < 3 && playing(view + 1));
+    SetControlVisible(163, view < 3 && playing(view + 1));
+    for (long id : { 183L, 184L, 185L, 186L })
+        SetControlVisible(id, playing(view) && own < 0);
+    if (IsReconnecting())
+        for (long seat = 0; seat < kMachineSeats; ++seat)
+            if (HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playerId)
+                if (CMachineClientMachine* machine = Machine(seat))
+                    machine->SetPlaying();
+    return UpdateScrollButtons();
+}
+
+long CMachineClientTable::UpdatePlayerIcon(long icon, long show)
+{
+    if (icon < 0 || icon >= static_cast<long>(m_icons.size()))
+        return 1;
+    CPlayerIcon& player = *m_icons[static_cast<size_t>(icon)];
+    if (!show)
+        return player.SetPlayMode(0);
+    const long seat = GetViewMachine() + icon - 1;
+    if (!HasSeat(seat))
+        return player.SetPlayMode(0);
+    const size_t at = static_cast<size_t>(seat);
+    if (at < slotNames.size() && !slotNames[at].empty())
+        player.SetName(slotNames[at].c_str());
+    const long status = at < slotStatus.size() ? slotStatus[at] : 0;
+    player.SetPlayMode(status > 0 ? 1 : 0);
+    player.SetBubble(0);
+    if (status > 0 && at < iconFlags.size() && at < picIndexes.size())
+        player.SetIcon(iconFlags[at], picIndexes[at], playerConnection[seat]->playerId != playerId ? 1 : 0);
+    if (icon == 1) {
+        if (m_seatButtonsOn && status == 0) {
+            if (CMachineClientMachine* machine = Machine(seat))
+                machine->StopCashout();
+            player.ShowJoinButton(1);
+        } else {
+            player.HideJoinButton();
+        }
+    }
+    return 1;
+}
+
+long CMachineClientTable::UpdateCashTexts()
+{
+    const long own = GetOwnMachine();
+    for (long i = 0; i < kMachineSeats; ++i) {
+        const double seatCash = GetSeatMoney(i);
+        if (m_virtualMoney[i] == 0.0 && m_takeSeatMoney[i] && seatCash != -1.0) {
+            m_virtualMoney[i] = Cents(seatCash);
+            m_takeSeatMoney[i] = 0;
+            if (i == own) {
+                SetCurrentChip(m_defaultChip);
+                if (panel && m_panelMade)
+                    panel->SetCurrentChip(m_defaultChip);
+                UpdateChipButtons();
+            }
+        }
+    }
+    for (long i = 0; i < kMachineSeats; ++i)
+        if (CMachineClientMachine* machine = Machine(i))
+            machine->SetMoneyCopy(m_virtualMoney[i]);
+    if (!Gui())
+        return 1;
+    const long view = GetViewMachine();
+    const auto show = [this](long control, long machine) {
+        char text[64] = {};
+        if (machine >= 0 && machine < kMachineSeats)
+            m_translate.CreateCurrStr(text, sizeof(text), "%6.2f", m_virtualMoney[machine]);
+        SetTextBuffer(&m_mainWindow, control, text);
+    };
+    show(kCtlCashMiddle, view);
+    show(kCtlCashLeft, view > 0 ? view - 1 : -1);
+    show(kCtlCashRight, view < kMachineSeats - 1 ? view + 1 : -1);
+    return 1;
+}
+
+long CMachineClientTable::SetVirtualMoney(long machine, double money)
+{
+    if (machine < 0 || machine >= kMachineSeats)
+        return Fail("CVZClientTable::SetVirtualMoney(), illegal number!");
+    m_virtualMoney[machine] = Cents(money);
+    return 1;
+}
+
+double CMachineClientTable::GetVirtualMoney(long machine) const
+{
+    return machine >= 0 && machine < kMachineSeats ? m_virtualMoney[machine] : 0.0;
+}
+
+double CMachineClientTable::GetSeatMoney(long seat) const
+{
+    return seat >= 0 && static_cast<size_t>(seat) < seatMoney.size() ? seatMoney[static_cast<size_t>(seat)] : -1.0;
+}
+
+double CMachineClientTable::GetCoinValueInDollars()
+{
+    if (m_coinIndex < 0 || m_coinIndex > 3) {
+        Fail("CVZClientTable::GetCoinValueInDollars(), unable to determine coin value!");
+        return 0;
+    }
+    return Cents(m_coinValues[m_coinIndex]);
+}
+
+long CMachineClientTable::UpdateChipButtons()
+{
+    if (!panel || !m_panelMade)
+        return 1;
+    const long own = GetOwnMachine();
+    if (own < 0)
+        return panel->DisableChipButtons();
+    panel->SetChips(0);
+    panel->SetCurrentChip(currentChip);
+    const double money = GetVirtualMoney(own);
+    long chip = currentChip;
+    for (long k = 4; k >= 1; --k) {
+        const bool enough = money + 0.005 >= m_chipValues[k - 1];
+        SetMachineButton(kChipButtons + k - 1, enough);
+        if (!enough && chip == k)
+            chip = k == 1 ? kNoChip : k - 1;
+    }
+    const double coin = GetCoinValueInDollars();
+    for (long k = 1; k <= 3; ++k) {
+        if (coin > m_chipValues[k - 1] + 1e-9) {
+            for (long j = 1; j <= k; ++j)
+                SetMachineButton(kChipButtons + j - 1, 0);
+            if (chip <= k)
+                chip = money + 0.005 >= m_chipValues[k] ? k + 1 : kNoChip;
+        }
+    }
+    if (coin > m_chipValues[3] + 1e-9)
+        chip = kNoChip;
+    SetCurrentChip(chip);
+    if (chip == kNoChip)
+        panel->DisableChipButtons();
+    else
+        panel->SetCurrentChip(chip);
+    SetMachineButton(kChipButtons + 4, 0);
+    return 1;
+}
+
+// --- incoming packets ------------------------------------------------------------------
+
+long CMachineClientTable::GameHandler()
+{
+    if (!ProcessIncommingData())
+        return Fail("CVZClientTable::GameHandler(), unable to process incoming data!");
+    for (auto& machine : m_machines)
+        machine->MachineHandler();
+    if (GetOwnMachine() < 0 && !CheckServerMsg())
+        return Fail("CVZClientTable::GameHandler(), error in checking for messages from server!");
+    return 1;
+}
+
+long CMachineClientTable::ProcessIncommingData()
+{
+    if (!tableNode || !tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return Fail("CVZClientTable::ProcessIncommingData(), unable to recieve pending VIVU packet!");
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    packet.RestartMode(1);
+    packet.MainChunk();
+    packet.FirstItem();
+    long seat = -1;
+    unsigned long id = 0;
+    long result = 1;
+    // The machine of the packet: the seat in the head of its first
+    // broadcast, whichever of the machine broadcasts it holds.
+    const char* const names[3] = { m_spec.table->brcMoneyInsert, m_spec.reels->brcSpin, m_spec.table->brcCashOut };
+    long read = 1;
+    for (const char* name : names) {
+        packet.MainChunk();
+        packet.FirstItem();
+        read = RecvEnterPlayerData(tableNode, &seat, &id, name);
+        if (!read || seat != -1)
+            break;
+    }
+    if (!read) {
+        // A seat outside the table's machines (or a head that does not
+        // read) is dropped: the error stays recorded, the game goes on.
+        xErrorf("%s", "CVZClientTable::ProcessIncommingData(), packet with a bad machine dropped!");
+    } else if (seat != -1 && !RecvExitPlayerData(tableNode)) {
+        result = Fail("CVZClientTable::ProcessIncommingData(), unable to exit playerData chunk!");
+    } else if (seat >= 0 && seat < static_cast<long>(m_machines.size())) {
+        if (!m_machines[static_cast<size_t>(seat)]->ProcessMessage(tableNode))
+            result = Fail("CVZClientTable::ProcessIncommingData(), machine didn't process message correct!");
+    }
+    packet.RestartMode(0);
+    tableNode->RecvVIVUFree();
+    return result;
+}
+
+long CMachineClientTable::RecvGameSpecData()
+{
+    CKCBL& packet = *playerNode->GetRecvKCBL();
+    packet.FirstItem();
+    long index = -1;
+    if (!packet.GetItem(m_spec.table->specCoinIndex, KLONG, &index, KEND))
+        return Fail("CVZClientTable::RecvGameSpecData(), unable to get new coin val in kcbl packet!");
+    // A coin index outside the four values is no coin: nothing can be
+    // inserted or played until the server names a good one.
+    m_coinIndex = index >= 0 && index <= 3 ? index : -1;
+    float values[4] = {};
+    if (packet.GetItem(m_spec.table->specLimits, KFLOATARRAY, 4, values, KEND)) {
+        bool good = true;
+        for (float value : values)
+            good = good && std::isfinite(value) && value > 0;
+        if (good)
+            std::copy(values, values + 4, m_coinValues);
+    }
+    if (!m_gameSpecSeen) {
+        m_gameSpecSeen = 1;
+        if (Gui()) {
+            if (!AssembleBackBuffer())
+                return Fail("CVZClientTable::RecvGameSpecData(), unable to assemble backbuffer!");
+            DrawBackground();
+            for (auto& machine : m_machines)
+                if (machine->GetScreen() && !machine->GetScreen()->StartLogos())
+                    return Fail("CVZClientTable::RecvGameSpecData(), unable to init logos!");
+        }
+        if (!restoreMode)
+            LayoutMachines();
+    } else if (Gui() && AssembleBackBuffer()) {
+        DrawBackground();
+    }
+    const long own = GetOwnMachine();
+    if (IsReconnecting() && !restoreMode)
+        for (long seat = 0; seat < kMachineSeats; ++seat)
+            if (seat != own && HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playerId)
+                Machine(seat)->SetPlaying();
+    if (own < 0)
+        UpdateScrollButtons();
+    return 1;
+}
+
+// --- seats -----------------------------------------------------------------------------
+
+long CMachineClientTable::HandleAllocate(long seat, unsigned long id, long answer)
+{
+    CMachineClientMachine* machine = Machine(seat);
+    if (!machine || !HasSeat(seat))
+        return Fail("CVZClientTable::HandleAllocate(), illegal machine!");
+    if (!(seat == GetOwnMachine() && id != playerId))
+        machine->SetPlaying();
+    playerConnection[seat]->playing = 1;
+    if (id == playerId && answer == 1) {
+        const long view = GetViewMachine();
+        if (seat == view - 1)
+            SetControlVisible(161, 1);
+        if (seat == view + 1) {
+            SetControlVisible(162, 1);
+            SetControlVisible(163, 1);
+        }
+    }
+    m_takeSeatMoney[seat] = 1;
+    if (static_cast<size_t>(seat) < seatMoney.size() && seatMoney[static_cast<size_t>(seat)] == 0.0)
+        seatMoney[static_cast<size_t>(seat)] = -1.0;
+    if (id == playerId) {
+        // The player's own machine stands in the middle from now on.
+        SetSamplePans(seat);
+        LayoutMachines();
+        if (Gui() && AssembleBackBuffer())
+            DrawBackground();
+        SlideChat(1);
+        UpdatePlayerIcons();
+        machine->UpDateButtons();
+    }
+    return 1;
+}
+
+long CMachineClientTable::HandleDeallocate(long seat, unsigned long id)
+{
+    CMachineClientMachine* machine = Machine(seat);
+    if (!machine)
+        return Fail("CVZClientTable::HandleDeallocate(), illegal machine!");
+    machine->ClearFull();
+    const long view = GetViewMachine();
+    if (id == playerId && GetOwnMachine() < 0) {
+        m_shownMachine = seat;
+        LayoutMachines();
+        if (Gui() && AssembleBackBuffer())
+            DrawBackground();
+        UpdatePlayerIcons();
+        if (panel && m_panelMade)
+            panel->DisableChipButtons();
+        DisableMachineButtons();
+    }
+    if (seat == view - 1)
+        SetControlVisible(161, 0);
+    if (seat == view + 1) {
+        SetControlVisible(162, 0);
+        SetControlVisible(163, 0);
+    }
+    m_virtualMoney[seat] = 0.0;
+    m_takeSeatMoney[seat] = 0;
+    if (static_cast<size_t>(seat) < seatMoney.size())
+        seatMoney[static_cast<size_t>(seat)] = -1.0;
+    return 1;
+}
+
+void CMachineClientTable::SlideChat(long home)
+{
+    if (!panel || !m_panelMade)
+        return;
+    CDialog* chat = panel->GetDialog(kPanelChatWindow);
+    if (!chat)
+        return;
+    long x = 0, y = 0;
+    chat->GetPos(x, y);
+    panel->MoveWindow(chat, x, home ? m_panelHomeY : panel->GetChatYDisabled(), m_panelSlideSteps);
+}
+
+long CMachineClientTable::EnableSlotAllocButtons()
+{
+    SlideChat(0);
+    if (panel && m_panelMade)
+        panel->DisableChipButtons();
+    m_seatButtonsOn = 1;
+    UpdateScrollButtons();
+    return UpdatePlayerIcons();
+}
+
+long CMachineClientTable::DisableSlotAllocButtons()
+{
+    SlideChat(1);
+    if (panel && m_panelMade) {
+        panel->SetChips(0);
+        panel->SetCurrentChip(kNoChip);
+    }
+    m_seatButtonsOn = 0;
+    SetMachineButton(kCtlTakeMachine, 0);
+    SetMachineButton(kCtlScrollDown, 0);
+    SetMachineButton(kCtlScrollUp, 0);
+    return 1;
+}
+
+long CMachineClientTable::SendLeaveMachine()
+{
+    const long own = GetOwnMachine();
+    if (own < 0)
+        return 1;
+    if (!slotAllocNode || !slotAllocNode->SendInit())
+        return Fail("CVZClientTable::SendLeaveMachine(), unable to init packet on slotAllocNode!");
+    if (!xAddSlotRequest(*slotAllocNode, kChunkDeAllocateSlot, playerId, own, nullptr))
+        return Fail("CVZClientTable::SendLeaveMachine(), unable to enter private player data!");
+    if (!slotAllocNode->SendVIVUPacket())
+        return Fail("CVZClientTable::SendLeaveMachine(), unable to send VIVU packet!");
+    return 1;
+}
+
+// --- the end of the replay and the window ----------------------------------------------
+
+long CMachineClientTable::HandleReconnectEnd()
+{
+    if (musicObj && Gui())
+        if (const char* music = m_mainScript.GetResString(10700, nullptr))
+            musicObj->Load(music);
+    OptionsChanged();
+    const double coin = GetCoinValueInDollars();
+    for (long seat = 0; seat < kMachineSeats; ++seat) {
+        if (static_cast<size_t>(seat) >= slotStatus.size() || slotStatus[static_cast<size_t>(seat)] != 1)
+            continue;
+        CMachineClientMachine* machine = Machine(seat);
+        machine->SetPlaying();
+        const double cash = GetSeatMoney(seat);
+        if (cash >= 0)
+            SetVirtualMoney(seat, cash - coin * machine->GetCredits() - coin * machine->GetBet());
+        if (HasSeat(seat))
+            playerConnection[seat]->playing = 1;
+    }
+    const long own = GetOwnMachine();
+    if (restoreMode && own >= 0) {
+        m_shownMachine = own;
+        SetSamplePans(own);
+        UpdateScrollButtons();
+        LayoutMachines();
+        if (Gui() && AssembleBackBuffer())
+            DrawBackground();
+        for (auto& machine : m_machines)
+            if (CMachineScreen* screen = machine->GetScreen()) {
+                screen->ShowWin(machine->GetWinId());
+                screen->ShowBetLamps(machine->GetBet());
+            }
+        SetCurrentChip(m_defaultChip);
+        UpdateChipButtons();
+    }
+    UpdatePlayerIcons();
+    UpdateScrollButtons();
+    if (!createMode && !restoreMode)
+        ShowTableGUI(1);
+    return 1;
+}
+
+long CMachineClientTable::ShowTableGUI(long show)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!Gui()) {
+        tableHidden = show ? 0 : 1;
+        return 1;
+    }
+    if (show) {
+        UpdateScrollButtons();
+        if (AssembleBackBuffer())
+            DrawBackground();
+        xHandler();
+        for (auto& machine : m_machines)
+            if (CMachineScreen* s = machine->GetScreen()) {
+                s->ShowWin(machine->GetWinId());
+                s->ShowBetLamps(machine->GetBet());
+            }
+        if (panel && m_panelMade)
+            panel->Show();
+        m_mainWindow.ShowWindow();
+        LayoutMachines();
+        SlideChat(GetOwnMachine() >= 0 ? 1 : 0);
+        tableHidden = 0;
+        if (const char* text = m_mainScript.GetResString(10200, nullptr))
+            scrollHandler.AddMessage(text);
+        return 1;
+    }
+    if (screen)
+        screen->SetScreenToPersistentGrey();
+    xHandler();
+    for (auto& machine : m_machines)
+        machine->SetPosition(kScreenOffWindow);
+    if (panel && m_panelMade)
+        panel->Hide();
+    m_mainWindow.HideWindow();
+    tableHidden = 1;
+    return 1;
+}
+
+long CMachineClientTable::RightUpCallback()
+{
+    if (CMachineClientMachine* right = Machine(GetViewMachine() + 1))
+        right->StopCashout();
+    return 1;
+}
+
+// --- rounds, leaving, options, sound ---------------------------------------------------
+
+long CMachineClientTable::ZeroTable()
+{
+    for (auto& machine : m_machines)
+        machine->Clear();
+    EnableBetDoneButton();
+    const long own = GetOwnMachine();
+    if (own >= 0) {
+        playerConnection[own]->playing = 1;
+        if (panel && m_panelMade) {
+            panel->SetChips(0);
+            panel->CheckChipButtons();
+        }
+    }
+    return UpdateCashTexts();
+}
+
+long CMachineClientTable::FinishBet()
+{
+    if (GetOwnMachine() >= 0) {
+        betFinished = 1;
+        EnableBetDoneButton();
+    }
+    return 1;
+}
+
+long CMachineClientTable::MayLeave()
+{
+    const CMachineClientMachine* machine = Machine(GetOwnMachine());
+    return !machine || machine->GetCredits() == 0 ? 1 : 0;
+}
+
+long CMachineClientTable::ExitGame()
+{
+    if (MayLeave())
+        return SendLeaveMsg();
+    // Credits in the machine are the player's money: he cashes out first
+    // (cashing out leaves the machine).
+    if (panel && m_panelMade) {
+        char line[512];
+        const char* text = m_mainScript.GetResString(10210, nullptr);
+        std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "");
+        panel->UpdateChat(line);
+    }
+    return 1;
+}
+
+long CMachineClientTable::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    COptions* options = panel && m_panelMade ? panel->GetOptions() : nullptr;
+    bool sounds = true;
+    if (options && options->GetBool(kOptionSoundOn, &sounds) && musicObj)
+        for (auto& samples : m_samples)
+            samples->Enable(sounds ? 1 : 0);
+    return 1;
+}
+
+long CMachineClientTable::PlayButtonSound()
+{
+    const long view = GetViewMachine();
+    if (view < 0 || view >= static_cast<long>(m_samples.size()))
+        return 1;
+    return PlayMachineSample(m_samples[static_cast<size_t>(view)].get(), 0, 0, 0, 1, 0);
+}
+
+long CMachineClientTable::PlayMachineSample(
+    CSampleContainer* samples, long sample, long skipWhileReplaying, long wait, long force, long loop)
+{
+    if (!samples || (skipWhileReplaying && IsReconnecting()))
+        return 1;
+    const unsigned long id = static_cast<unsigned long>(sample);
+    if (!force && samples->IsPlaying(id))
+        return 1;
+    samples->Play(id, loop ? 1 : 0, 0);
+    // A wait runs loop passes until the sample ends, with a bound so that a
+    // sound device that never reports the end cannot hold the table.
+    for (int pass = 0; wait && pass < 500 && samples->IsPlaying(id); ++pass)
+        xHandler();
+    return 1;
+}
+
+// --- controls --------------------------------------------------------------------------
+
+long CMachineClientTable::SetControlVisible(long id, long show)
+{
+    if (!Gui())
+        return 0;
+    CControlBase* control = m_mainWindow.GetCtrl(id);
+    if (!control)
+        return 0;
+    if (show) {
+        if (control->GetState() == XGUI_HIDDEN)
+            control->SetState(XGUI_RELEASED);
+    } else if (control->GetState() != XGUI_HIDDEN) {
+        control->SetState(XGUI_HIDDEN);
+        if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
+            long x = 0, y = 0, w = 0, h = 0, wx = 0, wy = 0;
+            control->GetPos(x, y);
+            control->GetSize(w, h);
+            m_mainWindow.GetPos(wx, wy);
+            screen->AddClearAreaGui(wx + x, wy + y, wx + x + w - 1, wy + y + h - 1);
+        }
+    }
+    control->Validate();
+    return 1;
+}
+
+long CMachineClientTable::IsControlVisible(long id)
+{
+    if (!Gui())
+        return 0;
+    CControlBase* control = m_mainWindow.GetCtrl(id);
+    return control && control->GetState() != XGUI_HIDDEN ? 1 : 0;
+}
+
+long CMachineClientTable::SetMachineButton(long id, long enable)
+{
+    if (!Gui())
+        return 1;
+    if (id >= kChipButtons && id < kChipButtons + 5) {
+        CDialog* chips = panel && m_panelMade ? panel->GetDialog(CPanel::kChipDlg) : nullptr;
+        if (!chips)
+            return 1;
+        return enable ? EnableBtn(chips, id) : DisableBtn(chips, id);
+    }
+    return enable ? EnableBtn(&m_mainWindow, id) : DisableBtn(&m_mainWindow, id);
+}
+
+long CMachineClientTable::IsMachineButtonEnabled(long id)
+{
+    if (!Gui())
+        return 0;
+    CControlBase* control = m_mainWindow.GetCtrl(id);
+    return control && control->GetState() != XGUI_DISABLED && control->GetState() != XGUI_HIDDEN ? 1 : 0;
+}
+
+long CMachineClientTable::DisableMachineButtons()
+{
+    for (long id : { kCtlBetOne, kCtlRepeatBet, kCtlBetMax, kCtlSpin, kCtlHandle, kCtlInsertMoney, kCtlCashOut })
+        SetMachineButton(id, 0);
+    return 1;
+}
+
+long CMachineClientTable::EnableBetDoneButton()
+{
+    if (!panel || !m_panelMade)
+        return 1;
+    for (long id : { 300L, 301L, 302L, 303L, 304L, 305L, 306L, 307L })
+        if (CDialog* dialog = panel->GetDialog(id))
+            if (dialog->GetCtrl(kBetDoneButton))
+                return EnableBtn(dialog, kBetDoneButton);
+    return 1;
+}
+
+long CMachineClientTable::GetMachineCoins(long machine)
+{
+    const CMachineClientMachine* m = Machine(machine);
+    return m ? m->GetCredits() + m->GetBet() : 0;
+}
+
+long CMachineClientTable::GetMachineBet(long machine)
+{
+    const CMachineClientMachine* m = Machine(machine);
+    return m ? m->GetBet() : 0;
+}
+
+long CMachineClientTable::MachineReport(long machine, long id)
+{
+    CMachineClientMachine* m = Machine(machine);
+    return m ? m->AnimationCallback(id) : 0;
+}
+
+long CMachineClientTable::MachineUpdateButtons(long machine)
+{
+    CMachineClientMachine* m = Machine(machine);
+    return m ? m->UpDateButtons() : 0;
+}
+
+long CMachineClientTable::Press(long control)
+{
+    CMachineClientMachine* own = Machine(GetOwnMachine());
+    CSampleContainer* samples = own ? m_samples[static_cast<size_t>(own->GetIndex())].get() : nullptr;
+    const auto sound = [&](long sample) { PlayMachineSample(samples, sample, 1, 0, 1, 0); };
+    switch (control) {
+    case kMsgBoxOk:
+        PlayButtonSound();
+        return WantDestroyServerMsg();
+    case kCtlTakeMachine:
+        PlayButtonSound();
+        return SetWantToAllocSlot(m_shownMachine + 1);
+    case kCtlScrollUp:
+        PlayButtonSound();
+        return ScrollLeft();
+    case kCtlScrollDown:
+        PlayButtonSound();
+        return ScrollRight();
+    default:
+        break;
+    }
+    // The machine buttons act on the player's own machine only.
+    if (!own)
+        return 1;
+    switch (control) {
+    case kCtlRepeatBet:
+        if (own->RepeatLastBet())
+            sound(3);
+        return 1;
+    case kCtlSpin:
+        sound(3);
+        return own->RequestSpin(0);
+    case kCtlBetOne:
+        sound(3);
+        return own->BetOneClick();
+    case kCtlBetMax:
+        sound(3);
+        return own->RequestBetMax();
+    case kCtlInsertMoney:
+        return own->MoneyInsertedLocal();
+    case kCtlCashOut:
+        sound(3);
+        return own->CashOutClick();
+    case kCtlHandle:
+        if (own->GetScreen())
+            own->GetScreen()->StartAnimation(kAnimHandleMiddle, CAnimationControl::kStyleBackward);
+        sound(6);
+        return own->RequestSpin(1);
+    default:
+        return 1;
+    }
+}
+
+void CMachineClientTable::SlotMachineWinCallback(long event, long, long control, long, void* table)
+{
+    if (event != kEventRelease || !table)
+        return;
+    static_cast<CMachineClientTable*>(table)->Press(control);
+}

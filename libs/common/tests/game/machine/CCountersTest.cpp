@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "MachinePartTestSupport.h"
+#include "common/game/machine/CCounters.h"
+
+namespace {
+
+// Spacing 7; bet 1 digit, win 4, credits 5; 3 ping pairs; 40 ms a step.
+const char* const kData = "    CounterInfo = 7, 1, 4, 5, 3, 40\n"
+                          "    CountersPos = 10, 5, 10, 20, 60, 20, digits, 0, 6, 8\n"
+                          "    CounterPingLimits = 10, 1, 100, 5, 1000, 50\n";
+
+using ERow = CCounters::ERow;
+
+TEST(xCounterDigitsTest, DigitsBlanksAndOverflow)
+{
+    struct TCase {
+        long value;
+        long digits;
+        std::vector<long> frames;
+        long fits;
+    };
+    const TCase cases[] = {
+        { 0, 4, { -1, -1, -1, 0 }, 1 },
+        { 7, 3, { -1, -1, 7 }, 1 },
+        { 1005, 5, { -1, 1, 0, 0, 5 }, 1 },
+        { 99999, 5, { 9, 9, 9, 9, 9 }, 1 },
+        // Beyond its digits a counter shows its top value, every digit lit.
+        { 100000, 5, { 9, 9, 9, 9, 9 }, 0 },
+        { 12, 1, { 9 }, 0 },
+        { -3, 2, { -1, 0 }, 0 },
+    };
+    for (const TCase& c : cases) {
+        std::vector<long> frames(static_cast<size_t>(c.digits), -2);
+        EXPECT_EQ(xCounterDigits(c.value, c.digits, frames.data()), c.fits) << c.value;
+        EXPECT_EQ(frames, c.frames) << c.value;
+    }
+}
+
+TEST(xCounterStepTest, FirstLimitAtOrAboveTheRiseElseTheLast)
+{
+    const std::vector<long> table = { 10, 1, 100, 5, 1000, 50 };
+    const long cases[][2] = { { 1, 1 }, { 10, 1 }, { 11, 5 }, { 100, 5 }, { 101, 50 }, { 5000, 50 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(xCounterStep(c[0], table), c[1]) << c[0];
+}
+
+class CCountersTest : public CMachinePartTest {
+protected:
+    void SetUp() override
+    {
+        Open(kData);
+        if (HasFatalFailure())
+            return;
+        counters = std::make_unique<CCounters>();
+        ASSERT_EQ(counters->Create(&m_script, this), 1);
+    }
+    void CloseParts() override { counters.reset(); }
+    std::vector<long> Row(ERow row, long digits)
+    {
+        std::vector<long> frames;
+        for (long i = 0; i < digits; ++i)
+            frames.push_back(counters->ShownFrame(row, i));
+        return frames;
+    }
+
+    std::unique_ptr<CCounters> counters;
+};
+
+TEST_F(CCountersTest, PlacementsShowTheirCounters)
+{
+    counters->SetPosition(3, 100, 50);
+    counters->Set(2, 40, 15, 1);
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, 4, 0 }));
+    EXPECT_EQ(Row(ERow::Bet, 1), (std::vector<long> { 2 }));
+    EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { -1, -1, 1, 5 }));
+    counters->SetPosition(1, 0, 0);
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, 4, 0 }));
+    EXPECT_EQ(Row(ERow::Bet, 1), (std::vector<long> { -1 }));
+    EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { -1, -1, -1, -1 }));
+    counters->SetPosition(0, 900, 700);
+    counters->Set(1, 3, 0, 1);
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, -1, -1 }));
+}
+
+TEST_F(CCountersTest, ARiseRunsUpWithItsPingStepAndASoundEachStep)
+{
+    counters->SetPosition(3, 0, 0);
+    counters->Set(0, 5, 0, 1);
+    counters->Set(0, 45, 40, 0);
+    xUpdateObjTimers();
+    EXPECT_EQ(counters->GetStep(), 5);
+    EXPECT_EQ(counters->GetShownCredits(), 5);
+    std::vector<long> shown;
+    for (int i = 0; i < 12 && counters->IsRunningUp(); ++i) {
+        Tick(40);
+        shown.push_back(counters->GetShownCredits());
+    }
+    EXPECT_EQ(shown, (std::vector<long> { 10, 15, 20, 25, 30, 35, 40, 45 }));
+    EXPECT_EQ(Count("play", 4), 8);
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, 4, 5 }));
+}
+
+TEST_F(CCountersTest, FallsInstantSetsAndReplaysShowAtOnceWithoutSound)
+{
+    counters->SetPosition(3, 0, 0);
+    counters->Set(0, 50, 0, 1);
+    counters->Set(0, 20, 0, 0);
+    EXPECT_EQ(counters->IsRunningUp(), 0);
+    EXPECT_EQ(counters->GetShownCredits(), 20);
+    replaying = 1;
+    counters->Set(0, 80, 60, 0);
+    EXPECT_EQ(counters->IsRunningUp(), 0);
+    EXPECT_EQ(counters->GetShownCredits(), 80);
+    EXPECT_EQ(Count("play", 4), 0);
+}
+
+TEST_F(CCountersTest, ANewRiseStartsFromTheHeldTarget)
+{
+    counters->SetPosition(3, 0, 0);
+    counters->Set(0, 0, 0, 1);
+    counters->Set(0, 50, 50, 0);
+    Tick(40);
+    counters->Set(0, 52, 2, 0);
+    EXPECT_EQ(counters->GetShownCredits(), 50);
+    EXPECT_EQ(counters->GetStep(), 1);
+}
+
+TEST_F(CCountersTest, ACounterBeyondItsDigitsShowsItsTopValueLit)
+{
+    counters->SetPosition(3, 0, 0);
+    counters->Set(0, 0, 0, 1);
+    counters->Set(0, 100000, 12345, 1);
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { 9, 9, 9, 9, 9 }));
+    EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { 9, 9, 9, 9 }));
+}
+
+TEST_F(CCountersTest, MissingOrUnsetItemsFailCreate)
+{
+    const char* const broken[] = {
+        "    CountersPos = 10, 5, 10, 20, 60, 20, digits, 0, 6, 8\n    CounterPingLimits = 10, 1, 100, 5, 1000, 50\n",
+        "    CounterInfo = 7, 1, 4, 5, 3, -1\n    CountersPos = 10, 5, 10, 20, 60, 20, digits, 0, 6, 8\n"
+        "    CounterPingLimits = 10, 1, 100, 5, 1000, 50\n",
+        "    CounterInfo = 7, 1, 4, 5, 3, 40\n    CountersPos = 10, 5, 10, 20, 60, 20, nobitmap, 0, 6, 8\n"
+        "    CounterPingLimits = 10, 1, 100, 5, 1000, 50\n",
+        "    CounterInfo = 7, 1, 4, 5, 3, 40\n    CountersPos = 10, 5, 10, 20, 60, 20, digits, 0, 6, 8\n"
+        "    CounterPingLimits = 10, 1, 100\n",
+    };
+    for (const char* data : broken) {
+        CResData script;
+        std::string text
+            = std::string("; script\n{ = Bitmaps\n    digits = digits.bmp, 0, 0, -1, -1\n}\n{ = Data\n") + data + "}\n";
+        ASSERT_EQ(script.Import(text.data()), 1) << CurrentError();
+        CCounters other;
+        EXPECT_EQ(other.Create(&script, this), 0) << data;
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MachinePartTestSupport.h"
+#include "common/game/machine/CReelAnimation.h"
+
+namespace {
+
+// Reels at (10, 10), (30, 10), (50, 10); a frame every 20 ms, stops
+// allowed every 60 ms. The strip: 44 frames of 10 x 12, eleven to a row.
+const char* const kData = "    ReelsData = 10, 10, 30, 10, 50, 10, 0, 0, 20, 60\n"
+                          "    ReelsStopAnim = strip, 0, 0, 10, 12, 44, 1000, 0, 0, 0\n"
+                          "    ReelsBlurAnim = strip, 0, 0, 10, 12, 44, 1000, 0, 0, 0\n";
+
+class CReelAnimationTest : public CMachinePartTest {
+protected:
+    void SetUp() override
+    {
+        Open(kData);
+        if (HasFatalFailure())
+            return;
+        reels = std::make_unique<CReelAnimation>(3);
+        ASSERT_EQ(reels->Create(this, &m_script), 1);
+        reels->SetPos(3, 100, 100);
+    }
+    void CloseParts() override { reels.reset(); }
+    // Ticks of 20 ms until the reels report or `limit` ticks.
+    long RunToStop(long limit)
+    {
+        for (long i = 0; i < limit; ++i) {
+            if (Count("stopped", 10599))
+                return i;
+            Tick(20);
+        }
+        return -1;
+    }
+
+    std::unique_ptr<CReelAnimation> reels;
+};
+
+TEST_F(CReelAnimationTest, ReelsRestOnOddFramesAtTheStart)
+{
+    for (long reel = 0; reel < 3; ++reel) {
+        EXPECT_EQ(reels->GetFrame(reel) % 2, 1);
+        EXPECT_EQ(reels->IsStopped(reel), 1);
+    }
+}
+
+TEST_F(CReelAnimationTest, ReelsStopLeftToRightOnTheGivenStops)
+{
+    struct TCase {
+        long stops[3];
+    };
+    const TCase cases[] = { { { 0, 0, 0 } }, { { 21, 3, 10 } }, { { 5, 20, 1 } } };
+    for (const TCase& c : cases) {
+        events.clear();
+        ASSERT_EQ(reels->StartSpin(), 1);
+        Tick(20);
+        EXPECT_EQ(reels->IsStopped(0), 0);
+        ASSERT_EQ(reels->SetReelStops(c.stops, 3), 1);
+        ASSERT_GE(RunToStop(1000), 0);
+        for (long reel = 0; reel < 3; ++reel)
+            EXPECT_EQ(reels->GetFrame(reel), 2 * c.stops[reel] + 1) << reel;
+        EXPECT_EQ(Count("stopped", 10599), 1);
+        EXPECT_EQ(Count("play", 5), 3);
+        EXPECT_EQ(Count("play", 7), 1);
+        EXPECT_EQ(Count("stop", 7), 1);
+        EXPECT_EQ(reels->IsSpinning(), 0);
+    }
+}
+
+TEST_F(CReelAnimationTest, NoReelStopsBeforeItsLeftNeighbour)
+{
+    // Reel 3's stop is the first frame it reaches; it still waits for reels
+    // 1 and 2.
+    const long third = (reels->GetFrame(2) + 1) % 44;
+    const long stops[3] = { (reels->GetFrame(0) + 21) % 44 / 2, (reels->GetFrame(1) + 21) % 44 / 2, third / 2 };
+    reels->StartSpin();
+    reels->SetReelStops(stops, 3);
+    long order[3] = { -1, -1, -1 };
+    for (long tick = 0; tick < 1000 && !Count("stopped", 10599); ++tick) {
+        Tick(20);
+        for (long reel = 0; reel < 3; ++reel)
+            if (order[reel] < 0 && reels->IsStopped(reel))
+                order[reel] = tick;
+    }
+    EXPECT_LE(order[0], order[1]);
+    EXPECT_LE(order[1], order[2]);
+}
+
+TEST_F(CReelAnimationTest, AReplayJumpsToRestWithoutSoundOrReport)
+{
+    replaying = 1;
+    reels->StartSpin();
+    EXPECT_EQ(reels->IsSpinning(), 0);
+    const long stops[3] = { 4, 5, 6 };
+    ASSERT_EQ(reels->SetReelStops(stops, 3), 1);
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(reels->GetFrame(reel), 2 * stops[reel] + 1);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(CReelAnimationTest, StopsOutsideTheStripAreRefused)
+{
+    const long bad[][3] = { { -1, 0, 0 }, { 0, 22, 0 } };
+    for (const auto& stops : bad)
+        EXPECT_EQ(reels->SetReelStops(stops, 3), 0);
+    const long good[3] = { 1, 2, 3 };
+    EXPECT_EQ(reels->SetReelStops(good, 2), 0);
+}
+
+} // namespace
