@@ -13,6 +13,7 @@
 #include "CBlackJackClientView.h"
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/xTurnTime.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/gui/CResData.h"
@@ -842,7 +843,7 @@ long CBlackJackClientTable::RecvTimeOut(long* read)
     const long diff = timeDiffClient
         ? static_cast<long>(timeDiffClient->GetTimeDiff(static_cast<unsigned long>(static_cast<uint32_t>(serverTime))))
         : 0;
-    const long remaining = xQjRemainingTurnMs(total, diff);
+    const long remaining = xTurnTimeLeftMs(total, diff);
     SetTimeoutTime(static_cast<unsigned long>(remaining), total);
     SetRoundTimer(total, total - remaining);
     StartTimer();

@@ -57,14 +57,6 @@ long CBetLimitTexts::CheckBet(double amount, double available, double minimum, d
     return 1;
 }
 
-long xQjRemainingTurnMs(long totalMs, long clockDiffMs)
-{
-    long remaining = totalMs;
-    if (clockDiffMs >= kQjForgivenMs)
-        remaining = totalMs - (clockDiffMs - kQjForgivenMs);
-    return remaining < 0 ? 0 : remaining;
-}
-
 TQjHandValue xQjHandValue(long high, long low, long cards, bool split, bool dealer, bool pays,
     const char* blackjackText, const char* bustWord)
 {

@@ -32,11 +32,6 @@ private:
     const char* m_notEnough = nullptr;
 };
 
-// The turn time left after a time-out packet: the first 7000 ms of the
-// clock difference are forgiven; never below 0.
-constexpr long kQjForgivenMs = 7000;
-long xQjRemainingTurnMs(long totalMs, long clockDiffMs);
-
 // The value text of a hand and the sample ids that say it (empty: silent).
 struct TQjHandValue {
     char text[64] = {};

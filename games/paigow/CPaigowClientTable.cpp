@@ -9,6 +9,7 @@
 
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xTurnTime.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
@@ -39,16 +40,6 @@ bool IsGameState(long state)
 }
 
 } // namespace
-
-long xQvTimeLeftMs(long totalMs, long clockDiffMs)
-{
-    if (totalMs < 0)
-        totalMs = 0;
-    long left = totalMs;
-    if (clockDiffMs > kQvForgivenMs)
-        left = totalMs - (clockDiffMs - kQvForgivenMs);
-    return std::clamp(left, 0L, totalMs);
-}
 
 void TQvClientHand::ResetRound()
 {
@@ -302,7 +293,7 @@ long CPaigowClientTable::RecvTimeOut(long* found)
     const long diff = timeDiffClient
         ? static_cast<long>(timeDiffClient->GetTimeDiff(static_cast<unsigned long>(static_cast<uint32_t>(serverTime))))
         : 0;
-    const long left = restoreMode ? total : xQvTimeLeftMs(total, diff);
+    const long left = restoreMode ? total : xTurnTimeLeftMs(total, diff);
     SetTimeoutTime(static_cast<unsigned long>(left), total);
     SetRoundTimer(total, total - left);
     StartTimer();

@@ -61,17 +61,11 @@ constexpr long kQvDiscardStart = kQvDeckCards;
 // Below this much time left at a time-out a real-money player is warned
 // that his link is slow (ms).
 constexpr long kQvSlowLinkMs = 4711;
-// The first part of the clock difference that a time-out forgives (ms): a
-// slow link must not cost the player his turn.
-constexpr long kQvForgivenMs = 7000;
 // Seconds of hand-setting time left at which the warning sounds.
 constexpr long kQvChoiceWarnSeconds = 10;
 // The hand-setting time of a restored game (ms).
 constexpr long kQvRestoreChoiceMs = 10000;
 
-// The time left of a time-out: the total less the clock difference beyond
-// what is forgiven, never below 0 nor above the total.
-long xQvTimeLeftMs(long totalMs, long clockDiffMs);
 
 // The texts of the table (the resource script's strings), with defaults.
 struct TQvTexts {

@@ -1,6 +1,5 @@
-// The blackjack client's rules that need no table: bet-limit texts, the chip
-// a right click takes off, the forgiven clock difference, hand value texts
-// and voices, and the seat record's sums, double and split.
+// The blackjack client's rules that need no table: bet-limit texts, hand
+// value texts and voices, and the seat record's sums, double and split.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,17 +11,6 @@
 #include "feltview/CCardTable.h"
 #include "feltview/CPocket.h"
 #include "xBlackJackClientRules.h"
-
-TEST(QjClientRules, TheFirstSevenSecondsOfClockDifferenceAreForgiven)
-{
-    struct TCase {
-        long total, diff, remaining;
-    };
-    const TCase cases[] = { { 30000, 9000, 28000 }, { 30000, 6999, 30000 }, { 30000, 7000, 30000 },
-        { 30000, 0, 30000 }, { 20000, 40000, 0 }, { 0, 8000, 0 } };
-    for (const TCase& c : cases)
-        EXPECT_EQ(xQjRemainingTurnMs(c.total, c.diff), c.remaining) << c.total << " " << c.diff;
-}
 
 TEST(QjClientRules, LimitTextsTellTheLimitBrokenWithOrWithoutDecimals)
 {

@@ -97,24 +97,6 @@ protected:
     bool RoundOver() { return client->clientState == kClientStateGame && client->gameState == QVNEWROUND; }
 };
 
-TEST(QvTimeLeft, ForgivesTheFirstSecondsOfTheClockDifference)
-{
-    struct {
-        long total;
-        long diff;
-        long left;
-    } cases[] = {
-        { 30000, 0, 30000 },
-        { 30000, 7000, 30000 },
-        { 30000, 9000, 28000 },
-        { 30000, 40000, 0 },
-        { 30000, -5000, 30000 },
-        { -1, 0, 0 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(xQvTimeLeftMs(c.total, c.diff), c.left) << c.total << " " << c.diff;
-}
-
 TEST_F(CQvClientTest, AValidSplitByClicksIsSentAndTheWinPaysNineteenFifty)
 {
     BetAndDeal();
