@@ -89,6 +89,7 @@ CRouletteWheelMotion::CRouletteWheelMotion(EWqVariant variant, long pockets, lon
     , m_placedFrame(-1)
     , m_placedPhase(EWqBallPhase::Pocket)
     , m_done(true)
+    , m_look()
 {
 }
 
@@ -105,6 +106,12 @@ void CRouletteWheelMotion::Reset(long frame, long direction)
     m_placedFrame = -1;
     m_steps = 0;
     m_done = true;
+}
+
+void CRouletteWheelMotion::ResetAtRandom(long direction)
+{
+    std::uniform_int_distribution<long> frames(0, m_pockets - 1);
+    Reset(frames(m_look), direction);
 }
 
 void CRouletteWheelMotion::SetDirection(long direction)

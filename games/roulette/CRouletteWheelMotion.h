@@ -21,6 +21,9 @@
 // handler; a wheel step takes four calls. IdleTick is the wheel's own 40 ms
 // timer between spins.
 
+#include <cstdint>
+#include <random>
+
 #include "GameTables.h"
 
 // The slot in which the falling ball of direction 0 comes to rest.
@@ -61,6 +64,11 @@ public:
     // The wheel at rest on wheel frame `frame` (taken mod P), the ball in
     // its pocket.
     void Reset(long frame, long direction);
+    // The wheel at rest on a frame of its own cosmetic generator (seeded
+    // once, by the caller, say from the clock): the framework's generator,
+    // the source of every outcome, is neither seeded nor drawn from.
+    void SeedLook(uint32_t seed) { m_look.seed(seed); }
+    void ResetAtRandom(long direction);
     // Between spins: the direction changes (the ball's pocket frame moves to
     // the end the new direction starts from).
     void SetDirection(long direction);
@@ -122,4 +130,5 @@ private:
     long m_placedFrame;
     EWqBallPhase m_placedPhase;
     bool m_done;
+    std::minstd_rand m_look;
 };

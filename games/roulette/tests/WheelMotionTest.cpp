@@ -9,6 +9,7 @@
 #include "CRouletteLayout.h"
 #include "CRouletteWheelMotion.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xRandom.h"
 
 namespace {
 
@@ -166,4 +167,26 @@ TEST_F(CRouletteWheelMotionTest, TheRestingBallRidesItsPocketEverySecondTickAndT
     motion.IdleTick();
     motion.IdleTick();
     EXPECT_EQ(motion.PlacedFrame(), 34);
+}
+
+TEST_F(CRouletteWheelMotionTest, TheRestingWheelsLookDrawsNothingFromTheOutcomesGenerator)
+{
+    xSetRandomSource(xDeterministicRand);
+    xSeedRandomizer(7);
+    const uint32_t first = xRand(1000000);
+    const uint32_t second = xRand(1000000);
+    xSeedRandomizer(7);
+    CRouletteWheelMotion motion = MotionOf(EWqVariant::American);
+    motion.SeedLook(12345);
+    std::set<long> frames;
+    for (int i = 0; i < 200; ++i) {
+        motion.ResetAtRandom(0);
+        frames.insert(motion.WheelFrame());
+        EXPECT_GE(motion.WheelFrame(), 0);
+        EXPECT_LT(motion.WheelFrame(), kWqAmericanPockets);
+    }
+    EXPECT_GT(frames.size(), 20u);
+    EXPECT_EQ(xRand(1000000), first);
+    EXPECT_EQ(xRand(1000000), second);
+    xSetRandomSource(nullptr);
 }
