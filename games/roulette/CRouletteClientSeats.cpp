@@ -5,6 +5,7 @@
 
 #include "CRouletteLimits.h"
 #include "common/core/xMoney.h"
+#include "common/table/panel/CChipStack.h"
 
 CRouletteClientSeats::CRouletteClientSeats()
     : m_pressed(false)
@@ -27,17 +28,6 @@ void CRouletteClientSeats::ClearSeat(long seat)
     record.returned = 0;
 }
 
-double CRouletteClientSeats::TakeOffAmount(double stake)
-{
-    if (!std::isfinite(stake) || stake < 1)
-        return 0;
-    const double s = std::trunc(stake);
-    for (double chip : { 500.0, 100.0, 25.0, 5.0 })
-        if (s >= chip && std::fmod(s, chip) == 0)
-            return chip;
-    return 1;
-}
-
 EWqClick CRouletteClientSeats::Click(long seat, long position, EWqButton button, double chip, double cash,
     CRouletteLimits& limits, double* stake, const char** message)
 {
@@ -56,7 +46,7 @@ EWqClick CRouletteClientSeats::Click(long seat, long position, EWqButton button,
     if (button == EWqButton::Left)
         amount = std::isfinite(chip) && chip > 0 ? chip : 0;
     else
-        amount = -TakeOffAmount(old);
+        amount = -static_cast<double>(CChipStack::ChipToTakeOff(old));
     if (amount == 0)
         return EWqClick::Nothing;
     record.bets[position] = old + amount;

@@ -50,15 +50,10 @@ public:
     // A seat taken or left: its record of this round cleared.
     void ClearSeat(long seat);
 
-    // What a right click takes off a stake: of the stake cut to a whole
-    // number s, 500 when s is at least 500 and a multiple of 500, else 100,
-    // 25 or 5 likewise, else 1 when s is at least 1; 0 for nothing.
-    static double TakeOffAmount(double stake);
-
-    // The mouse over `position` (0 for none) with `buttons` down. A button
+    // The mouse over `position` (0 for none) with `button` down. A button
     // pressed again lays or takes off one chip (the left lays `chip`, the
-    // right takes one off); a button still held since the last chip does
-    // nothing. On Laid *stake is the position's new stake and the seat's
+    // right takes off the chip CChipStack::ChipToTakeOff names); a button
+    // still held since the last chip does nothing. On Laid *stake is the position's new stake and the seat's
     // total the checked one; on Refused *message is the limits' message.
     EWqClick Click(long seat, long position, EWqButton button, double chip, double cash, CRouletteLimits& limits,
         double* stake, const char** message);

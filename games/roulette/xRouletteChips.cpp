@@ -1,10 +1,12 @@
 #include "xRouletteChips.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "common/table/panel/CChipStack.h"
 
 namespace {
 
-const long kChipValues[kWqChipFaces] = { 1, 5, 25, 100, 500 };
 const long kJitter[] = { 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1 };
 constexpr long kJitterLength = static_cast<long>(sizeof(kJitter) / sizeof(kJitter[0]));
 
@@ -12,11 +14,13 @@ constexpr long kJitterLength = static_cast<long>(sizeof(kJitter) / sizeof(kJitte
 
 void xWqChipFaceCounts(double stake, long* counts)
 {
-    double left = std::isfinite(stake) && stake > 0 ? std::trunc(stake) : 0;
-    for (long face = kWqChipFaces - 1; face >= 0; --face) {
-        counts[face] = static_cast<long>(left / kChipValues[face]);
-        left -= static_cast<double>(counts[face] * kChipValues[face]);
-    }
+    // The chip strip's faces are the chip stack's default values, 1 to 500.
+    const CChipStack stack;
+    long split[CChipStack::kCounts] = {};
+    const double whole = std::isfinite(stake) && stake > 0 ? std::trunc(stake) : 0;
+    if (!stack.SplitAmount(whole, split))
+        std::fill(split, split + CChipStack::kCounts, 0);
+    std::copy(split, split + kWqChipFaces, counts);
 }
 
 long xWqChipJitter(long k)

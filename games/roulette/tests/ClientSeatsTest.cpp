@@ -48,18 +48,6 @@ EWqClick Press(CRouletteClientSeats& seats, long position, EWqButton button, dou
 
 } // namespace
 
-TEST_F(CRouletteClientSeatsTest, ARightClickTakesOffTheLargestChipTheStakeIsAMultipleOf)
-{
-    struct TCase {
-        double stake;
-        double off;
-    };
-    const TCase cases[] = { { 30, 5 }, { 125, 25 }, { 600, 100 }, { 1000, 500 }, { 500, 500 }, { 7, 1 }, { 3.5, 1 },
-        { 1, 1 }, { 0.75, 0 }, { 0, 0 }, { 50, 25 }, { 10, 5 } };
-    for (const TCase& c : cases)
-        EXPECT_EQ(CRouletteClientSeats::TakeOffAmount(c.stake), c.off) << c.stake;
-}
-
 TEST_F(CRouletteClientSeatsTest, ALeftClickLaysTheChipAndARightClickTakesOneOff)
 {
     CRouletteLimits limits = TestLimits();
@@ -74,6 +62,14 @@ TEST_F(CRouletteClientSeatsTest, ALeftClickLaysTheChipAndARightClickTakesOneOff)
     EXPECT_EQ(stake, 25);
     EXPECT_EQ(seats.Seat(1).total, 25);
     EXPECT_EQ(seats.CashShown(1, 1000), 975);
+    // 125 loses a 25, then 100 a 100.
+    EXPECT_EQ(Press(seats, kRed, EWqButton::Left, 100, 1000, limits, &stake), EWqClick::Laid);
+    EXPECT_EQ(stake, 125);
+    EXPECT_EQ(Press(seats, kRed, EWqButton::Right, 5, 1000, limits, &stake), EWqClick::Laid);
+    EXPECT_EQ(stake, 100);
+    EXPECT_EQ(Press(seats, kRed, EWqButton::Right, 5, 1000, limits, &stake), EWqClick::Laid);
+    EXPECT_EQ(stake, 0);
+    EXPECT_EQ(seats.Seat(1).total, 0);
     // The other seats are untouched.
     EXPECT_EQ(seats.Seat(0).total, 0);
 }
