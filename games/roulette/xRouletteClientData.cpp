@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CRouletteLimits.h"
+#include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 
@@ -60,6 +61,64 @@ long xWqReadSpinSeat(CKCBL& packet, const CRouletteLimits& limits, TWqSpinSeat* 
         return xErrorf("%s", "CRouletteClientTable::GetSpinData - Wrong data! (2)");
     if (!ReadTable(packet, limits, seat->winTable))
         return xErrorf("%s", "CRouletteClientTable::GetSpinData: Couldn't get all bet positions");
+    return 1;
+}
+
+long xWqReadSpin(CKCBL& packet, const CRouletteLimits& limits, long pockets, TWqSpin* spin)
+{
+    static const char* const kWho = "CRouletteClientTable::GetSpinData";
+    *spin = TWqSpin {};
+    // The seats' chunks are searched onwards from the last, never round
+    // again from the top; the items after them from the top.
+    packet.RestartMode(0);
+    packet.MainChunk();
+    packet.FirstItem();
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!xRecvEnterPlayerChunk(packet, kChunkPlayerData, "WqPlayerSpin", &seat, &id)) {
+            packet.RestartMode(1);
+            packet.MainChunk();
+            return xErrorf("%s - Wrong data! (1)", kWho);
+        }
+        if (seat == -1)
+            break;
+        if (seat < 0 || seat >= kWqSeats || spin->seats[seat]) {
+            packet.RestartMode(1);
+            packet.MainChunk();
+            return xErrorf("%s - Wrong data! (1): seat %ld", kWho, seat);
+        }
+        spin->seats[seat] = 1;
+        const long read = xWqReadSpinSeat(packet, limits, &spin->seat[seat]);
+        const long left = packet.ExitChunk();
+        if (!read || !left) {
+            packet.RestartMode(1);
+            packet.MainChunk();
+            return read ? xErrorf("%s - Wrong data! (1): an unclosed chunk", kWho) : 0;
+        }
+        if (!packet.NextItem(0))
+            break;
+    }
+    packet.RestartMode(1);
+    packet.MainChunk();
+    if (!Get(packet, "Number", KLONG, &spin->number, KEND) || spin->number < 0 || spin->number >= pockets)
+        return xErrorf("%s - Wrong data! (5)", kWho);
+    packet.FirstItem();
+    if (packet.FindItem("WheelDir")) {
+        if (!Get(packet, "WheelDir", KLONG, &spin->direction, KEND) || (spin->direction != 0 && spin->direction != 1))
+            return xErrorf("%s - Wrong data! (5): wheel direction", kWho);
+    }
+    packet.FirstItem();
+    if (packet.FindItem("WinHistoryArray")) {
+        bool good = Get(packet, "WinHistoryArray", KULONGARRAY, kWqHistoryLength, spin->history, KEND) != 0;
+        for (unsigned long entry : spin->history)
+            good = good && (entry < static_cast<unsigned long>(pockets) || entry == kWqNoNumber);
+        if (!good)
+            return xErrorf(
+                "%s", "CRouletteClientHistoryLed::ProcessIncomingData: Failed to get 'WINHISTORYARRAY' item.");
+        spin->hasHistory = 1;
+    }
+    packet.MainChunk();
     return 1;
 }
 

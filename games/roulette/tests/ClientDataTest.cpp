@@ -2,12 +2,17 @@
 // reads, what is refused, and which table info the client takes over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "CRouletteLayout.h"
 #include "CRouletteLimits.h"
 #include "TableFixture.h"
+#include "common/table/xTableItems.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
 #include "xRouletteClientData.h"
@@ -164,4 +169,139 @@ TEST_F(xWqClientDataTest, TheServersAnswerToTheOwnSeatIsTakenWhenItRefusedTheBet
     for (const TCase& c : cases)
         EXPECT_EQ(xWqTakesTableInfo(c.own, c.success, c.replaying), c.taken)
             << c.own << " " << c.success << " " << c.replaying;
+}
+
+namespace {
+
+// A spin packet as the server builds it: the seats' chunks, then the
+// number, the wheel's direction and the history.
+struct TSpinPart {
+    long seat;
+    double payout;
+    std::string table;
+};
+
+void BuildSpin(CKCBL& packet, const std::vector<TSpinPart>& seats, const TFill& tail)
+{
+    for (const TSpinPart& part : seats) {
+        xEnterPlayerChunk(
+            packet, kChunkPlayerData, "WqPlayerSpin", 100 + static_cast<unsigned long>(part.seat), part.seat);
+        packet.NewItem("WinAmount", KDOUBLE, part.payout, KEND);
+        AddTable(packet, part.table, static_cast<long>(part.table.size()));
+        packet.ExitChunk();
+    }
+    tail(packet);
+}
+
+} // namespace
+
+TEST_F(xWqClientDataTest, ASpinPacketGivesEachSeatsWinTheNumberTheDirectionAndTheHistory)
+{
+    CRouletteLimits limits = Limits();
+    const std::string won = xWqTableText({ { kStraight17, 10 } });
+    const std::string lost = xWqTableText({});
+    unsigned long history[kWqHistoryLength];
+    for (long i = 0; i < kWqHistoryLength; ++i)
+        history[i] = i < 2 ? static_cast<unsigned long>(17 - i) : kWqNoNumber;
+    CKCBL packet;
+    BuildSpin(packet, { { 0, 360, won }, { 2, 0, lost } }, [&](CKCBL& p) {
+        p.NewItem("Number", KLONG, 17L, KEND);
+        p.NewItem("WheelDir", KLONG, 1L, KEND);
+        p.NewItem("WinHistoryArray", KULONGARRAY, kWqHistoryLength, history, KEND);
+    });
+    TWqSpin spin;
+    ASSERT_EQ(xWqReadSpin(packet, limits, kWqEuropeanPockets, &spin), 1) << CurrentError();
+    EXPECT_EQ(spin.seats[0], 1);
+    EXPECT_EQ(spin.seats[1], 0);
+    EXPECT_EQ(spin.seats[2], 1);
+    EXPECT_EQ(spin.seat[0].payout, 360);
+    EXPECT_EQ(spin.seat[0].winTable[kStraight17], 10);
+    EXPECT_EQ(spin.seat[2].payout, 0);
+    EXPECT_EQ(spin.number, 17);
+    EXPECT_EQ(spin.direction, 1);
+    EXPECT_EQ(spin.hasHistory, 1);
+    EXPECT_EQ(spin.history[0], 17u);
+    EXPECT_EQ(spin.history[1], 16u);
+    EXPECT_EQ(spin.history[2], static_cast<unsigned long>(kWqNoNumber));
+
+    // No seat played, no direction and no history: the number alone.
+    CKCBL bare;
+    bare.NewItem("Number", KLONG, 0L, KEND);
+    ASSERT_EQ(xWqReadSpin(bare, limits, kWqEuropeanPockets, &spin), 1);
+    EXPECT_EQ(spin.number, 0);
+    EXPECT_EQ(spin.direction, -1);
+    EXPECT_EQ(spin.hasHistory, 0);
+}
+
+TEST_F(xWqClientDataTest, ACorruptSpinPacketIsRefused)
+{
+    CRouletteLimits limits = Limits();
+    const std::string won = xWqTableText({ { kStraight17, 10 } });
+    unsigned long badHistory[kWqHistoryLength];
+    for (unsigned long& entry : badHistory)
+        entry = 37; // 00 on a wheel of 37 numbers
+    const TFill number = [](CKCBL& p) { p.NewItem("Number", KLONG, 17L, KEND); };
+    struct TCase {
+        const char* name;
+        std::vector<TSpinPart> seats;
+        TFill tail;
+    };
+    const TCase cases[] = {
+        { "no number", { { 0, 360, won } }, [](CKCBL&) {} },
+        { "a number off the wheel", {}, [](CKCBL& p) { p.NewItem("Number", KLONG, 37L, KEND); } },
+        { "a seat twice", { { 1, 360, won }, { 1, 360, won } }, number },
+        { "no seat", { { 4, 360, won } }, number },
+        { "a seat's short table", { { 0, 360, won.substr(0, 5) } }, number },
+        { "a direction that is none", {},
+            [](CKCBL& p) {
+                p.NewItem("Number", KLONG, 17L, KEND);
+                p.NewItem("WheelDir", KLONG, 2L, KEND);
+            } },
+        { "a history with 00 on a European wheel", {},
+            [&](CKCBL& p) {
+                p.NewItem("Number", KLONG, 17L, KEND);
+                p.NewItem("WinHistoryArray", KULONGARRAY, kWqHistoryLength, badHistory, KEND);
+            } },
+        { "a short history", {},
+            [&](CKCBL& p) {
+                p.NewItem("Number", KLONG, 17L, KEND);
+                p.NewItem("WinHistoryArray", KULONGARRAY, 3L, badHistory, KEND);
+            } },
+    };
+    for (const TCase& c : cases) {
+        CKCBL packet;
+        BuildSpin(packet, c.seats, c.tail);
+        TWqSpin spin;
+        EXPECT_EQ(xWqReadSpin(packet, limits, kWqEuropeanPockets, &spin), 0) << c.name;
+        EXPECT_NE(CurrentError(), "") << c.name;
+    }
+}
+
+TEST_F(xWqClientDataTest, ASpinPacketReadsFromItsWireText)
+{
+    CRouletteLimits limits = Limits();
+    const std::string text = xWqTableText({ { kStraight17, 10 } });
+    CKCBL out;
+    xEnterPlayerChunk(out, kChunkPlayerData, "WqPlayerSpin", 5, 1);
+    out.NewItem("WinAmount", KDOUBLE, 360.0, KEND);
+    AddTable(out, text, static_cast<long>(text.size()));
+    out.ExitChunk();
+    out.NewItem("Number", KLONG, 17L, KEND);
+    unsigned long history[kWqHistoryLength];
+    std::fill(std::begin(history), std::end(history), static_cast<unsigned long>(kWqNoNumber));
+    history[0] = 17;
+    out.NewItem("WinHistoryArray", KULONGARRAY, kWqHistoryLength, history, KEND);
+    long size = 0;
+    ASSERT_EQ(out.ExportSize(&size), 1);
+    std::string wire(static_cast<size_t>(size) + 1, '\0');
+    long written = 0;
+    ASSERT_EQ(out.Export(wire.data(), size + 1, &written, 0), 1);
+    wire.resize(static_cast<size_t>(written));
+    CKCBL in;
+    ASSERT_EQ(in.Import(wire.c_str(), static_cast<long>(wire.size())), 1) << wire;
+    TWqSpin spin;
+    ASSERT_EQ(xWqReadSpin(in, limits, kWqEuropeanPockets, &spin), 1) << CurrentError() << "\n" << wire;
+    EXPECT_EQ(spin.seats[1], 1);
+    EXPECT_EQ(spin.seat[1].payout, 360);
+    EXPECT_EQ(spin.history[0], 17u);
 }
