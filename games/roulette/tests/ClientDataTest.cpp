@@ -12,6 +12,7 @@
 #include "CRouletteLimits.h"
 #include "TableFixture.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/CScriptedTableClient.h"
 #include "common/testing/CurrentError.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/TestGlobals.h"
@@ -291,12 +292,8 @@ TEST_F(xWqClientDataTest, ASpinPacketReadsFromItsWireText)
     std::fill(std::begin(history), std::end(history), static_cast<unsigned long>(kWqNoNumber));
     history[0] = 17;
     out.NewItem("WinHistoryArray", KULONGARRAY, kWqHistoryLength, history, KEND);
-    long size = 0;
-    ASSERT_EQ(out.ExportSize(&size), 1);
-    std::string wire(static_cast<size_t>(size) + 1, '\0');
-    long written = 0;
-    ASSERT_EQ(out.Export(wire.data(), size + 1, &written, 0), 1);
-    wire.resize(static_cast<size_t>(written));
+    const std::string wire = xPacketText(out);
+    ASSERT_FALSE(wire.empty());
     CKCBL in;
     ASSERT_EQ(in.Import(wire.c_str(), static_cast<long>(wire.size())), 1) << wire;
     TWqSpin spin;
