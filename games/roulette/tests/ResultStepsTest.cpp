@@ -51,33 +51,28 @@ std::vector<std::string> PlayResult(CRouletteResultSteps& steps, bool winSample,
 
 TEST_F(CRouletteResultStepsTest, TheResultRunsWheelCallResultsFourHandoutsAndThePause)
 {
-    CRouletteResultSteps steps(10, 5);
-    long calls = 0;
-    const std::vector<std::string> log = PlayResult(steps, true, &calls);
-    EXPECT_EQ(log,
-        (std::vector<std::string> {
-            "wins", "call", "win sample", "results", "handout 0", "handout 1", "handout 2", "handout 3", "end" }));
-    // 4 wheel calls, 10 call calls, 1 results, 8 handout steps, 5 pause.
-    EXPECT_EQ(calls, 4 + 10 + 1 + 8 + 5);
-    EXPECT_EQ(steps.Step({}), 0u) << "an ended result asks nothing";
-}
-
-TEST_F(CRouletteResultStepsTest, NoWinSampleWithoutAWinForTheSeatedPlayer)
-{
-    CRouletteResultSteps steps(10, 5);
-    long calls = 0;
-    const std::vector<std::string> log = PlayResult(steps, false, &calls);
-    EXPECT_EQ(log,
-        (std::vector<std::string> {
-            "wins", "call", "results", "handout 0", "handout 1", "handout 2", "handout 3", "end" }));
-}
-
-TEST_F(CRouletteResultStepsTest, ACallLongerThanTheSayTimeGivesNoLateWinSample)
-{
-    CRouletteResultSteps steps(2, 1);
-    long calls = 0;
-    const std::vector<std::string> log = PlayResult(steps, true, &calls);
-    EXPECT_EQ(log,
-        (std::vector<std::string> {
-            "wins", "call", "results", "handout 0", "handout 1", "handout 2", "handout 3", "end" }));
+    const std::vector<std::string> handouts = { "handout 0", "handout 1", "handout 2", "handout 3", "end" };
+    struct TCase {
+        const char* name;
+        long sayWait;
+        long winWait;
+        bool winSample;
+        std::vector<std::string> start; // before the handouts
+        long calls;
+    };
+    const TCase cases[] = {
+        // 4 wheel calls, 10 call calls, 1 results, 8 handout steps, 5 pause.
+        { "a win", 10, 5, true, { "wins", "call", "win sample", "results" }, 4 + 10 + 1 + 8 + 5 },
+        { "no win for a seated player", 10, 5, false, { "wins", "call", "results" }, 4 + 10 + 1 + 8 + 5 },
+        { "a call longer than the say time", 2, 1, true, { "wins", "call", "results" }, 4 + 2 + 1 + 8 + 1 },
+    };
+    for (const TCase& c : cases) {
+        CRouletteResultSteps steps(c.sayWait, c.winWait);
+        long calls = 0;
+        std::vector<std::string> expected = c.start;
+        expected.insert(expected.end(), handouts.begin(), handouts.end());
+        EXPECT_EQ(PlayResult(steps, c.winSample, &calls), expected) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(steps.Step({}), 0u) << c.name << ": an ended result asks nothing";
+    }
 }
