@@ -130,7 +130,7 @@ unsigned CRouletteWheelMotion::LaunchBall()
     return kWqRollStart;
 }
 
-long CRouletteWheelMotion::Start(long number, long wheelFrame, long trackFrame, unsigned* sounds)
+long CRouletteWheelMotion::Start(long number, long wheelFrame, unsigned* sounds)
 {
     *sounds = 0;
     const long a = xWqWheelFrameOf(m_variant, number);
@@ -156,9 +156,6 @@ long CRouletteWheelMotion::Start(long number, long wheelFrame, long trackFrame, 
         m_steps = 4 * p - a + c;
         track = Mod(Mod(b + m_steps, p - 1) + p - 2, p - 1);
     }
-    // The ball track is moved to its first frame and on from there; the
-    // frame it showed does not matter.
-    (void)trackFrame;
     m_trackFrame = track;
     if (m_phase == EWqBallPhase::Pocket) {
         m_ballFrame = 0;

@@ -75,9 +75,10 @@ public:
     // Before the bets close: the ball goes round the rim. The sounds.
     unsigned LaunchBall();
     // The spin that ends with the ball in the number's pocket, from the
-    // wheel and ball-track frames the controls show now. 0 with the current
-    // error for a number not on the wheel; else 1 and *sounds.
-    long Start(long number, long wheelFrame, long trackFrame, unsigned* sounds);
+    // wheel frame the control shows now (the ball track starts from a frame
+    // of its own). 0 with the current error for a number not on the wheel;
+    // else 1 and *sounds.
+    long Start(long number, long wheelFrame, unsigned* sounds);
     // One call of the spin; 1 once the ball rests (and for every call
     // after). *sounds: what starts or stops in this call.
     long Step(unsigned* sounds);

@@ -36,7 +36,7 @@ TRun Spin(CRouletteWheelMotion& motion, long number, long wheelFrame, long pocke
 {
     TRun run;
     unsigned sounds = 0;
-    EXPECT_EQ(motion.Start(number, wheelFrame, 0, &sounds), 1);
+    EXPECT_EQ(motion.Start(number, wheelFrame, &sounds), 1);
     run.sounds |= sounds;
     std::set<long> bounces;
     while (!motion.Step(&sounds)) {
@@ -142,12 +142,12 @@ TEST_F(CRouletteWheelMotionTest, ASpinStartsTheRollWhenTheBallRestedFallsWithIts
         motion.IdleTick();
     EXPECT_EQ(motion.PlacedPhase(), EWqBallPhase::Rim);
     unsigned sounds = 0;
-    ASSERT_EQ(motion.Start(17, 5, 0, &sounds), 1);
+    ASSERT_EQ(motion.Start(17, 5, &sounds), 1);
     EXPECT_EQ(sounds, 0u);
 
     // A number that is on no wheel is refused.
-    EXPECT_EQ(motion.Start(37, 0, 0, &sounds), 0);
-    EXPECT_EQ(MotionOf(EWqVariant::American).Start(37, 0, 0, &sounds), 1);
+    EXPECT_EQ(motion.Start(37, 0, &sounds), 0);
+    EXPECT_EQ(MotionOf(EWqVariant::American).Start(37, 0, &sounds), 1);
 }
 
 TEST_F(CRouletteWheelMotionTest, TheRestingBallRidesItsPocketEverySecondTickAndTurnsWithTheDirection)
