@@ -16,3 +16,4 @@ casino_add_fuzz(zqt_client_packets SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zqt_client
 casino_add_fuzz(zqt_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zqt_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zqt_main_data LIBS minibaccarat_game common corekit)
 casino_add_fuzz(zw2_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_requests.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zw2_requests LIBS brimwave2_game common corekit)
 casino_add_fuzz(qv_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_main_data LIBS paigow_game common corekit)
+casino_add_fuzz(wq_client_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_client_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_client_data LIBS roulette_game common corekit)

@@ -53,6 +53,17 @@ void CChipStack::SetDimension(long chipWidth, long chipHeight)
     m_chipHeight = chipHeight;
 }
 
+long CChipStack::ChipToTakeOff(double bet)
+{
+    if (!std::isfinite(bet) || bet < 1)
+        return 0;
+    const double whole = std::trunc(std::min(bet, 1e12));
+    for (long chip : { 500L, 100L, 25L, 5L })
+        if (whole >= chip && std::fmod(whole, static_cast<double>(chip)) == 0)
+            return chip;
+    return 1;
+}
+
 long CChipStack::SplitAmount(double amount, long counts[kCounts]) const
 {
     std::fill(counts, counts + kCounts, 0);

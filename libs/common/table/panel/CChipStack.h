@@ -46,6 +46,11 @@ public:
     // last (its count in counts[kValues]); 0 with the current error for an
     // amount that is negative, not finite or not a whole number of cents.
     long SplitAmount(double amount, long counts[kCounts]) const;
+    // The chip a right click takes off a bet on a table's layout: of the
+    // bet cut to a whole number, the largest of 500, 100, 25 and 5 that it
+    // is at least and a multiple of, else 1 while it is at least 1; 0 when
+    // there is nothing to take.
+    static long ChipToTakeOff(double bet);
     // Builds the pile of the amount into picture (null: only the height), 24
     // bits made screen format, green where no chip is; height receives the
     // pile's height (0 for an amount of 0, which builds nothing).

@@ -70,6 +70,19 @@ protected:
     CChipStack m_stack;
 };
 
+TEST(CChipStackChipToTakeOffTest, ARightClickTakesTheLargestChipTheBetIsAMultipleOf)
+{
+    struct TCase {
+        double bet;
+        long chip;
+    };
+    const TCase cases[] = { { 30, 5 }, { 125, 25 }, { 600, 100 }, { 1000, 500 }, { 500, 500 }, { 7, 1 }, { 3.5, 1 },
+        { 1, 1 }, { 0.75, 0 }, { 0, 0 }, { -5, 0 }, { 50, 25 }, { 10.5, 5 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 }, { std::numeric_limits<double>::infinity(), 0 } };
+    for (const TCase& c : cases)
+        EXPECT_EQ(CChipStack::ChipToTakeOff(c.bet), c.chip) << c.bet;
+}
+
 TEST_F(CChipStackTest, AmountsSplitGreedilyWithTheOddChipOnTop)
 {
     struct TCase {
