@@ -7,7 +7,7 @@
 
 #include "CBlackJackClientTable.h"
 #include "CBlackJackClientView.h"
-#include "common/game/cardtable/xChipSteps.h"
+#include "common/table/panel/CChipStack.h"
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
@@ -147,7 +147,7 @@ long CBlackJackClientTable::ChangeOwnBet(long seat, long button)
             return 1;
         bet += chip;
     } else {
-        const long chip = xChipToRemove(bet);
+        const long chip = CChipStack::ChipToTakeOff(bet);
         if (chip == 0)
             return 1;
         bet -= static_cast<double>(chip);

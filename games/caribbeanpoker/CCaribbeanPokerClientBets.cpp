@@ -8,10 +8,9 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
-#include "common/game/cardtable/xChipSteps.h"
+#include "common/table/panel/CChipStack.h"
 #include "common/game/cardtable/xTableViews.h"
 #include "common/table/CPlayerConnection.h"
-#include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -115,7 +114,7 @@ long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
             // The panel keeps the chosen chip's value in the base.
             step = currentChip;
         } else {
-            step = -xChipToRemove(record.ante);
+            step = -CChipStack::ChipToTakeOff(record.ante);
             if (record.ante < 1)
                 jackpotArea = true;
         }

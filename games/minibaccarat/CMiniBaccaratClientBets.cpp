@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "CMiniBaccaratClientTable.h"
-#include "common/game/cardtable/xChipSteps.h"
+#include "common/table/panel/CChipStack.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/xErrorf.h"
@@ -121,7 +121,7 @@ long CMiniBaccaratClientTable::PressSpot(long mapValue, long button)
     if (button == 1)
         bet += static_cast<double>(std::max(0L, currentChip));
     else
-        bet -= static_cast<double>(xChipToRemove(bet));
+        bet -= static_cast<double>(CChipStack::ChipToTakeOff(bet));
     if (wanted == record.bets)
         return 1;
     const char* refusal = nullptr;
