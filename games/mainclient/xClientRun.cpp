@@ -21,8 +21,10 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
     SetLoadDataCallback(DefaultLoadDataCallback);
     xGetDebugOptions(kClientDebugOptionsFile, ClientDebugOption);
     xSeedRandomizer(xGetTime());
+    // A refused second client has not run: the shell that started it sees a
+    // failure, as the box it was shown says.
     if (!TakeInstanceLock())
-        return 1;
+        return 0;
     if (!InitSystem(count, words)) {
         ExitSystem();
         return 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -439,21 +440,25 @@ long CWinCtrl::PutBehind(CWindowBase* window, CWindowBase* above)
 
 void CWinCtrl::RestoreModalRule()
 {
+    // Modal windows go back in front of every plain one in the order they
+    // stood: moving them one by one as found would reverse the stack of
+    // dialogs, and the one the player answers first would end up behind.
+    std::vector<void*> modals;
+    bool behindPlain = false;
+    bool seenPlain = false;
     m_windows.Push();
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        bool seenPlain = false;
-        for (m_windows.First(); m_windows.Exists(); m_windows.Next()) {
-            const bool modal = (GetWindow()->GetFlags() & XWIN_MODAL) != 0;
-            if (!modal) {
-                seenPlain = true;
-            } else if (seenPlain) {
-                m_windows.MoveFirst(1);
-                moved = true;
-                break;
-            }
+    for (m_windows.First(); m_windows.Exists(); m_windows.Next()) {
+        if (GetWindow()->GetFlags() & XWIN_MODAL) {
+            modals.push_back(m_windows.Get());
+            behindPlain = behindPlain || seenPlain;
+        } else {
+            seenPlain = true;
         }
+    }
+    if (behindPlain) {
+        for (auto it = modals.rbegin(); it != modals.rend(); ++it)
+            if (Seek(*it))
+                m_windows.MoveFirst(1);
     }
     m_windows.Pop();
 }

@@ -55,16 +55,32 @@ long xMessageBox(char* title, char* text, long windowFlags)
     if (manager->FindEntry(window))
         return xErrorTxt_Func("xMessageBox: Another message box is open; this one is not shown.", nullptr, 0);
 
-    CFont* font = manager->m_defaultFont;
+    CStatic* body = glb->defaultStatic;
+    CButton* ok = glb->defaultButton;
+    constexpr long kOkFlags = CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER;
+    // The box is measured with the fonts its static and button draw with:
+    // a look template can give them another font than the default one, or
+    // keep one when the script that owned the default font has gone, and a
+    // box measured with the wrong font cuts its text and its button.
+    body->Create(text, 6, 6, 1, 1, 0);
+    ok->Create(kOkId, s_ok, 0, 0, 1, 1, XKEY_ENTER, kOkFlags);
+    CFont* bodyFont = body->GetLook().font ? body->GetLook().font : manager->m_defaultFont;
+    CFont* okFont = ok->GetLook().font ? ok->GetLook().font : manager->m_defaultFont;
     long okWidth = 0, okHeight = 0, bodyWidth = 0, bodyHeight = 0, titleWidth = 0, titleHeight = 0;
-    Measure(font, s_ok, okWidth, okHeight);
-    Measure(font, text, bodyWidth, bodyHeight);
-    Measure(font, title, titleWidth, titleHeight);
+    Measure(okFont, s_ok, okWidth, okHeight);
+    Measure(bodyFont, text, bodyWidth, bodyHeight);
+    Measure(manager->m_defaultFont, title, titleWidth, titleHeight);
     long width = (bodyWidth > titleWidth ? bodyWidth : titleWidth) + 20;
     if (width > 640)
         width = 630;
     if (width < 100)
         width = 100;
+    // A text wider than the box wraps in the static: its height is that of
+    // the wrapped lines.
+    if (bodyWidth > width - 12 && bodyFont) {
+        const unsigned long size = bodyFont->GetTextSize(text, static_cast<short>(width - 12), kMeasureBox, 0);
+        bodyHeight = static_cast<long>(size >> 16);
+    }
     long height = bodyHeight + 65;
     if (height > 480)
         height = 470;
@@ -78,13 +94,11 @@ long xMessageBox(char* title, char* text, long windowFlags)
         caption->RemoveFlag(-1);
         caption->SetFlag(CNTRL_TRANSPARENT);
     }
-    CStatic* body = glb->defaultStatic;
     body->Create(text, 6, 6, width - 12, height - 50, 0);
     body->RemoveFlag(-1);
     body->SetFlag(CNTRL_TRANSPARENT);
-    CButton* ok = glb->defaultButton;
     ok->Create(kOkId, s_ok, (width - okWidth - 40) / 2, height - (okHeight + 6) - 25, okWidth + 40, okHeight + 6,
-        XKEY_ENTER, CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+        XKEY_ENTER, kOkFlags);
     const TRGBA ink(1, 0, 0, 0);
     body->SetTextColor(ink);
     ok->SetTextColor(ink);

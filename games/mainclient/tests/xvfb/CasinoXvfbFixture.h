@@ -117,6 +117,22 @@ protected:
         return false;
     }
 
+    // The window once the pixel at (x, y) is no longer near the colour.
+    bool WaitUntilNot(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return false;
+            const uint8_t* p = &window[(y * kWidth + x) * 3];
+            if (std::abs(p[0] - r) >= 24 || std::abs(p[1] - g) >= 24 || std::abs(p[2] - b) >= 24)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        reason = "the screen did not change";
+        return false;
+    }
+
     // The window once the pixel has stood for settleMs (what moves in has
     // come to rest), the news line painted over.
     void Settled(long x, long y, int r, int g, int b, int settleMs, std::vector<uint8_t>& window)

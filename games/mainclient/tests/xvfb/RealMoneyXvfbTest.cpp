@@ -2,6 +2,8 @@
 // start reaches the loopback casino server and user process (the peers'
 // program), the player logs in, gives up the unfinished game the user
 // process offers, stands in the lobby and leaves.
+#include <iterator>
+
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -87,6 +89,83 @@ TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTh
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ClickAt(345, 372);
     EXPECT_EQ(WaitForEnd(30000), 0) << "a good run ends with 0";
+}
+
+TEST_F(RealMoneyXvfbTest, ABoxOverTheLoginIsInFrontAndAnsweredThenTabReachesThePasswordAndASecondClientFails)
+{
+    const std::string port = StartPeers();
+    ASSERT_FALSE(port.empty()) << "the peers did not start";
+    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
+                   "127.0.0.1", "1"},
+                  -1);
+    ASSERT_GT(m_pid, 0);
+    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // A name without a password: the box that says so covers the login and
+    // is the one that answers.
+    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
+    ClickAt(275, 348);
+    ASSERT_TRUE(WaitUntilNot(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no box over the login";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitUntilNot(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_login_nopassword"), "");
+    ClickAt(400, 373);
+    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "the box did not close";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The login takes keys again: back in the name field, Tab moves on to
+    // the password, and Enter logs in: the restore question comes.
+    ClickAt(450, 254);
+    ASSERT_EQ(Tool({"key", "Tab"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(Tool({"key", "Return"}), 0);
+    ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
+
+    // A second client on this computer is refused and says so by its status.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const int second = RunOnce(std::string(CASINO_STAGE_DIR) + "/casino", "IDB_REAL");
+    if (driver)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(second, 1) << "a refused second client ends with a failure";
+}
+
+TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount)
+{
+    std::ifstream readme(CASINO_SOURCE_DIR "/README.md");
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("    bash scripts/loopback.sh\n"), std::string::npos) << "the README gives the example";
+    ASSERT_NE(text.find("`ann` with the password `s3cret-Pw`"), std::string::npos) << "the README names the account";
+
+    // The example as the README gives it, with the folders of this test.
+    setenv("CASINO_BUILD", CASINO_BUILD_DIR, 1);
+    setenv("CASINO_PEERS_FOLDER", (m_folder + "/up").c_str(), 1);
+    setenv("CASINO_PEERS_IDLE", "30", 1);
+    setenv("CASINO_FOLDER", m_folder.c_str(), 1);
+    unsetenv("SSL_CERT_FILE");
+    m_pid = Spawn({"/bin/bash", CASINO_SOURCE_DIR "/scripts/loopback.sh"}, -1);
+    for (const char* name : {"CASINO_BUILD", "CASINO_PEERS_FOLDER", "CASINO_PEERS_IDLE", "CASINO_FOLDER"})
+        unsetenv(name);
+    ASSERT_GT(m_pid, 0);
+    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
+    ClickAt(450, 291);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
+    ClickAt(275, 348);
+    ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
 }
 
 } // namespace

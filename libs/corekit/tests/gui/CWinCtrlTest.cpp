@@ -65,6 +65,22 @@ TEST_F(CWinCtrlTest, ModalWindowsStayInFront)
     EXPECT_EQ(Order(), (Ids { 2, 1, 3 }));
 }
 
+TEST_F(CWinCtrlTest, ModalWindowsKeepTheirStackingWhenAPlainWindowIsBroughtForward)
+{
+    // A form with its box on top: bringing a plain window forward must not
+    // put the form over the box the player still has to answer.
+    AddWindow(1, 0, 0, 50, 50, 0);
+    AddWindow(2, 0, 0, 50, 50, XWIN_MODAL);
+    AddWindow(3, 0, 0, 50, 50, XWIN_MODAL);
+    AddWindow(4, 0, 0, 50, 50, XWIN_MODAL);
+    ASSERT_EQ(Order(), (Ids { 4, 3, 2, 1 }));
+    EXPECT_EQ(m_manager->ToFront(1), 1);
+    EXPECT_EQ(Order(), (Ids { 4, 3, 2, 1 }));
+    AddWindow(5, 0, 0, 50, 50, 0);
+    EXPECT_EQ(m_manager->ToFront(5), 1);
+    EXPECT_EQ(Order(), (Ids { 4, 3, 2, 5, 1 }));
+}
+
 TEST_F(CWinCtrlTest, AModalFrontWindowTakesAllMouseInput)
 {
     CRecordingWindow* under = AddWindow(1, 0, 0, 100, 100, 0);

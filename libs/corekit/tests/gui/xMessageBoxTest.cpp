@@ -106,7 +106,7 @@ TEST_F(xMessageBoxTest, SizeFollowsTheTextWithinBounds)
     const TCase cases[] = {
         { "short texts give the least width", "T", "Hi", 100, 10 + 65 },
         { "a middle text gives its width + 20", "T", std::string(30, 'x'), 30 * 6 + 20, 10 + 65 },
-        { "a long line gives 630", "T", std::string(200, 'x'), 630, 10 + 65 },
+        { "a long word gives 630", "T", std::string(200, 'x'), 630, 10 + 65 },
         { "a wide title widens the box", std::string(40, 'y'), "Hi", 40 * 6 + 20, 10 + 65 },
         { "a high text gives 470", "T", std::string(40, '\n') + "x", 100, 470 },
     };
@@ -118,6 +118,64 @@ TEST_F(xMessageBoxTest, SizeFollowsTheTextWithinBounds)
         EXPECT_EQ(m_width, c.width) << c.name;
         EXPECT_EQ(m_height, c.height) << c.name;
     }
+}
+
+TEST_F(xMessageBoxTest, EveryBoxHoldsItsWholeTextAndItsButton)
+{
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "wait ";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "one line", "Connection lost." },
+        { "two lines", "The server did not answer.\nPlease try again." },
+        { "three lines", "a\nb\nc" },
+        { "four lines", "a\nb\nc\nd" },
+        { "five lines", "a\nb\nc\nd\ne" },
+        { "six lines", "a\nb\nc\nd\ne\nf" },
+        { "words wider than the box wrap", words },
+        { "a word wider than the box", std::string(150, 'w') + " end" },
+    };
+    // Once with the default font, once with a default font that has gone
+    // (its script was unloaded) while the look templates still carry one:
+    // the box must be measured with the font its controls draw with.
+    CStatic staticModel;
+    CButton buttonModel;
+    for (int templates = 0; templates < 2; ++templates) {
+        if (templates) {
+            staticModel.Create(nullptr, 0, 0, 10, 10, 0);
+            staticModel.SetFont(&m_font.font, nullptr);
+            staticModel.SetDefault();
+            buttonModel.Create(1, nullptr, 0, 0, 10, 10, 0, 0);
+            buttonModel.SetFont(&m_font.font, nullptr);
+            buttonModel.SetDefault();
+            m_manager->SetDefaultFont(nullptr);
+        }
+        for (const auto& c : cases) {
+            long textW = 0, textH = 0, okX = 0, okY = 0, okW = 0, okH = 0, bodyX = 0, bodyY = 0;
+            Run("Connection", c.text, [&](long pass) {
+                if (pass == 0) {
+                    glb->defaultStatic->GetSize(textW, textH);
+                    glb->defaultStatic->GetPos(bodyX, bodyY);
+                    glb->defaultButton->GetPos(okX, okY);
+                    glb->defaultButton->GetSize(okW, okH);
+                }
+                if (pass == 1)
+                    m_keyboard.Press(XKEY_ENTER);
+            });
+            const std::string name = std::string(c.name) + (templates ? " (template font)" : "");
+            ASSERT_GT(textW, 0) << name;
+            const unsigned long needed = m_font.font.GetTextSize(c.text.c_str(), static_cast<short>(textW), 32000, 0);
+            EXPECT_LE(static_cast<long>(needed >> 16), textH) << name << ": the text is cut";
+            EXPECT_GE(okH, 10) << name << ": the button is lower than its text";
+            EXPECT_LE(okY + okH, m_height) << name << ": the button is cut";
+            EXPECT_LE(bodyY + textH, okY + okH) << name;
+        }
+    }
+    m_manager->m_staticTemplate = nullptr;
+    m_manager->m_buttonTemplate = nullptr;
 }
 
 TEST_F(xMessageBoxTest, TheBoxIsCentredAndModalInFront)
