@@ -141,6 +141,9 @@ public:
     // Money that the player's machines at this table hold, seat `except`
     // left out (money units, cents).
     double MoneyInMachines(unsigned long playerId, long except) const;
+    // The player's coins in the seat's machine: its credits and the coins
+    // it holds unstaked.
+    long CoinsIn(long seat) const;
 
     // Books a play of the seat in one settlement: the stake and the win
     // (coins) as money, under the table's codes. 1 booked; 0 refused (the
@@ -198,6 +201,14 @@ protected:
     virtual EMachineAct Act(long message, long seat, const long* values) = 0;
     // The game's items of the table data after the coin index and VIP level.
     virtual long SendGameSpecExtra(CCommNode&) { return 1; }
+    // The shared money insert and cash-out (their items as the spec names
+    // them). A game whose requests mean otherwise (credits added rather than
+    // the machine's new count) acts on them itself.
+    virtual EMachineAct ActMoneyInsert(long seat, long newCredits, long choice)
+    {
+        return MoneyInsert(seat, newCredits, choice);
+    }
+    virtual EMachineAct ActCashOut(long seat, long paid) { return CashOut(seat, paid); }
 
 private:
     // "<class>::<op>(), <text>" as the current error; `result`.
