@@ -12,3 +12,4 @@ casino_add_fuzz(qv_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_limits.cpp CORPU
 casino_add_fuzz(wq_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_limits LIBS roulette_game common corekit)
 casino_add_fuzz(wq_bet_table SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_bet_table.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_bet_table LIBS roulette_game common corekit)
 casino_add_fuzz(wq_bet_request SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_bet_request.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_bet_request LIBS roulette_game common corekit)
+casino_add_fuzz(q7_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_limits LIBS lumenslot_game common corekit)

@@ -4,102 +4,80 @@
 
 namespace {
 
-// The counts of one hand: by value (the ace counted as 0) and by card.
-struct TCounts {
-    long byValue[13] = {};
-    long byCard[4][13] = {};
-    long valueGroups[6] = {}; // how many values occur 0..5 times
-    bool flush = true;
-    bool straight = false;
-    bool royal = false;
-};
-
-TCounts Count(const cardarray* cards)
-{
-    TCounts c;
-    for (long i = 0; i < kQ7Reels; ++i) {
-        const long value = cards[i].value % 13;
-        ++c.byValue[value];
-        ++c.byCard[cards[i].suit][value];
-        if (cards[i].suit != cards[0].suit)
-            c.flush = false;
-    }
-    long low = -1;
-    long high = -1;
-    for (long value = 0; value < 13; ++value) {
-        ++c.valueGroups[c.byValue[value]];
-        if (c.byValue[value]) {
-            if (low < 0)
-                low = value;
-            high = value;
-        }
-    }
-    if (c.valueGroups[1] == kQ7Reels) {
-        // Five values: the ace low (ace to five), the ace high (ten to ace),
-        // or five values in a row without the ace.
-        const bool aceHigh = c.byValue[0] && c.byValue[9] && c.byValue[10] && c.byValue[11] && c.byValue[12];
-        c.royal = aceHigh;
-        c.straight = aceHigh || high - low == 4;
-    }
-    return c;
-}
-
-// Whether every card of each value that occurs `times` times is one card
-// (all of them of one suit).
-bool GroupsIdentical(const TCounts& c, long times)
-{
-    for (long value = 0; value < 13; ++value) {
-        if (c.byValue[value] != times)
-            continue;
-        bool one = false;
-        for (long suit = 0; suit < 4; ++suit)
-            one = one || c.byCard[suit][value] == times;
-        if (!one)
-            return false;
-    }
-    return true;
-}
+// The value bits of ten to ace.
+constexpr long kBroadway = (1L << 0) | (1L << 9) | (1L << 10) | (1L << 11) | (1L << 12);
 
 } // namespace
 
 long CMLSlotHandCalc::ClassifyCards(const cardarray* cards)
 {
-    for (long i = 0; i < kQ7Reels; ++i)
+    long value[kQ7Reels];
+    long card[kQ7Reels];
+    for (long i = 0; i < kQ7Reels; ++i) {
         if (cards[i].suit < 0 || cards[i].suit > 3 || cards[i].value < 0 || cards[i].value > 13)
             return kQ7Nothing;
-    const TCounts c = Count(cards);
-    const bool fiveEqual = c.valueGroups[5] == 1;
-    const bool four = c.valueGroups[4] == 1;
-    const bool house = c.valueGroups[3] == 1 && c.valueGroups[2] == 1;
-    const bool three = c.valueGroups[3] == 1;
-    const bool twoPairs = c.valueGroups[2] == 2;
-    if (c.flush && fiveEqual)
+        value[i] = cards[i].value % 13; // the ace 0 again
+        card[i] = cards[i].suit * 13 + value[i];
+    }
+    // For each card: how many cards share its value, and how many are the
+    // same card. The sum of the first tells the pattern of the values (5 all
+    // different, 7 a pair, 9 two pairs, 11 three, 13 a full house, 17 four,
+    // 25 five).
+    long sameValue[kQ7Reels];
+    long sameCard[kQ7Reels];
+    long pattern = 0;
+    long bits = 0;
+    bool flush = true;
+    for (long i = 0; i < kQ7Reels; ++i) {
+        sameValue[i] = 0;
+        sameCard[i] = 0;
+        for (long j = 0; j < kQ7Reels; ++j) {
+            sameValue[i] += value[j] == value[i] ? 1 : 0;
+            sameCard[i] += card[j] == card[i] ? 1 : 0;
+        }
+        pattern += sameValue[i];
+        bits |= 1L << value[i];
+        flush = flush && cards[i].suit == cards[0].suit;
+    }
+    // Whether every group of `size` cards of one value is one card repeated.
+    auto identical = [&](long size) {
+        for (long i = 0; i < kQ7Reels; ++i)
+            if (sameValue[i] == size && sameCard[i] != size)
+                return false;
+        return true;
+    };
+    const bool royal = bits == kBroadway;
+    // Five values in a row: the lowest bit and the four above it, or the ace
+    // on top.
+    const long low = bits & -bits;
+    const bool straight = pattern == 5 && (royal || bits == low * 31);
+    if (flush && pattern == 25)
         return kQ7FiveIdentical;
-    if (c.flush && c.royal)
+    if (flush && royal)
         return kQ7RoyalFlush;
-    if (fiveEqual)
+    if (pattern == 25)
         return kQ7FiveOfAKind;
-    if (c.flush && c.straight)
+    if (flush && straight)
         return kQ7StraightFlush;
-    if (four && GroupsIdentical(c, 4))
+    if (pattern == 17 && identical(4))
         return kQ7FourIdentical;
-    if (house && GroupsIdentical(c, 3) && GroupsIdentical(c, 2))
+    if (pattern == 13 && identical(3) && identical(2))
         return kQ7IdenticalFullHouse;
-    if (four)
+    if (pattern == 17)
         return kQ7FourOfAKind;
-    if (house)
+    if (pattern == 13)
         return kQ7FullHouse;
-    if (three && GroupsIdentical(c, 3))
+    if (pattern == 11 && identical(3))
         return kQ7ThreeIdentical;
-    if (c.flush)
+    if (flush)
         return kQ7Flush;
-    if (c.straight)
+    if (straight)
         return kQ7Straight;
-    if (twoPairs && GroupsIdentical(c, 2))
+    if (pattern == 9 && identical(2))
         return kQ7TwoIdenticalPairs;
-    if (three)
+    if (pattern == 11)
         return kQ7ThreeOfAKind;
-    if (twoPairs)
+    if (pattern == 9)
         return kQ7TwoPairs;
     return kQ7Nothing;
 }

@@ -81,8 +81,10 @@ void CMLSlotReelHandler::EvaluateReels(long coins)
         cards[reel].suit = static_cast<int32_t>(id / 13);
         cards[reel].value = static_cast<int32_t>(id % 13);
     }
-    long handClass = 0;
-    m_evaluator->BestHand(cards, kQ7Reels, &handClass, 0);
+    // The evaluator's BestHand comes to the same class by the same tests;
+    // the classifier is asked directly, as the machine values millions of
+    // hands in its simulation.
+    long handClass = CMLSlotHandCalc::ClassifyCards(cards);
     if (handClass < 0 || handClass >= kQ7Classes)
         handClass = 0;
     m_class = handClass;

@@ -86,6 +86,10 @@ CQ7ExactAnalysis::CQ7ExactAnalysis(const std::vector<long>& strip)
         }
     }
     m_stops = static_cast<long>(strip.size());
+    m_numbers.fill(-1);
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i] >= 0 && m_cards[i] < 52)
+            m_numbers[static_cast<size_t>(m_cards[i])] = static_cast<long>(i);
     const long d = DistinctCards();
     m_choose.assign(static_cast<size_t>(d + kReels + 1), std::vector<long>(kReels + 2, 0));
     for (size_t n = 0; n < m_choose.size(); ++n) {
@@ -100,8 +104,7 @@ CQ7ExactAnalysis::CQ7ExactAnalysis(const std::vector<long>& strip)
 
 long CQ7ExactAnalysis::NumberOf(long card) const
 {
-    const auto at = std::find(m_cards.begin(), m_cards.end(), card);
-    return at == m_cards.end() ? -1 : static_cast<long>(at - m_cards.begin());
+    return card >= 0 && card < 52 ? m_numbers[static_cast<size_t>(card)] : -1;
 }
 
 long CQ7ExactAnalysis::IndexOf(const long* numbers) const
@@ -288,21 +291,26 @@ void CQ7ExactAnalysis::ClassChances(const TBest& best, double* chances) const
 
 long CQ7ExactAnalysis::HoldOf(const TBest& best, const long* cards) const
 {
-    std::array<long, kReels> reels { 0, 1, 2, 3, 4 };
-    long numbers[kReels];
-    for (long r = 0; r < kReels; ++r) {
-        numbers[r] = NumberOf(cards[r]);
-        if (numbers[r] < 0)
-            return 0;
-    }
-    std::stable_sort(reels.begin(), reels.end(), [&](long a, long b) { return numbers[a] < numbers[b]; });
+    // The reels ordered by their cards' numbers (insertion: five reels, the
+    // first of equal cards first).
+    long reels[kReels];
     long sorted[kReels];
-    for (long i = 0; i < kReels; ++i)
-        sorted[i] = numbers[reels[static_cast<size_t>(i)]];
+    for (long r = 0; r < kReels; ++r) {
+        const long number = NumberOf(cards[r]);
+        if (number < 0)
+            return 0;
+        long j = r;
+        for (; j > 0 && sorted[j - 1] > number; --j) {
+            sorted[j] = sorted[j - 1];
+            reels[j] = reels[j - 1];
+        }
+        sorted[j] = number;
+        reels[j] = r;
+    }
     const long flags = best.holds[static_cast<size_t>(IndexOf(sorted))];
     long out = 0;
     for (long i = 0; i < kReels; ++i)
         if (flags & (1L << i))
-            out |= 1L << reels[static_cast<size_t>(i)];
+            out |= 1L << reels[i];
     return out;
 }

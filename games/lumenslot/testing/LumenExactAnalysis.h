@@ -17,6 +17,7 @@
 // exclusion into F of the held cards plus each subset of the left cards, so
 // a hold's expectation is 2^open lookups.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
 
     std::vector<long> m_cards; // the different card ids of the strip
     std::vector<long> m_counts; // their stops
+    std::array<long, 52> m_numbers {}; // by card id: its number, -1 off the strip
     long m_stops = 0;
     long m_offsets[7] = {}; // the first key of each multiset size
     std::vector<std::vector<long>> m_choose; // binomials up to D + 4
