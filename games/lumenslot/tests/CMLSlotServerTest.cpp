@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -374,7 +375,13 @@ TEST_F(CQ7TableTest, TheTableDataAndTheCoinChoice)
     EXPECT_STREQ(server.GetTableType(), "MQ7");
 }
 
-TEST_F(CQ7TableTest, AStoredHandBetweenTheSpinsReadsBackWithItsHolds)
+namespace {
+
+class CQ7StoreTest : public TGameStoreHarness<CQ7TableTest, CMLSlotServer> { };
+
+} // namespace
+
+TEST_F(CQ7StoreTest, AStoredHandBetweenTheSpinsReadsBackWithItsHolds)
 {
     OpenMachine();
     ReadyToSpin(20, 3);
@@ -383,24 +390,25 @@ TEST_F(CQ7TableTest, AStoredHandBetweenTheSpinsReadsBackWithItsHolds)
     ASSERT_TRUE(Hold(1, 0));
     ASSERT_TRUE(Hold(1, 2));
     ASSERT_TRUE(Pass(4));
-    ASSERT_EQ(server.InitVarStore(2000), 1);
-    ASSERT_EQ(server.StoreGameData(), 1);
-    const std::vector<uint8_t> bytes(
-        server.variableStore.Data(), server.variableStore.Data() + server.variableStore.Length());
-    // Damaged: nothing taken.
-    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 8);
-    server.variableStore.Load(cut.data(), static_cast<long>(cut.size()));
-    EXPECT_EQ(server.RestoreGameData(), 0);
-    server.Machine(1)->Clear();
-    server.variableStore.Load(bytes.data(), static_cast<long>(bytes.size()));
-    ASSERT_EQ(server.RestoreGameData(), 1) << xCurrentErrorText();
-    EXPECT_EQ(MachineAt(1).state, kQ7StateSpun);
-    EXPECT_EQ(MachineAt(1).bet, 3);
-    EXPECT_EQ(server.credits[1], 17);
-    EXPECT_EQ(StopsAt(1), (std::vector<long> { 2, 3, 2, 4, 5 }));
-    EXPECT_TRUE(MachineAt(1).Reels().IsReelHeld(0));
-    EXPECT_FALSE(MachineAt(1).Reels().IsReelHeld(1));
-    EXPECT_TRUE(MachineAt(1).Reels().IsReelHeld(2));
+    const TStoreBytes good = Stored(server);
+    OpenCopyAs(7408, [](CMLSlotServer& table) { table.SetReelData(TestData()); });
+    // Machine 1's part: state, bet, old bet, win, win id, then each reel's
+    // stop and hold flag (4 bytes each), after machine 0's 60 bytes.
+    ExpectDamagesRefused(good,
+        { { "a state past the second spin", 60, 3 }, { "a bet of six", 64, 6 }, { "an old bet of nine", 68, 9 },
+            { "a negative win", 72, -1 }, { "win id 15", 76, 15 }, { "a stop off the strip", 80, 10 },
+            { "a hold flag of 2", 84, 2 } });
+    auto& machine = *static_cast<CMLSlotServerPlayer*>(copy.Machine(1));
+    EXPECT_EQ(machine.state, kQ7StateSpun);
+    EXPECT_EQ(machine.bet, 3);
+    EXPECT_EQ(copy.credits[1], 17);
+    long stops[kQ7Reels];
+    machine.Reels().GetStops(stops);
+    EXPECT_EQ(std::vector<long>(stops, stops + kQ7Reels), (std::vector<long> { 2, 3, 2, 4, 5 }));
+    EXPECT_TRUE(machine.Reels().IsReelHeld(0));
+    EXPECT_FALSE(machine.Reels().IsReelHeld(1));
+    EXPECT_TRUE(machine.Reels().IsReelHeld(2));
+    // The table that stored it spins the hand on: the reels not held move.
     Stops({ Move(3, 2), Move(4, 3), Move(5, 2) });
     ASSERT_TRUE(Spin(1));
     ASSERT_TRUE(Pass());
