@@ -169,8 +169,9 @@ void CMLSlotServerPlayer::VoidHand()
 {
     const long seat = Seat();
     if (!m_q7.BookWin(seat, bet, "CMLSlotServerPlayer::VoidHand:"))
-        xMessagesLog(kQ7TableType, "Table %ld machine %ld: the stake of %ld coins of a voided hand was not refunded",
-            m_q7.tableId, seat, bet);
+        xMessagesLog(kQ7TableType,
+            "Table %ld machine %ld player %lu: the stake of %.2f (%ld coins) of a voided hand was not refunded",
+            m_q7.tableId, seat, m_q7.SeatPlayer(seat), xCents(m_q7.CoinValue() * static_cast<double>(bet)), bet);
     winId = 0;
     winAmount = 0;
     ClearBet();
