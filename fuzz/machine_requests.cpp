@@ -1,8 +1,8 @@
 // Fuzz target: a table-node packet of arbitrary text read as a request of
-// each machine game (three-reel and four-reel slots, video poker), as the
-// server table reads it before its checks. A request read whole names one
-// of the game's messages with all its values; anything else is told apart,
-// never a crash.
+// each machine game (three-reel and four-reel slots, video poker, the poker
+// reel machine), as the server table reads it before its checks. A request
+// read whole names one of the game's messages with all its values (a flag
+// TRUE or FALSE as 1 or 0); anything else is told apart, never a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -12,6 +12,7 @@
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
 
+#include "../games/lumenslot/GameTables.h"
 #include "../games/slot/GameTables.h"
 #include "../games/videopoker/GameTables.h"
 #include "../games/x3q/GameTables.h"
@@ -61,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadAs(packet, kVzTableSpec, kVzMessages, static_cast<long>(std::size(kVzMessages)));
     ReadAs(packet, kX3qTableSpec, kX3qMessages, static_cast<long>(std::size(kX3qMessages)));
     ReadAs(packet, kQfTableSpec, kQfMessages, static_cast<long>(std::size(kQfMessages)));
+    ReadAs(packet, kQ7TableSpec, kQ7Messages, static_cast<long>(std::size(kQ7Messages)));
     return 0;
 }

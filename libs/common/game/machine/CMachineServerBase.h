@@ -41,6 +41,10 @@ public:
     virtual long OpenStake() const { return 0; }
     // Whether the player may take his credits now.
     virtual bool MayCashOut() const { return true; }
+    // Coins of the player's that the machine holds outside its credits and
+    // that no booking has taken yet (a bet placed before its play): they
+    // count with the credits against the player's cash.
+    virtual long UnstakedCoins() const { return 0; }
 
     // The machine's part of the game store: state and bet, then the game's.
     long StoreState();

@@ -141,6 +141,9 @@ public:
     // Money that the player's machines at this table hold, seat `except`
     // left out (money units, cents).
     double MoneyInMachines(unsigned long playerId, long except) const;
+    // The player's coins in the seat's machine: its credits and the coins
+    // it holds unstaked.
+    long CoinsIn(long seat) const;
 
     // Books a play of the seat in one settlement: the stake and the win
     // (coins) as money, under the table's codes. 1 booked; 0 refused (the
@@ -215,6 +218,14 @@ protected:
         (void)seat;
         return asked;
     }
+    // The shared money insert and cash-out (their items as the machine
+    // games send them). A game whose requests mean otherwise (credits added rather than
+    // the machine's new count) acts on them itself.
+    virtual EMachineAct ActMoneyInsert(long seat, long newCredits, long choice)
+    {
+        return MoneyInsert(seat, newCredits, choice);
+    }
+    virtual EMachineAct ActCashOut(long seat, long paid) { return CashOut(seat, paid); }
 
 private:
     // "<class>::<op>(), <text>" as the current error; `result`.

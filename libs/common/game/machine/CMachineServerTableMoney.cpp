@@ -43,8 +43,14 @@ long CMachineServerTable::UpDateVirtualMoney(long seat)
     double cash = 0;
     if (!ReadUserCash(player, &cash, who))
         return 1;
-    virtualMoney[seat] = xCents(xCents(cash) - xCents(CoinValue() * static_cast<double>(credits[seat])));
+    virtualMoney[seat] = xCents(xCents(cash) - xCents(CoinValue() * static_cast<double>(CoinsIn(seat))));
     return 1;
+}
+
+long CMachineServerTable::CoinsIn(long seat) const
+{
+    const CMachineServerBase* machine = Machine(seat);
+    return credits[seat] + (machine ? machine->UnstakedCoins() : 0);
 }
 
 double CMachineServerTable::MoneyInMachines(unsigned long playerId, long except) const
@@ -52,7 +58,7 @@ double CMachineServerTable::MoneyInMachines(unsigned long playerId, long except)
     double sum = 0;
     for (long seat = 0; seat < kMachineSeats; ++seat)
         if (seat != except && playerId && SeatPlayer(seat) == playerId)
-            sum += xCents(CoinValue() * static_cast<double>(credits[seat]));
+            sum += xCents(CoinValue() * static_cast<double>(CoinsIn(seat)));
     return xCents(sum);
 }
 

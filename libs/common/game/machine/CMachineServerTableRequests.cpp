@@ -155,11 +155,11 @@ EMachineAct CMachineServerTable::ActOnRequest(long message, long seat, const lon
     long gameCount = 0;
     Messages(&gameCount);
     if (message == 0)
-        return MoneyInsert(seat, values[0], values[1]);
+        return ActMoneyInsert(seat, values[0], values[1]);
     if (message >= 1 && message <= gameCount)
         return Act(message - 1, seat, values);
     if (message == gameCount + 1)
-        return CashOut(seat, values[0]);
+        return ActCashOut(seat, values[0]);
     return Fail("ProcessIncommingData", "unknown request %ld!", message);
 }
 

@@ -28,9 +28,14 @@ EMachineRead xReadMachineRequest(CKCBL& packet, const TMachineMessage* messages,
         for (long item = 0; item < message.itemCount && item < kMachineMaxItems; ++item) {
             long value = 0;
             if (!packet.GetItem(message.items[item], KLONG, &value, KEND)) {
-                out->missingItem = item;
-                packet.MainChunk();
-                return EMachineRead::MissingItem;
+                // A flag item (TRUE or FALSE) reads as 1 or 0.
+                bool flag = false;
+                if (!packet.GetItem(message.items[item], KBOOL, &flag, KEND)) {
+                    out->missingItem = item;
+                    packet.MainChunk();
+                    return EMachineRead::MissingItem;
+                }
+                value = flag ? 1 : 0;
             }
             out->values[item] = value;
         }

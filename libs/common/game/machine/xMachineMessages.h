@@ -14,7 +14,8 @@ COMMON_PUBLIC_BEGIN
 
 class CKCBL;
 
-// Items of one request; every item is a 32-bit whole number on the wire.
+// Items of one request; every item is a 32-bit whole number on the wire, or a
+// flag (TRUE or FALSE), which reads as 1 or 0.
 constexpr long kMachineMaxItems = 4;
 
 struct TMachineMessage {

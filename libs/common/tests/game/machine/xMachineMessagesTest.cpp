@@ -48,6 +48,11 @@ const TCase kCases[] = {
         EMachineRead::MissingItem, 1, 1, 41, { 3 }, 1 },
     { "an item that is no number", "{ = PrivatePlayerData, mi, 41, 1\n  mi_credits = many\n  mi_choice = 1\n}\n",
         EMachineRead::MissingItem, 0, 1, 41, {}, 0 },
+    { "flags read as 1 and 0",
+        "{ = PrivatePlayerData, spin, 41, 2\n  spin_bet = 3\n  spin_credits = FALSE\n  spin_pull = TRUE\n}\n",
+        EMachineRead::Found, 1, 2, 41, { 3, 0, 1 }, -1 },
+    { "a word that is no flag", "{ = PrivatePlayerData, out, 41, 1\n  out_credits = maybe\n}\n",
+        EMachineRead::MissingItem, 2, 1, 41, {}, 0 },
     { "a head without its seat", "{ = PrivatePlayerData, mi, 41\n  mi_credits = 4\n  mi_choice = 1\n}\n",
         EMachineRead::Corrupt, 0, -1, 0, {}, -1 },
 };

@@ -1,0 +1,139 @@
+// The exact analysis of the poker reel machine held against brute force (each
+// hold's expectation counted stop by stop with the game's own classifier and
+// pays), the return of the best holds on the limits script's reels and pay
+// table for every bet, and the game's own reels played with those holds
+// agreeing with it. (The long simulation runs in the benchmark,
+// bench/lumenslot.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "CMLSlotHandCalc.h"
+#include "CMLSlotSimulation.h"
+#include "LumenExactAnalysis.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/CurrentError.h"
+#include "corekit/testing/ProcessGlobals.h"
+#include "corekit/xRandom.h"
+#include "xLumenSlotScript.h"
+
+namespace {
+
+const std::string kStagedLimits = CASINO_TEST_DATA "/../../../../data/xrs/q7_limits.xrs";
+
+// The mean pay of a hold over every second spin, stop by stop: each reel not
+// held goes to each of its other stops.
+double BruteForce(const std::vector<long>& strip, const long* firstStops, long flags, const double* pays)
+{
+    const long size = static_cast<long>(strip.size());
+    long stops[5];
+    double sum = 0;
+    double count = 0;
+    auto walk = [&](auto& self, long reel) -> void {
+        if (reel == 5) {
+            long ids[5];
+            for (long r = 0; r < 5; ++r)
+                ids[r] = strip[static_cast<size_t>(stops[r])];
+            sum += pays[CMLSlotHandCalc::Classify(ids)];
+            count += 1;
+            return;
+        }
+        if (flags & (1L << reel)) {
+            stops[reel] = firstStops[reel];
+            self(self, reel + 1);
+            return;
+        }
+        for (long stop = 0; stop < size; ++stop) {
+            if (stop == firstStops[reel])
+                continue;
+            stops[reel] = stop;
+            self(self, reel + 1);
+        }
+    };
+    walk(walk, 0);
+    return sum / count;
+}
+
+// Pays a coin of one bet of the script.
+std::vector<double> PaysPerCoin(const TQ7ReelData& data, long coins)
+{
+    std::vector<double> pays(kQ7Classes);
+    for (long c = 0; c < kQ7Classes; ++c)
+        pays[static_cast<size_t>(c)] = static_cast<double>(data.pays[coins - 1][c]) / static_cast<double>(coins);
+    return pays;
+}
+
+class CQ7ExactTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_own = !glb && xMakeGlobals(); }
+    void TearDown() override
+    {
+        xSetRandomSource(nullptr);
+        if (m_own)
+            xDestroyGlobals();
+    }
+
+private:
+    bool m_own = false;
+};
+
+} // namespace
+
+TEST_F(CQ7ExactTest, EveryHoldsExpectationMatchesBruteForce)
+{
+    // 0 As, 1 Ah, 2 Kd, 3 Kd, 4 Qc, 5 9h, 6 9h, 7 8s, 8 Ts, 9 Js.
+    const std::vector<long> strip = xCardIds("As Ah Kd Kd Qc 9h 9h 8s Ts Js");
+    const CQ7ExactAnalysis analysis(strip);
+    double pays[kQ7Classes];
+    for (long c = 0; c < kQ7Classes; ++c)
+        pays[c] = static_cast<double>(c * c + 1);
+    const long samples[][5] = {
+        { 0, 1, 4, 5, 7 },
+        { 2, 3, 2, 3, 2 },
+        { 5, 6, 5, 8, 9 },
+        { 0, 9, 4, 2, 8 },
+    };
+    for (const auto& first : samples) {
+        long cards[5];
+        for (long r = 0; r < 5; ++r)
+            cards[r] = strip[static_cast<size_t>(first[r])];
+        for (long flags : { 0L, 1L, 3L, 10L, 21L, 30L, 31L }) {
+            const double exact = analysis.HoldValue(cards, flags, pays);
+            EXPECT_NEAR(exact, BruteForce(strip, first, flags, pays), 1e-9) << first[0] << " flags " << flags;
+        }
+    }
+}
+
+TEST_F(CQ7ExactTest, TheBestHoldsOfTheScriptReturnBetween94And97PercentAndTheReelsAgree)
+{
+    TQ7ReelData data;
+    ASSERT_EQ(xLoadQ7ReelData(kStagedLimits.c_str(), &data), 1) << xCurrentErrorText();
+    const CQ7ExactAnalysis analysis(data.strip);
+    std::vector<double> analysed;
+    CQ7ExactAnalysis::TBest best;
+    for (long coins = 1; coins <= kQ7MaxBet; ++coins) {
+        const std::vector<double> pays = PaysPerCoin(data, coins);
+        // Bets that pay alike a coin play alike.
+        if (pays != analysed) {
+            best = analysis.Analyse(pays.data());
+            analysed = pays;
+        }
+        std::printf("q7 exact return of the best holds at %ld coins: %.6f\n", coins, best.exactReturn);
+        EXPECT_GE(best.exactReturn, 0.94) << coins;
+        EXPECT_LE(best.exactReturn, 0.97) << coins;
+        if (coins != 1 && coins != kQ7MaxBet)
+            continue;
+        // The game's reels, draws and evaluator with those holds.
+        xSetRandomSource(xDeterministicRand);
+        xSeedRandomizer(7400 + coins);
+        CMLSlotSimulation simulation(
+            data, coins, [&](const long* cards) { return analysis.HoldOf(best, cards); });
+        for (long hand = 0; hand < 200000; ++hand)
+            simulation.PlayHand();
+        xSetRandomSource(nullptr);
+        EXPECT_LT(std::fabs(simulation.Return() - best.exactReturn), 3 * simulation.StandardError())
+            << coins << " coins: " << simulation.Return() << " +- " << simulation.StandardError();
+    }
+}
