@@ -6,6 +6,9 @@
 //   BM_IdleCpu            the processor time the client idling on the
 //                         launcher takes over 10 s at its 20 ms frame time,
 //                         as a share of one core; goal under 2 %.
+//   BM_PlayForFunToLobby  wall time from the click on "Play for fun" until
+//                         the lobby's first frame (the file check of every
+//                         staged game lies on the way); goal under 1 s.
 //   BM_LobbyIdleCpu       the same in the lobby for fun (its news line
 //                         scrolling, the alert text typed in, its music
 //                         playing on SDL's dummy audio device).
@@ -91,21 +94,31 @@ public:
     }
     // Polls the screen until the launcher shows; false after 30 s.
     bool WaitForLauncher() { return WaitFor(kProbeX, kProbeY, 233, 204, 134); }
-    // Presses "Play for fun" and waits for the lobby's first game button.
-    bool GoToLobby()
+    // Presses "Play for fun" and waits for the lobby's first game button;
+    // seconds, when given, is the time from the release of the button (the
+    // click takes effect on it) until the lobby shows.
+    bool GoToLobby(double* seconds = nullptr)
     {
         const std::string y = std::to_string(m_top + 422);
         for (const std::vector<std::string>& step :
              { std::vector<std::string>{ "mousemove", std::to_string(m_left + 360), y },
                std::vector<std::string>{ "mousemove", std::to_string(m_left + 400), y },
-               std::vector<std::string>{ "mousedown", "1" }, std::vector<std::string>{ "mouseup", "1" } }) {
-            std::vector<std::string> argv = step;
-            argv.insert(argv.begin(), "xdotool");
-            if (RunProgram(argv, 20000) != 0)
+               std::vector<std::string>{ "mousedown", "1" } }) {
+            if (!Xdotool(step))
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        return WaitFor(kLobbyProbeX, kLobbyProbeY, 163, 60, 63);
+        const auto click = Clock::now();
+        if (!Xdotool({ "mouseup", "1" }) || !WaitFor(kLobbyProbeX, kLobbyProbeY, 163, 60, 63))
+            return false;
+        if (seconds)
+            *seconds = std::chrono::duration<double>(Clock::now() - click).count();
+        return true;
+    }
+    static bool Xdotool(std::vector<std::string> argv)
+    {
+        argv.insert(argv.begin(), "xdotool");
+        return RunProgram(argv, 20000) == 0;
     }
     bool WaitFor(long px, long py, int r, int g, int b)
     {
@@ -183,6 +196,27 @@ void BM_StartToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The click on "Play for fun" until the lobby's first frame: the offline file
+// check of every staged file lies on this road; goal under 1 s.
+void BM_PlayForFunToLobby(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CClientRun run;
+        std::string reason;
+        if (!run.Start(reason) || !run.WaitForLauncher()) {
+            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
+            return;
+        }
+        double seconds = 0;
+        if (!run.GoToLobby(&seconds)) {
+            state.SkipWithError("no lobby");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_PlayForFunToLobby)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The idle client's share of one core over 10 s, on the launcher or, with
 // lobby, in the lobby for fun.

@@ -25,13 +25,15 @@ CValidate* s_current = nullptr;
 unsigned long s_lastCheckPass = 0;
 unsigned long s_lastOfflinePass = 0;
 
-// One main-loop pass when more than kCheckPassMs went by since the last.
+// One main-loop pass when the check has worked more than kCheckPassMs since
+// the last one ended. The pass sleeps out the rest of its frame, so the time
+// is taken after it: taken before, the sleep itself would count as work and
+// every file would get a whole frame of its own.
 void PassNowAndThen(unsigned long& last)
 {
-    const unsigned long now = xGetTime();
-    if (now - last > kCheckPassMs) {
-        last = now;
+    if (xGetTime() - last > kCheckPassMs) {
         xHandler();
+        last = xGetTime();
     }
 }
 

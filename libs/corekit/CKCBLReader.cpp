@@ -1,5 +1,6 @@
 // The reader: VIVU text to items. One pass per item into a working block,
 // then one allocation of exactly the item's size.
+#include <array>
 #include <cstring>
 
 #include "corekit/CErrorBase.h"
@@ -19,19 +20,49 @@ constexpr const char* kDepthText = "Chunks nested more than 64 deep while trying
 constexpr const char* kValuesText = "More than 65536 values in one item while trying to add it to a kbcl list";
 constexpr const char* kSizeText = "Item longer than 16777216 bytes while trying to add it to a kbcl list";
 
-bool IsLineEnd(char c)
+constexpr bool IsLineEnd(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-bool IsBlank(char c)
+constexpr bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool IsBinary(unsigned char c)
+constexpr bool IsBinary(unsigned char c)
 {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F;
+}
+
+// The characters a run is made of: outside quotes all but separators, blanks,
+// line ends, quotes, braces, comments and binary data; inside quotes all but
+// the closing quote, the escape and line ends. A run is copied whole, not one
+// character at a time.
+struct TCharClasses {
+    std::array<bool, 256> plain{};
+    std::array<bool, 256> quoted{};
+
+    constexpr TCharClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            quoted[c] = c != '"' && c != '\\' && c != '\r' && c != '\n';
+            plain[c] = !IsBinary(static_cast<unsigned char>(c)) && !IsLineEnd(static_cast<char>(c)) && c != '"'
+                && c != ' ' && c != '\t' && c != ';' && c != ',' && c != '=' && c != '{' && c != '}';
+        }
+    }
+};
+
+constexpr TCharClasses kChars;
+
+bool IsPlain(char c)
+{
+    return kChars.plain[static_cast<unsigned char>(c)];
+}
+
+bool IsQuoted(char c)
+{
+    return kChars.quoted[static_cast<unsigned char>(c)];
 }
 
 long LineEnd(const char* text, long length, long p)
@@ -92,6 +123,20 @@ public:
             m_block += c;
         } else if (!m_afterArray) {
             m_block += c;
+            if (m_inArray)
+                m_elementHasContent = true;
+            else
+                m_valueHasContent = true;
+        }
+    }
+
+    // A run of at least one character, taken as Append(char) takes each.
+    void AppendRun(const char* text, long length)
+    {
+        if (m_inKeyword) {
+            m_block.append(text, static_cast<size_t>(length));
+        } else if (!m_afterArray) {
+            m_block.append(text, static_cast<size_t>(length));
             if (m_inArray)
                 m_elementHasContent = true;
             else
@@ -331,6 +376,14 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
             for (;;) {
                 if (p >= length || IsLineEnd(text[p]))
                     return Fail(kQuoteText);
+                if (IsQuoted(text[p])) {
+                    long q = p + 1;
+                    while (q < length && IsQuoted(text[q]))
+                        ++q;
+                    scan.AppendRun(text + p, q - p);
+                    p = q;
+                    continue;
+                }
                 char ch = text[p];
                 if (ch == '"') {
                     ++p;
@@ -396,13 +449,17 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
             last = c;
             ++p;
             continue;
-        default:
+        default: {
             if (IsBinary(static_cast<unsigned char>(c)))
                 return Fail(kBinaryText);
-            scan.Append(c);
-            last = c;
-            ++p;
+            long q = p + 1;
+            while (q < length && IsPlain(text[q]))
+                ++q;
+            scan.AppendRun(text + p, q - p);
+            last = text[q - 1];
+            p = q;
             continue;
+        }
         }
     }
     scan.Finish();
