@@ -112,6 +112,7 @@ std::string xItemOf(const std::string& line, const char* item)
     if (at == std::string::npos)
         return "<none>";
     const size_t start = at + head.size();
-    const size_t end = line.find_first_of(";}", start);
+    // An array value runs to its closing brace.
+    const size_t end = line[start] == '{' ? line.find('}', start) + 1 : line.find_first_of(";}", start);
     return line.substr(start, end - start);
 }
