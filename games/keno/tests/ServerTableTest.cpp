@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "common/testing/GameSetupChecks.h"
 #include "corekit/testing/TestGlobals.h"
 
 namespace {
@@ -311,4 +312,20 @@ TEST_F(CKenoServerTest, TheRoundNumberRunsToNineHundredNinetyNine)
     RunToDraw();
     EXPECT_EQ(LinesWith("QkWinNumbers").at(0).rfind("QkWinNumbers 999 {", 0), 0u);
     EXPECT_EQ(server.roundNumber, 0u);
+}
+
+TEST_F(CKenoServerTest, TheOptionsChooseTheOwnerAndTheRoundSpeed)
+{
+    Open(0);
+    server.SetReserveId(local);
+    TOptionsAnswer answer({ { 114, 113 }, { 118, 117 } });
+    long rejected = -1;
+    ASSERT_EQ(CKenoServer::ParseTableOptions(&answer.packet, answer.count, &rejected, &server), 1);
+    EXPECT_EQ(rejected, 0);
+    EXPECT_EQ(server.speedIndex, 2);
+    EXPECT_EQ(server.tableOwner, local);
+    TOptionsAnswer open({ { 114, 111 }, { 118, 115 } });
+    ASSERT_EQ(CKenoServer::ParseTableOptions(&open.packet, open.count, &rejected, &server), 1);
+    EXPECT_EQ(server.speedIndex, 0);
+    EXPECT_EQ(server.tableOwner, 0u);
 }
