@@ -12,3 +12,6 @@ casino_add_fuzz(qv_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_limits.cpp CORPU
 casino_add_fuzz(wq_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_limits LIBS roulette_game common corekit)
 casino_add_fuzz(wq_bet_table SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_bet_table.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_bet_table LIBS roulette_game common corekit)
 casino_add_fuzz(wq_bet_request SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_bet_request.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_bet_request LIBS roulette_game common corekit)
+casino_add_fuzz(qk_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_limits LIBS keno_game common corekit)
+casino_add_fuzz(qk_paytable SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_paytable.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_paytable LIBS keno_game common corekit)
+casino_add_fuzz(qk_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_requests.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_requests LIBS keno_game common corekit)

@@ -15,6 +15,7 @@
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
+#include "xKenoRequests.h"
 
 namespace {
 
@@ -90,47 +91,21 @@ long CKenoServer::ProcessIncommingData()
 void CKenoServer::TakePlayerNumbers(long seat, unsigned long id)
 {
     CCommNode* node = tableNode;
-    CKCBL& packet = *node->GetRecvKCBL();
     CKenoServerPlayer& record = seats[seat];
     if (record.IsPlaying()) {
         xErrorf("CKenoServer::ProcessIncommingData: Recieved 'QKPLAYERNUMBERS' while playing (lPlayerId = %lu).", id);
         return Reject(id);
     }
-    unsigned long count = 0;
-    if (!packet.GetItem("QkPlayerNumbersCount", KULONG, &count, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKPLAYERNUMBERSCOUNT; lPlayerId = "
-                "%lu).",
-            id);
-        return Reject(id);
-    }
-    // The count is checked before anything is made of it.
-    if (count > kQkMaxPicks) {
-        xErrorf("CKenoServer::ProcessIncommingData: Failed to set keno numbers. (lPlayerId = %lu).", id);
-        return Reject(id);
-    }
     CKenoNumbers picks;
-    uint32_t* items = picks.Alloc(count) ? picks.SetCount(count) : nullptr;
-    if (count && (!items || !packet.GetItem("QkNumbers", KULONGARRAY, static_cast<long>(count), items, KEND))) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKNUMBERS; lPlayerId = %lu).", id);
-        return Reject(id);
-    }
     long sound = 0;
-    if (!packet.GetItem("QkSound", KLONG, &sound, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKSOUND; lPlayerId = %lu).", id);
+    if (!xQkReadPicks(*node->GetRecvKCBL(), id, &picks, &sound))
         return Reject(id);
-    }
     if (!RecvExitPrivatePlayerData(node)) {
         xErrorf("CKenoServer::ProcessIncommingData: Error in exiting VIVU data. (type = QKPLAYERNUMBERS; lPlayerId = "
                 "%lu).",
             id);
         return Reject(id);
     }
-    // Only numbers of the board are picks: one outside it could never hit.
-    for (unsigned long index = 0; index < count; ++index)
-        if (items[index] < 1 || items[index] > kQkNumbers) {
-            xErrorf("CKenoServer::ProcessIncommingData: Failed to set keno numbers. (lPlayerId = %lu).", id);
-            return Reject(id);
-        }
     if (!record.SetNumbers(picks)) {
         xErrorf("CKenoServer::ProcessIncommingData: Failed to set keno numbers. (lPlayerId = %lu).", id);
         return Reject(id);
@@ -144,32 +119,20 @@ void CKenoServer::TakePlayerNumbers(long seat, unsigned long id)
 void CKenoServer::TakeValueIndex(long seat, unsigned long id)
 {
     CCommNode* node = tableNode;
-    CKCBL& packet = *node->GetRecvKCBL();
     CKenoServerPlayer& record = seats[seat];
     if (record.IsPlaying()) {
         xErrorf("CKenoServer::ProcessIncommingData: Recieved 'QKVALUEINDEXCHANGE' while playing (lPlayerId = %lu).", id);
         return Reject(id);
     }
-    unsigned long index = 0;
-    if (!packet.GetItem("QkValueIndex", KULONG, &index, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKVALUEINDEX; lPlayerId = %lu).",
-            id);
-        return Reject(id);
-    }
+    long index = 0;
     long sound = 0;
-    if (!packet.GetItem("QkSound", KLONG, &sound, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKSOUND; lPlayerId = %lu).", id);
+    if (!xQkReadValueIndex(*node->GetRecvKCBL(), id, &index, &sound))
         return Reject(id);
-    }
     if (!RecvExitPrivatePlayerData(node)) {
         xErrorf("CKenoServer::ProcessIncommingData: Error in exiting VIVU data. (lPlayerId = %lu).", id);
         return Reject(id);
     }
-    if (index >= static_cast<unsigned long>(kQkValues)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Value index out of range. (lPlayerId = %lu).", id);
-        return Reject(id);
-    }
-    record.valueIndex = static_cast<long>(index);
+    record.valueIndex = index;
     if (!SendToPlayers(record.playTimes, seat, id, sound, -1)) {
         xErrorf("CKenoServer::ProcessIncommingData: Unable to send value index to players. (lPlayerId = %lu).", id);
         return Reject(id);
@@ -186,22 +149,11 @@ void CKenoServer::TakePlay(long seat, unsigned long id)
         return Reject(id);
     }
     long index = 0;
-    if (!packet.GetItem("QkPlayIndex", KLONG, &index, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKPLAYINDEX; lPlayerId = %lu).", id);
-        return Reject(id);
-    }
     long sound = 0;
-    if (!packet.GetItem("QkSound", KLONG, &sound, KEND)) {
-        xErrorf("CKenoServer::ProcessIncommingData: Unable to get VIVU item. (data = QKSOUND; lPlayerId = %lu).", id);
+    if (!xQkReadPlayIndex(packet, id, &index, &sound))
         return Reject(id);
-    }
     if (!RecvExitPrivatePlayerData(node)) {
         xErrorf("CKenoServer::ProcessIncommingData: Error in exiting VIVU data. (lPlayerId = %lu).", id);
-        return Reject(id);
-    }
-    if (index < 0 || index >= kQkPlayLengths) {
-        xErrorf("CKenoServer::ProcessIncommingData: Play index out of range. (lPlayIndex = %ld, lPlayerId = %lu).",
-            index, id);
         return Reject(id);
     }
     // The whole play is checked before its stake is taken: picks a draw
