@@ -8,6 +8,7 @@
 #include "CKenoSimulation.h"
 #include "ExactReturn.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xRandom.h"
 #include "xKenoPayTable.h"
 
 namespace {
@@ -45,8 +46,14 @@ TEST_F(CKenoExactReturnTest, TheSimulationAgreesWithTheExactReturn)
 {
     double table[kQkPayTableSize];
     xQkDefaultPayTable(table);
+    // A fixed sequence of draws: nine pick counts at three standard errors
+    // would otherwise miss now and then by chance alone.
+    xSetRandomSource(xDeterministicRand);
+    xSeedRandomizer(7640);
     CKenoSimulation simulation(table, kQkDefaultValues, 1);
-    ASSERT_EQ(simulation.Play(100000), 1);
+    const long played = simulation.Play(100000);
+    xSetRandomSource(nullptr);
+    ASSERT_EQ(played, 1);
     for (unsigned long picks = 2; picks <= 10; ++picks) {
         const TReturnSums& sums = simulation.Return(picks);
         const TQkExactReturn exact = xQkExactReturn(table, kQkDefaultValues, 1, static_cast<long>(picks));

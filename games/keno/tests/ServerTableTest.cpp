@@ -12,6 +12,7 @@
 
 #include "TableFixture.h"
 #include "common/testing/GameSetupChecks.h"
+#include "xKenoPayTable.h"
 #include "corekit/testing/TestGlobals.h"
 
 namespace {
@@ -328,4 +329,44 @@ TEST_F(CKenoServerTest, TheOptionsChooseTheOwnerAndTheRoundSpeed)
     ASSERT_EQ(CKenoServer::ParseTableOptions(&open.packet, open.count, &rejected, &server), 1);
     EXPECT_EQ(server.speedIndex, 0);
     EXPECT_EQ(server.tableOwner, 0u);
+}
+
+TEST_F(CKenoServerTest, ARefusedWinIsOwedAndTheRoundStands)
+{
+    Open(1);
+    // Every hit of ten picks pays 1 at the middle stake: nearly every draw
+    // wins.
+    for (long hits = 1; hits <= 10; ++hits)
+        server.payTable[xQkPayIndex(1, 10, hits)] = 1;
+    ASSERT_TRUE(SendPicks(1, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+    ASSERT_TRUE(SendPlay(1, 1));
+    Pass();
+    // The first win is the second booking.
+    db->refuseBookings = { 2 };
+    long winning = 0;
+    bool owed = false;
+    for (int draw = 0; draw < 5; ++draw) {
+        RunToDraw();
+        long hits = 0;
+        for (uint32_t number : Drawn(Table()))
+            hits += number <= 10;
+        winning += hits > 0;
+        if (hits > 0 && !owed) {
+            // Refused: kept, and the round counted all the same.
+            ASSERT_EQ(server.owed.size(), 1u);
+            EXPECT_EQ(server.owed[0].amount, 1.0);
+            EXPECT_EQ(server.owed[0].code, kQkCodeWin);
+            owed = true;
+        }
+        EXPECT_EQ(server.seats[1].playTimes, static_cast<unsigned long>(4 - draw));
+    }
+    ASSERT_TRUE(owed) << "no draw hit";
+    RunToDraw();
+    EXPECT_TRUE(server.owed.empty());
+    long credits = 0;
+    for (const std::string& line : CashLog())
+        credits += line == "inc {L} 1.00 191";
+    EXPECT_EQ(credits, winning);
+    EXPECT_DOUBLE_EQ(Cash(), kCash - 5 + static_cast<double>(winning));
+    EXPECT_EQ(server.seats[1].totalWon, static_cast<double>(winning));
 }
