@@ -18,3 +18,6 @@ casino_add_fuzz(zw2_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_requests.cpp
 casino_add_fuzz(qv_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_main_data LIBS paigow_game common corekit)
 casino_add_fuzz(wq_client_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_client_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_client_data LIBS roulette_game common corekit)
 casino_add_fuzz(q7_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_limits LIBS lumenslot_game common corekit)
+casino_add_fuzz(qk_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_limits LIBS keno_game common corekit)
+casino_add_fuzz(qk_paytable SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_paytable.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_paytable LIBS keno_game common corekit)
+casino_add_fuzz(qk_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_requests.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_requests LIBS keno_game common corekit)

@@ -1,5 +1,7 @@
 #include "common/game/xLimitsScript.h"
 
+#include <cmath>
+
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 
@@ -38,6 +40,16 @@ long xReadLimitsLongs(CKCBL& script, const char* key, long* values, long count, 
         double exact = 0;
         read = script.GetLong(i, &values[i]) && script.GetDouble(i, &exact) && exact == static_cast<double>(values[i]);
     }
+    if (!read)
+        return xErrorf("%s %s missing in %s", who, key, path);
+    return 1;
+}
+
+long xReadLimitsDoubles(CKCBL& script, const char* key, double* values, long count, const char* path, const char* who)
+{
+    bool read = script.FindItem(key) && script.GetNumStrings() >= count;
+    for (long i = 0; read && i < count; ++i)
+        read = script.GetDouble(i, &values[i]) && std::isfinite(values[i]);
     if (!read)
         return xErrorf("%s %s missing in %s", who, key, path);
     return 1;

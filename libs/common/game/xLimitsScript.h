@@ -20,6 +20,12 @@ long xOpenLimitsScript(CKCBL& script, const char* path, const char* who);
 // missing, holds fewer or a value that is no whole number ("12.5", "x").
 long xReadLimitsLongs(CKCBL& script, const char* key, long* values, long count, const char* path, const char* who);
 
+// The first `count` values of the item `key` as doubles, each a finite
+// number. 0 with "<who> <key> missing in <path>" when the item is missing,
+// holds fewer or a value that is no number ("x", "inf"). Keno reads its
+// stakes and its pay table this way.
+long xReadLimitsDoubles(CKCBL& script, const char* key, double* values, long count, const char* path, const char* who);
+
 // TIMELIMITS read into times (`count` of them), each at least a second, and
 // OPTIONSTIMEOUT, when there and optionsTimeOut is given, into
 // *optionsTimeOut. 0 with "<who> TIMELIMITS missing in <path>" or "<who>

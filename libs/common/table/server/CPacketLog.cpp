@@ -183,6 +183,27 @@ void CPacketLog::ErasePacketsExceptForPlayer(unsigned long playerId, long withPl
     Edit(playerId, EWhose::Others, withPlayerData, withPrivateData);
 }
 
+void CPacketLog::ErasePacketsWithItem(const char* keyword)
+{
+    std::deque<TEntry> kept;
+    size_t bytes = 0;
+    for (TEntry& entry : m_entries) {
+        CKCBL doc;
+        if (doc.Import(entry.text.c_str(), static_cast<long>(entry.text.size()))) {
+            doc.MainChunk();
+            bool holds = false;
+            for (long more = doc.FirstItem(); more && !holds; more = doc.NextItem(0))
+                holds = Is(doc.GetKeyword(), keyword);
+            if (holds)
+                continue;
+        }
+        bytes += entry.text.size();
+        kept.push_back(std::move(entry));
+    }
+    m_entries = std::move(kept);
+    m_bytes = bytes;
+}
+
 void CPacketLog::Edit(unsigned long playerId, EWhose whose, long withPlayerData, long withPrivateData)
 {
     const TEditRule rule { static_cast<uint32_t>(playerId), whose == EWhose::Others, withPlayerData != 0,

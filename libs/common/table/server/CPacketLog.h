@@ -38,6 +38,11 @@ public:
     // The same for the chunks of every other player; "Hello" stays.
     void ErasePacketsExceptForPlayer(unsigned long playerId, long withPlayerData, long withPrivateData);
 
+    // Drops every packet that holds an item of that keyword at its top level
+    // (a table that sends a new state for everybody keeps only the newest:
+    // keno's draws). A packet whose text does not read stays.
+    void ErasePacketsWithItem(const char* keyword);
+
     // What one player may see of a packet: its text without the
     // "PrivatePlayerData" chunks of every other player (nor any whose id does
     // not read). 1 with *out holding that text when something went (empty

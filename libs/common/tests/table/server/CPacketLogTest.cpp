@@ -123,6 +123,21 @@ TEST_F(CPacketLogTest, EditsPacketsForAndExceptForAPlayer)
     }
 }
 
+TEST_F(CPacketLogTest, PacketsWithAnItemAtTheirTopGo)
+{
+    CPacketLog log;
+    const std::string draw = Packet({ { nullptr, "QkWinNumbers", 1 } });
+    const std::string drawAndHello = Packet({ { nullptr, "Hello", 1 }, { nullptr, "qkwinnumbers", 2 } });
+    // Only the top level counts: a chunk's item of that name is its own.
+    const std::string inChunk = Packet({ { P, "QkWinNumbers", 41 } });
+    const std::string other = Packet({ { nullptr, "Card", 3 } });
+    for (const std::string& text : { draw, other, drawAndHello, inChunk })
+        Store(log, text);
+    log.ErasePacketsWithItem("QkWinNumbers");
+    EXPECT_EQ(Texts(log), (std::vector<std::string> { other, inChunk }));
+    EXPECT_EQ(log.GetBytes(), other.size() + inChunk.size());
+}
+
 TEST_F(CPacketLogTest, EditDropsUnreadablePacketsAndChunksWithoutAnId)
 {
     CPacketLog log;
