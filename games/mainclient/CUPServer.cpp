@@ -185,6 +185,14 @@ long CUPServer::Exit()
     return 1;
 }
 
+void CUPServer::LogOut()
+{
+    m_loginState = 0;
+    m_userId = -1;
+    m_record = c2dbUser{};
+    m_unfinishedGame = 0;
+}
+
 long CUPServer::Process()
 {
     if (!m_node)

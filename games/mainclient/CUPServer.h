@@ -60,6 +60,9 @@ public:
     long Process();
     // Closes the database connection; 1.
     long Exit();
+    // The player's client has gone: the next client starts before the login
+    // again, with nobody logged in.
+    void LogOut();
 
     // A loopback user process serves the same requests over a link and
     // adds its own: extra sees every packet received after the login, before

@@ -152,11 +152,20 @@ void CUserProcessPeer::Pass()
 {
     if (!m_server)
         return;
+    const bool served = !m_links.empty();
     xPeerServeLinks(*m_server, m_links, [this](CCommRemoteClient& link, const std::string& text) {
         m_received.push_back(text);
         if (xPeerStartsWith(text, "PingPong") && m_script.answerPing)
             xPeerSendText(link, "PingPong");
     });
+    // The player's client has gone: as the casino's user process ends with
+    // its player, his seat is freed and the next client logs in afresh
+    // (a login after a login is not served).
+    if (served && m_links.empty() && m_up) {
+        Tables().Detach(m_up.get());
+        m_up->LogOut();
+        Tables().Attach(m_up.get());
+    }
     if (m_up && m_script.serveNode)
         for (int request = 0; request < 8 && m_up->GetNode() && m_up->GetNode()->IsDataAvailable(); ++request)
             m_up->Process();

@@ -21,6 +21,9 @@
 //                        with a ticket key (UserProcess()->SetTicketKey) the
 //                        success carries the player's "Ticket" for the table
 //   "DeleteReconnect"    "DeleteReconnect"
+// It serves one player's client at a time, as the casino's user process
+// does: once its last link has gone, the player's seat is freed and the next
+// client logs in as to a fresh user process.
 //
 // The table items ("Navigator", "CreateTable", "JoinTable", "RequestJoin",
 // the seat news) are served by a table world (CPeerTables.h) that the user

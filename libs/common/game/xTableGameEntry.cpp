@@ -50,9 +50,11 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     // table turns flipping on again then.
     if (!flags.created && screen)
         screen->SetFlipScreen(0);
-    xHideHostLoadingWindow();
+    // The host's loading window stays while the table starts (the loop hides
+    // it once the table stands): a start that waits on the servers shows it.
     CServerTableBase* server = nullptr;
     const auto finish = [&](long result) {
+        xHideHostLoadingWindow();
         client->ExitTable();
         if (server)
             server->ExitTable();

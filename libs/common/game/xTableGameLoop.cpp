@@ -46,13 +46,23 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
+    bool loading = true;
     for (;;) {
         xHandler();
         if (localServer && !localServer->ServerHandler())
             return rules.serverFailureResult;
         if (rules.beforeClient)
             rules.beforeClient();
-        if (!client.ClientHandler()) {
+        const long handled = client.ClientHandler();
+        // The host's loading window is the player's wait window until the
+        // table's start-up is over (its clock measured, and it is joined or
+        // its creation runs) or has failed.
+        const bool started = client.timeDiffDone == 1 && (client.joined || client.createMode == 1);
+        if (loading && (!handled || started)) {
+            xHideHostLoadingWindow();
+            loading = false;
+        }
+        if (!handled) {
             // What the table still has to say (a leave among it) goes out
             // before the game ends.
             if (realMoney && link)

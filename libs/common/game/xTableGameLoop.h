@@ -47,9 +47,10 @@ long xTableGameLinkLost(CClientTableBase& client);
 // The same with the game's text; its result.
 long xTableGameLinkLost(CClientTableBase& client, const TTableGameLoopRules& rules);
 
-// Hides every window with the host's loading-window id (3000): a game does
-// so once its client table stands, before it sets up its tables. The host
-// destroys the window after the game returns.
+// Hides every window with the host's loading-window id (3000): the game's
+// loop does so once its client table's start-up is over (the window is the
+// player's wait while the table starts), and the entry when the game ends.
+// The host destroys the window after the game returns.
 void xHideHostLoadingWindow();
 
 COMMON_PUBLIC_END

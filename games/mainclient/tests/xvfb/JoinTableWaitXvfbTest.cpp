@@ -1,0 +1,147 @@
+// The wait windows in the real program: a click on a free table shows one
+// (the join table's, then the loading window of the game's start) in front
+// of the greyed join table until the table stands: on the real-money road
+// against the loopback peers, whose tables never start, all through the
+// table's start-up; for fun until the table's options come.
+#include "CasinoXvfbFixture.h"
+
+namespace {
+
+using namespace casino_xvfb;
+
+class JoinTableWaitXvfbTest : public CasinoXvfbTest {
+protected:
+    void TearDown() override
+    {
+        CasinoXvfbTest::TearDown();
+        if (m_peers > 0) {
+            kill(m_peers, SIGKILL);
+            waitpid(m_peers, nullptr, 0);
+        }
+        unsetenv("SSL_CERT_FILE");
+    }
+
+    // The peers' program with ann's account and no unfinished game, and the
+    // client started against it.
+    void StartRealMoney()
+    {
+        fs::create_directories(m_folder + "/up");
+        std::ofstream(m_folder + "/mainclient_debugoptions.cfg") << "validate=off\n";
+        setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
+        const std::vector<std::string> ports
+            = StartPrinting({ CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+                              m_folder + "/up", "30", "0", "0", "ann:s3cret-Pw" },
+                            m_peers);
+        ASSERT_GE(ports.size(), 3u) << "the peers did not start";
+        m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", ports.front(), "127.0.0.1",
+                        ports[2], "127.0.0.1", "1" },
+                      -1);
+        ASSERT_GT(m_pid, 0);
+        ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
+        std::vector<uint8_t> window;
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(Tool({ "type", "--delay", "60", "ann" }), 0);
+        ClickAt(450, 291);
+        ASSERT_EQ(Tool({ "type", "--delay", "60", "s3cret-Pw" }), 0);
+        ClickAt(275, 348);
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    // Blackjack's join table, then a click on its first (free) table; true
+    // when the wait window's felt came within the time, the frame kept.
+    bool WaitWindowAfterTheClick(std::vector<uint8_t>& window, int timeoutMs)
+    {
+        std::string reason;
+        Click(126, 210);
+        if (!WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        Click(60, 215);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return false;
+            if (WaitWindowShows(window))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // A small felt window in the middle of the grey join table (the wait
+    // windows, not the table's options window, which reaches above and
+    // below them).
+    static bool WaitWindowShows(const std::vector<uint8_t>& window)
+    {
+        return IsFelt(window, 262, 270) && IsFelt(window, 538, 330) && !IsFelt(window, 400, 240)
+            && !IsFelt(window, 400, 360);
+    }
+
+    static bool IsFelt(const std::vector<uint8_t>& window, long x, long y)
+    {
+        const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+        return std::abs(p[0] - kFelt[0]) < 12 && std::abs(p[1] - kFelt[1]) < 12 && std::abs(p[2] - kFelt[2]) < 12;
+    }
+
+    void Keep(const std::vector<uint8_t>& window, const std::string& name)
+    {
+        if (FILE* f = std::fopen((name + ".ppm").c_str(), "wb")) {
+            std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
+            std::fwrite(window.data(), 1, window.size(), f);
+            std::fclose(f);
+        }
+    }
+
+    // Felt of the windows; the room digit's gold plate of the join table.
+    static constexpr int kFelt[3] = { 26, 74, 50 };
+    static constexpr long kDigitX = 400, kDigitY = 20;
+    // The "Open the table" button of the blackjack options window and the
+    // "Leave table" button of the blackjack table.
+    static constexpr long kOptionsX = 268, kOptionsY = 469;
+    static constexpr long kLeaveX = 20, kLeaveY = 17;
+
+    pid_t m_peers = -1;
+};
+
+TEST_F(JoinTableWaitXvfbTest, ARealMoneyTableShowsTheWaitWindowWhileItStarts)
+{
+    StartRealMoney();
+    std::vector<uint8_t> window;
+    const bool shown = WaitWindowAfterTheClick(window, 15000);
+    Keep(window, "realmoney_wait");
+    ASSERT_TRUE(shown) << "no wait window (last frame in realmoney_wait.ppm)";
+    // The peers start no table: the table's start-up waits, and the wait
+    // window stays in front of the grey join table all along.
+    for (int second = 0; second < 6; ++second) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        std::string reason;
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+        Keep(window, "realmoney_starting");
+        ASSERT_TRUE(WaitWindowShows(window)) << "the wait window went after " << second + 1
+                                             << " s (last frame in realmoney_starting.ppm)";
+    }
+}
+
+TEST_F(JoinTableWaitXvfbTest, AForFunTableShowsTheWaitWindowUntilItsOptionsCome)
+{
+    Start();
+    std::vector<uint8_t> window;
+    ToTheLobby(window);
+    const bool shown = WaitWindowAfterTheClick(window, 5000);
+    Keep(window, "forfun_wait");
+    ASSERT_TRUE(shown) << "no wait window (last frame in forfun_wait.ppm)";
+    // The table's options, then the table itself, with no wait window left.
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, 104, 52, 24, window, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    Keep(window, "forfun_table");
+    EXPECT_FALSE(WaitWindowShows(window)) << "a wait window stays over the table (frame in forfun_table.ppm)";
+}
+
+} // namespace
