@@ -224,9 +224,12 @@ long CBlackJackClientTable::BetHandler()
         clickLatch = 0;
         return 1;
     }
-    if (seat < 0 || clickLatch)
-        return 1;
+    // A press counts where it lands: one that began off the spots (or on a
+    // window over them) places nothing when the pointer moves on.
+    const bool fresh = !clickLatch;
     clickLatch = 1;
+    if (seat < 0 || !fresh)
+        return 1;
     return ChipClick(seat, (buttons & 1) ? 1 : 2);
 }
 

@@ -95,7 +95,11 @@ long CBlackJackClientTable::ClientExit()
         }
         if (musicObj)
             musicObj->Stop();
-        display->PlayToEnd(kQjSampleLeave);
+        // The dealer's goodbye is waited for only where someone hears it:
+        // an end no one asked for (a terminate signal, a window gone) ends
+        // the program at once.
+        if (!xDoQuitUnasked())
+            display->PlayToEnd(kQjSampleLeave);
         display->Exit();
         display.reset();
         ClientExitScroll();

@@ -17,6 +17,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -1169,7 +1170,9 @@ void CBlackJackClientView::MouseOverSpot(long* seat, long* buttons)
     signed char state = 0;
     glb->mouse->GetState(&x, &y, &state);
     *buttons = static_cast<unsigned char>(state) & 3;
-    *seat = SpotAt(x, y);
+    // A click on a window in front of the table (a box over a spot) is that
+    // window's.
+    *seat = xWindowInFrontAt(mainWin, x, y) ? -1 : SpotAt(x, y);
 }
 
 void CBlackJackClientView::SetSpotCursor(bool clickable)

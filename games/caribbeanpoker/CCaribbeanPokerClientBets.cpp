@@ -15,6 +15,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -89,7 +90,10 @@ long CCaribbeanPokerClientTable::BetHandler()
     if (!m_gui || !glb || !glb->mouse)
         return 1;
     glb->mouse->GetState(&x, &y, &buttons);
-    return PressBetArea(View() ? View()->AreaAt(x, y) : 0, buttons);
+    // A click on a window in front of the table (a box over a bet area) is
+    // that window's.
+    const bool covered = xWindowInFrontAt(m_tableDialog, x, y);
+    return PressBetArea(View() && !covered ? View()->AreaAt(x, y) : 0, buttons);
 }
 
 long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
@@ -100,9 +104,12 @@ long CCaribbeanPokerClientTable::PressBetArea(long code, long button)
         pressFlag = 0;
         return 1;
     }
-    if (!code || pressFlag)
-        return 1;
+    // A press counts where it lands: one that began off the bet areas (or
+    // on a window over them) places nothing when the pointer moves on.
+    const bool fresh = !pressFlag;
     pressFlag = 1;
+    if (!code || !fresh)
+        return 1;
     const long seat = PlayerSeat();
     if (seat < 0)
         return 0;

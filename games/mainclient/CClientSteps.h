@@ -46,6 +46,9 @@ public:
     // Main state 8: builds the lobby windows; 0 on failure.
     virtual long CreateLobby(CMainClient& client) = 0;
     virtual void ShowLobby(CMainClient& client, long show) = 0;
+    // The client is going: the lobby's windows go before the scripts their
+    // texts are drawn with (a frame after the client would draw them still).
+    virtual void EndLobby(CMainClient&) { }
     // Main states 9 and 10: the chat client; ConnectChat answers kChat...
     virtual void StartChat(CMainClient& client) = 0;
     virtual long ConnectChat(CMainClient& client) = 0;

@@ -95,6 +95,8 @@ CMainClient::CMainClient()
 
 CMainClient::~CMainClient()
 {
+    if (m_steps)
+        m_steps->EndLobby(*this);
     RemoveAllTimers();
     CloseMessage(true);
     CloseMessage(false);

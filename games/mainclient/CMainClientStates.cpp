@@ -300,6 +300,9 @@ long CMainClient::StepQuit()
     }
     // The chat server sees the player leave now, not after the goodbye.
     m_chat.reset();
-    PlaySample(kSampleGoodbye, 1);
+    // An end no one asked for (a terminate signal, a window gone) does not
+    // wait for the goodbye to be heard.
+    if (!xDoQuitUnasked())
+        PlaySample(kSampleGoodbye, 1);
     return 0;
 }

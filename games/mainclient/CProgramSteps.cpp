@@ -259,6 +259,11 @@ void CProgramSteps::ShowLobby(CMainClient& client, long show)
     Lobby(client).Show(show);
 }
 
+void CProgramSteps::EndLobby(CMainClient&)
+{
+    m_lobby.reset();
+}
+
 void CProgramSteps::StartChat(CMainClient& client)
 {
     xStartClientChat(client);

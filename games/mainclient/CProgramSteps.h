@@ -54,6 +54,7 @@ public:
     void DrawBackground(CMainClient& client) override;
     long CreateLobby(CMainClient& client) override;
     void ShowLobby(CMainClient& client, long show) override;
+    void EndLobby(CMainClient& client) override;
     void StartChat(CMainClient& client) override;
     long ConnectChat(CMainClient& client) override;
     long Reconnect(CMainClient& client, long* restore) override;

@@ -10,6 +10,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CURL.h"
+#include "corekit/gui/CWinCtrl.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -230,6 +231,11 @@ long CDialog::ReadCommonLook(TRead& r)
         if (!font)
             return xErrorf("Unable to get the font in the \"%s\" %s ctrl", r.name, r.word);
         c->SetFont(font, nullptr);
+    } else if (CFont* own = s->GetDefaultFont(); own && glb && glb->winCtrl && c->GetLook().font == glb->winCtrl->m_defaultFont) {
+        // The current default may be another script's, or none since a
+        // script went that held it: the script's own default lives as long
+        // as the window's script.
+        c->SetFont(own, nullptr);
     }
     if (s->FindItem("TextColor")) {
         TRGBA colour(0, 0, 0, 0);

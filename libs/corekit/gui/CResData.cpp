@@ -152,6 +152,7 @@ long CResData::Free()
     m_colors.clear();
     m_schemes.clear();
     m_fonts.clear();
+    m_defaultFont = nullptr;
     return 1;
 }
 

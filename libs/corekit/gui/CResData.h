@@ -77,6 +77,10 @@ public:
     CBitmap* GetBitmap(long index);
     CFont* GetFont(const char* name);
     CFont* GetFont(long index);
+    // The font the script's "Defaults" name (null when they name none): what
+    // its controls without a font of their own draw with, whatever script's
+    // defaults are current when they are made.
+    CFont* GetDefaultFont() const { return m_defaultFont; }
     TCntrlAnim* GetAnim(long index);
     long GetResFlags(long index, long* flags);
     long GetHotkey(long index, short* key);
@@ -181,6 +185,8 @@ private:
     struct TStagedDefaults;
     // The defaults read so far while "Defaults" is read.
     TStagedDefaults* m_staged = nullptr;
+    // One of m_fonts.
+    CFont* m_defaultFont = nullptr;
 };
 
 COREKIT_PUBLIC_END

@@ -465,6 +465,8 @@ long CResData::SetupDefaults()
     m_staged = &staged;
     const long read = ForEachItem("Defaults", &CResData::ReadDefault);
     m_staged = nullptr;
+    if (read && staged.font)
+        m_defaultFont = staged.fontValue;
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
     if (!read || !manager)
         return read;

@@ -256,6 +256,27 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
 }
 
+TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
+{
+    StartTable("T6985");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ClickAt(150, 560);
+    // Help's box when no browser starts: its OK lies over the middle seat's
+    // betting circle.
+    ASSERT_EQ(m_client->ShowServerMsg("Failed to find browser", "No browser", 0), 1);
+    Run(nullptr, 300);
+    ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
+    ClickAt(400, 373);
+    ASSERT_TRUE(Run([&] { return !m_client->ServerMsgShowing(); }, kWaitMs)) << "OK did not answer the box";
+    Run(nullptr, 500);
+    EXPECT_EQ(m_client->players[2].bet1, 0) << "the click reached the table beneath the box";
+    // The circle itself still takes a bet once the box is gone.
+    ClickAt(400, 368);
+    EXPECT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+}
+
 TEST_F(BlackJackXvfbTest, AClientBackAfterACrashRedrawsTheRoundAtOnceAndPlaysOn)
 {
     // Ten and six against a nine (an eight under it); the hit after the

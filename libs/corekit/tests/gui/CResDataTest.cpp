@@ -436,6 +436,30 @@ TEST_F(CResDataTest, FreeingTheScriptTakesItsDefaultsAndDialogsAlong)
     EXPECT_EQ(dialog.NumCntrls(), 0);
 }
 
+TEST_F(CResDataTest, AWindowMadeAfterAnotherScriptWentDrawsWithItsOwnScriptsDefaultFont)
+{
+    // The table's script, then a window's script over it that is freed
+    // again: it takes the current default font with it.
+    auto table = std::make_unique<CResData>();
+    ASSERT_EQ(table->Load(kGuiTestScript), 1) << Error();
+    CFont* own = table->GetDefaultFont();
+    ASSERT_NE(own, nullptr);
+    auto passing = std::make_unique<CResData>();
+    ASSERT_EQ(passing->Load(kGuiTestScript), 1) << Error();
+    EXPECT_EQ(m_manager->m_defaultFont, passing->GetDefaultFont());
+    passing.reset();
+    ASSERT_EQ(m_manager->m_defaultFont, nullptr);
+    // A box made from the table's script now: its text without a font of
+    // its own draws with the table script's default; one with its own keeps it.
+    CDialog dialog;
+    ASSERT_EQ(dialog.Create(table.get(), 100, nullptr, 0, nullptr), 1) << Error();
+    ASSERT_NE(dialog.GetCtrl(201), nullptr);
+    EXPECT_EQ(dialog.GetCtrl(201)->GetLook().font, own);
+    ASSERT_NE(dialog.GetCtrl(200), nullptr);
+    EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, own);
+    EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, nullptr);
+}
+
 TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)
 {
     namespace fs = std::filesystem;

@@ -1,0 +1,31 @@
+#include "corekit/gui/xWindowAt.h"
+
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindowBase.h"
+#include "corekit/gui/xGuiFlags.h"
+
+bool xWindowInFrontAt(const CWindowBase* own, long x, long y)
+{
+    if (!glb || !glb->winCtrl)
+        return false;
+    CWinCtrl& windows = *glb->winCtrl;
+    bool front = true;
+    for (windows.First(); windows.Exists(); windows.Next(), front = false) {
+        CWindowBase* window = windows.GetWindow();
+        if (!window)
+            continue;
+        if (window == own)
+            return false;
+        if (window->IsHidden())
+            continue;
+        if (front && (window->GetFlags() & XWIN_MODAL))
+            return true;
+        long left = 0, top = 0, width = 0, height = 0;
+        window->GetPos(left, top);
+        window->GetSize(width, height);
+        if (x >= left && x < left + width && y >= top && y < top + height)
+            return true;
+    }
+    return false;
+}

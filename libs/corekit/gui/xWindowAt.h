@@ -1,0 +1,16 @@
+#pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
+// What of the program stands over a point of the screen: a surface that
+// reads the mouse for itself (a table's betting spots) leaves a click to the
+// windows in front of it.
+
+class CWindowBase;
+
+// Whether a shown window of the window manager lies in front of own where
+// (x, y) is, or a shown modal window stands at the front (it takes every
+// click wherever it lands). Windows behind own do not count; own may be null
+// (every shown window counts) or a window the manager does not hold.
+bool xWindowInFrontAt(const CWindowBase* own, long x, long y);
+
+COREKIT_PUBLIC_END

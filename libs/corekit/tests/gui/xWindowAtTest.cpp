@@ -1,0 +1,50 @@
+// What stands over a point of the screen in front of a window of the
+// program: shown windows in front of it where the point is, a modal window
+// at the front wherever it is.
+#include <gtest/gtest.h>
+
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
+#include "corekit/testing/GuiTestSupport.h"
+
+class xWindowAtTest : public CGuiTest { };
+
+TEST_F(xWindowAtTest, OnlyShownWindowsInFrontOfTheTableWhereThePointIsCount)
+{
+    CRecordingWindow* table = AddWindow(1, 0, 0, 800, 490, 0);
+    CRecordingWindow* box = AddWindow(2, 300, 200, 200, 100, 0);
+    AddWindow(3, 0, 490, 800, 110, 0);
+    const struct {
+        long x, y;
+        bool covered;
+    } cases[] = {
+        { 350, 250, true }, // on the box
+        { 300, 200, true }, // its first pixel
+        { 499, 299, true }, // its last pixel
+        { 500, 250, false }, // just beside it: the table's
+        { 299, 250, false },
+        { 350, 300, false },
+        { 100, 100, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xWindowInFrontAt(table, c.x, c.y), c.covered) << c.x << "," << c.y;
+    // A hidden box holds nothing.
+    box->HideWindow();
+    EXPECT_FALSE(xWindowInFrontAt(table, 350, 250));
+    box->ShowWindow();
+    // The table in front: what lies behind it does not count.
+    table->ToFront();
+    EXPECT_FALSE(xWindowInFrontAt(table, 350, 250));
+    // Without a window of its own every shown window counts.
+    EXPECT_TRUE(xWindowInFrontAt(nullptr, 350, 250));
+    EXPECT_FALSE(xWindowInFrontAt(nullptr, 900, 250));
+}
+
+TEST_F(xWindowAtTest, AModalWindowAtTheFrontTakesEveryPoint)
+{
+    CRecordingWindow* table = AddWindow(1, 0, 0, 800, 490, 0);
+    CRecordingWindow* modal = AddWindow(2, 300, 200, 200, 100, XWIN_MODAL);
+    EXPECT_TRUE(xWindowInFrontAt(table, 10, 10));
+    modal->HideWindow();
+    EXPECT_FALSE(xWindowInFrontAt(table, 10, 10));
+}
