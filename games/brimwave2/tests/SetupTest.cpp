@@ -12,8 +12,10 @@
 
 namespace {
 
-// The working folder's scripts, as the source holds them.
-const std::string kDataXrs = std::string(CASINO_TEST_DATA) + "/../../../../data/xrs/";
+// The working folder's scripts, as the source holds them (the path is made
+// by its words: the game keeps no test data folder to walk through).
+const std::string kDataXrs =
+    (std::filesystem::path(CASINO_TEST_DATA) / "../../../../data/xrs").lexically_normal().string() + "/";
 
 using CZw2SetupTest = CServerTableHarness;
 
