@@ -245,7 +245,7 @@ long CCrapsClientTable::ZeroTable()
     return 1;
 }
 
-// --- game specification and table information ------------------------------------
+// --- game data and table information ---------------------------------------------
 
 long CCrapsClientTable::RecvGameSpecData()
 {
