@@ -129,8 +129,9 @@ void CMLSlotReelSpin::Tick()
         --m_ticksLeft;
     if (m_scheduled && m_ticksLeft == 0) {
         if (m_aligned) {
+            // The first smooth position is the start itself.
             m_smooth = 1;
-            m_t = 0;
+            m_t = 1;
             m_y = m_start;
             return;
         }
@@ -142,6 +143,26 @@ void CMLSlotReelSpin::Tick()
     --m_frame;
 }
 
+long CMLSlotReelSpin::AlignFrame() const
+{
+    // The frame at the start of the tick that finds the reel aligned.
+    return Wrap(3 * (m_start / m_height) + 3, m_frames);
+}
+
+long CMLSlotReelSpin::TicksToRest() const
+{
+    // From the aligning tick: the tick that starts the deceleration, its
+    // remaining positions and the tick that rests.
+    constexpr long kFromAlign = kDecelTicks + 2;
+    if (m_smooth)
+        return kDecelTicks - m_t + 1;
+    if (m_aligned)
+        return kFromAlign - 1;
+    const long left = m_ticksLeft > 0 ? m_ticksLeft : 1;
+    const long turn = Wrap(m_frame - (left - 1) - AlignFrame(), m_frames);
+    return (left - 1) + turn + kFromAlign;
+}
+
 CMLSlotReelSpin::TSaved CMLSlotReelSpin::SaveTo()
 {
     TSaved saved;
@@ -149,56 +170,47 @@ CMLSlotReelSpin::TSaved CMLSlotReelSpin::SaveTo()
     saved.card = m_target;
     if (!m_running || m_held)
         return saved;
-    if (m_smooth) {
-        saved.timeLeftMs = kTickMs * (kDecelTicks - m_t);
-    } else if (!m_scheduled) {
-        // No result yet: the reel turns on until it comes; nothing is left
-        // to count, the result's StopAt will schedule the rest.
-        saved.timeLeftMs = -1;
-    } else {
-        long frames = Wrap(m_frame - 3 * (m_start / m_height), m_frames);
-        if (frames < m_ticksLeft)
-            frames += m_frames;
-        saved.timeLeftMs = kTickMs * (frames + kDecelTicks);
-    }
+    // No result yet: the reel turns on until one comes; nothing to count.
+    saved.timeLeftMs = m_scheduled ? kTickMs * TicksToRest() : -1;
     return saved;
 }
 
 void CMLSlotReelSpin::RestoreFrom(const TSaved& saved)
 {
     m_target = Wrap(saved.card, m_size);
-    m_running = saved.spinning;
-    if (!m_running) {
-        m_frame = 3 * m_target;
-        m_smooth = 0;
-        m_scheduled = 0;
-        m_stopped = 1;
+    if (!saved.spinning) {
+        ShowStop(m_target + 1);
         return;
     }
     if (saved.timeLeftMs < 0) {
         m_scheduled = 0;
         m_smooth = 0;
+        m_aligned = 0;
         m_ticksLeft = -1;
         Start(1);
         return;
     }
-    m_slowdownReached = saved.timeLeftMs < m_slowLead * kTickMs ? 1 : 0;
+    const long ticks = saved.timeLeftMs / kTickMs;
+    m_slowdownReached = ticks <= m_slowLead ? 1 : 0;
     m_start = Wrap(DecelDistance() + m_target * m_height, m_length);
     m_stopped = 0;
     m_scheduled = 1;
-    long n = (saved.timeLeftMs - 2 * kTickMs) / kTickMs;
-    if (n < 0)
-        n = 0;
-    if (n > kDecelTicks) {
-        m_smooth = 0;
-        m_aligned = 0;
-        m_ticksLeft = 0;
-        m_frame = Wrap(3 * (m_start / m_height) + n - kDecelTicks - 3, m_frames);
-    } else {
+    m_smooth = 0;
+    m_aligned = 0;
+    m_ticksLeft = 0;
+    constexpr long kFromAlign = kDecelTicks + 2;
+    if (ticks <= kDecelTicks) {
         m_smooth = 1;
         m_aligned = 1;
-        m_t = kDecelTicks - n;
-        m_y = Wrap(m_start + 50 * m_length - DecelAt(m_t), m_length);
+        m_t = kDecelTicks + 1 - (ticks > 0 ? ticks : 1);
+        m_y = Wrap(m_start + 50 * m_length - DecelAt(m_t - 1), m_length);
+    } else if (ticks == kFromAlign - 1) {
+        m_aligned = 1;
+    } else {
+        const long extra = ticks - kFromAlign;
+        const long turn = extra % m_frames;
+        m_ticksLeft = extra - turn + 1;
+        m_frame = Wrap(AlignFrame() + turn + m_ticksLeft - 1, m_frames);
     }
     Start(1);
 }

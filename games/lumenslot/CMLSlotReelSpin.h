@@ -26,7 +26,8 @@ public:
         virtual void ReelEnded(long reel, long quiet) = 0;
     };
 
-    // What a seat keeps of a reel while its window shows another seat.
+    // What a seat keeps of a reel while its window shows another seat: the
+    // time left is -1 while no result has come.
     struct TSaved {
         long spinning = 0;
         long card = 0; // the target card at the top
@@ -69,6 +70,9 @@ public:
 
 private:
     long Wrap(long value, long modulo) const;
+    long AlignFrame() const;
+    // Ticks until the reel rests, once its stop is scheduled.
+    long TicksToRest() const;
     long DecelAt(long tick) const;
     void Rest();
 
