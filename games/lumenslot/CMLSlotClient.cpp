@@ -67,14 +67,32 @@ long CMLSlotClient::ClientInit()
         if (static_cast<size_t>(seat) < seatMoney.size())
             seatMoney[static_cast<size_t>(seat)] = -1.0;
     }
+    m_cashout.Create(
+        CCashout::TParams(), [this] { CashoutAnimationDone(); },
+        [this] { PlaySeatSample(GetViewSeat(), kQ7SampleCoin, 0); });
     if (!m_reelTimer.Start(CMLSlotReelSpin::kTickMs))
         return Fail("CMLSlotClient::ClientInit: Unable to start the reels' timer.");
     return 1;
 }
 
+long CMLSlotClient::StartCashoutAnimation(long coins)
+{
+    if (!m_cashout.Start(coins))
+        return 0;
+    m_cashoutBusy = 1;
+    return 1;
+}
+
+void CMLSlotClient::CashoutAnimationDone()
+{
+    m_cashoutBusy = 0;
+}
+
 long CMLSlotClient::ClientExit()
 {
     m_reelTimer.Stop();
+    for (CMLSlotPaytable& paytable : m_paytables)
+        paytable.Reset();
     return 1;
 }
 
@@ -379,14 +397,18 @@ long CMLSlotClient::Press(long control)
     case kQ7CtlBetOne:
         machineSound(kQ7SampleMachineButton);
         result = p->BetOne();
+        // The pay table shows the column of the new bet.
+        m_paytables[own].SetBet(p->bet, 1);
         break;
     case kQ7CtlBetMax:
         machineSound(kQ7SampleMachineButton);
         result = p->BetMax();
+        m_paytables[own].SetBet(p->bet, 0);
         break;
     case kQ7CtlOldBet:
         machineSound(kQ7SampleMachineButton);
         result = p->OldBet();
+        m_paytables[own].SetBet(p->bet, 0);
         break;
     case kQ7CtlInsert:
         if (GetCoinValueInDollars() > p->cash)
@@ -396,11 +418,14 @@ long CMLSlotClient::Press(long control)
         break;
     case kQ7CtlCashOut:
         machineSound(kQ7SampleMachineButton);
+        if (p->credits > 0)
+            StartCashoutAnimation(p->credits > 100 ? 100 : p->credits);
         result = p->CashOut();
         p->ClearHolds();
         break;
     case kQ7CtlPaytable:
         machineSound(kQ7SampleMachineButton);
+        m_paytables[own].ShowPaytable(m_paytables[own].IsShown() ? 0 : 1, 0);
         break;
     default:
         if (control >= kQ7CtlHoldFirst && control < kQ7CtlHoldFirst + kQ7Reels) {

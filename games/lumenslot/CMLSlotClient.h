@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "CCashout.h"
 #include "CMLSlotClientPlayer.h"
+#include "CMLSlotPaytable.h"
 #include "GameTables.h"
 #include "common/game/machine/CRoleTimer.h"
 #include "common/table/client/CClientTableBase.h"
@@ -137,6 +139,13 @@ public:
     // replaying): what the sounds of a window follow.
     const std::vector<std::pair<long, long>>& SamplesPlayed() const { return m_played; }
     long GetResultsShown() const { return m_resultsShown; }
+    // The coins of the own machine's cash-out; the busy flag holds the seat
+    // choice until they have fallen.
+    long StartCashoutAnimation(long coins);
+    void CashoutAnimationDone();
+    long IsCashoutBusy() const { return m_cashoutBusy; }
+    CCashout& Cashout() { return m_cashout; }
+    CMLSlotPaytable* Paytable(long seat) { return seat >= 0 && seat < kQ7Seats ? &m_paytables[seat] : nullptr; }
 
 private:
     long ReadMessage(EQ7Broadcast message);
@@ -165,4 +174,6 @@ private:
     long m_resultsShown = 0;
     std::vector<std::pair<long, long>> m_played;
     CRoleTimer m_reelTimer;
+    CMLSlotPaytable m_paytables[kQ7Seats];
+    CCashout m_cashout;
 };

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "CMLSlotClient.h"
-#include "xLumenSlotBroadcast.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
+#include "xLumenSlotBroadcast.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ long CMLSlotClient::EnterMessage(const char* name, long* seat)
     if (found == -1)
         return 1;
     if (found < 0 || found >= kQ7Seats) {
-        xErrorf("CMLSlotClient::ProcessIncomingData: '%s' for seat %ld, which the table has not, dropped.", name,
-            found);
+        xErrorf(
+            "CMLSlotClient::ProcessIncomingData: '%s' for seat %ld, which the table has not, dropped.", name, found);
         return 1;
     }
     // A seat that changed hands drops the old player's messages.
@@ -170,6 +170,7 @@ long CMLSlotClient::ReadMessage(EQ7Broadcast message)
         p.ClearHolds();
         // The broadcast carries no bet: it goes round one coin at a time.
         p.bet = p.bet >= kQ7MaxBet ? 1 : p.bet + 1;
+        m_paytables[seat].SetBet(p.bet, 1);
         return UpdateCashTexts();
     case EQ7Broadcast::SpinFirst:
         p.SetResult(b.stops, b.delays);
@@ -309,6 +310,7 @@ long CMLSlotClient::HandleDeallocate(long seat, unsigned long id)
     if (m_pendingSeat == seat)
         m_pendingSeat = -1;
     p->Reset();
+    m_paytables[seat].Reset();
     const size_t at = static_cast<size_t>(seat);
     if (at < seatMoney.size())
         seatMoney[at] = -1.0;
@@ -346,6 +348,8 @@ void CMLSlotClient::ShowResult(long seat)
     CMLSlotClientPlayer& p = m_players[seat];
     p.ClearHolds();
     ++m_resultsShown;
+    // The win slides the pay table in, on the own and the centre machine.
+    m_paytables[seat].SetWin(p.winId, SeatToWindow(seat) == 1 ? 1 : 0, IsReconnecting());
     if (p.winId > 3)
         PlaySeatSample(seat, kQ7SampleBigWin, 0);
     else if (p.winId >= 1)

@@ -59,9 +59,8 @@ void CMLSlotClientPlayer::ResetShownCards()
 {
     const long size = m_data ? static_cast<long>(m_data->strip.size()) : 0;
     for (long reel = 0; reel < kQ7Reels; ++reel)
-        shownCards[reel] = size > 0 && stops[reel] >= 0 && stops[reel] < size
-            ? m_data->strip[static_cast<size_t>(stops[reel])]
-            : -1;
+        shownCards[reel]
+            = size > 0 && stops[reel] >= 0 && stops[reel] < size ? m_data->strip[static_cast<size_t>(stops[reel])] : -1;
 }
 
 long CMLSlotClientPlayer::IsSpinning() const
@@ -92,8 +91,7 @@ bool CMLSlotClientPlayer::SetResult(const long* newStops, const long* newDelays)
 {
     const long size = m_data && !m_data->strip.empty() ? static_cast<long>(m_data->strip.size()) : kQ7MaxReelSize;
     for (long reel = 0; reel < kQ7Reels; ++reel)
-        if (newStops[reel] < 0 || newStops[reel] >= size || newDelays[reel] < 0
-            || newDelays[reel] > kQ7MaxReelDelay)
+        if (newStops[reel] < 0 || newStops[reel] >= size || newDelays[reel] < 0 || newDelays[reel] > kQ7MaxReelDelay)
             return false;
     for (long reel = 0; reel < kQ7Reels; ++reel) {
         stops[reel] = newStops[reel];
@@ -289,7 +287,8 @@ long CMLSlotClientPlayer::SendHold(long reel, long hold)
     if (!OpenRequest("MlHoldButtonChange", nullptr))
         return 0;
     CCommNode* node = m_table->tableNode;
-    if (!node->NewItem("MlHoldButton", KLONG, reel, KEND) || !node->NewItem("MlHoldButtonStatus", KBOOL, hold != 0, KEND))
+    if (!node->NewItem("MlHoldButton", KLONG, reel, KEND)
+        || !node->NewItem("MlHoldButtonStatus", KBOOL, hold != 0, KEND))
         return xErrorf("%s", "Unable to create VIVU data 'MLHOLDBUTTONCHANGE'!");
     return CloseRequest();
 }

@@ -19,9 +19,8 @@ long ReadReels(CKCBL& chunk, TQ7Broadcast* out, bool unsignedStops, bool withHan
         if (!chunk.GetItem(kQ7ItemPositions, KULONGARRAY, kQ7Reels, values, KEND))
             return Missing("MLREELPOSITIONS");
         for (long reel = 0; reel < kQ7Reels; ++reel)
-            out->stops[reel] = values[reel] <= static_cast<unsigned long>(kQ7MaxReelSize)
-                ? static_cast<long>(values[reel])
-                : -1;
+            out->stops[reel]
+                = values[reel] <= static_cast<unsigned long>(kQ7MaxReelSize) ? static_cast<long>(values[reel]) : -1;
     } else if (!chunk.GetItem(kQ7ItemPositions, KLONGARRAY, kQ7Reels, out->stops, KEND)) {
         return Missing("MLREELPOSITIONS");
     }

@@ -20,9 +20,9 @@ enum class EQ7Broadcast {
 };
 
 // The messages in the order the client looks for them in a packet.
-inline constexpr EQ7Broadcast kQ7BroadcastOrder[] = { EQ7Broadcast::MoneyInsert, EQ7Broadcast::Bet,
-    EQ7Broadcast::SpinFirst, EQ7Broadcast::SpinAgain, EQ7Broadcast::OldBet, EQ7Broadcast::BetMax,
-    EQ7Broadcast::CashOut, EQ7Broadcast::Hold };
+inline constexpr EQ7Broadcast kQ7BroadcastOrder[]
+    = { EQ7Broadcast::MoneyInsert, EQ7Broadcast::Bet, EQ7Broadcast::SpinFirst, EQ7Broadcast::SpinAgain,
+          EQ7Broadcast::OldBet, EQ7Broadcast::BetMax, EQ7Broadcast::CashOut, EQ7Broadcast::Hold };
 
 struct TQ7Broadcast {
     long added = 0; // credits inserted

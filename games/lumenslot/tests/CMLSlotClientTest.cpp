@@ -125,8 +125,8 @@ protected:
                 return ok && n.NewItem(kQ7ItemWinId, KLONG, winId, KEND)
                     && n.NewItem(kQ7ItemWinAmount, KLONG, winId * 3, KEND)
                     && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND);
-            return ok && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND) && n.NewItem(kQ7ItemSpinBet, KLONG, 3L, KEND)
-                && n.NewItem(kQ7ItemVirtualCash, KDOUBLE, 50.0, KEND);
+            return ok && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND)
+                && n.NewItem(kQ7ItemSpinBet, KLONG, 3L, KEND) && n.NewItem(kQ7ItemVirtualCash, KDOUBLE, 50.0, KEND);
         };
     }
     long SamplesOf(long seat, long sample)
@@ -190,13 +190,21 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
     EXPECT_EQ(Own().bet, 0);
     EXPECT_EQ(Own().oldBet, 5);
     EXPECT_EQ(SamplesOf(kSeat, Own().winId > 3 ? kQ7SampleBigWin : kQ7SampleSmallWin), 1);
-    // The holds go with the round.
+    // The holds go with the round; the pay table slides in with the win.
     for (long hold : Own().holds)
         EXPECT_EQ(hold, 0);
+    EXPECT_EQ(client->Paytable(kSeat)->GetWinId(), Own().winId);
+    EXPECT_TRUE(client->Paytable(kSeat)->IsDisplayDelayRunning());
 
     const long credits = Own().credits;
     ASSERT_EQ(client->Press(kQ7CtlCashOut), 1) << xCurrentErrorText();
+    // The coins fall (a hundred at most); no machine is taken meanwhile.
+    EXPECT_TRUE(client->IsCashoutBusy());
+    EXPECT_EQ(client->Cashout().GetCoinsToDrop(), std::min(credits, 100L));
     ASSERT_TRUE(RunUntil([&] { return client->GetOwnSeat() == -1; })) << xCurrentErrorText();
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlTakeMiddle), client->IsCashoutBusy() ? 0 : 1);
+    ASSERT_TRUE(RunUntil([&] { return !client->IsCashoutBusy(); })) << xCurrentErrorText();
+    EXPECT_EQ(client->Cashout().GetCoinsDropped(), std::min(credits, 100L));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash + (credits - 20) * 0.25);
     EXPECT_EQ(Own().credits, 0);
 }
@@ -244,7 +252,7 @@ struct TDenominationCase {
     long credits; // what one insert adds
 };
 
-class CQ7DenominationTest : public CQ7ClientTest, public ::testing::WithParamInterface<TDenominationCase> {};
+class CQ7DenominationTest : public CQ7ClientTest, public ::testing::WithParamInterface<TDenominationCase> { };
 
 TEST_P(CQ7DenominationTest, DenominationsFollowTheCoinValue)
 {
@@ -261,8 +269,9 @@ TEST_P(CQ7DenominationTest, DenominationsFollowTheCoinValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByCoin, CQ7DenominationTest,
-    ::testing::Values(TDenominationCase { 0, 1, 1, 1 }, // 25 cents, one coin
-        // A 25-cent denomination is not offered at a 50-cent coin: $1 is two.
+    ::testing::Values(
+        TDenominationCase { 0, 1, 1, 1 }, // 25 cents, one coin
+                                          // A 25-cent denomination is not offered at a 50-cent coin: $1 is two.
         TDenominationCase { 1, 1, 2, 2 }, TDenominationCase { 2, 2, 2, 1 },
         // A $5 coin takes $5 and $20 only.
         TDenominationCase { 3, 1, 3, 1 }, TDenominationCase { 3, 4, 4, 4 }));
@@ -295,8 +304,8 @@ TEST_F(CQ7ClientTest, AnotherSeatsNextPacketWaitsWhileItsReelsTurnAndTheQueueBeh
     Seat(kFar, kOtherPlayer + 1);
     SendChunks({ { kFar, kOtherPlayer + 1, kQ7BrcSpinFirst, Spin(stops, 90, false) } });
     SendChunks({ { kFar, kOtherPlayer + 1, kQ7BrcBet, Bet(12) } });
-    ASSERT_TRUE(RunUntil(
-        [&] { return client->Player(kFar)->IsSpinning() == 0 && client->Player(kFar)->credits == 12; }, 4));
+    ASSERT_TRUE(
+        RunUntil([&] { return client->Player(kFar)->IsSpinning() == 0 && client->Player(kFar)->credits == 12; }, 4));
     EXPECT_EQ(client->Player(kFar)->shownCards[0], TestData().strip[5]);
 }
 
