@@ -212,6 +212,15 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
 TEST_F(CQ7ClientTest, BetsFollowTheButtonsTheBetGoesRoundAndOldBetRestakes)
 {
     Start();
+    // No credits: no bet, no spin; cash-out and insert answer.
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetOne), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetMax), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlPaytable), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlInsert), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 1);
+    client->Press(kQ7CtlBetOne);
+    EXPECT_EQ(Own().bet, 0);
+    EXPECT_EQ(Own().credits, 0);
     client->SetCurrentChip(2); // $1: four credits
     client->Press(kQ7CtlInsert);
     client->Press(kQ7CtlInsert);
@@ -242,6 +251,33 @@ TEST_F(CQ7ClientTest, BetsFollowTheButtonsTheBetGoesRoundAndOldBetRestakes)
     EXPECT_EQ(Own().bet, 2);
     EXPECT_EQ(Own().credits, before - 2);
     ASSERT_TRUE(RunUntil([&] { return Idle() && ServerMachine(kSeat).state == kQ7StateSpun; })) << xCurrentErrorText();
+    EXPECT_EQ(Own().credits, server.credits[kSeat]);
+}
+
+TEST_F(CQ7ClientTest, ASecondSpinWithEveryReelHeldIsSilentAndStillShowsTheResult)
+{
+    Start();
+    client->SetCurrentChip(3);
+    client->Press(kQ7CtlInsert);
+    client->Press(kQ7CtlBetMax);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && ServerMachine(kSeat).state == kQ7StateSpun; })) << xCurrentErrorText();
+    long stops[kQ7Reels] = {};
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        stops[reel] = Own().stops[reel];
+        ASSERT_EQ(client->Press(kQ7CtlCardFirst + reel), 1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return ServerMachine(kSeat).Reels().IsReelHeld(4); }));
+    const long spins = SamplesOf(kSeat, kQ7SampleSpin);
+    const long slowdowns = SamplesOf(kSeat, kQ7SampleSlowdown);
+    const long reelStops = SamplesOf(kSeat, kQ7SampleReelStop);
+    ASSERT_EQ(client->Press(kQ7CtlSpin), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == 1; })) << xCurrentErrorText();
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleSpin), spins);
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleSlowdown), slowdowns);
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleReelStop), reelStops);
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        EXPECT_EQ(Own().stops[reel], stops[reel]) << reel;
+    EXPECT_EQ(Own().winId, ServerMachine(kSeat).winId);
     EXPECT_EQ(Own().credits, server.credits[kSeat]);
 }
 
