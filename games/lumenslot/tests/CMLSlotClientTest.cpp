@@ -363,6 +363,26 @@ TEST_F(CQ7ClientTest, WhileReplayingThePacketIsReadAtOnceAndTheReelsArePlaced)
     EXPECT_EQ(SamplesOf(kOther, kQ7SampleSpin), 0) << "silent while replaying";
 }
 
+TEST_F(CQ7ClientTest, WhileReplayingTheOwnMachineTakesTheServersFigures)
+{
+    Start();
+    const long stops[kQ7Reels] = { 9, 8, 7, 6, 5 };
+    client->reconnecting = 1;
+    SendChunks({ { kSeat, player, kQ7BrcSpinFirst, Spin(stops, 90, false, 0, 17) } });
+    ASSERT_TRUE(RunUntil([&] { return Own().credits == 17; }, 10));
+    client->reconnecting = 0;
+    // Replayed, the first spin stands at its result, the bet and money as
+    // the server kept them; the second spin is the player's to make.
+    EXPECT_FALSE(Own().IsSpinning());
+    EXPECT_EQ(Own().bet, 3);
+    EXPECT_DOUBLE_EQ(Own().cash, 50.0);
+    EXPECT_EQ(Own().spinState, 1);
+    EXPECT_EQ(Own().shownCards[0], TestData().strip[9]);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlSpin), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlHoldFirst), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
+}
+
 TEST_F(CQ7ClientTest, TwoMessagesInOnePacketAreReadInTheFixedOrderAndABetOfFiveGoesToOne)
 {
     Start();
