@@ -190,8 +190,6 @@ private:
     // when the slot is empty); 0 with the current error.
     long CreateInSlot(int slot, long windowId);
     void DestroySlot(int slot);
-    // The entries the client added to the window's lists go first.
-    void ClearWindowLists(CDialog* window);
     void ForgetWindowControls();
     void EndWait();
     // The buttons of every window, off while a request waits, back after.
