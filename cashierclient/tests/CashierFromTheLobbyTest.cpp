@@ -32,11 +32,6 @@ constexpr long kCashierButton = 202;
 constexpr long kOpenCashier = 28;
 constexpr long kCashierRunning = 29;
 constexpr long kCloseCashier = 30;
-constexpr long kCashierMain = 1001;
-constexpr long kCashierBalance = 1011;
-constexpr long kCashierClose = 1016;
-constexpr long kCashierEnd = 411;
-constexpr long kCashierLeave = 101;
 
 class CashierFromTheLobbyTest : public CCashierTest {
 protected:
@@ -120,14 +115,14 @@ TEST_F(CashierFromTheLobbyTest, TheLobbysCashierLogsInShowsTheFirstAnswerAndLeav
     onPass = [&](long) {
         // The first answer's balance in the cashier's window, then the
         // player leaves through the end window.
-        CControlBase* shown = balance.empty() ? WindowControl(kCashierMain, kCashierBalance) : nullptr;
+        CControlBase* shown = balance.empty() ? WindowControl(kCashierMainWindow, kCashierBalanceText) : nullptr;
         if (shown && shown->GetText() && std::string(shown->GetText()).find("250.00") != std::string::npos) {
             balance = shown->GetText();
-            Press(kCashierMain, kCashierClose);
+            Press(kCashierMainWindow, kCashierCloseButton);
         }
-        if (WindowOpen(kCashierEnd) && !left) {
+        if (WindowOpen(kCashierEndWindow) && !left) {
             left = true;
-            Press(kCashierEnd, kCashierLeave);
+            Press(kCashierEndWindow, kCashierEndLeave);
         }
     };
     const std::vector<unsigned long> states = RunToLobby();
@@ -137,8 +132,8 @@ TEST_F(CashierFromTheLobbyTest, TheLobbysCashierLogsInShowsTheFirstAnswerAndLeav
     EXPECT_NE(balance, "") << "the first answer's balance was shown";
     EXPECT_TRUE(left);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_FALSE(WindowOpen(kCashierMain));
-    EXPECT_FALSE(WindowOpen(kCashierEnd));
+    EXPECT_FALSE(WindowOpen(kCashierMainWindow));
+    EXPECT_FALSE(WindowOpen(kCashierEndWindow));
 
     // The process hears the leave in the passes after it.
     RunUntil([&] { return !process.Items().empty() && process.Items().back() == "CashierQuit"; }, 50);
