@@ -1,0 +1,328 @@
+#include "CQFClientMachine.h"
+
+#include <cmath>
+
+#include "CQFClientTable.h"
+#include "common/game/machine/xMachineMessages.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+// A card id outside the deck is shown as no card.
+long Card(long id)
+{
+    return id >= 0 && id < kQfDeckCards ? id : -1;
+}
+
+long ReadCards(CKCBL& packet, long* cards)
+{
+    return packet.GetItem(kQfItemCards, KLONG, &cards[0], KLONG, &cards[1], KLONG, &cards[2], KLONG, &cards[3],
+        KLONG, &cards[4], KEND);
+}
+
+} // namespace
+
+CQFClientMachine::CQFClientMachine(CQFClientTable* table, long index)
+    : CMachineClientMachine(table, index)
+    , m_qfTable(table)
+{
+}
+
+long CQFClientMachine::Clear()
+{
+    CMachineClientMachine::Clear();
+    m_holds = 0;
+    return 1;
+}
+
+// --- the player's requests -------------------------------------------------------------
+
+long CQFClientMachine::SpinClickHandler()
+{
+    m_spinRequested = 0;
+    m_table->DisableMachineButtons();
+    if (m_state == kMachineIdle)
+        return Fail("CQFClientMachine::DealClickHandler(), invalid state! [CLIENT_IDLE]");
+    if (m_state != kMachinePlaying && m_state != kQfClientHolding)
+        return Fail("CQFClientMachine::DealClickHandler(), invalid state!");
+    // One request at a time, and no deal without a stake: the server would
+    // refuse it and the cards would wait for nothing.
+    if (m_spinning || (m_state == kMachinePlaying && m_bet <= 0)) {
+        UpDateButtons();
+        return 1;
+    }
+    long cards[kQfHandCards];
+    for (long i = 0; i < kQfHandCards; ++i) {
+        cards[i] = m_cards[i];
+        m_cards[i] = -1;
+    }
+    const long holds = m_holds;
+    long sent = 0;
+    if (m_state == kMachinePlaying) {
+        m_holds = 0;
+        const TMachineMessage& deal = kQfMessages[kQfMessageDeal];
+        const long values[2] = { m_bet, m_credits };
+        sent = SendRequest(deal.name, deal.items, values, 2);
+    } else {
+        const TMachineMessage& draw = kQfMessages[kQfMessageHold];
+        const long values[2] = { m_holds, 1 };
+        sent = SendRequest(draw.name, draw.items, values, 2);
+    }
+    if (!sent) {
+        for (long i = 0; i < kQfHandCards; ++i)
+            m_cards[i] = cards[i];
+        m_holds = holds;
+        UpDateButtons();
+        return 0;
+    }
+    m_spinning = 1;
+    if (m_state == kMachinePlaying)
+        m_table->CheckMaxRound();
+    return 1;
+}
+
+long CQFClientMachine::HoldClick(long card)
+{
+    if (card < 0 || card >= kQfHandCards || m_state != kQfClientHolding || m_spinning)
+        return Fail("CQFClientMachine::HoldClick(), wrong state!");
+    const long before = m_holds;
+    m_holds ^= xQfHoldBit(card);
+    const TMachineMessage& hold = kQfMessages[kQfMessageHold];
+    const long values[2] = { m_holds, 0 };
+    if (!SendRequest(hold.name, hold.items, values, 2)) {
+        m_holds = before;
+        return 0;
+    }
+    return 1;
+}
+
+void CQFClientMachine::PutBack(long credits, long bet, double money)
+{
+    m_credits = credits;
+    m_bet = bet;
+    m_moneyCopy = money;
+    m_table->SetVirtualMoney(m_index, money);
+    m_table->UpdateCashTexts();
+    m_table->UpdateChipButtons();
+    UpDateCounters(0);
+    UpDateButtons();
+}
+
+long CQFClientMachine::MoneyInsertedLocal()
+{
+    const long credits = m_credits;
+    const long bet = m_bet;
+    const double money = m_table->GetVirtualMoney(m_index);
+    if (CMachineClientMachine::MoneyInsertedLocal())
+        return 1;
+    // The server never heard of the insert: the chip is still the player's.
+    PutBack(credits, bet, money);
+    return 0;
+}
+
+long CQFClientMachine::CashOutClick()
+{
+    const long credits = m_credits;
+    const long bet = m_bet;
+    const double money = m_table->GetVirtualMoney(m_index);
+    if (CMachineClientMachine::CashOutClick())
+        return 1;
+    // The server still keeps the coins in the machine.
+    PutBack(credits, bet, money);
+    return 0;
+}
+
+// --- buttons and reports ---------------------------------------------------------------
+
+long CQFClientMachine::UpDateButtons()
+{
+    if (!IsOwn())
+        return 1;
+    if (m_state == kMachineIdle || m_spinning || m_leaveAfterCashout)
+        return m_table->DisableMachineButtons();
+    const long maxBet = kQfMaxBet;
+    const bool ready = m_state == kMachinePlaying;
+    if (ready) {
+        m_table->SetMachineButton(
+            kCtlBetOne, (m_credits > 0 && m_bet < maxBet) || (m_bet == maxBet && m_table->CycleBet()));
+        m_table->SetMachineButton(kCtlBetMax, m_credits >= maxBet - m_bet);
+        m_table->SetMachineButton(kCtlSpin, m_bet > 0);
+        m_table->SetMachineButton(kCtlRepeatBet, m_bet == 0 && m_lastBet > 0 && m_credits >= m_lastBet);
+        m_table->SetMachineButton(kCtlCashOut, 1);
+    } else if (m_state == kQfClientHolding) {
+        for (long id : { kCtlRepeatBet, kCtlBetMax, kCtlBetOne, kCtlCashOut })
+            m_table->SetMachineButton(id, 0);
+        m_table->SetMachineButton(kCtlSpin, 1);
+    } else {
+        return Fail("CQFClientMachine::UpDateButtons(), unknown state!");
+    }
+    for (long card = 0; card < kQfHandCards; ++card) {
+        m_table->SetMachineButton(kQfCtlHold + card, !ready);
+        m_table->SetMachineButton(kQfCtlCard + card, !ready);
+    }
+    const double coin = m_table->GetCoinValueInDollars();
+    m_table->SetMachineButton(
+        kCtlInsertMoney, ready && coin > 0 && coin <= m_table->GetVirtualMoney(m_index) + 0.005);
+    return 1;
+}
+
+long CQFClientMachine::AnimationCallback(long id)
+{
+    if (id == kQfReportCashoutDone)
+        return CMachineClientMachine::AnimationCallback(kReportCashoutDone);
+    if (id == kQfReportCardsTurned)
+        return CardsTurned();
+    return 1;
+}
+
+long CQFClientMachine::CardsTurned()
+{
+    m_spinning = 0;
+    long ok = UpDateCounters(m_winAmount);
+    if (IsOwn()) {
+        m_table->CountSpin();
+        if (m_state == kQfClientHolding || m_winId == 0 || !m_screen || !m_screen->IsWinBtnFlashing())
+            UpDateButtons();
+        if (!m_table->CheckServerMsg())
+            ok = Fail("CQFClientMachine::AnimationCallback(), error in checking for messages from server!");
+    }
+    return ok;
+}
+
+// --- broadcasts ------------------------------------------------------------------------
+
+long CQFClientMachine::ProcessMessage(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    packet.RestartMode(1);
+    const TMachineTableSpec& table = *m_table->Spec().table;
+    const char* const names[5]
+        = { table.brcMoneyInsert, kQfBrcDealFirst, kQfBrcHold, kQfBrcDealFinal, table.brcCashOut };
+    for (long which = 0; which < 5; ++which) {
+        packet.MainChunk();
+        packet.FirstItem();
+        long seat = -1;
+        unsigned long id = 0;
+        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
+            return 0;
+        if (seat == -1)
+            continue;
+        if (seat != m_index) {
+            m_table->RecvExitPlayerData(node);
+            return xErrorf(
+                "CQFClientMachine::ProcessMessage(), broadcast of machine %ld handed to machine %ld!", seat, m_index);
+        }
+        switch (which) {
+        case 0:
+            return ReadMoneyInsert(node);
+        case 1:
+            return ReadDealFirst(node);
+        case 2:
+            return ReadHold(node);
+        case 3:
+            return ReadDealFinal(node);
+        default:
+            return ReadCashout(node);
+        }
+    }
+    return 1;
+}
+
+long CQFClientMachine::ReadDealFirst(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    m_winAmount = 0;
+    if (m_table->IsReconnecting())
+        m_state = kMachinePlaying;
+    if (m_state != kMachinePlaying) {
+        m_table->RecvExitPlayerData(node);
+        return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_DEALFIRST]");
+    }
+    long bet = 0, credits = 0, winId = 0;
+    long cards[kQfHandCards] = {};
+    if (!packet.GetItem(kQfItemBet, KLONG, &bet, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_BET'!");
+    if (!packet.GetItem(kQfItemCredits, KLONG, &credits, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CREDITS'!");
+    if (!packet.GetItem(kQfItemWinId, KLONG, &winId, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINID'!");
+    if (!ReadCards(packet, cards))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CARDS'!");
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("Unable to exit player data!");
+    m_state = kQfClientHolding;
+    m_bet = bet < 1 ? 1 : bet > kQfMaxBet ? kQfMaxBet : bet;
+    m_credits = credits < 0 ? 0 : credits;
+    m_winId = winId > 0 && winId < kQfWinIds ? winId : 0;
+    m_holds = 0;
+    for (long i = 0; i < kQfHandCards; ++i)
+        m_cards[i] = Card(cards[i]);
+    if (!IsOwn() && m_screen && !m_table->IsReplaying())
+        m_screen->PlaySample(4, 0);
+    m_spinning = 1;
+    return CardsTurned();
+}
+
+long CQFClientMachine::ReadHold(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    if (m_state != kQfClientHolding) {
+        m_table->RecvExitPlayerData(node);
+        return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_HOLD]");
+    }
+    long flags = 0;
+    if (!packet.GetItem(kQfItemHolds, KLONG, &flags, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_HOLD_FLAGS'!");
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("Unable to exit player data!");
+    // The player set his own marks himself; only a replay brings them back.
+    if (!IsOwn() || m_table->IsReconnecting())
+        m_holds = flags & kQfAllHeld;
+    return 1;
+}
+
+long CQFClientMachine::ReadDealFinal(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    if (m_state != kQfClientHolding) {
+        m_table->RecvExitPlayerData(node);
+        return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_DEALFINAL]");
+    }
+    long credits = 0, winId = 0, won = 0;
+    double money = 0;
+    long cards[kQfHandCards] = {};
+    if (!packet.GetItem(kQfItemCredits, KLONG, &credits, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CREDITS'!");
+    if (!packet.GetItem(kQfItemWinId, KLONG, &winId, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINID'!");
+    if (!packet.GetItem(kQfItemWinAmount, KLONG, &won, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINAMOUNT'!");
+    if (!packet.GetItem(kQfItemVirtualMoney, KDOUBLE, &money, KEND))
+        return Fail("Unable to read VIVU item 'QFDATA_SPECIAL_VIRTUALMONEY'!");
+    if (!ReadCards(packet, cards))
+        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CARDS'!");
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("Unable to exit player data!");
+    m_state = kMachinePlaying;
+    m_credits = credits < 0 ? 0 : credits;
+    m_winId = winId > 0 && winId < kQfWinIds ? winId : 0;
+    m_winAmount = won < 0 ? 0 : won;
+    for (long i = 0; i < kQfHandCards; ++i)
+        m_cards[i] = Card(cards[i]);
+    if (std::isfinite(money) && money >= 0)
+        m_table->SetVirtualMoney(m_index, money);
+    m_table->UpdateCashTexts();
+    if (IsOwn())
+        CommitBet();
+    else if (m_screen && !m_table->IsReplaying())
+        m_screen->PlaySample(4, 0);
+    m_holds = 0;
+    m_spinning = 1;
+    return CardsTurned();
+}
