@@ -1,8 +1,7 @@
 #include "CQFClientMachine.h"
 
-#include <cmath>
-
 #include "CQFClientTable.h"
+#include "xQfClientPackets.h"
 #include "common/game/machine/xMachineMessages.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -14,23 +13,10 @@ long Fail(const char* text)
     return xErrorf("%s", text);
 }
 
-// A card id outside the deck is shown as no card.
-long Card(long id)
-{
-    return id >= 0 && id < kQfDeckCards ? id : -1;
-}
-
-long ReadCards(CKCBL& packet, long* cards)
-{
-    return packet.GetItem(kQfItemCards, KLONG, &cards[0], KLONG, &cards[1], KLONG, &cards[2], KLONG, &cards[3],
-        KLONG, &cards[4], KEND);
-}
-
 } // namespace
 
 CQFClientMachine::CQFClientMachine(CQFClientTable* table, long index)
     : CMachineClientMachine(table, index)
-    , m_qfTable(table)
 {
 }
 
@@ -244,25 +230,18 @@ long CQFClientMachine::ReadDealFirst(CCommNode* node)
         m_table->RecvExitPlayerData(node);
         return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_DEALFIRST]");
     }
-    long bet = 0, credits = 0, winId = 0;
-    long cards[kQfHandCards] = {};
-    if (!packet.GetItem(kQfItemBet, KLONG, &bet, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_BET'!");
-    if (!packet.GetItem(kQfItemCredits, KLONG, &credits, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CREDITS'!");
-    if (!packet.GetItem(kQfItemWinId, KLONG, &winId, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINID'!");
-    if (!ReadCards(packet, cards))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CARDS'!");
+    TQfDealFirst deal;
+    if (!xQfReadDealFirst(packet, &deal))
+        return 0;
     if (!m_table->RecvExitPlayerData(node))
         return Fail("Unable to exit player data!");
     m_state = kQfClientHolding;
-    m_bet = bet < 1 ? 1 : bet > kQfMaxBet ? kQfMaxBet : bet;
-    m_credits = credits < 0 ? 0 : credits;
-    m_winId = winId > 0 && winId < kQfWinIds ? winId : 0;
+    m_bet = deal.bet;
+    m_credits = deal.credits;
+    m_winId = deal.winId;
     m_holds = 0;
     for (long i = 0; i < kQfHandCards; ++i)
-        m_cards[i] = Card(cards[i]);
+        m_cards[i] = deal.cards[i];
     if (!IsOwn() && m_screen && !m_table->IsReplaying())
         m_screen->PlaySample(4, 0);
     m_spinning = 1;
@@ -277,13 +256,13 @@ long CQFClientMachine::ReadHold(CCommNode* node)
         return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_HOLD]");
     }
     long flags = 0;
-    if (!packet.GetItem(kQfItemHolds, KLONG, &flags, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_HOLD_FLAGS'!");
+    if (!xQfReadHolds(packet, &flags))
+        return 0;
     if (!m_table->RecvExitPlayerData(node))
         return Fail("Unable to exit player data!");
     // The player set his own marks himself; only a replay brings them back.
     if (!IsOwn() || m_table->IsReconnecting())
-        m_holds = flags & kQfAllHeld;
+        m_holds = flags;
     return 1;
 }
 
@@ -294,29 +273,19 @@ long CQFClientMachine::ReadDealFinal(CCommNode* node)
         m_table->RecvExitPlayerData(node);
         return Fail("CQFClientMachine::ProcessMessage(), wrong state! [QFBRC_DEALFINAL]");
     }
-    long credits = 0, winId = 0, won = 0;
-    double money = 0;
-    long cards[kQfHandCards] = {};
-    if (!packet.GetItem(kQfItemCredits, KLONG, &credits, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CREDITS'!");
-    if (!packet.GetItem(kQfItemWinId, KLONG, &winId, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINID'!");
-    if (!packet.GetItem(kQfItemWinAmount, KLONG, &won, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_WINAMOUNT'!");
-    if (!packet.GetItem(kQfItemVirtualMoney, KDOUBLE, &money, KEND))
-        return Fail("Unable to read VIVU item 'QFDATA_SPECIAL_VIRTUALMONEY'!");
-    if (!ReadCards(packet, cards))
-        return Fail("Unable to read VIVU item 'QFDATA_DEAL_CARDS'!");
+    TQfDealFinal deal;
+    if (!xQfReadDealFinal(packet, &deal))
+        return 0;
     if (!m_table->RecvExitPlayerData(node))
         return Fail("Unable to exit player data!");
     m_state = kMachinePlaying;
-    m_credits = credits < 0 ? 0 : credits;
-    m_winId = winId > 0 && winId < kQfWinIds ? winId : 0;
-    m_winAmount = won < 0 ? 0 : won;
+    m_credits = deal.credits;
+    m_winId = deal.winId;
+    m_winAmount = deal.winAmount;
     for (long i = 0; i < kQfHandCards; ++i)
-        m_cards[i] = Card(cards[i]);
-    if (std::isfinite(money) && money >= 0)
-        m_table->SetVirtualMoney(m_index, money);
+        m_cards[i] = deal.cards[i];
+    if (deal.money >= 0)
+        m_table->SetVirtualMoney(m_index, deal.money);
     m_table->UpdateCashTexts();
     if (IsOwn())
         CommitBet();

@@ -52,7 +52,6 @@ private:
     long CardsTurned();
     void PutBack(long credits, long bet, double money);
 
-    CQFClientTable* m_qfTable;
     long m_holds = 0;
     long m_cards[kQfHandCards] = { -1, -1, -1, -1, -1 };
 };
