@@ -499,11 +499,19 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
     const long maxBet = m_table->Spec().maxBet;
     bet = bet < 1 ? 1 : bet > maxBet ? maxBet : bet;
     credits = credits < 0 ? 0 : credits;
-    // Stops and wins beyond the reels and lamps are shown as none.
+    // Stops and wins beyond the reels and the pay table are shown as none.
+    long stopCount = CReelAnimation::kFrames / 2;
+    long topWinId = 9;
+    if (const TReelGame* game = reels.game) {
+        stopCount = game->stops < stopCount ? game->stops : stopCount;
+        topWinId = 0;
+        for (long row = 0; row < game->rowCount; ++row)
+            topWinId = game->rows[row].winId > topWinId ? game->rows[row].winId : topWinId;
+    }
     for (long i = 0; i < count; ++i)
-        if (stops[i] < 0 || stops[i] >= CReelAnimation::kFrames / 2)
+        if (stops[i] < 0 || stops[i] >= stopCount)
             stops[i] = 0;
-    if (winId < 0 || winId > 9)
+    if (winId < 0 || winId > topWinId)
         winId = 0;
     m_bet = bet;
     m_winId = winId;
