@@ -88,42 +88,6 @@ long CQFClientMachine::HoldClick(long card)
     return 1;
 }
 
-void CQFClientMachine::PutBack(long credits, long bet, double money)
-{
-    m_credits = credits;
-    m_bet = bet;
-    m_moneyCopy = money;
-    m_table->SetVirtualMoney(m_index, money);
-    m_table->UpdateCashTexts();
-    m_table->UpdateChipButtons();
-    UpDateCounters(0);
-    UpDateButtons();
-}
-
-long CQFClientMachine::MoneyInsertedLocal()
-{
-    const long credits = m_credits;
-    const long bet = m_bet;
-    const double money = m_table->GetVirtualMoney(m_index);
-    if (CMachineClientMachine::MoneyInsertedLocal())
-        return 1;
-    // The server never heard of the insert: the chip is still the player's.
-    PutBack(credits, bet, money);
-    return 0;
-}
-
-long CQFClientMachine::CashOutClick()
-{
-    const long credits = m_credits;
-    const long bet = m_bet;
-    const double money = m_table->GetVirtualMoney(m_index);
-    if (CMachineClientMachine::CashOutClick())
-        return 1;
-    // The server still keeps the coins in the machine.
-    PutBack(credits, bet, money);
-    return 0;
-}
-
 // --- buttons and reports ---------------------------------------------------------------
 
 long CQFClientMachine::UpDateButtons()

@@ -35,9 +35,6 @@ public:
     long SpinClickHandler() override;
     long UpDateButtons() override;
     long AnimationCallback(long id) override;
-    // What changed before a request that could not be sent is put back.
-    long MoneyInsertedLocal() override;
-    long CashOutClick() override;
 
     // The player's hold mark on card 0 to 4, sent at once.
     long HoldClick(long card);
@@ -50,7 +47,6 @@ private:
     long ReadHold(CCommNode* node);
     long ReadDealFinal(CCommNode* node);
     long CardsTurned();
-    void PutBack(long credits, long bet, double money);
 
     long m_holds = 0;
     long m_cards[kQfHandCards] = { -1, -1, -1, -1, -1 };

@@ -56,8 +56,9 @@ public:
     long RepeatLastBet();
     long RequestBetMax();
     long RequestSpin(long handlePull);
-    virtual long MoneyInsertedLocal();
-    virtual long CashOutClick();
+    // A request that cannot be sent leaves the money where it was.
+    long MoneyInsertedLocal();
+    long CashOutClick();
 
     long BetMaxClickHandler();
     // A game whose play is not one spin (video poker's deal and draw) puts
@@ -88,6 +89,15 @@ public:
     static constexpr long kMaxReels = 5;
 
 protected:
+    // The money of the machine's seat, kept across a request.
+    struct TMoneyOnMachine {
+        long credits;
+        long bet;
+        double moneyCopy;
+        double outside;
+    };
+    TMoneyOnMachine Money() const;
+    void PutBack(const TMoneyOnMachine& money);
     long IsOwn() const;
     long SendRequest(const char* name, const char* const* items, const long* values, long count);
     long ReadMoneyInsert(CCommNode* node);
