@@ -1,10 +1,29 @@
 #include "CKenoNumbers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <utility>
 
 #include "GameTables.h"
 #include "corekit/xRandom.h"
+
+namespace {
+
+// An exactly uniform value from 0 to n - 1 (n at least 1) out of two words
+// of the generator: only values below the largest multiple of n that fits
+// are kept.
+uint64_t Uniform64(uint64_t n)
+{
+    const uint64_t limit = n * (UINT64_MAX / n);
+    uint64_t value;
+    do {
+        value = (static_cast<uint64_t>(xRand32()) << 32) | xRand32();
+    } while (value >= limit);
+    return value % n;
+}
+
+} // namespace
 
 CKenoNumbers::~CKenoNumbers()
 {
@@ -120,14 +139,30 @@ long CKenoNumbers::Draw()
         return 0;
     if (m_capacity >= kQkNumbers)
         return 0;
-    // A flag a number keeps the draw at one look per try.
-    bool drawn[kQkNumbers + 1] = {};
+    // The numbers not drawn yet stand in pool[m_count..]; each one drawn
+    // is swapped to the front. Several numbers come from one 64-bit value:
+    // a uniform value below r * (r - 1) * ... is one uniform choice among
+    // r, then among r - 1, and so on, so a draw costs about two 64-bit
+    // values of the generator instead of a 32-bit value and some repeats
+    // for every number.
+    uint32_t pool[kQkNumbers];
+    for (uint32_t index = 0; index < kQkNumbers; ++index)
+        pool[index] = index + 1;
     while (m_count < m_capacity) {
-        const uint32_t v = xRand(kQkNumbers) + 1;
-        if (drawn[v])
-            continue;
-        drawn[v] = true;
-        m_items[m_count++] = v;
+        uint64_t range = 1;
+        unsigned long batch = 0;
+        while (m_count + batch < m_capacity && range <= UINT64_MAX / (kQkNumbers - m_count - batch)) {
+            range *= kQkNumbers - m_count - batch;
+            ++batch;
+        }
+        uint64_t value = Uniform64(range);
+        for (; batch > 0; --batch) {
+            const uint64_t left = kQkNumbers - m_count;
+            std::swap(pool[m_count], pool[m_count + value % left]);
+            value /= left;
+            m_items[m_count] = pool[m_count];
+            ++m_count;
+        }
     }
     return IsUnique();
 }
@@ -136,10 +171,18 @@ unsigned long CKenoNumbers::CountHits(const CKenoNumbers* picks) const
 {
     if (!picks)
         return 0;
+    // One pass over this set marks its board numbers; a value off the
+    // board is looked up the slow way.
+    uint64_t held[2] = {};
+    for (unsigned long index = 0; index < m_count; ++index)
+        if (m_items[index] < 128)
+            held[m_items[index] >> 6] |= uint64_t{1} << (m_items[index] & 63);
     unsigned long hits = 0;
-    for (unsigned long index = 0; index < picks->m_count; ++index)
-        if (Contains(picks->m_items[index]))
+    for (unsigned long index = 0; index < picks->m_count; ++index) {
+        const uint32_t v = picks->m_items[index];
+        if (v < 128 ? (held[v >> 6] >> (v & 63)) & 1 : Contains(v))
             ++hits;
+    }
     return hits;
 }
 

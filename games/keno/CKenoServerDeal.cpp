@@ -9,18 +9,8 @@
 #include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
+#include "xKenoClock.h"
 #include "xKenoPayTable.h"
-
-namespace {
-
-// The clock wraps at 2^32 ms: a deadline is reached when the time since it,
-// taken modulo 2^32, is less than half the clock's range.
-bool Reached(unsigned long now, unsigned long deadline)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(now - deadline)) >= 0;
-}
-
-} // namespace
 
 long CKenoServer::GameHandler()
 {
@@ -35,7 +25,7 @@ long CKenoServer::GameHandler()
             return xErrorf("CKenoServer::GameHandler(): Unable to process incoming data.");
         // A client still showing an earlier draw is not crashed: its next
         // message is the newest draw, and it skips to it.
-        if (Reached(static_cast<uint32_t>(xGetTime()), deadline))
+        if (xQkReached(static_cast<uint32_t>(xGetTime()), static_cast<uint32_t>(deadline)))
             state = kQkStateDeal;
         return 1;
     case kQkStateDeal:

@@ -4,6 +4,7 @@
 // against it at one stake value with the production pay lookup. It keeps
 // the return (won per staked) of each pick count.
 
+#include "CKenoNumbers.h"
 #include "GameTables.h"
 #include "common/game/TReturnSums.h"
 
@@ -25,4 +26,9 @@ private:
     long m_valueIndex;
     long m_draws = 0;
     TReturnSums m_returns[kQkMaxPicks + 1];
+    // Kept from one Play to the next, so that a draw at a time costs no
+    // allocation.
+    CKenoNumbers m_draw;
+    CKenoNumbers m_tickets[kQkMaxPicks + 1];
+    bool m_ready = false;
 };

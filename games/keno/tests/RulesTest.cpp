@@ -10,6 +10,7 @@
 #include "CKenoPlayer.h"
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xRandom.h"
 #include "xKenoPayTable.h"
 
 namespace {
@@ -54,6 +55,46 @@ TEST_F(CKenoRulesTest, ADrawHoldsTwentyDistinctNumbersOfTheBoard)
     EXPECT_EQ(none.Draw(), 0);
 }
 
+TEST_F(CKenoRulesTest, EveryPlaceOfTheDrawIsUniformAndFollowsTheOneBefore)
+{
+    // A fixed sequence so that the bounds, set a million to one against
+    // chance, hold every run. Counts: the number at each of the twenty
+    // places, and the step from each number to the next (1 to 79 around
+    // the board), which a place decoded from the wrong part of a shared
+    // random value would skew.
+    constexpr int kDraws = 16000;
+    std::vector<std::vector<long>> places(20, std::vector<long>(81, 0));
+    std::vector<std::vector<long>> steps(19, std::vector<long>(80, 0));
+    xSetRandomSource(xDeterministicRand);
+    xSeedRandomizer(9011);
+    CKenoNumbers draw;
+    ASSERT_EQ(draw.Alloc(20), 1);
+    for (int round = 0; round < kDraws; ++round) {
+        ASSERT_EQ(draw.Draw(), 1);
+        for (int place = 0; place < 20; ++place) {
+            ++places[place][draw.Items()[place]];
+            if (place > 0)
+                ++steps[place - 1][(draw.Items()[place] + 80 - draw.Items()[place - 1]) % 80];
+        }
+    }
+    xSetRandomSource(nullptr);
+    const auto chiSquare = [](const std::vector<long>& counts, int first, int cells) {
+        const double expected = static_cast<double>(kDraws) / cells;
+        double sum = 0;
+        for (int cell = first; cell < first + cells; ++cell)
+            sum += (counts[cell] - expected) * (counts[cell] - expected) / expected;
+        return sum;
+    };
+    for (int place = 0; place < 20; ++place) {
+        EXPECT_EQ(places[place][0], 0) << place;
+        EXPECT_LT(chiSquare(places[place], 1, 80), 150.0) << "place " << place;
+    }
+    for (int place = 0; place < 19; ++place) {
+        EXPECT_EQ(steps[place][0], 0) << place;
+        EXPECT_LT(chiSquare(steps[place], 1, 79), 150.0) << "step after place " << place;
+    }
+}
+
 TEST_F(CKenoRulesTest, TheSetRefusesATwiceAndAnEleventh)
 {
     CKenoNumbers picks;
@@ -94,10 +135,16 @@ TEST_F(CKenoRulesTest, UniquenessLooksAtEveryPair)
 
 TEST_F(CKenoRulesTest, CorrectNumbersFollowTheDrawsOrder)
 {
-    const CKenoNumbers draw = Set({ 40, 3, 77, 12, 5 }, 20);
-    const CKenoNumbers picks = Set({ 5, 12, 40, 41 });
+    const CKenoNumbers draw = Set({ 40, 3, 77, 12, 5, 64, 1, 80 }, 20);
+    const CKenoNumbers picks = Set({ 5, 12, 40, 41, 63, 65, 0, 79 });
     EXPECT_EQ(draw.CountHits(&picks), 3u);
+    EXPECT_EQ(draw.CountHits(&draw), 8u);
     EXPECT_EQ(draw.CountHits(nullptr), 0u);
+    // Values off the board count only where both sets hold them.
+    const CKenoNumbers odd = Set({ 200, 127, 128, 5, 4000000000u }, 20);
+    EXPECT_EQ(odd.CountHits(&draw), 1u);
+    EXPECT_EQ(odd.CountHits(&odd), 5u);
+    EXPECT_EQ(draw.CountHits(&odd), 1u);
     CKenoNumbers correct;
     ASSERT_EQ(draw.GetCorrect(&picks, &correct), 1);
     EXPECT_EQ(Values(correct), (std::vector<uint32_t> { 40, 12, 5 }));
