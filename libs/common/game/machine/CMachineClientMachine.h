@@ -34,11 +34,11 @@ constexpr long kMachineCashoutCoins = 50;
 class CMachineClientMachine {
 public:
     CMachineClientMachine(CMachineClientTable* table, long index);
-    ~CMachineClientMachine();
+    virtual ~CMachineClientMachine();
     CMachineClientMachine(const CMachineClientMachine&) = delete;
     CMachineClientMachine& operator=(const CMachineClientMachine&) = delete;
 
-    long Clear();
+    virtual long Clear();
     long ClearFull();
     long SetPlaying();
     long ClientInitScreen(CResData* script, CSampleContainer* samples);
@@ -49,22 +49,25 @@ public:
     // One broadcast of this machine's seat on the table node (the packet is
     // the node's received one). 0 when it could not be read, or for a spin
     // of a machine that is not in play outside the start-up replay.
-    long ProcessMessage(CCommNode* node);
+    virtual long ProcessMessage(CCommNode* node);
 
     // The player's actions on his own machine.
     long BetOneClick();
     long RepeatLastBet();
     long RequestBetMax();
     long RequestSpin(long handlePull);
+    // A request that cannot be sent leaves the money where it was.
     long MoneyInsertedLocal();
     long CashOutClick();
 
     long BetMaxClickHandler();
-    long SpinClickHandler();
+    // A game whose play is not one spin (video poker's deal and draw) puts
+    // its own request behind the spin button and its own button matrix.
+    virtual long SpinClickHandler();
     long CommitBet();
     long UpDateCounters(long win);
-    long UpDateButtons();
-    long AnimationCallback(long id);
+    virtual long UpDateButtons();
+    virtual long AnimationCallback(long id);
 
     long GetIndex() const { return m_index; }
     long GetCredits() const { return m_credits; }
@@ -85,7 +88,16 @@ public:
 
     static constexpr long kMaxReels = 5;
 
-private:
+protected:
+    // The money of the machine's seat, kept across a request.
+    struct TMoneyOnMachine {
+        long credits;
+        long bet;
+        double moneyCopy;
+        double outside;
+    };
+    TMoneyOnMachine Money() const;
+    void PutBack(const TMoneyOnMachine& money);
     long IsOwn() const;
     long SendRequest(const char* name, const char* const* items, const long* values, long count);
     long ReadMoneyInsert(CCommNode* node);
