@@ -178,7 +178,7 @@ def numbers():
             x = min(max(round(ix) - 20, 40), 720); y = min(round(iy) - 20, 386)
             icons += [x, y]; bubbles += [x + 34, y - 12]
         dx, dy = proj(cam, (0, 0, 4.75)); icons += [round(dx), round(dy)]
-        info += [680, 96, 30, 30]; popup += [520, 130]; meter += [310, 118]; signs += [24, 24]
+        info += [680, 96, 30, 30]; popup += [520, 130]; meter += [310, 118]; signs += [12, 12]
     A('    TABLEINFOBTN = ' + lst(info)); A('    TABLEINFOPOPUP = ' + lst(popup))
     A('    PLAYERICON_COORDS = ' + lst(icons)); A('    THINKBUBBLE_COORDS = ' + lst(bubbles))
     A('    TAG_OFFSET = -2, -2'); A('    NAMETAG_OFFSET = -38, 46'); A('    CASHTAG_OFFSET = -38, 62'); A('    BETREMOVE_OFFSET = 20, 20')
@@ -249,7 +249,13 @@ def pictures():
             '{ = pics/paigow/puck.bmp', '    Size = 30, 13', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
             '    Svg = puck.svg, 0, 0, 30, 13, "face=#f4efe2", "rim=#1d1d1f", "text=#1d1d1f", "WORD=BANK", "SIZE=5.6"', '}', '',
             '{ = pics/paigow/houseway.bmp', '    Size = 30, 13', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
-            '    Svg = puck.svg, 0, 0, 30, 13, "face=#d9b45a", "rim=#5a3a10", "text=#3a2408", "WORD=HOUSE", "SIZE=4.6"', '}', '']
+            '    Svg = puck.svg, 0, 0, 30, 13, "face=#d9b45a", "rim=#5a3a10", "text=#3a2408", "WORD=HOUSE", "SIZE=4.6"', '}', '',
+            '; The limits signs of the two higher bet levels, laid on the cloth\'s',
+            '; top-left corner (LIMITSSIGN_POS) in every view.',
+            '{ = pics/paigow/sign1.bmp', '    Size = 110, 34', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
+            '    Svg = sign.svg, 0, 0, 110, 34, "TOP=HIGH LIMITS", "BOTTOM=a table for larger bets"', '}', '',
+            '{ = pics/paigow/sign2.bmp', '    Size = 110, 34', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
+            '    Svg = sign.svg, 0, 0, 110, 34, "TOP=VIP TABLE", "BOTTOM=the largest bets"', '}', '']
     open(os.path.join(HERE, 'paigow.pic'), 'w').write('\n'.join(out))
     t = ['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
          '  <!-- The pai gow poker cloth of one view: the gold line in front of',

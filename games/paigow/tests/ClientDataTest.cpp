@@ -1,9 +1,9 @@
 // The pai gow table's script numbers: every key of the data chunk read,
 // the optional ones with their defaults, and each missing, short or
 // out-of-range key refused with the key named. The staged table script's
-// numbers put every place of the table inside each view's table window,
-// the cards of two places never on each other, and the views' click maps
-// under the bet circles only.
+// numbers put every place of the table inside each view's table window and
+// outside its limits sign, the cards of two places never on each other, and
+// the views' click maps under the bet circles only.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -310,6 +310,10 @@ constexpr long kTableHeight = 464; // the table window above the panel
 
 TEST_F(CQvStagedScriptTest, EveryViewSeesEveryPlaceOfTheTableInsideTheTableWindow)
 {
+    CBitmap signPicture;
+    ASSERT_EQ(signPicture.Load(CASINO_STAGE_DIR "/pics/paigow/sign1.bmp", 0), 1);
+    const long signWidth = static_cast<long>(signPicture.width);
+    const long signHeight = static_cast<long>(signPicture.height);
     for (long view = 0; view < kQvViews; ++view) {
         // Each place with a card's half size around it, or a pile's point.
         struct TPlace {
@@ -339,6 +343,11 @@ TEST_F(CQvStagedScriptTest, EveryViewSeesEveryPlaceOfTheTableInsideTheTableWindo
             if (hand < kQvSeats)
                 places.push_back({ "cover pile" + h, data.wagerChip3d[2 * hand], data.wagerChip3d[2 * hand + 1], 0 });
         }
+        // The limits sign painted into the cloth covers none of them.
+        const long* sign = &data.limitsSignPos[2 * view];
+        const auto underSign = [&](double sx, double sy) {
+            return sx >= sign[0] && sx < sign[0] + signWidth && sy >= sign[1] && sy < sign[1] + signHeight;
+        };
         for (const TPlace& p : places)
             for (const double dx : { -p.half, p.half })
                 for (const double dz : { -p.half, p.half }) {
@@ -347,6 +356,7 @@ TEST_F(CQvStagedScriptTest, EveryViewSeesEveryPlaceOfTheTableInsideTheTableWindo
                     ASSERT_TRUE(See(view, p.x + dx, p.z + dz, &sx, &sy)) << p.what << ", view " << view;
                     EXPECT_TRUE(sx >= 0 && sx < 800 && sy >= 0 && sy < kTableHeight)
                         << p.what << " at " << sx << ", " << sy << " in view " << view;
+                    EXPECT_FALSE(underSign(sx, sy)) << p.what << " under the limits sign in view " << view;
                 }
     }
 }
