@@ -7,34 +7,14 @@
 # cameras and what each sees. Writes paigow.pic, table.svg and clickmap.svg
 # beside it and prints the numbers of xrs/qv_main.xrs's "Data" chunk; run it
 # by hand after changing the geometry, then paste the printed numbers into
-# the script. The projection is the card table's (libs/feltview/CCamera.cpp)
-# at 800 x 600.
+# the script. The projection is the card table's (../felt/camera.py).
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FOVH = 60.0
-FOVV = 46.826766
-
-
-def turn(a, b, deg):
-    c = math.cos(math.radians(deg)); s = math.sin(math.radians(deg))
-    r = [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
-    r[a][a] = c; r[a][b] = s; r[b][a] = -s; r[b][b] = c
-    return r
-
-
-def mul(a, b):
-    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
-
-
-def proj(cam, p, w=800, h=600):
-    x, y, z, rx, ry, rz = cam
-    m = mul(turn(0, 2, ry), mul(turn(1, 2, -rx), turn(1, 0, -rz)))
-    v = [p[0] - x, p[1] - y, p[2] - z]
-    c = [m[0][j] * v[0] + m[1][j] * v[1] + m[2][j] * v[2] for j in range(3)]
-    fx = (w / 2) / math.tan(math.radians(FOVH / 2)); fy = (h / 2) / math.tan(math.radians(FOVV / 2))
-    return (w / 2 + c[0] / c[2] * fx, h / 2 - c[1] / c[2] * fy)
+sys.path.insert(0, os.path.join(HERE, '..', 'felt'))
+from camera import FOVH, FOVV, icon_place, orbit, proj, ring  # noqa: E402
 
 
 # The cameras circle the table's middle a few degrees a view; view 2 looks
@@ -46,14 +26,7 @@ ANG = [-118, -104, -90, -76, -62]
 
 
 def cams():
-    out = []
-    for v in range(5):
-        deg = (2 - v) * 3.0
-        x, y, z, rx, ry, rz = BASE
-        a = math.radians(deg); zc = 2.5
-        dx, dz = x, z - zc
-        out.append((dx * math.cos(a) + dz * math.sin(a), y, dz * math.cos(a) - dx * math.sin(a) + zc, rx, ry + deg, rz))
-    return out
+    return [orbit(BASE, (2 - v) * 3.0, 2.5) for v in range(5)]
 
 
 def seat(s):
@@ -174,8 +147,7 @@ def numbers():
         cam = C[v]
         for s in range(5):
             P, rz, r, u = seat(s)
-            ip = at(P, r, u, *ICON); ix, iy = proj(cam, (ip[0], 0, ip[1]))
-            x = min(max(round(ix) - 20, 40), 720); y = min(round(iy) - 20, 386)
+            x, y = icon_place(cam, at(P, r, u, *ICON))
             icons += [x, y]; bubbles += [x + 34, y - 12]
         dx, dy = proj(cam, (0, 0, 4.75)); icons += [round(dx), round(dy)]
         info += [680, 96, 30, 30]; popup += [520, 130]; meter += [310, 118]; signs += [12, 12]
@@ -197,13 +169,6 @@ def numbers():
 def quad(cam, c, r, u, half_r, half_u):
     pts = [at(c, r, u, sr * half_r, su * half_u) for sr, su in ((-1, 1), (1, 1), (1, -1), (-1, -1))]
     return ' '.join('%s %.1f %.1f' % ('M' if i == 0 else 'L', *proj(cam, (p[0], 0, p[1]))) for i, p in enumerate(pts)) + ' Z'
-
-
-def ring(cam, c, r, u, half_r, half_u):
-    cx, cy = proj(cam, (c[0], 0, c[1]))
-    ax, ay = proj(cam, (c[0] + half_r * r[0], 0, c[1] + half_r * r[1])); bx, by = proj(cam, (c[0] - half_r * r[0], 0, c[1] - half_r * r[1]))
-    ux, uy = proj(cam, (c[0] + half_u * u[0], 0, c[1] + half_u * u[1])); vx, vy = proj(cam, (c[0] - half_u * u[0], 0, c[1] - half_u * u[1]))
-    return cx, cy, math.hypot(ax - bx, ay - by) / 2, math.hypot(ux - vx, uy - vy) / 2, math.degrees(math.atan2(ay - by, ax - bx))
 
 
 def pictures():
