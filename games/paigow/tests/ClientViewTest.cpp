@@ -1,0 +1,290 @@
+// The pai gow table's view on an off-screen screen with the staged script
+// and pictures, the client table playing against the real server table in
+// this process: a played round drawn into the persistent picture (against
+// a golden picture that was looked at), and the player's cards during his
+// hand setting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CPaigowClientData.h"
+#include "CPaigowClientTable.h"
+#include "CPaigowClientView.h"
+#include "PaigowCards.h"
+#include "TableFixture.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/ClientTableHarness.h"
+#include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/ScreenTestSupport.h"
+#include "corekit/testing/TestFiles.h"
+#include "corekit/win/CBMPPic.h"
+#include "corekit/xHandler.h"
+#include "corekit/xShade.h"
+#include "feltview/CCamera.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CPocket.h"
+
+namespace {
+
+constexpr long kTableId = 1032;
+constexpr long kSeat = 2;
+constexpr long kTableHeight = 464;
+
+// Two aces, a king, a queen and low cards against a dealer without a pair,
+// straight or flush: the player wins both hands.
+const char* const kPlayer = "As Ah Kd Qc 9s 5h 3d";
+const char* const kDealer = "3c 4d 6h 8s 2d Td Jh";
+
+class CQvClientViewTest : public CClientTableHarness<CPaigowServerTable, CPaigowClientTable> {
+protected:
+    CQvClientViewTest()
+        : CClientTableHarness({ "Vera", 1000, kTableId, 6000, 20 })
+    {
+    }
+    void SetUp() override
+    {
+        CClientTableHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* folder : { "xrs", "pics", "fonts" })
+            std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
+        m_bmp = std::make_unique<CBMPPic>();
+        m_jpeg = std::make_unique<CJPGPic>();
+        m_screen = std::make_unique<CMemScreen>(1);
+        ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
+        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
+        m_screen->SetPersistent(1);
+        m_screen->SetPersistentMode(1);
+        PreCalcShade24();
+        glb->activeScreen = m_screen.get();
+        ASSERT_EQ(m_script.Load("xrs/qv_main.xrs"), 1) << xCurrentErrorText();
+        ASSERT_EQ(xQvReadTableData(m_script, &m_data), 1) << xCurrentErrorText();
+        ASSERT_EQ(SetCameraFOV(m_data.hfov, m_data.vfov), 1);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        if (client) {
+            client->ExitTable();
+            client.reset();
+        }
+        SetCameraFOV(60, 46.826766);
+        m_script.Free();
+        if (glb)
+            glb->activeScreen = nullptr;
+        m_screen.reset();
+        m_jpeg.reset();
+        m_bmp.reset();
+        DeleteShade();
+        CClientTableHarness::TearDown();
+    }
+
+    // Seat 2 bets 10 and the round runs to the player's hand setting; the
+    // view is made on the client table, looking from the player's seat.
+    void BetAndDeal()
+    {
+        server.SetBetLimits(kQvTestBetLimits);
+        server.SetTimeLimits(kQvTestTimeLimits);
+        server.SetMaxTimeOuts(kQvMaxTimeOuts);
+        server.SetDeck(new CCheatDeck(xQvCards(std::string(kPlayer) + " " + kDealer)));
+        OpenTables();
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(kSeat + 1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] {
+            return client->IsOwnSeat(kSeat) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+                && !client->betFinished;
+        }));
+        client->SetCurrentChip(5);
+        for (int chip = 0; chip < 2; ++chip) {
+            ASSERT_EQ(client->PressBetArea(kSeat + 1, 1), 1);
+            ASSERT_EQ(client->PressBetArea(kSeat + 1, 0), 1);
+        }
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }));
+        m_view = std::make_unique<CPaigowClientView>(*client, m_data, m_script);
+        ASSERT_EQ(m_view->Init(), 1) << xCurrentErrorText();
+        ASSERT_EQ(m_view->SetView(kSeat), 1) << xCurrentErrorText();
+    }
+
+    // Draws the table and lets the frame show it.
+    void Draw()
+    {
+        ASSERT_EQ(m_view->Draw(), 1);
+        xHandler();
+    }
+
+    // The table part of the screen at half size (each pixel the mean of
+    // four), against tests/data/screen/<name>.ppm; a missing golden is
+    // written and fails the test.
+    std::string CompareTableGolden(const std::string& name)
+    {
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        const long w = 400;
+        const long h = kTableHeight / 2;
+        std::vector<uint8_t> half(static_cast<size_t>(3 * w * h));
+        for (long y = 0; y < h; ++y)
+            for (long x = 0; x < w; ++x)
+                for (long c = 0; c < 3; ++c) {
+                    long sum = 0;
+                    for (long dy = 0; dy < 2; ++dy)
+                        for (long dx = 0; dx < 2; ++dx)
+                            sum += rgb[static_cast<size_t>(3 * ((2 * y + dy) * 800 + 2 * x + dx) + c)];
+                    half[static_cast<size_t>(3 * (y * w + x) + c)] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        const std::string path = std::string(TestDataFolder()) + "/screen/" + name + ".ppm";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream out(path, std::ios::binary);
+            out << "P6\n" << w << " " << h << "\n255\n";
+            out.write(reinterpret_cast<const char*>(half.data()), static_cast<std::streamsize>(half.size()));
+            return "golden " + name + " was missing and has been written; look at it before committing";
+        }
+        std::string magic;
+        long gw = 0;
+        long gh = 0;
+        long depth = 0;
+        in >> magic >> gw >> gh >> depth;
+        in.get();
+        std::vector<uint8_t> golden(half.size());
+        in.read(reinterpret_cast<char*>(golden.data()), static_cast<std::streamsize>(golden.size()));
+        if (magic != "P6" || gw != w || gh != h || !in)
+            return "golden " + name + " is not a picture of the table's size";
+        long differ = 0;
+        long first = -1;
+        for (size_t i = 0; i < half.size(); i += 3)
+            if (!std::equal(half.begin() + static_cast<long>(i), half.begin() + static_cast<long>(i) + 3,
+                    golden.begin() + static_cast<long>(i))) {
+                if (first < 0)
+                    first = static_cast<long>(i / 3);
+                ++differ;
+            }
+        if (differ == 0)
+            return "";
+        return name + ": " + std::to_string(differ) + " pixels differ, first at " + std::to_string(first % w) + ", "
+            + std::to_string(first / w);
+    }
+
+    std::unique_ptr<CBMPPic> m_bmp;
+    std::unique_ptr<CJPGPic> m_jpeg;
+    std::unique_ptr<CMemScreen> m_screen;
+    CResData m_script;
+    TQvTableData m_data;
+    std::unique_ptr<CPaigowClientView> m_view;
+};
+
+TEST_F(CQvClientViewTest, APlayedRoundLooksLikeTheGolden)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // The house way sets the player's hand; his hand is settled, the money
+    // not yet gone home.
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    ASSERT_EQ(client->hands[kSeat].settled, 0);
+    ASSERT_GT(client->hands[kSeat].outcome, 0);
+    Draw();
+    CCardTable& cards = m_view->Cards();
+    // Each playing hand shows five cards on its place and two on its low
+    // place; nobody else sat.
+    for (long hand = 0; hand < kQvHands; ++hand) {
+        const bool plays = hand == kSeat || hand == kQvDealer;
+        EXPECT_EQ(cards.GetPocket(hand)->GetNumCards(), plays ? kQvHandCards - kQvLowCards : 0) << "hand " << hand;
+        EXPECT_EQ(cards.GetPocket(kQvLowPocket + hand)->GetNumCards(), plays ? kQvLowCards : 0) << "hand " << hand;
+    }
+    EXPECT_EQ(cards.GetPocket(kSeat)->GetCard(1), client->hands[kSeat].cards[kQvLowCards]);
+    EXPECT_EQ(cards.GetPocket(kQvLowPocket + kSeat)->GetCard(1), client->hands[kSeat].cards[0]);
+    EXPECT_EQ(CompareTableGolden("paigow_round_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasThem)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // Nothing is settled yet: no win pile at the seat's win anchor.
+    Draw();
+    long wx = 0;
+    long wy = 0;
+    m_view->Anchor(kQvWinRow, kSeat, &wx, &wy);
+    const CRect winArea(wx - 8, wy - 4, wx + 8, wy + 2);
+    const auto lit = [&](const CRect& area) {
+        // Chips and marks are brighter than the dark cloth.
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        long count = 0;
+        for (long y = area.top; y <= area.bottom; ++y)
+            for (long x = area.left; x <= area.right; ++x) {
+                const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+                count += rgb[at] + rgb[at + 1] + rgb[at + 2] > 360 ? 1 : 0;
+            }
+        return count;
+    };
+    long mx = 0;
+    long my = 0;
+    m_view->Project(m_data.houseWayMark[2 * kSeat], m_data.houseWayMark[2 * kSeat + 1], &mx, &my);
+    const CRect markArea(mx - 4, my - 2, mx + 4, my + 2);
+    const long winBefore = lit(winArea);
+    const long markBefore = lit(markArea);
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    Draw();
+    const long winSettled = lit(winArea);
+    EXPECT_GT(winSettled, winBefore + 20) << "the win pile at " << wx << ", " << wy;
+    EXPECT_GT(lit(markArea), markBefore + 10) << "the house-way mark at " << mx << ", " << my;
+    // When the round is done the money has gone home; the mark stays.
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].settled == 1; }, 20000));
+    Draw();
+    EXPECT_EQ(lit(winArea), winBefore);
+    EXPECT_GT(lit(markArea), markBefore + 10);
+}
+
+TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // The seven cards stand on the seat's choosing places; the low places
+    // are empty and the table's pockets hold nothing of the seat.
+    for (long place = 0; place < kQvSettingPlaces; ++place)
+        EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + place)->GetNumCards(),
+            place < kQvChoosePlaces ? 1 : 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvDealer)->GetNumCards(), kQvHandCards);
+    EXPECT_EQ(CompareTableGolden("paigow_setting_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    for (const long view : { -1L, kQvViews }) {
+        EXPECT_EQ(m_view->SetView(view), 0);
+        EXPECT_NE(xCurrentErrorText().find("no view"), std::string::npos) << xCurrentErrorText();
+        EXPECT_EQ(m_view->CurrentView(), kSeat);
+    }
+    // Each view sees the seat's bet circle under its bet anchor.
+    for (long view = 0; view < kQvViews; ++view) {
+        ASSERT_EQ(m_view->SetView(view), 1);
+        for (long seat = 0; seat < kQvSeats; ++seat) {
+            long x = 0;
+            long y = 0;
+            m_view->Anchor(kQvBetRow, seat, &x, &y);
+            EXPECT_EQ(m_view->AreaAt(x, y), seat + 1) << "view " << view << ", seat " << seat;
+        }
+    }
+}
+
+} // namespace
