@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CPaigowClientTable.h"
 #include "common/table/panel/CChipStack.h"
@@ -14,6 +15,7 @@
 #include "feltview/CCardTable.h"
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"
+#include "feltview/CPolygon.h"
 
 namespace {
 
@@ -146,11 +148,12 @@ void CPaigowClientView::LayCard(long pocket, long id, double x, double y, double
 void CPaigowClientView::LayHand(long hand)
 {
     const TQvClientHand& h = m_table.hands[hand];
-    const long own = hand < kQvSeats && m_table.IsOwnSeat(hand);
-    // A hand shows its faces once the table knows them; the player's own
-    // seven lie face up until they are set, everyone else's face down.
+    // A hand shows its faces once the table knows them, and its two hands
+    // once it knows the split: the player's own seven lie face up until
+    // his split is taken or the house way's comes, everyone else's face
+    // down until shown.
     const bool known = h.cardsReceived != 0;
-    const bool split = known && (!own || h.finished);
+    const bool split = known && h.splitKnown;
     const auto lay = [&](long pocket, long k, long id) {
         double x = m_data.deckPos[2 * pocket] + k * m_data.deckOffset[2 * pocket];
         double z = m_data.deckPos[2 * pocket + 1] + k * m_data.deckOffset[2 * pocket + 1];
@@ -290,5 +293,86 @@ long CPaigowClientView::Draw()
     m_cards->Redraw();
     DrawPiles();
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+    return 1;
+}
+
+long CPaigowClientView::PlacePoint(long place, long* x, long* y) const
+{
+    *x = -1;
+    *y = -1;
+    const long seat = m_table.PlayerSeat();
+    if (seat < 0 || place < 0 || place >= kQvSettingPlaces)
+        return 0;
+    CPocket* p = m_cards->GetPocket(kQvChoosePocket + kQvSettingPlaces * seat + place);
+    CObject* object = nullptr;
+    if (!p || p->GetNumCards() == 0 || !p->GetCard(&object, 1) || !object)
+        return 0;
+    const felt::TVec3& at = object->Position();
+    m_cards->ProjectPoint2Screen(at.x, at.y, at.z, x, y);
+    *x /= 2;
+    *y /= 2;
+    return 1;
+}
+
+bool CPaigowClientView::Covers(long pocket, long x, long y) const
+{
+    CPocket* p = m_cards->GetPocket(pocket);
+    CObject* object = nullptr;
+    if (!p || p->GetNumCards() == 0 || !p->GetCard(&object, p->GetNumCards()) || !object)
+        return false;
+    const CPolygon* face = object->GetPolygon(0);
+    if (!face || !face->IsProjected())
+        return false;
+    // The card's four corners where it was drawn; the point lies inside
+    // when it is on the same side of every edge.
+    long cx[4] = {};
+    long cy[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const felt::TVec3& c = face->SceneCorner(i);
+        m_cards->ProjectPoint2Screen(c.x, c.y, c.z, &cx[i], &cy[i]);
+        cx[i] /= 2;
+        cy[i] /= 2;
+    }
+    bool left = false;
+    bool right = false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const long cross = (cx[j] - cx[i]) * (y - cy[i]) - (cy[j] - cy[i]) * (x - cx[i]);
+        left = left || cross > 0;
+        right = right || cross < 0;
+    }
+    return !(left && right);
+}
+
+long CPaigowClientView::CardActionAt(long x, long y) const
+{
+    const long seat = m_table.PlayerSeat();
+    if (seat < 0 || !m_table.settingRunning)
+        return kQvActionNone;
+    // The places overlap: the card on top, the one drawn last, is meant.
+    // The card table draws the pockets of its order first, then the rest.
+    std::vector<long> order;
+    for (long n : m_cards->m_pocketOrder)
+        if (n >= 0 && n < kQvPockets && std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    for (long n = 0; n < kQvPockets; ++n)
+        if (std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    const long first = kQvChoosePocket + kQvSettingPlaces * seat;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const long place = *it - first;
+        if (place < 0 || place >= kQvSettingPlaces || !Covers(*it, x, y))
+            continue;
+        return place < kQvChoosePlaces ? kQvActionChooseFirst + place : kQvActionLowFirst + place - kQvChoosePlaces;
+    }
+    return kQvActionNone;
+}
+
+long CPaigowClientView::Click(long x, long y)
+{
+    const long action = CardActionAt(x, y);
+    if (action == kQvActionNone)
+        return 0;
+    m_table.Choose(action);
     return 1;
 }

@@ -8,7 +8,8 @@
 // the view's click map.
 //
 // During the player's own hand setting his seven cards stand on the
-// choosing places of his seat and the two low places.
+// choosing places of his seat and the two low places; a click on one of
+// them is the action of that place (see CPaigowHandSetting).
 
 #include <memory>
 
@@ -53,6 +54,16 @@ public:
     long Draw();
     // The bet circle under a screen point: seat + 1, or 0.
     long AreaAt(long x, long y) const;
+    // The action (kQvAction...) of the player's card under a screen point
+    // while his hand setting runs; kQvActionNone elsewhere.
+    long CardActionAt(long x, long y) const;
+    // The middle of the player's card on a setting place (0 to 8) on the
+    // screen; 0 when the place holds no card.
+    long PlacePoint(long place, long* x, long* y) const;
+    // A click at a screen point during the hand setting: the card under it
+    // is given to the table as its action. 1 when a card was hit.
+    long Click(long x, long y);
+
     // A chip anchor (row kQv...Row, hand 0 to 5) on the screen.
     void Anchor(long row, long hand, long* x, long* y) const;
     // Where the table point (x, z) of the script's numbers lies on the
@@ -62,6 +73,9 @@ public:
 
 private:
     void LayCards();
+    // The top card of a pocket covers the screen point where it was last
+    // drawn.
+    bool Covers(long pocket, long x, long y) const;
     void LayCard(long pocket, long id, double x, double y, double z, double rx, double ry, double rz, double scale);
     void LayHand(long hand);
     void LaySetting(long seat);

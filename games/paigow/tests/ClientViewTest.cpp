@@ -1,8 +1,8 @@
 // The pai gow table's view on an off-screen screen with the staged script
 // and pictures, the client table playing against the real server table in
 // this process: a played round drawn into the persistent picture (against
-// a golden picture that was looked at), and the player's cards during his
-// hand setting.
+// a golden picture that was looked at), and the player's hand set by
+// clicks on his cards where the view shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +121,35 @@ protected:
     {
         ASSERT_EQ(m_view->Draw(), 1);
         xHandler();
+    }
+
+    // The screen points of the row through the middle of the card on a
+    // setting place (0 to 8) where that card is the one clicked.
+    std::vector<long> VisibleRow(long place, long* y)
+    {
+        std::vector<long> xs;
+        long x = 0;
+        if (!m_view->PlacePoint(place, &x, y))
+            return xs;
+        const long action = place < kQvChoosePlaces ? kQvActionChooseFirst + place
+                                                    : kQvActionLowFirst + place - kQvChoosePlaces;
+        for (long at = 0; at < 800; ++at)
+            if (m_view->CardActionAt(at, *y) == action)
+                xs.push_back(at);
+        return xs;
+    }
+
+    // Clicks the visible part of the card on setting place (0 to 8) of the
+    // seat; the round runs until the table has taken the action.
+    void ClickPlace(long place)
+    {
+        Draw();
+        long y = 0;
+        const std::vector<long> xs = VisibleRow(place, &y);
+        ASSERT_FALSE(xs.empty()) << "place " << place;
+        const long x = xs[xs.size() / 2];
+        ASSERT_EQ(m_view->Click(x, y), 1) << "place " << place << " at " << x << ", " << y;
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose && client->handAction == 0; }));
     }
 
     // The table part of the screen at half size (each pixel the mean of
@@ -263,6 +292,80 @@ TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSet
     EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), 0);
     EXPECT_EQ(m_view->Cards().GetPocket(kQvDealer)->GetNumCards(), kQvHandCards);
     EXPECT_EQ(CompareTableGolden("paigow_setting_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, ClicksOnTheCardsSetTheHandAndTheTableSendsIt)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // Each card of the row shows a part to click, left of the next one's,
+    // and the last card shows its middle.
+    long lastRight = -1;
+    for (long place = 0; place < kQvChoosePlaces; ++place) {
+        long y = 0;
+        const std::vector<long> xs = VisibleRow(place, &y);
+        ASSERT_FALSE(xs.empty()) << "place " << place;
+        EXPECT_GT(xs.front(), lastRight) << "place " << place;
+        EXPECT_EQ(xs.back() - xs.front() + 1, static_cast<long>(xs.size())) << "one stretch, place " << place;
+        lastRight = xs.back();
+    }
+    long mx = 0;
+    long my = 0;
+    ASSERT_EQ(m_view->PlacePoint(kQvChoosePlaces - 1, &mx, &my), 1);
+    EXPECT_EQ(m_view->CardActionAt(mx, my), kQvActionChooseFirst + kQvChoosePlaces - 1);
+    // A point on the cloth away from every card is no action.
+    EXPECT_EQ(m_view->CardActionAt(5, 5), kQvActionNone);
+    EXPECT_EQ(m_view->Click(5, 5), 0);
+    // The king and the queen go to the low hand; a click on a low card puts
+    // it back, and again forward.
+    ClickPlace(2);
+    ClickPlace(3);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    ClickPlace(kQvChoosePlaces + 1);
+    EXPECT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), -1);
+    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qc")[0]);
+    ClickPlace(3);
+    Draw();
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + 2)->GetNumCards(), 0);
+    client->OnButton(110, 210);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
+    const std::vector<long> sent(server.players[kSeat]->cards, server.players[kSeat]->cards + kQvHandCards);
+    EXPECT_EQ(sent, xQvCards("Kd Qc As Ah 9s 5h 3d"));
+    // Once set, the hand lies on the table and clicks do nothing.
+    Draw();
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards - kQvLowCards);
+    EXPECT_EQ(m_view->CardActionAt(400, 300), kQvActionNone);
+}
+
+TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSplit)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    ClickPlace(0);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("As")[0]);
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
+    EXPECT_EQ(server.players[kSeat]->houseWay, 1);
+    // Until the table shows the house way's split the seven lie together.
+    Draw();
+    EXPECT_EQ(client->settingRunning, 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards);
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvLowPocket + kSeat)->GetNumCards(), 0);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].splitKnown == 1; }, 20000));
+    Draw();
+    // The house way keeps the aces together: the king and queen lie on the
+    // low place, and no card is left to click.
+    CPocket* low = m_view->Cards().GetPocket(kQvLowPocket + kSeat);
+    ASSERT_EQ(low->GetNumCards(), kQvLowCards);
+    const std::vector<long> lowCards { low->GetCard(1), low->GetCard(2) };
+    EXPECT_EQ(lowCards, xQvCards("Kd Qc"));
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + kQvChoosePlaces)->GetNumCards(), 0);
+    for (long x = 0; x < 800; x += 4)
+        ASSERT_EQ(m_view->CardActionAt(x, 180), kQvActionNone) << x;
 }
 
 TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
