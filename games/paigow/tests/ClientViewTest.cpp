@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +367,47 @@ TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSp
     EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + kQvChoosePlaces)->GetNumCards(), 0);
     for (long x = 0; x < 800; x += 4)
         ASSERT_EQ(m_view->CardActionAt(x, 180), kQvActionNone) << x;
+}
+
+TEST_F(CQvClientViewTest, AScriptWithoutAPictureOrCardFileFailsTheSetUpWithItNamed)
+{
+    std::ifstream in("xrs/qv_main.xrs");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* line; // the start of the script line taken out
+        const char* error;
+    } cases[] = {
+        { "    smallChipBm1 =", "CPaigowClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 1" },
+        { "    smallChipBm4 =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small chip bitmap 4" },
+        { "    smallHouseWayBm =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small house way bitmap" },
+        { "    smallBankerBm =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small banker puck bitmap" },
+        { "    IDS_CARDS =", "CPaigowClientTable::InitCardTable: unable to find cardspath in res" },
+        { "    IDS_CARDBACK1 =", "CPaigowClientTable::InitCardTable: unable to find cardspath in res" },
+    };
+    for (const auto& c : cases) {
+        const size_t begin = text.find(std::string("\n") + c.line);
+        ASSERT_NE(begin, std::string::npos) << c.line;
+        std::string cut = text;
+        cut.erase(begin + 1, cut.find('\n', begin + 1) - begin);
+        CResData script;
+        ASSERT_EQ(script.Import(cut.data()), 1) << c.line << ": " << xCurrentErrorText();
+        CPaigowClientTable table;
+        CPaigowClientView view(table, m_data, script);
+        EXPECT_EQ(view.Init(), 0) << c.line;
+        EXPECT_EQ(xCurrentErrorText(), c.error) << c.line;
+    }
+    // The whole script sets up, and a card file that cannot be read fails.
+    std::string broken = text;
+    const size_t cards = broken.find("pics/cards/cards.bmp");
+    ASSERT_NE(cards, std::string::npos);
+    broken.replace(cards, 20, "pics/cards/nocard.bmp");
+    CResData script;
+    ASSERT_EQ(script.Import(broken.data()), 1) << xCurrentErrorText();
+    CPaigowClientTable table;
+    EXPECT_EQ(CPaigowClientView(table, m_data, m_script).Init(), 1) << xCurrentErrorText();
+    CPaigowClientView view(table, m_data, script);
+    EXPECT_EQ(view.Init(), 0);
+    EXPECT_EQ(xCurrentErrorText(), "CPaigowClientTable::InitCardTable: unable to load textures");
 }
 
 TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
