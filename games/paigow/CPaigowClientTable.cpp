@@ -47,6 +47,7 @@ void TQvClientHand::ResetRound()
     finalBet = 0;
     finished = 0;
     cardsReceived = 0;
+    splitKnown = 0;
     outcomeReceived = 0;
     winShown = coverShown = lossShown = bankerWinShown = settled = 0;
     bankerWin = 0;
@@ -468,6 +469,7 @@ long CPaigowClientTable::RecvSeatCards(long* found)
         std::copy(cards, cards + kQvHandCards, hand.cards);
         SetDisplayOrder(hand.cards);
         hand.cardsReceived = 1;
+        hand.splitKnown = 1;
         *found = 1;
         if (!packet.NextItem(0))
             break;
@@ -496,6 +498,7 @@ long CPaigowClientTable::RecvDealerCards(long* found)
     std::copy(cards, cards + kQvHandCards, dealer.cards);
     SetDisplayOrder(dealer.cards);
     dealer.cardsReceived = 1;
+    dealer.splitKnown = 1;
     *found = 1;
     return 1;
 }
@@ -1017,8 +1020,10 @@ void CPaigowClientTable::EndSetting(bool houseWay)
     if (seat >= 0) {
         TQvClientHand& hand = hands[seat];
         hand.houseWay = houseWay ? 1 : 0;
-        if (!houseWay)
+        if (!houseWay) {
             std::copy(m_setting.Hand(), m_setting.Hand() + kQvHandCards, hand.cards);
+            hand.splitKnown = 1;
+        }
     }
     warningArmed = 0;
     BeginAnimation(kQvAnimPutBack);

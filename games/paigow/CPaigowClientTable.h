@@ -99,6 +99,7 @@ struct TQvClientHand {
     long houseWay = 1;
     long finished = 0;
     long cardsReceived = 0;
+    long splitKnown = 0; // cards 0-1 and 2-6 are the two hands
     double shownMoney = -1.0;
     double cash = -1.0;
     double bankerWin = 0;

@@ -5,25 +5,15 @@
 # table.svg and clickmap.svg beside it and prints the card-table and view
 # numbers of xrs/vq_main.xrs's "Data" chunk; run it by hand after changing
 # the geometry, then paste the printed numbers into the script. The
-# projection is the card table's (libs/feltview/CCamera.cpp) at 800 x 600.
+# projection is the card table's (../felt/camera.py).
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'felt'))
+from camera import icon_place, mul, orbit as turn_about, proj, ring, turn  # noqa: E402
 
-def turn(a,b,deg):
-    c=math.cos(math.radians(deg)); s=math.sin(math.radians(deg))
-    r=[[1,0,0],[0,1,0],[0,0,1]]
-    r[a][a]=c; r[a][b]=s; r[b][a]=-s; r[b][b]=c
-    return r
-def mul(a,b): return [[sum(a[i][k]*b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
-def proj(cam, p, fovh=60, fovv=46.826766, w=800, h=600):
-    x,y,z,rx,ry,rz=cam
-    m=mul(turn(0,2,ry), mul(turn(1,2,-rx), turn(1,0,-rz)))
-    v=[p[0]-x,p[1]-y,p[2]-z]
-    c=[m[0][j]*v[0]+m[1][j]*v[1]+m[2][j]*v[2] for j in range(3)]
-    fx=(w/2)/math.tan(math.radians(fovh/2)); fy=(h/2)/math.tan(math.radians(fovv/2))
-    return (w/2+c[0]/c[2]*fx, h/2-c[1]/c[2]*fy)
 def unproj(cam, sx, sy, fovh=60, fovv=46.826766, w=800, h=600, plane=0.0):
     x,y,z,rx,ry,rz=cam
     m=mul(turn(0,2,ry), mul(turn(1,2,-rx), turn(1,0,-rz)))
@@ -33,13 +23,8 @@ def unproj(cam, sx, sy, fovh=60, fovv=46.826766, w=800, h=600, plane=0.0):
     t=(plane-y)/d[1]
     return (x+t*d[0], z+t*d[2])
 def orbit(base, deg):
-    x,y,z,rx,ry,rz=base
-    a=math.radians(deg)
-    # rotate camera position about the y axis through the table's centre (0, 0, zc)
-    zc=2.5
-    dx,dz=x,z-zc
-    nx=dx*math.cos(a)+dz*math.sin(a); nz=dz*math.cos(a)-dx*math.sin(a)
-    return (nx,y,nz+zc,rx,ry+deg,rz)
+    # turn the camera about the vertical through the table's centre (0, 0, 2.5)
+    return turn_about(base, deg, 2.5)
 BASE=(0,7.4,-4.6,58.5,0,0)
 ZC=9.2; R=8.0
 ANG=[-112,-101,-90,-79,-68]
@@ -54,13 +39,6 @@ def cams():
         out.append(orbit(BASE,(2-v)*3.0))
     return out
 
-def ring(cam, c, r, u, half_r, half_u):
-    cx,cy=proj(cam,(c[0],0,c[1]))
-    ax,ay=proj(cam,(c[0]+half_r*r[0],0,c[1]+half_r*r[1])); bx,by=proj(cam,(c[0]-half_r*r[0],0,c[1]-half_r*r[1]))
-    ux,uy=proj(cam,(c[0]+half_u*u[0],0,c[1]+half_u*u[1])); vx,vy=proj(cam,(c[0]-half_u*u[0],0,c[1]-half_u*u[1]))
-    rx=math.hypot(ax-bx,ay-by)/2; ry=math.hypot(ux-vx,uy-vy)/2
-    ang=math.degrees(math.atan2(ay-by, ax-bx))
-    return cx,cy,rx,ry,ang
 SPOTS=[(-0.4,-1.25),(0.4,-1.25),(-0.4,-1.72),(0.4,-1.72)]
 JP=(0.0,-0.8)
 ICON=(0,-2.35)
@@ -132,8 +110,7 @@ def numbers():
         cam=C[v]
         for s in range(5):
             P,rz,r,u=seat(s)
-            ip=at(P,r,u,*ICON); ix,iy=proj(cam,(ip[0],0,ip[1]))
-            x=min(max(round(ix)-20,40),720); y=min(round(iy)-20,386)
+            x,y=icon_place(cam,at(P,r,u,*ICON))
             icons+=[x,y]; bubbles+=[x+34,y-12]
             j=at(P,r,u,*JP); jx,jy=proj(cam,(j[0],0,j[1])); jpb+=[round(jx)-18,round(jy)-10]
         dx,dy=proj(cam,(0,0,3.0)); dealer+=[round(dx),round(dy)]

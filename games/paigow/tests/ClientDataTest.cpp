@@ -1,16 +1,24 @@
 // The pai gow table's script numbers: every key of the data chunk read,
 // the optional ones with their defaults, and each missing, short or
-// out-of-range key refused with the key named.
+// out-of-range key refused with the key named. The staged table script's
+// numbers put every place of the table inside each view's table window and
+// outside its limits sign, the cards of two places never on each other, and
+// the views' click maps under the bet circles only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CPaigowClientData.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/testing/BmpTestGlobals.h"
 #include "corekit/testing/TestGlobals.h"
+#include "feltview/CCamera.h"
 
 namespace {
 
@@ -254,6 +262,162 @@ TEST_F(CQvClientDataTest, AMissingShortOrOutOfRangeKeyFailsWithTheKeyNamed)
     ASSERT_TRUE(script.Load("qv_empty.xrs"));
     EXPECT_EQ(xQvReadTableData(script, &data), 0);
     EXPECT_EQ(xCurrentErrorText(), "Couldn't find datachunk in res script");
+}
+
+// The staged table script's data chunk alone: its fonts and pictures need
+// a screen.
+class CQvStagedScriptTest : public CBmpGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        CBmpGlobalsTest::SetUp();
+        std::ifstream in(CASINO_STAGE_DIR "/xrs/qv_main.xrs");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t begin = text.find("{ = Data");
+        const size_t end = text.find("\n}\n", begin);
+        ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+        std::ofstream("qv_staged_data.xrs") << "; script\n" << text.substr(begin, end + 3 - begin);
+        CResData script;
+        ASSERT_EQ(script.Load("qv_staged_data.xrs"), 1) << xCurrentErrorText();
+        ASSERT_EQ(xQvReadTableData(script, &data), 1) << xCurrentErrorText();
+        ASSERT_EQ(SetCameraFOV(data.hfov, data.vfov), 1);
+    }
+    void TearDown() override
+    {
+        SetCameraFOV(60, 46.826766);
+        CBmpGlobalsTest::TearDown();
+    }
+    // Where view v sees the table point (x, z); false when it cannot.
+    bool See(long view, double x, double z, double* sx, double* sy) const
+    {
+        CCamera camera;
+        const double* c = data.camera[view];
+        camera.SetPosition(c[0], c[1], c[2]);
+        camera.SetRotate(c[3], c[4], c[5]);
+        double depth = 0;
+        return camera.ProjectToScreen({ x, data.tableY, z }, sx, sy, &depth) == 1;
+    }
+    // The middle of card k of pocket p (0 to 11) on the table.
+    void CardAt(long pocket, long card, double* x, double* z) const
+    {
+        *x = data.deckPos[2 * pocket] + card * data.deckOffset[2 * pocket];
+        *z = data.deckPos[2 * pocket + 1] + card * data.deckOffset[2 * pocket + 1];
+    }
+    TQvTableData data;
+};
+
+constexpr long kTableHeight = 464; // the table window above the panel
+
+TEST_F(CQvStagedScriptTest, EveryViewSeesEveryPlaceOfTheTableInsideTheTableWindow)
+{
+    CBitmap signPicture;
+    ASSERT_EQ(signPicture.Load(CASINO_STAGE_DIR "/pics/paigow/sign1.bmp", 0), 1);
+    const long signWidth = static_cast<long>(signPicture.width);
+    const long signHeight = static_cast<long>(signPicture.height);
+    for (long view = 0; view < kQvViews; ++view) {
+        // Each place with a card's half size around it, or a pile's point.
+        struct TPlace {
+            std::string what;
+            double x, z, half;
+        };
+        std::vector<TPlace> places;
+        const double half = std::hypot(data.cardX, data.cardY) / 2;
+        for (long pocket = 0; pocket < 12; ++pocket)
+            for (long card = 0; card < (pocket < kQvHands ? kQvHandCards : kQvLowCards); ++card) {
+                double x = 0;
+                double z = 0;
+                CardAt(pocket, card, &x, &z);
+                places.push_back({ "pocket " + std::to_string(pocket) + " card " + std::to_string(card), x, z, half });
+            }
+        for (long slot = 0; slot < kQvHandCards; ++slot)
+            places.push_back({ "show slot " + std::to_string(slot), data.dealerShow[0] + slot * data.dealerShowOffset[0],
+                data.dealerShow[1] + slot * data.dealerShowOffset[1], half });
+        places.push_back({ "discard pile", data.discard[0], data.discard[2], half });
+        places.push_back({ "card holder", data.cardHouse[0][view], data.cardHouse[2][view], half });
+        for (long hand = 0; hand < kQvHands; ++hand) {
+            const std::string h = " of hand " + std::to_string(hand);
+            places.push_back({ "bet pile" + h, data.chip3d[2 * hand], data.chip3d[2 * hand + 1], 0 });
+            places.push_back({ "win pile" + h, data.winChip3d[2 * hand], data.winChip3d[2 * hand + 1], 0 });
+            places.push_back({ "puck" + h, data.bankerPuck[2 * hand], data.bankerPuck[2 * hand + 1], 0 });
+            places.push_back({ "house-way mark" + h, data.houseWayMark[2 * hand], data.houseWayMark[2 * hand + 1], 0 });
+            if (hand < kQvSeats)
+                places.push_back({ "cover pile" + h, data.wagerChip3d[2 * hand], data.wagerChip3d[2 * hand + 1], 0 });
+        }
+        // The limits sign painted into the cloth covers none of them.
+        const long* sign = &data.limitsSignPos[2 * view];
+        const auto underSign = [&](double sx, double sy) {
+            return sx >= sign[0] && sx < sign[0] + signWidth && sy >= sign[1] && sy < sign[1] + signHeight;
+        };
+        for (const TPlace& p : places)
+            for (const double dx : { -p.half, p.half })
+                for (const double dz : { -p.half, p.half }) {
+                    double sx = -1;
+                    double sy = -1;
+                    ASSERT_TRUE(See(view, p.x + dx, p.z + dz, &sx, &sy)) << p.what << ", view " << view;
+                    EXPECT_TRUE(sx >= 0 && sx < 800 && sy >= 0 && sy < kTableHeight)
+                        << p.what << " at " << sx << ", " << sy << " in view " << view;
+                    EXPECT_FALSE(underSign(sx, sy)) << p.what << " under the limits sign in view " << view;
+                }
+    }
+}
+
+TEST_F(CQvStagedScriptTest, TheCardsOfTwoPlacesNeverLieOnEachOther)
+{
+    // Every card of the hands' places, and the dealer's show row, which
+    // takes the dealer's cards while his own places stand empty.
+    struct TCard {
+        long place;
+        double x, z;
+    };
+    std::vector<TCard> cards;
+    for (long pocket = 0; pocket < 12; ++pocket)
+        for (long card = 0; card < (pocket < kQvHands ? kQvHandCards : kQvLowCards); ++card) {
+            TCard c { pocket, 0, 0 };
+            CardAt(pocket, card, &c.x, &c.z);
+            cards.push_back(c);
+        }
+    for (long slot = 0; slot < kQvHandCards; ++slot)
+        cards.push_back({ 12, data.dealerShow[0] + slot * data.dealerShowOffset[0],
+            data.dealerShow[1] + slot * data.dealerShowOffset[1] });
+    const auto dealers = [](long place) { return place == 5 || place == 11 || place == 12; };
+    for (const TCard& a : cards)
+        for (const TCard& b : cards) {
+            if (a.place >= b.place || (dealers(a.place) && dealers(b.place)))
+                continue;
+            // The places' turns differ by a few degrees at most: middles a
+            // card's width apart keep two cards off each other.
+            EXPECT_GE(std::hypot(a.x - b.x, a.z - b.z), data.cardX)
+                << "places " << a.place << " and " << b.place << " at " << a.x << ", " << a.z;
+        }
+}
+
+TEST_F(CQvStagedScriptTest, EachViewsClickMapHoldsASeatsBetCircleUnderItsBetPileAndNothingUnderItsOtherPiles)
+{
+    for (long view = 0; view < kQvViews; ++view) {
+        CBitmap map;
+        const std::string path = CASINO_STAGE_DIR "/pics/paigow/clickmap" + std::to_string(view) + ".bmp";
+        ASSERT_EQ(map.Load(path.c_str(), 0), 1) << path;
+        const auto code = [&](double x, double z) {
+            double sx = 0;
+            double sy = 0;
+            EXPECT_TRUE(See(view, x, z, &sx, &sy));
+            TRGBA colour {};
+            EXPECT_EQ(map.GetPixel(static_cast<long>(sx / 2), static_cast<long>(sy / 2), &colour), 1);
+            return static_cast<long>(colour.r);
+        };
+        for (long seat = 0; seat < kQvSeats; ++seat) {
+            EXPECT_EQ(code(data.chip3d[2 * seat], data.chip3d[2 * seat + 1]), seat + 1)
+                << "seat " << seat << ", view " << view;
+            EXPECT_EQ(code(data.winChip3d[2 * seat], data.winChip3d[2 * seat + 1]), 0)
+                << "seat " << seat << ", view " << view;
+            EXPECT_EQ(code(data.wagerChip3d[2 * seat], data.wagerChip3d[2 * seat + 1]), 0)
+                << "seat " << seat << ", view " << view;
+            double x = 0;
+            double z = 0;
+            CardAt(seat, 3, &x, &z);
+            EXPECT_EQ(code(x, z), 0) << "seat " << seat << ", view " << view;
+        }
+    }
 }
 
 } // namespace

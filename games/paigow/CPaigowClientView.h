@@ -1,0 +1,97 @@
+#pragma once
+// What the pai gow table shows of one view: the view's cloth, the cards of
+// the round resting in the card table's pockets, the chip piles of the
+// bets, the wins and the banker's cover, the banker's puck and the marks of
+// the hands the house way set. Everything is drawn into the screen's
+// persistent picture; the cards go through the card table, which the view
+// owns with the view's camera. The bet circles under the mouse come from
+// the view's click map.
+//
+// During the player's own hand setting his seven cards stand on the
+// choosing places of his seat and the two low places; a click on one of
+// them is the action of that place (see CPaigowHandSetting).
+
+#include <memory>
+
+#include "CPaigowClientData.h"
+#include "GameTables.h"
+#include "common/game/cardtable/xTableViews.h"
+
+class CBitmap;
+class CCardTable;
+class CChipStack;
+class CPaigowClientTable;
+class CResData;
+
+// The rows of chip anchors: the bets, the wins and the banker's cover.
+constexpr long kQvBetRow = 0;
+constexpr long kQvWinRow = 1;
+constexpr long kQvCoverRow = 2;
+constexpr long kQvAnchorRows = 3;
+// The card table's pockets: a hand's seven (later five) cards, its low
+// hand, a seat's choosing places and low places while it sets its hand.
+constexpr long kQvLowPocket = kQvHands; // + hand
+constexpr long kQvChoosePocket = 2 * kQvHands; // + 9 x seat + place (0 to 8)
+constexpr long kQvHolderPocket = kQvPlacedPockets;
+
+class CPaigowClientView {
+public:
+    // The table, the script's numbers and the script itself stay the
+    // caller's and outlive the view.
+    CPaigowClientView(CPaigowClientTable& table, const TQvTableData& data, CResData& script);
+    ~CPaigowClientView();
+
+    // The card table, its card pictures and the script's chip, puck and
+    // mark pictures; 0 with the current error.
+    long Init();
+    // The view's cloth and click map, its camera and the chip anchors; 0
+    // with the current error (nothing changes then).
+    long SetView(long view);
+    long CurrentView() const { return m_view; }
+
+    // Lays the cards the table knows into the pockets where they rest, and
+    // draws the whole table into the persistent picture.
+    long Draw();
+    // The bet circle under a screen point: seat + 1, or 0.
+    long AreaAt(long x, long y) const;
+    // The action (kQvAction...) of the player's card under a screen point
+    // while his hand setting runs; kQvActionNone elsewhere.
+    long CardActionAt(long x, long y) const;
+    // The middle of the player's card on a setting place (0 to 8) on the
+    // screen; 0 when the place holds no card.
+    long PlacePoint(long place, long* x, long* y) const;
+    // A click at a screen point during the hand setting: the card under it
+    // is given to the table as its action. 1 when a card was hit.
+    long Click(long x, long y);
+
+    // A chip anchor (row kQv...Row, hand 0 to 5) on the screen.
+    void Anchor(long row, long hand, long* x, long* y) const;
+    // Where the table point (x, z) of the script's numbers lies on the
+    // screen.
+    void Project(double x, double z, long* sx, long* sy) const;
+    CCardTable& Cards() { return *m_cards; }
+
+private:
+    void LayCards();
+    // The top card of a pocket covers the screen point where it was last
+    // drawn.
+    bool Covers(long pocket, long x, long y) const;
+    void LayCard(long pocket, long id, double x, double y, double z, double rx, double ry, double rz, double scale);
+    void LayHand(long hand);
+    void LaySetting(long seat);
+    void DrawPiles();
+    void DrawSeatPiles(long seat);
+    void StampCentred(CBitmap* picture, double x, double z);
+    void StampPile(double amount, long row, long hand);
+
+    CPaigowClientTable& m_table;
+    const TQvTableData& m_data;
+    CResData& m_script;
+    std::unique_ptr<CCardTable> m_cards;
+    std::unique_ptr<CChipStack> m_chips;
+    TTableViewPictures m_pictures;
+    CBitmap* m_houseWayMark = nullptr; // the script's
+    CBitmap* m_puck = nullptr; // the script's
+    long m_view = -1;
+    long m_anchors[kQvAnchorRows][kQvHands][2] = {};
+};

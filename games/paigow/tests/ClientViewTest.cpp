@@ -1,0 +1,435 @@
+// The pai gow table's view on an off-screen screen with the staged script
+// and pictures, the client table playing against the real server table in
+// this process: a played round drawn into the persistent picture (against
+// a golden picture that was looked at), and the player's hand set by
+// clicks on his cards where the view shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CPaigowClientData.h"
+#include "CPaigowClientTable.h"
+#include "CPaigowClientView.h"
+#include "PaigowCards.h"
+#include "TableFixture.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/ClientTableHarness.h"
+#include "corekit/CRect.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/ScreenTestSupport.h"
+#include "corekit/testing/TestFiles.h"
+#include "corekit/win/CBMPPic.h"
+#include "corekit/xHandler.h"
+#include "corekit/xShade.h"
+#include "feltview/CCamera.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CPocket.h"
+
+namespace {
+
+constexpr long kTableId = 1032;
+constexpr long kSeat = 2;
+constexpr long kTableHeight = 464;
+
+// Two aces, a king, a queen and low cards against a dealer without a pair,
+// straight or flush: the player wins both hands.
+const char* const kPlayer = "As Ah Kd Qc 9s 5h 3d";
+const char* const kDealer = "3c 4d 6h 8s 2d Td Jh";
+
+class CQvClientViewTest : public CClientTableHarness<CPaigowServerTable, CPaigowClientTable> {
+protected:
+    CQvClientViewTest()
+        : CClientTableHarness({ "Vera", 1000, kTableId, 6000, 20 })
+    {
+    }
+    void SetUp() override
+    {
+        CClientTableHarness::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* folder : { "xrs", "pics", "fonts" })
+            std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
+        m_bmp = std::make_unique<CBMPPic>();
+        m_jpeg = std::make_unique<CJPGPic>();
+        m_screen = std::make_unique<CMemScreen>(1);
+        ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
+        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
+        m_screen->SetPersistent(1);
+        m_screen->SetPersistentMode(1);
+        PreCalcShade24();
+        glb->activeScreen = m_screen.get();
+        ASSERT_EQ(m_script.Load("xrs/qv_main.xrs"), 1) << xCurrentErrorText();
+        ASSERT_EQ(xQvReadTableData(m_script, &m_data), 1) << xCurrentErrorText();
+        ASSERT_EQ(SetCameraFOV(m_data.hfov, m_data.vfov), 1);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        if (client) {
+            client->ExitTable();
+            client.reset();
+        }
+        SetCameraFOV(60, 46.826766);
+        m_script.Free();
+        if (glb)
+            glb->activeScreen = nullptr;
+        m_screen.reset();
+        m_jpeg.reset();
+        m_bmp.reset();
+        DeleteShade();
+        CClientTableHarness::TearDown();
+    }
+
+    // Seat 2 bets 10 and the round runs to the player's hand setting; the
+    // view is made on the client table, looking from the player's seat.
+    void BetAndDeal()
+    {
+        server.SetBetLimits(kQvTestBetLimits);
+        server.SetTimeLimits(kQvTestTimeLimits);
+        server.SetMaxTimeOuts(kQvMaxTimeOuts);
+        server.SetDeck(new CCheatDeck(xQvCards(std::string(kPlayer) + " " + kDealer)));
+        OpenTables();
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(kSeat + 1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] {
+            return client->IsOwnSeat(kSeat) && client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+                && !client->betFinished;
+        }));
+        client->SetCurrentChip(5);
+        for (int chip = 0; chip < 2; ++chip) {
+            ASSERT_EQ(client->PressBetArea(kSeat + 1, 1), 1);
+            ASSERT_EQ(client->PressBetArea(kSeat + 1, 0), 1);
+        }
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }));
+        m_view = std::make_unique<CPaigowClientView>(*client, m_data, m_script);
+        ASSERT_EQ(m_view->Init(), 1) << xCurrentErrorText();
+        ASSERT_EQ(m_view->SetView(kSeat), 1) << xCurrentErrorText();
+    }
+
+    // Draws the table and lets the frame show it.
+    void Draw()
+    {
+        ASSERT_EQ(m_view->Draw(), 1);
+        xHandler();
+    }
+
+    // The screen points of the row through the middle of the card on a
+    // setting place (0 to 8) where that card is the one clicked.
+    std::vector<long> VisibleRow(long place, long* y)
+    {
+        std::vector<long> xs;
+        long x = 0;
+        if (!m_view->PlacePoint(place, &x, y))
+            return xs;
+        const long action = place < kQvChoosePlaces ? kQvActionChooseFirst + place
+                                                    : kQvActionLowFirst + place - kQvChoosePlaces;
+        for (long at = 0; at < 800; ++at)
+            if (m_view->CardActionAt(at, *y) == action)
+                xs.push_back(at);
+        return xs;
+    }
+
+    // Clicks the visible part of the card on setting place (0 to 8) of the
+    // seat; the round runs until the table has taken the action.
+    void ClickPlace(long place)
+    {
+        Draw();
+        long y = 0;
+        const std::vector<long> xs = VisibleRow(place, &y);
+        ASSERT_FALSE(xs.empty()) << "place " << place;
+        const long x = xs[xs.size() / 2];
+        ASSERT_EQ(m_view->Click(x, y), 1) << "place " << place << " at " << x << ", " << y;
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose && client->handAction == 0; }));
+    }
+
+    // The table part of the screen at half size (each pixel the mean of
+    // four), against tests/data/screen/<name>.ppm; a missing golden is
+    // written and fails the test.
+    std::string CompareTableGolden(const std::string& name)
+    {
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        const long w = 400;
+        const long h = kTableHeight / 2;
+        std::vector<uint8_t> half(static_cast<size_t>(3 * w * h));
+        for (long y = 0; y < h; ++y)
+            for (long x = 0; x < w; ++x)
+                for (long c = 0; c < 3; ++c) {
+                    long sum = 0;
+                    for (long dy = 0; dy < 2; ++dy)
+                        for (long dx = 0; dx < 2; ++dx)
+                            sum += rgb[static_cast<size_t>(3 * ((2 * y + dy) * 800 + 2 * x + dx) + c)];
+                    half[static_cast<size_t>(3 * (y * w + x) + c)] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        const std::string path = std::string(TestDataFolder()) + "/screen/" + name + ".ppm";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream out(path, std::ios::binary);
+            out << "P6\n" << w << " " << h << "\n255\n";
+            out.write(reinterpret_cast<const char*>(half.data()), static_cast<std::streamsize>(half.size()));
+            return "golden " + name + " was missing and has been written; look at it before committing";
+        }
+        std::string magic;
+        long gw = 0;
+        long gh = 0;
+        long depth = 0;
+        in >> magic >> gw >> gh >> depth;
+        in.get();
+        std::vector<uint8_t> golden(half.size());
+        in.read(reinterpret_cast<char*>(golden.data()), static_cast<std::streamsize>(golden.size()));
+        if (magic != "P6" || gw != w || gh != h || !in)
+            return "golden " + name + " is not a picture of the table's size";
+        long differ = 0;
+        long first = -1;
+        for (size_t i = 0; i < half.size(); i += 3)
+            if (!std::equal(half.begin() + static_cast<long>(i), half.begin() + static_cast<long>(i) + 3,
+                    golden.begin() + static_cast<long>(i))) {
+                if (first < 0)
+                    first = static_cast<long>(i / 3);
+                ++differ;
+            }
+        if (differ == 0)
+            return "";
+        return name + ": " + std::to_string(differ) + " pixels differ, first at " + std::to_string(first % w) + ", "
+            + std::to_string(first / w);
+    }
+
+    std::unique_ptr<CBMPPic> m_bmp;
+    std::unique_ptr<CJPGPic> m_jpeg;
+    std::unique_ptr<CMemScreen> m_screen;
+    CResData m_script;
+    TQvTableData m_data;
+    std::unique_ptr<CPaigowClientView> m_view;
+};
+
+TEST_F(CQvClientViewTest, APlayedRoundLooksLikeTheGolden)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // The house way sets the player's hand; his hand is settled, the money
+    // not yet gone home.
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    ASSERT_EQ(client->hands[kSeat].settled, 0);
+    ASSERT_GT(client->hands[kSeat].outcome, 0);
+    Draw();
+    CCardTable& cards = m_view->Cards();
+    // Each playing hand shows five cards on its place and two on its low
+    // place; nobody else sat.
+    for (long hand = 0; hand < kQvHands; ++hand) {
+        const bool plays = hand == kSeat || hand == kQvDealer;
+        EXPECT_EQ(cards.GetPocket(hand)->GetNumCards(), plays ? kQvHandCards - kQvLowCards : 0) << "hand " << hand;
+        EXPECT_EQ(cards.GetPocket(kQvLowPocket + hand)->GetNumCards(), plays ? kQvLowCards : 0) << "hand " << hand;
+    }
+    EXPECT_EQ(cards.GetPocket(kSeat)->GetCard(1), client->hands[kSeat].cards[kQvLowCards]);
+    EXPECT_EQ(cards.GetPocket(kQvLowPocket + kSeat)->GetCard(1), client->hands[kSeat].cards[0]);
+    EXPECT_EQ(CompareTableGolden("paigow_round_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasThem)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // Nothing is settled yet: no win pile at the seat's win anchor.
+    Draw();
+    long wx = 0;
+    long wy = 0;
+    m_view->Anchor(kQvWinRow, kSeat, &wx, &wy);
+    const CRect winArea(wx - 8, wy - 4, wx + 8, wy + 2);
+    const auto lit = [&](const CRect& area) {
+        // Chips and marks are brighter than the dark cloth.
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        long count = 0;
+        for (long y = area.top; y <= area.bottom; ++y)
+            for (long x = area.left; x <= area.right; ++x) {
+                const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+                count += rgb[at] + rgb[at + 1] + rgb[at + 2] > 360 ? 1 : 0;
+            }
+        return count;
+    };
+    long mx = 0;
+    long my = 0;
+    m_view->Project(m_data.houseWayMark[2 * kSeat], m_data.houseWayMark[2 * kSeat + 1], &mx, &my);
+    const CRect markArea(mx - 4, my - 2, mx + 4, my + 2);
+    const long winBefore = lit(winArea);
+    const long markBefore = lit(markArea);
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    Draw();
+    const long winSettled = lit(winArea);
+    EXPECT_GT(winSettled, winBefore + 20) << "the win pile at " << wx << ", " << wy;
+    EXPECT_GT(lit(markArea), markBefore + 10) << "the house-way mark at " << mx << ", " << my;
+    // When the round is done the money has gone home; the mark stays.
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].settled == 1; }, 20000));
+    Draw();
+    EXPECT_EQ(lit(winArea), winBefore);
+    EXPECT_GT(lit(markArea), markBefore + 10);
+}
+
+TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // The seven cards stand on the seat's choosing places; the low places
+    // are empty and the table's pockets hold nothing of the seat.
+    for (long place = 0; place < kQvSettingPlaces; ++place)
+        EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + place)->GetNumCards(),
+            place < kQvChoosePlaces ? 1 : 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvDealer)->GetNumCards(), kQvHandCards);
+    EXPECT_EQ(CompareTableGolden("paigow_setting_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, ClicksOnTheCardsSetTheHandAndTheTableSendsIt)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // Each card of the row shows a part to click, left of the next one's,
+    // and the last card shows its middle.
+    long lastRight = -1;
+    for (long place = 0; place < kQvChoosePlaces; ++place) {
+        long y = 0;
+        const std::vector<long> xs = VisibleRow(place, &y);
+        ASSERT_FALSE(xs.empty()) << "place " << place;
+        EXPECT_GT(xs.front(), lastRight) << "place " << place;
+        EXPECT_EQ(xs.back() - xs.front() + 1, static_cast<long>(xs.size())) << "one stretch, place " << place;
+        lastRight = xs.back();
+    }
+    long mx = 0;
+    long my = 0;
+    ASSERT_EQ(m_view->PlacePoint(kQvChoosePlaces - 1, &mx, &my), 1);
+    EXPECT_EQ(m_view->CardActionAt(mx, my), kQvActionChooseFirst + kQvChoosePlaces - 1);
+    // A point on the cloth away from every card is no action.
+    EXPECT_EQ(m_view->CardActionAt(5, 5), kQvActionNone);
+    EXPECT_EQ(m_view->Click(5, 5), 0);
+    // The king and the queen go to the low hand; a click on a low card puts
+    // it back, and again forward.
+    ClickPlace(2);
+    ClickPlace(3);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    ClickPlace(kQvChoosePlaces + 1);
+    EXPECT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), -1);
+    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qc")[0]);
+    ClickPlace(3);
+    Draw();
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + 2)->GetNumCards(), 0);
+    client->OnButton(110, 210);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
+    const std::vector<long> sent(server.players[kSeat]->cards, server.players[kSeat]->cards + kQvHandCards);
+    EXPECT_EQ(sent, xQvCards("Kd Qc As Ah 9s 5h 3d"));
+    // Once set, the hand lies on the table and clicks do nothing.
+    Draw();
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards - kQvLowCards);
+    EXPECT_EQ(m_view->CardActionAt(400, 300), kQvActionNone);
+}
+
+TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSplit)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    ClickPlace(0);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("As")[0]);
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
+    EXPECT_EQ(server.players[kSeat]->houseWay, 1);
+    // Until the table shows the house way's split the seven lie together.
+    Draw();
+    EXPECT_EQ(client->settingRunning, 0);
+    EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards);
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvLowPocket + kSeat)->GetNumCards(), 0);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].splitKnown == 1; }, 20000));
+    Draw();
+    // The house way keeps the aces together: the king and queen lie on the
+    // low place, and no card is left to click.
+    CPocket* low = m_view->Cards().GetPocket(kQvLowPocket + kSeat);
+    ASSERT_EQ(low->GetNumCards(), kQvLowCards);
+    const std::vector<long> lowCards { low->GetCard(1), low->GetCard(2) };
+    EXPECT_EQ(lowCards, xQvCards("Kd Qc"));
+    EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + kQvChoosePlaces)->GetNumCards(), 0);
+    for (long x = 0; x < 800; x += 4)
+        ASSERT_EQ(m_view->CardActionAt(x, 180), kQvActionNone) << x;
+}
+
+TEST_F(CQvClientViewTest, AScriptWithoutAPictureOrCardFileFailsTheSetUpWithItNamed)
+{
+    std::ifstream in("xrs/qv_main.xrs");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* line; // the start of the script line taken out
+        const char* error;
+    } cases[] = {
+        { "    smallChipBm1 =", "CPaigowClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 1" },
+        { "    smallChipBm4 =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small chip bitmap 4" },
+        { "    smallHouseWayBm =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small house way bitmap" },
+        { "    smallBankerBm =", "CPaigowClientTable::ClientLoadBitmaps:Couldn't get small banker puck bitmap" },
+        { "    IDS_CARDS =", "CPaigowClientTable::InitCardTable: unable to find cardspath in res" },
+        { "    IDS_CARDBACK1 =", "CPaigowClientTable::InitCardTable: unable to find cardspath in res" },
+    };
+    for (const auto& c : cases) {
+        const size_t begin = text.find(std::string("\n") + c.line);
+        ASSERT_NE(begin, std::string::npos) << c.line;
+        std::string cut = text;
+        cut.erase(begin + 1, cut.find('\n', begin + 1) - begin);
+        CResData script;
+        ASSERT_EQ(script.Import(cut.data()), 1) << c.line << ": " << xCurrentErrorText();
+        CPaigowClientTable table;
+        CPaigowClientView view(table, m_data, script);
+        EXPECT_EQ(view.Init(), 0) << c.line;
+        EXPECT_EQ(xCurrentErrorText(), c.error) << c.line;
+    }
+    // The whole script sets up, and a card file that cannot be read fails.
+    std::string broken = text;
+    const size_t cards = broken.find("pics/cards/cards.bmp");
+    ASSERT_NE(cards, std::string::npos);
+    broken.replace(cards, 20, "pics/cards/nocard.bmp");
+    CResData script;
+    ASSERT_EQ(script.Import(broken.data()), 1) << xCurrentErrorText();
+    CPaigowClientTable table;
+    EXPECT_EQ(CPaigowClientView(table, m_data, m_script).Init(), 1) << xCurrentErrorText();
+    CPaigowClientView view(table, m_data, script);
+    EXPECT_EQ(view.Init(), 0);
+    EXPECT_EQ(xCurrentErrorText(), "CPaigowClientTable::InitCardTable: unable to load textures");
+}
+
+TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    for (const long view : { -1L, kQvViews }) {
+        EXPECT_EQ(m_view->SetView(view), 0);
+        EXPECT_NE(xCurrentErrorText().find("no view"), std::string::npos) << xCurrentErrorText();
+        EXPECT_EQ(m_view->CurrentView(), kSeat);
+    }
+    // Each view sees the seat's bet circle under its bet anchor.
+    for (long view = 0; view < kQvViews; ++view) {
+        ASSERT_EQ(m_view->SetView(view), 1);
+        for (long seat = 0; seat < kQvSeats; ++seat) {
+            long x = 0;
+            long y = 0;
+            m_view->Anchor(kQvBetRow, seat, &x, &y);
+            EXPECT_EQ(m_view->AreaAt(x, y), seat + 1) << "view " << view << ", seat " << seat;
+        }
+    }
+}
+
+} // namespace
