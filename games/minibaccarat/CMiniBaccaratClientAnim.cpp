@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CMiniBaccaratClientTable.h"
+#include "CMiniBaccaratClientView.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 
@@ -111,6 +112,9 @@ long CMiniBaccaratClientTable::ReturnSeat(long seat)
 long CMiniBaccaratClientTable::AnimHandler()
 {
     const long step = animating;
+    // Each step waits for the card or the chips its last step set moving.
+    if (step != 0 && m_view && m_view->Busy() && !IsReplaying())
+        return 1;
     switch (step) {
     case 0:
         return 1;

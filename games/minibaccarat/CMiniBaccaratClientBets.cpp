@@ -94,12 +94,6 @@ long CMiniBaccaratClientTable::ZeroTable()
     return 1;
 }
 
-long CMiniBaccaratClientTable::BetHandler()
-{
-    // Without a window the bets come through PressSpot alone.
-    return 1;
-}
-
 long CMiniBaccaratClientTable::PressSpot(long mapValue, long button)
 {
     if (betFinished)

@@ -2,6 +2,8 @@
 // the readers of its packets.
 #include "CMiniBaccaratClientTable.h"
 
+#include "CMiniBaccaratClientView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CMouseBase.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -41,7 +45,11 @@ CMiniBaccaratClientTable::CMiniBaccaratClientTable()
         records[seat].seatIndex = seat;
 }
 
-CMiniBaccaratClientTable::~CMiniBaccaratClientTable() = default;
+CMiniBaccaratClientTable::~CMiniBaccaratClientTable()
+{
+    RemoveAllTimers();
+    m_view.reset();
+}
 
 long CMiniBaccaratClientTable::CreatePlayerGame(long seat, unsigned long)
 {
@@ -72,8 +80,41 @@ long CMiniBaccaratClientTable::ClientInit()
     for (long seat = 0; seat < kZqtSeats; ++seat)
         records[seat].seatIndex = seat;
     camera = campos[3];
+    // A table with a screen shows itself in its window; a bot's plays
+    // without one.
+    if (!botMode && glb && glb->activeScreen) {
+        m_view = std::make_unique<CMiniBaccaratClientView>(*this);
+        if (!m_view->Init())
+            return 0;
+        if (!AddTimer(kZqtViewTick))
+            return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit: the timer cannot start");
+        OptionsChanged();
+    }
     UpdatePlayerIcons();
     return 1;
+}
+
+void CMiniBaccaratClientTable::TimerHandler(unsigned long interval)
+{
+    if (interval == kZqtViewTick)
+        ViewPass();
+}
+
+long CMiniBaccaratClientTable::ViewPass()
+{
+    return m_view ? m_view->Pass() : 1;
+}
+
+long CMiniBaccaratClientTable::BetHandler()
+{
+    // Without a window the bets come through PressSpot alone.
+    if (!m_view || !glb || !glb->mouse)
+        return 1;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    glb->mouse->GetState(&x, &y, &buttons);
+    return PressSpot(m_view->SpotValueAt(x, y), buttons & 1 ? 1 : buttons & 2 ? 2 : 0);
 }
 
 void CMiniBaccaratClientTable::UseClientData(const TZqtClientData& data)
@@ -87,6 +128,8 @@ void CMiniBaccaratClientTable::UseClientData(const TZqtClientData& data)
 
 long CMiniBaccaratClientTable::ClientExit()
 {
+    RemoveAllTimers();
+    m_view.reset();
     return 1;
 }
 
@@ -108,6 +151,8 @@ long CMiniBaccaratClientTable::OptionsChanged()
     if (options && options->GetBool(kZqtOptionShowTotals, &on)) {
         showTotals = on ? 1 : 0;
     }
+    if (m_view)
+        m_view->EnableSound(options);
     return 1;
 }
 
@@ -123,6 +168,8 @@ void CMiniBaccaratClientTable::PlaySample(long sample)
     if (reconnecting)
         return;
     samplesPlayed.push_back(sample);
+    if (m_view)
+        m_view->PlaySample(sample);
 }
 
 void CMiniBaccaratClientTable::PlaySpeech(const std::vector<long>& call)
@@ -143,6 +190,8 @@ void CMiniBaccaratClientTable::DealerLine(const char* text)
     std::string line = "<Dealer> ";
     line += text ? text : "";
     chatLines.push_back(line);
+    if (m_view && panel)
+        panel->UpdateChat(line.c_str());
 }
 
 long CMiniBaccaratClientTable::FailGame(const char* text)
@@ -182,8 +231,10 @@ void CMiniBaccaratClientTable::EnterGameState()
         betChanged = 0;
         break;
     case BACCARATDEAL:
-        if (panel && !botMode)
+        if (panel && !botMode) {
             panel->DisableChipButtons();
+            panel->SwitchScrollAndBet(0);
+        }
         dealing = 1;
         break;
     default:

@@ -19,12 +19,14 @@
 // player's own seat included.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CMiniBaccaratClientPlayer.h"
 #include "GameTables.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
 #include "xMiniBaccaratBetLimits.h"
 #include "xMiniBaccaratClientData.h"
 #include "xMiniBaccaratClientRules.h"
@@ -67,6 +69,8 @@ constexpr long kZqtChipValues[5] = { 1, 5, 25, 100, 500 };
 // The options the table reads: whether the totals are shown.
 constexpr long kZqtOptionShowTotals = 421000;
 
+// The window's tick: once a frame.
+constexpr unsigned long kZqtViewTick = 20;
 // Pause before the cards are cleared once the winners are paid.
 constexpr unsigned long kZqtClearDelayMs = 4000;
 // The seat-lost notice's text buffer without a window.
@@ -92,7 +96,9 @@ struct TZqtChipMove {
     long stack; // 0 A, 1 B, 2 C
 };
 
-class CMiniBaccaratClientTable : public CClientTableBase {
+class CMiniBaccaratClientView;
+
+class CMiniBaccaratClientTable : public CClientTableBase, public CTimer {
 public:
     CMiniBaccaratClientTable();
     ~CMiniBaccaratClientTable() override;
@@ -131,6 +137,12 @@ public:
     double GetClientPlayerTotalBet() override;
     long OptionsChanged() override;
     long PlayButtonSound() override;
+    void TimerHandler(unsigned long interval) override;
+
+    // The table's window (null without one: bot mode, or no screen).
+    CMiniBaccaratClientView* View() const { return m_view.get(); }
+    // One frame of the window; the table's timer calls it before each pass.
+    long ViewPass();
 
     // The numbers of the table's script that the round uses: each seat's
     // camera, the cut line and the voice mode.
@@ -247,6 +259,7 @@ private:
     long ReadPlayerChunks(
         const char* chunk, const char* who, const std::function<long(long seat)>& read, long* count = nullptr);
 
+    std::unique_ptr<CMiniBaccaratClientView> m_view;
     std::string m_helpUrl;
     std::string m_helpError;
     std::string m_cashTexts[kZqtSeats];

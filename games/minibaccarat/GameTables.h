@@ -138,3 +138,4 @@ static const TTableOptionRow kZqtOptionTable[] = {
 // Scripts: the limits of play for fun, the options of a private table.
 inline constexpr const char* kZqtLimitsScript = "xrs/zqt_limits.xrs";
 inline constexpr const char* kZqtOptionsScript = "xrs/zqt_options.xrs";
+inline constexpr const char* kZqtMainScript = "xrs/zqt_main.xrs";

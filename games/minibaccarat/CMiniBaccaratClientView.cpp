@@ -1,0 +1,624 @@
+#include "CMiniBaccaratClientView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CMiniBaccaratClientTable.h"
+#include "common/game/cardtable/xTableViews.h"
+#include "common/options/COptions.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CChipStack.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CMouseBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
+#include "corekit/win/CSampleContainer.h"
+#include "corekit/xErrorf.h"
+#include "feltview/C3DMove.h"
+#include "feltview/C3DMoveList.h"
+#include "feltview/CCamera.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CObject.h"
+#include "feltview/CPocket.h"
+
+namespace {
+
+constexpr long kCtrlMeter = 130;
+constexpr long kCtrlName = 140;
+constexpr long kCtrlIcon = 160;
+constexpr long kCtrlBubble = 180;
+constexpr long kCtrlCash = 220;
+constexpr long kCtrlTag = 240;
+constexpr long kCtrlPlayerTotal = 270;
+constexpr long kCtrlBankerTotal = 271;
+constexpr long kCtrlInfo = 301;
+constexpr long kCtrlCutDeck = 261;
+constexpr long kCtrlCutCard = 263;
+constexpr long kPocketPlayer = 0;
+constexpr long kPocketBanker = 1;
+// Frames of a card out of the shoe and onto its place; of a pile of chips.
+constexpr long kShoeFrames = 4;
+constexpr long kPlaceFrames = 20;
+constexpr long kPileFrames = 20;
+// The panel's top: the table is drawn above it.
+constexpr long kTableBottom = 490;
+
+} // namespace
+
+CMiniBaccaratClientView::CMiniBaccaratClientView(CMiniBaccaratClientTable& table)
+    : m_table(table)
+{
+}
+
+CMiniBaccaratClientView::~CMiniBaccaratClientView()
+{
+    Exit();
+}
+
+long CMiniBaccaratClientView::LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path, long screenFormat)
+{
+    picture = std::make_unique<CBitmap>();
+    if (!path || !picture->Load(path, 0)) {
+        picture.reset();
+        return xErrorf("CMiniBaccaratClientTable: the picture %s does not load", path ? path : "(none)");
+    }
+    if (screenFormat && glb && glb->activeScreen)
+        glb->activeScreen->MakeScreenFormat(picture.get(), 1);
+    return 1;
+}
+
+void CMiniBaccaratClientView::Callback(long event, long, long control, long, void* view)
+{
+    if (view)
+        static_cast<CMiniBaccaratClientView*>(view)->m_table.OnGuiEvent(event, control);
+}
+
+long CMiniBaccaratClientView::Init()
+{
+    m_script = new CResData;
+    if (!m_script->Load(kZqtMainScript))
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientGUIInit: Couldn't load res");
+    if (!xZqtReadClientData(*m_script, &m_data))
+        return 0;
+    m_table.UseClientData(m_data);
+    m_tableDialog = new CDialog;
+    if (!m_tableDialog->Create(m_script, kZqtWindowTable, Callback, 0, this))
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientGUIInit: Couldn't create dlg.");
+    m_cutDialog = new CDialog;
+    if (!m_cutDialog->Create(m_script, kZqtWindowCut, Callback, 0, this))
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientGUIInit: Couldn't create cutcard dialog.");
+    m_cutDialog->SetPos(220, 600);
+    for (const char* name : { "CutCardDeckBm", "CutCardBm", "CutCardHiBm" })
+        if (!m_script->GetBm(name))
+            return xErrorf("CMiniBaccaratClientTable::ClientGUIInit: Unable to find \"%s\" in res.", name);
+    if (CControlBase* deck = m_cutDialog->GetCtrl(kCtrlCutDeck))
+        deck->SetBitmap(m_script->GetBm("CutCardDeckBm"), nullptr, nullptr, nullptr);
+    m_seatLostDialog = new CDialog;
+    CPanel* panel = m_table.panel;
+    if (!panel
+        || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback,
+            { { kZqtWindowSeatLost, m_seatLostDialog } }, this))
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit(), failed to init panel!");
+    panel->SetChipValues(kZqtChipValues[0], kZqtChipValues[1], kZqtChipValues[2], kZqtChipValues[3],
+        kZqtChipValues[4]);
+    panel->SetCurrentChip(2);
+    m_seatLostDialog->SetPos(250, 600);
+    if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp", 1))
+        return 0;
+    for (auto* stack : { &m_stamps, &m_flying }) {
+        *stack = std::make_unique<CChipStack>();
+        (*stack)->SetChipBitmap(m_chipSheet.get());
+        (*stack)->SetDimension(m_data.chipXSize, m_data.chipYSize);
+        (*stack)->Init();
+    }
+    if (!LoadPicture(m_iconSheet, m_script->GetResString(10400, nullptr), 0))
+        return xErrorf("%s", "Fel!");
+    m_icons = std::make_unique<CPlayerIcon[]>(kZqtSeats);
+    for (long seat = 0; seat < kZqtSeats; ++seat) {
+        CDialog* d = m_tableDialog;
+        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat), d->GetCtrl(kCtrlTag + seat),
+                d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat), d->GetCtrl(kZqtCtrlJoin + seat),
+                m_data.showOtherUsersCash ? 1 : 0)
+            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
+                m_data.iconsFemale, m_data.iconsOther, 1)
+            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
+            return xErrorf("%s", "Fel!");
+        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    }
+    if (m_table.musicObj) {
+        m_samples = std::make_unique<CSampleContainer>(110);
+        for (long sample = 0; sample < kZqtSampleCount; ++sample)
+            if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+                m_samples->Load(static_cast<unsigned long>(sample), file);
+    }
+    SetCameraFOV(m_data.hfov, m_data.vfov);
+    if (!InitCardTable())
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit(), failed to init card table!");
+    m_ready = true;
+    const long seat = m_table.OwnSeat();
+    return SetView(seat >= 0 ? seat : 3);
+}
+
+long CMiniBaccaratClientView::InitCardTable()
+{
+    static const char* const kWho = "CMiniBaccaratClientTable::InitCardTable:";
+    m_cards = std::make_unique<CCardTable>();
+    if (!m_cards->Init(0, 4, 13, 13))
+        return 0;
+    const char* faces = m_script->GetResString(10318, nullptr);
+    const char* back = m_script->GetResString(10319, nullptr);
+    if (!faces || !back)
+        return xErrorf("%s unable to find cardspath in res", kWho);
+    m_cards->SetCardSize(m_data.cardWidth, m_data.cardHeight);
+    m_cards->SetCardDimension(m_data.cardX, m_data.cardY);
+    if (!m_cards->LoadTextures(faces, back))
+        return xErrorf("%s unable to load textures", kWho);
+    for (int i = 0; i < 4; ++i)
+        m_cards->m_light.m_position[i] = m_data.lightPos[i];
+    for (auto& pocket : m_pockets) {
+        pocket = std::make_unique<CPocket>();
+        pocket->SetCardTable(m_cards.get());
+    }
+    return 1;
+}
+
+long CMiniBaccaratClientView::BuildMoveLists()
+{
+    // Every running move ends first: the lists it plays are rebuilt.
+    m_cards->RemoveAllPolygons();
+    for (auto& pocket : m_pockets)
+        pocket->RemoveMoves();
+    m_lists.clear();
+    m_moves.clear();
+    std::unique_ptr<CObject> card(m_cards->GetCardObj(2, 8, 0.0, 0.0, 1.0, 1.0));
+    if (!card)
+        return xErrorf("%s", "FEL!");
+    const double* h = m_data.cardHouse;
+    const double* o = m_data.dealOrigin;
+    for (long pocket = 0; pocket < 2; ++pocket) {
+        const double* places = pocket == kPocketPlayer ? m_data.playerCards3d : m_data.bankerCards3d;
+        for (long a = 0; a < 3; ++a) {
+            const double x = places[3 * a];
+            const double z = places[3 * a + 1];
+            const double rot = places[3 * a + 2];
+            m_lists.push_back(std::make_unique<C3DMoveList>());
+            C3DMoveList* list = m_lists.back().get();
+            list->Init(1, 1);
+            m_moves.push_back(std::make_unique<C3DMove>());
+            C3DMove* out = m_moves.back().get();
+            out->Init(card.get(), kShoeFrames);
+            out->SetX(h[0], 0, o[0], 0);
+            out->SetY(h[1], 0, o[1], 0);
+            out->SetZ(h[2], 0, o[2], 0);
+            out->SetRotX(h[3], 0, o[3], 0);
+            out->SetRotY(h[4], 0, o[4], 0);
+            out->SetRotZ(h[5], 0, o[5], 0);
+            list->AddMove(out);
+            m_moves.push_back(std::make_unique<C3DMove>());
+            C3DMove* place = m_moves.back().get();
+            place->Init(card.get(), kPlaceFrames);
+            place->SetX(o[0], -0.04, x, 0);
+            place->SetY(o[1], 0.015, m_data.tableY, 0.015);
+            place->SetZ(o[2], -0.04, z, 0.02);
+            place->SetRotX(o[3], 0, -90, 0);
+            place->SetRotY(o[4], 0, 0, 0);
+            place->SetRotZ(o[5], 0, rot, 0);
+            list->AddMove(place);
+            list->First();
+            m_pockets[pocket]->AddMove(list);
+        }
+    }
+    return 1;
+}
+
+long CMiniBaccaratClientView::SetView(long seat)
+{
+    if (seat < 0 || seat >= kZqtSeats)
+        return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit3D(), got illegal slot number!");
+    const long camera = m_data.camPerPos[seat];
+    if (camera == m_camera && seat == m_viewSeat)
+        return 1;
+    m_viewSeat = seat;
+    m_camera = camera;
+    const double* c = &m_data.cameraPositions[6 * camera];
+    CCamera* active = m_cards->GetActiveCamera();
+    active->SetPosition(c[0], c[1], c[2]);
+    active->SetRotate(c[3], c[4], c[5]);
+    if (!LoadPicture(m_tablePicture, m_script->GetResString(10300 + camera, nullptr), 1))
+        return xErrorf("%s", "FEL!: Unable to make screen bitmap!");
+    if (!LoadPicture(m_spotMap, m_script->GetResString(10308 + seat, nullptr), 0))
+        return xErrorf("%s", "FEL!");
+    m_cards->SetPersistent(m_tablePicture.get());
+    if (!BuildMoveLists())
+        return 0;
+    // The dealt cards lie at their places in the new view.
+    for (long pocket = 0; pocket < 2; ++pocket)
+        for (long n = 1; n <= m_pockets[pocket]->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (m_pockets[pocket]->GetCard(&object, n) && object)
+                m_cards->DrawLastFrame(m_pockets[pocket]->GetMove(n - 1), object);
+        }
+    for (long s = 0; s < kZqtSeats; ++s)
+        for (long k = 0; k < kZqtSpots; ++k) {
+            // The script lists each seat's player, banker and tie spot.
+            const long order = k == kZqtSpotPlayer ? 0 : k == kZqtSpotBanker ? 1 : 2;
+            const double* p = &m_data.chip3d[2 * (3 * s + order)];
+            long x = 0;
+            long y = 0;
+            m_cards->ProjectPoint2Screen(p[0], m_data.tableY, p[1], &x, &y);
+            m_spots[s][k][0] = x >> 1;
+            m_spots[s][k][1] = y >> 1;
+        }
+    PlaceControls();
+    m_dirty = true;
+    return 1;
+}
+
+void CMiniBaccaratClientView::PlaceControls()
+{
+    const long cam = m_camera;
+    const TZqtClientData& d = m_data;
+    const auto place = [this](long id, long x, long y) {
+        if (CControlBase* control = m_tableDialog->GetCtrl(id)) {
+            control->SetPos(x, y);
+            control->Invalidate();
+        }
+    };
+    for (long seat = 0; seat < kZqtSeats; ++seat) {
+        const long x = d.playerIconCoords[12 * cam + 2 * seat];
+        const long y = d.playerIconCoords[12 * cam + 2 * seat + 1];
+        const long tx = x + d.tagOffset[0];
+        const long ty = y + d.tagOffset[1];
+        place(kCtrlIcon + seat, x, y);
+        place(kCtrlBubble + seat, d.thinkBubbleCoords[12 * cam + 2 * seat], d.thinkBubbleCoords[12 * cam + 2 * seat + 1]);
+        place(kCtrlTag + seat, tx, ty);
+        place(kZqtCtrlJoin + seat, tx, ty);
+        // The script reader adds the tag offset to these two.
+        place(kCtrlName + seat, x + d.nameTagOffset[0], y + d.nameTagOffset[1]);
+        place(kCtrlCash + seat, x + d.cashTagOffset[0], y + d.cashTagOffset[1]);
+    }
+    place(kCtrlPlayerTotal, d.infoStatics[4 * cam] - 60, d.infoStatics[4 * cam + 1]);
+    place(kCtrlBankerTotal, d.infoStatics[4 * cam + 2] - 60, d.infoStatics[4 * cam + 3]);
+    place(kCtrlInfo, d.tableInfoButton[4 * cam], d.tableInfoButton[4 * cam + 1]);
+    place(kCtrlMeter, d.timeoutMeterPos[2 * cam], d.timeoutMeterPos[2 * cam + 1]);
+}
+
+void CMiniBaccaratClientView::Exit()
+{
+    m_ready = false;
+    if (m_cards)
+        m_cards->RemoveAllPolygons();
+    for (auto& pocket : m_pockets)
+        if (pocket) {
+            pocket->RemoveCards();
+            pocket->RemoveMoves();
+            pocket->SetCardTable(nullptr);
+            pocket.reset();
+        }
+    m_lists.clear();
+    m_moves.clear();
+    if (m_cards)
+        m_cards->Exit();
+    m_cards.reset();
+    for (auto* stack : { &m_stamps, &m_flying })
+        if (*stack) {
+            (*stack)->Exit();
+            stack->reset();
+        }
+    m_samples.reset();
+    m_icons.reset();
+    for (CDialog** dialog : { &m_tableDialog, &m_cutDialog, &m_seatLostDialog }) {
+        if (*dialog) {
+            (*dialog)->Destroy();
+            delete *dialog;
+            *dialog = nullptr;
+        }
+    }
+    m_tablePicture.reset();
+    m_spotMap.reset();
+    m_chipSheet.reset();
+    m_iconSheet.reset();
+    delete m_script;
+    m_script = nullptr;
+}
+
+bool CMiniBaccaratClientView::Busy() const
+{
+    return m_ready && ((m_cards && m_cards->IsAnyPolyAnim()) || m_pileMoving);
+}
+
+long CMiniBaccaratClientView::SpotValueAt(long x, long y) const
+{
+    if (!m_ready || !m_spotMap || xWindowInFrontAt(m_tableDialog, x, y))
+        return 0;
+    return std::max(0L, xClickMapValue(m_spotMap.get(), x, y));
+}
+
+void CMiniBaccaratClientView::SpotPoint(long seat, long spot, long* x, long* y) const
+{
+    *x = m_spots[seat][spot][0];
+    *y = m_spots[seat][spot][1];
+}
+
+void CMiniBaccaratClientView::CutDeckOrigin(long* x, long* y) const
+{
+    long dx = 0;
+    long dy = 0;
+    long cx = 0;
+    long cy = 0;
+    if (m_cutDialog)
+        m_cutDialog->GetPos(dx, dy);
+    if (CControlBase* deck = m_cutDialog ? m_cutDialog->GetCtrl(kCtrlCutDeck) : nullptr)
+        deck->GetPos(cx, cy);
+    *x = dx + cx;
+    *y = dy + cy;
+}
+
+void CMiniBaccaratClientView::PlaySample(long sample)
+{
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CMiniBaccaratClientView::EnableSound(COptions* options)
+{
+    bool on = true;
+    if (m_samples && options && options->GetBool(kOptionSoundOn, &on))
+        m_samples->Enable(on ? 1 : 0);
+}
+
+void CMiniBaccaratClientView::DrawTable()
+{
+    CScreenBase* screen = glb->activeScreen;
+    // The panel's windows stand below the table: their ground stays.
+    screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    for (auto& pocket : m_pockets)
+        pocket->Redraw();
+    // Nearer piles (lower on the screen) stand over the farther ones.
+    struct TPile {
+        double amount;
+        long x;
+        long y;
+    };
+    std::vector<TPile> piles;
+    for (long seat = 0; seat < kZqtSeats; ++seat)
+        for (long spot = 0; spot < kZqtSpots; ++spot)
+            if (m_table.spotShown[seat][spot] > 0)
+                piles.push_back({ m_table.spotShown[seat][spot], m_spots[seat][spot][0], m_spots[seat][spot][1] });
+    std::stable_sort(piles.begin(), piles.end(), [](const TPile& a, const TPile& b) { return a.y < b.y; });
+    for (const TPile& pile : piles)
+        m_stamps->Stamp(pile.amount, pile.x, pile.y);
+    screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+}
+
+void CMiniBaccaratClientView::FollowCards()
+{
+    const long* hands[2] = { m_table.playerHand, m_table.bankerHand };
+    if (m_table.cardsShown < m_cardsLaid) {
+        // The cards go to the discard box.
+        m_cards->RemoveAllPolygons();
+        for (auto& pocket : m_pockets)
+            pocket->RemoveCards();
+        m_cardsLaid = 0;
+        m_dirty = true;
+        return;
+    }
+    while (m_cardsLaid < m_table.cardsShown && !m_cards->IsAnyPolyAnim()) {
+        // The deal's order: player, banker, player, banker, then the third
+        // cards, the player's first.
+        const long n = m_cardsLaid++;
+        long pocket = n % 2 == 0 ? kPocketPlayer : kPocketBanker;
+        long index = n / 2;
+        if (n >= 4) {
+            index = 2;
+            pocket = n == 4 && hands[0][2] != kZqtNoCard ? kPocketPlayer : kPocketBanker;
+        }
+        const long id = hands[pocket][index];
+        if (id == kZqtNoCard)
+            continue;
+        CPocket* p = m_pockets[pocket].get();
+        p->AddCard(id);
+        CObject* object = nullptr;
+        C3DMoveList* list = p->GetMove(p->GetNumCards() - 1);
+        if (!p->GetCard(&object) || !object || !list)
+            continue;
+        list->First();
+        if (m_table.IsReplaying())
+            m_cards->DrawLastFrame(list, object);
+        else
+            m_cards->StartAnim(list, object);
+    }
+    if (m_cards->IsAnyPolyAnim()) {
+        m_cards->Handler();
+        if (!m_cards->IsAnyPolyAnim())
+            m_cards->RemoveAllPolygons();
+    }
+}
+
+void CMiniBaccaratClientView::FollowChipMoves()
+{
+    if (m_pileMoving) {
+        long done = 1;
+        m_flying->Move(&done);
+        if (!done)
+            return;
+        m_pileMoving = false;
+        m_dirty = true;
+    }
+    const std::vector<TZqtChipMove>& moves = m_table.chipMoves;
+    if (moves.size() < m_movesPlayed)
+        m_movesPlayed = 0;
+    if (m_movesPlayed >= moves.size())
+        return;
+    const TZqtChipMove& move = moves[m_movesPlayed++];
+    long spotX = m_spots[move.seat][move.spot][0];
+    long spotY = m_spots[move.seat][move.spot][1];
+    long otherX = m_data.dealerCoords[2 * m_camera];
+    long otherY = m_data.dealerCoords[2 * m_camera + 1];
+    if (move.kind == EZqtChipMove::Return) {
+        otherX = m_data.playerIconCoords[12 * m_camera + 2 * move.seat] + m_data.iconWidth / 2;
+        otherY = m_data.playerIconCoords[12 * m_camera + 2 * move.seat + 1] + m_data.iconHeight / 2;
+    }
+    const double whole = static_cast<double>(static_cast<long>(move.amount));
+    if (m_table.IsReplaying() || !(whole > 0))
+        return;
+    // The pile leaves the spot's stamp behind it: the table is drawn again
+    // without it first.
+    DrawTable();
+    m_dirty = false;
+    m_flying->SetSpeed(kPileFrames);
+    const bool toSpot = move.kind == EZqtChipMove::Pay;
+    if (toSpot)
+        m_pileMoving = m_flying->InitMove(0, whole, otherX, otherY, spotX, spotY) != 0;
+    else
+        m_pileMoving = m_flying->InitMove(0, whole, spotX, spotY, otherX, otherY) != 0;
+}
+
+void CMiniBaccaratClientView::SetText(CDialog* dialog, long id, const char* text)
+{
+    char* buffer = dialog->GetTextBuffer(id, 0);
+    const long size = dialog->GetTextBufferSize(id);
+    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+    dialog->GetTextBuffer(id, 1);
+}
+
+void CMiniBaccaratClientView::ShowControl(CDialog* dialog, long id, bool shown)
+{
+    CControlBase* control = dialog->GetCtrl(id);
+    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
+        return;
+    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CMiniBaccaratClientView::UpdateIcons()
+{
+    for (long seat = 0; seat < kZqtSeats && m_icons; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
+        const long group = kind & ~CPlayerIcon::kCheckered;
+        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
+            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
+                                      : m_data.iconsOther;
+        if (count > 0)
+            number = ((number % count) + count) % count;
+        const long now[3] = { taken, kind, number };
+        if (std::equal(now, now + 3, m_iconShown[seat]))
+            continue;
+        std::copy(now, now + 3, m_iconShown[seat]);
+        m_icons[seat].SetPlayMode(taken);
+        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
+            if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        // The icon clears its frame, the name and cash within it: they are
+        // drawn again over it.
+        for (long id : { kCtrlName + seat, kCtrlCash + seat })
+            if (CControlBase* text = m_tableDialog->GetCtrl(id))
+                text->Validate();
+    }
+}
+
+void CMiniBaccaratClientView::UpdateTexts()
+{
+    UpdateIcons();
+    for (long seat = 0; seat < kZqtSeats; ++seat) {
+        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const size_t at = static_cast<size_t>(seat);
+        const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
+        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
+        SetText(m_tableDialog, kCtrlCash + seat, m_table.CashText(seat).c_str());
+        ShowControl(m_tableDialog, kZqtCtrlJoin + seat, m_table.joinButtons && !taken);
+        const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
+        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+    }
+    const bool totals = m_table.TotalsVisible();
+    SetText(m_tableDialog, kCtrlPlayerTotal, m_table.playerTotalText.c_str());
+    SetText(m_tableDialog, kCtrlBankerTotal, m_table.bankerTotalText.c_str());
+    ShowControl(m_tableDialog, kCtrlPlayerTotal, totals);
+    ShowControl(m_tableDialog, kCtrlBankerTotal, totals);
+    if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
+        meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
+        meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
+    }
+    if (m_seatLostUp != (m_table.seatLostShown != 0) && m_seatLostDialog && m_table.panel) {
+        m_seatLostUp = m_table.seatLostShown != 0;
+        if (m_seatLostUp)
+            SetText(m_seatLostDialog, kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
+        m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, 8);
+    }
+}
+
+void CMiniBaccaratClientView::UpdateCutWindow()
+{
+    const bool wanted = m_table.cutMode != 0;
+    if (wanted != m_cutShown && m_table.panel) {
+        m_cutShown = wanted;
+        m_table.panel->MoveWindow(m_cutDialog, 220, wanted ? 170 : 600, 8);
+    }
+    if (!wanted)
+        return;
+    long ox = 0;
+    long oy = 0;
+    CutDeckOrigin(&ox, &oy);
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    if (glb->mouse)
+        glb->mouse->GetState(&x, &y, &buttons);
+    CControlBase* deck = m_cutDialog->GetCtrl(kCtrlCutDeck);
+    long w = 0;
+    long h = 0;
+    if (deck)
+        deck->GetSize(w, h);
+    const bool over = x >= ox && y >= oy && x < ox + w && y < oy + h;
+    m_table.TrackCutCard(x - ox, over ? 1 : 0, (buttons & 1) ? 1 : 0);
+    if (CControlBase* card = m_cutDialog->GetCtrl(kCtrlCutCard)) {
+        long cx = 0;
+        long cy = 0;
+        deck->GetPos(cx, cy);
+        card->SetBitmap(m_script->GetBm(m_table.cutGrabbed ? "CutCardHiBm" : "CutCardBm"), nullptr, nullptr, nullptr);
+        card->SetPos(cx + m_table.cutCard.x + m_data.cutCardOffset[0], cy + m_table.cutCard.y + m_data.cutCardOffset[1]);
+        card->Invalidate();
+        card->Validate();
+    }
+}
+
+long CMiniBaccaratClientView::Pass()
+{
+    if (!m_ready || !glb || !glb->activeScreen)
+        return 1;
+    const long seat = m_table.OwnSeat();
+    const long viewSeat = seat >= 0 ? seat : m_viewSeat;
+    if (viewSeat != m_viewSeat && !Busy() && !SetView(viewSeat))
+        return 0;
+    FollowCards();
+    FollowChipMoves();
+    std::vector<double> shown;
+    for (const auto& spots : m_table.spotShown)
+        shown.insert(shown.end(), std::begin(spots), std::end(spots));
+    if (shown != m_shownSpots) {
+        m_shownSpots = std::move(shown);
+        m_dirty = true;
+    }
+    if (m_dirty && !m_pileMoving) {
+        m_dirty = false;
+        DrawTable();
+    }
+    UpdateTexts();
+    UpdateCutWindow();
+    return 1;
+}

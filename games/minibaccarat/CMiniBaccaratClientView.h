@@ -1,0 +1,110 @@
+#pragma once
+// What the mini baccarat table shows in its window: the cloth of the seat's
+// camera as the screen's persistent picture, the player's and the banker's
+// cards on the card table (each flies from the shoe as the table lays it),
+// the chips on every seat's spots, the piles that fly when bets are
+// collected, paid and returned, the seats' icons, names and cash, the join
+// buttons, the totals, the time meter, and the cut window in which the
+// player drags the cut card into the shoe. The table keeps what the screen
+// should show; the view follows it once a frame and says when a move is
+// still playing so that the table's next step waits for it.
+
+#include <memory>
+#include <vector>
+
+#include "GameTables.h"
+#include "common/table/panel/CPlayerIcon.h"
+#include "xMiniBaccaratClientData.h"
+
+class C3DMove;
+class C3DMoveList;
+class CBitmap;
+class CCardTable;
+class CChipStack;
+class CDialog;
+class CMiniBaccaratClientTable;
+class COptions;
+class CPocket;
+class CResData;
+class CSampleContainer;
+
+class CMiniBaccaratClientView {
+public:
+    explicit CMiniBaccaratClientView(CMiniBaccaratClientTable& table);
+    ~CMiniBaccaratClientView();
+    CMiniBaccaratClientView(const CMiniBaccaratClientView&) = delete;
+    CMiniBaccaratClientView& operator=(const CMiniBaccaratClientView&) = delete;
+
+    // The script, its windows, the panel, the pictures, the card table and
+    // the samples; 0 with the current error.
+    long Init();
+    void Exit();
+    // One frame: follows the table (cards, chips, texts, the cut window).
+    long Pass();
+    // A card or a pile of chips is still on its way.
+    bool Busy() const;
+    // The spot under a screen point in the own seat's map (0 none, 1 tie,
+    // 2 banker, 3 player), 0 where a window of the program stands in front.
+    long SpotValueAt(long x, long y) const;
+    void PlaySample(long sample);
+    // The samples on or off as the player's options say.
+    void EnableSound(COptions* options);
+    // The screen point of a seat's spot (kZqtSpotTie ..) in the current view.
+    void SpotPoint(long seat, long spot, long* x, long* y) const;
+    // Where the deck control of the cut window is on the screen.
+    void CutDeckOrigin(long* x, long* y) const;
+    long Camera() const { return m_camera; }
+
+    CResData* Script() const { return m_script; }
+    CDialog* TableDialog() const { return m_tableDialog; }
+    CDialog* CutDialog() const { return m_cutDialog; }
+    const TZqtClientData& Data() const { return m_data; }
+
+private:
+    long LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path, long screenFormat);
+    long InitCardTable();
+    long BuildMoveLists();
+    long SetView(long seat);
+    void PlaceControls();
+    void DrawTable();
+    void FollowCards();
+    void FollowChipMoves();
+    void UpdateTexts();
+    void UpdateIcons();
+    void UpdateCutWindow();
+    void SetText(CDialog* dialog, long id, const char* text);
+    void ShowControl(CDialog* dialog, long id, bool shown);
+    static void Callback(long event, long window, long control, long value, void* view);
+
+    CMiniBaccaratClientTable& m_table;
+    TZqtClientData m_data;
+    CResData* m_script = nullptr;
+    CDialog* m_tableDialog = nullptr;
+    CDialog* m_cutDialog = nullptr;
+    CDialog* m_seatLostDialog = nullptr;
+    std::unique_ptr<CSampleContainer> m_samples;
+    std::unique_ptr<CBitmap> m_tablePicture;
+    std::unique_ptr<CBitmap> m_spotMap;
+    std::unique_ptr<CBitmap> m_chipSheet;
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CChipStack> m_stamps; // the piles standing on the spots
+    std::unique_ptr<CChipStack> m_flying; // the pile on its way
+    std::unique_ptr<CCardTable> m_cards;
+    std::unique_ptr<CPocket> m_pockets[2]; // the player's, the banker's
+    std::vector<std::unique_ptr<C3DMove>> m_moves;
+    std::vector<std::unique_ptr<C3DMoveList>> m_lists;
+    // The icons reach into the table window: they go before it.
+    std::unique_ptr<CPlayerIcon[]> m_icons;
+    long m_iconShown[kZqtSeats][3] = {};
+    long m_camera = -1;
+    long m_viewSeat = -1;
+    long m_spots[kZqtSeats][kZqtSpots][2] = {}; // screen points
+    long m_cardsLaid = 0;
+    size_t m_movesPlayed = 0;
+    bool m_pileMoving = false;
+    bool m_dirty = true;
+    bool m_cutShown = false;
+    bool m_seatLostUp = false;
+    std::vector<double> m_shownSpots;
+    bool m_ready = false;
+};
