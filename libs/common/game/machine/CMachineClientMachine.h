@@ -34,37 +34,37 @@ constexpr long kMachineCashoutCoins = 50;
 class CMachineClientMachine {
 public:
     CMachineClientMachine(CMachineClientTable* table, long index);
-    ~CMachineClientMachine();
+    virtual ~CMachineClientMachine();
     CMachineClientMachine(const CMachineClientMachine&) = delete;
     CMachineClientMachine& operator=(const CMachineClientMachine&) = delete;
 
-    long Clear();
-    long ClearFull();
-    long SetPlaying();
+    virtual long Clear();
+    virtual long ClearFull();
+    virtual long SetPlaying();
     long ClientInitScreen(CResData* script, CSampleContainer* samples);
     long SetPosition(long placement);
     long RefreshAnimations();
     void StopCashout();
-    long MachineHandler();
+    virtual long MachineHandler();
     // One broadcast of this machine's seat on the table node (the packet is
     // the node's received one). 0 when it could not be read, or for a spin
     // of a machine that is not in play outside the start-up replay.
-    long ProcessMessage(CCommNode* node);
+    virtual long ProcessMessage(CCommNode* node);
 
     // The player's actions on his own machine.
-    long BetOneClick();
-    long RepeatLastBet();
+    virtual long BetOneClick();
+    virtual long RepeatLastBet();
     long RequestBetMax();
     long RequestSpin(long handlePull);
-    long MoneyInsertedLocal();
-    long CashOutClick();
+    virtual long MoneyInsertedLocal();
+    virtual long CashOutClick();
 
     long BetMaxClickHandler();
     long SpinClickHandler();
     long CommitBet();
     long UpDateCounters(long win);
-    long UpDateButtons();
-    long AnimationCallback(long id);
+    virtual long UpDateButtons();
+    virtual long AnimationCallback(long id);
 
     long GetIndex() const { return m_index; }
     long GetCredits() const { return m_credits; }
@@ -85,7 +85,9 @@ public:
 
     static constexpr long kMaxReels = 5;
 
-private:
+protected:
+    // A game's own machine (the table's NewMachine) overrides the virtual
+    // steps above and works on the same figures.
     long IsOwn() const;
     long SendRequest(const char* name, const char* const* items, const long* values, long count);
     long ReadMoneyInsert(CCommNode* node);

@@ -280,11 +280,16 @@ long CMachineClientTable::CreateMachines()
 {
     DestroyMachines();
     for (long i = 0; i < kMachineSeats; ++i) {
-        m_machines.push_back(std::make_unique<CMachineClientMachine>(this, i));
+        m_machines.push_back(NewMachine(i));
         if (Gui() && !m_machines.back()->ClientInitScreen(&m_mainScript, m_samples[static_cast<size_t>(i)].get()))
             return Fail("CVZClientTable::CreateMachines(), unable to init slotscreen in machine!");
     }
     return LayoutMachines();
+}
+
+std::unique_ptr<CMachineClientMachine> CMachineClientTable::NewMachine(long index)
+{
+    return std::make_unique<CMachineClientMachine>(this, index);
 }
 
 void CMachineClientTable::DestroyMachines()

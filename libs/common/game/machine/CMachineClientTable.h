@@ -161,7 +161,7 @@ public:
     CMachineClientMachine* Machine(long index);
     // The player's click on a control of the main window (the GUI callback's
     // release), also what the headless tests press.
-    long Press(long control);
+    virtual long Press(long control);
     // A spin broadcast of the own machine waits for its reels while the
     // machine turns; these are the spins whose reels have stopped.
     long GetSpinsSeen() const { return m_spinsSeen; }
@@ -170,6 +170,8 @@ public:
     static void SlotMachineWinCallback(long event, long window, long control, long value, void* table);
 
 protected:
+    // The machine of one seat; a game with a machine of its own makes it here.
+    virtual std::unique_ptr<CMachineClientMachine> NewMachine(long index);
     long CreateMachines();
     void DestroyMachines();
     long CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash);
