@@ -9,6 +9,7 @@
 #include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
+#include "xZw2ClientPackets.h"
 
 namespace {
 
@@ -241,43 +242,31 @@ long CClientMachine::ProcessMessage(CCommNode* node)
 
 long CClientMachine::ReadSpinResult(CCommNode* node)
 {
-    CKCBL& packet = *node->GetRecvKCBL();
-    long win = 0, winId = 0, bonusId = 0, bonusWin = 0, credits = 0, bet = 0, collected = 0, handle = 0;
-    long stops[kZw2Reels] = {};
-    double money = 0;
-    const auto item = [&](const char* name, long* value) { return packet.GetItem(name, KLONG, value, KEND) != 0; };
-    if (!item("WinAmount", &win)
-        || !packet.GetItem("ReelPos", KLONG, &stops[0], KLONG, &stops[1], KLONG, &stops[2], KEND)
-        || !item("WinID", &winId) || !item("BonusID", &bonusId) || !item("BonusWinAmount", &bonusWin)
-        || !item("Credits", &credits) || !item("CoinsBetted", &bet) || !item("BonusItemsCollected", &collected)
-        || !item("HandlePull", &handle) || !packet.GetItem(kZw2ItemVirtualMoney, KDOUBLE, &money, KEND)) {
+    TZw2SpinResult result;
+    if (!xZw2ReadSpinResult(*node->GetRecvKCBL(), &result)) {
         m_table->RecvExitPlayerData(node);
-        return Fail("CClientMachine::ProcessMessage(), incomplete spin result!");
+        return 0;
     }
     if (!m_table->RecvExitPlayerData(node))
         return Fail("CClientMachine::ProcessMessage(), unable to exit spin result!");
-    // Figures beyond the game are shown as nothing; the server's next
-    // figures put the machine right.
-    bet = bet < 1 ? 1 : bet > kZw2MaxBet ? kZw2MaxBet : bet;
-    const bool knownWin = winId == kZw2WinNone || winId == kZw2WinJackpot || (winId >= 101 && winId <= 113);
-    for (long& stop : stops)
-        if (stop < 0 || stop >= kZw2Stops)
-            stop = 0;
-    m_winId = knownWin ? winId : kZw2WinNone;
-    m_bonusId = bonusId >= 0 && bonusId <= kZw2BonusIds ? bonusId : 0;
-    m_winAmount = win > 0 ? win : 0;
-    m_bonusWin = bonusWin > 0 ? bonusWin : 0;
-    for (long reel = 0; reel < kZw2Reels; ++reel)
-        m_bonusFlags[reel] = m_bonusId != 0 ? 1 : (collected >> reel) & 1;
-    if (std::isfinite(money) && money >= 0) {
-        m_table->SetVirtualMoney(m_index, money);
+    m_winId = result.winId;
+    m_bonusId = result.bonusId;
+    m_winAmount = result.win;
+    m_bonusWin = result.bonusWin;
+    for (long reel = 0; reel < kZw2Reels; ++reel) {
+        m_bonusFlags[reel] = result.flags[reel];
+        m_stops[reel] = result.stops[reel];
+    }
+    if (result.virtualMoney >= 0) {
+        m_table->SetVirtualMoney(m_index, result.virtualMoney);
         m_table->UpdateCashTexts();
     }
-    m_bet = bet;
-    m_credits = credits > 0 ? credits : 0;
-    for (long reel = 0; reel < kZw2Reels; ++reel)
-        m_stops[reel] = stops[reel];
+    m_bet = result.bet;
+    m_credits = result.credits;
+    m_handlePull = result.handlePull;
     m_spinning = 1;
+    const long bet = result.bet;
+    const long* stops = result.stops;
     if (!IsOwn() && m_screen) {
         m_screen->ShowBetLamps(bet);
         m_screen->StartSpin();
