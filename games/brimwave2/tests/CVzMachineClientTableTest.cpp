@@ -347,3 +347,34 @@ TEST_F(CZw2ClientTest, FiguresBeyondTheGameAreShownAsNothingAndABadJackpotSizeIs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CZw2ClientTest, TheJackpotTextCountsUpToABiggerSizeInItsStepsAndJumpsDown)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return client->GetJackpotSize() > 0; }, 50));
+    CClientMachine& machine = *client->Zw2Machine(0);
+    ASSERT_DOUBLE_EQ(machine.GetJackpotShown(), 5000);
+    // Four steps over two seconds: one each 500 ms.
+    machine.SetJackpotCounting(4, 2000);
+    ASSERT_EQ(machine.SetJackpotSize(5100.01), 1);
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 5000);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetJackpotShown() > 5000; }, 100));
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 5025);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetJackpotShown() >= 5100; }, 200));
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 5100.01);
+    // It stops there.
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(Pass());
+        FakeClock::Advance(20);
+    }
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 5100.01);
+    // A smaller size is shown at once; a size that is no amount is refused.
+    ASSERT_EQ(machine.SetJackpotSize(20), 1);
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 20);
+    EXPECT_EQ(machine.SetJackpotSize(-1), 0);
+    EXPECT_DOUBLE_EQ(machine.GetJackpotShown(), 20);
+}
+
+} // namespace
