@@ -33,6 +33,18 @@ CClientMachine* CVzMachineClientTable::Zw2Machine(long index)
     return static_cast<CClientMachine*>(Machine(index));
 }
 
+long CVzMachineClientTable::ScreenPlace(long machine)
+{
+    if (machine < 0 || machine >= kMachineSeats)
+        return 0;
+    const long view = GetViewMachine();
+    if (machine == view)
+        return 3;
+    if (machine == view - 1)
+        return 1;
+    return machine == view + 1 ? 2 : 0;
+}
+
 long CVzMachineClientTable::GameHandler()
 {
     // A packet that cannot be read is dropped with its error recorded; the

@@ -23,6 +23,9 @@ public:
     // else the message of the machine it names.
     long ProcessZw2Packet();
     CClientMachine* Zw2Machine(long index);
+    // Where a machine's screen stands in the view: 0 hidden, 1 left, 2
+    // right, 3 middle (the player's own machine, else the shown one).
+    long ScreenPlace(long machine);
     // The mega jackpot's size last received; -1 before the first.
     double GetJackpotSize() const { return m_jackpotSize; }
 

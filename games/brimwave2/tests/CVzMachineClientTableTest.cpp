@@ -378,3 +378,49 @@ TEST_F(CZw2ClientTest, TheJackpotTextCountsUpToABiggerSizeInItsStepsAndJumpsDown
 }
 
 } // namespace
+
+namespace {
+
+// The places of machines 0 to 3: 0 hidden, 1 left, 2 right, 3 middle.
+std::vector<long> Places(CVzMachineClientTable& table)
+{
+    std::vector<long> places;
+    for (long machine = 0; machine < 4; ++machine)
+        places.push_back(table.ScreenPlace(machine));
+    return places;
+}
+
+TEST_F(CZw2ClientTest, TheViewScrollsOneMachineAtATimeBetweenTheEndsUntilAMachineIsTaken)
+{
+    OpenTables();
+    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    // 155 looks to the right, 156 to the left.
+    const long kRight = 155;
+    const long kLeft = 156;
+    struct TStep {
+        long press;
+        long shown;
+        std::vector<long> places;
+    };
+    const TStep steps[] = {
+        { 0, 1, { 1, 3, 2, 0 } }, { kRight, 2, { 0, 1, 3, 2 } }, { kRight, 3, { 0, 0, 1, 3 } },
+        { kRight, 3, { 0, 0, 1, 3 } }, // the last machine: it stays
+        { kLeft, 2, { 0, 1, 3, 2 } }, { kLeft, 1, { 1, 3, 2, 0 } }, { kLeft, 0, { 3, 2, 0, 0 } },
+        { kLeft, 0, { 3, 2, 0, 0 } }, // the first machine: it stays
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.press);
+        if (step.press)
+            client->Press(step.press);
+        EXPECT_EQ(client->GetShownMachine(), step.shown);
+        EXPECT_EQ(Places(*client), step.places);
+    }
+    // Machine 0 taken by its button: it stays in the middle and the view
+    // no longer scrolls.
+    ASSERT_EQ(client->Press(122), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->GetOwnMachine() == 0; }));
+    client->Press(kRight);
+    EXPECT_EQ(Places(*client), (std::vector<long> { 3, 2, 0, 0 }));
+}
+
+} // namespace
