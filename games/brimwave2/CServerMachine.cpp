@@ -25,9 +25,8 @@ EMachineAct CServerMachine::SpinClick(long coins, long handlePull)
     }
     const double coin = table.CoinValue();
     if (coin <= 0) {
-        xErrorf("%s",
-            "CServerMachine::MakeTransaction(), unable to get coinVal! "
-            "CServerMachine::CalcReelPositions(), CRITICAL ERROR! MakeTransaction() failed!");
+        xErrorf("%s", "CServerMachine::MakeTransaction(), unable to get coinVal! "
+                      "CServerMachine::CalcReelPositions(), CRITICAL ERROR! MakeTransaction() failed!");
         return EMachineAct::Refused;
     }
     if (coins > table.credits[seat]) {

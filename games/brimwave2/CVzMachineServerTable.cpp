@@ -4,9 +4,9 @@
 #include <new>
 
 #include "CServerMachine.h"
-#include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xRandom.h"
+#include "corekit/xClock.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
 #include "xZw2Outcome.h"
@@ -121,8 +121,9 @@ long CVzMachineServerTable::BrCastSpinResult(
     return Broadcast(seat, kZw2BrcSpin, kOp, [&](CCommNode& node) {
         return AddLong(node, kOp, "WinAmount", spin.pay) && AddLongs(node, kOp, "ReelPos", spin.stops, kZw2Reels)
             && AddLong(node, kOp, "WinID", spin.winId) && AddLong(node, kOp, "BonusID", spin.bonusId)
-            && AddLong(node, kOp, "BonusWinAmount", spin.bonusCoins) && AddLong(node, kOp, "Credits", credits[seat])
-            && AddLong(node, kOp, "CoinsBetted", coins) && AddLong(node, kOp, "BonusItemsCollected", collected)
+            && AddLong(node, kOp, "BonusWinAmount", spin.bonusCoins)
+            && AddLong(node, kOp, "Credits", credits[seat]) && AddLong(node, kOp, "CoinsBetted", coins)
+            && AddLong(node, kOp, "BonusItemsCollected", collected)
             && AddLong(node, kOp, "HandlePull", handlePull)
             && AddDouble(node, kOp, kZw2ItemVirtualMoney, virtualMoney[seat])
             // No player is a test player: the clients' own item stays 0.
