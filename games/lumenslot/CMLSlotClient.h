@@ -1,0 +1,179 @@
+#pragma once
+// The client table of the poker reel machine: four machines, one a seat,
+// each with five reels of playing cards. A player takes a free machine,
+// inserts money as credits, bets one to five coins, spins, may hold reels
+// and spin once more, and is paid by the poker hand the cards show. The
+// other machines follow their players' play from the server's broadcasts.
+//
+// The three machines in view are the view seat (the player's own, else the
+// seat he looks at) and its neighbours: windows 0, 1 and 2. While another
+// seat's reels in view still turn, the table node's next packet waits in
+// the queue, so that one machine's spins and results are shown in order.
+//
+// Without a window (bot mode, the headless tests) the machines play without
+// pictures or sounds; the reels still turn on their timer and the samples
+// asked for are recorded.
+//
+// Ownership: the players are the table's; the reel data is the table's copy.
+
+#include <utility>
+#include <vector>
+
+#include "CCashout.h"
+#include "CMLSlotClientPlayer.h"
+#include "CMLSlotPaytable.h"
+#include "GameTables.h"
+#include "common/game/machine/CRoleTimer.h"
+#include "common/table/client/CClientTableBase.h"
+#include "xLumenSlotBroadcast.h"
+#include "xLumenSlotScript.h"
+
+// Controls of the own machine and of the seat choice.
+enum : long {
+    kQ7CtlMsgBoxOk = 13,
+    kQ7CtlScrollLeft = 201,
+    kQ7CtlScrollRight = 202,
+    kQ7CtlExit = 1002,
+    kQ7CtlTakeLeft = 1014,
+    kQ7CtlTakeMiddle = 1015,
+    kQ7CtlTakeRight = 1016,
+    kQ7CtlLeave = 1389,
+    kQ7CtlSpin = 1440,
+    kQ7CtlBetOne = 1441,
+    kQ7CtlBetMax = 1442,
+    kQ7CtlInsert = 1443,
+    kQ7CtlCashOut = 1444,
+    kQ7CtlHoldFirst = 1446, // to 1450
+    kQ7CtlOldBet = 1454,
+    kQ7CtlPaytable = 1455,
+    kQ7CtlHandle = 1461,
+    kQ7CtlCardFirst = 1470, // to 1474
+};
+
+// The samples of a seat's set.
+enum : long {
+    kQ7SampleButton = 0,
+    kQ7SampleMachineButton = 1,
+    kQ7SampleBill = 2,
+    kQ7SampleSmallWin = 3,
+    kQ7SampleBigWin = 4,
+    kQ7SampleSpin = 5,
+    kQ7SampleReelStop = 6,
+    kQ7SampleHandle = 8,
+    kQ7SampleCoin = 9,
+    kQ7SampleSlowdown = 10,
+};
+
+constexpr long kQ7Seats = 4;
+constexpr long kQ7NoChip = 5;
+
+class CMLSlotClient : public CClientTableBase {
+public:
+    CMLSlotClient();
+    ~CMLSlotClient() override;
+
+    // The strip of the cards shown; without it the cards are unknown (-1).
+    void SetReelData(const TQ7ReelData& data);
+
+    // CTableBase / CClientTableBase.
+    long GetSlotCount() override { return kQ7Seats; }
+    const char* GetTableType() override { return kQ7TableType; }
+    long CreatePlayerGame(long, unsigned long) override { return 1; }
+    long DeletePlayerGame(long) override { return 1; }
+    long ZeroTable() override { return 1; }
+    long ClientInit() override;
+    long ClientExit() override;
+    long ClientGetParams() override { return 1; }
+    const char* GetHelpURL() override { return ""; }
+    const char* GetHelpErrText() override { return ""; }
+    long ExitGame() override;
+    long MayLeave() override { return HaveSlot() ? 0 : 1; }
+    long SetRoundTimer(long, long) override { return 1; }
+    long UpdatePlayerIcons() override;
+    long GameHandler() override;
+    long AnimHandler() override { return 1; }
+    long RecvTableInfo() override { return 1; }
+    long FinishBet() override { return 1; }
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override { return 1; }
+    long CheckIncomingBetData() override { return 1; }
+    long HandleTimeLeft(long) override { return 1; }
+    long IsSlotLimitReached() override { return HaveSlot(); }
+    long EnableSlotAllocButtons() override { return 1; }
+    long DisableSlotAllocButtons() override { return 1; }
+    long ShowTableGUI(long show) override;
+    long UpdateCashTexts() override;
+    long IsNotRoundBased() override { return 1; }
+    long PlayButtonSound() override;
+
+    // The running table.
+    long ProcessIncomingData();
+    double GetCoinValueInDollars();
+    long GetCoinIndex() const { return m_coinIndex; }
+    long GetOwnSeat();
+    long GetViewSeat();
+    long GetShownSeat() const { return m_shownSeat; }
+    // Seat to window (0 to 2) and back; -1 for none.
+    long SeatToWindow(long seat);
+    long WindowToSeat(long window);
+    long Scroll(long seat);
+    long Leave();
+    long UpdateChipButtons();
+    long PlaySeatSample(long seat, long sample, long loop);
+    long StopSeatSample(long seat, long sample);
+    long StartReels(long seat);
+    long GetPendingRemoteSeat() const { return m_pendingSeat; }
+    // Called by the seat's reels.
+    void ReelsSlowdown(long seat);
+    void ReelsStopped(long seat, long quiet);
+    // The player's click on a control (the GUI callback's release), also
+    // what the headless tests press; nothing for a button not enabled.
+    long Press(long control);
+    long IsButtonEnabled(long control);
+    CMLSlotClientPlayer* Player(long seat);
+    float DenominationValue(long chip) const;
+    // The samples asked for, by seat, since the table began (not while
+    // replaying): what the sounds of a window follow.
+    const std::vector<std::pair<long, long>>& SamplesPlayed() const { return m_played; }
+    long GetResultsShown() const { return m_resultsShown; }
+    // The coins of the own machine's cash-out; the busy flag holds the seat
+    // choice until they have fallen.
+    long StartCashoutAnimation(long coins);
+    void CashoutAnimationDone();
+    long IsCashoutBusy() const { return m_cashoutBusy; }
+    CCashout& Cashout() { return m_cashout; }
+    CMLSlotPaytable* Paytable(long seat) { return seat >= 0 && seat < kQ7Seats ? &m_paytables[seat] : nullptr; }
+
+private:
+    long ReadMessage(EQ7Broadcast message);
+    // The reels of a seat after a spin's broadcast: placed while replaying,
+    // stopped on the own machine, started on a machine in view.
+    long ShowSpin(long seat, long handlePull);
+    long StripSize() const;
+    // Enters the message's chunk of an accepted seat: 1 with *seat (-1 when
+    // the packet holds none or the chunk is not accepted), 0 when the chunk
+    // head does not read.
+    long EnterMessage(const char* name, long* seat);
+    long ExitMessage();
+    void ShowResult(long seat);
+    void TickReels();
+
+    CMLSlotClientPlayer m_players[kQ7Seats];
+    TQ7ReelData m_data;
+    float m_chipValues[4] = { 0.25f, 1.0f, 5.0f, 20.0f };
+    float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };
+    long m_coinIndex = 0;
+    long m_defaultChip = 1;
+    long m_startSeat = 1;
+    long m_shownSeat = 1;
+    long m_pendingSeat = -1;
+    long m_cashoutBusy = 0;
+    long m_resultsShown = 0;
+    std::vector<std::pair<long, long>> m_played;
+    CRoleTimer m_reelTimer;
+    CMLSlotPaytable m_paytables[kQ7Seats];
+    CCashout m_cashout;
+};

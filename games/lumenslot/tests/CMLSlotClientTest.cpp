@@ -1,0 +1,481 @@
+// The poker reel machine's client table without a window against the real
+// server table in this process (play for fun): a machine taken, money
+// inserted, a round of two spins with holds, the result as the server sent
+// it, the cash-out that gives the machine back; other seats' broadcasts
+// written straight onto the table node: the look-ahead that keeps them
+// queued while that seat's reels turn, chunks of seats and players that are
+// not the table's, items missing, and the samples of the results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "CMLSlotClient.h"
+#include "CMLSlotServer.h"
+#include "CMLSlotServerPlayer.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/ClientTableHarness.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+constexpr long kTableId = 7407;
+constexpr double kCash = 1000;
+constexpr long kSeat = 2;
+constexpr long kOther = 1; // in view, left of the own machine
+constexpr long kFar = 0; // out of view
+
+// Ten stops: 0 As, 1 Ah, 2 Kd, 3 Kd, 4 Qc, 5 9h, 6 9h, 7 8s, 8 Ts, 9 Js.
+const char* const kStrip = "As Ah Kd Kd Qc 9h 9h 8s Ts Js";
+
+TQ7ReelData TestData()
+{
+    TQ7ReelData data;
+    data.strip = xCardIds(kStrip);
+    data.reelDelay = 100;
+    for (long coins = 1; coins <= kQ7MaxBet; ++coins)
+        for (long c = 0; c < kQ7Classes; ++c)
+            data.pays[coins - 1][c] = c * coins;
+    return data;
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class CQ7ClientTest : public CClientTableHarness<CMLSlotServer, CMLSlotClient> {
+protected:
+    CQ7ClientTest()
+        : CClientTableHarness({ "Lumi", kCash, kTableId, 4000, 20 })
+    {
+    }
+
+    // The server with the test coin values, the test strip and stops drawn
+    // from `draws` in order (0 when used up; the machines' set-up draws
+    // too, so a test fills it after Start); the player takes `seat`.
+    void Start(long coinIndex = 0, long seat = kSeat)
+    {
+        server.SetBetLimits(kTestCoinValues);
+        server.SetCoinIndex(coinIndex);
+        server.SetReelData(TestData());
+        server.SetStopDraw([this](long, long stops) {
+            long value = 0;
+            if (!draws.empty()) {
+                value = draws.front();
+                draws.pop_front();
+            }
+            return value < stops ? value : 0;
+        });
+        OpenTables();
+        client->SetReelData(TestData());
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(seat + 1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return client->GetOwnSeat() == seat && Own().cash > 0; })) << xCurrentErrorText();
+    }
+    CMLSlotClientPlayer& Own() { return *client->Player(client->GetOwnSeat() >= 0 ? client->GetOwnSeat() : kSeat); }
+    CMLSlotServerPlayer& ServerMachine(long seat) { return *static_cast<CMLSlotServerPlayer*>(server.Machine(seat)); }
+    bool Idle() { return !Own().IsSpinning(); }
+
+    // Another player sits at `seat`, as the framework's allocation leaves it.
+    void Seat(long seat, unsigned long id)
+    {
+        client->playerConnection[seat]->playerId = id;
+        client->slotStatus[static_cast<size_t>(seat)] = 1;
+        ASSERT_EQ(client->HandleAllocate(seat, id, 1), 1);
+    }
+    // One broadcast chunk per call of `add`, all in one packet on the
+    // server's table node, as a server (or a broken peer) could send it.
+    using TChunk = std::function<bool(CCommNode&)>;
+    void SendChunks(const std::vector<std::tuple<long, unsigned long, const char*, TChunk>>& chunks)
+    {
+        CCommNode* node = server.tableNode;
+        ASSERT_EQ(node->SendInit(), 1);
+        for (const auto& [seat, id, name, add] : chunks) {
+            ASSERT_EQ(server.SendEnterPlayerData(node, seat, id, name), 1);
+            ASSERT_TRUE(add(*node));
+            ASSERT_EQ(server.SendExitPlayerData(node), 1);
+        }
+        ASSERT_EQ(node->SendVIVUPacket(), 1);
+    }
+    static TChunk Bet(long credits)
+    {
+        return [credits](CCommNode& n) { return n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND) != 0; };
+    }
+    static TChunk Hold(long reel, bool status)
+    {
+        return [=](CCommNode& n) {
+            return n.NewItem(kQ7ItemHoldReel, KLONG, reel, KEND) && n.NewItem(kQ7ItemHoldStatus, KBOOL, status, KEND);
+        };
+    }
+    static TChunk Spin(const long* stops, long delay, bool again, long winId = 0, long credits = 10)
+    {
+        std::vector<long> s(stops, stops + kQ7Reels);
+        return [=](CCommNode& n) {
+            long delays[kQ7Reels] = { delay, delay, delay, delay, delay };
+            bool ok = n.NewItem(kQ7ItemPositions, KLONGARRAY, kQ7Reels, s.data(), KEND)
+                && n.NewItem(kQ7ItemDelays, KLONGARRAY, kQ7Reels, delays, KEND)
+                && n.NewItem(kQ7ItemHandlePull, KBOOL, false, KEND);
+            if (again)
+                return ok && n.NewItem(kQ7ItemWinId, KLONG, winId, KEND)
+                    && n.NewItem(kQ7ItemWinAmount, KLONG, winId * 3, KEND)
+                    && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND);
+            return ok && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND)
+                && n.NewItem(kQ7ItemSpinBet, KLONG, 3L, KEND) && n.NewItem(kQ7ItemVirtualCash, KDOUBLE, 50.0, KEND);
+        };
+    }
+    long SamplesOf(long seat, long sample)
+    {
+        const auto& played = client->SamplesPlayed();
+        return static_cast<long>(std::count(played.begin(), played.end(), std::make_pair(seat, sample)));
+    }
+
+    std::deque<long> draws;
+    const unsigned long kOtherPlayer = 424242;
+};
+
+TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGivesTheMachineBack)
+{
+    // First spin: As Ah Kd Kd Qc; the four first held, the second spin moves
+    // the fifth reel from stop 4 to stop 2 (the draw 2 of the other stops).
+    Start();
+    draws = { 0, 1, 2, 3, 4, 2 };
+    EXPECT_DOUBLE_EQ(Own().cash, kCash);
+    client->SetCurrentChip(3); // $5: twenty 25-cent credits
+    ASSERT_EQ(client->Press(kQ7CtlInsert), 1) << xCurrentErrorText();
+    EXPECT_EQ(Own().credits, 20);
+    EXPECT_DOUBLE_EQ(Own().cash, 995);
+    ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 20; }));
+
+    ASSERT_EQ(client->IsButtonEnabled(kQ7CtlHoldFirst), 0);
+    ASSERT_EQ(client->Press(kQ7CtlBetMax), 1) << xCurrentErrorText();
+    EXPECT_EQ(Own().bet, 5);
+    EXPECT_EQ(Own().credits, 15);
+    // While the reels turn no button answers.
+    EXPECT_TRUE(Own().IsSpinning());
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlSpin), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && Own().stops[4] == 4; })) << xCurrentErrorText();
+    const long firstCards[kQ7Reels] = { 0, 1, 2, 3, 4 };
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        EXPECT_EQ(Own().stops[reel], firstCards[reel]) << reel;
+        EXPECT_EQ(Own().shownCards[reel], TestData().strip[static_cast<size_t>(firstCards[reel])]) << reel;
+        EXPECT_EQ(Own().reels[reel].GetRestingCard(), firstCards[reel]) << reel;
+    }
+    EXPECT_EQ(client->GetResultsShown(), 0);
+    // Between the spins only holds, spin, handle and the pay table answer.
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetOne), 0);
+    for (long reel = 0; reel < 4; ++reel)
+        ASSERT_EQ(client->Press(kQ7CtlHoldFirst + reel), 1);
+    ASSERT_TRUE(RunUntil([&] { return ServerMachine(kSeat).Reels().IsReelHeld(3); }));
+
+    ASSERT_EQ(client->Press(kQ7CtlSpin), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == 1; })) << xCurrentErrorText();
+    const CMLSlotServerPlayer& machine = ServerMachine(kSeat);
+    EXPECT_EQ(Own().stops[4], 2);
+    for (long reel = 0; reel < 4; ++reel)
+        EXPECT_EQ(Own().stops[reel], firstCards[reel]) << reel;
+    // The client shows the server's class and win, and the server's credits.
+    EXPECT_EQ(Own().winId, machine.winId);
+    EXPECT_EQ(Own().winAmount, machine.winAmount);
+    EXPECT_GT(Own().winAmount, 0);
+    EXPECT_EQ(Own().credits, server.credits[kSeat]);
+    EXPECT_EQ(Own().credits, 15 + machine.winAmount);
+    EXPECT_EQ(Own().bet, 0);
+    EXPECT_EQ(Own().oldBet, 5);
+    EXPECT_EQ(SamplesOf(kSeat, Own().winId > 3 ? kQ7SampleBigWin : kQ7SampleSmallWin), 1);
+    // The holds go with the round; the pay table slides in with the win.
+    for (long hold : Own().holds)
+        EXPECT_EQ(hold, 0);
+    EXPECT_EQ(client->Paytable(kSeat)->GetWinId(), Own().winId);
+    EXPECT_TRUE(client->Paytable(kSeat)->IsDisplayDelayRunning());
+
+    const long credits = Own().credits;
+    ASSERT_EQ(client->Press(kQ7CtlCashOut), 1) << xCurrentErrorText();
+    // The coins fall (a hundred at most); no machine is taken meanwhile.
+    EXPECT_TRUE(client->IsCashoutBusy());
+    EXPECT_EQ(client->Cashout().GetCoinsToDrop(), std::min(credits, 100L));
+    ASSERT_TRUE(RunUntil([&] { return client->GetOwnSeat() == -1; })) << xCurrentErrorText();
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlTakeMiddle), client->IsCashoutBusy() ? 0 : 1);
+    ASSERT_TRUE(RunUntil([&] { return !client->IsCashoutBusy(); })) << xCurrentErrorText();
+    EXPECT_EQ(client->Cashout().GetCoinsDropped(), std::min(credits, 100L));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash + (credits - 20) * 0.25);
+    EXPECT_EQ(Own().credits, 0);
+}
+
+TEST_F(CQ7ClientTest, BetsFollowTheButtonsTheBetGoesRoundAndOldBetRestakes)
+{
+    Start();
+    // No credits: no bet, no spin; cash-out and insert answer.
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetOne), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetMax), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlPaytable), 0);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlInsert), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 1);
+    client->Press(kQ7CtlBetOne);
+    EXPECT_EQ(Own().bet, 0);
+    EXPECT_EQ(Own().credits, 0);
+    client->SetCurrentChip(2); // $1: four credits
+    client->Press(kQ7CtlInsert);
+    client->Press(kQ7CtlInsert);
+    ASSERT_EQ(Own().credits, 8);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlSpin), 0);
+    for (int i = 0; i < 5; ++i)
+        client->Press(kQ7CtlBetOne);
+    EXPECT_EQ(Own().bet, 5);
+    EXPECT_EQ(Own().credits, 3);
+    // Bet one at five coins goes back to one and returns four credits.
+    client->Press(kQ7CtlBetOne);
+    EXPECT_EQ(Own().bet, 1);
+    EXPECT_EQ(Own().credits, 7);
+    client->Press(kQ7CtlBetOne);
+    ASSERT_TRUE(RunUntil([&] { return ServerMachine(kSeat).bet == 2; })) << xCurrentErrorText();
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlOldBet), 0);
+    client->Press(kQ7CtlSpin);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && Own().spinState == 1 && ServerMachine(kSeat).state == kQ7StateSpun; }))
+        << xCurrentErrorText();
+    client->Press(kQ7CtlSpin);
+    ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == 1; })) << xCurrentErrorText();
+    EXPECT_EQ(Own().oldBet, 2);
+    EXPECT_EQ(Own().credits, server.credits[kSeat]);
+    // The old bet starts the next round at once with two coins.
+    ASSERT_EQ(client->IsButtonEnabled(kQ7CtlOldBet), 1);
+    const long before = Own().credits;
+    client->Press(kQ7CtlOldBet);
+    EXPECT_EQ(Own().bet, 2);
+    EXPECT_EQ(Own().credits, before - 2);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && ServerMachine(kSeat).state == kQ7StateSpun; })) << xCurrentErrorText();
+    EXPECT_EQ(Own().credits, server.credits[kSeat]);
+}
+
+TEST_F(CQ7ClientTest, ASecondSpinWithEveryReelHeldIsSilentAndStillShowsTheResult)
+{
+    Start();
+    client->SetCurrentChip(3);
+    client->Press(kQ7CtlInsert);
+    client->Press(kQ7CtlBetMax);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && ServerMachine(kSeat).state == kQ7StateSpun; })) << xCurrentErrorText();
+    long stops[kQ7Reels] = {};
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        stops[reel] = Own().stops[reel];
+        ASSERT_EQ(client->Press(kQ7CtlCardFirst + reel), 1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return ServerMachine(kSeat).Reels().IsReelHeld(4); }));
+    const long spins = SamplesOf(kSeat, kQ7SampleSpin);
+    const long slowdowns = SamplesOf(kSeat, kQ7SampleSlowdown);
+    const long reelStops = SamplesOf(kSeat, kQ7SampleReelStop);
+    ASSERT_EQ(client->Press(kQ7CtlSpin), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == 1; })) << xCurrentErrorText();
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleSpin), spins);
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleSlowdown), slowdowns);
+    EXPECT_EQ(SamplesOf(kSeat, kQ7SampleReelStop), reelStops);
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        EXPECT_EQ(Own().stops[reel], stops[reel]) << reel;
+    EXPECT_EQ(Own().winId, ServerMachine(kSeat).winId);
+    EXPECT_EQ(Own().credits, server.credits[kSeat]);
+}
+
+struct TDenominationCase {
+    long coinIndex; // coin 0.25, 0.5, 1.0, 5.0
+    long asked;
+    long chip; // what the table makes of it
+    long credits; // what one insert adds
+};
+
+class CQ7DenominationTest : public CQ7ClientTest, public ::testing::WithParamInterface<TDenominationCase> { };
+
+TEST_P(CQ7DenominationTest, DenominationsFollowTheCoinValue)
+{
+    const TDenominationCase& c = GetParam();
+    Start(c.coinIndex);
+    client->SetCurrentChip(c.asked);
+    client->UpdateChipButtons();
+    EXPECT_EQ(client->GetCurrentChip(), c.chip);
+    ASSERT_EQ(client->Press(kQ7CtlInsert), 1);
+    EXPECT_EQ(Own().credits, c.credits);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - client->DenominationValue(c.chip));
+    ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == c.credits; })) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(server.virtualMoney[kSeat], Own().cash);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCoin, CQ7DenominationTest,
+    ::testing::Values(
+        TDenominationCase { 0, 1, 1, 1 }, // 25 cents, one coin
+                                          // A 25-cent denomination is not offered at a 50-cent coin: $1 is two.
+        TDenominationCase { 1, 1, 2, 2 }, TDenominationCase { 2, 2, 2, 1 },
+        // A $5 coin takes $5 and $20 only.
+        TDenominationCase { 3, 1, 3, 1 }, TDenominationCase { 3, 4, 4, 4 }));
+
+TEST_F(CQ7ClientTest, AnotherSeatsNextPacketWaitsWhileItsReelsTurnAndTheQueueBehindIt)
+{
+    Start();
+    Seat(kOther, kOtherPlayer);
+    const long stops[kQ7Reels] = { 5, 6, 7, 8, 9 };
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinFirst, Spin(stops, 90, false) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcBet, Bet(33) } });
+    ASSERT_TRUE(RunUntil([&] { return client->Player(kOther)->IsSpinning() != 0; }, 10));
+    CMLSlotClientPlayer& other = *client->Player(kOther);
+    // The own insert queues behind the waiting packet: its broadcast too.
+    client->SetCurrentChip(2);
+    ASSERT_EQ(client->Press(kQ7CtlInsert), 1);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(Pass());
+    EXPECT_TRUE(other.IsSpinning());
+    EXPECT_EQ(other.credits, 0);
+    EXPECT_EQ(other.bet, 0);
+    // The bet is read once the reels rest on the result, not before.
+    ASSERT_TRUE(RunUntil([&] { return other.credits == 33; })) << xCurrentErrorText();
+    EXPECT_FALSE(other.IsSpinning());
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        EXPECT_EQ(other.reels[reel].GetRestingCard(), stops[reel]) << reel;
+    EXPECT_EQ(other.bet, 1);
+    ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 4 && Own().credits == 4; }));
+    // A seat out of view turns no reels and holds nothing up.
+    Seat(kFar, kOtherPlayer + 1);
+    SendChunks({ { kFar, kOtherPlayer + 1, kQ7BrcSpinFirst, Spin(stops, 90, false) } });
+    SendChunks({ { kFar, kOtherPlayer + 1, kQ7BrcBet, Bet(12) } });
+    ASSERT_TRUE(
+        RunUntil([&] { return client->Player(kFar)->IsSpinning() == 0 && client->Player(kFar)->credits == 12; }, 4));
+    EXPECT_EQ(client->Player(kFar)->shownCards[0], TestData().strip[5]);
+}
+
+TEST_F(CQ7ClientTest, WhileReplayingThePacketIsReadAtOnceAndTheReelsArePlaced)
+{
+    Start();
+    Seat(kOther, kOtherPlayer);
+    const long stops[kQ7Reels] = { 5, 6, 7, 8, 9 };
+    client->reconnecting = 1;
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinFirst, Spin(stops, 90, false, 0, 21) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcBet, Bet(20) } });
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(Pass());
+    client->reconnecting = 0;
+    CMLSlotClientPlayer& other = *client->Player(kOther);
+    EXPECT_EQ(other.IsSpinning(), 0);
+    EXPECT_EQ(other.credits, 20);
+    EXPECT_EQ(other.shownCards[4], TestData().strip[9]);
+    EXPECT_EQ(SamplesOf(kOther, kQ7SampleSpin), 0) << "silent while replaying";
+}
+
+TEST_F(CQ7ClientTest, WhileReplayingTheOwnMachineTakesTheServersFigures)
+{
+    Start();
+    const long stops[kQ7Reels] = { 9, 8, 7, 6, 5 };
+    client->reconnecting = 1;
+    SendChunks({ { kSeat, player, kQ7BrcSpinFirst, Spin(stops, 90, false, 0, 17) } });
+    ASSERT_TRUE(RunUntil([&] { return Own().credits == 17; }, 10));
+    client->reconnecting = 0;
+    // Replayed, the first spin stands at its result, the bet and money as
+    // the server kept them; the second spin is the player's to make.
+    EXPECT_FALSE(Own().IsSpinning());
+    EXPECT_EQ(Own().bet, 3);
+    EXPECT_DOUBLE_EQ(Own().cash, 50.0);
+    EXPECT_EQ(Own().spinState, 1);
+    EXPECT_EQ(Own().shownCards[0], TestData().strip[9]);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlSpin), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlHoldFirst), 1);
+    EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
+}
+
+TEST_F(CQ7ClientTest, TwoMessagesInOnePacketAreReadInTheFixedOrderAndABetOfFiveGoesToOne)
+{
+    Start();
+    Seat(kOther, kOtherPlayer);
+    CMLSlotClientPlayer& other = *client->Player(kOther);
+    other.bet = 5;
+    // The hold comes first in the packet, the bet (which clears holds) is
+    // read first all the same: the hold stands.
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcHold, Hold(3, true) }, { kOther, kOtherPlayer, kQ7BrcBet, Bet(7) } });
+    ASSERT_TRUE(RunUntil([&] { return other.credits == 7; }, 10));
+    EXPECT_EQ(other.bet, 1);
+    EXPECT_EQ(other.holds[3], 1);
+}
+
+TEST_F(CQ7ClientTest, ChunksOfSeatsOrPlayersNotAtTheTableAreDroppedAndPlayGoesOn)
+{
+    Start();
+    Seat(kOther, kOtherPlayer);
+    const long stops[kQ7Reels] = { 1, 1, 1, 1, 1 };
+    const long beyond[kQ7Reels] = { 1, 1, 10, 1, 1 }; // the strip has ten stops
+    SendChunks({ { 7, kOtherPlayer, kQ7BrcBet, Bet(9) } });
+    SendChunks({ { -2, kOtherPlayer, kQ7BrcBet, Bet(9) } });
+    // A seat that changed hands: the old player's messages are not shown.
+    SendChunks({ { kOther, kOtherPlayer + 5, kQ7BrcBet, Bet(9) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcBet, Bet(-3) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcHold, Hold(5, true) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinFirst, Spin(beyond, 90, false) } });
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinAgain, Spin(stops, 90, true, 99) } });
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Pass());
+    CMLSlotClientPlayer& other = *client->Player(kOther);
+    EXPECT_EQ(other.credits, 0);
+    EXPECT_EQ(other.bet, 0);
+    EXPECT_EQ(other.winId, 0);
+    EXPECT_EQ(other.IsSpinning(), 0);
+    for (long seat = 0; seat < kQ7Seats; ++seat)
+        if (seat != kSeat)
+            EXPECT_EQ(client->Player(seat)->credits, 0) << seat;
+    // The table still plays.
+    client->SetCurrentChip(2);
+    client->Press(kQ7CtlInsert);
+    ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 4; })) << xCurrentErrorText();
+}
+
+TEST_F(CQ7ClientTest, AMissingItemEndsTheGameWithItsText)
+{
+    Start();
+    Seat(kOther, kOtherPlayer);
+    SendChunks({ { kOther, kOtherPlayer, kQ7BrcCashOut, [](CCommNode&) { return true; } } });
+    ::testing::AssertionResult passed = ::testing::AssertionSuccess();
+    for (int i = 0; i < 5 && passed; ++i)
+        passed = Pass();
+    ASSERT_FALSE(passed);
+    EXPECT_TRUE(Has(xCurrentErrorText(), "Unable to recieve deal data")) << xCurrentErrorText();
+}
+
+TEST_F(CQ7ClientTest, AnotherSeatsResultPlaysTheSampleOfItsClassOnceItsReelsStop)
+{
+    struct TCase {
+        long winId;
+        long sample; // -1 none
+    };
+    const TCase cases[] = { { 5, kQ7SampleBigWin }, { 2, kQ7SampleSmallWin }, { 0, -1 } };
+    Start();
+    Seat(kOther, kOtherPlayer);
+    const long stops[kQ7Reels] = { 2, 3, 4, 5, 6 };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.winId);
+        const long big = SamplesOf(kOther, kQ7SampleBigWin);
+        const long small = SamplesOf(kOther, kQ7SampleSmallWin);
+        const long shown = client->GetResultsShown();
+        SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinAgain, Spin(stops, 30, true, c.winId) } });
+        ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == shown + 1; })) << xCurrentErrorText();
+        EXPECT_EQ(client->Player(kOther)->winId, c.winId);
+        EXPECT_EQ(SamplesOf(kOther, kQ7SampleBigWin) - big, c.sample == kQ7SampleBigWin ? 1 : 0);
+        EXPECT_EQ(SamplesOf(kOther, kQ7SampleSmallWin) - small, c.sample == kQ7SampleSmallWin ? 1 : 0);
+    }
+}
+
+TEST_F(CQ7ClientTest, LeavingTheTableWhileSeatedIsRefusedUntilCashedOut)
+{
+    Start();
+    client->SetCurrentChip(2);
+    client->Press(kQ7CtlInsert);
+    EXPECT_EQ(client->MayLeave(), 0);
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 0);
+    client->Press(kQ7CtlCashOut);
+    ASSERT_TRUE(RunUntil([&] { return client->GetOwnSeat() == -1; })) << xCurrentErrorText();
+    EXPECT_EQ(client->MayLeave(), 1);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
+    EXPECT_EQ(client->Scroll(4), 0);
+    EXPECT_EQ(client->Scroll(-1), 0);
+}
+
+} // namespace
