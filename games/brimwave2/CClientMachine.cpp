@@ -32,11 +32,13 @@ CClientMachine::CClientMachine(CVzMachineClientTable* table, long index)
     : CMachineClientMachine(table, index)
 {
     m_jackpotTimer.SetTick([this] { JackpotStep(); });
+    m_answerTimer.SetTick([this] { SpinUnanswered(); });
 }
 
 CClientMachine::~CClientMachine()
 {
     m_jackpotTimer.Stop();
+    m_answerTimer.Stop();
 }
 
 CVzMachineClientTable& CClientMachine::Zw2Table() const
@@ -49,6 +51,8 @@ long CClientMachine::Clear()
     CMachineClientMachine::Clear();
     m_betMaxPending = 0;
     m_spinning = 0;
+    m_awaitingResult = 0;
+    m_answerTimer.Stop();
     m_leaveAfterCashout = 0;
     m_bonusId = 0;
     m_bonusWin = 0;
@@ -137,8 +141,23 @@ long CClientMachine::SpinClick(long handlePull)
         { kZw2CtlBetOne, kZw2CtlBetMax, kZw2CtlSpin, kZw2CtlInsert, kZw2CtlHandle, kZw2CtlCashOut, kZw2CtlRebet })
         m_table->SetMachineButton(id, 0);
     m_spinning = 1;
+    m_awaitingResult = 1;
+    m_answerTimer.Start(kZw2SpinAnswerMs);
     m_table->CheckMaxRound();
     return 1;
+}
+
+void CClientMachine::SpinUnanswered()
+{
+    m_answerTimer.Stop();
+    if (!m_awaitingResult)
+        return;
+    m_awaitingResult = 0;
+    m_spinning = 0;
+    if (m_screen)
+        m_screen->SetReelStops(m_stops, kZw2Reels);
+    xErrorf("CClientMachine::SpinClick(), no answer to the spin on machine %ld!", m_index);
+    UpDateButtons();
 }
 
 long CClientMachine::MoneyInsertedLocal()
@@ -249,6 +268,8 @@ long CClientMachine::ReadSpinResult(CCommNode* node)
     }
     if (!m_table->RecvExitPlayerData(node))
         return Fail("CClientMachine::ProcessMessage(), unable to exit spin result!");
+    m_awaitingResult = 0;
+    m_answerTimer.Stop();
     m_winId = result.winId;
     m_bonusId = result.bonusId;
     m_winAmount = result.win;

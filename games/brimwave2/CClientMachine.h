@@ -78,6 +78,10 @@ private:
     long ResultShown();
     void StoreLastBet();
     void JackpotStep();
+    // The server passes a refused spin over in silence: without an answer
+    // the machine gives the player his buttons back, stake and credits as
+    // they were.
+    void SpinUnanswered();
 
     long m_betMaxPending = 0;
     long m_bonusId = 0;
@@ -97,4 +101,9 @@ private:
     double m_jackpotShown = 0.0;
     double m_jackpotTarget = 0.0;
     long m_jackpotFirst = 1;
+    CRoleTimer m_answerTimer;
+    long m_awaitingResult = 0;
 };
+
+// How long the player's spin waits for the server's result.
+constexpr unsigned long kZw2SpinAnswerMs = 15000;

@@ -424,3 +424,34 @@ TEST_F(CZw2ClientTest, TheViewScrollsOneMachineAtATimeBetweenTheEndsUntilAMachin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CZw2ClientTest, ASpinTheServerPassesOverGivesTheButtonsBackWithStakeAndCredits)
+{
+    Start();
+    ASSERT_EQ(Insert(kChipOne), 1);
+    ASSERT_TRUE(ServerCredits(4));
+    ASSERT_EQ(client->Press(kZw2CtlBetOne), 1);
+    ASSERT_EQ(client->Press(kZw2CtlBetOne), 1);
+    // The machine on the server holds fewer coins than the stake: it passes
+    // the spin over without a word.
+    server.credits[kSeat] = 1;
+    ASSERT_EQ(client->Press(kZw2CtlSpin), 1);
+    EXPECT_EQ(Own().IsSpinning(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Own().IsSpinning() == 0; }, 400, 50)) << xCurrentErrorText();
+    EXPECT_NE(xCurrentErrorText().find("no answer to the spin"), std::string::npos) << xCurrentErrorText();
+    EXPECT_EQ(Own().GetBet(), 2);
+    EXPECT_EQ(Own().GetCredits(), 2);
+    EXPECT_EQ(client->GetSpinsSeen(), 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
+    // With the machines back in step the same stake spins.
+    server.credits[kSeat] = 4;
+    Draws({ kDrawNoWin, xZw2Fill(kBlank, kBlank, kBlank) });
+    ASSERT_TRUE(SpinWith(kZw2CtlSpin)) << xCurrentErrorText();
+    EXPECT_EQ(Own().GetCredits(), 2);
+    EXPECT_EQ(Own().GetLastBet(), 2);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 0.5);
+}
+
+} // namespace
