@@ -22,16 +22,6 @@ void Check(bool condition)
         std::abort();
 }
 
-bool KnownWin(long winId)
-{
-    if (winId == kZw2WinNone)
-        return true;
-    for (long id : kZw2WinIds)
-        if (id == winId)
-            return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!xZw2ReadSpinResult(packet, &result))
         return 0;
     Check(result.bet >= 1 && result.bet <= kZw2MaxBet);
-    Check(KnownWin(result.winId));
+    Check(xZw2IsWinId(result.winId));
     Check(result.bonusId >= 0 && result.bonusId <= kZw2BonusIds);
     Check(result.win >= 0 && result.bonusWin >= 0 && result.credits >= 0);
     Check(result.handlePull == 0 || result.handlePull == 1);

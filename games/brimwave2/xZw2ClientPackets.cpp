@@ -6,9 +6,7 @@
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 
-namespace {
-
-bool KnownWin(long winId)
+bool xZw2IsWinId(long winId)
 {
     if (winId == kZw2WinNone)
         return true;
@@ -17,8 +15,6 @@ bool KnownWin(long winId)
             return true;
     return false;
 }
-
-} // namespace
 
 long xZw2ReadSpinResult(CKCBL& packet, TZw2SpinResult* out)
 {
@@ -37,7 +33,7 @@ long xZw2ReadSpinResult(CKCBL& packet, TZw2SpinResult* out)
         out->stops[reel] = stops[reel] >= 0 && stops[reel] < kZw2Stops ? stops[reel] : 0;
         out->flags[reel] = (collected >> reel) & 1;
     }
-    out->winId = KnownWin(winId) ? winId : kZw2WinNone;
+    out->winId = xZw2IsWinId(winId) ? winId : kZw2WinNone;
     out->bonusId = bonusId >= 0 && bonusId <= kZw2BonusIds ? bonusId : 0;
     out->bonusWin = bonusWin > 0 ? bonusWin : 0;
     out->credits = credits > 0 ? credits : 0;

@@ -22,6 +22,9 @@ struct TZw2SpinResult {
     double virtualMoney = -1.0; // whole cents; -1 when the figure was no amount
 };
 
+// A win id the game has: no win, a paying id or the jackpot.
+bool xZw2IsWinId(long winId);
+
 // Reads the open chunk's items into `out`; 0 with the error text when one
 // is missing.
 long xZw2ReadSpinResult(CKCBL& packet, TZw2SpinResult* out);
