@@ -8,10 +8,13 @@
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CEntryList.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xKcblText.h"
 #include "corekitcomm/CCommNode.h"
 #include "xCashierPacket.h"
 
@@ -437,6 +440,91 @@ long CCashierClient::ReplaceForegroundWindow()
     m_logRows.clear();
     RestoreTransferValues(window);
     ExpandWindowTexts(window);
+    PreselectCountry();
     m_windowToOpen = 0;
     return 1;
+}
+
+void CCashierClient::PreselectCountry()
+{
+    CDialog* window = m_slots[kCashierForegroundSlot].get();
+    if (m_country.empty() || !window || !m_script)
+        return;
+    long localBank = 0;
+    long addLocalBank = 0;
+    m_script->GetResId("IDW_DLOCALBANK", &localBank);
+    m_script->GetResId("IDW_ADDLOCALBANK", &addLocalBank);
+    const long windowId = window->GetID();
+    if (localBank && windowId == localBank) {
+        RunScript("InitDepositLocalBank", nullptr);
+        // The script may have closed or replaced the window.
+        window = m_slots[kCashierForegroundSlot].get();
+        if (!window || window->GetID() != localBank)
+            return;
+        SelectCountryEntry(localBank, "IDC_GLOBALCOLLECTCOUNTRY", "No valid country!",
+                           {"IDB_LOCALBANKTRANSFER_PROCEED"});
+    } else if (addLocalBank && windowId == addLocalBank) {
+        SelectCountryEntry(addLocalBank, "IDC_ADDWIREBANKCOUNTRIES", "No valid country! ",
+                           {"IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"});
+    }
+}
+
+void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, const char* none,
+                                        std::initializer_list<const char*> buttons)
+{
+    CDialog* window = m_slots[kCashierForegroundSlot].get();
+    long boxId = 0;
+    if (!m_script->GetResId(boxName, &boxId))
+        return;
+    TGuiCtrl* record = window->GetGuiCtrl(boxId);
+    if (!record || !record->control || record->type != kCntrlCombobox)
+        return;
+    auto* box = static_cast<CCombobox*>(record->control);
+    const long original = box->GetSelected();
+    long found = 0;
+    for (long entry = 1; entry <= box->GetNumEntries() && !found; ++entry) {
+        box->SetSelected(entry);
+        CControlBase* shown = box->GetSelectedControl();
+        if (shown && shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str()))
+            found = entry;
+    }
+    if (!found)
+        box->SetSelected(original);
+    if (!m_accountCountryOnly)
+        return;
+
+    // The one entry the list keeps: a copy of the player's country's entry,
+    // or the entry none over the box's width.
+    long w = 0, h = 0, id = 0;
+    long flags = CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP;
+    if (found) {
+        CControlBase* shown = box->GetSelectedControl();
+        m_countryEntry = shown->GetText();
+        shown->GetSize(w, h);
+        id = shown->GetID();
+        flags = shown->GetFlags();
+    } else {
+        m_countryEntry = none;
+        box->GetSize(w, h);
+    }
+    while (box->GetNumEntries() > 0)
+        box->DeleteFirst();
+    CStatic* entry = CEntryList::NewText(m_countryEntry.data(), w, h, flags);
+    if (entry) {
+        entry->SetID(id);
+        if (!box->Add(entry))
+            delete entry;
+    }
+    box->SetSelected(1);
+    box->Invalidate();
+    if (found)
+        return;
+    for (const char* button : buttons) {
+        long buttonId = 0;
+        CControlBase* control = m_script->GetResId(button, &buttonId) ? FindControl(windowId, buttonId) : nullptr;
+        if (control) {
+            control->SetState(XGUI_DISABLED);
+            control->Invalidate();
+        }
+    }
 }

@@ -37,6 +37,7 @@
 // node is lent by the application and never freed here.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,12 +177,19 @@ private:
     long SendInitialRequest();
     long SendLogRequest();
     long ReplaceForegroundWindow();
+    // The player's country chosen in the local bank windows' country lists
+    // (only when his country is known).
+    void PreselectCountry();
+    // In the combo box of the window: the entry of the player's country
+    // (letter case ignored) selected; with account-country-only, the box
+    // keeps that entry alone, or, when no entry names the country, the
+    // entry none alone and the window's buttons are turned off.
+    void SelectCountryEntry(long windowId, const char* boxName, const char* none,
+                            std::initializer_list<const char*> buttons);
     // Creates a window of the script in the slot (the dialog object is made
     // when the slot is empty); 0 with the current error.
     long CreateInSlot(int slot, long windowId);
     void DestroySlot(int slot);
-    // The entries the client added to the window's lists go first.
-    void ClearWindowLists(CDialog* window);
     void ForgetWindowControls();
     void EndWait();
     // The buttons of every window, off while a request waits, back after.
@@ -253,6 +261,9 @@ private:
     std::string m_prefix;
     std::string m_gcRefNo;
     std::string m_country;
+    // The text of the one entry a country list keeps (the list's entries
+    // show their caller's texts).
+    std::string m_countryEntry;
     std::string m_email;
     long m_accountCountryOnly = 1;
     float m_bonusBalance = 0.0f;

@@ -33,7 +33,14 @@ long RecvCashierPacket(CCommNode* node, long receive, long* requestId)
         return 0;
     if (receive && !node->RecvVIVUPacket())
         return xErrorTxt_Func("CCashierClient - Unable to recive pVivu packet", nullptr, 0);
-    CKCBL* packet = node->GetRecvKCBL();
+    EnterCashierReply(node->GetRecvKCBL(), requestId);
+    return 1;
+}
+
+void EnterCashierReply(CKCBL* packet, long* requestId)
+{
+    if (requestId)
+        *requestId = 0;
     packet->MainChunk();
     packet->FirstItem();
     if (packet->FindSubChunk(kEnvelope, kCashier)) {
@@ -44,7 +51,6 @@ long RecvCashierPacket(CCommNode* node, long receive, long* requestId)
     } else {
         packet->FirstItem();
     }
-    return 1;
 }
 
 void FreeCashierPacket(CCommNode* node, long free)

@@ -15,6 +15,7 @@
 // nothing.
 
 class CCommNode;
+class CKCBL;
 
 // SendInit, then the envelope opened; its items follow. 1, or 0 when
 // either step failed.
@@ -26,5 +27,8 @@ long SendCashierRequest(CCommNode* node);
 // when the packet has one. requestId (may be null) gets the reply's request
 // id, 0 without one. 1.
 long RecvCashierPacket(CCommNode* node, long receive, long* requestId = nullptr);
+// Positions a received reply for its readers: inside the envelope when it
+// has one, else at its first item; requestId (may be null) as above.
+void EnterCashierReply(CKCBL* reply, long* requestId = nullptr);
 // Back to the packet's top level and, with free set, releases it.
 void FreeCashierPacket(CCommNode* node, long free);

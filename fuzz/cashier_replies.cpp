@@ -12,6 +12,7 @@
 #include "CCashierClient.h"
 #include "corekit/CKCBL.h"
 #include "corekit/testing/ProcessGlobals.h"
+#include "xCashierPacket.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string text(reinterpret_cast<const char*>(data), size);
         CKCBL reply;
         reply.Import(text.c_str(), static_cast<long>(text.size()));
-        reply.MainChunk();
-        reply.FirstItem();
-        if (reply.FindSubChunk("PrivatePlayerData", "Cashier"))
-            reply.EnterChunk();
-        else
-            reply.FirstItem();
+        EnterCashierReply(&reply);
         client.ReadTextCodes(&reply);
         client.ReadTransferInfo(&reply);
         client.ReadHelpTexts(&reply);

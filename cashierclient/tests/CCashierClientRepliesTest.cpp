@@ -3,6 +3,8 @@
 // found whatever comes before them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "common/options/CCountryList.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CResData.h"
+#include "xCashierPacket.h"
 
 namespace {
 
@@ -295,6 +298,216 @@ TEST_F(CCashierClientRepliesTest, APartIsFoundWhateverTheReplyHoldsBeforeIt)
     EXPECT_EQ(client.ReadFoundBankCountries(reply.get()), 1);
     EXPECT_EQ(client.GetCards().size(), 1u);
     EXPECT_EQ(client.GetBankCountries().size(), 1u);
+}
+
+// Each reader against parts whose records lack values, carry values of the
+// wrong kind or hold items of the other kind: what it keeps, and that it
+// leaves the reply where it found it, so that a part standing before the
+// damaged one (found only by wrapping around) is still read.
+TEST_F(CCashierClientRepliesTest, EveryReaderTakesItsDamagedPartsAndTheNextReaderStillFindsItsOwn)
+{
+    using TReader = long (CCashierClient::*)(CKCBL*);
+    struct TCase {
+        const char* name;
+        TReader reader;
+        const char* part;
+        long result;
+        std::function<std::string(CCashierClient&)> kept;
+        const char* expected;
+        const char* box;
+    };
+    const auto codes = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierTextCode& code : c.GetTextCodes())
+            out += code.code + "=" + code.text + ";";
+        return out;
+    };
+    const auto transfers = [](CCashierClient& c) {
+        std::string out;
+        for (const auto& t : c.GetTransfers())
+            out += std::to_string(t->windowId) + ":" + std::to_string(t->disabledCount) + ":" + t->amount + ":"
+                + t->time + ";";
+        return out;
+    };
+    const auto help = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierHelpText& h : c.GetHelpTexts())
+            out += h.window + ":" + h.ctrlId + ":" + h.texts[0] + ":" + h.texts[4] + ";";
+        return out;
+    };
+    const auto cards = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierCard& card : c.GetCards())
+            out += card.name + ":" + std::to_string(card.flag) + ":" + card.year + ":" + card.month + ":"
+                + std::to_string(card.itemCount) + ":" + std::to_string(card.ids[0]) + ":" + card.texts[0] + ";";
+        return out;
+    };
+    const auto wireBanks = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierWireBank& bank : c.GetWireBanks())
+            out += bank.name + ":" + std::to_string(bank.flag) + ":" + std::to_string(bank.itemCount) + ";";
+        return out;
+    };
+    const auto foundBanks = [](CCashierClient& c) {
+        std::string out = std::to_string(c.GetFoundBankCodeType()) + "|";
+        for (const TCashierFoundBank& bank : c.GetFoundBanks())
+            out += bank.name + ":" + std::to_string(bank.itemCount) + ";";
+        return out;
+    };
+    const auto countries = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierBankCountry& country : c.GetBankCountries())
+            out += country.name + ":" + std::to_string(country.codeType) + ";";
+        return out;
+    };
+    const auto accounts = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierGcAccount& account : c.GetGcAccounts())
+            out += account.iso + ":" + account.bank + ":" + account.currency + ";";
+        size_t grouped = 0;
+        for (const TCashierGcCountry& country : c.GetGcCountries())
+            grouped += country.accounts.size();
+        return out + "grouped " + std::to_string(grouped);
+    };
+    const auto refNo = [](CCashierClient& c) { return c.GetGcRefNo(); };
+    const auto log = [](CCashierClient& c) {
+        std::string out;
+        for (const TCashierLogRow& row : c.GetLogRows())
+            out += std::to_string(row.count) + ":" + row.texts[0] + ":" + row.texts[9] + ";";
+        return out;
+    };
+    const std::string amount = std::to_string(Id("IDE_AMOUNT"));
+    const std::string deposit = std::to_string(Id("IDW_DEPOSIT"));
+    const std::string cardsKept = "Card:0:2027:12:2:" + amount + ":;";
+    const std::string transferKept = deposit + ":0::;";
+    const TCase cases[] = {
+        {"text codes without values, a chunk among them", &CCashierClient::ReadTextCodes,
+         "{ = TextCodes\n    NoValue\n    Empty = \"\"\n    { = Nested\n        UserCountry = XYZ\n    }\n"
+         "    Last = z\n}\n",
+         1, codes, "NoValue=;Empty=;Last=z;", nullptr},
+        {"text codes as a plain item", &CCashierClient::ReadTextCodes, "TextCodes = UserCountry, XYZ\n", 0, codes, "",
+         nullptr},
+        {"a transfer system whose items lack values", &CCashierClient::ReadTransferInfo,
+         "{ = TransferInfo\n    { = IDW_DEPOSIT\n        Disable\n        1\n        { = 2\n        }\n    }\n"
+         "    IDW_WITHDRAW = 1\n}\n",
+         1, transfers, transferKept.c_str(), nullptr},
+        {"help texts whose items lack values", &CCashierClient::ReadHelpTexts,
+         "{ = HelpTexts\n    { = IDW_CASHIERMAIN\n        CtrlID\n        1\n        55 = not five\n    }\n"
+         "    IDW_DEPOSIT = 1\n}\n",
+         1, help, "IDW_CASHIERMAIN:::;", nullptr},
+        {"a card with values of the wrong kind", &CCashierClient::ReadReggedCreditcards,
+         "{ = ReggedCreditcards\n    { = Card, flag, 202712, 123\n        IDE_AMOUNT\n        { = IDE_AMOUNT\n"
+         "        }\n    }\n    Stray = 1\n}\n",
+         1, cards, cardsKept.c_str(), nullptr},
+        {"cards as a plain item", &CCashierClient::ReadReggedCreditcards, "ReggedCreditcards = Card, 1\n", 0, cards,
+         "", nullptr},
+        {"wire banks without values", &CCashierClient::ReadReggedWirebanks,
+         "{ = ReggedWirebanks\n    { = Bank\n    }\n    { = Other, none\n        ; only a comment\n    }\n"
+         "    Stray\n}\n",
+         1, wireBanks, "Bank:0:0;Other:0:1;", nullptr},
+        {"found banks whose code type is a word", &CCashierClient::ReadFoundBanks,
+         "{ = FoundBanks\n    CodeType = SWIFT\n    { = Bank\n    }\n}\n", 0, foundBanks, "0|",
+         "Cashier error: Error in FoundBanks-message: CodeType is missing"},
+        {"found banks with only the code type", &CCashierClient::ReadFoundBanks,
+         "{ = FoundBanks\n    CodeType = 3\n    Bank = x\n}\n", 1, foundBanks, "3|", nullptr},
+        {"one found bank without items", &CCashierClient::ReadFoundBanks, "{ = FoundBank\n}\n", 1, foundBanks,
+         "0|:0;", nullptr},
+        {"countries without their code type", &CCashierClient::ReadFoundBankCountries,
+         "{ = FoundBankCountries\n    C\n    C = OnlyName\n    { = C, x, 1\n    }\n    C = Fine, 0\n}\n", 1,
+         countries, "Fine:0;", nullptr},
+        {"accounts without their texts", &CCashierClient::ReadGlobalCollectAccounts,
+         "{ = GlobalCollectAccounts\n    A\n    A = NLD, \"Bank\"\n    { = A, NL\n    }\n}\n", 1, accounts,
+         "::;NL:Bank:;grouped 2", nullptr},
+        {"a reference number without a value", &CCashierClient::ReadGlobalCollectRefNo,
+         "{ = GlobalCollectRefNo\n    R\n    { = R, 1\n    }\n}\n", 0, refNo, "", nullptr},
+        {"log ids without values, a row with too many", &CCashierClient::ReadCashierLog,
+         "CashierLogIds\n{ = CashierLog\n    Row = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12\n    Empty\n"
+         "    { = Row, 1\n    }\n}\n",
+         1, log, "10:1:10;0::;", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        CCashierClient fresh;
+        ASSERT_EQ(fresh.Init("xrs/cashier.xrs", nullptr, 4711, ""), 1);
+        // The part that stands before the damaged one: the reference number,
+        // or the countries when those are damaged.
+        const bool countriesDamaged = c.reader == &CCashierClient::ReadFoundBankCountries;
+        const std::string before = countriesDamaged ? "{ = GlobalCollectRefNo\n    R = before\n}\n"
+                                                    : "{ = FoundBankCountries\n    C = Germany, 4\n}\n";
+        auto reply = MakeReply(Reply(before + c.part));
+        // The damaged part is found from the top, as the readers of a packet
+        // find theirs one after the other.
+        reply->FirstItem();
+        EXPECT_EQ((fresh.*c.reader)(reply.get()), c.result);
+        EXPECT_EQ(c.kept(fresh), c.expected);
+        EXPECT_EQ(boxes, c.box ? Texts{c.box} : Texts{});
+        if (countriesDamaged) {
+            EXPECT_EQ(fresh.ReadGlobalCollectRefNo(reply.get()), 1);
+            EXPECT_EQ(fresh.GetGcRefNo(), "before");
+        } else {
+            EXPECT_EQ(fresh.ReadFoundBankCountries(reply.get()), 1);
+            ASSERT_EQ(fresh.GetBankCountries().size(), 1u);
+            EXPECT_EQ(fresh.GetBankCountries()[0].name, "Germany");
+        }
+        fresh.Exit();
+    }
+}
+
+// A reply cut anywhere: whatever the readers take of what is left stays
+// within its records, and nothing reads beyond the text.
+TEST_F(CCashierClientRepliesTest, AReplyCutAnywhereIsReadWithinItsRecords)
+{
+    const std::string full = Reply(
+        "{ = TextCodes\n    UserCountry = NLD\n    UserEmail = ann@example.org\n    SecCodeAmount = 250.00\n"
+        "    Pincode = 0123456789\n}\n"
+        "{ = TransferInfo\n    { = IDW_DEPOSIT\n        Disable = IDE_AMOUNT\n        1 = \"From 10.00\"\n    }\n}\n"
+        "{ = HelpTexts\n    { = IDW_CASHIERMAIN\n        CtrlID = IDC_CASHIERHELP\n        1 = First\n    }\n}\n"
+        "{ = ReggedCreditcards\n    { = Card, 3, 2027, 11\n        IDE_AMOUNT = 25.00\n    }\n}\n"
+        "{ = ReggedWirebanks\n    { = MyBank, 1\n        IDE_AMOUNT = x\n    }\n}\n"
+        "{ = FoundBanks\n    CodeType = 4\n    { = Bank\n        IDE_AMOUNT = Street 1\n    }\n}\n"
+        "{ = FoundBankCountries\n    C = Netherlands, 1\n}\n"
+        "{ = GlobalCollectAccounts\n    A = NL, \"Bank One\", Amsterdam, 111, S1, SW1, EUR\n}\n"
+        "{ = GlobalCollectRefNo\n    Ref = 000123\n}\n"
+        "CashierLogIds = IDC_LOGNUMBER, IDC_LOGAMOUNT\n{ = CashierLog\n    Row = 1, Deposit, 50.00\n}\n");
+    long imported = 0;
+    for (size_t length = 0; length <= full.size(); ++length) {
+        SCOPED_TRACE(length);
+        // The text is copied to a block of its own size, so that a read
+        // beyond the cut shows.
+        std::unique_ptr<char[]> text(new char[length + 1]);
+        std::memcpy(text.get(), full.data(), length);
+        text[length] = 0;
+        CKCBL reply;
+        if (!reply.Import(text.get(), static_cast<long>(length)))
+            continue;
+        ++imported;
+        text.reset();
+        EnterCashierReply(&reply);
+        CCashierClient& cut = client;
+        for (auto reader : {&CCashierClient::ReadTextCodes, &CCashierClient::ReadTransferInfo,
+                            &CCashierClient::ReadHelpTexts, &CCashierClient::ReadReggedCreditcards,
+                            &CCashierClient::ReadReggedWirebanks, &CCashierClient::ReadFoundBanks,
+                            &CCashierClient::ReadFoundBankCountries, &CCashierClient::ReadGlobalCollectAccounts,
+                            &CCashierClient::ReadGlobalCollectRefNo, &CCashierClient::ReadCashierLog}) {
+            const long result = (cut.*reader)(&reply);
+            EXPECT_TRUE(result == 0 || result == 1);
+        }
+        EXPECT_LE(cut.GetCountry().size(), CCashierClient::kCountryMax);
+        for (const TCashierTextCode& code : cut.GetTextCodes())
+            EXPECT_LE(code.text.size(), full.size());
+        for (const TCashierCard& card : cut.GetCards()) {
+            EXPECT_LE(card.itemCount, TCashierCard::kMaxItems);
+            EXPECT_LE(card.year.size(), 4u);
+            EXPECT_LE(card.month.size(), 2u);
+        }
+        for (const TCashierFoundBank& bank : cut.GetFoundBanks())
+            EXPECT_LE(bank.itemCount, TCashierFoundBank::kMaxItems);
+        for (const TCashierLogRow& row : cut.GetLogRows())
+            EXPECT_LE(row.count, kCashierLogColumns);
+    }
+    // The whole reply and the cuts behind its last closing brace read.
+    EXPECT_GE(imported, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "CashierTestSupport.h"
 #include "common/options/CCountryList.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
@@ -58,13 +59,14 @@ protected:
     }
     // The cashier's passes (one main-loop pass each) until the condition
     // holds, the cashier ends or the passes are used up; whether it holds.
-    bool Tick(const std::function<bool()>& done, long count = 500)
+    bool Tick(const std::function<bool()>& done, long count = 500) { return Tick(client, done, count); }
+    bool Tick(CCashierClient& cashier, const std::function<bool()>& done, long count = 500)
     {
         for (long pass = 0; pass < count; ++pass) {
             if (done())
                 return true;
             xHandler();
-            if (!client.Ticker()) {
+            if (!cashier.Ticker()) {
                 ended = true;
                 return done();
             }
@@ -285,6 +287,106 @@ TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)
     ASSERT_EQ(good.GetBankCodeNames().size(), 2u);
     EXPECT_EQ(good.GetBankCodeNames()[1].name, "BLZ");
     EXPECT_EQ(good.GetBankCodeNames()[1].codeType, 4);
+}
+
+// The local bank windows in the foreground: the player's country (from the
+// first answer's "UserCountry", here the Netherlands) chosen in their
+// country lists, and with account-country-only the list cut to it.
+TEST_F(CCashierClientTest, TheLocalBankWindowsChooseThePlayersCountry)
+{
+    const auto script = [](bool only, const char* depositCountries, const char* addCountries) {
+        const auto box = [](const char* name, const char* entries) {
+            std::string text = "    { = Combobox, " + std::string(name) + "\n        Create = 10, 10, 150, 24, 80, "
+                               "XKEY_NONE, 0\n        Font = Text\n";
+            for (std::string rest = entries; !rest.empty();) {
+                const size_t comma = rest.find(',');
+                text += "        Text = \"" + rest.substr(0, comma) + "\"\n";
+                rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+            }
+            return text + "    }\n";
+        };
+        const auto button = [](const char* name, int y) {
+            return "    { = Button, " + std::string(name) + "\n        Create = \"B\", 10, " + std::to_string(y)
+                + ", 80, 24, XKEY_NONE, CNTRL_EXTRUDED\n        Font = Text\n    }\n";
+        };
+        return "; script\n{ = Defines\n    IDW_MAIN = 2000\n    IDW_DLOCALBANK = 2100\n    IDW_ADDLOCALBANK = 2101\n"
+               "    IDC_GLOBALCOLLECTCOUNTRY = 2110\n    IDC_ADDWIREBANKCOUNTRIES = 2111\n"
+               "    IDB_LOCALBANKTRANSFER_PROCEED = 2120\n    IDB_REGISTERNEWWIREBANK = 2121\n"
+               "    IDB_SEARCHBYBANKADDRESS = 2122\n}\n{ = Fonts\n    Text = fonts/sans12.xbf\n}\n"
+               "{ = Data\n    TimeoutTime = 20.0\n    ACCOUNTCOUNTRY_ONLY = "
+            + std::string(only ? "TRUE" : "FALSE")
+            + "\n    { = Scripts\n        { = Init\n            Windows = IDW_MAIN\n        }\n"
+              "        { = Start\n        }\n        { = RequestTimedOut\n        }\n"
+              "        { = InitDepositLocalBank\n            TextCode = LocalBank, opened\n        }\n    }\n}\n"
+              "{ = Window, IDW_MAIN\n    Create = \"Main\", 100, 50, 300, 200, XWIN_TITLEBAR|XWIN_FRAME\n}\n"
+              "{ = Window, IDW_DLOCALBANK\n    Create = \"Local\", 0, 0, 300, 200, XWIN_TITLEBAR|XWIN_FRAME\n"
+            + box("IDC_GLOBALCOLLECTCOUNTRY", depositCountries) + button("IDB_LOCALBANKTRANSFER_PROCEED", 60)
+            + "}\n{ = Window, IDW_ADDLOCALBANK\n    Create = \"Add\", 0, 0, 300, 200, XWIN_TITLEBAR|XWIN_FRAME\n"
+            + box("IDC_ADDWIREBANKCOUNTRIES", addCountries) + button("IDB_REGISTERNEWWIREBANK", 60)
+            + button("IDB_SEARCHBYBANKADDRESS", 90) + "}\n";
+    };
+    struct TCase {
+        const char* name;
+        bool only;
+        const char* window;
+        const char* countries;
+        const char* box;
+        // The entries left, the selected one marked '*'.
+        Texts entries;
+        bool scriptRan;
+        bool buttonsOff;
+    };
+    const TCase cases[] = {
+        {"preselected", false, "IDW_DLOCALBANK", "Germany,netherlands,Spain", "IDC_GLOBALCOLLECTCOUNTRY",
+         {"Germany", "*netherlands", "Spain"}, true, false},
+        {"cut to the country", true, "IDW_DLOCALBANK", "Germany,netherlands,Spain", "IDC_GLOBALCOLLECTCOUNTRY",
+         {"*netherlands"}, true, false},
+        {"no country: the list says so", true, "IDW_DLOCALBANK", "Germany,Spain", "IDC_GLOBALCOLLECTCOUNTRY",
+         {"*No valid country!"}, true, true},
+        {"adding a bank: no script, the list says so", true, "IDW_ADDLOCALBANK", "Germany,Spain",
+         "IDC_ADDWIREBANKCOUNTRIES", {"*No valid country! "}, false, true},
+        {"adding a bank: cut to the country", true, "IDW_ADDLOCALBANK", "NETHERLANDS,Spain",
+         "IDC_ADDWIREBANKCOUNTRIES", {"*NETHERLANDS"}, false, false},
+        {"no country and not cut: nothing changes", false, "IDW_ADDLOCALBANK", "Germany,Spain",
+         "IDC_ADDWIREBANKCOUNTRIES", {"*Germany", "Spain"}, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("countries.xrs") << script(c.only, c.window == std::string("IDW_DLOCALBANK") ? c.countries : "A",
+                                                 c.window == std::string("IDW_ADDLOCALBANK") ? c.countries : "A");
+        CCashierClient local;
+        ASSERT_EQ(local.Init("countries.xrs", m_connection->GetNode(), m_player, ""), 1);
+        ASSERT_TRUE(Tick(local, [&] { return local.FirstAnswerRead() && local.GetState() == CCashierClient::kIdle; }));
+        ASSERT_EQ(local.GetCountry(), "Netherlands");
+        long windowId = 0;
+        ASSERT_EQ(local.GetScript()->GetResId(c.window, &windowId), 1);
+        CCashierClient::WindowCallback(kGuiReleased, 2000, windowId, 0, &local);
+        ASSERT_TRUE(Tick(local, [&] { return local.GetSlot(kCashierForegroundSlot) != nullptr; }));
+        CDialog* window = local.GetSlot(kCashierForegroundSlot);
+        long boxId = 0;
+        local.GetScript()->GetResId(c.box, &boxId);
+        auto* box = static_cast<CCombobox*>(window->GetCtrl(boxId));
+        ASSERT_NE(box, nullptr);
+        const long selected = box->GetSelected();
+        Texts entries;
+        for (long entry = 1; entry <= box->GetNumEntries(); ++entry) {
+            box->SetSelected(entry);
+            CControlBase* shown = box->GetSelectedControl();
+            entries.push_back((entry == selected ? "*" : "") + std::string(shown && shown->GetText() ? shown->GetText() : ""));
+        }
+        EXPECT_EQ(entries, c.entries);
+        bool ran = false;
+        for (const TCashierTextCode& code : local.GetTextCodes())
+            ran = ran || code.code == "LocalBank";
+        EXPECT_EQ(ran, c.scriptRan);
+        for (const char* name : {"IDB_LOCALBANKTRANSFER_PROCEED", "IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"}) {
+            long id = 0;
+            local.GetScript()->GetResId(name, &id);
+            if (CControlBase* button = window->GetCtrl(id))
+                EXPECT_EQ(button->GetState() == XGUI_DISABLED, c.buttonsOff) << name;
+        }
+        local.Exit();
+    }
 }
 
 } // namespace

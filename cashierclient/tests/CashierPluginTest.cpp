@@ -23,9 +23,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-constexpr long kMainWindow = 1001;
-constexpr long kCloseButton = 1016;
-constexpr long kEndWindow = 411;
 
 class CashierPluginTest : public CCashierTest {
 protected:
@@ -104,13 +101,13 @@ TEST_F(CashierPluginTest, TheCashierLogsInShowsTheFirstAnswerAndLeaves)
     bool mainShown = false;
     bool endShown = false;
     ASSERT_TRUE(RunCashier([&] {
-        if (WindowOpen(kMainWindow) && !mainShown) {
+        if (WindowOpen(kCashierMainWindow) && !mainShown) {
             mainShown = true;
-            Press(kMainWindow, kCloseButton);
+            Press(kCashierMainWindow, kCashierCloseButton);
         }
-        if (WindowOpen(kEndWindow) && !endShown) {
+        if (WindowOpen(kCashierEndWindow) && !endShown) {
             endShown = true;
-            Press(kEndWindow, 101);
+            Press(kCashierEndWindow, kCashierEndLeave);
         }
     }));
     EXPECT_TRUE(mainShown);
@@ -127,7 +124,7 @@ TEST_F(CashierPluginTest, TheCashierLogsInShowsTheFirstAnswerAndLeaves)
     EXPECT_NE(std::find(items.begin(), items.end(), "ReqTextCodes"), items.end());
     EXPECT_EQ(items.back(), "CashierQuit");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_FALSE(WindowOpen(kMainWindow));
+    EXPECT_FALSE(WindowOpen(kCashierMainWindow));
 }
 
 TEST_F(CashierPluginTest, TheServersRawPacketsAreAnsweredAndShown)
@@ -144,10 +141,10 @@ TEST_F(CashierPluginTest, TheServersRawPacketsAreAnsweredAndShown)
     // The close is pressed in every pass once the message showed: the
     // cashier's quit stands whatever clicks follow it.
     ASSERT_TRUE(RunCashier([&] {
-        if (WindowOpen(kMainWindow) && !boxes.empty())
-            Press(kMainWindow, kCloseButton);
-        if (WindowOpen(kEndWindow))
-            Press(kEndWindow, 101);
+        if (WindowOpen(kCashierMainWindow) && !boxes.empty())
+            Press(kCashierMainWindow, kCashierCloseButton);
+        if (WindowOpen(kCashierEndWindow))
+            Press(kCashierEndWindow, kCashierEndLeave);
     }));
     EXPECT_EQ(boxes, Texts{"Cashier news: Deposits are free today."});
     EXPECT_EQ(process.Received(), (Texts{"PingPong", "RequestNode", "Ping"}));
@@ -158,14 +155,14 @@ TEST_F(CashierPluginTest, ALostLinkSaysSoAndEndsTheCashier)
     ASSERT_EQ(Init(Words()), 1);
     bool stopped = false;
     ASSERT_TRUE(RunCashier([&] {
-        if (WindowOpen(kMainWindow) && !stopped) {
+        if (WindowOpen(kCashierMainWindow) && !stopped) {
             stopped = true;
             process.Stop();
         }
     }));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(boxes, Texts{"You were disconnected: Please restart the cashier"});
-    EXPECT_FALSE(WindowOpen(kEndWindow));
+    EXPECT_FALSE(WindowOpen(kCashierEndWindow));
 }
 
 TEST_F(CashierPluginTest, AStartWithoutAServerFailsInItsFirstStageAndEnds)

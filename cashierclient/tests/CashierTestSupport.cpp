@@ -24,6 +24,7 @@
 #include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
+#include "xCashierPacket.h"
 
 namespace {
 
@@ -221,11 +222,6 @@ std::unique_ptr<CKCBL> MakeReply(const std::string& text)
 {
     auto reply = std::make_unique<CKCBL>();
     EXPECT_EQ(reply->Import(text.c_str(), static_cast<long>(text.size())), 1) << text;
-    reply->MainChunk();
-    reply->FirstItem();
-    if (reply->FindSubChunk("PrivatePlayerData", "Cashier"))
-        reply->EnterChunk();
-    else
-        reply->FirstItem();
+    EnterCashierReply(reply.get());
     return reply;
 }

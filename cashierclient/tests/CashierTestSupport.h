@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CApplication.h"
+#include "CCashierClientApp.h"
 #include "CCashierPeer.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekitcomm/testing/TestPki.h"
@@ -31,6 +32,12 @@ class CResData;
 class CCommNode;
 class CInputScript;
 class CMemScreen;
+
+// The staged cashier's main window a player meets, with the balance and the
+// close button (the end window's ids are the application's).
+constexpr long kCashierMainWindow = 1001;
+constexpr long kCashierBalanceText = 1011;
+constexpr long kCashierCloseButton = 1016;
 
 class CCashierTest : public CGlobalsTest {
 public:

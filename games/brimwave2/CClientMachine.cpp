@@ -174,6 +174,7 @@ long CClientMachine::MoneyInsertedLocal()
     const long coins = static_cast<long>(std::floor(amount / coin + 1e-9));
     if (coins <= 0)
         return 1;
+    const TMoneyOnMachine before = Money();
     m_credits += coins;
     m_table->SetVirtualMoney(m_index, Cents(m_table->GetVirtualMoney(m_index) - Cents(coins * coin)));
     m_table->UpdateCashTexts();
@@ -184,7 +185,11 @@ long CClientMachine::MoneyInsertedLocal()
     // The server counts every coin in the machine, the staked ones too.
     const TMachineMessage& insert = kZw2TableSpec.moneyInsert;
     const long values[2] = { m_credits + m_bet, chip >= 3 ? 1L : 0L };
-    SendRequest(insert.name, insert.items, values, 2);
+    if (!SendRequest(insert.name, insert.items, values, 2)) {
+        // Money that never reached the server stays with the player.
+        PutBack(before);
+        return 0;
+    }
     return 1;
 }
 

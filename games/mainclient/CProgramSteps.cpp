@@ -3,7 +3,7 @@
 #include "CBrowseFolder.h"
 #include "CCampaign.h"
 #include "CConnect.h"
-#include "CControlAnimator.h"
+#include "common/core/CControlAnimator.h"
 #include "CInfodesk.h"
 #include "CLobby.h"
 #include "CMainClient.h"

@@ -12,7 +12,7 @@
 #include "CMLSlotReelHandler.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CurrentError.h"
-#include "corekit/testing/ProcessGlobals.h"
+#include "corekit/testing/TestGlobals.h"
 #include "xLumenSlotScript.h"
 
 namespace {
@@ -52,20 +52,9 @@ std::string WriteScript(const std::string& text)
     return path;
 }
 
-class CMLSlotReelTest : public ::testing::Test {
+// Runs in a scratch folder of its own: the scripts it writes go there.
+class CMLSlotReelTest : public CGlobalsTest {
 protected:
-    void SetUp() override
-    {
-        if (!glb) {
-            xMakeGlobals();
-            m_ownGlobals = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_ownGlobals)
-            xDestroyGlobals();
-    }
     // Reels on `strip` with pays[coins - 1][class] = class * 10 + coins.
     void Make(const char* strip)
     {
@@ -79,9 +68,6 @@ protected:
     TQ7ReelData data;
     CMLSlotHandCalc calc;
     CMLSlotReelHandler reels;
-
-private:
-    bool m_ownGlobals = false;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CControlAnimator.h"
+#include "common/core/CControlAnimator.h"
 #include "LobbyTestSupport.h"
 #include "corekit/gui/xGuiFlags.h"
 

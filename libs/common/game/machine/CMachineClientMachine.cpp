@@ -248,6 +248,7 @@ long CMachineClientMachine::MoneyInsertedLocal()
         return 1;
     const double coin = m_table->GetCoinValueInDollars();
     const double chipValue = m_table->m_chipValues[chip - 1];
+    const TMoneyOnMachine before = Money();
     if (coin <= 0 || m_table->m_moneyInIds[chip - 1] == 0 || m_table->m_moneyInSamples[chip - 1] == 0)
         return 1;
     // The money the player has outside the machine covers the chip.
@@ -273,7 +274,11 @@ long CMachineClientMachine::MoneyInsertedLocal()
     // The server counts every coin in the machine, the staked ones too.
     const TMachineMessage& insert = m_table->Spec().table->moneyInsert;
     const long values[2] = { m_credits + m_bet, chip - 1 };
-    return SendRequest(insert.name, insert.items, values, 2);
+    if (SendRequest(insert.name, insert.items, values, 2))
+        return 1;
+    // The server never heard of the insert: the chip is still the player's.
+    PutBack(before);
+    return 0;
 }
 
 long CMachineClientMachine::CashOutClick()
@@ -281,6 +286,7 @@ long CMachineClientMachine::CashOutClick()
     if (m_state != kMachinePlaying || m_spinning)
         return 1;
     const double coin = m_table->GetCoinValueInDollars();
+    const TMoneyOnMachine before = Money();
     m_moneyCopy = std::round((m_table->GetVirtualMoney(m_index) + coin * (m_credits + m_bet)) * 100.0) / 100.0;
     m_table->SetVirtualMoney(m_index, m_moneyCopy);
     long coins = m_credits + m_bet;
@@ -297,7 +303,29 @@ long CMachineClientMachine::CashOutClick()
     const long values[1] = { coins };
     const long sent = SendRequest(cashOut.name, cashOut.items, values, 1);
     m_table->DisableMachineButtons();
+    if (!sent) {
+        // The server still keeps the coins in the machine.
+        StopCashout();
+        PutBack(before);
+    }
     return sent;
+}
+
+CMachineClientMachine::TMoneyOnMachine CMachineClientMachine::Money() const
+{
+    return { m_credits, m_bet, m_moneyCopy, m_table->GetVirtualMoney(m_index) };
+}
+
+void CMachineClientMachine::PutBack(const TMoneyOnMachine& money)
+{
+    m_credits = money.credits;
+    m_bet = money.bet;
+    m_moneyCopy = money.moneyCopy;
+    m_table->SetVirtualMoney(m_index, money.outside);
+    m_table->UpdateCashTexts();
+    m_table->UpdateChipButtons();
+    UpDateCounters(0);
+    UpDateButtons();
 }
 
 // --- counters and buttons --------------------------------------------------------------
@@ -499,11 +527,19 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
     const long maxBet = m_table->Spec().maxBet;
     bet = bet < 1 ? 1 : bet > maxBet ? maxBet : bet;
     credits = credits < 0 ? 0 : credits;
-    // Stops and wins beyond the reels and lamps are shown as none.
+    // Stops and wins beyond the reels and the pay table are shown as none.
+    long stopCount = CReelAnimation::kFrames / 2;
+    long topWinId = 9;
+    if (const TReelGame* game = reels.game) {
+        stopCount = game->stops < stopCount ? game->stops : stopCount;
+        topWinId = 0;
+        for (long row = 0; row < game->rowCount; ++row)
+            topWinId = game->rows[row].winId > topWinId ? game->rows[row].winId : topWinId;
+    }
     for (long i = 0; i < count; ++i)
-        if (stops[i] < 0 || stops[i] >= CReelAnimation::kFrames / 2)
+        if (stops[i] < 0 || stops[i] >= stopCount)
             stops[i] = 0;
-    if (winId < 0 || winId > 9)
+    if (winId < 0 || winId > topWinId)
         winId = 0;
     m_bet = bet;
     m_winId = winId;

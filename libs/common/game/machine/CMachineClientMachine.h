@@ -56,11 +56,14 @@ public:
     virtual long RepeatLastBet();
     long RequestBetMax();
     long RequestSpin(long handlePull);
+    // A request that cannot be sent leaves the money where it was.
     virtual long MoneyInsertedLocal();
     virtual long CashOutClick();
 
     long BetMaxClickHandler();
-    long SpinClickHandler();
+    // A game whose play is not one spin (video poker's deal and draw) puts
+    // its own request behind the spin button and its own button matrix.
+    virtual long SpinClickHandler();
     long CommitBet();
     long UpDateCounters(long win);
     virtual long UpDateButtons();
@@ -88,6 +91,16 @@ public:
 protected:
     // A game's own machine (the table's NewMachine) overrides the virtual
     // steps above and works on the same figures.
+
+    // The money of the machine's seat, kept across a request.
+    struct TMoneyOnMachine {
+        long credits;
+        long bet;
+        double moneyCopy;
+        double outside;
+    };
+    TMoneyOnMachine Money() const;
+    void PutBack(const TMoneyOnMachine& money);
     long IsOwn() const;
     long SendRequest(const char* name, const char* const* items, const long* values, long count);
     long ReadMoneyInsert(CCommNode* node);

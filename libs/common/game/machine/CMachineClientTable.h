@@ -21,6 +21,7 @@ COMMON_PUBLIC_BEGIN
 // Ownership: machines, pictures, icons and the main window are the table's;
 // the specs given to the constructor are static tables of the game.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ enum : long {
     kCtlCashRight = 176,
     kCtlCashMiddle = 177,
 };
+
+// Most broadcasts a game's table names for finding a packet's machine.
+constexpr long kMaxGameBroadcasts = 8;
 
 class CMachineClientTable : public CClientTableBase, public CMachineScreenSite {
 public:
@@ -150,8 +154,9 @@ public:
     long UpdateChipButtons();
     long SendLeaveMachine();
     long SetMachineButton(long id, long enable);
-    long DisableMachineButtons();
+    virtual long DisableMachineButtons();
     long EnableBetDoneButton();
+    // Without a window: as last asked.
     long IsMachineButtonEnabled(long id);
     long AssembleBackBuffer();
     long CycleBet() const { return m_cycleBet; }
@@ -170,8 +175,12 @@ public:
     static void SlotMachineWinCallback(long event, long window, long control, long value, void* table);
 
 protected:
-    // The machine of one seat; a game with a machine of its own makes it here.
+    // The machine of a seat: the reel machine unless the game plays its own.
     virtual std::unique_ptr<CMachineClientMachine> NewMachine(long index);
+    // The broadcasts whose head names the machine of a packet (at most
+    // `max`); the count. The money insert, the spin and the cash-out unless
+    // the game has others.
+    virtual long GameBroadcastNames(const char** names, long max);
     long CreateMachines();
     void DestroyMachines();
     long CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash);
@@ -224,6 +233,8 @@ protected:
     std::string m_helpUrl;
     std::string m_helpError;
     long m_spinsSeen = 0;
+    // Without a window: the machine buttons' last asked state, by id.
+    std::map<long, long> m_headlessButtons;
 
     friend class CMachineClientMachine;
 };

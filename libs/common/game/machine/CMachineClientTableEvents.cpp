@@ -232,12 +232,13 @@ long CMachineClientTable::ProcessIncommingData()
     long result = 1;
     // The machine of the packet: the seat in the head of its first
     // broadcast, whichever of the machine broadcasts it holds.
-    const char* const names[3] = { m_spec.table->brcMoneyInsert, m_spec.reels->brcSpin, m_spec.table->brcCashOut };
+    const char* names[kMaxGameBroadcasts] = {};
+    const long count = GameBroadcastNames(names, kMaxGameBroadcasts);
     long read = 1;
-    for (const char* name : names) {
+    for (long i = 0; i < count; ++i) {
         packet.MainChunk();
         packet.FirstItem();
-        read = RecvEnterPlayerData(tableNode, &seat, &id, name);
+        read = RecvEnterPlayerData(tableNode, &seat, &id, names[i]);
         if (!read || seat != -1)
             break;
     }
@@ -254,6 +255,16 @@ long CMachineClientTable::ProcessIncommingData()
     packet.RestartMode(0);
     tableNode->RecvVIVUFree();
     return result;
+}
+
+long CMachineClientTable::GameBroadcastNames(const char** names, long max)
+{
+    if (max < 3)
+        return 0;
+    names[0] = m_spec.table->brcMoneyInsert;
+    names[1] = m_spec.reels->brcSpin;
+    names[2] = m_spec.table->brcCashOut;
+    return 3;
 }
 
 long CMachineClientTable::RecvGameSpecData()
@@ -622,8 +633,11 @@ long CMachineClientTable::IsControlVisible(long id)
 
 long CMachineClientTable::SetMachineButton(long id, long enable)
 {
-    if (!Gui())
+    if (!Gui()) {
+        // Kept so that a table without a window can say what it would show.
+        m_headlessButtons[id] = enable ? 1 : 0;
         return 1;
+    }
     if (id >= kChipButtons && id < kChipButtons + 5) {
         CDialog* chips = panel && m_panelMade ? panel->GetDialog(CPanel::kChipDlg) : nullptr;
         if (!chips)
@@ -635,8 +649,10 @@ long CMachineClientTable::SetMachineButton(long id, long enable)
 
 long CMachineClientTable::IsMachineButtonEnabled(long id)
 {
-    if (!Gui())
-        return 0;
+    if (!Gui()) {
+        const auto asked = m_headlessButtons.find(id);
+        return asked != m_headlessButtons.end() ? asked->second : 0;
+    }
     CControlBase* control = m_mainWindow.GetCtrl(id);
     return control && control->GetState() != XGUI_DISABLED && control->GetState() != XGUI_HIDDEN ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-#include "CControlAnimator.h"
+#include "common/core/CControlAnimator.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +26,8 @@ void CControlAnimator::Setup(CDialog* window, CResData* script, const char* item
     m_greatest = greatestDelay;
     m_position = 0;
     m_running = 0;
+    m_changed = 0;
+    m_countdown = 0;
     std::strncpy(m_item, itemName ? itemName : "", sizeof(m_item) - 1);
     m_item[sizeof(m_item) - 1] = 0;
 }
@@ -68,6 +70,21 @@ long CControlAnimator::Run()
     return 1;
 }
 
+long CControlAnimator::StepPass()
+{
+    if (m_countdown > 0) {
+        --m_countdown;
+        return 1;
+    }
+    bool wrapped = false;
+    do {
+        if (!Step(&wrapped))
+            return 0;
+    } while (m_delay == 0 && !wrapped);
+    m_countdown = m_delay > 0 ? m_delay - 1 : 0;
+    return 1;
+}
+
 long CControlAnimator::Step(bool* wrapped)
 {
     CResData* s = m_script;
@@ -105,6 +122,7 @@ long CControlAnimator::Step(bool* wrapped)
         if (!control)
             return xErrorf("CControlAnimator::TimerHandler(): illegal cntrl id nr!");
         control->SetState(hide ? XGUI_HIDDEN : XGUI_RELEASED);
+        m_changed = 1;
         control->Invalidate();
         control->Validate();
         m_running = 1;

@@ -1,12 +1,19 @@
 #pragma once
+#include "common/xExport.h"
+COMMON_PUBLIC_BEGIN
 // Makes controls of a window appear and disappear in an endless scripted
-// sequence (the launcher's lights). The steps are one data item of the
-// resource script, read afresh at each step, in threes: control name (a
+// sequence (the launcher's lights, a machine's attract show). The steps are
+// one data item of the resource script, read afresh at each step, in
+// threes: control name (a
 // define of the script; a name that stands for 0 is a pure pause), hide
 // flag (TRUE hides the control, FALSE shows it) and the delay in ms before
 // the next step (4294967295: a random delay between the least and the
 // greatest). After the last step the list starts again. Any error stops the
 // animator with the reason in the current error.
+//
+// Started, the animator runs on its own timer with the delays in ms. An
+// owner that keeps its own beat (a machine screen) calls StepPass instead:
+// the delays then count its passes.
 //
 // The window and the script are the caller's and must outlive the animator
 // (or its Stop).
@@ -36,6 +43,14 @@ public:
     void Stop();
     void TimerHandler(unsigned long interval) override;
 
+    // One pass of an animator stepped by its owner: the due steps run (at
+    // most to the end of the list), a step of delay d making the next wait d
+    // passes. 0 when a step failed.
+    long StepPass();
+    // A step has set a control's state since the last ClearChanged.
+    long IsChanged() const { return m_changed; }
+    void ClearChanged() { m_changed = 0; }
+
     long IsRunning() const { return m_running; }
     long GetPosition() const { return m_position; }
     unsigned long GetDelay() const { return m_delay; }
@@ -54,6 +69,8 @@ private:
     unsigned long m_least = 0;
     unsigned long m_greatest = 0;
     char m_item[52] = {};
+    long m_changed = 0;
+    unsigned long m_countdown = 0;
 };
 
 // The animators of a window that the script's "Data" chunk lists:
@@ -62,3 +79,5 @@ private:
 // for the random steps and is started. Animators already in the list are
 // replaced. How many were started.
 long StartControlAnimators(CDialog* window, CResData* script, std::vector<std::unique_ptr<CControlAnimator>>& animators);
+
+COMMON_PUBLIC_END

@@ -1,0 +1,129 @@
+#include "CX3QClientMachine.h"
+
+#include "CX3QClientTable.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+} // namespace
+
+CX3QClientMachine::CX3QClientMachine(CX3QClientTable* table, long index)
+    : CMachineClientMachine(table, index)
+{
+}
+
+long CX3QClientMachine::BetOne()
+{
+    // Never while a spin is out or no hand can be played: the spin carries
+    // the bet the server books.
+    if (m_state != kMachinePlaying || m_spinning)
+        return 1;
+    if (m_credits > 0 && m_bet < kX3qMaxBet) {
+        --m_credits;
+        ++m_bet;
+    } else if (m_bet == kX3qMaxBet) {
+        m_credits += kX3qMaxBet - 1;
+        m_bet = 1;
+    }
+    return SendBet();
+}
+
+long CX3QClientMachine::RepeatBet()
+{
+    if (m_state != kMachinePlaying || m_spinning || m_lastBet < 1 || m_lastBet > kX3qMaxBet
+        || m_credits + m_bet < m_lastBet)
+        return 0;
+    m_credits += m_bet - m_lastBet;
+    m_bet = m_lastBet;
+    return SendBet();
+}
+
+long CX3QClientMachine::SendBet()
+{
+    if (m_screen) {
+        m_screen->StopWinFlash();
+        m_screen->ShowBetLamps(m_bet);
+    }
+    UpDateButtons();
+    if (!UpDateCounters(0))
+        return Fail("CX3QClientMachine::BetOneClick(), unable to update counters!");
+    const TMachineMessage& bet = kX3qMessages[kX3qMessageBet];
+    const long values[1] = { m_bet };
+    return SendRequest(bet.name, bet.items, values, 1);
+}
+
+long CX3QClientMachine::UpDateButtons()
+{
+    const long ok = CMachineClientMachine::UpDateButtons();
+    if (IsOwn())
+        m_table->SetMachineButton(kX3qCtlInsertMoney2, m_table->IsMachineButtonEnabled(kCtlInsertMoney));
+    return ok;
+}
+
+long CX3QClientMachine::ProcessMessage(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    packet.RestartMode(1);
+    const TMachineTableSpec& table = *m_table->Spec().table;
+    const char* const names[4] = { table.brcMoneyInsert, kX3qReelSpec.brcSpin, table.brcCashOut, kX3qBrcBet };
+    for (long which = 0; which < 4; ++which) {
+        packet.MainChunk();
+        packet.FirstItem();
+        long seat = -1;
+        unsigned long id = 0;
+        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
+            return 0;
+        if (seat == -1)
+            continue;
+        if (seat != m_index || which != 3) {
+            m_table->RecvExitPlayerData(node);
+            if (seat != m_index)
+                return xErrorf("CX3QClientMachine::ProcessMessage(), broadcast of machine %ld handed to machine %ld!",
+                    seat, m_index);
+        }
+        if (which == 3)
+            return ReadBet(node);
+        // The shared machine reads the others from the packet's start again.
+        const long own = IsOwn();
+        const long read = CMachineClientMachine::ProcessMessage(node);
+        // Another player's bet, too, becomes his last bet with his spin.
+        if (read && which == 1 && !own)
+            CommitBet();
+        return read;
+    }
+    return 1;
+}
+
+long CX3QClientMachine::ReadBet(CCommNode* node)
+{
+    if (IsOwn()) {
+        m_table->RecvExitPlayerData(node);
+        return 1;
+    }
+    long bet = 0;
+    if (!node->GetRecvKCBL()->GetItem(kX3qItemBet, KLONG, &bet, KEND))
+        return Fail("Unable to read VIVU item 'XQ_DATA_CO_BET'!");
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("Unable to exit player data!");
+    bet = bet < 0 ? 0 : bet > kX3qMaxBet ? kX3qMaxBet : bet;
+    // Shown where the player looks: every machine for a spectator, the one
+    // left of his own for a player.
+    const long own = m_table->GetOwnMachine();
+    if (own >= 0 && m_index != own - 1)
+        return 1;
+    m_shownBet = bet;
+    m_shownCredits = m_credits - bet > 0 ? m_credits - bet : 0;
+    if (m_screen) {
+        m_screen->ShowBetLamps(bet);
+        if (!m_screen->SetCounters(bet, m_shownCredits, 0, 0))
+            return Fail("CX3QClientMachine::UpDateCounters(), failed to set counters!");
+    }
+    return 1;
+}

@@ -1,0 +1,81 @@
+#include "CX3QClientTable.h"
+
+#include "CX3QClientMachine.h"
+#include "GameTables.h"
+
+namespace {
+
+const TMachineClientSpec kX3qClientSpec = { &kX3qTableSpec, &kX3qReelSpec, kX3qReels, kX3qMaxBet };
+
+} // namespace
+
+CX3QClientTable::CX3QClientTable()
+    : CMachineClientTable(kX3qClientSpec)
+{
+    // Bet one always goes round from five to one; there is no auto bet max.
+    m_cycleBet = 1;
+    m_autoBetMax = 0;
+    m_moneyInStyle = 1;
+    const long samples[4] = { 2, 2, 3, 3 };
+    for (long i = 0; i < 4; ++i)
+        m_moneyInSamples[i] = samples[i];
+}
+
+std::unique_ptr<CMachineClientMachine> CX3QClientTable::NewMachine(long index)
+{
+    return std::make_unique<CX3QClientMachine>(this, index);
+}
+
+CX3QClientMachine* CX3QClientTable::X3qMachine(long index)
+{
+    return static_cast<CX3QClientMachine*>(Machine(index));
+}
+
+long CX3QClientTable::GameBroadcastNames(const char** names, long max)
+{
+    const long count = CMachineClientTable::GameBroadcastNames(names, max);
+    if (count >= max)
+        return count;
+    names[count] = kX3qBrcBet;
+    return count + 1;
+}
+
+long CX3QClientTable::DisableMachineButtons()
+{
+    CMachineClientTable::DisableMachineButtons();
+    return SetMachineButton(kX3qCtlInsertMoney2, 0);
+}
+
+long CX3QClientTable::Press(long control)
+{
+    CX3QClientMachine* own = X3qMachine(GetOwnMachine());
+    if (!own)
+        return CMachineClientTable::Press(control);
+    // The machine button's click is sample 0 of the player's machine.
+    const auto click = [&] { PlayMachineSample(m_samples[static_cast<size_t>(own->GetIndex())].get(), 0, 1, 0, 1, 0); };
+    switch (control) {
+    case kCtlSpin:
+        click();
+        return own->RequestSpin(0);
+    case kCtlHandle:
+        return own->RequestSpin(1);
+    case kCtlBetOne:
+        click();
+        return own->BetOne();
+    case kCtlBetMax:
+        click();
+        return own->RequestBetMax();
+    case kCtlRepeatBet:
+        if (own->RepeatBet())
+            click();
+        return 1;
+    case kCtlCashOut:
+        click();
+        return own->CashOutClick();
+    case kCtlInsertMoney:
+    case kX3qCtlInsertMoney2:
+        return own->MoneyInsertedLocal();
+    default:
+        return CMachineClientTable::Press(control);
+    }
+}

@@ -1,0 +1,101 @@
+// The control animator stepped by its owner: a step of delay d makes the
+// next wait d passes, steps without delay run in the same pass (at most to
+// the end of the list), and the changed flag tells that a control was set.
+// (The launcher's tests drive it on its own timer.)
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/core/CControlAnimator.h"
+#include "common/testing/CurrentError.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/ScreenTestSupport.h"
+
+namespace {
+
+class CControlAnimatorPassTest : public CScreenTest {
+protected:
+    void Open(const std::string& data)
+    {
+        CScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeScreen(320, 240, 24);
+        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        std::string text = "; script\n{ = Defines\n IDW_TEST = 10\n LAMP_A = 11\n LAMP_B = 12\n PAUSE = 0\n}\n"
+                                 "{ = Data\n"
+            + data
+            + "\n}\n{ = Window, IDW_TEST\n Create = \"\", 0, 0, 320, 240, 0\n"
+              " { = Static, LAMP_A\n  Create = \"A\", 10, 10, 20, 20, 0\n }\n"
+              " { = Static, LAMP_B\n  Create = \"B\", 40, 10, 20, 20, 0\n }\n}\n";
+        ASSERT_EQ(m_script.Import(text.data()), 1) << CurrentError();
+        ASSERT_EQ(m_dialog.Create(&m_script, 10, nullptr, 0, nullptr), 1) << CurrentError();
+    }
+    void SetUp() override { }
+    void TearDown() override
+    {
+        m_dialog.Destroy();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        CScreenTest::TearDown();
+    }
+    long State(long id) { return m_dialog.GetCtrl(id)->GetState(); }
+
+    CResData m_script;
+    CDialog m_dialog;
+};
+
+TEST_F(CControlAnimatorPassTest, DelaysCountTheOwnersPassesAndTheListStartsAgain)
+{
+    Open("SHOW = LAMP_A, TRUE, 2, PAUSE, FALSE, 0, LAMP_B, TRUE, 3, LAMP_A, FALSE, 0, LAMP_B, FALSE, 1");
+    CControlAnimator animator;
+    animator.Setup(&m_dialog, &m_script, "SHOW", 0, 40);
+    // Pass 1: A hidden; the next step two passes on.
+    ASSERT_EQ(animator.StepPass(), 1) << CurrentError();
+    EXPECT_EQ(State(11), XGUI_HIDDEN);
+    EXPECT_EQ(State(12), XGUI_RELEASED);
+    EXPECT_EQ(animator.IsChanged(), 1);
+    animator.ClearChanged();
+    ASSERT_EQ(animator.StepPass(), 1);
+    EXPECT_EQ(animator.GetPosition(), 3);
+    EXPECT_EQ(animator.IsChanged(), 0);
+    // Pass 3: the pause (no delay) and B hidden in the same pass.
+    ASSERT_EQ(animator.StepPass(), 1);
+    EXPECT_EQ(animator.GetPosition(), 9);
+    EXPECT_EQ(State(12), XGUI_HIDDEN);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(animator.StepPass(), 1);
+        EXPECT_EQ(animator.GetPosition(), 9) << i;
+    }
+    // Pass 6: A shown, then B shown; the list ends and starts again.
+    ASSERT_EQ(animator.StepPass(), 1);
+    EXPECT_EQ(State(11), XGUI_RELEASED);
+    EXPECT_EQ(State(12), XGUI_RELEASED);
+    EXPECT_EQ(animator.GetPosition(), 0);
+    // Pass 7: the first step again.
+    ASSERT_EQ(animator.StepPass(), 1);
+    EXPECT_EQ(State(11), XGUI_HIDDEN);
+    EXPECT_EQ(animator.GetPosition(), 3);
+}
+
+TEST_F(CControlAnimatorPassTest, AListWithoutDelaysRunsOnceAPassAndABadStepFails)
+{
+    Open("FAST = LAMP_A, TRUE, 0, LAMP_A, FALSE, 0\nBAD = LAMP_B, TRUE, 0, NOSUCH, TRUE, 0");
+    CControlAnimator fast;
+    fast.Setup(&m_dialog, &m_script, "FAST", 0, 40);
+    ASSERT_EQ(fast.StepPass(), 1);
+    EXPECT_EQ(fast.GetPosition(), 0);
+    EXPECT_EQ(State(11), XGUI_RELEASED);
+    EXPECT_EQ(fast.IsChanged(), 1);
+    CControlAnimator bad;
+    bad.Setup(&m_dialog, &m_script, "BAD", 0, 40);
+    EXPECT_EQ(bad.StepPass(), 0);
+    EXPECT_NE(CurrentError().find("Unable to get control ID"), std::string::npos) << CurrentError();
+}
+
+} // namespace
