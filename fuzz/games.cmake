@@ -15,6 +15,7 @@ casino_add_fuzz(wq_bet_request SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_bet_request
 casino_add_fuzz(zqt_client_packets SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zqt_client_packets.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zqt_client_packets LIBS minibaccarat_game common corekit)
 casino_add_fuzz(zqt_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zqt_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zqt_main_data LIBS minibaccarat_game common corekit)
 casino_add_fuzz(zw2_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_requests.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zw2_requests LIBS brimwave2_game common corekit)
+casino_add_fuzz(zw2_client_spin SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_client_spin.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zw2_client_spin LIBS brimwave2_game common corekit)
 casino_add_fuzz(qv_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_main_data LIBS paigow_game common corekit)
 casino_add_fuzz(wq_client_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_client_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_client_data LIBS roulette_game common corekit)
 casino_add_fuzz(q7_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_limits LIBS lumenslot_game common corekit)

@@ -8,6 +8,7 @@
 
 #include "common/core/xMoney.h"
 #include "common/game/machine/CMachineServerTable.h"
+#include "common/game/machine/CReelServerTable.h"
 
 inline constexpr const char* kZw2TableType = "MZW";
 constexpr long kZw2Reels = 3;
@@ -150,6 +151,22 @@ static const TMachineTableSpec kZw2TableSpec = {
     "VipLevel",
     "BetLimits",
     true,
+};
+
+// The spin request and its broadcast as the shared machine client names
+// them (the pirate slot's client reads the broadcast's bonus items itself).
+static const TReelTableSpec kZw2ReelSpec = {
+    kZw2Messages,
+    static_cast<long>(std::size(kZw2Messages)),
+    kZw2BrcSpin,
+    "CoinsBetted",
+    "Credits",
+    "WinID",
+    "WinAmount",
+    "HandlePull",
+    "ReelPos",
+    "CServerMachine",
+    nullptr,
 };
 
 // The limits script of play for fun.

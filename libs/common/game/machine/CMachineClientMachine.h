@@ -39,26 +39,26 @@ public:
     CMachineClientMachine& operator=(const CMachineClientMachine&) = delete;
 
     virtual long Clear();
-    long ClearFull();
-    long SetPlaying();
+    virtual long ClearFull();
+    virtual long SetPlaying();
     long ClientInitScreen(CResData* script, CSampleContainer* samples);
     long SetPosition(long placement);
     long RefreshAnimations();
     void StopCashout();
-    long MachineHandler();
+    virtual long MachineHandler();
     // One broadcast of this machine's seat on the table node (the packet is
     // the node's received one). 0 when it could not be read, or for a spin
     // of a machine that is not in play outside the start-up replay.
     virtual long ProcessMessage(CCommNode* node);
 
     // The player's actions on his own machine.
-    long BetOneClick();
-    long RepeatLastBet();
+    virtual long BetOneClick();
+    virtual long RepeatLastBet();
     long RequestBetMax();
     long RequestSpin(long handlePull);
     // A request that cannot be sent leaves the money where it was.
-    long MoneyInsertedLocal();
-    long CashOutClick();
+    virtual long MoneyInsertedLocal();
+    virtual long CashOutClick();
 
     long BetMaxClickHandler();
     // A game whose play is not one spin (video poker's deal and draw) puts
@@ -89,6 +89,9 @@ public:
     static constexpr long kMaxReels = 5;
 
 protected:
+    // A game's own machine (the table's NewMachine) overrides the virtual
+    // steps above and works on the same figures.
+
     // The money of the machine's seat, kept across a request.
     struct TMoneyOnMachine {
         long credits;

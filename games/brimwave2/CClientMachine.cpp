@@ -1,0 +1,414 @@
+#include "CClientMachine.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "CVzMachineClientTable.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/game/machine/CReelAnimation.h"
+#include "common/table/xTableItems.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+#include "xZw2ClientPackets.h"
+
+namespace {
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+double Cents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
+// The longest winner's name or place a notice shows.
+constexpr size_t kWinnerText = 200;
+
+} // namespace
+
+CClientMachine::CClientMachine(CVzMachineClientTable* table, long index)
+    : CMachineClientMachine(table, index)
+{
+    m_jackpotTimer.SetTick([this] { JackpotStep(); });
+    m_answerTimer.SetTick([this] { SpinUnanswered(); });
+}
+
+CClientMachine::~CClientMachine()
+{
+    m_jackpotTimer.Stop();
+    m_answerTimer.Stop();
+}
+
+CVzMachineClientTable& CClientMachine::Zw2Table() const
+{
+    return *static_cast<CVzMachineClientTable*>(m_table);
+}
+
+long CClientMachine::Clear()
+{
+    CMachineClientMachine::Clear();
+    m_betMaxPending = 0;
+    m_spinning = 0;
+    m_awaitingResult = 0;
+    m_answerTimer.Stop();
+    m_leaveAfterCashout = 0;
+    m_bonusId = 0;
+    m_bonusWin = 0;
+    m_storedMega = -1.0;
+    // The bonus flags belong to the machine: they stay for the next player.
+    return 1;
+}
+
+// --- the player's buttons ----------------------------------------------------------------
+
+long CClientMachine::BetOneClick()
+{
+    if (!IsOwn())
+        return 1;
+    if (m_credits <= 0)
+        return Fail("CClientMachine::BetOneClick(), tried to bet without credits in machine!");
+    if (m_bet < kZw2MaxBet) {
+        ++m_bet;
+        --m_credits;
+    }
+    UpDateButtons();
+    if (m_screen)
+        m_screen->ShowBetLamps(m_bet);
+    if (!UpDateCounters(0))
+        return Fail("CClientMachine::BetOneClick(), unable to update counters!");
+    return 1;
+}
+
+long CClientMachine::RepeatLastBet()
+{
+    if (!IsOwn() || m_lastBet == 0 || m_credits < m_lastBet || m_bet != 0 || m_spinning)
+        return 0;
+    const long times = m_lastBet;
+    for (long i = 0; i < times; ++i)
+        if (!BetOneClick())
+            return 0;
+    m_lastBet = 0;
+    UpDateButtons();
+    return 1;
+}
+
+long CClientMachine::BetMaxClick()
+{
+    if (IsOwn())
+        m_betMaxPending = 1;
+    return 1;
+}
+
+long CClientMachine::MachineHandler()
+{
+    if (m_betMaxPending)
+        BetMax();
+    return 1;
+}
+
+long CClientMachine::BetMax()
+{
+    m_betMaxPending = 0;
+    if (!IsOwn() || m_spinning || m_state != kMachinePlaying)
+        return 1;
+    if (m_credits < kZw2MaxBet - m_bet)
+        return 0; // not enough credits: the button should not have been on
+    m_credits -= kZw2MaxBet - m_bet;
+    m_bet = kZw2MaxBet;
+    if (!UpDateCounters(0))
+        return 0;
+    for (long id : { kZw2CtlBetOne, kZw2CtlBetMax, kZw2CtlSpin, kZw2CtlInsert, kZw2CtlHandle })
+        m_table->SetMachineButton(id, 0);
+    if (m_screen)
+        m_screen->ShowBetLamps(m_bet);
+    return SpinClick(0);
+}
+
+long CClientMachine::SpinClick(long handlePull)
+{
+    if (!IsOwn() || m_bet <= 0 || m_spinning || m_state != kMachinePlaying)
+        return 1;
+    const TMachineMessage& spin = kZw2Messages[0];
+    const long values[3] = { m_bet, m_credits, handlePull ? 1L : 0L };
+    if (!SendRequest(spin.name, spin.items, values, 3))
+        return 0;
+    m_handlePull = values[2];
+    if (m_screen)
+        m_screen->StartSpin();
+    for (long id :
+        { kZw2CtlBetOne, kZw2CtlBetMax, kZw2CtlSpin, kZw2CtlInsert, kZw2CtlHandle, kZw2CtlCashOut, kZw2CtlRebet })
+        m_table->SetMachineButton(id, 0);
+    m_spinning = 1;
+    m_awaitingResult = 1;
+    m_answerTimer.Start(kZw2SpinAnswerMs);
+    m_table->CheckMaxRound();
+    return 1;
+}
+
+void CClientMachine::SpinUnanswered()
+{
+    m_answerTimer.Stop();
+    if (!m_awaitingResult)
+        return;
+    m_awaitingResult = 0;
+    m_spinning = 0;
+    if (m_screen)
+        m_screen->SetReelStops(m_stops, kZw2Reels);
+    xErrorf("CClientMachine::SpinClick(), no answer to the spin on machine %ld!", m_index);
+    UpDateButtons();
+}
+
+long CClientMachine::MoneyInsertedLocal()
+{
+    if (!IsOwn() || m_state != kMachinePlaying || m_leaveAfterCashout)
+        return 1;
+    const long chip = m_table->GetCurrentChip();
+    const double amount = chip >= 1 && chip <= 4 ? kZw2ChipMoney[chip - 1] : 0.0;
+    const double coin = m_table->GetCoinValueInDollars();
+    if (amount <= 0 || coin <= 0 || amount > m_table->GetVirtualMoney(m_index) + 0.005)
+        return 1;
+    // Only whole coins go in, and only their worth leaves the money: a chip
+    // worth less than one coin adds nothing and takes nothing.
+    const long coins = static_cast<long>(std::floor(amount / coin + 1e-9));
+    if (coins <= 0)
+        return 1;
+    const TMoneyOnMachine before = Money();
+    m_credits += coins;
+    m_table->SetVirtualMoney(m_index, Cents(m_table->GetVirtualMoney(m_index) - Cents(coins * coin)));
+    m_table->UpdateCashTexts();
+    m_table->UpdateChipButtons();
+    UpDateButtons();
+    if (!UpDateCounters(0))
+        return 0;
+    // The server counts every coin in the machine, the staked ones too.
+    const TMachineMessage& insert = kZw2TableSpec.moneyInsert;
+    const long values[2] = { m_credits + m_bet, chip >= 3 ? 1L : 0L };
+    if (!SendRequest(insert.name, insert.items, values, 2)) {
+        // Money that never reached the server stays with the player.
+        PutBack(before);
+        return 0;
+    }
+    return 1;
+}
+
+long CClientMachine::CashOutClick()
+{
+    if (!IsOwn())
+        return 1;
+    return CMachineClientMachine::CashOutClick();
+}
+
+long CClientMachine::MegaJackpotClick()
+{
+    m_megaShown = 0.0;
+    return 1;
+}
+
+long CClientMachine::UpDateButtons()
+{
+    if (!IsOwn() || m_spinning)
+        return 1;
+    const double coin = m_table->GetCoinValueInDollars();
+    if (coin > 0)
+        m_table->SetMachineButton(kZw2CtlInsert,
+            m_state == kMachinePlaying && !m_leaveAfterCashout && m_table->GetCurrentChip() != kZw2NoChip
+                && coin <= m_table->GetVirtualMoney(m_index) + 0.005);
+    if (m_state != kMachinePlaying || m_leaveAfterCashout) {
+        for (long id : { kZw2CtlBetOne, kZw2CtlBetMax, kZw2CtlSpin, kZw2CtlHandle, kZw2CtlCashOut, kZw2CtlRebet })
+            m_table->SetMachineButton(id, 0);
+        return 1;
+    }
+    m_table->SetMachineButton(kZw2CtlBetMax, m_credits >= kZw2MaxBet - m_bet);
+    m_table->SetMachineButton(kZw2CtlBetOne, m_credits > 0 && m_bet < kZw2MaxBet);
+    m_table->SetMachineButton(kZw2CtlSpin, m_bet > 0);
+    m_table->SetMachineButton(kZw2CtlHandle, m_bet > 0);
+    m_table->SetMachineButton(kZw2CtlRebet, m_bet == 0 && m_lastBet != 0 && m_credits >= m_lastBet);
+    m_table->SetMachineButton(kZw2CtlCashOut, 1);
+    return 1;
+}
+
+// --- the server's messages ---------------------------------------------------------------
+
+long CClientMachine::ProcessMessage(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    packet.RestartMode(1);
+    const char* const names[4] = { kZw2BrcSpin, kZw2TableSpec.brcCashOut, kZw2TableSpec.brcMoneyInsert, kZw2BrcMega };
+    for (long which = 0; which < 4; ++which) {
+        packet.MainChunk();
+        packet.FirstItem();
+        long seat = -1;
+        unsigned long id = 0;
+        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
+            return 0;
+        if (seat == -1)
+            continue;
+        if (seat != m_index) {
+            m_table->RecvExitPlayerData(node);
+            return xErrorf(
+                "CClientMachine::ProcessMessage(), message of machine %ld handed to machine %ld!", seat, m_index);
+        }
+        switch (which) {
+        case 0:
+            return ReadSpinResult(node);
+        case 1:
+            return ReadCashout(node);
+        case 2:
+            return ReadMoneyInsert(node);
+        default:
+            return ReadMegaJackpot(node);
+        }
+    }
+    return xErrorf("CClientMachine::ProcessMessage(), unknown packet received at machine %ld!", m_index);
+}
+
+long CClientMachine::ReadSpinResult(CCommNode* node)
+{
+    TZw2SpinResult result;
+    if (!xZw2ReadSpinResult(*node->GetRecvKCBL(), &result)) {
+        m_table->RecvExitPlayerData(node);
+        return 0;
+    }
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("CClientMachine::ProcessMessage(), unable to exit spin result!");
+    m_awaitingResult = 0;
+    m_answerTimer.Stop();
+    m_winId = result.winId;
+    m_bonusId = result.bonusId;
+    m_winAmount = result.win;
+    m_bonusWin = result.bonusWin;
+    for (long reel = 0; reel < kZw2Reels; ++reel) {
+        m_bonusFlags[reel] = result.flags[reel];
+        m_stops[reel] = result.stops[reel];
+    }
+    if (result.virtualMoney >= 0) {
+        m_table->SetVirtualMoney(m_index, result.virtualMoney);
+        m_table->UpdateCashTexts();
+    }
+    m_bet = result.bet;
+    m_credits = result.credits;
+    m_handlePull = result.handlePull;
+    m_spinning = 1;
+    const long bet = result.bet;
+    const long* stops = result.stops;
+    if (!IsOwn() && m_screen) {
+        m_screen->ShowBetLamps(bet);
+        m_screen->StartSpin();
+    }
+    if (m_screen)
+        m_screen->SetReelStops(stops, kZw2Reels);
+    if (!m_screen || m_table->IsReconnecting() || !m_screen->GetReels() || !m_screen->GetReels()->IsSpinning())
+        return ResultShown();
+    return 1;
+}
+
+long CClientMachine::ReadMegaJackpot(CCommNode* node)
+{
+    CKCBL& packet = *node->GetRecvKCBL();
+    double amount = 0;
+    char name[kWinnerText + 1] = {};
+    char location[kWinnerText + 1] = {};
+    if (!packet.GetItem("WinAmount", KDOUBLE, &amount, KEND)
+        || !packet.GetItem("WinName", KSTRING, sizeof(name), name, KEND)
+        || !packet.GetItem("WinLocation", KSTRING, sizeof(location), location, KEND)) {
+        m_table->RecvExitPlayerData(node);
+        return Fail("CClientMachine::ProcessMessage(), incomplete mega jackpot!");
+    }
+    if (!m_table->RecvExitPlayerData(node))
+        return Fail("CClientMachine::ProcessMessage(), unable to exit mega jackpot!");
+    name[kWinnerText] = '\0';
+    location[kWinnerText] = '\0';
+    m_winnerName = name;
+    m_winnerLocation = location;
+    if (std::isfinite(amount) && amount > 0)
+        m_storedMega = Cents(amount);
+    // A notice that comes while the reels turn waits for them.
+    if (!m_spinning && m_storedMega > 0) {
+        m_megaShown = m_storedMega;
+        m_storedMega = -1.0;
+    }
+    return 1;
+}
+
+// --- the result sequence -----------------------------------------------------------------
+
+void CClientMachine::StoreLastBet()
+{
+    if (m_bet != 0)
+        m_lastBet = m_bet;
+    m_bet = 0;
+}
+
+long CClientMachine::ResultShown()
+{
+    const bool own = IsOwn() != 0;
+    // Every win, the three J below four coins as well, is shown on the win
+    // counter and its bet becomes the last bet.
+    UpDateCounters(m_winAmount + m_bonusWin);
+    if (m_winId == kZw2WinJackpot && m_storedMega > 0) {
+        m_megaShown = m_storedMega;
+        m_storedMega = -1.0;
+    }
+    // The bonus game ends and the flying item lands: the reels collect anew.
+    if (m_bonusId != 0)
+        for (long& flag : m_bonusFlags)
+            flag = 0;
+    if (own)
+        StoreLastBet();
+    m_spinning = 0;
+    if (own) {
+        m_table->CountSpin();
+        UpDateButtons();
+        if (!m_table->CheckServerMsg())
+            return Fail("CClientMachine::AnimationCallback(), error in checking for messages from server!");
+    }
+    return 1;
+}
+
+long CClientMachine::AnimationCallback(long id)
+{
+    if (id == kReportReelsStopped)
+        return ResultShown();
+    return CMachineClientMachine::AnimationCallback(id);
+}
+
+// --- the jackpot text --------------------------------------------------------------------
+
+void CClientMachine::SetJackpotCounting(long steps, long updateMs)
+{
+    m_jackpotSteps = steps > 0 ? steps : 0;
+    m_jackpotUpdateMs = updateMs > 0 ? updateMs : 0;
+}
+
+long CClientMachine::SetJackpotSize(double amount)
+{
+    if (!std::isfinite(amount) || amount < 0)
+        return 0;
+    amount = Cents(amount);
+    m_jackpotTimer.Stop();
+    const long interval = m_jackpotSteps > 0 ? m_jackpotUpdateMs / m_jackpotSteps : 0;
+    if (amount > m_jackpotShown && !m_jackpotFirst && interval > 0) {
+        m_jackpotStep = 0;
+        m_jackpotTarget = amount;
+        m_jackpotIncrement = (amount - m_jackpotShown) / static_cast<double>(m_jackpotSteps);
+        if (m_jackpotTimer.Start(static_cast<unsigned long>(interval)))
+            return 1;
+    }
+    m_jackpotFirst = 0;
+    m_jackpotShown = amount;
+    m_jackpotTarget = amount;
+    return 1;
+}
+
+void CClientMachine::JackpotStep()
+{
+    ++m_jackpotStep;
+    m_jackpotShown = Cents(m_jackpotShown + m_jackpotIncrement);
+    if (m_jackpotStep >= m_jackpotSteps) {
+        // The last step lands on the amount, whatever the rounding did.
+        m_jackpotShown = m_jackpotTarget;
+        m_jackpotTimer.Stop();
+    }
+}

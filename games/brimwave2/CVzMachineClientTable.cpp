@@ -1,0 +1,175 @@
+#include "CVzMachineClientTable.h"
+
+#include <cmath>
+
+#include "GameTables.h"
+#include "common/table/xTableItems.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+const TMachineClientSpec kZw2ClientSpec = { &kZw2TableSpec, &kZw2ReelSpec, kZw2Reels, kZw2MaxBet };
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+} // namespace
+
+CVzMachineClientTable::CVzMachineClientTable()
+    : CMachineClientTable(kZw2ClientSpec)
+{
+}
+
+std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)
+{
+    return std::make_unique<CClientMachine>(this, index);
+}
+
+CClientMachine* CVzMachineClientTable::Zw2Machine(long index)
+{
+    return static_cast<CClientMachine*>(Machine(index));
+}
+
+long CVzMachineClientTable::ScreenPlace(long machine)
+{
+    if (machine < 0 || machine >= kMachineSeats)
+        return 0;
+    const long view = GetViewMachine();
+    if (machine == view)
+        return 3;
+    if (machine == view - 1)
+        return 1;
+    return machine == view + 1 ? 2 : 0;
+}
+
+long CVzMachineClientTable::GameHandler()
+{
+    // A packet that cannot be read is dropped with its error recorded; the
+    // table plays on with the next.
+    ProcessZw2Packet();
+    for (auto& machine : m_machines)
+        machine->MachineHandler();
+    if (GetOwnMachine() < 0 && !CheckServerMsg())
+        return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
+    return 1;
+}
+
+long CVzMachineClientTable::ProcessZw2Packet()
+{
+    if (!tableNode || !tableNode->IsDataAvailable())
+        return 1;
+    if (!tableNode->RecvVIVUPacket())
+        return Fail("CVzMachineClientTable::ProcessIncommingData(), could not receive pending VIVU packet!");
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    packet.RestartMode(1);
+    long result = 1;
+    long seat = -1;
+    unsigned long id = 0;
+    packet.MainChunk();
+    packet.FirstItem();
+    if (!RecvEnterPlayerData(tableNode, &seat, &id, kZw2BrcJackpotSize)) {
+        result = Fail("CVzMachineClientTable::ProcessIncommingData(), packet with a bad machine dropped!");
+    } else if (seat != -1) {
+        result = ReadJackpotSize();
+    } else {
+        // The machine of the packet: the seat in the head of whichever
+        // machine message it holds.
+        const char* const names[4]
+            = { kZw2BrcSpin, kZw2TableSpec.brcCashOut, kZw2TableSpec.brcMoneyInsert, kZw2BrcMega };
+        long read = 1;
+        for (const char* name : names) {
+            packet.MainChunk();
+            packet.FirstItem();
+            read = RecvEnterPlayerData(tableNode, &seat, &id, name);
+            if (!read || seat != -1)
+                break;
+        }
+        if (!read) {
+            // A seat outside the table's machines is dropped: the error
+            // stays recorded, the game goes on.
+            Fail("CVzMachineClientTable::ProcessIncommingData(), packet with a bad machine dropped!");
+        } else if (seat != -1 && !RecvExitPlayerData(tableNode)) {
+            result = Fail("CVzMachineClientTable::ProcessIncommingData(), could not exit playerData chunk!");
+        } else if (seat >= 0 && seat < static_cast<long>(m_machines.size())) {
+            if (!m_machines[static_cast<size_t>(seat)]->ProcessMessage(tableNode))
+                result = Fail(
+                    "CVzMachineClientTable::ProcessIncommingData(), error in machinespecific message processing!");
+        }
+    }
+    packet.RestartMode(0);
+    tableNode->RecvVIVUFree();
+    return result;
+}
+
+long CVzMachineClientTable::ReadJackpotSize()
+{
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    double size = -1.0;
+    if (!packet.GetItem("JackPotSize", KDOUBLE, &size, KEND)) {
+        RecvExitPlayerData(tableNode);
+        return Fail("CVzMachineClientTable::ProcessIncommingData(), unable to receive newJPsize!");
+    }
+    if (!RecvExitPlayerData(tableNode))
+        return Fail("CVzMachineClientTable::ProcessIncommingData(), unable to exit playerdata!");
+    if (!std::isfinite(size) || size < 0)
+        return Fail(
+            "CVzMachineClientTable::ProcessIncommingData(), error in receiving new MegaJackpot size from server!");
+    m_jackpotSize = std::round(size * 100.0) / 100.0;
+    for (long i = 0; i < static_cast<long>(m_machines.size()); ++i)
+        Zw2Machine(i)->SetJackpotSize(m_jackpotSize);
+    return 1;
+}
+
+long CVzMachineClientTable::MayLeave()
+{
+    const CMachineClientMachine* machine = Machine(GetOwnMachine());
+    return !machine || machine->GetCredits() + machine->GetBet() == 0 ? 1 : 0;
+}
+
+long CVzMachineClientTable::Press(long control)
+{
+    switch (control) {
+    case kZw2CtlSpin:
+    case kZw2CtlBetOne:
+    case kZw2CtlBetMax:
+    case kZw2CtlInsert:
+    case kZw2CtlHandle:
+    case kZw2CtlCashOut:
+    case kZw2CtlMegaNotice:
+    case kZw2CtlRebet:
+        break;
+    default:
+        // Taking a machine, scrolling and the message box are the table's.
+        return CMachineClientTable::Press(control);
+    }
+    // The machine buttons act on the player's own machine only.
+    CClientMachine* own = Zw2Machine(GetOwnMachine());
+    if (!own)
+        return 1;
+    switch (control) {
+    case kZw2CtlSpin:
+        PlayButtonSound();
+        return own->SpinClick(0);
+    case kZw2CtlBetOne:
+        PlayButtonSound();
+        return own->BetOneClick();
+    case kZw2CtlBetMax:
+        PlayButtonSound();
+        return own->BetMaxClick();
+    case kZw2CtlRebet:
+        if (own->RepeatLastBet())
+            PlayButtonSound();
+        return 1;
+    case kZw2CtlInsert:
+        return own->MoneyInsertedLocal();
+    case kZw2CtlHandle:
+        return own->SpinClick(1);
+    case kZw2CtlCashOut:
+        return own->CashOutClick();
+    default:
+        return own->MegaJackpotClick();
+    }
+}
