@@ -19,7 +19,7 @@ void CBlackJackClientPlayer::ResetSeat()
     bet1 = bet2 = confirmedBet1 = confirmedBet2 = total = 0;
     win1 = win2 = insuranceWin = 0;
     condition1 = condition2 = 0;
-    insured = blackjackPaid = split = 0;
+    insured = insuranceTaken = blackjackPaid = split = 0;
     bust[0] = bust[1] = bust[2] = 0;
     doubled[0] = doubled[1] = 0;
     currentHand = 2;
@@ -128,7 +128,7 @@ double& CBlackJackClientPlayer::CurrentBetRef()
 double CBlackJackClientPlayer::TotalBet(long withInsurance)
 {
     total = bet1 + bet2;
-    if (withInsurance && insured)
+    if (withInsurance && (insured || insuranceTaken))
         total += doubled[0] ? bet1 / 4 : bet1 / 2;
     return total;
 }

@@ -38,13 +38,20 @@ public:
     long IsSplit() const { return split; }
     void SetInsured(long answer) { insured = answer ? 1 : 0; }
     long IsInsured() const { return insured; }
+    // The lost stake went to the dealer's side: no longer insured, but the
+    // money is booked only at settlement, so it stays among the bets.
+    void TakeInsurance()
+    {
+        insured = 0;
+        insuranceTaken = 1;
+    }
     void MarkBlackjackPaid() { blackjackPaid = 1; }
     long IsBlackjackPaid() const { return blackjackPaid; }
 
     double CurrentBet() const;
     double& CurrentBetRef();
-    // Both hands' bets, with the insurance stake when asked and insured (a
-    // quarter of a doubled hand-1 bet, else half of it); kept in total.
+    // Both hands' bets, with the insurance stake when asked and insured or
+    // taken (a quarter of a doubled hand-1 bet, else half of it); kept in total.
     double TotalBet(long withInsurance);
     double WinTotal() const { return win1 + win2; }
     void SaveOldBet();
@@ -66,6 +73,7 @@ public:
     long condition2 = 0;
     double insuranceWin = 0;
     long insured = 0;
+    long insuranceTaken = 0;
     double rebet = 0;
     long blackjackPaid = 0;
     long bust[3] = {};

@@ -1651,7 +1651,7 @@ long CBlackJackClientView::AnimStep(long phase, long* done)
                     return MoveChips(r.insuranceWin, dx, dy, insuranceSpot[seat][1][0], insuranceSpot[seat][1][1], 1, 20);
                 }
                 const double stake = r.bet1 / 2;
-                r.SetInsured(0);
+                r.TakeInsurance();
                 UpdateChipStatics(seat);
                 return MoveChips(stake, insuranceSpot[seat][0][0], insuranceSpot[seat][0][1], dx, dy, 0, 20);
             };

@@ -179,9 +179,14 @@ TEST_F(QjSeatRecord, InsuranceStakeAndRebet)
     // A doubled bet of 20 came from 10: the stake is a quarter.
     record.MarkDoubled();
     EXPECT_EQ(record.TotalBet(1), 25);
+    // A lost stake stays among the bets until the seat is reset.
+    record.TakeInsurance();
+    EXPECT_EQ(record.IsInsured(), 0);
+    EXPECT_EQ(record.TotalBet(1), 25);
     record.SaveOldBet();
     record.ResetSeat();
     EXPECT_EQ(record.bet1, 0);
+    EXPECT_EQ(record.TotalBet(1), 0);
     EXPECT_EQ(record.rebet, 20);
     record.RestoreOldBet(19);
     EXPECT_EQ(record.bet1, 0);

@@ -1,7 +1,11 @@
 // The digital output device shared by every sound object of the process.
 #include "corekit/win/CMiles.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "corekit/ansi/xMemory.h"
 #include "corekit/ansi/xSystem.h"
@@ -22,12 +26,35 @@ namespace {
 
 bool s_kitStarted = false;
 
-// The stand-in for the DirectSound test: can the platform open its default
-// output device at all?
-bool ProbeOutputDevice()
+void DiscardAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+using TAlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using TSetAlsaErrorHandler = int (*)(TAlsaErrorHandler);
+
+// ALSA writes several lines to the console for every failed open of a
+// missing card; the one line OpenDevice writes says all a player needs.
+void QuietAlsa(bool quiet)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    auto set = reinterpret_cast<TSetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set)
+        set(quiet ? &DiscardAlsaMessage : nullptr);
+    dlclose(alsa);
+}
+
+// The stand-in for the DirectSound test: can the platform open its default
+// output device at all? The platform converts any format the kit asks for,
+// so a device that does not open here is missing, not choosy; `why` gets the
+// platform's reason.
+bool ProbeOutputDevice(std::string& why)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
         return false;
+    }
+    QuietAlsa(true);
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -36,6 +63,9 @@ bool ProbeOutputDevice()
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device != 0)
         SDL_CloseAudioDevice(device);
+    else
+        why = SDL_GetError();
+    QuietAlsa(false);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device != 0;
 }
@@ -63,7 +93,8 @@ void CMiles::OpenDevice(const char* kitFolder, int useDirectSound)
     m_hDigDriver = nullptr;
     if (!LoadMilesDLL())
         return;
-    bool directSoundOk = ProbeOutputDevice();
+    std::string why;
+    bool deviceFound = ProbeOutputDevice(why);
 
     char* workingFolder = nullptr;
     if (!kitFolder)
@@ -74,8 +105,14 @@ void CMiles::OpenDevice(const char* kitFolder, int useDirectSound)
 
     s_kitStarted = AIL_startup() != 0;
     AIL_set_preference(AIL_PREF_MIXER_CHANNELS, 100);
-    if (!directSoundOk || !useDirectSound)
+    if (!deviceFound || !useDirectSound)
         AIL_set_preference(AIL_PREF_USE_WAVEOUT, 1);
+
+    if (!deviceFound) {
+        // Every format would fail the same way: no search, one line, silence.
+        std::fprintf(stderr, "No sound device (%s): playing without sound.\n", why.c_str());
+        return;
+    }
 
     // DirectSound first, at the best format; an emulated or failing
     // DirectSound switches to wave out, which walks down the rates and last

@@ -440,3 +440,34 @@ TEST_F(BlackJackXvfbTest, AnInsuranceStakeStandsOnItsStaticAndItsWinGoesBackToTh
     // The hand is lost, the insurance pays two to one: even.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
 }
+
+TEST_F(BlackJackXvfbTest, ALostInsuranceStakeStaysOffTheSeatsCashUntilSettlement)
+{
+    // Ten and nine against an ace with a five under it: the insurance is
+    // lost at the peek; the dealer draws a ten and busts.
+    StartTable("T9A5 T");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJCLIENTINSURANCE && AtRest(); }, kWaitMs));
+    ASSERT_EQ(m_client->OnControl(kQjWindowInsurance + 2, kQjButtonInsuranceYes), 1);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].IsInsured() && AtRest(); }, kWaitMs));
+    CBlackJackClientView& view = *m_client->display;
+    const auto cash = [&] { return std::string(view.mainWin->GetTextBuffer(kQjTextCash + 2, 0)); };
+    const std::string insured = cash();
+    EXPECT_NE(insured.find("962.50"), std::string::npos) << insured;
+    // The stake goes to the dealer; the hand is played.
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    EXPECT_EQ(m_client->players[2].IsInsured(), 0);
+    EXPECT_EQ(view.insuranceStatic[2]->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(cash(), insured) << "the lost stake is not the player's again";
+    ASSERT_EQ(m_client->OnControl(kQjWindowActions, kQjButtonStand), 1);
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    // The hand wins 25, the insurance lost 12.50.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1012.5);
+    EXPECT_NE(cash().find("1012.50"), std::string::npos) << cash();
+}

@@ -1,5 +1,8 @@
 // The kit binding and the device search.
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "corekit/SGlobals.h"
@@ -101,6 +104,47 @@ TEST_F(CMilesDeviceTest, WithoutTheKitTheProgramRunsSilently)
         EXPECT_EQ(sglb->music, nullptr) << "no process music without a device";
         EXPECT_EQ(music->Ticker(), 1);
     }
+}
+
+TEST_F(CMilesDeviceTest, WithoutADeviceOneLineSaysSoAndTheProgramRunsSilently)
+{
+    // ALSA with a configuration that knows no card: every open fails, and
+    // ALSA itself would report each failure on the console.
+    std::string config = ScratchDir() + "/no-card.conf";
+    std::ofstream(config).flush();
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        CProbeSound sound(1);
+        EXPECT_EQ(CMiles::m_bWaveDeviceOK, 0);
+        EXPECT_EQ(CMiles::m_hDigDriver, nullptr);
+        EXPECT_EQ(sound.GetLastError(), nullptr);
+    }
+    std::string console = testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    if (oldDriver)
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+
+    std::istringstream lines(console);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind("No sound device (", 0), 0u) << line;
+        EXPECT_NE(line.find("): playing without sound."), std::string::npos) << line;
+    }
+    EXPECT_EQ(count, 1) << console;
+    EXPECT_EQ(CMiles::GetRate(), 44100u) << "no format was given up for a missing device";
+    EXPECT_EQ(CMiles::GetBits(), 16u);
+
+    // A device that turns up later is found by the next first object.
+    CProbeSound later(1);
+    EXPECT_EQ(CMiles::m_bWaveDeviceOK, 1);
 }
 
 TEST_F(CMilesDeviceTest, DeviceSearchFollowsTheSoundCard)
