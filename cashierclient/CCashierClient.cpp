@@ -123,6 +123,20 @@ long CCashierClient::Init(const char* scriptPath, CCommNode* node, long playerId
         }
         script.ExitChunk();
     }
+    m_urlHosts.clear();
+    script.FirstItem();
+    if (script.FindItem("UrlHosts"))
+        for (long i = 0; i < script.GetNumStrings(); ++i)
+            if (const char* host = script.GetString(i))
+                m_urlHosts.emplace_back(host);
+    m_secretControls.clear();
+    script.FirstItem();
+    if (script.FindItem("SecretControls"))
+        for (long i = 0; i < script.GetNumStrings(); ++i) {
+            long id = 0;
+            if (script.GetString(i) && script.GetResId(script.GetString(i), &id) && id)
+                m_secretControls.push_back(id);
+        }
     script.ExitDataChunk();
     return 1;
 }
@@ -246,7 +260,8 @@ long CCashierClient::ReadReply(long requestId)
     ReadFoundBanks(reply);
     ReadFoundBankCountries(reply);
     ReadGlobalCollectAccounts(reply);
-    ReadGlobalCollectRefNo(reply);
+    if (ReadGlobalCollectRefNo(reply))
+        UseGlobalCollectRefNo();
     ReadCashierLog(reply);
     // Only the reply to the request that waits ends the wait.
     if (m_requestId && requestId == m_requestId)
