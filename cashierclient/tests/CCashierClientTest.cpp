@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +294,27 @@ TEST_F(CCashierClientTest, SendItemToServerSendsOneItemWithoutWaiting)
     EXPECT_EQ(client.GetRequestId(), 0);
     ASSERT_TRUE(Tick([&] { return !ItemsSince().empty(); }));
     EXPECT_EQ(ItemsSince(), Texts{"ReqSomething"});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientTest, AReferenceNumberIsShownSentAndPutIntoTheDepositPage)
+{
+    std::filesystem::create_directory("help");
+    std::filesystem::copy_file(CASINO_TEST_DATA "/gcdeposittemplate.html", "help/gcdeposittemplate.html");
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    ASSERT_EQ(client.RunScript("AskRefNo", nullptr), 1);
+    const long confirm = Id("IDW_DLOCALBANK_CONFIRM");
+    ASSERT_TRUE(Tick([&] { return Text(confirm, "IDE_GC_DEPOSITREFNO") == "GC1"; }));
+    EXPECT_EQ(Control(confirm, "IDB_LOCALBANKTRANSFER_GETREFNO")->GetState(), XGUI_DISABLED);
+    bool sent = false;
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        sent = sent || code.code == "TransferSent";
+    EXPECT_TRUE(sent) << "the script SendTransfer ran";
+    std::ifstream page("help/gcdepositinfo.html");
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<p>Reference: GC1</p>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<p>Bank: [Bank &lt;One&gt;]"), std::string::npos) << text;
     EXPECT_TRUE(boxes.empty());
 }
 
