@@ -242,6 +242,10 @@ private:
     long CmdSelectRadioOrCheck(CKCBL* cmd);
     long CmdTextColor(CKCBL* cmd);
     long CmdNewTransfer(CKCBL* cmd);
+    long CmdRemoveCreditcard(CKCBL* cmd);
+    long CmdRemoveWirebank(CKCBL* cmd);
+    // A request naming the selected entry of the command's combobox.
+    long RemoveSelected(CKCBL* cmd, const char* item);
     long CmdOldTransfer(CKCBL* cmd);
     long CmdShowLocalBankDepositInfo(CKCBL* cmd);
     long CmdLocalBankDepositFailed(CKCBL* cmd);

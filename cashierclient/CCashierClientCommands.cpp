@@ -365,3 +365,39 @@ long CCashierClient::CmdOldTransfer(CKCBL*)
     m_saved = nullptr;
     return 1;
 }
+
+long CCashierClient::RemoveSelected(CKCBL* cmd, const char* item)
+{
+    const long boxId = DefineId(m_script.get(), cmd->GetString(0));
+    TGuiCtrl* record = nullptr;
+    for (std::unique_ptr<CDialog>& window : m_slots)
+        if (boxId && window && !record)
+            record = window->GetGuiCtrl(boxId);
+    CControlBase* entry = record && record->control && record->type == kCntrlCombobox
+        ? static_cast<CCombobox*>(record->control)->GetSelectedControl()
+        : nullptr;
+    // Nothing to name the card or bank by is as bad as an unknown box: no
+    // request without a name goes out.
+    if (!entry || !entry->GetText()) {
+        const std::string text = std::string("Unknow resource id in the ") + item + " command";
+        Box(kCashierError, text.c_str());
+        return 0;
+    }
+    const std::string name = entry->GetText();
+    if (!m_node || !BeginRequest(true) || !m_node->NewItem(item, KSTRING, name.c_str(), KEND) || !SendRequest()) {
+        m_pendingId = 0;
+        Box(kCashierError, kSendFailed);
+        return 0;
+    }
+    return 1;
+}
+
+long CCashierClient::CmdRemoveCreditcard(CKCBL* cmd)
+{
+    return RemoveSelected(cmd, "RemoveCreditcard");
+}
+
+long CCashierClient::CmdRemoveWirebank(CKCBL* cmd)
+{
+    return RemoveSelected(cmd, "RemoveWirebank");
+}

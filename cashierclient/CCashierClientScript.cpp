@@ -62,6 +62,8 @@ const CCashierClient::TCommand CCashierClient::kCommands[] = {
     {"SetFocus", &CCashierClient::CmdSetFocus},
     {"Select_RB_CB", &CCashierClient::CmdSelectRadioOrCheck},
     {"TextColor", &CCashierClient::CmdTextColor},
+    {"RemoveCreditcard", &CCashierClient::CmdRemoveCreditcard},
+    {"RemoveWirebank", &CCashierClient::CmdRemoveWirebank},
     {"NewTransfer", &CCashierClient::CmdNewTransfer},
     {"OldTransfer", &CCashierClient::CmdOldTransfer},
     {"TextCode", &CCashierClient::CmdTextCode},

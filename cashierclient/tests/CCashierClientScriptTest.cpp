@@ -237,6 +237,9 @@ TEST_F(CCashierClientScriptTest, EveryFailingCommandShowsItsTextAndEndsTheScript
         {"UrlFile", "Cashier error: Unable to open the www browser"},
         {"MoveFour", "Cashier error: Corrupt \"Move\" command"},
         {"NewMissing", "Cashier error: Corrupt \"New transfer\" command"},
+        {"RemoveCardBad", "Cashier error: Unknow resource id in the RemoveCreditcard command"},
+        {"RemoveBankBad", "Cashier error: Unknow resource id in the RemoveWirebank command"},
+        {"RemoveCard", "Cashier error: Unknow resource id in the RemoveCreditcard command"},
     };
     ASSERT_EQ(client.RunScript("OpenCards", nullptr), 1);
     for (const Case& c : cases) {

@@ -318,6 +318,22 @@ TEST_F(CCashierClientTest, AReferenceNumberIsShownSentAndPutIntoTheDepositPage)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(CCashierClientTest, RemoveCreditcardNamesTheSelectedCardAndWaits)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    ASSERT_EQ(client.RunScript("OpenCards", nullptr), 1);
+    auto* box = static_cast<CCombobox*>(Control(0, "IDC_CARDS"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Add(const_cast<char*>("My Visa")), 1);
+    m_itemsBefore = process.Items().size();
+    ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
+    EXPECT_NE(client.GetRequestId(), 0);
+    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+    EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)
 {
     struct TCase {
