@@ -495,16 +495,9 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
     if (!record || !record->control || record->type != kCntrlCombobox)
         return;
     auto* box = static_cast<CCombobox*>(record->control);
-    const long original = box->GetSelected();
-    long found = 0;
-    for (long entry = 1; entry <= box->GetNumEntries() && !found; ++entry) {
-        box->SetSelected(entry);
-        CControlBase* shown = box->GetSelectedControl();
-        if (shown && shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str()))
-            found = entry;
-    }
-    if (!found)
-        box->SetSelected(original);
+    const long found = SelectFirstEntry(box, [this](CControlBase* shown) {
+        return shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str());
+    });
     if (!m_accountCountryOnly)
         return;
 

@@ -37,6 +37,7 @@
 // node is lent by the application and never freed here.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@
 #include "TCashierRecords.h"
 
 class CCommNode;
+class CCombobox;
 class CControlBase;
 class CDialog;
 class CKCBL;
@@ -244,6 +246,11 @@ private:
     long CmdNewTransfer(CKCBL* cmd);
     long CmdRemoveCreditcard(CKCBL* cmd);
     long CmdRemoveWirebank(CKCBL* cmd);
+    // The first entry of the box that is wanted becomes selected; its
+    // index, or 0 with the selection as it was.
+    long SelectFirstEntry(CCombobox* box, const std::function<bool(CControlBase*)>& wanted);
+    // The combobox of that define name in the first open window holding it.
+    CCombobox* FindCombobox(const char* name);
     // A request naming the selected entry of the command's combobox.
     long RemoveSelected(CKCBL* cmd, const char* item);
     long CmdOldTransfer(CKCBL* cmd);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -129,14 +130,35 @@ long CCashierClient::CmdRecreateWindow(CKCBL* cmd)
     return RebuildSlot(slot, id);
 }
 
+long CCashierClient::SelectFirstEntry(CCombobox* box, const std::function<bool(CControlBase*)>& wanted)
+{
+    const long original = box->GetSelected();
+    for (long entry = 1; entry <= box->GetNumEntries(); ++entry) {
+        box->SetSelected(entry);
+        CControlBase* shown = box->GetSelectedControl();
+        if (shown && wanted(shown))
+            return entry;
+    }
+    box->SetSelected(original);
+    return 0;
+}
+
+CCombobox* CCashierClient::FindCombobox(const char* name)
+{
+    const long boxId = DefineId(m_script.get(), name);
+    for (std::unique_ptr<CDialog>& window : m_slots) {
+        TGuiCtrl* record = boxId && window ? window->GetGuiCtrl(boxId) : nullptr;
+        if (record)
+            return record->control && record->type == kCntrlCombobox ? static_cast<CCombobox*>(record->control)
+                                                                     : nullptr;
+    }
+    return nullptr;
+}
+
 long CCashierClient::CmdSelectComboCtrl(CKCBL* cmd)
 {
-    const long boxId = DefineId(m_script.get(), cmd->GetString(0));
-    TGuiCtrl* record = nullptr;
-    for (std::unique_ptr<CDialog>& window : m_slots)
-        if (boxId && window && !record)
-            record = window->GetGuiCtrl(boxId);
-    if (!record || !record->control || record->type != kCntrlCombobox) {
+    CCombobox* box = FindCombobox(cmd->GetString(0));
+    if (!box) {
         Box(kCashierError, "SelectComboCtrl unable to find combobox!");
         return 0;
     }
@@ -148,18 +170,10 @@ long CCashierClient::CmdSelectComboCtrl(CKCBL* cmd)
     size_t length = std::strlen(entryName);
     if (std::strchr(entryName, '*') && length > 0)
         --length;
-    auto* box = static_cast<CCombobox*>(record->control);
-    const long original = box->GetSelected();
-    long found = 0;
-    for (long entry = 1; entry <= box->GetNumEntries() && !found; ++entry) {
-        box->SetSelected(entry);
-        CControlBase* shown = box->GetSelectedControl();
-        const char* define = shown ? m_script->GetResName(shown->GetID()) : nullptr;
-        if (define && std::strncmp(define, entryName, length) == 0)
-            found = entry;
-    }
-    if (!found)
-        box->SetSelected(original);
+    SelectFirstEntry(box, [&](CControlBase* shown) {
+        const char* define = m_script->GetResName(shown->GetID());
+        return define && std::strncmp(define, entryName, length) == 0;
+    });
     box->Validate();
     return 1;
 }
@@ -368,14 +382,8 @@ long CCashierClient::CmdOldTransfer(CKCBL*)
 
 long CCashierClient::RemoveSelected(CKCBL* cmd, const char* item)
 {
-    const long boxId = DefineId(m_script.get(), cmd->GetString(0));
-    TGuiCtrl* record = nullptr;
-    for (std::unique_ptr<CDialog>& window : m_slots)
-        if (boxId && window && !record)
-            record = window->GetGuiCtrl(boxId);
-    CControlBase* entry = record && record->control && record->type == kCntrlCombobox
-        ? static_cast<CCombobox*>(record->control)->GetSelectedControl()
-        : nullptr;
+    CCombobox* box = FindCombobox(cmd->GetString(0));
+    CControlBase* entry = box ? box->GetSelectedControl() : nullptr;
     // Nothing to name the card or bank by is as bad as an unknown box: no
     // request without a name goes out.
     if (!entry || !entry->GetText()) {

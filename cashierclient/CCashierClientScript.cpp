@@ -177,14 +177,8 @@ long CCashierClient::CmdWindows(CKCBL* cmd)
             Box(kCashierError, "Couldn't find a free window spot!");
             return 0;
         }
-        if (!CreateInSlot(slot, ids[i])) {
-            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
-            Box("Error creating cashier window", reason ? reason : "");
-            m_state = kFinish;
+        if (!RebuildSlot(slot, ids[i]))
             return 0;
-        }
-        ExpandWindowTexts(m_slots[slot].get());
-        m_slots[slot]->ShowWindow();
     }
     return 1;
 }
