@@ -123,6 +123,20 @@ long CCashierClient::Init(const char* scriptPath, CCommNode* node, long playerId
         }
         script.ExitChunk();
     }
+    m_urlHosts.clear();
+    script.FirstItem();
+    if (script.FindItem("UrlHosts"))
+        for (long i = 0; i < script.GetNumStrings(); ++i)
+            if (const char* host = script.GetString(i))
+                m_urlHosts.emplace_back(host);
+    m_secretControls.clear();
+    script.FirstItem();
+    if (script.FindItem("SecretControls"))
+        for (long i = 0; i < script.GetNumStrings(); ++i) {
+            long id = 0;
+            if (script.GetString(i) && script.GetResId(script.GetString(i), &id) && id)
+                m_secretControls.push_back(id);
+        }
     script.ExitDataChunk();
     return 1;
 }
@@ -246,7 +260,8 @@ long CCashierClient::ReadReply(long requestId)
     ReadFoundBanks(reply);
     ReadFoundBankCountries(reply);
     ReadGlobalCollectAccounts(reply);
-    ReadGlobalCollectRefNo(reply);
+    if (ReadGlobalCollectRefNo(reply))
+        UseGlobalCollectRefNo();
     ReadCashierLog(reply);
     // Only the reply to the request that waits ends the wait.
     if (m_requestId && requestId == m_requestId)
@@ -480,16 +495,9 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
     if (!record || !record->control || record->type != kCntrlCombobox)
         return;
     auto* box = static_cast<CCombobox*>(record->control);
-    const long original = box->GetSelected();
-    long found = 0;
-    for (long entry = 1; entry <= box->GetNumEntries() && !found; ++entry) {
-        box->SetSelected(entry);
-        CControlBase* shown = box->GetSelectedControl();
-        if (shown && shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str()))
-            found = entry;
-    }
-    if (!found)
-        box->SetSelected(original);
+    const long found = SelectFirstEntry(box, [this](CControlBase* shown) {
+        return shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str());
+    });
     if (!m_accountCountryOnly)
         return;
 

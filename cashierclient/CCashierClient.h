@@ -37,6 +37,7 @@
 // node is lent by the application and never freed here.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@
 #include "TCashierRecords.h"
 
 class CCommNode;
+class CCombobox;
 class CControlBase;
 class CDialog;
 class CKCBL;
@@ -76,6 +78,10 @@ public:
     // its own (null: the framework's again).
     using TBox = void (*)(const char* title, const char* text);
     static void SetBox(TBox box);
+    // The browser addresses are opened in: the framework's (xShowURL); a
+    // program without a desktop sets its own (null: the framework's again).
+    using TBrowser = long (*)(const char* address);
+    static void SetBrowser(TBrowser browser);
 
     CCashierClient();
     virtual ~CCashierClient();
@@ -118,9 +124,19 @@ public:
     long ExpandTextCodes(CDialog* window, char* out, const char* text, long size);
     // Expands the codes of every control's text of the window.
     long ExpandWindowTexts(CDialog* window);
+    // The page made from a template, both inside the help folder; every
+    // value put into it is HTML-escaped. 1 when written, else 0 after its
+    // box.
+    long CreateFileFromTemplate(const char* templateName, const char* outputName);
+    // The bank values of the local bank window, kept for the deposit page.
+    void StoreLocalBankValues();
+    // The text with &, <, >, " and ' written as HTML entities.
+    static std::string HtmlEscape(const std::string& text);
     // The window's control values into the list (items named by the
-    // controls' define names); 0 without list or window.
-    long StoreWindowValues(CKCBL* list, CDialog* window);
+    // controls' define names); 0 without list or window. The secret
+    // controls (card numbers, security codes) go only into a request, never
+    // into a list that is kept.
+    long StoreWindowValues(CKCBL* list, CDialog* window, bool withSecrets = false);
     // The current transfer system applied to the window; 0 without either.
     long RestoreTransferValues(CDialog* window);
 
@@ -217,6 +233,44 @@ private:
     long CmdEnableWindows(CKCBL* cmd);
     long CmdDisableWindows(CKCBL* cmd);
     long CmdTextCode(CKCBL* cmd);
+    long CmdClearWindowControls(CKCBL* cmd);
+    long CmdRecreateWindow(CKCBL* cmd);
+    long CmdSelectComboCtrl(CKCBL* cmd);
+    long CmdSendItemToServer(CKCBL* cmd);
+    long CmdSendTransfer(CKCBL* cmd);
+    long CmdShowUrl(CKCBL* cmd);
+    long CmdMove(CKCBL* cmd);
+    long CmdSetFocus(CKCBL* cmd);
+    long CmdSelectRadioOrCheck(CKCBL* cmd);
+    long CmdTextColor(CKCBL* cmd);
+    long CmdNewTransfer(CKCBL* cmd);
+    long CmdRemoveCreditcard(CKCBL* cmd);
+    long CmdRemoveWirebank(CKCBL* cmd);
+    // The first entry of the box that is wanted becomes selected; its
+    // index, or 0 with the selection as it was.
+    long SelectFirstEntry(CCombobox* box, const std::function<bool(CControlBase*)>& wanted);
+    // The combobox of that define name in the first open window holding it.
+    CCombobox* FindCombobox(const char* name);
+    // A request naming the selected entry of the command's combobox.
+    long RemoveSelected(CKCBL* cmd, const char* item);
+    long CmdOldTransfer(CKCBL* cmd);
+    long CmdShowLocalBankDepositInfo(CKCBL* cmd);
+    long CmdLocalBankDepositFailed(CKCBL* cmd);
+    long CmdStoreLocalBankValues(CKCBL* cmd);
+    long CmdCreateFileFromTemplate(CKCBL* cmd);
+    // The text with its codes replaced (values HTML-escaped for a page);
+    // whether a code was replaced.
+    bool Expand(CDialog* window, const char* text, bool html, std::string& result);
+    // A deposit reference number that came for the confirmation window: it
+    // is shown, the transfer sent and the deposit page made.
+    void UseGlobalCollectRefNo();
+    // The address in the browser (the framework's or the one set); 1 once opened.
+    static long OpenInBrowser(const char* address);
+    // The window of the slot built again from its description, filled,
+    // expanded and shown; 0 (state 7) when it cannot be created.
+    long RebuildSlot(int slot, long windowId);
+    // Whether the address is a web address on a host the script allows.
+    bool UrlAllowed(const char* address) const;
     long SetControlsState(CKCBL* cmd, long state);
     long RunCommand(CKCBL* script);
     // The script's chunk found from the "Data" chunk; 0 after its box.
@@ -266,6 +320,13 @@ private:
     std::string m_countryEntry;
     std::string m_email;
     long m_accountCountryOnly = 1;
+    // The hosts whose pages the scripts may open ("UrlHosts" of "Data").
+    std::vector<std::string> m_urlHosts;
+    // The controls whose values are secrets ("SecretControls" of "Data").
+    std::vector<long> m_secretControls;
+    bool IsSecret(long controlId) const;
+    // The secret edits of the window emptied.
+    void ClearSecrets(CDialog* window);
     float m_bonusBalance = 0.0f;
     // The deposit page's texts: bank, city, account holder, account number,
     // deposit reference number.

@@ -41,13 +41,31 @@ const CCashierClient::TCommand CCashierClient::kCommands[] = {
     {"Windows", &CCashierClient::CmdWindows},
     {"SetCashierMode", &CCashierClient::CmdSetCashierMode},
     {"SetFGWindow", &CCashierClient::CmdSetFGWindow},
+    {"ClearWindowControls", &CCashierClient::CmdClearWindowControls},
+    {"RecreateWindow", &CCashierClient::CmdRecreateWindow},
+    {"SelectComboCtrl", &CCashierClient::CmdSelectComboCtrl},
     {"Quit", &CCashierClient::CmdQuit},
+    {"ShowLocalBankDepositInfo", &CCashierClient::CmdShowLocalBankDepositInfo},
+    {"LocalBankDepositFailed", &CCashierClient::CmdLocalBankDepositFailed},
+    {"StoreLocalBankValues", &CCashierClient::CmdStoreLocalBankValues},
+    {"SendItemToServer", &CCashierClient::CmdSendItemToServer},
+    {"SendTransfer", &CCashierClient::CmdSendTransfer},
+    {"ShowUrl", &CCashierClient::CmdShowUrl},
+    {"CreateFileFromTemplate", &CCashierClient::CmdCreateFileFromTemplate},
     {"CloseWindows", &CCashierClient::CmdCloseWindows},
     {"ShowMessage", &CCashierClient::CmdShowMessage},
     {"Enable", &CCashierClient::CmdEnable},
     {"Disable", &CCashierClient::CmdDisable},
     {"Show", &CCashierClient::CmdEnable},
     {"Hide", &CCashierClient::CmdHide},
+    {"Move", &CCashierClient::CmdMove},
+    {"SetFocus", &CCashierClient::CmdSetFocus},
+    {"Select_RB_CB", &CCashierClient::CmdSelectRadioOrCheck},
+    {"TextColor", &CCashierClient::CmdTextColor},
+    {"RemoveCreditcard", &CCashierClient::CmdRemoveCreditcard},
+    {"RemoveWirebank", &CCashierClient::CmdRemoveWirebank},
+    {"NewTransfer", &CCashierClient::CmdNewTransfer},
+    {"OldTransfer", &CCashierClient::CmdOldTransfer},
     {"TextCode", &CCashierClient::CmdTextCode},
     {"EnableWindows", &CCashierClient::CmdEnableWindows},
     {"DisableWindows", &CCashierClient::CmdDisableWindows},
@@ -159,14 +177,8 @@ long CCashierClient::CmdWindows(CKCBL* cmd)
             Box(kCashierError, "Couldn't find a free window spot!");
             return 0;
         }
-        if (!CreateInSlot(slot, ids[i])) {
-            const char* reason = glb ? glb->error.GetError(nullptr) : nullptr;
-            Box("Error creating cashier window", reason ? reason : "");
-            m_state = kFinish;
+        if (!RebuildSlot(slot, ids[i]))
             return 0;
-        }
-        ExpandWindowTexts(m_slots[slot].get());
-        m_slots[slot]->ShowWindow();
     }
     return 1;
 }

@@ -137,9 +137,47 @@ std::string CCashierClient::AmountText()
 
 long CCashierClient::ExpandTextCodes(CDialog* window, char* out, const char* text, long size)
 {
-    if (!text)
-        return 0;
     std::string result;
+    if (!text || !Expand(window, text, false, result))
+        return 0;
+    if (out && size > 0) {
+        const size_t n = std::min(result.size(), static_cast<size_t>(size - 1));
+        std::memcpy(out, result.data(), n);
+        out[n] = '\0';
+    }
+    return static_cast<long>(result.size()) + 1;
+}
+
+std::string CCashierClient::HtmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool CCashierClient::Expand(CDialog* window, const char* text, bool html, std::string& result)
+{
     bool replaced = false;
     // The built-in codes, tried first and with letter case counting.
     enum class EBuiltIn { TransferInfo, HelpText, Bank, City, Holder, Account, RefNo, Amount, Email, Bonus };
@@ -217,21 +255,14 @@ long CCashierClient::ExpandTextCodes(CDialog* window, char* out, const char* tex
             ++i;
             continue;
         }
-        result += value;
+        result += html ? HtmlEscape(value) : value;
         replaced = true;
         // The name and the closing character behind it.
         i += 1 + nameLength;
         if (i < length)
             ++i;
     }
-    if (!replaced)
-        return 0;
-    if (out && size > 0) {
-        const size_t n = std::min(result.size(), static_cast<size_t>(size - 1));
-        std::memcpy(out, result.data(), n);
-        out[n] = '\0';
-    }
-    return static_cast<long>(result.size()) + 1;
+    return replaced;
 }
 
 long CCashierClient::ExpandWindowTexts(CDialog* window)
@@ -263,13 +294,18 @@ long CCashierClient::ExpandWindowTexts(CDialog* window)
 
 // --- transfer systems ---------------------------------------------------------------------
 
-long CCashierClient::StoreWindowValues(CKCBL* list, CDialog* window)
+bool CCashierClient::IsSecret(long controlId) const
+{
+    return std::find(m_secretControls.begin(), m_secretControls.end(), controlId) != m_secretControls.end();
+}
+
+long CCashierClient::StoreWindowValues(CKCBL* list, CDialog* window, bool withSecrets)
 {
     if (!list || !window || !m_script)
         return 0;
     for (window->First(); window->Exists(); window->Next()) {
         TGuiCtrl* record = window->GetGuiCtrl(-1);
-        if (!record || !record->control || !record->id)
+        if (!record || !record->control || !record->id || (!withSecrets && IsSecret(record->id)))
             continue;
         const char* name = m_script->GetResName(record->id);
         if (!name)

@@ -10,14 +10,27 @@
 #include "CCashierClient.h"
 #include "CashierTestSupport.h"
 #include "corekit/CKCBL.h"
+#include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CEntryList.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CEdit.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// The addresses the browser was asked to open.
+std::vector<std::string> g_opened;
+long OpenInTest(const char* address)
+{
+    g_opened.emplace_back(address);
+    return 1;
+}
 
 class CCashierClientScriptTest : public CCashierTest {
 protected:
@@ -27,9 +40,12 @@ protected:
         std::filesystem::copy_file(CASINO_TEST_DATA "/cashiertest.xrs", "cashiertest.xrs");
         ASSERT_EQ(client.Init("cashiertest.xrs", nullptr, 1, ""), 1);
         client.SetState(CCashierClient::kIdle);
+        g_opened.clear();
+        CCashierClient::SetBrowser(OpenInTest);
     }
     void TearDown() override
     {
+        CCashierClient::SetBrowser(nullptr);
         client.Exit();
         CCashierTest::TearDown();
     }
@@ -52,6 +68,19 @@ protected:
         for (int slot = 0; slot < kCashierSlots; ++slot)
             ids.push_back(client.GetSlot(slot) ? client.GetSlot(slot)->GetID() : 0);
         return ids;
+    }
+
+    std::string SelectedEntry()
+    {
+        auto* box = static_cast<CCombobox*>(client.FindControl(0, Id("IDC_CARDS")));
+        CControlBase* shown = box ? box->GetSelectedControl() : nullptr;
+        const char* name = shown ? client.GetScript()->GetResName(shown->GetID()) : nullptr;
+        return name ? name : "<none>";
+    }
+    std::string Text(const char* control)
+    {
+        CControlBase* found = client.FindControl(0, Id(control));
+        return found && found->GetText() ? found->GetText() : "<none>";
     }
 
     CCashierClient client;
@@ -187,6 +216,170 @@ TEST_F(CCashierClientScriptTest, ButtonsOpenTheirWindowOrRunTheirScriptInTheNext
     CCashierClient::WindowCallback(kGuiReleased, Id("IDW_MAIN"), Id("IDB_GO"), 0, nullptr);
     EXPECT_EQ(client.GetState(), CCashierClient::kIdle);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, EveryFailingCommandShowsItsTextAndEndsTheScript)
+{
+    struct Case {
+        const char* script;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"ClearBad", "Cashier error: Corrupt \"ClearWindowControls\" command"},
+        {"PickNoEntry", "Cashier error: SelectComboCtrl needs a 2:st argument!"},
+        {"PickNoBox", "Cashier error: SelectComboCtrl unable to find combobox!"},
+        {"SendNoItem", "Cashier error: Corrupt \"SendItemToServer\" command"},
+        {"SendItem", "Cashier error: Unable to init sending of a VIVU packet"},
+        {"UrlMissing", "Cashier errorr: ShowUrl: Specified URL is NULL"},
+        {"UrlOtherHost", "Cashier error: Unable to open the www browser"},
+        {"UrlUserTrick", "Cashier error: Unable to open the www browser"},
+        {"UrlLocal", "Cashier error: Unable to open the www browser"},
+        {"UrlFile", "Cashier error: Unable to open the www browser"},
+        {"MoveFour", "Cashier error: Corrupt \"Move\" command"},
+        {"NewMissing", "Cashier error: Corrupt \"New transfer\" command"},
+        {"RemoveCardBad", "Cashier error: Unknow resource id in the RemoveCreditcard command"},
+        {"RemoveBankBad", "Cashier error: Unknow resource id in the RemoveWirebank command"},
+        {"RemoveCard", "Cashier error: Unknow resource id in the RemoveCreditcard command"},
+    };
+    ASSERT_EQ(client.RunScript("OpenCards", nullptr), 1);
+    for (const Case& c : cases) {
+        boxes.clear();
+        EXPECT_EQ(client.RunScript(c.script, nullptr), 0) << c.script;
+        EXPECT_EQ(boxes, Texts{c.box}) << c.script;
+    }
+    EXPECT_TRUE(g_opened.empty()) << "no refused address reaches the browser";
+}
+
+TEST_F(CCashierClientScriptTest, ShowUrlOpensWebPagesOfTheListedHostsOnly)
+{
+    EXPECT_EQ(client.RunScript("UrlGood", nullptr), 1);
+    EXPECT_EQ(client.RunScript("UrlHttpOtherCase", nullptr), 1);
+    EXPECT_EQ(g_opened, (Texts{"https://pay.example.org/deposit?x=1", "http://WWW.EXAMPLE.COM"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, ClearWindowControlsEmptiesTheEditsOfEveryWindowOfThatId)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    ASSERT_EQ(client.GetSlot(3)->GetID(), Id("IDW_DEPOSIT"));
+    CDialog::PutText(client.GetSlot(1)->GetCtrl(Id("IDE_AMOUNT")), "12.50");
+    CDialog::PutText(client.GetSlot(3)->GetCtrl(Id("IDE_AMOUNT")), "7.00");
+    ASSERT_EQ(client.RunScript("ClearDeposit", nullptr), 1);
+    EXPECT_STREQ(client.GetSlot(1)->GetCtrl(Id("IDE_AMOUNT"))->GetText(), "");
+    EXPECT_STREQ(client.GetSlot(3)->GetCtrl(Id("IDE_AMOUNT"))->GetText(), "");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, RecreateWindowRebuildsAnOpenWindowInItsSlot)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    CDialog::PutText(client.FindControl(Id("IDW_DEPOSIT"), Id("IDE_AMOUNT")), "12.50");
+    ASSERT_EQ(client.RunScript("Recreate", nullptr), 1);
+    ASSERT_NE(client.GetSlot(1), nullptr);
+    EXPECT_EQ(client.GetSlot(1)->GetID(), Id("IDW_DEPOSIT"));
+    EXPECT_EQ(Text("IDE_AMOUNT"), "") << "built anew from its description";
+    // Names that are no define, or windows no slot shows: nothing.
+    const std::vector<long> open = OpenWindows();
+    EXPECT_EQ(client.RunScript("RecreateUnknown", nullptr), 1);
+    EXPECT_EQ(OpenWindows(), open);
+    // Without a name: the foreground window, when there is one, in the next pass.
+    EXPECT_EQ(client.RunScript("RecreateForeground", nullptr), 1);
+    EXPECT_EQ(client.GetState(), CCashierClient::kIdle);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, SelectComboCtrlChoosesTheFirstEntryWhoseNameBeginsAlike)
+{
+    ASSERT_EQ(client.RunScript("OpenCards", nullptr), 1);
+    struct Case {
+        const char* script;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"PickMaster", "IDX_MASTER"},
+        {"PickVisaStar", "IDX_VISA_GOLD"},
+        {"PickMaster", "IDX_MASTER"},
+        {"PickVisa", "IDX_VISA_GOLD"}, // a longer define name still begins alike
+        {"PickNone", "IDX_VISA_GOLD"}, // no match: unchanged
+        {"PickMaster", "IDX_MASTER"},
+        {"PickLowerCase", "IDX_MASTER"}, // letter case counts: unchanged
+    };
+    // The entries as the client's list fills make them: texts with define ids.
+    auto* box = static_cast<CCombobox*>(client.FindControl(0, Id("IDC_CARDS")));
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"IDX_VISA_GOLD", "IDX_VISA", "IDX_MASTER"}) {
+        CStatic* entry = CEntryList::NewText(const_cast<char*>(name), 140, 20, CNTRL_TRANSPARENT);
+        ASSERT_NE(entry, nullptr);
+        entry->SetID(Id(name));
+        ASSERT_EQ(box->Add(entry), 1);
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(client.RunScript(c.script, nullptr), 1) << c.script;
+        EXPECT_EQ(SelectedEntry(), c.selected) << c.script;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, MoveSkipsUnknownControlsAndWantsTriples)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    CControlBase* amount = client.FindControl(0, Id("IDE_AMOUNT"));
+    CControlBase* send = client.FindControl(0, Id("IDB_SEND"));
+    long x = 0, y = 0;
+    EXPECT_EQ(client.RunScript("MoveFour", nullptr), 0);
+    amount->GetPos(x, y);
+    EXPECT_EQ(x, 10) << "a broken command moves nothing";
+    EXPECT_EQ(client.RunScript("MoveThree", nullptr), 1);
+    amount->GetPos(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, -4);
+    send->GetPos(x, y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+}
+
+TEST_F(CCashierClientScriptTest, SelectRadioOrCheckChecksAndRunsTheControlsScript)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    ASSERT_EQ(client.RunScript("CheckAgree", nullptr), 1);
+    EXPECT_EQ(client.FindControl(0, Id("IDC_AGREE"))->GetState(), kGuiChecked);
+    // The event comes through the window manager, as the player's would.
+    xHandler();
+    EXPECT_EQ(client.GetState(), CCashierClient::kRunScript);
+    EXPECT_EQ(client.GetScriptToRun(), "IDC_AGREE");
+}
+
+TEST_F(CCashierClientScriptTest, FocusAndColourCommandsSkipUnknownNames)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    EXPECT_EQ(client.RunScript("Focus", nullptr), 1);
+    EXPECT_EQ(client.RunScript("Colour", nullptr), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, NewTransferKeepsTheOldOneForOldTransfer)
+{
+    ASSERT_EQ(client.RunScript("NewDeposit", nullptr), 1);
+    ASSERT_NE(client.GetCurrentTransfer(), nullptr);
+    TCashierTransfer* deposit = client.GetCurrentTransfer();
+    EXPECT_EQ(deposit->windowId, Id("IDW_DEPOSIT"));
+    ASSERT_EQ(client.RunScript("NewOther", nullptr), 1);
+    EXPECT_EQ(client.GetCurrentTransfer()->windowId, Id("IDW_OTHER"));
+    EXPECT_EQ(client.RunScript("NewUnknown", nullptr), 1);
+    EXPECT_EQ(client.GetCurrentTransfer()->windowId, Id("IDW_OTHER"));
+    EXPECT_EQ(client.RunScript("NewDeposit", nullptr), 1);
+    EXPECT_EQ(client.GetCurrentTransfer(), deposit) << "an existing system is meant again";
+    EXPECT_EQ(client.GetTransfers().size(), 2u);
+    ASSERT_EQ(client.RunScript("Old", nullptr), 1);
+    EXPECT_EQ(client.GetCurrentTransfer()->windowId, Id("IDW_OTHER"));
+    ASSERT_EQ(client.RunScript("Old", nullptr), 1);
+    EXPECT_EQ(client.GetCurrentTransfer()->windowId, Id("IDW_OTHER")) << "nothing saved: the current stays";
+    CKCBL* list = client.GetCurrentTransfer()->list.get();
+    list->MainChunk();
+    list->FirstItem();
+    EXPECT_STREQ(list->GetString(0), "ReqTransfer");
+    EXPECT_STREQ(list->GetString(1), "IDW_OTHER");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,82 @@ TEST_F(CCashierClientTest, ReplyScriptsRunBeforeTheReplysLists)
     EXPECT_TRUE(balance);
     ASSERT_EQ(process.Transfers().size(), 1u);
     EXPECT_DOUBLE_EQ(process.Transfers()[0].balance, 300.0);
+}
+
+TEST_F(CCashierClientTest, SendTransferSendsTheWindowsValuesInTheSystemsChunk)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDE_AMOUNT"), "50.00");
+    CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDE_CCNUMBER"), "4111111111111111");
+    // Without a current system nothing is sent.
+    ASSERT_EQ(client.RunScript("Send", nullptr), 1);
+    EXPECT_EQ(client.GetRequestId(), 0);
+    ASSERT_EQ(client.RunScript("NewDeposit", nullptr), 1);
+    ASSERT_EQ(client.RunScript("Send", nullptr), 1);
+    EXPECT_NE(client.GetRequestId(), 0) << "the request waits for its answer";
+    ASSERT_TRUE(Tick([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes, Texts{"Cashier message: Your deposit of 50.00 has been booked. Your balance is 300.00."});
+    ASSERT_EQ(process.Transfers().size(), 1u);
+    EXPECT_DOUBLE_EQ(process.Transfers()[0].balance, 300.0);
+    // The system keeps the values it sent.
+    CKCBL* list = client.GetCurrentTransfer()->list.get();
+    ASSERT_NE(list->FindItem("IDE_AMOUNT"), 0);
+    EXPECT_STREQ(list->GetString(0), "50.00");
+    // Once sent, the card number is gone from the form, and the system
+    // never keeps it.
+    EXPECT_EQ(Text(Id("IDW_DEPOSIT"), "IDE_CCNUMBER"), "");
+    EXPECT_EQ(list->FindItem("IDE_CCNUMBER"), 0);
+}
+
+TEST_F(CCashierClientTest, SendItemToServerSendsOneItemWithoutWaiting)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    m_itemsBefore = process.Items().size();
+    ASSERT_EQ(client.RunScript("SendItem", nullptr), 1);
+    EXPECT_EQ(client.GetRequestId(), 0);
+    ASSERT_TRUE(Tick([&] { return !ItemsSince().empty(); }));
+    EXPECT_EQ(ItemsSince(), Texts{"ReqSomething"});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientTest, AReferenceNumberIsShownSentAndPutIntoTheDepositPage)
+{
+    std::filesystem::create_directory("help");
+    std::filesystem::copy_file(CASINO_TEST_DATA "/gcdeposittemplate.html", "help/gcdeposittemplate.html");
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    ASSERT_EQ(client.RunScript("AskRefNo", nullptr), 1);
+    const long confirm = Id("IDW_DLOCALBANK_CONFIRM");
+    ASSERT_TRUE(Tick([&] { return Text(confirm, "IDE_GC_DEPOSITREFNO") == "GC1"; }));
+    EXPECT_EQ(Control(confirm, "IDB_LOCALBANKTRANSFER_GETREFNO")->GetState(), XGUI_DISABLED);
+    bool sent = false;
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        sent = sent || code.code == "TransferSent";
+    EXPECT_TRUE(sent) << "the script SendTransfer ran";
+    std::ifstream page("help/gcdepositinfo.html");
+    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<p>Reference: GC1</p>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<p>Bank: [Bank &lt;One&gt;]"), std::string::npos) << text;
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientTest, RemoveCreditcardNamesTheSelectedCardAndWaits)
+{
+    ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    ASSERT_EQ(client.RunScript("OpenCards", nullptr), 1);
+    auto* box = static_cast<CCombobox*>(Control(0, "IDC_CARDS"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Add(const_cast<char*>("My Visa")), 1);
+    m_itemsBefore = process.Items().size();
+    ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
+    EXPECT_NE(client.GetRequestId(), 0);
+    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+    EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)

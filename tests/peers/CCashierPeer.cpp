@@ -252,12 +252,14 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     bool first = false;
     bool log = false;
     bool transfer = false;
+    bool refNo = false;
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
         first = first || xKcblEqualNoCase(keyword, "ReqTextCodes");
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
+        refNo = refNo || xKcblEqualNoCase(keyword, "ReqGlobalCollectRefNo");
     }
     if (m_script.answerRequests) {
         BeginReply(link, player, requestId);
@@ -265,6 +267,11 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
             FirstAnswer(player);
         if (log)
             Log(player);
+        if (refNo) {
+            m_node->NewChunk(KSTRING, "GlobalCollectRefNo", KEND);
+            m_node->NewItem("Ref", KSTRING, ("GC" + std::to_string(++m_refNos)).c_str(), KEND);
+            m_node->ExitChunk();
+        }
         if (transfer) {
             request->FirstItem();
             if (request->FindSubChunk("ReqTransfer"))

@@ -26,6 +26,8 @@
 //                          "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
+//     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
+//                          number ("GC1", "GC2", ...)
 //     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
 //                          the amount (whole cents, 10.00 to 5000.00; a
 //                          withdrawal no more than the balance) is booked,
@@ -132,6 +134,8 @@ private:
     std::vector<std::string> m_items;
     std::vector<long> m_requestIds;
     std::vector<TCashierPeerTransfer> m_transfers;
+    // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
+    long m_refNos = 0;
     long m_served = 0;
 };
 
