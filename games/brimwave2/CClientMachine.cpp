@@ -233,35 +233,21 @@ long CClientMachine::UpDateButtons()
 
 long CClientMachine::ProcessMessage(CCommNode* node)
 {
-    CKCBL& packet = *node->GetRecvKCBL();
-    packet.RestartMode(1);
     const char* const names[4] = { kZw2BrcSpin, kZw2TableSpec.brcCashOut, kZw2TableSpec.brcMoneyInsert, kZw2BrcMega };
-    for (long which = 0; which < 4; ++which) {
-        packet.MainChunk();
-        packet.FirstItem();
-        long seat = -1;
-        unsigned long id = 0;
-        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
-            return 0;
-        if (seat == -1)
-            continue;
-        if (seat != m_index) {
-            m_table->RecvExitPlayerData(node);
-            return xErrorf(
-                "CClientMachine::ProcessMessage(), message of machine %ld handed to machine %ld!", seat, m_index);
-        }
-        switch (which) {
-        case 0:
-            return ReadSpinResult(node);
-        case 1:
-            return ReadCashout(node);
-        case 2:
-            return ReadMoneyInsert(node);
-        default:
-            return ReadMegaJackpot(node);
-        }
+    switch (FindMessage(node, names, 4, "CClientMachine")) {
+    case -2:
+        return 0;
+    case -1:
+        return xErrorf("CClientMachine::ProcessMessage(), unknown packet received at machine %ld!", m_index);
+    case 0:
+        return ReadSpinResult(node);
+    case 1:
+        return ReadCashout(node);
+    case 2:
+        return ReadMoneyInsert(node);
+    default:
+        return ReadMegaJackpot(node);
     }
-    return xErrorf("CClientMachine::ProcessMessage(), unknown packet received at machine %ld!", m_index);
 }
 
 long CClientMachine::ReadSpinResult(CCommNode* node)

@@ -149,39 +149,25 @@ long CQFClientMachine::CardsTurned()
 
 long CQFClientMachine::ProcessMessage(CCommNode* node)
 {
-    CKCBL& packet = *node->GetRecvKCBL();
-    packet.RestartMode(1);
     const TMachineTableSpec& table = *m_table->Spec().table;
     const char* const names[5]
         = { table.brcMoneyInsert, kQfBrcDealFirst, kQfBrcHold, kQfBrcDealFinal, table.brcCashOut };
-    for (long which = 0; which < 5; ++which) {
-        packet.MainChunk();
-        packet.FirstItem();
-        long seat = -1;
-        unsigned long id = 0;
-        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
-            return 0;
-        if (seat == -1)
-            continue;
-        if (seat != m_index) {
-            m_table->RecvExitPlayerData(node);
-            return xErrorf(
-                "CQFClientMachine::ProcessMessage(), broadcast of machine %ld handed to machine %ld!", seat, m_index);
-        }
-        switch (which) {
-        case 0:
-            return ReadMoneyInsert(node);
-        case 1:
-            return ReadDealFirst(node);
-        case 2:
-            return ReadHold(node);
-        case 3:
-            return ReadDealFinal(node);
-        default:
-            return ReadCashout(node);
-        }
+    switch (FindMessage(node, names, 5, "CQFClientMachine")) {
+    case -2:
+        return 0;
+    case -1:
+        return 1;
+    case 0:
+        return ReadMoneyInsert(node);
+    case 1:
+        return ReadDealFirst(node);
+    case 2:
+        return ReadHold(node);
+    case 3:
+        return ReadDealFinal(node);
+    default:
+        return ReadCashout(node);
     }
-    return 1;
 }
 
 long CQFClientMachine::ReadDealFirst(CCommNode* node)

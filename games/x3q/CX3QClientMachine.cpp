@@ -69,36 +69,21 @@ long CX3QClientMachine::UpDateButtons()
 
 long CX3QClientMachine::ProcessMessage(CCommNode* node)
 {
-    CKCBL& packet = *node->GetRecvKCBL();
-    packet.RestartMode(1);
     const TMachineTableSpec& table = *m_table->Spec().table;
     const char* const names[4] = { table.brcMoneyInsert, kX3qReelSpec.brcSpin, table.brcCashOut, kX3qBrcBet };
-    for (long which = 0; which < 4; ++which) {
-        packet.MainChunk();
-        packet.FirstItem();
-        long seat = -1;
-        unsigned long id = 0;
-        if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
-            return 0;
-        if (seat == -1)
-            continue;
-        if (seat != m_index || which != 3) {
-            m_table->RecvExitPlayerData(node);
-            if (seat != m_index)
-                return xErrorf("CX3QClientMachine::ProcessMessage(), broadcast of machine %ld handed to machine %ld!",
-                    seat, m_index);
-        }
-        if (which == 3)
-            return ReadBet(node);
-        // The shared machine reads the others from the packet's start again.
-        const long own = IsOwn();
-        const long read = CMachineClientMachine::ProcessMessage(node);
-        // Another player's bet, too, becomes his last bet with his spin.
-        if (read && which == 1 && !own)
-            CommitBet();
-        return read;
-    }
-    return 1;
+    const long which = FindMessage(node, names, 4, "CX3QClientMachine");
+    if (which < 0)
+        return which == -1 ? 1 : 0;
+    if (which == 3)
+        return ReadBet(node);
+    m_table->RecvExitPlayerData(node);
+    // The shared machine reads the others from the packet's start again.
+    const long own = IsOwn();
+    const long read = CMachineClientMachine::ProcessMessage(node);
+    // Another player's bet, too, becomes his last bet with his spin.
+    if (read && which == 1 && !own)
+        CommitBet();
+    return read;
 }
 
 long CX3QClientMachine::ReadBet(CCommNode* node)

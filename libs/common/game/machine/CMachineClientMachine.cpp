@@ -402,38 +402,47 @@ long CMachineClientMachine::ReelsStopped()
 
 // --- broadcasts ------------------------------------------------------------------------
 
-long CMachineClientMachine::ProcessMessage(CCommNode* node)
+long CMachineClientMachine::FindMessage(CCommNode* node, const char* const* names, long count, const char* who)
 {
     CKCBL& packet = *node->GetRecvKCBL();
     packet.RestartMode(1);
-    const TMachineTableSpec& table = *m_table->Spec().table;
-    const char* const names[3] = { table.brcMoneyInsert, m_table->Spec().reels->brcSpin, table.brcCashOut };
-    for (long which = 0; which < 3; ++which) {
+    for (long which = 0; which < count; ++which) {
         packet.MainChunk();
         packet.FirstItem();
         long seat = -1;
         unsigned long id = 0;
         if (!m_table->RecvEnterPlayerData(node, &seat, &id, names[which]))
-            return 0;
+            return -2;
         if (seat == -1)
             continue;
         // The table chose this machine by the packet's first chunk; a
         // broadcast of another seat further in is not this machine's.
         if (seat != m_index) {
             m_table->RecvExitPlayerData(node);
-            return xErrorf(
-                "CVZClientMachine::ProcessMessage(), broadcast of machine %ld handed to machine %ld!", seat, m_index);
+            xErrorf("%s::ProcessMessage(), broadcast of machine %ld handed to machine %ld!", who, seat, m_index);
+            return -2;
         }
-        switch (which) {
-        case 0:
-            return ReadMoneyInsert(node);
-        case 1:
-            return ReadSpin(node, seat);
-        default:
-            return ReadCashout(node);
-        }
+        return which;
     }
-    return 1;
+    return -1;
+}
+
+long CMachineClientMachine::ProcessMessage(CCommNode* node)
+{
+    const TMachineTableSpec& table = *m_table->Spec().table;
+    const char* const names[3] = { table.brcMoneyInsert, m_table->Spec().reels->brcSpin, table.brcCashOut };
+    switch (FindMessage(node, names, 3, "CVZClientMachine")) {
+    case -2:
+        return 0;
+    case -1:
+        return 1;
+    case 0:
+        return ReadMoneyInsert(node);
+    case 1:
+        return ReadSpin(node, m_index);
+    default:
+        return ReadCashout(node);
+    }
 }
 
 long CMachineClientMachine::ReadMoneyInsert(CCommNode* node)

@@ -92,6 +92,12 @@ protected:
     // A game's own machine (the table's NewMachine) overrides the virtual
     // steps above and works on the same figures.
 
+    // Which of `names` the packet carries for this machine: its index, with
+    // the packet entered at that player's chunk; -1 when it carries none of
+    // them; -2 when it cannot be read or names another machine (the error
+    // set, `who` naming the machine class in it).
+    long FindMessage(CCommNode* node, const char* const* names, long count, const char* who);
+
     // The money of the machine's seat, kept across a request.
     struct TMoneyOnMachine {
         long credits;
