@@ -266,6 +266,27 @@ long CPaigowClientTable::EnterHandChunk(const char* name, long* seat, unsigned l
     return 1;
 }
 
+long CPaigowClientTable::ReadHandChunks(const char* name, const char* corrupt, long* found,
+    const std::function<long(CKCBL& packet, long seat)>& readHand)
+{
+    CKCBL& packet = *tableNode->GetRecvKCBL();
+    for (;;) {
+        long seat = -1;
+        unsigned long id = 0;
+        if (!EnterHandChunk(name, &seat, &id))
+            return xErrorf("CPaigowClientTable::GameHandler: %s", corrupt);
+        if (seat == -1)
+            return 1;
+        const long ok = readHand(packet, seat);
+        RecvExitPlayerData(tableNode);
+        if (!ok)
+            return 0;
+        *found = 1;
+        if (!packet.NextItem(0))
+            return 1;
+    }
+}
+
 long CPaigowClientTable::RecvTimeOut(long* found)
 {
     static const char* const kWho = "CPaigowClientTable::RecvTimeOut:";
@@ -367,38 +388,20 @@ long CPaigowClientTable::RecvFinished(long* found)
         return 0;
     if (!got)
         return 1;
-    CKCBL& packet = *tableNode->GetRecvKCBL();
-    Rewind(packet);
-    long ok = 1;
-    for (;;) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!EnterHandChunk("qvFinished", &seat, &id)) {
-            ok = xErrorf("%s a 'qvFinished' entry is corrupt", kWho);
-            break;
-        }
-        if (seat == -1)
-            break;
+    Rewind(*tableNode->GetRecvKCBL());
+    const long ok = ReadHandChunks("qvFinished", "a 'qvFinished' entry is corrupt", found, [&](CKCBL& packet, long seat) {
         long houseWay = 0;
-        const long read = packet.GetItem("qvHouseWay", KLONG, &houseWay, KEND);
-        RecvExitPlayerData(tableNode);
-        if (!read || seat < 0 || seat >= kQvHands) {
-            ok = xErrorf("%s a 'qvFinished' entry holds no hand", kWho);
-            break;
-        }
+        if (!packet.GetItem("qvHouseWay", KLONG, &houseWay, KEND) || seat < 0 || seat >= kQvHands)
+            return xErrorf("%s a 'qvFinished' entry holds no hand", kWho);
         TQvClientHand& hand = hands[seat];
         hand.houseWay = houseWay ? 1 : 0;
-        if (seat < kQvSeats && IsOwnSeat(seat) && hand.houseWay != sentHouseWay && cardsSent && !restoreMode) {
-            ok = xErrorf("%s the table set the hand of seat %ld other than it was sent", kWho, seat);
-            break;
-        }
+        if (seat < kQvSeats && IsOwnSeat(seat) && hand.houseWay != sentHouseWay && cardsSent && !restoreMode)
+            return xErrorf("%s the table set the hand of seat %ld other than it was sent", kWho, seat);
         hand.finished = 1;
         if (seat < kQvSeats && IsOwnSeat(seat))
             settingRunning = 0;
-        *found = 1;
-        if (!packet.NextItem(0))
-            break;
-    }
+        return 1L;
+    });
     tableNode->RecvVIVUFree();
     if (ok)
         UpdatePlayerIcons();
@@ -446,34 +449,20 @@ long CPaigowClientTable::RecvSeatCards(long* found)
         return 0;
     if (!got)
         return 1;
-    CKCBL& packet = *tableNode->GetRecvKCBL();
-    Rewind(packet);
-    long ok = 1;
-    for (;;) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!EnterHandChunk("qvCards", &seat, &id)) {
-            ok = xErrorf("%s a set hand is corrupt", kWho);
-            break;
-        }
-        if (seat == -1)
-            break;
+    Rewind(*tableNode->GetRecvKCBL());
+    const long ok = ReadHandChunks("qvCards", "a set hand is corrupt", found, [&](CKCBL& packet, long seat) {
         long cards[kQvHandCards] = {};
-        ok = ReadCards(packet, cards, kWho);
-        RecvExitPlayerData(tableNode);
-        if (ok && (seat < 0 || seat >= kQvSeats))
-            ok = xErrorf("%s a set hand names seat %ld", kWho, seat);
-        if (!ok)
-            break;
+        if (!ReadCards(packet, cards, kWho))
+            return 0L;
+        if (seat < 0 || seat >= kQvSeats)
+            return xErrorf("%s a set hand names seat %ld", kWho, seat);
         TQvClientHand& hand = hands[seat];
         std::copy(cards, cards + kQvHandCards, hand.cards);
         SetDisplayOrder(hand.cards);
         hand.cardsReceived = 1;
         hand.splitKnown = 1;
-        *found = 1;
-        if (!packet.NextItem(0))
-            break;
-    }
+        return 1L;
+    });
     tableNode->RecvVIVUFree();
     return ok;
 }
@@ -512,38 +501,23 @@ long CPaigowClientTable::RecvOutcomes(long* found)
         return 0;
     if (!got)
         return 1;
-    CKCBL& packet = *tableNode->GetRecvKCBL();
-    Rewind(packet);
-    long ok = 1;
-    for (;;) {
-        long seat = -1;
-        unsigned long id = 0;
-        if (!EnterHandChunk("qvOutcome", &seat, &id)) {
-            ok = xErrorf("%s an outcome is corrupt", kWho);
-            break;
-        }
-        if (seat == -1)
-            break;
+    Rewind(*tableNode->GetRecvKCBL());
+    const long ok = ReadHandChunks("qvOutcome", "an outcome is corrupt", found, [&](CKCBL& packet, long seat) {
         long first = 0;
         long second = 0;
         double outcome = 0;
         const long read = packet.GetItem("qvFirstHandRes", KLONG, &first, KEND)
             && packet.GetItem("qvSecondHandRes", KLONG, &second, KEND)
             && packet.GetItem("qvOutcome", KDOUBLE, &outcome, KEND);
-        RecvExitPlayerData(tableNode);
-        if (!read || seat < 0 || seat >= kQvHands || !(outcome > -1e12 && outcome < 1e12)) {
-            ok = xErrorf("%s an outcome holds no hand", kWho);
-            break;
-        }
+        if (!read || seat < 0 || seat >= kQvHands || !(outcome > -1e12 && outcome < 1e12))
+            return xErrorf("%s an outcome holds no hand", kWho);
         TQvClientHand& hand = hands[seat];
         hand.firstResult = first;
         hand.secondResult = second;
         hand.outcome = outcome;
         hand.outcomeReceived = 1;
-        *found = 1;
-        if (!packet.NextItem(0))
-            break;
-    }
+        return 1L;
+    });
     tableNode->RecvVIVUFree();
     return ok;
 }

@@ -10,6 +10,7 @@
 // time-out. Bets come through PressBetArea with the value the click map
 // gives under the pointer (seat + 1 on a seat's betting place).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,12 @@ private:
     // Enters the next player-data chunk `name` of the packet that holds a
     // hand 0 to 5: 1 (seat -1 when there is none), 0 when it is corrupt.
     long EnterHandChunk(const char* name, long* seat, unsigned long* id);
+    // Reads every hand chunk `name` of the packet through `readHand` (the
+    // packet at the chunk's items, the hand's seat unchecked); `corrupt` is
+    // the error when a chunk cannot be entered. found becomes 1 with the
+    // first hand read; 0 at the first that fails.
+    long ReadHandChunks(const char* name, const char* corrupt, long* found,
+        const std::function<long(CKCBL& packet, long seat)>& readHand);
     long SendBet(long seat, long final);
     long SendPlain(const char* keyword, long value, bool withValue);
     long ReadCards(CKCBL& packet, long* cards, const char* who);
