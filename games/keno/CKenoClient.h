@@ -1,0 +1,234 @@
+#pragma once
+// The player's half of a keno table: five seats around a board of 80
+// numbers. The seated player picks 2 to 10 numbers with the mouse, chooses
+// one of three stake values and one of three play lengths and starts a
+// play; the server draws 20 numbers every round-speed period and tells every
+// client each seat's record. The client shows the draw on the sign (the
+// ball stops, the sign is swept, the twenty numbers light one by one) and,
+// when it has been shown, tells the server it is ready for the next.
+//
+// The table runs without a window (bot mode: tests and headless play):
+// nothing is drawn, but every message, pick, play and presentation step is
+// the same, and what would go to the screen is kept (the sign's numbers and
+// round, the own window shown or not, the samples asked for, the scroll and
+// chat lines) so that it can be looked at.
+//
+// Money: the server is the truth. A play is sent only when the picks, the
+// stake and the player's cash allow it (the server would refuse it and drop
+// the player); the seat's cash and the play's totals shown are the server's,
+// rounded to whole cents.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CKenoNumbers.h"
+#include "CKenoPlayer.h"
+#include "CKenoPresentation.h"
+#include "GameTables.h"
+#include "xKenoPanelTexts.h"
+#include "common/table/client/CClientTableBase.h"
+
+// GUI controls of the room.
+constexpr long kQkCtrlServerMsg = 13;
+constexpr long kQkCtrlScrollLeft = 201;
+constexpr long kQkCtrlScrollRight = 202;
+constexpr long kQkCtrlClose = 1002;
+constexpr long kQkCtrlJoinFirst = 1014;
+constexpr long kQkCtrlNumberBase = 1200; // numbers 1 to 80: 1201 to 1280
+constexpr long kQkCtrlPlayFirst = 1282;
+constexpr long kQkCtrlValueFirst = 1286;
+constexpr long kQkCtrlLeave = 1289;
+
+// The framework's GUI events the room takes.
+constexpr long kQkEventPressed = 2;
+constexpr long kQkEventRadio = 6;
+
+// Samples of a seat's container and of the result container.
+enum EQkSeatSample : long {
+    kQkSampleButton = 0,
+    kQkSamplePick = 1,
+    kQkSampleValue = 2,
+    kQkSamplePlay = 3,
+    kQkSampleSeat = 4,
+    kQkSampleHits = 5,
+    kQkSampleWon = 6,
+};
+enum EQkResultSample : long {
+    kQkResultReveal = 0,
+    kQkResultPlayed = 1,
+    kQkResultLastRound = 2,
+    kQkResultWon = 3,
+};
+// Containers: the five seats', then the draw's and the result's.
+constexpr long kQkContainerDraw = kQkSeats;
+constexpr long kQkContainerResult = kQkSeats + 1;
+
+// The room's windows: three remote windows around the reference seat.
+constexpr long kQkRemoteWindows = 3;
+
+// The texts of the script the table uses, with their defaults.
+struct TQkClientTexts {
+    std::string welcome = "Welcome to keno!"; // 10200
+    std::string mayNotLeave = "You cannot leave the table while you have rounds to play."; // 10203
+    std::string pickRefused = "You can pick at most 10 numbers."; // 10205
+};
+
+// The paced steps of the room (ms).
+struct TQkClientTimes {
+    TQkPresentationTimes sign { 60, 600, 200 };
+    uint32_t waitRoundEnd = 2000;
+};
+
+// One sample asked for: its container and index.
+struct TQkSamplePlayed {
+    long container;
+    long sample;
+    bool operator==(const TQkSamplePlayed&) const = default;
+};
+
+class CCommNode;
+class CKenoClientView;
+struct TQkSeatRecord;
+
+class CKenoClient : public CClientTableBase {
+public:
+    CKenoClient();
+    ~CKenoClient() override;
+
+    // Virtual operations of the client table base.
+    long GetSlotCount() override { return kQkSeats; }
+    const char* GetTableType() override { return kQkTableType; }
+    long CreatePlayerGame(long, unsigned long) override { return 1; }
+    long DeletePlayerGame(long) override { return 1; }
+    long ZeroTable() override { return 1; }
+    long ClientInit() override;
+    long ClientExit() override;
+    const char* GetHelpURL() override { return helpUrl.c_str(); }
+    const char* GetHelpErrText() override { return helpError.c_str(); }
+    long ExitGame() override;
+    long MayLeave() override;
+    long SetRoundTimer(long, long) override { return 1; }
+    long UpdatePlayerIcons() override;
+    long GameHandler() override;
+    long AnimHandler() override;
+    long RecvTableInfo() override { return 1; }
+    long FinishBet() override { return 1; }
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override { return 1; }
+    long CheckIncomingBetData() override { return 1; }
+    long HandleTimeLeft(long) override { return 1; }
+    long IsSlotLimitReached() override { return HaveSlot(); }
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
+    long ShowTableGUI(long show) override;
+    long UpdateCashTexts() override;
+    long IsNotRoundBased() override { return 1; }
+    long OptionsChanged() override;
+    long PlayButtonSound() override;
+
+    // The room's window events (event, window, control, value).
+    void OnGuiEvent(long event, long control);
+
+    // The player's actions; each needs the player seated (0 otherwise) and
+    // returns 0 with the current error when it is refused.
+    long ToggleNumber(long number);
+    long SetValueIndex(long index);
+    long SetPlayIndex(long index);
+    long Leave();
+    // The room scrolled to view position p (0 to 4).
+    long Scroll(long position);
+
+    // One packet of the table node at most (1 when none waits).
+    long ProcessIncomingData();
+    // One frame of the presentation and of the round's end at the clock's
+    // time.
+    void PresentationPass(uint32_t now);
+
+    // The player's seat, -1 without one.
+    long OwnSeat() const;
+    bool IsOwnSeat(long seat) const { return seat >= 0 && seat == OwnSeat(); }
+    // The seat the room is turned to: the own seat, else the view position.
+    long ReferenceSeat() const;
+    // The seat shown in remote window w (-1 for none), and the window of a
+    // seat (-1 for none).
+    long WindowSeat(long window) const;
+    long SeatWindow(long seat) const;
+    // Whether a play of the own seat at play index i may be sent now: the
+    // seat idle with 2 to 10 picks, the stake times the rounds within its
+    // cash.
+    bool CanPlay(long index) const;
+    // The seat's cash as the table knows it (-1.0 unknown).
+    double SeatCash(long seat) const;
+    // Nothing sounds while the framework replays the table.
+    bool IsReplaying() const { return reconnecting != 0; }
+
+    // The game's limits (from the game spec).
+    unsigned long roundSpeed = 0;
+    double values[kQkValues] = {};
+    unsigned long valueDefaultIndex = 0;
+    unsigned long playTimes[kQkPlayLengths] = {};
+    double payTable[kQkPayTableSize] = {};
+    bool specReceived = false;
+
+    CKenoPlayer records[kQkSeats];
+    CKenoNumbers tableNumbers; // the last draw, in draw order
+    unsigned long roundNumber = 0;
+    long viewPosition = 2;
+    long startPlayer = 2;
+    long signSide = 0;
+    long panelMode = 0;
+    bool replayEnded = false;
+
+    TQkClientTexts texts;
+    TQkClientTimes times;
+    TQkFormats formats { "%.2f%s", "%ld%s", "%.2f" };
+    std::string helpUrl;
+    std::string helpError;
+
+    // What the room would show.
+    long sign[kQkNumbers] = {}; // the sign's number states
+    std::string signRound = "---";
+    long shownRound = -1; // the last round shown whole
+    long drawsShown = 0;
+    bool ownShown = false;
+    bool signBallRunning = false;
+    bool drawSampleLooping = false;
+    std::string cashTexts[kQkRemoteWindows];
+    std::vector<TQkSamplePlayed> samplesPlayed;
+    std::vector<std::string> scrollLines;
+    std::vector<std::string> chatLines;
+    long readiesSent = 0;
+
+    CKenoPresentation presentation;
+
+private:
+    long FailWith(const char* text);
+    void PlaySeatSample(long seat, long sample, bool quietInReplay = true);
+    void PlayResultSample(long sample);
+    void ScrollText(const std::string& text);
+    void TogglePan();
+    void SetPanelMode(long mode);
+    void PresentationDone(long round);
+    long TakeSeatRecord(long seat, const TQkSeatRecord& record);
+    long ReadHideShow();
+    long ReadDraw();
+    // A private section of that name for the own seat (seat 0 for a
+    // watcher) with the items; the texts of the init, enter, exit and send
+    // failures.
+    long SendSection(const char* name, const char* const* failTexts, const std::function<long(CCommNode&)>& items);
+    long SendNumbersToServer(long sound);
+    long SendValueIndexToServer(long sound);
+    long SendPlayToServer(long index, long sound);
+    long SendPresentationReadyToServer();
+    long SendSendAllPlayersData(bool includeMe);
+    long SendShowPlayer(bool show);
+
+    bool m_roundEndWaiting = false;
+    uint32_t m_roundEndAt = 0;
+    long m_revealSounded = -1;
+};

@@ -1,0 +1,303 @@
+// The keno client table without a window against the real keno server table
+// in this process (play for fun, a draw every second): picks sent and
+// refused, a stake value and a play of three rounds, each draw shown on the
+// sign and confirmed to the server, the wins paid and the balance the
+// client shows matching the database, the own window back after the play,
+// leaving refused while rounds remain, and a client that rejoins its table
+// with its seat restored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "CKenoClient.h"
+#include "CKenoServer.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/testing/ClientTableHarness.h"
+#include "common/testing/CurrentError.h"
+#include "corekit/testing/TestGlobals.h"
+#include "xKenoLimits.h"
+#include "xKenoPayTable.h"
+
+namespace {
+
+constexpr double kCash = 100;
+constexpr long kTableId = 7611;
+
+class CKenoClientTest : public CClientTableHarness<CKenoServer, CKenoClient> {
+protected:
+    CKenoClientTest()
+        : CClientTableHarness({ "Kim", kCash, kTableId, 4000, 20 })
+    {
+    }
+
+    void Open()
+    {
+        TQkLimits limits;
+        const unsigned long speeds[kQkSpeeds] = { 1, 1, 1 };
+        std::copy(speeds, speeds + kQkSpeeds, limits.roundSpeeds);
+        std::copy(kQkDefaultValues, kQkDefaultValues + kQkValues, limits.values);
+        limits.valueDefaultIndex = kQkDefaultValueIndex;
+        std::copy(kQkDefaultPlayTimes, kQkDefaultPlayTimes + kQkPlayLengths, limits.playTimes);
+        xQkDefaultPayTable(limits.payTable);
+        xQkApplyLimits(server, limits);
+        OpenTables();
+        // A draw shown well within the second between two draws.
+        client->times.sign = { 10, 60, 20 };
+        client->times.waitRoundEnd = 200;
+    }
+
+    void Sit(long seat)
+    {
+        ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+        ASSERT_EQ(client->SetWantToAllocSlot(seat + 1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return client->OwnSeat() == seat && client->replayEnded && client->specReceived; }));
+    }
+
+    // Picks sent one by one; until the server holds them.
+    void Pick(long seat, const std::vector<uint32_t>& numbers)
+    {
+        for (uint32_t n : numbers)
+            ASSERT_EQ(client->ToggleNumber(static_cast<long>(n)), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return server.seats[seat].numbers.GetCount() == numbers.size(); }));
+    }
+
+    CKenoPlayer& Own() { return client->records[client->OwnSeat()]; }
+    long Count(const TQkSamplePlayed& sample) const
+    {
+        return static_cast<long>(std::count(client->samplesPlayed.begin(), client->samplesPlayed.end(), sample));
+    }
+};
+
+TEST_F(CKenoClientTest, TakesTheGameSpecAndShowsEveryDraw)
+{
+    Open();
+    Sit(2);
+    EXPECT_EQ(client->values[1], kQkDefaultValues[1]);
+    EXPECT_EQ(client->playTimes[2], kQkDefaultPlayTimes[2]);
+    EXPECT_EQ(client->valueDefaultIndex, kQkDefaultValueIndex);
+    double pays[kQkPayTableSize];
+    xQkDefaultPayTable(pays);
+    // The amounts shown are the server's own, the largest too.
+    EXPECT_TRUE(std::equal(pays, pays + kQkPayTableSize, client->payTable));
+    EXPECT_EQ(client->payTable[xQkPayIndex(2, 10, 10)], 50000.0);
+    EXPECT_TRUE(client->ownShown);
+    EXPECT_EQ(Own().valueIndex, static_cast<long>(kQkDefaultValueIndex));
+
+    // Nobody plays and the draws come all the same; each is shown whole on
+    // the sign, in its round, and confirmed.
+    for (long shown = 1; shown <= 3; ++shown) {
+        ASSERT_TRUE(RunUntil([&] { return client->drawsShown == shown; }));
+        std::vector<long> lit;
+        for (unsigned long index = 0; index < kQkNumbers; ++index)
+            if (client->sign[index] == 1)
+                lit.push_back(static_cast<long>(index + 1));
+        std::vector<long> drawn(client->tableNumbers.Items(), client->tableNumbers.Items() + kQkDrawn);
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(lit, drawn);
+        EXPECT_EQ(client->signRound, std::to_string(client->shownRound));
+        EXPECT_EQ(client->shownRound, static_cast<long>(client->roundNumber));
+        EXPECT_EQ(client->readiesSent, shown);
+        EXPECT_EQ(Own().presentationReady, 1);
+    }
+}
+
+TEST_F(CKenoClientTest, PicksGoToTheServerAndAnEleventhIsRefused)
+{
+    Open();
+    Sit(1);
+    Pick(1, { 3, 14, 25, 36, 47, 58, 69, 80, 1, 2 });
+    EXPECT_EQ(Own().numbers.GetCount(), 10u);
+    const size_t linesBefore = client->scrollLines.size();
+    EXPECT_EQ(client->ToggleNumber(40), 0);
+    ASSERT_EQ(client->scrollLines.size(), linesBefore + 1);
+    EXPECT_EQ(client->scrollLines.back(), client->texts.pickRefused);
+    EXPECT_FALSE(Own().numbers.Contains(40));
+    // A second click takes a pick back.
+    ASSERT_EQ(client->ToggleNumber(80), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.seats[1].numbers.GetCount() == 9; }));
+    EXPECT_FALSE(server.seats[1].numbers.Contains(80));
+    EXPECT_EQ(client->ToggleNumber(0), 0);
+    EXPECT_EQ(client->ToggleNumber(81), 0);
+    // The server's echo of the picks leaves the player's own alone.
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown >= 1; }));
+    EXPECT_EQ(Own().numbers.GetCount(), 9u);
+}
+
+TEST_F(CKenoClientTest, RefusedPlaysSendNothing)
+{
+    Open();
+    Sit(0);
+    // One pick is no play.
+    Pick(0, { 7 });
+    EXPECT_FALSE(client->CanPlay(0));
+    EXPECT_EQ(client->SetPlayIndex(0), 0);
+    EXPECT_EQ(client->SetPlayIndex(3), 0);
+    EXPECT_EQ(xCurrentErrorText(), std::string("CKenoClient::Play: Play index out of range."));
+    EXPECT_EQ(client->SetValueIndex(3), 0);
+    EXPECT_EQ(xCurrentErrorText(), std::string("CKenoClient::SetValueIndex: Value index out of range."));
+    ASSERT_EQ(client->ToggleNumber(8), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.seats[0].numbers.GetCount() == 2; }));
+    // Ten rounds at 2.00 take 20 of the cash; with less the play is not
+    // sent.
+    ASSERT_EQ(client->SetValueIndex(2), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.seats[0].valueIndex == 2; }));
+    EXPECT_TRUE(client->CanPlay(2));
+    client->seatMoney[0] = 19.99;
+    EXPECT_FALSE(client->CanPlay(2));
+    EXPECT_EQ(client->SetPlayIndex(2), 0);
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown >= 1; }));
+    EXPECT_FALSE(server.seats[0].IsPlaying());
+    EXPECT_EQ(xTestUserCash(player), kCash);
+}
+
+TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
+{
+    Open();
+    Sit(3);
+    Pick(3, { 1, 2, 3, 4, 5 });
+    ASSERT_EQ(client->SetPlayIndex(1), 1) << xCurrentErrorText();
+    // The play hides the own window, and the own seat plays at once.
+    EXPECT_TRUE(Own().IsPlaying());
+    EXPECT_EQ(client->ToggleNumber(9), 0);
+    EXPECT_EQ(client->SetValueIndex(0), 0);
+    const long roundsPlayed = static_cast<long>(kQkDefaultPlayTimes[1]);
+    ASSERT_TRUE(RunUntil([&] { return server.seats[3].playTimes == kQkDefaultPlayTimes[1]; }));
+    ASSERT_TRUE(RunUntil([&] { return !client->ownShown; }));
+    // Leaving is refused while rounds remain.
+    ASSERT_EQ(client->ExitGame(), 1);
+    ASSERT_FALSE(client->chatLines.empty());
+    EXPECT_EQ(client->chatLines.back(), "<Casino> " + client->texts.mayNotLeave);
+    EXPECT_EQ(client->leaveSent, 0);
+
+    ASSERT_TRUE(RunUntil([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == roundsPlayed; }, 8000));
+    const double stake = kQkDefaultValues[kQkDefaultValueIndex] * roundsPlayed;
+    EXPECT_DOUBLE_EQ(Own().totalBet, stake);
+    // The winnings are the pay table's for each round's hits.
+    double won = 0;
+    const uint32_t* hits = Own().hits.GetArray();
+    for (long round = 0; round < roundsPlayed; ++round)
+        won += xQkPay(client->payTable, Own().valueIndex, 5, hits[2 * round + 1]);
+    EXPECT_DOUBLE_EQ(Own().totalWon, won);
+    EXPECT_EQ(Own().won != 0, won > 0);
+    // The balance the client shows is the database's.
+    ASSERT_TRUE(RunUntil([&] { return client->SeatCash(3) == xTestUserCash(player); }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - stake + won);
+    EXPECT_DOUBLE_EQ(client->GetCash(), kCash - stake + won);
+    EXPECT_EQ(Count({ kQkContainerResult, kQkResultPlayed }), 1);
+    EXPECT_EQ(Count({ kQkContainerResult, kQkResultLastRound }), 1);
+    EXPECT_EQ(Count({ kQkContainerResult, kQkResultWon }) > 0, won > 0);
+    // The own window comes back after the play's end, its last hits cleared.
+    ASSERT_TRUE(RunUntil([&] { return client->ownShown; }));
+    EXPECT_EQ(Own().correctNumbers.GetCount(), 0u);
+    EXPECT_EQ(Own().numbers.GetCount(), 5u);
+    // Now the player may leave.
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 1);
+}
+
+TEST_F(CKenoClientTest, AClientThatFellBehindShowsTheNewestDraw)
+{
+    Open();
+    Sit(1);
+    // The client stalls while the server deals three draws.
+    const unsigned long round = server.roundNumber;
+    for (int pass = 0; pass < 400 && server.roundNumber < round + 3; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << xCurrentErrorText();
+        FakeClock::Advance(20);
+    }
+    ASSERT_EQ(server.roundNumber, round + 3);
+    const long shownBefore = client->drawsShown;
+    // It takes them all, shows the newest alone and goes on.
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown > shownBefore; }, 200));
+    EXPECT_EQ(client->drawsShown, shownBefore + 1);
+    EXPECT_EQ(client->shownRound, static_cast<long>(round + 2));
+    EXPECT_EQ(Own().presentationReady, 1);
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown == shownBefore + 2; }));
+}
+
+TEST_F(CKenoClientTest, ARestoredClientFindsItsPlayRunning)
+{
+    Open();
+    Sit(4);
+    Pick(4, { 11, 22, 33 });
+    ASSERT_EQ(client->SetPlayIndex(2), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return server.seats[4].IsPlaying() && Own().hits.GetEntryCount() >= 1; }));
+
+    // The client goes down; a new one joins in restore mode.
+    client->ExitTable();
+    client = std::make_unique<CKenoClient>();
+    client->SetPlayerId(player);
+    client->SetBotMode(1);
+    ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+    client->SetCreateMode(0);
+    client->SetRestoreMode(1);
+    client->times.sign = { 10, 60, 20 };
+    client->times.waitRoundEnd = 200;
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0 && client->specReceived; }));
+    EXPECT_TRUE(client->samplesPlayed.empty()) << "a sample sounded during the replay";
+    ASSERT_EQ(client->OwnSeat(), 4);
+    ASSERT_TRUE(RunUntil([&] { return Own().IsPlaying(); }, 200));
+    EXPECT_EQ(Own().numbers.GetCount(), 3u);
+    // The play runs to its end and the balance is the database's.
+    ASSERT_TRUE(RunUntil([&] { return !server.seats[4].IsPlaying() && !Own().IsPlaying(); }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return client->SeatCash(4) == xTestUserCash(player); }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player),
+        kCash - kQkDefaultValues[kQkDefaultValueIndex] * kQkDefaultPlayTimes[2] + server.seats[4].totalWon);
+    EXPECT_EQ(Own().hits.GetEntryCount(), kQkDefaultPlayTimes[2]);
+}
+
+TEST_F(CKenoClientTest, AnotherSeatsRecordsAreShownInItsWindow)
+{
+    Open();
+    Sit(2);
+    // Seat 3 is someone else's, seated at the server alone.
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(server.playerConnection[3]);
+    server.playerConnection[3]->playerId = other;
+    client->playerConnection[3]->playerId = other;
+    ASSERT_EQ(server.seats[3].numbers.Alloc(kQkMaxPicks), 1);
+    server.seats[3].numbers.Add(10);
+    server.seats[3].numbers.Add(20);
+    server.seats[3].valueIndex = 2;
+    ASSERT_EQ(server.SendToPlayers(0, 3, other, kQkSoundPicks, -1), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->records[3].numbers.GetCount() == 2; }));
+    EXPECT_EQ(client->records[3].valueIndex, 2);
+    EXPECT_EQ(client->SeatWindow(3), 2);
+    EXPECT_EQ(client->WindowSeat(0), 1);
+    // The other's cash is hidden by the table.
+    EXPECT_LT(client->SeatCash(3), 0);
+    EXPECT_EQ(Count({ 3, kQkSamplePick }), 1);
+    // A record whose id is not the seat's player is passed over.
+    const unsigned long stranger = xCreateTestUser("Max", 50);
+    server.playerConnection[3]->playerId = stranger;
+    server.seats[3].numbers.Add(30);
+    ASSERT_EQ(server.SendToPlayers(0, 3, stranger, kQkSoundPicks, -1), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown >= 1; }));
+    EXPECT_EQ(client->records[3].numbers.GetCount(), 2u);
+    server.playerConnection[3]->playerId = 0;
+}
+
+TEST_F(CKenoClientTest, ScrollingAndTheWindowsAroundTheReferenceSeat)
+{
+    Open();
+    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    ASSERT_EQ(client->Scroll(0), 1);
+    EXPECT_EQ(client->WindowSeat(0), -1);
+    EXPECT_EQ(client->WindowSeat(1), 0);
+    EXPECT_EQ(client->WindowSeat(2), 1);
+    EXPECT_EQ(client->Scroll(-1), 0);
+    EXPECT_EQ(client->viewPosition, 0);
+    ASSERT_EQ(client->Scroll(4), 1);
+    EXPECT_EQ(client->WindowSeat(2), -1);
+    EXPECT_EQ(client->Scroll(5), 0);
+    EXPECT_EQ(client->viewPosition, 4);
+    client->OnGuiEvent(kQkEventPressed, kQkCtrlScrollLeft);
+    EXPECT_EQ(client->viewPosition, 3);
+    // A watcher's picks go nowhere.
+    EXPECT_EQ(client->ToggleNumber(5), 0);
+}
+
+} // namespace
