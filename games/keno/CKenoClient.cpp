@@ -2,6 +2,8 @@
 // player's actions and the messages they send.
 #include "CKenoClient.h"
 
+#include "CKenoClientView.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,14 +14,15 @@
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "xKenoPayTable.h"
 
 namespace {
 
-// The sound option of the casino's options.
-constexpr long kQkOptionSound = 420011;
+// The window's tick: once a frame.
+constexpr unsigned long kQkViewTick = 20;
 
 } // namespace
 
@@ -30,7 +33,11 @@ CKenoClient::CKenoClient()
     tableNumbers.Alloc(kQkDrawn);
 }
 
-CKenoClient::~CKenoClient() = default;
+CKenoClient::~CKenoClient()
+{
+    RemoveAllTimers();
+    m_view.reset();
+}
 
 long CKenoClient::FailWith(const char* text)
 {
@@ -52,14 +59,43 @@ long CKenoClient::ClientInit()
     for (long& state : sign)
         state = 0;
     signRound = "---";
-    viewPosition = startPlayer;
     ownShown = false;
+    // A table with a screen shows itself in its window; a bot's plays
+    // without one.
+    if (!botMode && glb && glb->activeScreen) {
+        m_view = std::make_unique<CKenoClientView>(*this);
+        if (!m_view->Init())
+            return 0;
+        const TQkClientData& data = m_view->Data();
+        texts = data.texts;
+        times = data.times;
+        formats = data.formats;
+        helpUrl = data.helpUrl;
+        helpError = data.helpError;
+        startPlayer = data.startPlayer;
+        if (data.maxRoundsBeforeMsg >= 0)
+            SetMaxRoundMsgData(data.maxRoundsBeforeMsg);
+        if (data.cashierMsgTime >= 0)
+            SetDepositMsgData(data.cashierMsgTime);
+        if (!AddTimer(kQkViewTick))
+            return xErrorf("%s", "KenoClient::ClientInit: Unable to init client GUI.");
+        OptionsChanged();
+    }
+    viewPosition = startPlayer;
     UpdatePlayerIcons();
     return 1;
 }
 
+void CKenoClient::TimerHandler(unsigned long interval)
+{
+    if (interval == kQkViewTick && m_view)
+        m_view->Pass();
+}
+
 long CKenoClient::ClientExit()
 {
+    RemoveAllTimers();
+    m_view.reset();
     for (CKenoPlayer& record : records)
         if (!record.Exit())
             return FailWith("KenoClient::ClientExit: Failed to exit client players.");
@@ -70,10 +106,8 @@ long CKenoClient::ClientExit()
 long CKenoClient::OptionsChanged()
 {
     CClientTableBase::OptionsChanged();
-    COptions* options = panel ? panel->GetOptions() : nullptr;
-    bool on = true;
-    if (options && musicObj)
-        options->GetBool(kQkOptionSound, &on);
+    if (m_view)
+        m_view->EnableSound(panel ? panel->GetOptions() : nullptr);
     return 1;
 }
 
@@ -184,7 +218,8 @@ long CKenoClient::UpdateCashTexts()
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long seat = WindowSeat(window);
         const double cash = SeatCash(seat);
-        if (seat < 0 || cash < 0) {
+        // A free seat has no cash to show.
+        if (seat < 0 || cash < 0 || !playerConnection || playerConnection[seat]->playerId == 0) {
             cashTexts[window].clear();
             continue;
         }
@@ -290,6 +325,8 @@ void CKenoClient::PlaySeatSample(long seat, long sample, bool quietInReplay)
     if (quietInReplay && IsReplaying())
         return;
     samplesPlayed.push_back({ seat, sample });
+    if (m_view)
+        m_view->PlaySample(seat, sample);
 }
 
 void CKenoClient::PlayResultSample(long sample)
@@ -297,6 +334,8 @@ void CKenoClient::PlayResultSample(long sample)
     if (IsReplaying())
         return;
     samplesPlayed.push_back({ kQkContainerResult, sample });
+    if (m_view)
+        m_view->PlaySample(kQkContainerResult, sample);
 }
 
 long CKenoClient::PlayButtonSound()
@@ -335,7 +374,11 @@ void CKenoClient::OnGuiEvent(long event, long control)
     }
     if (event != kQkEventPressed)
         return;
-    if (control == kQkCtrlServerMsg) {
+    if (control >= kQkCtrlValueFirst && control < kQkCtrlValueFirst + kQkValues) {
+        // The room's stake buttons.
+        PlaySeatSample(ReferenceSeat(), kQkSampleValue);
+        SetValueIndex(control - kQkCtrlValueFirst);
+    } else if (control == kQkCtrlServerMsg) {
         PlayButtonSound();
         WantDestroyServerMsg();
     } else if (control == kQkCtrlScrollLeft || control == kQkCtrlScrollRight) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "GameTables.h"
 #include "xKenoPanelTexts.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
 
 // GUI controls of the room.
 constexpr long kQkCtrlServerMsg = 13;
@@ -92,7 +94,7 @@ class CCommNode;
 class CKenoClientView;
 struct TQkSeatRecord;
 
-class CKenoClient : public CClientTableBase {
+class CKenoClient : public CClientTableBase, public CTimer {
 public:
     CKenoClient();
     ~CKenoClient() override;
@@ -130,6 +132,10 @@ public:
     long IsNotRoundBased() override { return 1; }
     long OptionsChanged() override;
     long PlayButtonSound() override;
+    void TimerHandler(unsigned long interval) override;
+
+    // The room's window (null without one: bot mode, or no screen).
+    CKenoClientView* View() const { return m_view.get(); }
 
     // The room's window events (event, window, control, value).
     void OnGuiEvent(long event, long control);
@@ -228,6 +234,7 @@ private:
     long SendSendAllPlayersData(bool includeMe);
     long SendShowPlayer(bool show);
 
+    std::unique_ptr<CKenoClientView> m_view;
     bool m_roundEndWaiting = false;
     uint32_t m_roundEndAt = 0;
     long m_revealSounded = -1;

@@ -231,7 +231,10 @@ void CKenoClient::PresentationDone(long round)
     if (seat < 0)
         return;
     records[seat].presentationReady = 1;
-    CheckMaxRound();
+    // The play-for-real reminder counts the rounds the player played, not
+    // the draws he watched.
+    if (records[seat].IsPlaying() || m_roundEndWaiting)
+        CheckMaxRound();
     if (SendPresentationReadyToServer())
         ++readiesSent;
 }

@@ -192,7 +192,10 @@ TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
     ASSERT_TRUE(RunUntil([&] { return client->ownShown; }));
     EXPECT_EQ(Own().correctNumbers.GetCount(), 0u);
     EXPECT_EQ(Own().numbers.GetCount(), 5u);
-    // Now the player may leave.
+    // Now the player may stand up, and leave.
+    ASSERT_EQ(client->Leave(), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->OwnSeat() < 0; }, 200));
+    EXPECT_FALSE(client->ownShown);
     ASSERT_EQ(client->ExitGame(), 1);
     EXPECT_EQ(client->leaveSent, 1);
 }

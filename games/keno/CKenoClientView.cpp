@@ -1,0 +1,336 @@
+#include "CKenoClientView.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CKenoClient.h"
+#include "common/options/COptions.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CMouseBase.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/CSampleContainer.h"
+#include "corekit/xErrorf.h"
+#include "xKenoPayTable.h"
+
+namespace {
+
+constexpr long kWindowRoom = 100;
+constexpr long kRoomWidth = 800;
+constexpr long kRoomHeight = 490;
+// The room's picture is the whole screen's: the panel stands on its lower
+// part.
+constexpr long kScreenHeight = 600;
+constexpr long kCtrlRound = 1003;
+constexpr long kCtrlName = 1020;
+constexpr long kCtrlCash = 1029;
+constexpr long kCtrlPayHits = 1290;
+constexpr long kCtrlPayout = 1291;
+constexpr long kCtrlBet = 1292;
+constexpr long kCtrlWon = 1293;
+constexpr long kCtrlRounds = 1294;
+constexpr long kCtrlHits = 1295;
+constexpr long kCtrlOwnCash = 1296;
+// Resource strings of the samples and pictures.
+constexpr long kSeatSamples = 10000;
+constexpr long kSeatSampleCount = 7;
+constexpr long kResultSamples = 10020;
+constexpr long kResultSampleCount = 4;
+constexpr long kDrawSample = 10030;
+constexpr long kRoomPicture = 10600;
+constexpr long kBoardMap = 10601;
+constexpr long kBoardNormal = 10602;
+constexpr long kBoardPicked = 10603;
+constexpr long kBoardHit = 10604;
+
+std::string Money(double amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f", amount);
+    return text;
+}
+
+} // namespace
+
+CKenoClientView::CKenoClientView(CKenoClient& table)
+    : m_table(table)
+{
+}
+
+CKenoClientView::~CKenoClientView()
+{
+    Exit();
+}
+
+void CKenoClientView::Callback(long event, long, long control, long, void* view)
+{
+    if (view)
+        static_cast<CKenoClientView*>(view)->m_table.OnGuiEvent(event, control);
+}
+
+long CKenoClientView::Init()
+{
+    m_script = new CResData;
+    if (!m_script->Load(kQkMainScript))
+        return xErrorf("%s", "CKenoClient::ClientInit: Unable to find main res file.");
+    if (!xQkReadClientData(*m_script, &m_data))
+        return xErrorf("%s", "KenoClient::ClientInit: Unable to get client parameters.");
+    m_room = new CDialog;
+    if (!m_room->Create(m_script, kWindowRoom, Callback, 0, this))
+        return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
+    CPanel* panel = m_table.panel;
+    if (!panel || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback, {}, this))
+        return xErrorf("%s", "KenoClient::ClientInit: Unable to int panel.");
+    m_picture = std::make_unique<CBitmap>();
+    const char* room = m_script->GetResString(kRoomPicture, nullptr);
+    if (!room || !m_picture->Load(room, 0) || static_cast<long>(m_picture->width) < kRoomWidth
+        || static_cast<long>(m_picture->height) < kScreenHeight)
+        return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
+    glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
+    TQkBoardSetup setup;
+    setup.mapFile = m_script->GetResString(kBoardMap, nullptr);
+    setup.normalFile = m_script->GetResString(kBoardNormal, nullptr);
+    setup.pickedFile = m_script->GetResString(kBoardPicked, nullptr);
+    setup.hitFile = m_script->GetResString(kBoardHit, nullptr);
+    setup.background = m_data.background;
+    std::copy(std::begin(m_data.numberColours), std::end(m_data.numberColours), setup.numberColours);
+    setup.boardX = m_data.ownBoard[0];
+    setup.boardY = m_data.ownBoard[1];
+    if (!m_own.Create(setup, m_picture.get(), true))
+        return xErrorf("%s", "CKenoScreen::Create: Unable to create player window.");
+    setup.boardX = m_data.signBoard[0];
+    setup.boardY = m_data.signBoard[1];
+    if (!m_sign.Create(setup, m_picture.get(), true))
+        return xErrorf("%s", "CKenoScreen::Create: Unable to create sign window.");
+    if (m_table.musicObj) {
+        for (long seat = 0; seat < kQkSeats + 2; ++seat) {
+            m_samples[seat] = std::make_unique<CSampleContainer>(110);
+            const long first = seat < kQkSeats ? kSeatSamples : seat == kQkContainerDraw ? kDrawSample : kResultSamples;
+            const long count = seat < kQkSeats ? kSeatSampleCount : seat == kQkContainerDraw ? 1 : kResultSampleCount;
+            for (long sample = 0; sample < count; ++sample)
+                if (const char* file = m_script->GetResString(first + sample, nullptr))
+                    m_samples[seat]->Load(static_cast<unsigned long>(sample), file);
+        }
+    }
+    // The panel shows its scrolling texts, chat and buttons; a keno table
+    // takes no chips.
+    panel->Show();
+    panel->SwitchScrollAndBet(0);
+    if (CDialog* chips = panel->GetDialog(CPanel::kChipDlg))
+        chips->HideWindow();
+    m_ready = true;
+    m_dirty = true;
+    return 1;
+}
+
+void CKenoClientView::Exit()
+{
+    m_ready = false;
+    for (auto& samples : m_samples)
+        samples.reset();
+    m_own.Destroy();
+    m_sign.Destroy();
+    if (m_room) {
+        m_room->Destroy();
+        delete m_room;
+        m_room = nullptr;
+    }
+    m_picture.reset();
+    delete m_script;
+    m_script = nullptr;
+}
+
+void CKenoClientView::PlaySample(long container, long sample)
+{
+    if (container >= 0 && container < kQkSeats + 2 && m_samples[container])
+        m_samples[container]->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CKenoClientView::EnableSound(COptions* options)
+{
+    bool on = true;
+    if (options)
+        options->GetBool(kOptionSoundOn, &on);
+    for (auto& samples : m_samples)
+        if (samples)
+            samples->Enable(on ? 1 : 0);
+}
+
+void CKenoClientView::NumberPoint(long number, long* x, long* y) const
+{
+    const long index = number - 1;
+    *x = m_data.ownBoard[0] + index % 10 * 40 + 20;
+    *y = m_data.ownBoard[1] + index / 10 * 25 + 12;
+    const auto& lines = m_own.Lines(static_cast<unsigned long>(index < 0 ? 0 : index % kQkNumbers));
+    if (!lines.empty()) {
+        *x = m_own.BoardX() + static_cast<long>(lines[0].x + lines[0].length / 2);
+        *y = m_own.BoardY() + static_cast<long>(lines[0].y + lines[0].height / 2);
+    }
+}
+
+long CKenoClientView::Pass()
+{
+    if (!m_ready || !glb || !glb->activeScreen)
+        return 1;
+    Pick();
+    FollowBoards();
+    UpdateTexts();
+    UpdateButtons();
+    return 1;
+}
+
+void CKenoClientView::FollowBoards()
+{
+    const long seat = m_table.OwnSeat();
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        long state = CKenoDisplayNumbers::kStateNormal;
+        // The player's picks stay on his board through his play, with the
+        // ones each draw hits.
+        if (seat >= 0) {
+            const CKenoPlayer& record = m_table.records[seat];
+            const auto n = static_cast<uint32_t>(index + 1);
+            if (record.numbers.Contains(n))
+                state = record.correctNumbers.Contains(n) ? CKenoDisplayNumbers::kStateHit
+                                                          : CKenoDisplayNumbers::kStatePicked;
+        }
+        m_own.SetNumberState(index, state);
+        m_sign.SetNumberState(index, m_table.sign[index] ? CKenoDisplayNumbers::kStatePicked : 0);
+    }
+    const bool changed = m_own.TakeChanged() | m_sign.TakeChanged();
+    if (!changed && !m_dirty)
+        return;
+    m_dirty = false;
+    CScreenBase* screen = glb->activeScreen;
+    screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
+    screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
+}
+
+void CKenoClientView::Pick()
+{
+    if (!glb->mouse)
+        return;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    glb->mouse->GetState(&x, &y, &buttons);
+    const long seat = m_table.OwnSeat();
+    long mode = CKenoPickLatch::kPickNone;
+    if (seat >= 0 && m_table.ownShown && !m_table.records[seat].IsPlaying())
+        mode = m_table.records[seat].numbers.GetCount() < kQkMaxPicks ? CKenoPickLatch::kPickAny
+                                                                       : CKenoPickLatch::kPickPicked;
+    const long number = m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
+    const long state = number >= 0 ? m_own.NumberState(static_cast<unsigned long>(number)) : 0;
+    const long picked = m_latch.Pass(mode, number, state != 0 ? 1 : 0, (buttons & 3) != 0);
+    if (picked >= 0)
+        m_table.OnGuiEvent(kQkEventPressed, kQkCtrlNumberBase + picked + 1);
+}
+
+void CKenoClientView::SetText(long id, const std::string& text)
+{
+    char* buffer = m_room->GetTextBuffer(id, 0);
+    const long size = m_room->GetTextBufferSize(id);
+    if (!buffer || size <= 0 || std::strncmp(buffer, text.c_str(), static_cast<size_t>(size - 1)) == 0)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
+    m_room->GetTextBuffer(id, 1);
+}
+
+void CKenoClientView::ShowControl(long id, bool shown)
+{
+    CControlBase* control = m_room->GetCtrl(id);
+    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
+        return;
+    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CKenoClientView::EnableControl(long id, bool enabled)
+{
+    CControlBase* control = m_room->GetCtrl(id);
+    if (!control)
+        return;
+    const long state = control->GetState();
+    if (state == XGUI_HIDDEN || (state != XGUI_DISABLED) == enabled)
+        return;
+    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CKenoClientView::UpdateTexts()
+{
+    const long seat = m_table.OwnSeat();
+    const CKenoPlayer* record = seat >= 0 && m_table.ownShown ? &m_table.records[seat] : nullptr;
+    TQkPaytableTexts pays;
+    TQkHitsTexts hits;
+    if (seat >= 0) {
+        CKenoPlayer& own = m_table.records[seat];
+        pays = xQkPaytableTexts(m_table.formats, m_table.payTable, own.valueIndex, own.numbers.GetCount(),
+            own.totalBet, own.totalWon);
+        hits = xQkHitsTexts(m_table.formats, own.hits);
+    }
+    (void)record;
+    SetText(kCtrlPayHits, pays.hits);
+    SetText(kCtrlPayout, pays.payout);
+    SetText(kCtrlBet, seat >= 0 ? "Bet: " + pays.bet : "");
+    SetText(kCtrlWon, seat >= 0 ? "Won: " + pays.won : "");
+    SetText(kCtrlRounds, hits.rounds);
+    SetText(kCtrlHits, hits.hits);
+    const double cash = m_table.SeatCash(seat);
+    SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
+    SetText(kCtrlRound, m_table.signRound == "---" ? "Round ---" : "Round " + m_table.signRound);
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long shown = m_table.WindowSeat(window);
+        std::string name;
+        if (shown >= 0) {
+            const bool taken = m_table.playerConnection && m_table.playerConnection[shown]->playerId != 0;
+            name = "Seat " + std::to_string(shown + 1) + ": ";
+            if (!taken)
+                name += "free";
+            else if (m_table.IsOwnSeat(shown))
+                name += "you";
+            else if (static_cast<size_t>(shown) < m_table.slotNames.size() && !m_table.slotNames[shown].empty())
+                name += m_table.slotNames[shown];
+            else
+                name += "taken";
+        }
+        SetText(kCtrlName + window, name);
+        SetText(kCtrlCash + window, m_table.cashTexts[window]);
+    }
+}
+
+void CKenoClientView::UpdateButtons()
+{
+    const long seat = m_table.OwnSeat();
+    const bool seated = seat >= 0;
+    const bool playing = seated && m_table.records[seat].IsPlaying();
+    for (long index = 0; index < kQkValues; ++index) {
+        const long id = kQkCtrlValueFirst + index;
+        ShowControl(id, seated && m_table.specReceived);
+        SetText(id, Money(m_table.values[index]));
+        EnableControl(id, seated && !playing && m_table.records[seat].valueIndex != index);
+    }
+    for (long index = 0; index < kQkPlayLengths; ++index) {
+        const long id = kQkCtrlPlayFirst + index;
+        ShowControl(id, seated && m_table.specReceived);
+        const unsigned long rounds = m_table.playTimes[index];
+        SetText(id, std::to_string(rounds) + (rounds == 1 ? " round" : " rounds"));
+        EnableControl(id, m_table.CanPlay(index));
+    }
+    ShowControl(kQkCtrlLeave, seated);
+    EnableControl(kQkCtrlLeave, seated && !playing);
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long shown = m_table.WindowSeat(window);
+        const bool free = shown >= 0 && m_table.playerConnection && m_table.playerConnection[shown]->playerId == 0;
+        ShowControl(kQkCtrlJoinFirst + window, !seated && free && m_table.playerIdsReceived);
+    }
+    EnableControl(kQkCtrlScrollLeft, !seated && m_table.viewPosition > 0);
+    EnableControl(kQkCtrlScrollRight, !seated && m_table.viewPosition < kQkSeats - 1);
+}

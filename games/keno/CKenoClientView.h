@@ -1,0 +1,73 @@
+#pragma once
+// What the keno room shows in its window: the room's picture with the
+// player's own board (his picks, the ones the last draw hit) and the sign
+// (the numbers drawn so far), both drawn into the screen's persistent
+// picture; the pay table of his picks and stake, the rounds of his play,
+// his cash, bet and winnings; the stake and play buttons; the three seats
+// around him with their cash and join buttons; and the panel of the table
+// framework below. The table keeps what should be shown; the view follows
+// it once a frame, and turns a click on the own board into the number's
+// pick (one a press).
+
+#include <memory>
+#include <string>
+
+#include "CKenoDisplayNumbers.h"
+#include "CKenoPickLatch.h"
+#include "GameTables.h"
+#include "xKenoClientData.h"
+
+class CBitmap;
+class CDialog;
+class CKenoClient;
+class COptions;
+class CResData;
+class CSampleContainer;
+
+class CKenoClientView {
+public:
+    explicit CKenoClientView(CKenoClient& table);
+    ~CKenoClientView();
+    CKenoClientView(const CKenoClientView&) = delete;
+    CKenoClientView& operator=(const CKenoClientView&) = delete;
+
+    // The script, the room window, the panel, the pictures and the
+    // samples; 0 with the current error.
+    long Init();
+    void Exit();
+    // One frame: the boards, texts and buttons follow the table; the mouse
+    // on the own board picks.
+    long Pass();
+    // The samples of a seat (0 to 4), of the draw or of the result.
+    void PlaySample(long container, long sample);
+    void EnableSound(COptions* options);
+
+    // The screen point of number n's (1 to 80) middle on the own board.
+    void NumberPoint(long number, long* x, long* y) const;
+    const TQkClientData& Data() const { return m_data; }
+    CDialog* Room() const { return m_room; }
+    const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
+    const CKenoDisplayNumbers& Sign() const { return m_sign; }
+
+private:
+    void FollowBoards();
+    void UpdateTexts();
+    void UpdateButtons();
+    void Pick();
+    void SetText(long id, const std::string& text);
+    void ShowControl(long id, bool shown);
+    void EnableControl(long id, bool enabled);
+    static void Callback(long event, long window, long control, long value, void* view);
+
+    CKenoClient& m_table;
+    TQkClientData m_data;
+    CResData* m_script = nullptr;
+    CDialog* m_room = nullptr;
+    std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
+    CKenoDisplayNumbers m_own;
+    CKenoDisplayNumbers m_sign;
+    CKenoPickLatch m_latch;
+    std::unique_ptr<CSampleContainer> m_samples[kQkSeats + 2];
+    bool m_ready = false;
+    bool m_dirty = true;
+};

@@ -1,0 +1,80 @@
+// The room's numbers and texts read from the staged main script, and a
+// script whose paces, start player or formats no room could use refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "common/testing/CurrentError.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/TestGlobals.h"
+#include "xKenoClientData.h"
+
+namespace {
+
+class CKenoClientDataTest : public CGlobalsTest {
+protected:
+    std::string Staged() const { return std::string(CASINO_STAGE_DIR) + "/xrs/qk_main.xrs"; }
+
+    // The staged script with `from` replaced by `to`, read.
+    long ReadChanged(const std::string& from, const std::string& to, TQkClientData* data)
+    {
+        std::ifstream in(Staged());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        const std::string path = ScratchDir() + "/changed.xrs";
+        std::ofstream(path) << text;
+        CResData script;
+        EXPECT_EQ(script.Load(path.c_str()), 1);
+        return xQkReadClientData(script, data);
+    }
+};
+
+TEST_F(CKenoClientDataTest, TheStagedScriptReads)
+{
+    CResData script;
+    ASSERT_EQ(script.Load(Staged().c_str()), 1);
+    TQkClientData data;
+    ASSERT_EQ(xQkReadClientData(script, &data), 1) << xCurrentErrorText();
+    EXPECT_EQ(data.startPlayer, 2);
+    EXPECT_EQ(data.maxRoundsBeforeMsg, 25);
+    EXPECT_EQ(data.cashierMsgTime, -1);
+    EXPECT_EQ(data.ownBoard[0], 14);
+    EXPECT_EQ(data.signBoard[1], 276);
+    EXPECT_EQ(data.background, 0u);
+    for (unsigned long n = 0; n < kQkNumbers; ++n)
+        EXPECT_EQ(data.numberColours[n], n + 1);
+    EXPECT_EQ(data.times.sign.updateDelay, 200u);
+    EXPECT_EQ(data.times.waitRoundEnd, 2000u);
+    EXPECT_EQ(data.formats.payValue, "%.2f%s");
+    EXPECT_EQ(data.texts.pickRefused, "You can pick at most 10 numbers.");
+    // The fastest table (10 s a round) sees every draw shown in time.
+    EXPECT_LT(CKenoPresentation::LongestMs(data.times.sign) + 1000, 10000u);
+}
+
+TEST_F(CKenoClientDataTest, RefusesWhatNoRoomCanUse)
+{
+    struct TCase {
+        const char* from;
+        const char* to;
+        const char* text;
+    };
+    const TCase cases[] = {
+        { "STARTPLAYER = 2", "STARTPLAYER = 5", "CKenoClient::ClientGetParams: Wrong start player index." },
+        { "STARTPLAYER = 2", "STARTPOINT = 2", "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
+        { "WAITSIGN = 600", "WAITSIGN = 60000", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "WAITROUNDEND = 2000", "WAITROUND = 2000", "CKenoScreen::GetParams: Couldn't find 'WAITROUNDEND'." },
+        { "\"%.2f%s\"", "\"%s%.2f\"", "CKenoScreen::GetParams: Couldn't find 'STR_PAYTABLEVALUEREPRESENTATION'." },
+        { "\"%ld%s\"", "\"%n\"", "CKenoScreen::GetParams: Couldn't find 'STR_HITSTABLEROUNDSRREPR'." },
+    };
+    for (const TCase& c : cases) {
+        TQkClientData data;
+        EXPECT_EQ(ReadChanged(c.from, c.to, &data), 0) << c.to;
+        EXPECT_EQ(xCurrentErrorText(), std::string(c.text)) << c.to;
+    }
+}
+
+} // namespace

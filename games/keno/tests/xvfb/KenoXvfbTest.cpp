@@ -1,0 +1,193 @@
+// The keno room in a real X window, with its server table in the same
+// process (play for fun) and a seeded draw: the player takes a seat, picks
+// five numbers on his board with the mouse, buys three rounds, watches the
+// draws on the sign and the rounds' hits and wins come in, gets his board
+// back after the play with the balance the database holds, and leaves. The
+// room after the play must equal the golden picture (tests/xvfb/data/gui/),
+// which was looked at before it was committed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CKenoClient.h"
+#include "CKenoClientView.h"
+#include "CKenoServer.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/testing/CScriptedDB.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/xRandom.h"
+#include "corekitcomm/xComm.h"
+#include "xKenoLimits.h"
+#include "xKenoPayTable.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+constexpr long kTableId = 7612;
+constexpr long kSeat = 2;
+constexpr double kCash = 100;
+
+class KenoXvfbTest : public CXvfbWindowTest {
+protected:
+    KenoXvfbTest()
+        : CXvfbWindowTest({ "XvfbKeno", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+    {
+    }
+    void SetUp() override
+    {
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_comms = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        xSetRandomSource(nullptr);
+        m_pass.reset();
+        if (m_client) {
+            m_client->ExitTable();
+            m_client.reset();
+        }
+        if (m_serverStarted)
+            m_table.ExitTable();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (m_comms)
+            xCommClosedown();
+        CXvfbWindowTest::TearDown();
+    }
+    // Runs the passes until done, the fake clock a frame ahead each time.
+    bool Until(const std::function<bool()>& done)
+    {
+        return PumpUntil(
+                   [&] {
+                       FakeClock::Advance(200);
+                       return done() || !m_failure.empty();
+                   },
+                   kWaitMs)
+            && m_failure.empty();
+    }
+    void Save(const char* name)
+    {
+        const std::vector<uint8_t> frame = Frame();
+        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+    }
+    CKenoPlayer& Own() { return m_client->records[kSeat]; }
+
+    bool m_comms = false;
+    CKenoServer m_table;
+    bool m_serverStarted = false;
+    std::unique_ptr<CKenoClient> m_client;
+    std::unique_ptr<CPassHook> m_pass;
+    std::string m_failure;
+    long m_clientResult = 1;
+};
+
+TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Kim", kCash);
+    ASSERT_NE(player, 0u);
+    TQkLimits limits;
+    const unsigned long speeds[kQkSpeeds] = { 10, 10, 10 };
+    const unsigned long rounds[kQkPlayLengths] = { 1, 3, 10 };
+    std::copy(speeds, speeds + kQkSpeeds, limits.roundSpeeds);
+    std::copy(kQkDefaultValues, kQkDefaultValues + kQkValues, limits.values);
+    limits.valueDefaultIndex = kQkDefaultValueIndex;
+    std::copy(rounds, rounds + kQkPlayLengths, limits.playTimes);
+    xQkDefaultPayTable(limits.payTable);
+    xQkApplyLimits(m_table, limits);
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CKenoClient>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Kim");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    m_pass = std::make_unique<CPassHook>([this] {
+        if (!m_failure.empty())
+            return;
+        if (m_table.ServerHandler() != 1)
+            m_failure = glb->error.GetError(nullptr);
+        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+            m_failure = glb->error.GetError(nullptr);
+    });
+    CKenoClientView* view = m_client->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Until([&] { return m_client->playerIdsReceived && m_client->replayEnded; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    Save("qk_room");
+    // "Sit here" of the middle seat of the three.
+    ClickAt(735, 418);
+    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
+
+    // Five numbers picked with the mouse, one click each.
+    const long picks[] = { 7, 19, 33, 46, 72 };
+    for (long number : picks) {
+        long x = 0;
+        long y = 0;
+        view->NumberPoint(number, &x, &y);
+        ClickAt(x, y);
+    }
+    ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].numbers.GetCount() == 5; })) << m_failure;
+    EXPECT_EQ(Own().numbers.GetCount(), 5u);
+    for (long number : picks)
+        EXPECT_TRUE(m_table.seats[kSeat].numbers.Contains(static_cast<uint32_t>(number))) << number;
+    PumpUntil([] { return false; }, 300);
+    Save("qk_picked");
+
+    // "3 rounds" at the stake of 1.00, bought once the draw of round 2 has
+    // been shown: the play's draws come from a seed the run always sets at
+    // the same point.
+    ASSERT_TRUE(Until([&] {
+        return m_table.roundNumber == 3 && m_client->shownRound == 2
+            && m_client->presentation.State() == CKenoPresentation::kIdle;
+    })) << m_failure;
+    xSetRandomSource(xDeterministicRand);
+    xSeedRandomizer(7);
+    ClickAt(610, 338);
+    ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
+    // While the rounds run the stake, the play and the seat stay as they are.
+    for (long id : { kQkCtrlValueFirst, kQkCtrlPlayFirst + 1, kQkCtrlLeave })
+        EXPECT_EQ(view->Room()->GetCtrl(id)->GetState(), XGUI_DISABLED) << id;
+    ASSERT_TRUE(Until([&] { return Own().hits.GetEntryCount() == 1 && m_client->drawsShown >= 1; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    Save("qk_playing");
+    ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
+    // The board comes back once the last draw has been shown.
+    ASSERT_TRUE(Until([&] { return m_client->ownShown && Own().correctNumbers.GetCount() == 0; })) << m_failure;
+    const double won = Own().totalWon;
+    EXPECT_DOUBLE_EQ(Own().totalBet, 3.0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
+    ASSERT_TRUE(Until([&] { return m_client->SeatCash(kSeat) == xTestUserCash(player); })) << m_failure;
+    // The picture waits for the sign to show its draw whole.
+    ASSERT_TRUE(Until([&] { return m_client->presentation.State() == CKenoPresentation::kIdle; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    // The panel's scrolling news runs on its own.
+    PaintOver(frame, 800, 0, 490, 800, 110);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
+
+    // The seat is left, then the table.
+    ClickAt(730, 302);
+    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
+    ASSERT_EQ(m_client->ExitGame(), 1);
+    EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "xKenoClientData.h"
+
+#include "common/game/xScriptItems.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+constexpr const char* kWho = "CKenoClient::ClientGetParams:";
+constexpr unsigned long kLongestPaceMs = 60000;
+
+// A resource string, or null.
+const char* Text(CResData& script, long id)
+{
+    return script.GetResString(id, nullptr);
+}
+
+} // namespace
+
+long xQkReadClientData(CResData& script, TQkClientData* data)
+{
+    if (!script.EnterDataChunk())
+        return xErrorf("%s Couldn't find datachunk in res script.", kWho);
+    using K = EScriptItem;
+    long paces[4] = {};
+    long colours[kQkNumbers] = {};
+    long background = 0;
+    const TScriptItem items[] = {
+        { "PANEL_ANIMFRAMES", K::Long, 1, &data->panelAnimFrames,
+            "CKenoClient::ClientGetParams: Couldn't find 'PANEL_ANIMFRAMES'." },
+        { "STARTPLAYER", K::Long, 1, &data->startPlayer, "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
+        { "OWNBOARD", K::LongArray, 2, data->ownBoard, nullptr },
+        { "SIGNBOARD", K::LongArray, 2, data->signBoard, nullptr },
+        { "BACKGROUNDCOLORINDEX", K::Long, 1, &background,
+            "CKenoDisplayNumbers::Create: Unable to get QKBACKGROUNDCOLORINDEX." },
+        { "NUMBERTOCOLORINDEX", K::LongArray, static_cast<long>(kQkNumbers), colours,
+            "CKenoDisplayNumbers::Create: Unable to load m_pcNumberToColorIndex." },
+        { "CLEARSIGNDELAY", K::Long, 1, &paces[0], "CKenoScreen::GetParams: Couldn't find 'CLEARSIGNDELAY'." },
+        { "WAITSIGN", K::Long, 1, &paces[1], "CKenoScreen::GetParams: Couldn't find 'WAITSIGN'." },
+        { "UPDATESIGNDELAY", K::Long, 1, &paces[2], "CKenoScreen::GetParams: Couldn't find 'UPDATESIGNDELAY'." },
+        { "WAITROUNDEND", K::Long, 1, &paces[3], "CKenoScreen::GetParams: Couldn't find 'WAITROUNDEND'." },
+    };
+    if (!xReadScriptItems(script, items, static_cast<long>(std::size(items)), kWho))
+        return 0;
+    const TScriptItem optional[] = {
+        { "MAXROUNDSBEFOREMSG", K::Long, 1, &data->maxRoundsBeforeMsg, nullptr, true },
+        { "CASHIERMSGTIME", K::Long, 1, &data->cashierMsgTime, nullptr, true },
+    };
+    if (!xReadScriptItems(script, optional, static_cast<long>(std::size(optional)), kWho))
+        return 0;
+    if (!script.ExitDataChunk())
+        return xErrorf("%s Couldn't exit data chunk.", kWho);
+    if (data->startPlayer < 0 || data->startPlayer >= kQkSeats)
+        return xErrorf("%s Wrong start player index.", kWho);
+    for (long pace : paces)
+        if (pace < 0 || static_cast<unsigned long>(pace) >= kLongestPaceMs)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    data->background = static_cast<unsigned long>(background) & 0xff;
+    for (unsigned long n = 0; n < kQkNumbers; ++n)
+        data->numberColours[n] = static_cast<unsigned long>(colours[n]) & 0xff;
+    data->times.sign = { static_cast<uint32_t>(paces[0]), static_cast<uint32_t>(paces[1]),
+        static_cast<uint32_t>(paces[2]) };
+    data->times.waitRoundEnd = static_cast<uint32_t>(paces[3]);
+
+    struct TText {
+        long id;
+        std::string* out;
+        const char* name;
+        const char* kinds; // null: any text
+    };
+    std::string value;
+    const TText texts[] = {
+        { 10200, &data->texts.welcome, "10200", nullptr },
+        { 10203, &data->texts.mayNotLeave, "10203", nullptr },
+        { 10205, &data->texts.pickRefused, "10205", nullptr },
+        { 10300, &data->helpUrl, "10300", nullptr },
+        { 10301, &data->helpError, "10301", nullptr },
+        { 10500, &value, "STR_VALUEREPRESENTATION", "f" },
+        { 10501, &data->formats.payValue, "STR_PAYTABLEVALUEREPRESENTATION", "fs" },
+        { 10502, &data->formats.rounds, "STR_HITSTABLEROUNDSRREPR", "ds" },
+        { 10503, &data->formats.bet, "STR_HITSTABLEBETRREPR", "f" },
+    };
+    for (const TText& text : texts) {
+        const char* read = Text(script, text.id);
+        if (!read || (text.kinds && !xQkFormatTakes(read, text.kinds)))
+            return xErrorf("CKenoScreen::GetParams: Couldn't find '%s'.", text.name);
+        *text.out = read;
+    }
+    return 1;
+}

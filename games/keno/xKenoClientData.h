@@ -1,0 +1,36 @@
+#pragma once
+// The numbers and texts of keno's main script (xrs/qk_main.xrs) that the
+// room uses: where its boards lie, the colours of the numbers on the
+// boards' map, the paces of the sign and of a play's end, and the texts
+// and format texts of the room.
+
+#include <string>
+
+#include "CKenoClient.h"
+#include "GameTables.h"
+
+class CResData;
+
+constexpr const char* kQkMainScript = "xrs/qk_main.xrs";
+
+struct TQkClientData {
+    long panelAnimFrames = 8;
+    long startPlayer = 2;
+    long maxRoundsBeforeMsg = -1; // -1: the framework's
+    long cashierMsgTime = -1;
+    long ownBoard[2] = {};
+    long signBoard[2] = {};
+    unsigned long background = 0;
+    unsigned long numberColours[kQkNumbers] = {};
+    TQkClientTimes times;
+    TQkClientTexts texts;
+    TQkFormats formats;
+    std::string helpUrl;
+    std::string helpError;
+};
+
+// The data chunk's items and the texts; 0 with the current error naming
+// what is missing. A start player outside the five seats, a pace of a
+// minute or more, or a format text whose conversions do not take their
+// arguments are refused.
+long xQkReadClientData(CResData& script, TQkClientData* data);
