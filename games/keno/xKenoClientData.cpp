@@ -52,6 +52,12 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         return xErrorf("%s Couldn't exit data chunk.", kWho);
     if (data->startPlayer < 0 || data->startPlayer >= kQkSeats)
         return xErrorf("%s Wrong start player index.", kWho);
+    // The panel's slide and the boards' places must be ones a screen has.
+    if (data->panelAnimFrames < 0 || data->panelAnimFrames > 100)
+        return xErrorf("%s Couldn't find 'PANEL_ANIMFRAMES'.", kWho);
+    for (long value : { data->ownBoard[0], data->ownBoard[1], data->signBoard[0], data->signBoard[1] })
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
     for (long pace : paces)
         if (pace < 0 || static_cast<unsigned long>(pace) >= kLongestPaceMs)
             return xErrorf("%s Couldn't get params for screen.", kWho);
