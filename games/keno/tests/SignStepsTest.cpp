@@ -105,8 +105,9 @@ TEST_F(CKenoSignStepsTest, TheRevealShowsTheDrawInItsOrderOneADelayApart)
     uint32_t now = 0xFFFFFFF0u - 5 * 30;
     for (int number = 0; number < 20; ++number) {
         EXPECT_EQ(steps.RevealStep(now, 30, draw, show), number == 19 ? 1 : 0) << number;
-        if (number < 19)
+        if (number < 19) {
             EXPECT_EQ(steps.RevealStep(now + 29, 30, draw, show), 0) << number;
+        }
         now += 30;
     }
     ASSERT_EQ(shown.size(), 20u);
