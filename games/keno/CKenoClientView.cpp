@@ -202,13 +202,24 @@ void CKenoClientView::FollowBoards()
         m_own.SetNumberState(index, state);
         m_sign.SetNumberState(index, m_table.sign[index] ? CKenoDisplayNumbers::kStatePicked : 0);
     }
-    const bool changed = m_own.TakeChanged() | m_sign.TakeChanged();
-    if (!changed && !m_dirty)
-        return;
-    m_dirty = false;
     CScreenBase* screen = glb->activeScreen;
-    screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
-    screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
+    if (m_dirty) {
+        m_dirty = false;
+        m_own.TakeChanged();
+        m_sign.TakeChanged();
+        screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
+        screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
+        return;
+    }
+    // Only a board that changed goes to the screen again.
+    for (CKenoDisplayNumbers* board : { &m_own, &m_sign }) {
+        if (!board->TakeChanged())
+            continue;
+        const long x = board->BoardX();
+        const long y = board->BoardY();
+        screen->DrawBitmapPersistent(m_picture.get(), x, y, x, y, board->Width(), board->Height(), 0, 0);
+        screen->AddClearAreaPersistent(x, y, x + board->Width() - 1, y + board->Height() - 1);
+    }
 }
 
 void CKenoClientView::Pick()
