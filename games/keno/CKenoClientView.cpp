@@ -195,9 +195,11 @@ void CKenoClientView::FollowBoards()
         if (seat >= 0) {
             const CKenoPlayer& record = m_table.records[seat];
             const auto n = static_cast<uint32_t>(index + 1);
+            // A hit lights once the sign has revealed its number, not
+            // before.
             if (record.numbers.Contains(n))
-                state = record.correctNumbers.Contains(n) ? CKenoDisplayNumbers::kStateHit
-                                                          : CKenoDisplayNumbers::kStatePicked;
+                state = record.correctNumbers.Contains(n) && m_table.sign[index] ? CKenoDisplayNumbers::kStateHit
+                                                                                 : CKenoDisplayNumbers::kStatePicked;
         }
         m_own.SetNumberState(index, state);
         m_sign.SetNumberState(index, m_table.sign[index] ? CKenoDisplayNumbers::kStatePicked : 0);

@@ -165,7 +165,17 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // While the rounds run the stake, the play and the seat stay as they are.
     for (long id : { kQkCtrlValueFirst, kQkCtrlPlayFirst + 1, kQkCtrlLeave })
         EXPECT_EQ(view->Room()->GetCtrl(id)->GetState(), XGUI_DISABLED) << id;
-    ASSERT_TRUE(Until([&] { return Own().hits.GetEntryCount() == 1 && m_client->drawsShown >= 1; })) << m_failure;
+    // The first round's hits light on the player's board as the sign
+    // reveals them.
+    ASSERT_TRUE(Until([&] { return Own().hits.GetEntryCount() == 1; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->presentation.State() == CKenoPresentation::kIdle; })) << m_failure;
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        const auto n = static_cast<uint32_t>(index + 1);
+        const long expected = Own().correctNumbers.Contains(n) ? CKenoDisplayNumbers::kStateHit
+            : Own().numbers.Contains(n)                         ? CKenoDisplayNumbers::kStatePicked
+                                                                : CKenoDisplayNumbers::kStateNormal;
+        EXPECT_EQ(view->OwnBoard().NumberState(index), expected) << n;
+    }
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
