@@ -179,6 +179,14 @@ long CKenoClientView::Pass()
     if (!m_ready || !glb || !glb->activeScreen)
         return 1;
     Pick();
+    // The draw's sample runs while the sign's ball does.
+    if (m_table.drawSampleLooping != m_drawLooping && m_samples[kQkContainerDraw]) {
+        m_drawLooping = m_table.drawSampleLooping;
+        if (m_drawLooping)
+            m_samples[kQkContainerDraw]->Play(0, 1, 0);
+        else
+            m_samples[kQkContainerDraw]->Stop(0);
+    }
     FollowBoards();
     UpdateTexts();
     UpdateButtons();

@@ -70,4 +70,5 @@ private:
     std::unique_ptr<CSampleContainer> m_samples[kQkSeats + 2];
     bool m_ready = false;
     bool m_dirty = true;
+    bool m_drawLooping = false;
 };

@@ -17,6 +17,8 @@
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/CurrentError.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/gui/CResData.h"
+#include "xKenoClientData.h"
 #include "xKenoLimits.h"
 #include "xKenoPayTable.h"
 
@@ -101,6 +103,42 @@ TEST_F(CKenoClientTest, TakesTheGameSpecAndShowsEveryDraw)
         EXPECT_EQ(client->readiesSent, shown);
         EXPECT_EQ(Own().presentationReady, 1);
     }
+}
+
+TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownBeforeTheNext)
+{
+    // The table's fastest round speed and the room's own paces.
+    TQkLimits limits;
+    for (unsigned long& speed : limits.roundSpeeds)
+        speed = kQkDefaultRoundSpeeds[kQkSpeeds - 1];
+    std::copy(kQkDefaultValues, kQkDefaultValues + kQkValues, limits.values);
+    limits.valueDefaultIndex = kQkDefaultValueIndex;
+    std::copy(kQkDefaultPlayTimes, kQkDefaultPlayTimes + kQkPlayLengths, limits.playTimes);
+    xQkDefaultPayTable(limits.payTable);
+    xQkApplyLimits(server, limits);
+    OpenTables();
+    CResData script;
+    ASSERT_EQ(script.Load((std::string(CASINO_STAGE_DIR) + "/" + kQkMainScript).c_str()), 1);
+    TQkClientData data;
+    ASSERT_EQ(xQkReadClientData(script, &data), 1) << xCurrentErrorText();
+    client->times = data.times;
+    Sit(1);
+    // Frames of 20 ms; at every deal after the first draw the seat has
+    // confirmed the draw before it.
+    long deals = 0;
+    for (int frame = 0; frame < 4000 && deals < 3; ++frame) {
+        const long ready = server.seats[1].presentationReady;
+        const unsigned long round = server.roundNumber;
+        const bool shownBefore = client->drawsShown > 0;
+        ASSERT_TRUE(Pass());
+        FakeClock::Advance(20);
+        if (server.roundNumber != round && shownBefore) {
+            EXPECT_EQ(ready, 1) << "round " << round;
+            ++deals;
+        }
+    }
+    EXPECT_EQ(deals, 3);
+    EXPECT_GE(client->readiesSent, 3);
 }
 
 TEST_F(CKenoClientTest, PicksGoToTheServerAndAnEleventhIsRefused)
