@@ -235,6 +235,7 @@ private:
     long SendShowPlayer(bool show);
 
     std::unique_ptr<CKenoClientView> m_view;
+    bool m_roundEndPending = false; // the play's last draw is still being shown
     bool m_roundEndWaiting = false;
     uint32_t m_roundEndAt = 0;
     long m_revealSounded = -1;

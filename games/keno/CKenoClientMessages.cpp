@@ -125,10 +125,9 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
             return xErrorf("%s Unable to set numbers.", kWho);
         record.valueIndex = in.valueIndex;
     }
-    if (own && lastRound) {
-        m_roundEndWaiting = true;
-        m_roundEndAt = static_cast<uint32_t>(xGetTime()) + times.waitRoundEnd;
-    }
+    // The play's end waits for its last draw to be shown whole.
+    if (own && lastRound)
+        m_roundEndPending = true;
     UpdateCashTexts();
     if (in.sound == kQkSoundWon)
         PlaySeatSample(seat, kQkSampleWon);
@@ -210,6 +209,11 @@ void CKenoClient::PresentationPass(uint32_t now)
         drawSampleLooping = false;
     presentation.Step(now, times.sign, view);
 
+    if (m_roundEndPending && presentation.State() == CKenoPresentation::kIdle) {
+        m_roundEndPending = false;
+        m_roundEndWaiting = true;
+        m_roundEndAt = now + times.waitRoundEnd;
+    }
     if (m_roundEndWaiting && xQkReached(now, m_roundEndAt)) {
         m_roundEndWaiting = false;
         const long seat = OwnSeat();
@@ -233,7 +237,7 @@ void CKenoClient::PresentationDone(long round)
     records[seat].presentationReady = 1;
     // The play-for-real reminder counts the rounds the player played, not
     // the draws he watched.
-    if (records[seat].IsPlaying() || m_roundEndWaiting)
+    if (records[seat].IsPlaying() || m_roundEndPending)
         CheckMaxRound();
     if (SendPresentationReadyToServer())
         ++readiesSent;

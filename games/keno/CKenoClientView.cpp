@@ -15,6 +15,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
 #include "corekit/xErrorf.h"
 #include "xKenoPayTable.h"
@@ -245,7 +246,9 @@ void CKenoClientView::Pick()
     if (seat >= 0 && m_table.ownShown && !m_table.records[seat].IsPlaying())
         mode = m_table.records[seat].numbers.GetCount() < kQkMaxPicks ? CKenoPickLatch::kPickAny
                                                                        : CKenoPickLatch::kPickPicked;
-    const long number = m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
+    // A box in front of the board takes the click, not the board.
+    const long number
+        = xWindowInFrontAt(m_room, x, y) ? -1 : m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
     const long state = number >= 0 ? m_own.NumberState(static_cast<unsigned long>(number)) : 0;
     const long picked = m_latch.Pass(mode, number, state != 0 ? 1 : 0, (buttons & 3) != 0);
     if (picked >= 0)

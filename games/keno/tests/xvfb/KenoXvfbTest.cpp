@@ -151,6 +151,8 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PumpUntil([] { return false; }, 300);
     Save("qk_picked");
 
+    // The reminder to play for real comes after two rounds played.
+    m_client->SetMaxRoundMsgData(2);
     // "3 rounds" at the stake of 1.00, bought once the draw of round 2 has
     // been shown: the play's draws come from a seed the run always sets at
     // the same point.
@@ -179,14 +181,29 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
+    // The play-for-real reminder comes after the third round played; a
+    // click on it over the board picks nothing, and "Keep playing" closes
+    // it.
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr && m_client->ownShown; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    ClickAt(234, 223);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_FALSE(Own().numbers.Contains(76));
+    EXPECT_EQ(Own().numbers.GetCount(), 5u);
+    ClickAt(480, 369);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
     // The board comes back once the last draw has been shown.
     ASSERT_TRUE(Until([&] { return m_client->ownShown && Own().correctNumbers.GetCount() == 0; })) << m_failure;
     const double won = Own().totalWon;
     EXPECT_DOUBLE_EQ(Own().totalBet, 3.0);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ASSERT_TRUE(Until([&] { return m_client->SeatCash(kSeat) == xTestUserCash(player); })) << m_failure;
-    // The picture waits for the sign to show its draw whole.
-    ASSERT_TRUE(Until([&] { return m_client->presentation.State() == CKenoPresentation::kIdle; })) << m_failure;
+    // The picture is of the room once the next draw after the play
+    // (round 6) has been shown whole, the pointer off the buttons.
+    MoveTo(5, 595);
+    ASSERT_TRUE(Until([&] {
+        return m_client->shownRound == 6 && m_client->presentation.State() == CKenoPresentation::kIdle;
+    })) << m_failure;
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
     // The panel's scrolling news runs on its own.
