@@ -63,9 +63,12 @@ enum EQkResultSample : long {
     kQkResultLastRound = 2,
     kQkResultWon = 3,
 };
-// Containers: the five seats', then the draw's and the result's.
+// Containers: the five seats', then the draw's, the result's and the
+// caller's (number n's call is sample n - 1).
 constexpr long kQkContainerDraw = kQkSeats;
 constexpr long kQkContainerResult = kQkSeats + 1;
+constexpr long kQkContainerCalls = kQkSeats + 2;
+constexpr long kQkContainers = kQkSeats + 3;
 
 // The room's windows: three remote windows around the reference seat.
 constexpr long kQkRemoteWindows = 3;

@@ -3,6 +3,8 @@
 // on the sign with the end of a play.
 #include "CKenoClient.h"
 
+#include "CKenoClientView.h"
+
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
@@ -197,10 +199,16 @@ void CKenoClient::PresentationPass(uint32_t now)
     view.setSignState = [this](unsigned long index, long state) {
         if (index < kQkNumbers)
             sign[index] = state;
-        // The reveal's sample sounds once a draw, with its first number.
+        // The reveal's sample sounds once a draw, with its first number;
+        // the caller says each number as it lights.
         if (state == CKenoSignSteps::kStateDrawn && m_revealSounded != presentation.Round()) {
             m_revealSounded = presentation.Round();
             PlayResultSample(kQkResultReveal);
+        }
+        if (state == CKenoSignSteps::kStateDrawn && index < kQkNumbers && !IsReplaying()) {
+            samplesPlayed.push_back({ kQkContainerCalls, static_cast<long>(index) });
+            if (m_view)
+                m_view->PlaySample(kQkContainerCalls, static_cast<long>(index));
         }
     };
     view.showRound = [this](long round) { signRound = xQkRoundText(formats, round); };

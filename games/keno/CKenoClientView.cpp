@@ -44,6 +44,7 @@ constexpr long kSeatSampleCount = 7;
 constexpr long kResultSamples = 10020;
 constexpr long kResultSampleCount = 4;
 constexpr long kDrawSample = 10030;
+constexpr long kCallSamples = 10100;
 constexpr long kRoomPicture = 10600;
 constexpr long kBoardMap = 10601;
 constexpr long kBoardNormal = 10602;
@@ -110,10 +111,20 @@ long CKenoClientView::Init()
     if (!m_sign.Create(setup, m_picture.get(), true))
         return xErrorf("%s", "CKenoScreen::Create: Unable to create sign window.");
     if (m_table.musicObj) {
-        for (long seat = 0; seat < kQkSeats + 2; ++seat) {
+        for (long seat = 0; seat < kQkContainers; ++seat) {
             m_samples[seat] = std::make_unique<CSampleContainer>(110);
-            const long first = seat < kQkSeats ? kSeatSamples : seat == kQkContainerDraw ? kDrawSample : kResultSamples;
-            const long count = seat < kQkSeats ? kSeatSampleCount : seat == kQkContainerDraw ? 1 : kResultSampleCount;
+            long first = kSeatSamples;
+            long count = kSeatSampleCount;
+            if (seat == kQkContainerDraw) {
+                first = kDrawSample;
+                count = 1;
+            } else if (seat == kQkContainerResult) {
+                first = kResultSamples;
+                count = kResultSampleCount;
+            } else if (seat == kQkContainerCalls) {
+                first = kCallSamples;
+                count = static_cast<long>(kQkNumbers);
+            }
             for (long sample = 0; sample < count; ++sample)
                 if (const char* file = m_script->GetResString(first + sample, nullptr))
                     m_samples[seat]->Load(static_cast<unsigned long>(sample), file);
@@ -149,7 +160,7 @@ void CKenoClientView::Exit()
 
 void CKenoClientView::PlaySample(long container, long sample)
 {
-    if (container >= 0 && container < kQkSeats + 2 && m_samples[container])
+    if (container >= 0 && container < kQkContainers && m_samples[container])
         m_samples[container]->Play(static_cast<unsigned long>(sample), 0, 0);
 }
 

@@ -38,7 +38,7 @@ public:
     // One frame: the boards, texts and buttons follow the table; the mouse
     // on the own board picks.
     long Pass();
-    // The samples of a seat (0 to 4), of the draw or of the result.
+    // The samples of a seat (0 to 4), of the draw, the result or the caller.
     void PlaySample(long container, long sample);
     void EnableSound(COptions* options);
 
@@ -67,7 +67,7 @@ private:
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
     CKenoPickLatch m_latch;
-    std::unique_ptr<CSampleContainer> m_samples[kQkSeats + 2];
+    std::unique_ptr<CSampleContainer> m_samples[kQkContainers];
     bool m_ready = false;
     bool m_dirty = true;
     bool m_drawLooping = false;

@@ -47,7 +47,7 @@ TEST_F(CKenoClientDataTest, TheStagedScriptReads)
     EXPECT_EQ(data.background, 0u);
     for (unsigned long n = 0; n < kQkNumbers; ++n)
         EXPECT_EQ(data.numberColours[n], n + 1);
-    EXPECT_EQ(data.times.sign.updateDelay, 200u);
+    EXPECT_EQ(data.times.sign.updateDelay, 400u);
     EXPECT_EQ(data.times.waitRoundEnd, 2000u);
     EXPECT_EQ(data.formats.payValue, "%.2f%s");
     EXPECT_EQ(data.texts.pickRefused, "You can pick at most 10 numbers.");

@@ -119,6 +119,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     m_client->SetUserName("Kim");
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_client->SetCreateMode(0);
+    // The test's frames are 200 ms of the fake clock, ten of the real
+    // loop's: the sign's paces are shortened so that a draw is still shown
+    // well within the ten seconds between draws.
+    m_client->times.sign = { 60, 600, 200 };
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
