@@ -98,6 +98,9 @@ TEST_F(CKenoClientTest, TakesTheGameSpecAndShowsEveryDraw)
         std::vector<long> drawn(client->tableNumbers.Items(), client->tableNumbers.Items() + kQkDrawn);
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(lit, drawn);
+        // The caller said every number of the draw.
+        for (long n : drawn)
+            EXPECT_GE(Count({ kQkContainerCalls, n - 1 }), 1) << n;
         EXPECT_EQ(client->signRound, std::to_string(client->shownRound));
         EXPECT_EQ(client->shownRound, static_cast<long>(client->roundNumber));
         EXPECT_EQ(client->readiesSent, shown);
