@@ -176,7 +176,7 @@ public:
     // Nothing sounds while the framework replays the table.
     bool IsReplaying() const { return reconnecting != 0; }
 
-    // The game's limits (from the game spec).
+    // The game's limits (from the server's game-spec data).
     unsigned long roundSpeed = 0;
     double values[kQkValues] = {};
     unsigned long valueDefaultIndex = 0;
