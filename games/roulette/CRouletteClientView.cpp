@@ -1,0 +1,244 @@
+#include "CRouletteClientView.h"
+
+#include <cmath>
+
+#include "CRouletteClientTable.h"
+#include "CRouletteLayoutMap.h"
+#include "CRouletteWheelMotion.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/xErrorf.h"
+#include "xRouletteChips.h"
+#include "xRouletteResult.h"
+
+namespace {
+
+constexpr const char* kChipPicture = "pics/chips/stack_small.bmp";
+constexpr const char* kBallPicture = "pics/roulette/ball.bmp";
+constexpr const char* kDollyPicture = "pics/roulette/dolly.bmp";
+constexpr const char* kDigitsPicture = "pics/roulette/digits.bmp";
+constexpr long kChipWidth = 30;
+constexpr long kChipHeight = 13;
+// The dolly's foot stands on the top of the stack.
+constexpr long kDollyOffsetX = 10;
+constexpr long kDollyOffsetY = 24;
+// The rings of the wheel picture (from its centre) that show a number.
+constexpr double kRingInside = 62;
+constexpr double kRingOutside = 96;
+// The falling ball's last turn round the bowl, in degrees.
+constexpr double kFallSweep = 270;
+
+constexpr double kPi = 3.14159265358979323846;
+
+long Wrap(long value, long by)
+{
+    return ((value % by) + by) % by;
+}
+
+std::unique_ptr<CBitmap> LoadPicture(const char* path)
+{
+    auto picture = std::make_unique<CBitmap>();
+    if (!picture->Load(path, 0)) {
+        xErrorf("CRouletteClientTable::ClientLoadBitmaps: the picture %s does not load", path);
+        return nullptr;
+    }
+    if (glb && glb->activeScreen)
+        glb->activeScreen->MakeScreenFormat(picture.get(), 1);
+    return picture;
+}
+
+} // namespace
+
+TWqPictures xWqPictures(EWqVariant variant)
+{
+    if (variant == EWqVariant::American)
+        return { "pics/roulette/table_american.jpg", "pics/roulette/wheel_american.bmp" };
+    return { "pics/roulette/table_european.jpg", "pics/roulette/wheel_european.bmp" };
+}
+
+void xWqBallPoint(const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames,
+    double* x, double* y)
+{
+    const double step = 360.0 / static_cast<double>(pockets);
+    const long direction = motion.Direction() == 1 ? 1 : 0;
+    // The ball runs against the wheel: anticlockwise while the wheel turns
+    // clockwise (direction 0).
+    const double against = direction == 0 ? -1.0 : 1.0;
+    double angle = 0;
+    double radius = kWqPocketRadius;
+    const long frame = motion.PlacedFrame();
+    if (motion.Phase() == EWqBallPhase::Pocket && (frame < 0 || motion.PlacedPhase() == EWqBallPhase::Pocket)) {
+        angle = static_cast<double>(motion.BallSlot()) * step;
+    } else if (motion.PlacedPhase() == EWqBallPhase::Rim || frame < 0) {
+        angle = against * 360.0 * static_cast<double>(std::max(0L, frame)) / static_cast<double>(spinFrames);
+        radius = kWqTrackRadius;
+    } else {
+        const long drop = std::max(1L, dropFrames[direction]);
+        const double t = static_cast<double>(frame + 1) / static_cast<double>(drop);
+        const double landing = static_cast<double>(direction == 0 ? kWqLandingSlot : kWqLandingSlot - 1) * step;
+        angle = landing - against * (1.0 - t) * kFallSweep;
+        radius = kWqTrackRadius - (kWqTrackRadius - kWqPocketRadius) * t;
+    }
+    const double radians = angle * kPi / 180.0;
+    *x = kWqWheelCentreX + radius * std::sin(radians);
+    *y = kWqWheelCentreY - radius * std::cos(radians);
+}
+
+long xWqNumberAt(EWqVariant variant, long wheelFrame, double x, double y)
+{
+    const double dx = x - kWqWheelCentreX;
+    const double dy = y - kWqWheelCentreY;
+    const double radius = std::hypot(dx, dy);
+    if (radius < kRingInside || radius > kRingOutside)
+        return -1;
+    const long pockets = variant == EWqVariant::American ? kWqAmericanPockets : kWqEuropeanPockets;
+    double angle = std::atan2(dx, -dy) * 180.0 / kPi;
+    if (angle < 0)
+        angle += 360.0;
+    const long slot = Wrap(std::lround(angle * static_cast<double>(pockets) / 360.0), pockets);
+    return xWqWheelOrder(variant)[Wrap(slot - wheelFrame, pockets)];
+}
+
+CRouletteClientView::CRouletteClientView(CRouletteClientTable& table)
+    : m_table(table)
+{
+}
+
+CRouletteClientView::~CRouletteClientView()
+{
+    Exit();
+}
+
+long CRouletteClientView::Init()
+{
+    const TWqPictures pictures = xWqPictures(m_table.Variant().variant);
+    m_tablePicture = LoadPicture(pictures.table);
+    m_wheel = LoadPicture(pictures.wheel);
+    m_ball = LoadPicture(kBallPicture);
+    m_chips = LoadPicture(kChipPicture);
+    m_dolly = LoadPicture(kDollyPicture);
+    m_digits = LoadPicture(kDigitsPicture);
+    if (!m_tablePicture || !m_wheel || !m_ball || !m_chips || !m_dolly || !m_digits) {
+        Exit();
+        return 0;
+    }
+    m_dirty = true;
+    return 1;
+}
+
+void CRouletteClientView::Exit()
+{
+    m_digits.reset();
+    m_dolly.reset();
+    m_chips.reset();
+    m_ball.reset();
+    m_wheel.reset();
+    m_tablePicture.reset();
+}
+
+void CRouletteClientView::Show(bool shown)
+{
+    m_shown = shown;
+    m_dirty = true;
+}
+
+long CRouletteClientView::Pass()
+{
+    if (!m_shown)
+        return 1;
+    const CRouletteWheelMotion& motion = *m_table.wheel;
+    double x = 0;
+    double y = 0;
+    xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    if (!m_dirty && motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
+        return 1;
+    return Draw();
+}
+
+long CRouletteClientView::Draw()
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_tablePicture)
+        return 1;
+    screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, kWqTableWidth, kWqTableHeight, 0, 0);
+    DrawWheel();
+    DrawChips();
+    DrawHistory();
+    screen->AddClearAreaPersistent(0, 0, kWqTableWidth - 1, kWqTableHeight - 1);
+    m_dirty = false;
+    return 1;
+}
+
+void CRouletteClientView::DrawWheel()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const CRouletteWheelMotion& motion = *m_table.wheel;
+    const long frame = motion.WheelFrame();
+    screen->DrawBitmapPersistent(m_wheel.get(), (frame % kWqWheelFramesPerRow) * kWqWheelSize,
+        (frame / kWqWheelFramesPerRow) * kWqWheelSize, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize, 1, 0);
+    m_drawnWheel = frame;
+    double x = 0;
+    double y = 0;
+    xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    m_drawnBall[0] = x;
+    m_drawnBall[1] = y;
+    screen->DrawBitmapPersistent(m_ball.get(), 0, 0, std::lround(x) - kWqBallSize / 2, std::lround(y) - kWqBallSize / 2,
+        -1, -1, 1, 0);
+}
+
+void CRouletteClientView::DrawChips()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(m_table.Variant().variant);
+    const long own = m_table.OwnSeat();
+    const bool wins = m_table.showWins != 0;
+    const long marked = m_table.markerDue && m_table.winningNumber >= 0
+        ? m_table.GetStraightPosition(m_table.winningNumber)
+        : 0;
+    const long* order = map.DrawingOrder();
+    for (long i = 0; i < map.Count(); ++i) {
+        const long position = order[i];
+        long footX = 0;
+        long footY = 0;
+        if (!map.ChipFoot(position, &footX, &footY))
+            continue;
+        double stakes[kWqSeats] = {};
+        bool any = false;
+        for (long seat = 0; seat < kWqSeats; ++seat) {
+            const TWqClientSeat& record = m_table.seats.Seat(seat);
+            stakes[seat] = wins ? record.winTable[position] : record.bets[position];
+            any = any || stakes[seat] >= 1;
+        }
+        if (!any && position != marked)
+            continue;
+        long markerX = 0;
+        long markerY = 0;
+        const std::vector<TWqChip> chips = xWqStackChips(
+            footX, footY, stakes, own, kChipWidth, kChipHeight, kDollyOffsetX, kDollyOffsetY, &markerX, &markerY);
+        for (const TWqChip& chip : chips)
+            screen->DrawBitmapPersistent(
+                m_chips.get(), chip.face * (kChipWidth + 1), 0, chip.x, chip.y, kChipWidth, kChipHeight, 1, 0);
+        if (position == marked)
+            screen->DrawBitmapPersistent(m_dolly.get(), 0, 0, markerX, markerY, -1, -1, 1, 0);
+    }
+}
+
+void CRouletteClientView::DrawHistory()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const unsigned long* entries = m_table.history.Entries();
+    for (long row = 0; row < kWqHistoryLength; ++row) {
+        TWqGlyph glyphs[2] = {};
+        const long count = xWqHistoryGlyphs(entries[row], glyphs);
+        for (long g = 0; g < count; ++g)
+            screen->DrawBitmapPersistent(m_digits.get(), glyphs[g].x, glyphs[g].y,
+                kWqHistoryLeft + glyphs[g].cell * kWqGlyphCell, kWqHistoryTop + row * kWqGlyphRow, kWqGlyphWidth,
+                kWqGlyphHeight, 1, 0);
+    }
+}
+
+long CRouletteClientView::PositionAt(long x, long y) const
+{
+    return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
+}
