@@ -193,7 +193,8 @@ void CRouletteClientView::DrawChips()
     const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(m_table.Variant().variant);
     const long own = m_table.OwnSeat();
     const bool wins = m_table.showWins != 0;
-    const long marked = m_table.markerDue && m_table.winningNumber >= 0
+    // The dolly stands on the winning number once the wins are shown.
+    const long marked = wins && m_table.markerDue && m_table.winningNumber >= 0
         ? m_table.GetStraightPosition(m_table.winningNumber)
         : 0;
     const long* order = map.DrawingOrder();
