@@ -94,6 +94,9 @@ long CRouletteClientTable::ClientInit()
         m_view = std::make_unique<CRouletteClientView>(*this);
         if (!m_view->Init())
             return 0;
+        timings.spinStart = m_view->Data().spinStart;
+        timings.sayWait = m_view->Data().sayWait;
+        timings.winWait = m_view->Data().winWait;
         result = std::make_unique<CRouletteResultSteps>(Calls(timings.sayWait), Calls(timings.winWait));
         if (!AddTimer(kWqViewTick) || !AddTimer(kWqWheelTick))
             return xErrorf("%s", "CRouletteClientTable::ClientInit: the timer cannot start");
@@ -225,6 +228,38 @@ long CRouletteClientTable::UpdateCashTexts()
     if (!spinShowing && OwnSeat() >= 0 && panel && m_view)
         panel->CheckChipButtons();
     return 1;
+}
+
+long CRouletteClientTable::EnableSlotAllocButtons()
+{
+    if (OwnSeat() < 0) {
+        if (panel && m_view)
+            panel->DisableChipButtons();
+        joinButtons = 1;
+    }
+    return UpdatePlayerIcons();
+}
+
+long CRouletteClientTable::DisableSlotAllocButtons()
+{
+    joinButtons = 0;
+    return 1;
+}
+
+void CRouletteClientTable::OnGuiEvent(long event, long control)
+{
+    // Button events only.
+    if (event != 2)
+        return;
+    if (control >= kWqCtrlJoin && control < kWqCtrlJoin + kWqSeats + 1) {
+        PlayButtonSound();
+        SetWantToAllocSlot(control - kWqCtrlJoin + 1);
+    } else if (control == kWqCtrlOldBet) {
+        SetOldBet();
+    } else if (control == kWqCtrlServerMsg) {
+        PlayButtonSound();
+        destroyServerMsg = 1;
+    }
 }
 
 long CRouletteClientTable::HandleAllocate(long seat, unsigned long id, long answer)

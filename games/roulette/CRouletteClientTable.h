@@ -113,8 +113,8 @@ public:
     long CheckIncomingBetData() override;
     long HandleTimeLeft(long ms) override;
     long IsSlotLimitReached() override;
-    long EnableSlotAllocButtons() override { return UpdatePlayerIcons(); }
-    long DisableSlotAllocButtons() override { return 1; }
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
     long ShowTableGUI(long show) override;
     long UpdateCashTexts() override;
     double GetClientPlayerTotalBet() override;
@@ -123,6 +123,9 @@ public:
 
     // The table's window (null without one).
     CRouletteClientView* View() const { return m_view.get(); }
+
+    // The table window's and the panel's events (event type, control).
+    void OnGuiEvent(long event, long control);
 
     // A press of a mouse button (EWqButton) over a bet position (0: none):
     // one chip laid or taken off, sent when the limits pass it. 0 only when
@@ -160,6 +163,7 @@ public:
     long markerDue = 0;
     long showWins = 0; // the layout shows the win tables
     long gameSpecReceived = 0;
+    long joinButtons = 0; // the seats' join buttons are offered
 
     // What the screen would show.
     long meterRange = 0;

@@ -1,13 +1,25 @@
 #include "CRouletteClientView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "CRouletteClientTable.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteWheelMotion.h"
+#include "common/game/xScriptItems.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteChips.h"
 #include "xRouletteResult.h"
@@ -110,7 +122,80 @@ CRouletteClientView::~CRouletteClientView()
     Exit();
 }
 
+long xWqReadScriptData(CResData& script, TWqScriptData* data)
+{
+    using K = EScriptItem;
+    static const char* const kWho = "CRouletteClientTable::ClientGetParams:";
+    if (!script.EnterDataChunk())
+        return xErrorf("%s", "Couldn't find datachunk in res script");
+    const TScriptItem items[] = {
+        { "PANEL_ANIMFRAMES", K::Long, 1, &data->panelFrames, "Couldn't get panel anim frames" },
+        { "WINWAITTIME", K::Long, 1, &data->winWait, "Couldn't get win wait time" },
+        { "SAYWAITTIME", K::Long, 1, &data->sayWait, "Couldn't get say wait time" },
+        { "SPINSTARTTIME", K::Long, 1, &data->spinStart, "Couldn't get start spin time" },
+        { "PLAYERICONS_WIDTH", K::Long, 1, &data->iconWidth, "Couldn't find picture width" },
+        { "PLAYERICONS_HEIGHT", K::Long, 1, &data->iconHeight, "Couldn't find picture height" },
+        { "PLAYERICONS_MALE", K::Long, 1, &data->iconsMale, "Couldn't find picture number of male pictures" },
+        { "PLAYERICONS_FEMALE", K::Long, 1, &data->iconsFemale, "Couldn't find picture number of female pictures" },
+        { "PLAYERICONS_OTHER", K::Long, 1, &data->iconsOther, "Couldn't find picture number of other pictures" },
+        { "SHOWOTHERUSERSCASH", K::Bool, 1, &data->showOtherUsersCash, nullptr, true },
+    };
+    if (!xReadScriptItems(script, items, static_cast<long>(std::size(items)), kWho))
+        return 0;
+    if (!script.ExitDataChunk())
+        return xErrorf("%s", "Couldn't exit data chunk");
+    // Times are whole passes of at most a minute; sizes and counts small.
+    const auto time = [](long ms) { return ms >= 0 && ms <= 60000; };
+    const auto count = [](long n) { return n >= 0 && n <= 64; };
+    if (!time(data->winWait) || !time(data->sayWait) || !time(data->spinStart) || data->panelFrames < 1
+        || data->panelFrames > 100 || data->iconWidth < 1 || data->iconWidth > 200 || data->iconHeight < 1
+        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther))
+        return xErrorf("%s a number of the \"Data\" chunk is out of its range", kWho);
+    return 1;
+}
+
+void CRouletteClientView::Callback(long event, long, long control, long, void* view)
+{
+    if (view)
+        static_cast<CRouletteClientView*>(view)->m_table.OnGuiEvent(event, control);
+}
+
 long CRouletteClientView::Init()
+{
+    static const char* const kWho = "CRouletteClientTable::ClientGUIInit:";
+    m_script = new CResData;
+    if (!m_script->Load(m_table.GetMainScript()))
+        return xErrorf("%s Couldn't load res", kWho);
+    if (!xWqReadScriptData(*m_script, &m_data))
+        return 0;
+    m_dialog = new CDialog;
+    if (!m_dialog->Create(m_script, kWqWindowTable, Callback, 0, this))
+        return xErrorf("%s Couldn't create dlg.", kWho);
+    CPanel* panel = m_table.panel;
+    if (!panel || !panel->Init(m_script, &m_table, m_data.panelFrames, Callback, {}, this))
+        return xErrorf("%s", "CRouletteClientTable::ClientInit: failed to init panel!");
+    panel->SetChipValues(kWqChipValues[0], kWqChipValues[1], kWqChipValues[2], kWqChipValues[3], kWqChipValues[4]);
+    panel->SetCurrentChip(1);
+    const char* icons = m_script->GetResString(10400, nullptr);
+    m_iconSheet = icons ? LoadPicture(icons) : nullptr;
+    if (!m_iconSheet)
+        return xErrorf("%s Couldn't load the player icons", kWho);
+    m_icons = std::make_unique<CPlayerIcon[]>(kWqSeats);
+    for (long seat = 0; seat < kWqSeats; ++seat) {
+        CDialog* d = m_dialog;
+        if (!m_icons[seat].Init(d->GetCtrl(kWqCtrlBubble + seat), d->GetCtrl(kWqCtrlIcon + seat),
+                d->GetCtrl(kWqCtrlTag + seat), d->GetCtrl(kWqCtrlName + seat), d->GetCtrl(kWqCtrlCash + seat),
+                d->GetCtrl(kWqCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
+            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
+                m_data.iconsFemale, m_data.iconsOther, 1)
+            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
+            return xErrorf("%s the icons of seat %ld", kWho, seat);
+        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    }
+    return InitPictures();
+}
+
+long CRouletteClientView::InitPictures()
 {
     const TWqPictures pictures = xWqPictures(m_table.Variant().variant);
     m_tablePicture = LoadPicture(pictures.table);
@@ -129,6 +214,15 @@ long CRouletteClientView::Init()
 
 void CRouletteClientView::Exit()
 {
+    m_icons.reset();
+    if (m_dialog) {
+        m_dialog->Destroy();
+        delete m_dialog;
+        m_dialog = nullptr;
+    }
+    delete m_script;
+    m_script = nullptr;
+    m_iconSheet.reset();
     m_digits.reset();
     m_dolly.reset();
     m_chips.reset();
@@ -147,6 +241,7 @@ long CRouletteClientView::Pass()
 {
     if (!m_shown)
         return 1;
+    UpdateTexts();
     const CRouletteWheelMotion& motion = *m_table.wheel;
     double x = 0;
     double y = 0;
@@ -242,4 +337,75 @@ void CRouletteClientView::DrawHistory()
 long CRouletteClientView::PositionAt(long x, long y) const
 {
     return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
+}
+
+void CRouletteClientView::SetText(long id, const char* text)
+{
+    char* buffer = m_dialog ? m_dialog->GetTextBuffer(id, 0) : nullptr;
+    const long size = m_dialog ? m_dialog->GetTextBufferSize(id) : 0;
+    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+    m_dialog->GetTextBuffer(id, 1);
+}
+
+void CRouletteClientView::ShowControl(long id, bool shown)
+{
+    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
+    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
+        return;
+    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CRouletteClientView::UpdateIcons()
+{
+    for (long seat = 0; seat < kWqSeats && m_icons; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
+        const long group = kind & ~CPlayerIcon::kCheckered;
+        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
+            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
+                                      : m_data.iconsOther;
+        if (count > 0)
+            number = ((number % count) + count) % count;
+        const long now[3] = { taken, kind, number };
+        if (std::equal(now, now + 3, m_iconShown[seat]))
+            continue;
+        std::copy(now, now + 3, m_iconShown[seat]);
+        m_icons[seat].SetPlayMode(taken);
+        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
+            if (CControlBase* picture = m_dialog->GetCtrl(kWqCtrlIcon + seat))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        for (long id : { kWqCtrlName + seat, kWqCtrlCash + seat })
+            if (CControlBase* text = m_dialog->GetCtrl(id))
+                text->Validate();
+    }
+}
+
+void CRouletteClientView::UpdateTexts()
+{
+    if (!m_dialog)
+        return;
+    UpdateIcons();
+    for (long seat = 0; seat < kWqSeats; ++seat) {
+        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const size_t at = static_cast<size_t>(seat);
+        const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
+        SetText(kWqCtrlName + seat, name.c_str());
+        SetText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
+        SetText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
+        ShowControl(kWqCtrlJoin + seat, m_table.joinButtons && !taken);
+        const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
+        ShowControl(kWqCtrlBubble + seat, thinking);
+    }
+    SetText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
+    ShowControl(kWqCtrlOldBet, m_table.OldBetOffered());
+    if (auto* meter = dynamic_cast<CProgress*>(m_dialog->GetCtrl(kWqCtrlMeter))) {
+        meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
+        meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);
+    }
 }

@@ -16,10 +16,45 @@
 #include <memory>
 
 #include "GameTables.h"
+#include "common/table/panel/CPlayerIcon.h"
 
 class CBitmap;
+class CDialog;
+class CResData;
 class CRouletteClientTable;
 class CRouletteWheelMotion;
+
+// The table window's controls.
+constexpr long kWqWindowTable = 110;
+constexpr long kWqCtrlJoin = 122; // + seat
+constexpr long kWqCtrlIcon = 127; // + seat
+constexpr long kWqCtrlMeter = 132;
+constexpr long kWqCtrlResult = 133;
+constexpr long kWqCtrlBubble = 140; // + seat
+constexpr long kWqCtrlName = 145; // + seat
+constexpr long kWqCtrlWin = 160; // + seat
+constexpr long kWqCtrlCash = 175; // + seat
+constexpr long kWqCtrlTag = 180; // + seat
+constexpr long kWqCtrlOldBet = 190;
+constexpr long kWqCtrlServerMsg = 13;
+// The panel's chips; the first (1) is chosen at the start.
+constexpr long kWqChipValues[5] = { 1, 5, 25, 100, 500 };
+
+// The numbers of the main script's "Data" chunk the window uses.
+struct TWqScriptData {
+    long panelFrames = 8;
+    long iconWidth = 40;
+    long iconHeight = 40;
+    long iconsMale = 0;
+    long iconsFemale = 0;
+    long iconsOther = 0;
+    bool showOtherUsersCash = true;
+    long winWait = 0;
+    long sayWait = 0;
+    long spinStart = 0;
+};
+// Reads them; 0 with the current error naming the first that is missing.
+long xWqReadScriptData(CResData& script, TWqScriptData* data);
 
 constexpr long kWqWheelSize = 240;
 constexpr long kWqWheelFramesPerRow = 8;
@@ -56,8 +91,11 @@ public:
     CRouletteClientView(const CRouletteClientView&) = delete;
     CRouletteClientView& operator=(const CRouletteClientView&) = delete;
 
-    // The pictures; 0 with the current error.
+    // The script, the table window, the panel and the pictures; 0 with the
+    // current error.
     long Init();
+    // Only the pictures (a view drawn without its window).
+    long InitPictures();
     void Exit();
     // One frame: draws the table when the wheel, the ball or the chips moved.
     long Pass();
@@ -68,12 +106,27 @@ public:
     // The bet position under a screen point (0: none).
     long PositionAt(long x, long y) const;
 
+    const TWqScriptData& Data() const { return m_data; }
+    CDialog* TableDialog() const { return m_dialog; }
+
 private:
+    void UpdateTexts();
+    void UpdateIcons();
+    void SetText(long id, const char* text);
+    void ShowControl(long id, bool shown);
+    static void Callback(long event, long window, long control, long value, void* view);
     void DrawWheel();
     void DrawChips();
     void DrawHistory();
 
     CRouletteClientTable& m_table;
+    TWqScriptData m_data;
+    CResData* m_script = nullptr;
+    CDialog* m_dialog = nullptr;
+    std::unique_ptr<CBitmap> m_iconSheet;
+    // The icons reach into the table window: they go before it.
+    std::unique_ptr<CPlayerIcon[]> m_icons;
+    long m_iconShown[kWqSeats][3] = {};
     std::unique_ptr<CBitmap> m_tablePicture;
     std::unique_ptr<CBitmap> m_wheel;
     std::unique_ptr<CBitmap> m_ball;

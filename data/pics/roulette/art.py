@@ -26,7 +26,7 @@ R_POCKET_IN = 62  # the pockets
 R_CONE = 50
 
 # The layout (CRouletteLayoutMap.h).
-GRID_LEFT, GRID_TOP, CELL_W, CELL_H = 300, 262, 36, 52
+GRID_LEFT, GRID_TOP, CELL_W, CELL_H = 300, 226, 36, 52
 GRID_RIGHT = GRID_LEFT + 12 * CELL_W
 GRID_BOTTOM = GRID_TOP + 3 * CELL_H
 ZERO_W, COLUMN_W, DOZEN_H, EVEN_H = 44, 44, 40, 44
@@ -102,7 +102,7 @@ def layout(american, path):
            '  <circle cx="135" cy="340" r="126" fill="#000" fill-opacity="0.35"/>',
            '  <rect x="20" y="520" width="760" height="64" rx="8" fill="#000" fill-opacity="0.18"/>',
            '  <rect x="741" y="16" width="52" height="196" rx="4" fill="#10140f" stroke="#c9a24a" stroke-width="1.5"/>',
-           text(516, 214, "AMERICAN ROULETTE" if american else "EUROPEAN ROULETTE", 20, "#e2c275")]
+           text(516, 196, "AMERICAN ROULETTE" if american else "EUROPEAN ROULETTE", 20, "#e2c275")]
     for c in range(12):
         for r in range(3):
             n = 3 * c + (3 - r)

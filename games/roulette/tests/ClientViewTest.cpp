@@ -70,7 +70,7 @@ protected:
     void SpinEveryNumber(CRouletteClientTable& table, long direction)
     {
         CRouletteClientView view(table);
-        ASSERT_EQ(view.Init(), 1) << xCurrentErrorText();
+        ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
         CRouletteWheelMotion& wheel = *table.wheel;
         const long pockets = table.GetPocketCount();
         for (long number = 0; number < pockets; ++number) {
@@ -124,7 +124,7 @@ TEST_F(CRouletteClientViewTest, TheLayoutShowsEverySeatsChipsTheDollyAndTheHisto
 {
     CRouletteClientTable table;
     CRouletteClientView view(table);
-    ASSERT_EQ(view.Init(), 1) << xCurrentErrorText();
+    ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
     const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(EWqVariant::American);
     const long straight = table.GetStraightPosition(17);
     const long split = map.PositionAt(kWqGridLeft + 6 * kWqCellWidth, kWqGridTop + 78);
