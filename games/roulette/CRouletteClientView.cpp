@@ -256,11 +256,12 @@ long CRouletteClientView::Draw()
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !m_tablePicture)
         return 1;
-    screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, kWqTableWidth, kWqTableHeight, 0, 0);
+    // The panel's windows stand below the table: their ground stays.
+    screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, kWqTableWidth, kWqTableBottom, 0, 0);
     DrawWheel();
     DrawChips();
     DrawHistory();
-    screen->AddClearAreaPersistent(0, 0, kWqTableWidth - 1, kWqTableHeight - 1);
+    screen->AddClearAreaPersistent(0, 0, kWqTableWidth - 1, kWqTableBottom - 1);
     m_dirty = false;
     return 1;
 }

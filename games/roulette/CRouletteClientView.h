@@ -56,6 +56,8 @@ struct TWqScriptData {
 // Reads them; 0 with the current error naming the first that is missing.
 long xWqReadScriptData(CResData& script, TWqScriptData* data);
 
+// The panel's top: the table is drawn above it.
+constexpr long kWqTableBottom = 490;
 constexpr long kWqWheelSize = 240;
 constexpr long kWqWheelFramesPerRow = 8;
 constexpr long kWqWheelLeft = 15;
@@ -67,7 +69,7 @@ constexpr double kWqNumberRadius = 89;
 constexpr double kWqTrackRadius = 104;
 constexpr long kWqBallSize = 10;
 // Where the history's column of numbers stands.
-constexpr long kWqHistoryLeft = 745;
+constexpr long kWqHistoryLeft = 218;
 constexpr long kWqHistoryTop = 20;
 
 // The picture files of a variant.

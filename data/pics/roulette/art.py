@@ -101,7 +101,7 @@ def layout(american, path):
            '  <!-- The roulette cloth: the bowl\'s place, the title and the layout. -->',
            '  <circle cx="135" cy="340" r="126" fill="#000" fill-opacity="0.35"/>',
            '  <rect x="20" y="520" width="760" height="64" rx="8" fill="#000" fill-opacity="0.18"/>',
-           '  <rect x="741" y="16" width="52" height="196" rx="4" fill="#10140f" stroke="#c9a24a" stroke-width="1.5"/>',
+           '  <rect x="214" y="16" width="52" height="196" rx="4" fill="#10140f" stroke="#c9a24a" stroke-width="1.5"/>',
            text(516, 196, "AMERICAN ROULETTE" if american else "EUROPEAN ROULETTE", 20, "#e2c275")]
     for c in range(12):
         for r in range(3):
