@@ -100,6 +100,7 @@ long CRouletteClientTable::ClientInit()
         result = std::make_unique<CRouletteResultSteps>(Calls(timings.sayWait), Calls(timings.winWait));
         if (!AddTimer(kWqViewTick) || !AddTimer(kWqWheelTick))
             return xErrorf("%s", "CRouletteClientTable::ClientInit: the timer cannot start");
+        OptionsChanged();
     }
     UpdatePlayerIcons();
     return 1;
@@ -132,6 +133,14 @@ long CRouletteClientTable::ShowTableGUI(long show)
     return 1;
 }
 
+long CRouletteClientTable::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    if (m_view && panel)
+        m_view->EnableSound(panel->GetOptions());
+    return 1;
+}
+
 long CRouletteClientTable::PlayButtonSound()
 {
     PlaySample(kWqSampleButton);
@@ -144,6 +153,8 @@ void CRouletteClientTable::PlaySample(long sample)
     if (reconnecting)
         return;
     samplesPlayed.push_back(sample);
+    if (m_view)
+        m_view->PlaySample(sample);
 }
 
 void CRouletteClientTable::DealerLine(const char* text)

@@ -118,6 +118,7 @@ public:
     long ShowTableGUI(long show) override;
     long UpdateCashTexts() override;
     double GetClientPlayerTotalBet() override;
+    long OptionsChanged() override;
     long PlayButtonSound() override;
     void TimerHandler(unsigned long interval) override;
 

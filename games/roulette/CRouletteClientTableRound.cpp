@@ -63,9 +63,9 @@ long CRouletteClientTable::AnimHandler()
         if (sounds & kWqBallFalls)
             PlaySample(kWqSampleFalling);
     }
-    // The call and the handout's move take no time of their own here: the
-    // steps' own waits pace them.
-    input.callEnded = true;
+    // The handout's move takes no time of its own here: the steps' own
+    // waits pace it. The call ends when its last sample has sounded.
+    input.callEnded = !m_view || !m_view->Speaking();
     input.moveDone = true;
     const long seat = OwnSeat();
     input.winSample = seat >= 0
@@ -81,8 +81,8 @@ long CRouletteClientTable::AnimHandler()
         long samples[kWqMaxCallSamples + 1] = {};
         const long count = xWqNumberCall(winningNumber, samples);
         call.assign(samples, samples + count);
-        for (long sample : call)
-            PlaySample(sample);
+        if (m_view && !reconnecting)
+            m_view->Speak(call);
     }
     if (actions & kWqPlayWin)
         PlaySample(kWqSampleWin);

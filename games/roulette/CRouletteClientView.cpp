@@ -20,6 +20,8 @@
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/CSampleContainer.h"
+#include "common/options/COptions.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteChips.h"
 #include "xRouletteResult.h"
@@ -192,6 +194,13 @@ long CRouletteClientView::Init()
             return xErrorf("%s the icons of seat %ld", kWho, seat);
         std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
     }
+    // The samples sound only where the host lent its sound system.
+    if (m_table.musicObj) {
+        m_samples = std::make_unique<CSampleContainer>(110);
+        for (long sample = 0; sample < m_table.GetSampleCount(); ++sample)
+            if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+                m_samples->Load(static_cast<unsigned long>(sample), file);
+    }
     return InitPictures();
 }
 
@@ -214,6 +223,8 @@ long CRouletteClientView::InitPictures()
 
 void CRouletteClientView::Exit()
 {
+    m_speaking = false;
+    m_samples.reset();
     m_icons.reset();
     if (m_dialog) {
         m_dialog->Destroy();
@@ -409,4 +420,31 @@ void CRouletteClientView::UpdateTexts()
         meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
         meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);
     }
+}
+
+void CRouletteClientView::PlaySample(long sample)
+{
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CRouletteClientView::Speak(const std::vector<long>& samples)
+{
+    m_call = samples;
+    m_call.push_back(-1);
+    m_speaking = m_samples && m_samples->StartSequence(m_call.data());
+}
+
+bool CRouletteClientView::Speaking()
+{
+    if (m_speaking && m_samples && m_samples->PlaySequence())
+        m_speaking = false;
+    return m_speaking;
+}
+
+void CRouletteClientView::EnableSound(COptions* options)
+{
+    bool on = true;
+    if (m_samples && options && options->GetBool(kOptionSoundOn, &on))
+        m_samples->Enable(on ? 1 : 0);
 }

@@ -14,11 +14,14 @@
 // lies on the pocket ring, the running ball on the track.
 
 #include <memory>
+#include <vector>
 
 #include "GameTables.h"
 #include "common/table/panel/CPlayerIcon.h"
 
 class CBitmap;
+class COptions;
+class CSampleContainer;
 class CDialog;
 class CResData;
 class CRouletteClientTable;
@@ -107,6 +110,14 @@ public:
     long Draw();
     // The bet position under a screen point (0: none).
     long PositionAt(long x, long y) const;
+    // The game's samples (loaded when the host lent its sound).
+    void PlaySample(long sample);
+    // The croupier's call: the samples one after another.
+    void Speak(const std::vector<long>& samples);
+    // The call still sounds.
+    bool Speaking();
+    // The samples on or off as the player's options say.
+    void EnableSound(COptions* options);
 
     const TWqScriptData& Data() const { return m_data; }
     CDialog* TableDialog() const { return m_dialog; }
@@ -126,6 +137,9 @@ private:
     CResData* m_script = nullptr;
     CDialog* m_dialog = nullptr;
     std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CSampleContainer> m_samples;
+    std::vector<long> m_call; // the running call, ending with -1
+    bool m_speaking = false;
     // The icons reach into the table window: they go before it.
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kWqSeats][3] = {};
