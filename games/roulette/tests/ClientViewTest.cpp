@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CRouletteClientTable.h"
@@ -14,6 +15,7 @@
 #include "CRouletteWheelMotion.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CResData.h"
 #include "common/testing/CurrentError.h"
 #include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
@@ -29,6 +31,7 @@ protected:
         m_bmp = std::make_unique<CBMPPic>();
         m_jpeg = std::make_unique<CJPGPic>();
         std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/pics", "pics");
+        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/xrs", "xrs");
         CMemScreen& screen = MakeScreen(kWqTableWidth, kWqTableHeight, 24);
         screen.SetPersistent(1);
         screen.SetPersistentMode(1);
@@ -165,4 +168,31 @@ TEST_F(CRouletteClientViewTest, TheViewFindsTheBetPositionUnderAPointOfItsVarian
     CRouletteClientView americanView(american);
     EXPECT_EQ(americanView.PositionAt(kWqGridLeft - 20, kWqGridTop + 10), american.GetStraightPosition(kWqDoubleZero));
     EXPECT_EQ(americanView.PositionAt(10, 10), 0);
+}
+
+TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
+{
+    for (const char* path : { "xrs/wq_main.xrs", "xrs/euro_main.xrs" }) {
+        CResData script;
+        ASSERT_EQ(script.Load(path), 1) << path;
+        TWqScriptData data;
+        ASSERT_EQ(xWqReadScriptData(script, &data), 1) << xCurrentErrorText();
+        EXPECT_GT(data.spinStart, 3000) << path; // the ball goes before the last call
+        EXPECT_GT(data.sayWait, 0);
+        EXPECT_GT(data.winWait, 0);
+        EXPECT_EQ(data.iconWidth, 40);
+    }
+    std::ofstream("short.xrs") << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n}\n";
+    CResData script;
+    ASSERT_EQ(script.Load("short.xrs"), 1);
+    TWqScriptData data;
+    EXPECT_EQ(xWqReadScriptData(script, &data), 0);
+    EXPECT_EQ(xCurrentErrorText(), "Couldn't get say wait time");
+    std::ofstream("long.xrs") << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n"
+                                 "    SAYWAITTIME = 900000\n    SPINSTARTTIME = 5000\n    PLAYERICONS_WIDTH = 40\n"
+                                 "    PLAYERICONS_HEIGHT = 40\n    PLAYERICONS_MALE = 4\n    PLAYERICONS_FEMALE = 4\n"
+                                 "    PLAYERICONS_OTHER = 2\n}\n";
+    CResData tooLong;
+    ASSERT_EQ(tooLong.Load("long.xrs"), 1);
+    EXPECT_EQ(xWqReadScriptData(tooLong, &data), 0);
 }
