@@ -257,9 +257,21 @@ long CRouletteClientView::Pass()
     double x = 0;
     double y = 0;
     xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
-    if (!m_dirty && motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
+    if (m_dirty)
+        return Draw();
+    if (motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
         return 1;
-    return Draw();
+    // Only the wheel and the ball moved: their square alone is drawn again
+    // (no chip or text of the layout reaches into it).
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_tablePicture)
+        return 1;
+    screen->DrawBitmapPersistent(m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop,
+        kWqWheelSize, kWqWheelSize, 0, 0);
+    DrawWheel();
+    screen->AddClearAreaPersistent(
+        kWqWheelLeft, kWqWheelTop, kWqWheelLeft + kWqWheelSize - 1, kWqWheelTop + kWqWheelSize - 1);
+    return 1;
 }
 
 long CRouletteClientView::Draw()
