@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "CRouletteCallBetForm.h"
 #include "CRouletteClientTable.h"
 #include "CRouletteClientView.h"
 #include "CRouletteLayoutMap.h"
@@ -156,6 +157,35 @@ TEST_F(CRouletteClientViewTest, TheLayoutShowsEverySeatsChipsTheDollyAndTheHisto
     table.showWins = 1;
     Show(view);
     EXPECT_EQ(CompareGolden(*m_screen, "roulette_wins_american"), "");
+}
+
+TEST_F(CRouletteClientViewTest, TheEuropeanLayoutShowsANeighbourBetsChipsOnItsFiveNumbers)
+{
+    CEuroRouletteClientTable table;
+    CRouletteClientView view(table);
+    ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
+    // 26 with two neighbours on each side: 3, 35, 26, 0 and 32 on the wheel.
+    CRouletteCallBetForm form(EWqCallForm::Neighbours);
+    form.Open();
+    ASSERT_EQ(form.SetCentre(26), 1);
+    ASSERT_EQ(form.SetNeighbours(2), 1);
+    table.limits.minTable = 1;
+    table.limits.maxTable = 500;
+    table.limits.minNr = 1;
+    table.limits.maxNr = 100;
+    table.limits.minExtern = 1;
+    table.limits.max2to1 = 100;
+    table.limits.maxEven = 100;
+    ASSERT_EQ(form.Up(5, table.seats.Seat(0).bets, 1000, table.limits), 1);
+    double total = 0;
+    const char* message = nullptr;
+    ASSERT_EQ(form.Lay(table.seats.Seat(0).bets, 1000, table.limits, &total, &message), 1);
+    EXPECT_EQ(total, 25);
+    for (long number : { 3L, 35L, 26L, 0L, 32L })
+        EXPECT_EQ(table.seats.Seat(0).bets[table.GetStraightPosition(number)], 5) << number;
+    table.wheel->Reset(0, 1);
+    Show(view);
+    EXPECT_EQ(CompareGolden(*m_screen, "roulette_neighbours_european"), "");
 }
 
 TEST_F(CRouletteClientViewTest, TheViewFindsTheBetPositionUnderAPointOfItsVariant)
