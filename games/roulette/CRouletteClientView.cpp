@@ -194,6 +194,9 @@ long CRouletteClientView::Init()
             return xErrorf("%s the icons of seat %ld", kWho, seat);
         std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
     }
+    // The window shows the table as it stands from the start (no old bet
+    // before the player has a seat and a previous round).
+    UpdateTexts();
     // The samples sound only where the host lent its sound system.
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(110);
