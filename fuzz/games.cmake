@@ -18,6 +18,7 @@ casino_add_fuzz(zw2_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_requests.cpp
 casino_add_fuzz(zw2_client_spin SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zw2_client_spin.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/zw2_client_spin LIBS brimwave2_game common corekit)
 casino_add_fuzz(qv_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_main_data LIBS paigow_game common corekit)
 casino_add_fuzz(wq_client_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_client_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_client_data LIBS roulette_game common corekit)
+casino_add_fuzz(wq_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_main_data LIBS roulette_game common corekit)
 casino_add_fuzz(q7_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_limits LIBS lumenslot_game common corekit)
 casino_add_fuzz(qk_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_limits LIBS keno_game common corekit)
 casino_add_fuzz(qk_paytable SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_paytable.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_paytable LIBS keno_game common corekit)

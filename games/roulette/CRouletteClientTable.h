@@ -1,21 +1,73 @@
 #pragma once
-// The player's half of a roulette table, as far as the plug-in's entry needs
-// it: the variant operations that tell the American, European and French
-// tables apart (their scripts, pockets, pictures and animation frames), with
-// which the entry finds the limits script of its local server table.
+// The player's half of a roulette table: the four seats, the chips laid and
+// taken off the layout (each checked against the table's limits before it is
+// sent), the finish and the previous round's bet, the French call bets laid
+// as a whole, what the server says of every seat, and the spin: the wheel
+// runs until the ball rests in the pocket of the number the server drew,
+// the layout shows the stakes that won, the croupier calls the number, the
+// result texts and the history appear and the winnings move to the seats.
 //
-// The table's play (the layout, the wheel, the chips and the windows) is not
-// part of this build: ClientInit refuses to start, so the plug-in's entry
-// ends with failure once the variant and its local server table are known.
+// The table runs without a window too (bot mode: tests and headless play):
+// nothing is drawn and every move ends at once, but every packet, bet and
+// step of the spin is the same, and what would go to the screen is kept
+// (texts, chat lines, the samples asked for, the handouts) so that it can be
+// looked at.
+//
+// Money: the server is the truth. A stake the server refused is put back to
+// what the server's answer says stands (its "SuccessFlag" is read); every
+// amount shown is in whole cents.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CRouletteClientSeats.h"
+#include "CRouletteHistoryLed.h"
+#include "CRouletteLimits.h"
+#include "CRouletteResultSteps.h"
+#include "CRouletteWheelMotion.h"
 #include "GameTables.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
 
+class CRouletteCallBetForm;
+class CRouletteClientView;
 class CRouletteLayout;
 
-class CRouletteClientTable : public CClientTableBase {
+// Samples of the table (besides the number calls, xRouletteResult.h).
+constexpr long kWqSampleNewRound = 38;
+constexpr long kWqSampleRolling = 39;
+constexpr long kWqSampleFalling = 40;
+constexpr long kWqSampleLastCall = 46;
+constexpr long kWqSampleChip = 47;
+constexpr long kWqSampleRefused = 49;
+constexpr long kWqSampleChipsMoving = 50;
+constexpr long kWqSampleButton = 51;
+
+// The bet time left (ms) at which the last call sounds.
+constexpr long kWqLastCallMs = 3000;
+// The window's tick: once a frame.
+constexpr unsigned long kWqViewTick = 20;
+// The wheel's own timer between spins.
+constexpr unsigned long kWqWheelTick = 40;
+
+// The round's timings the script may change (in ms).
+struct TWqTimings {
+    long spinStart = 5000; // "SPINSTARTTIME": the ball is launched
+    long sayWait = 1600; // "SAYWAITTIME": the call
+    long winWait = 2400; // "WINWAITTIME": the pause before the next round
+};
+
+// One seat's winnings moved from the dealer to the seat.
+struct TWqHandout {
+    long seat;
+    double amount; // payout less the returned stakes
+};
+
+class CRouletteClientTable : public CClientTableBase, public CTimer {
 public:
     CRouletteClientTable();
+    ~CRouletteClientTable() override;
 
     // Variant operations, in slot order.
     // Once a loop pass, before the table's own pass: the French table's
@@ -34,39 +86,114 @@ public:
     virtual long GetDropFrameCount(long direction) const;
 
     const TWqVariant& Variant() const { return *m_variant; }
+    const CRouletteLayout& Layout() const { return *m_layout; }
 
     // The table base's operations.
     long GetSlotCount() override { return kWqSeats; }
     const char* GetTableType() override { return m_variant->tableType; }
-    long CreatePlayerGame(long, unsigned long) override { return 1; }
-    long DeletePlayerGame(long) override { return 1; }
-    long ZeroTable() override { return 1; }
+    long CreatePlayerGame(long seat, unsigned long playerId) override;
+    long DeletePlayerGame(long seat) override;
+    long ZeroTable() override;
     long ClientInit() override;
-    long ClientExit() override { return 1; }
-    long SetRoundTimer(long, long) override { return 1; }
-    long UpdatePlayerIcons() override { return 1; }
-    long GameHandler() override { return 1; }
-    long AnimHandler() override { return 1; }
-    long RecvTableInfo() override { return 1; }
-    long FinishBet() override { return 1; }
-    long RecvGameSpecData() override { return 1; }
-    long HandleDeallocate(long, unsigned long) override { return 1; }
-    long HandleAllocate(long, unsigned long, long) override { return 1; }
-    long HandleReconnectEnd() override { return 1; }
-    long BetHandler() override { return 1; }
-    long CheckIncomingBetData() override { return 1; }
-    long HandleTimeLeft(long) override { return 1; }
-    long IsSlotLimitReached() override { return 1; }
-    long EnableSlotAllocButtons() override { return 1; }
-    long DisableSlotAllocButtons() override { return 1; }
-    long ShowTableGUI(long) override { return 1; }
+    long ClientExit() override;
+    long ExitGame() override;
+    long MayLeave() override;
+    long SetRoundTimer(long range, long value) override;
+    long UpdatePlayerIcons() override;
+    long GameHandler() override;
+    long AnimHandler() override;
+    long RecvTableInfo() override;
+    long FinishBet() override;
+    long SetOldBet() override;
+    long RecvGameSpecData() override;
+    long HandleDeallocate(long seat, unsigned long playerId) override;
+    long HandleAllocate(long seat, unsigned long playerId, long answer) override;
+    long HandleReconnectEnd() override;
+    long BetHandler() override;
+    long CheckIncomingBetData() override;
+    long HandleTimeLeft(long ms) override;
+    long IsSlotLimitReached() override;
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
+    long ShowTableGUI(long show) override;
+    long UpdateCashTexts() override;
+    double GetClientPlayerTotalBet() override;
+    long OptionsChanged() override;
+    long PlayButtonSound() override;
+    void TimerHandler(unsigned long interval) override;
+
+    // The table's window (null without one).
+    CRouletteClientView* View() const { return m_view.get(); }
+
+    // The table window's and the panel's events (event type, control).
+    void OnGuiEvent(long event, long control);
+
+    // A press of a mouse button (EWqButton) over a bet position (0: none):
+    // one chip laid or taken off, sent when the limits pass it. 0 only when
+    // a chip cannot be sent.
+    long PressPosition(long position, EWqButton button);
+    // A call or neighbour bet of the French windows laid as a whole on the
+    // player's table and sent; 1 when laid (or refused with the dealer's
+    // message), 0 when it cannot be sent.
+    long LayCallBet(const CRouletteCallBetForm& form);
+    // The finish button may be pressed now.
+    bool FinishOffered() const;
+    // The old-bet buttons are offered now.
+    bool OldBetOffered() const;
+
+    // The player's seat, -1 without one.
+    long OwnSeat() const;
+    bool IsOwnSeat(long seat) const;
+    double SeatCash(long seat) const;
+
+    CRouletteClientSeats seats;
+    CRouletteLimits limits;
+    CRouletteHistoryLed history;
+    TWqTimings timings;
+    std::unique_ptr<CRouletteWheelMotion> wheel;
+    std::unique_ptr<CRouletteResultSteps> result;
+
+    // Round state.
+    long betSign = 0;
+    long wheelDirection = 0;
+    long winningNumber = -1;
+    long spinShowing = 0; // the spin packet came: the wheel and the result run
+    long ballLaunched = 0;
+    long lastCallPlayed = 0;
+    long betChanged = 0;
+    long markerDue = 0;
+    long showWins = 0; // the layout shows the win tables
+    long gameSpecReceived = 0;
+    long joinButtons = 0; // the seats' join buttons are offered
+
+    // What the screen would show.
+    long meterRange = 0;
+    long meterValue = 0;
+    std::string resultText; // under the wheel
+    std::string cashTexts[kWqSeats];
+    std::string winTexts[kWqSeats];
+    std::vector<long> samplesPlayed;
+    std::vector<long> call; // the croupier's call being played
+    std::vector<std::string> chatLines;
+    std::vector<std::string> scrollLines;
+    std::vector<TWqHandout> handouts;
 
 protected:
     explicit CRouletteClientTable(EWqVariant variant);
 
 private:
+    long SendTable(long seat, long final);
+    long SendPosition(long seat, long position, double stake);
+    long ReadTableInfo();
+    long ReadSpin();
+    void ShowResults();
+    void PlaySample(long sample);
+    void DealerLine(const char* text);
+    long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
+
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;
+    std::unique_ptr<CRouletteClientView> m_view;
 };
 
 class CEuroRouletteClientTable : public CRouletteClientTable {

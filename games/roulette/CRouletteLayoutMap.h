@@ -17,7 +17,7 @@
 
 // The grid and the fields, in table pixels.
 constexpr long kWqGridLeft = 300;
-constexpr long kWqGridTop = 262;
+constexpr long kWqGridTop = 226;
 constexpr long kWqCellWidth = 36;
 constexpr long kWqCellHeight = 52;
 constexpr long kWqGridColumns = 12;

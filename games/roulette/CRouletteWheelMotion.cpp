@@ -235,7 +235,13 @@ long CRouletteWheelMotion::Step(unsigned* sounds)
 
 void CRouletteWheelMotion::IdleTick()
 {
+    // Between spins the wheel turns by itself, a frame every second tick;
+    // the resting ball rides its pocket with it.
+    const bool turn = m_turnDivider == 0;
+    m_turnDivider = turn ? 1 : 0;
     if (m_phase != EWqBallPhase::Pocket) {
+        if (turn)
+            TurnWheel();
         BallStep();
         return;
     }
@@ -244,7 +250,15 @@ void CRouletteWheelMotion::IdleTick()
         return;
     }
     m_restDivider = 1;
+    TurnWheel();
     BallStep();
+}
+
+void CRouletteWheelMotion::TurnWheel()
+{
+    const long by = m_direction == 1 ? -1 : 1;
+    m_wheelFrame = Mod(m_wheelFrame + by, m_pockets);
+    m_trackFrame = Mod(m_trackFrame + by, m_pockets - 1);
 }
 
 void CRouletteWheelMotion::BallStep()

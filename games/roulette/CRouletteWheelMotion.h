@@ -82,8 +82,9 @@ public:
     // One call of the spin; 1 once the ball rests (and for every call
     // after). *sounds: what starts or stops in this call.
     long Step(unsigned* sounds);
-    // One tick of the 40 ms timer while the ball is not spun: it rides its
-    // pocket every second tick, runs the rim on every tick.
+    // One tick of the 40 ms timer while the ball is not spun: the wheel
+    // turns a frame every second tick and the resting ball rides its pocket
+    // with it; a launched ball runs the rim on every tick.
     void IdleTick();
 
     long WheelFrame() const { return m_wheelFrame; }
@@ -105,6 +106,7 @@ public:
 
 private:
     void BallStep();
+    void TurnWheel();
     void BounceStep();
     long Mod(long value, long by) const { return ((value % by) + by) % by; }
 
@@ -128,6 +130,7 @@ private:
     double m_accumulator;
     long m_fallDivider;
     long m_restDivider;
+    long m_turnDivider = 0;
     long m_placedFrame;
     EWqBallPhase m_placedPhase;
     bool m_done;

@@ -190,3 +190,23 @@ TEST_F(CRouletteWheelMotionTest, TheRestingWheelsLookDrawsNothingFromTheOutcomes
     EXPECT_EQ(xRand(1000000), second);
     xSetRandomSource(nullptr);
 }
+
+TEST_F(CRouletteWheelMotionTest, BetweenSpinsTheWheelTurnsAndTheRestingBallStaysInTheDrawnPocket)
+{
+    for (long direction : { 0L, 1L }) {
+        CRouletteWheelMotion motion = MotionOf(EWqVariant::American);
+        motion.Reset(11, direction);
+        unsigned sounds = 0;
+        ASSERT_EQ(motion.Start(26, motion.WheelFrame(), &sounds), 1);
+        while (!motion.Step(&sounds)) {
+        }
+        const long frame = motion.WheelFrame();
+        for (int tick = 0; tick < 41; ++tick) {
+            motion.IdleTick();
+            EXPECT_EQ(motion.BallSlot(), motion.PocketSlot(26)) << "direction " << direction << " tick " << tick;
+        }
+        // Twenty-one frames on in the wheel's direction: a frame every second tick from the first.
+        const long turned = direction == 0 ? frame + 21 : frame - 21;
+        EXPECT_EQ(motion.WheelFrame(), ((turned % 38) + 38) % 38) << "direction " << direction;
+    }
+}

@@ -1,0 +1,127 @@
+// The roulette client table's spin: the spin packet, the wheel run to the
+// drawn number and the result played step by step.
+#include <cstdio>
+#include <string>
+
+#include "CRouletteClientTable.h"
+#include "CRouletteClientView.h"
+#include "common/core/xMoney.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/CKCBL.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+#include "xRouletteClientData.h"
+#include "xRouletteResult.h"
+
+namespace {
+
+std::string Money(double amount)
+{
+    char text[32] = {};
+    std::snprintf(text, sizeof(text), "$%.2f", xCents(amount));
+    return text;
+}
+
+} // namespace
+
+long CRouletteClientTable::ReadSpin()
+{
+    TWqSpin spin;
+    if (!xWqReadSpin(*tableNode->GetRecvKCBL(), limits, GetPocketCount(), &spin))
+        return 0;
+    for (long seat = 0; seat < kWqSeats; ++seat)
+        if (spin.seats[seat])
+            seats.TakeSpin(seat, spin.seat[seat].payout, spin.seat[seat].winTable);
+    if (spin.hasHistory)
+        history.Set(spin.history, GetPocketCount());
+    winningNumber = spin.number;
+    if (spin.direction >= 0)
+        wheelDirection = spin.direction;
+    unsigned sounds = 0;
+    if (!wheel->Start(winningNumber, wheel->WheelFrame(), &sounds))
+        return 0;
+    if (sounds & kWqRollStart)
+        PlaySample(kWqSampleRolling);
+    spinShowing = 1;
+    if (panel && m_view) {
+        panel->DisableChipButtons();
+        panel->SwitchScrollAndBet(0);
+    }
+    result->Begin();
+    BeginAnimation(1);
+    return 1;
+}
+
+long CRouletteClientTable::AnimHandler()
+{
+    if (!animating)
+        return 1;
+    TWqResultInput input;
+    if (result->State() == EWqResultState::Wheel) {
+        unsigned sounds = 0;
+        input.wheelDone = wheel->Step(&sounds) != 0;
+        if (sounds & kWqBallFalls)
+            PlaySample(kWqSampleFalling);
+    }
+    // The handout's move takes no time of its own here: the steps' own
+    // waits pace it. The call ends when its last sample has sounded.
+    input.callEnded = !m_view || !m_view->Speaking();
+    input.moveDone = true;
+    const long seat = OwnSeat();
+    input.winSample = seat >= 0
+        && xWqPlaysWinSample(winningNumber, seats.Seat(seat).payout, seats.Seat(seat).winTable);
+    const unsigned actions = result->Step(input);
+    if (actions & kWqDrawWins) {
+        markerDue = 1;
+        showWins = 1;
+        if (m_view)
+            m_view->ChipsChanged();
+    }
+    if (actions & kWqStartCall) {
+        long samples[kWqMaxCallSamples + 1] = {};
+        const long count = xWqNumberCall(winningNumber, samples);
+        call.assign(samples, samples + count);
+        if (m_view && !reconnecting)
+            m_view->Speak(call);
+    }
+    if (actions & kWqPlayWin)
+        PlaySample(kWqSampleWin);
+    if (actions & kWqShowResults)
+        ShowResults();
+    if (actions & kWqStartMove) {
+        const long handoutSeat = result->HandoutSeat();
+        const TWqClientSeat& record = seats.Seat(handoutSeat);
+        const TWqHandout handout { handoutSeat, xCents(record.payout - record.returned) };
+        handouts.push_back(handout);
+    }
+    if (actions & kWqEndAnimation)
+        EndAnimation();
+    return 1;
+}
+
+void CRouletteClientTable::ShowResults()
+{
+    const long seat = OwnSeat();
+    for (long other = 0; other < kWqSeats; ++other) {
+        const double payout = seats.Seat(other).payout;
+        winTexts[other] = payout != 0 ? Money(payout) : std::string();
+    }
+    TWqResultTexts texts;
+    texts.numberName = winningNumber == kWqDoubleZero ? "00" : std::to_string(winningNumber);
+    if (winningNumber > 0 && winningNumber != kWqDoubleZero)
+        texts.numberName += xWqIsRed(winningNumber) ? " Red" : " Black";
+    const TWqClientSeat* own = seat >= 0 ? &seats.Seat(seat) : nullptr;
+    resultText = xWqResultText(winningNumber, own != nullptr, own ? own->total : 0, own ? own->payout : 0,
+        own ? own->returned : 0, own ? own->winTable : nullptr, texts, Money);
+    if (own && own->payout != 0 && xWqPlaysWinSample(winningNumber, own->payout, own->winTable)) {
+        const double net = xCents(own->payout - own->returned);
+        if (net > 0) {
+            const std::string line = "Player wins\x06 " + Money(net);
+            scrollLines.push_back(line);
+            scrollHandler.AddMessage(line.c_str());
+        }
+    }
+    wheel->SetDirection(wheelDirection);
+    if (m_view)
+        m_view->ChipsChanged();
+}

@@ -1,0 +1,465 @@
+#include "CRouletteClientView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CRouletteClientTable.h"
+#include "CRouletteLayoutMap.h"
+#include "CRouletteWheelMotion.h"
+#include "common/game/xScriptItems.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/CSampleContainer.h"
+#include "common/options/COptions.h"
+#include "corekit/xErrorf.h"
+#include "xRouletteChips.h"
+#include "xRouletteResult.h"
+
+namespace {
+
+constexpr const char* kChipPicture = "pics/chips/stack_small.bmp";
+constexpr const char* kBallPicture = "pics/roulette/ball.bmp";
+constexpr const char* kDollyPicture = "pics/roulette/dolly.bmp";
+constexpr const char* kDigitsPicture = "pics/roulette/digits.bmp";
+constexpr long kChipWidth = 30;
+constexpr long kChipHeight = 13;
+// The dolly's foot stands on the top of the stack.
+constexpr long kDollyOffsetX = 10;
+constexpr long kDollyOffsetY = 24;
+// The rings of the wheel picture (from its centre) that show a number.
+constexpr double kRingInside = 62;
+constexpr double kRingOutside = 96;
+// The falling ball's last turn round the bowl, in degrees.
+constexpr double kFallSweep = 270;
+
+constexpr double kPi = 3.14159265358979323846;
+
+long Wrap(long value, long by)
+{
+    return ((value % by) + by) % by;
+}
+
+std::unique_ptr<CBitmap> LoadPicture(const char* path)
+{
+    auto picture = std::make_unique<CBitmap>();
+    if (!picture->Load(path, 0)) {
+        xErrorf("CRouletteClientTable::ClientLoadBitmaps: the picture %s does not load", path);
+        return nullptr;
+    }
+    if (glb && glb->activeScreen)
+        glb->activeScreen->MakeScreenFormat(picture.get(), 1);
+    return picture;
+}
+
+} // namespace
+
+TWqPictures xWqPictures(EWqVariant variant)
+{
+    if (variant == EWqVariant::American)
+        return { "pics/roulette/table_american.jpg", "pics/roulette/wheel_american.bmp" };
+    return { "pics/roulette/table_european.jpg", "pics/roulette/wheel_european.bmp" };
+}
+
+void xWqBallPoint(const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames,
+    double* x, double* y)
+{
+    const double step = 360.0 / static_cast<double>(pockets);
+    const long direction = motion.Direction() == 1 ? 1 : 0;
+    // The ball runs against the wheel: anticlockwise while the wheel turns
+    // clockwise (direction 0).
+    const double against = direction == 0 ? -1.0 : 1.0;
+    double angle = 0;
+    double radius = kWqPocketRadius;
+    const long frame = motion.PlacedFrame();
+    if (motion.Phase() == EWqBallPhase::Pocket && (frame < 0 || motion.PlacedPhase() == EWqBallPhase::Pocket)) {
+        angle = static_cast<double>(motion.BallSlot()) * step;
+    } else if (motion.PlacedPhase() == EWqBallPhase::Rim || frame < 0) {
+        angle = against * 360.0 * static_cast<double>(std::max(0L, frame)) / static_cast<double>(spinFrames);
+        radius = kWqTrackRadius;
+    } else {
+        const long drop = std::max(1L, dropFrames[direction]);
+        const double t = static_cast<double>(frame + 1) / static_cast<double>(drop);
+        const double landing = static_cast<double>(direction == 0 ? kWqLandingSlot : kWqLandingSlot - 1) * step;
+        angle = landing - against * (1.0 - t) * kFallSweep;
+        radius = kWqTrackRadius - (kWqTrackRadius - kWqPocketRadius) * t;
+    }
+    const double radians = angle * kPi / 180.0;
+    *x = kWqWheelCentreX + radius * std::sin(radians);
+    *y = kWqWheelCentreY - radius * std::cos(radians);
+}
+
+long xWqNumberAt(EWqVariant variant, long wheelFrame, double x, double y)
+{
+    const double dx = x - kWqWheelCentreX;
+    const double dy = y - kWqWheelCentreY;
+    const double radius = std::hypot(dx, dy);
+    if (radius < kRingInside || radius > kRingOutside)
+        return -1;
+    const long pockets = variant == EWqVariant::American ? kWqAmericanPockets : kWqEuropeanPockets;
+    double angle = std::atan2(dx, -dy) * 180.0 / kPi;
+    if (angle < 0)
+        angle += 360.0;
+    const long slot = Wrap(std::lround(angle * static_cast<double>(pockets) / 360.0), pockets);
+    return xWqWheelOrder(variant)[Wrap(slot - wheelFrame, pockets)];
+}
+
+CRouletteClientView::CRouletteClientView(CRouletteClientTable& table)
+    : m_table(table)
+{
+}
+
+CRouletteClientView::~CRouletteClientView()
+{
+    Exit();
+}
+
+long xWqReadScriptData(CResData& script, TWqScriptData* data)
+{
+    using K = EScriptItem;
+    static const char* const kWho = "CRouletteClientTable::ClientGetParams:";
+    if (!script.EnterDataChunk())
+        return xErrorf("%s", "Couldn't find datachunk in res script");
+    const TScriptItem items[] = {
+        { "PANEL_ANIMFRAMES", K::Long, 1, &data->panelFrames, "Couldn't get panel anim frames" },
+        { "WINWAITTIME", K::Long, 1, &data->winWait, "Couldn't get win wait time" },
+        { "SAYWAITTIME", K::Long, 1, &data->sayWait, "Couldn't get say wait time" },
+        { "SPINSTARTTIME", K::Long, 1, &data->spinStart, "Couldn't get start spin time" },
+        { "PLAYERICONS_WIDTH", K::Long, 1, &data->iconWidth, "Couldn't find picture width" },
+        { "PLAYERICONS_HEIGHT", K::Long, 1, &data->iconHeight, "Couldn't find picture height" },
+        { "PLAYERICONS_MALE", K::Long, 1, &data->iconsMale, "Couldn't find picture number of male pictures" },
+        { "PLAYERICONS_FEMALE", K::Long, 1, &data->iconsFemale, "Couldn't find picture number of female pictures" },
+        { "PLAYERICONS_OTHER", K::Long, 1, &data->iconsOther, "Couldn't find picture number of other pictures" },
+        { "SHOWOTHERUSERSCASH", K::Bool, 1, &data->showOtherUsersCash, nullptr, true },
+    };
+    if (!xReadScriptItems(script, items, static_cast<long>(std::size(items)), kWho))
+        return 0;
+    if (!script.ExitDataChunk())
+        return xErrorf("%s", "Couldn't exit data chunk");
+    // Times are whole passes of at most a minute; sizes and counts small.
+    const auto time = [](long ms) { return ms >= 0 && ms <= 60000; };
+    const auto count = [](long n) { return n >= 0 && n <= 64; };
+    if (!time(data->winWait) || !time(data->sayWait) || !time(data->spinStart) || data->panelFrames < 1
+        || data->panelFrames > 100 || data->iconWidth < 1 || data->iconWidth > 200 || data->iconHeight < 1
+        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther))
+        return xErrorf("%s a number of the \"Data\" chunk is out of its range", kWho);
+    return 1;
+}
+
+void CRouletteClientView::Callback(long event, long, long control, long, void* view)
+{
+    if (view)
+        static_cast<CRouletteClientView*>(view)->m_table.OnGuiEvent(event, control);
+}
+
+long CRouletteClientView::Init()
+{
+    static const char* const kWho = "CRouletteClientTable::ClientGUIInit:";
+    m_script = new CResData;
+    if (!m_script->Load(m_table.GetMainScript()))
+        return xErrorf("%s Couldn't load res", kWho);
+    if (!xWqReadScriptData(*m_script, &m_data))
+        return 0;
+    m_dialog = new CDialog;
+    if (!m_dialog->Create(m_script, kWqWindowTable, Callback, 0, this))
+        return xErrorf("%s Couldn't create dlg.", kWho);
+    CPanel* panel = m_table.panel;
+    if (!panel || !panel->Init(m_script, &m_table, m_data.panelFrames, Callback, {}, this))
+        return xErrorf("%s", "CRouletteClientTable::ClientInit: failed to init panel!");
+    panel->SetChipValues(kWqChipValues[0], kWqChipValues[1], kWqChipValues[2], kWqChipValues[3], kWqChipValues[4]);
+    panel->SetCurrentChip(1);
+    const char* icons = m_script->GetResString(10400, nullptr);
+    m_iconSheet = icons ? LoadPicture(icons) : nullptr;
+    if (!m_iconSheet)
+        return xErrorf("%s Couldn't load the player icons", kWho);
+    m_icons = std::make_unique<CPlayerIcon[]>(kWqSeats);
+    for (long seat = 0; seat < kWqSeats; ++seat) {
+        CDialog* d = m_dialog;
+        if (!m_icons[seat].Init(d->GetCtrl(kWqCtrlBubble + seat), d->GetCtrl(kWqCtrlIcon + seat),
+                d->GetCtrl(kWqCtrlTag + seat), d->GetCtrl(kWqCtrlName + seat), d->GetCtrl(kWqCtrlCash + seat),
+                d->GetCtrl(kWqCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
+            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
+                m_data.iconsFemale, m_data.iconsOther, 1)
+            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
+            return xErrorf("%s the icons of seat %ld", kWho, seat);
+        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    }
+    // The window shows the table as it stands from the start (no old bet
+    // before the player has a seat and a previous round).
+    UpdateTexts();
+    // The samples sound only where the host lent its sound system.
+    if (m_table.musicObj) {
+        m_samples = std::make_unique<CSampleContainer>(110);
+        for (long sample = 0; sample < m_table.GetSampleCount(); ++sample)
+            if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+                m_samples->Load(static_cast<unsigned long>(sample), file);
+    }
+    return InitPictures();
+}
+
+long CRouletteClientView::InitPictures()
+{
+    const TWqPictures pictures = xWqPictures(m_table.Variant().variant);
+    m_tablePicture = LoadPicture(pictures.table);
+    m_wheel = LoadPicture(pictures.wheel);
+    m_ball = LoadPicture(kBallPicture);
+    m_chips = LoadPicture(kChipPicture);
+    m_dolly = LoadPicture(kDollyPicture);
+    m_digits = LoadPicture(kDigitsPicture);
+    if (!m_tablePicture || !m_wheel || !m_ball || !m_chips || !m_dolly || !m_digits) {
+        Exit();
+        return 0;
+    }
+    m_dirty = true;
+    return 1;
+}
+
+void CRouletteClientView::Exit()
+{
+    m_speaking = false;
+    m_samples.reset();
+    m_icons.reset();
+    if (m_dialog) {
+        m_dialog->Destroy();
+        delete m_dialog;
+        m_dialog = nullptr;
+    }
+    delete m_script;
+    m_script = nullptr;
+    m_iconSheet.reset();
+    m_digits.reset();
+    m_dolly.reset();
+    m_chips.reset();
+    m_ball.reset();
+    m_wheel.reset();
+    m_tablePicture.reset();
+}
+
+void CRouletteClientView::Show(bool shown)
+{
+    m_shown = shown;
+    m_dirty = true;
+}
+
+long CRouletteClientView::Pass()
+{
+    if (!m_shown)
+        return 1;
+    UpdateTexts();
+    const CRouletteWheelMotion& motion = *m_table.wheel;
+    double x = 0;
+    double y = 0;
+    xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    if (m_dirty)
+        return Draw();
+    if (motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
+        return 1;
+    // Only the wheel and the ball moved: their square alone is drawn again
+    // (no chip or text of the layout reaches into it).
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_tablePicture)
+        return 1;
+    screen->DrawBitmapPersistent(m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop,
+        kWqWheelSize, kWqWheelSize, 0, 0);
+    DrawWheel();
+    screen->AddClearAreaPersistent(
+        kWqWheelLeft, kWqWheelTop, kWqWheelLeft + kWqWheelSize - 1, kWqWheelTop + kWqWheelSize - 1);
+    return 1;
+}
+
+long CRouletteClientView::Draw()
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !m_tablePicture)
+        return 1;
+    // The panel's windows stand below the table: their ground stays.
+    screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, kWqTableWidth, kWqTableBottom, 0, 0);
+    DrawWheel();
+    DrawChips();
+    DrawHistory();
+    screen->AddClearAreaPersistent(0, 0, kWqTableWidth - 1, kWqTableBottom - 1);
+    m_dirty = false;
+    return 1;
+}
+
+void CRouletteClientView::DrawWheel()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const CRouletteWheelMotion& motion = *m_table.wheel;
+    const long frame = motion.WheelFrame();
+    screen->DrawBitmapPersistent(m_wheel.get(), (frame % kWqWheelFramesPerRow) * kWqWheelSize,
+        (frame / kWqWheelFramesPerRow) * kWqWheelSize, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize, 1, 0);
+    m_drawnWheel = frame;
+    double x = 0;
+    double y = 0;
+    xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    m_drawnBall[0] = x;
+    m_drawnBall[1] = y;
+    screen->DrawBitmapPersistent(m_ball.get(), 0, 0, std::lround(x) - kWqBallSize / 2, std::lround(y) - kWqBallSize / 2,
+        -1, -1, 1, 0);
+}
+
+void CRouletteClientView::DrawChips()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(m_table.Variant().variant);
+    const long own = m_table.OwnSeat();
+    const bool wins = m_table.showWins != 0;
+    // The dolly stands on the winning number once the wins are shown.
+    const long marked = wins && m_table.markerDue && m_table.winningNumber >= 0
+        ? m_table.GetStraightPosition(m_table.winningNumber)
+        : 0;
+    const long* order = map.DrawingOrder();
+    for (long i = 0; i < map.Count(); ++i) {
+        const long position = order[i];
+        long footX = 0;
+        long footY = 0;
+        if (!map.ChipFoot(position, &footX, &footY))
+            continue;
+        double stakes[kWqSeats] = {};
+        bool any = false;
+        for (long seat = 0; seat < kWqSeats; ++seat) {
+            const TWqClientSeat& record = m_table.seats.Seat(seat);
+            stakes[seat] = wins ? record.winTable[position] : record.bets[position];
+            any = any || stakes[seat] >= 1;
+        }
+        if (!any && position != marked)
+            continue;
+        long markerX = 0;
+        long markerY = 0;
+        const std::vector<TWqChip> chips = xWqStackChips(
+            footX, footY, stakes, own, kChipWidth, kChipHeight, kDollyOffsetX, kDollyOffsetY, &markerX, &markerY);
+        for (const TWqChip& chip : chips)
+            screen->DrawBitmapPersistent(
+                m_chips.get(), chip.face * (kChipWidth + 1), 0, chip.x, chip.y, kChipWidth, kChipHeight, 1, 0);
+        if (position == marked)
+            screen->DrawBitmapPersistent(m_dolly.get(), 0, 0, markerX, markerY, -1, -1, 1, 0);
+    }
+}
+
+void CRouletteClientView::DrawHistory()
+{
+    CScreenBase* screen = glb->activeScreen;
+    const unsigned long* entries = m_table.history.Entries();
+    for (long row = 0; row < kWqHistoryLength; ++row) {
+        TWqGlyph glyphs[2] = {};
+        const long count = xWqHistoryGlyphs(entries[row], glyphs);
+        for (long g = 0; g < count; ++g)
+            screen->DrawBitmapPersistent(m_digits.get(), glyphs[g].x, glyphs[g].y,
+                kWqHistoryLeft + glyphs[g].cell * kWqGlyphCell, kWqHistoryTop + row * kWqGlyphRow, kWqGlyphWidth,
+                kWqGlyphHeight, 1, 0);
+    }
+}
+
+long CRouletteClientView::PositionAt(long x, long y) const
+{
+    return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
+}
+
+void CRouletteClientView::SetText(long id, const char* text)
+{
+    char* buffer = m_dialog ? m_dialog->GetTextBuffer(id, 0) : nullptr;
+    const long size = m_dialog ? m_dialog->GetTextBufferSize(id) : 0;
+    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+    m_dialog->GetTextBuffer(id, 1);
+}
+
+void CRouletteClientView::ShowControl(long id, bool shown)
+{
+    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
+    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
+        return;
+    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CRouletteClientView::UpdateIcons()
+{
+    for (long seat = 0; seat < kWqSeats && m_icons; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
+        const long group = kind & ~CPlayerIcon::kCheckered;
+        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
+            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
+                                      : m_data.iconsOther;
+        if (count > 0)
+            number = ((number % count) + count) % count;
+        const long now[3] = { taken, kind, number };
+        if (std::equal(now, now + 3, m_iconShown[seat]))
+            continue;
+        std::copy(now, now + 3, m_iconShown[seat]);
+        m_icons[seat].SetPlayMode(taken);
+        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
+            if (CControlBase* picture = m_dialog->GetCtrl(kWqCtrlIcon + seat))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        for (long id : { kWqCtrlName + seat, kWqCtrlCash + seat })
+            if (CControlBase* text = m_dialog->GetCtrl(id))
+                text->Validate();
+    }
+}
+
+void CRouletteClientView::UpdateTexts()
+{
+    if (!m_dialog)
+        return;
+    UpdateIcons();
+    for (long seat = 0; seat < kWqSeats; ++seat) {
+        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const size_t at = static_cast<size_t>(seat);
+        const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
+        SetText(kWqCtrlName + seat, name.c_str());
+        SetText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
+        SetText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
+        ShowControl(kWqCtrlJoin + seat, m_table.joinButtons && !taken);
+        const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
+        ShowControl(kWqCtrlBubble + seat, thinking);
+    }
+    SetText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
+    ShowControl(kWqCtrlOldBet, m_table.OldBetOffered());
+    if (auto* meter = dynamic_cast<CProgress*>(m_dialog->GetCtrl(kWqCtrlMeter))) {
+        meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
+        meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);
+    }
+}
+
+void CRouletteClientView::PlaySample(long sample)
+{
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CRouletteClientView::Speak(const std::vector<long>& samples)
+{
+    m_call = samples;
+    m_call.push_back(-1);
+    m_speaking = m_samples && m_samples->StartSequence(m_call.data());
+}
+
+bool CRouletteClientView::Speaking()
+{
+    if (m_speaking && m_samples && m_samples->PlaySequence())
+        m_speaking = false;
+    return m_speaking;
+}
+
+void CRouletteClientView::EnableSound(COptions* options)
+{
+    bool on = true;
+    if (m_samples && options && options->GetBool(kOptionSoundOn, &on))
+        m_samples->Enable(on ? 1 : 0);
+}

@@ -1,0 +1,156 @@
+#pragma once
+// What the roulette table shows in its window: the cloth with the layout of
+// its variant, the wheel turned to the frame the wheel's motion stands on,
+// the ball where the motion placed it (round the rim, falling, or resting
+// in the pocket under it), every seat's chips on the layout (the win tables
+// and the dolly on the winning number once the ball rests) and the history
+// of the last numbers. The table keeps what the screen should show; the view
+// draws it into the screen's persistent picture once a frame when it
+// changed.
+//
+// Our wheel picture: frames of kWqWheelSize pixels square, eight a row;
+// frame w shows the pocket of order index i in slot (i + w) mod P, slot 0
+// straight up, counted clockwise (CRouletteWheelMotion.h). The resting ball
+// lies on the pocket ring, the running ball on the track.
+
+#include <memory>
+#include <vector>
+
+#include "GameTables.h"
+#include "common/table/panel/CPlayerIcon.h"
+
+class CBitmap;
+class COptions;
+class CSampleContainer;
+class CDialog;
+class CResData;
+class CRouletteClientTable;
+class CRouletteWheelMotion;
+
+// The table window's controls.
+constexpr long kWqWindowTable = 110;
+constexpr long kWqCtrlJoin = 122; // + seat
+constexpr long kWqCtrlIcon = 127; // + seat
+constexpr long kWqCtrlMeter = 132;
+constexpr long kWqCtrlResult = 133;
+constexpr long kWqCtrlBubble = 140; // + seat
+constexpr long kWqCtrlName = 145; // + seat
+constexpr long kWqCtrlWin = 160; // + seat
+constexpr long kWqCtrlCash = 175; // + seat
+constexpr long kWqCtrlTag = 180; // + seat
+constexpr long kWqCtrlOldBet = 190;
+constexpr long kWqCtrlServerMsg = 13;
+// The panel's chips; the first (1) is chosen at the start.
+constexpr long kWqChipValues[5] = { 1, 5, 25, 100, 500 };
+
+// The numbers of the main script's "Data" chunk the window uses.
+struct TWqScriptData {
+    long panelFrames = 8;
+    long iconWidth = 40;
+    long iconHeight = 40;
+    long iconsMale = 0;
+    long iconsFemale = 0;
+    long iconsOther = 0;
+    bool showOtherUsersCash = true;
+    long winWait = 0;
+    long sayWait = 0;
+    long spinStart = 0;
+};
+// Reads them; 0 with the current error naming the first that is missing.
+long xWqReadScriptData(CResData& script, TWqScriptData* data);
+
+// The panel's top: the table is drawn above it.
+constexpr long kWqTableBottom = 490;
+constexpr long kWqWheelSize = 240;
+constexpr long kWqWheelFramesPerRow = 8;
+constexpr long kWqWheelLeft = 15;
+constexpr long kWqWheelTop = 220;
+constexpr double kWqWheelCentreX = kWqWheelLeft + kWqWheelSize / 2.0;
+constexpr double kWqWheelCentreY = kWqWheelTop + kWqWheelSize / 2.0;
+constexpr double kWqPocketRadius = 72;
+constexpr double kWqNumberRadius = 89;
+constexpr double kWqTrackRadius = 104;
+constexpr long kWqBallSize = 10;
+// Where the history's column of numbers stands.
+constexpr long kWqHistoryLeft = 218;
+constexpr long kWqHistoryTop = 20;
+
+// The picture files of a variant.
+struct TWqPictures {
+    const char* table;
+    const char* wheel;
+};
+TWqPictures xWqPictures(EWqVariant variant);
+
+// The centre of the ball on the table as the motion placed it last.
+void xWqBallPoint(const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames,
+    double* x, double* y);
+// The number whose pocket (or number field) lies under the table point with
+// the wheel on `wheelFrame`; -1 off the wheel's pocket and number rings.
+long xWqNumberAt(EWqVariant variant, long wheelFrame, double x, double y);
+
+class CRouletteClientView {
+public:
+    explicit CRouletteClientView(CRouletteClientTable& table);
+    ~CRouletteClientView();
+    CRouletteClientView(const CRouletteClientView&) = delete;
+    CRouletteClientView& operator=(const CRouletteClientView&) = delete;
+
+    // The script, the table window, the panel and the pictures; 0 with the
+    // current error.
+    long Init();
+    // Only the pictures (a view drawn without its window).
+    long InitPictures();
+    void Exit();
+    // One frame: draws the table when the wheel, the ball or the chips moved.
+    long Pass();
+    void Show(bool shown);
+    void ChipsChanged() { m_dirty = true; }
+    // The whole table into the screen's persistent picture.
+    long Draw();
+    // The bet position under a screen point (0: none).
+    long PositionAt(long x, long y) const;
+    // The game's samples (loaded when the host lent its sound).
+    void PlaySample(long sample);
+    // The croupier's call: the samples one after another.
+    void Speak(const std::vector<long>& samples);
+    // The call still sounds.
+    bool Speaking();
+    // The samples on or off as the player's options say.
+    void EnableSound(COptions* options);
+
+    const TWqScriptData& Data() const { return m_data; }
+    CDialog* TableDialog() const { return m_dialog; }
+
+private:
+    void UpdateTexts();
+    void UpdateIcons();
+    void SetText(long id, const char* text);
+    void ShowControl(long id, bool shown);
+    static void Callback(long event, long window, long control, long value, void* view);
+    void DrawWheel();
+    void DrawChips();
+    void DrawHistory();
+
+    CRouletteClientTable& m_table;
+    TWqScriptData m_data;
+    CResData* m_script = nullptr;
+    CDialog* m_dialog = nullptr;
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CSampleContainer> m_samples;
+    std::vector<long> m_call; // the running call, ending with -1
+    bool m_speaking = false;
+    // The icons reach into the table window: they go before it.
+    std::unique_ptr<CPlayerIcon[]> m_icons;
+    long m_iconShown[kWqSeats][3] = {};
+    std::unique_ptr<CBitmap> m_tablePicture;
+    std::unique_ptr<CBitmap> m_wheel;
+    std::unique_ptr<CBitmap> m_ball;
+    std::unique_ptr<CBitmap> m_chips;
+    std::unique_ptr<CBitmap> m_dolly;
+    std::unique_ptr<CBitmap> m_digits;
+    bool m_shown = true;
+    bool m_dirty = true;
+    long m_drawnWheel = -1;
+    double m_drawnBall[2] = { -1, -1 };
+};

@@ -1,0 +1,228 @@
+// The roulette table's view on an off-screen screen with the staged
+// pictures: every pocket of the American and the European wheel is reached
+// by a spin, and the drawn end frame shows the ball on that number's pocket
+// (in both wheel directions); the layout with chips, the dolly and the
+// history against a golden picture that was looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CRouletteCallBetForm.h"
+#include "CRouletteClientTable.h"
+#include "CRouletteClientView.h"
+#include "CRouletteLayoutMap.h"
+#include "CRouletteWheelMotion.h"
+#include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CResData.h"
+#include "common/testing/CurrentError.h"
+#include "corekit/testing/ScreenTestSupport.h"
+#include "corekit/win/CBMPPic.h"
+#include "corekit/xHandler.h"
+
+namespace {
+
+class CRouletteClientViewTest : public CScreenTest {
+protected:
+    void SetUp() override
+    {
+        CScreenTest::SetUp();
+        m_bmp = std::make_unique<CBMPPic>();
+        m_jpeg = std::make_unique<CJPGPic>();
+        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/pics", "pics");
+        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/xrs", "xrs");
+        CMemScreen& screen = MakeScreen(kWqTableWidth, kWqTableHeight, 24);
+        screen.SetPersistent(1);
+        screen.SetPersistentMode(1);
+    }
+
+    void TearDown() override
+    {
+        CScreenTest::TearDown();
+        m_jpeg.reset();
+        m_bmp.reset();
+    }
+
+    // The table's view drawn and shown.
+    void Show(CRouletteClientView& view)
+    {
+        ASSERT_EQ(view.Draw(), 1);
+        xHandler();
+    }
+
+    // The colour class of a screen pixel: 'r' red, 'k' black, 'g' green, '?'.
+    char ColourAt(double x, double y)
+    {
+        const TRGBA c = Pixel(std::lround(x), std::lround(y));
+        if (c.r > 120 && c.g < 70 && c.b < 70)
+            return 'r';
+        if (c.r < 60 && c.g < 60 && c.b < 60)
+            return 'k';
+        if (c.g > c.r + 40 && c.g > c.b + 30)
+            return 'g';
+        return '?';
+    }
+
+    std::unique_ptr<CBMPPic> m_bmp;
+    std::unique_ptr<CJPGPic> m_jpeg;
+
+    // Every number spun from a wheel frame of its own in the direction;
+    // the end frame's ball lies on the number's pocket and its field shows
+    // the number's colour.
+    void SpinEveryNumber(CRouletteClientTable& table, long direction)
+    {
+        CRouletteClientView view(table);
+        ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
+        CRouletteWheelMotion& wheel = *table.wheel;
+        const long pockets = table.GetPocketCount();
+        for (long number = 0; number < pockets; ++number) {
+            wheel.Reset((number * 7 + 3) % pockets, direction);
+            unsigned sounds = 0;
+            ASSERT_EQ(wheel.Start(number, wheel.WheelFrame(), &sounds), 1);
+            long calls = 0;
+            while (!wheel.Step(&sounds) && calls < 100000)
+                ++calls;
+            ASSERT_EQ(wheel.Phase(), EWqBallPhase::Pocket) << number;
+            double x = 0;
+            double y = 0;
+            xWqBallPoint(wheel, pockets, table.GetSpinFrameCount(), table.Variant().dropFrames, &x, &y);
+            EXPECT_EQ(xWqNumberAt(table.Variant().variant, wheel.WheelFrame(), x, y), number) << "number " << number;
+            Show(view);
+            const TRGBA ball = Pixel(std::lround(x), std::lround(y));
+            EXPECT_GT(ball.r + ball.g + ball.b, 480) << "no ball drawn for " << number;
+            // The number's field lies outside the pocket, on the same ray.
+            const double dx = x - kWqWheelCentreX;
+            const double dy = y - kWqWheelCentreY;
+            const double scale = kWqNumberRadius / std::hypot(dx, dy);
+            const double fx = kWqWheelCentreX + dx * scale;
+            const double fy = kWqWheelCentreY + dy * scale;
+            // Off the number's glyph: a little sideways along the ring.
+            const double sx = fx - dy * scale * 0.05;
+            const double sy = fy + dx * scale * 0.05;
+            const char expected = number == 0 || number == kWqDoubleZero ? 'g' : xWqIsRed(number) ? 'r' : 'k';
+            EXPECT_TRUE(ColourAt(fx + 0, fy - 5) == expected || ColourAt(sx, sy) == expected)
+                << "number " << number << " shows another field";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(CRouletteClientViewTest, EveryPocketOfTheAmericanWheelIsReachedAndShownInBothDirections)
+{
+    CRouletteClientTable table;
+    SpinEveryNumber(table, 0);
+    SpinEveryNumber(table, 1);
+}
+
+TEST_F(CRouletteClientViewTest, EveryPocketOfTheEuropeanWheelIsReachedAndShownInBothDirections)
+{
+    CEuroRouletteClientTable table;
+    SpinEveryNumber(table, 0);
+    SpinEveryNumber(table, 1);
+}
+
+TEST_F(CRouletteClientViewTest, TheLayoutShowsEverySeatsChipsTheDollyAndTheHistory)
+{
+    CRouletteClientTable table;
+    CRouletteClientView view(table);
+    ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
+    const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(EWqVariant::American);
+    const long straight = table.GetStraightPosition(17);
+    const long split = map.PositionAt(kWqGridLeft + 6 * kWqCellWidth, kWqGridTop + 78);
+    table.seats.Seat(0).bets[straight] = 25;
+    table.seats.Seat(2).bets[straight] = 6;
+    table.seats.Seat(2).bets[split] = 105;
+    table.seats.Seat(3).bets[kWqFirstColumnDozen + 3] = 500;
+    table.seats.Seat(3).bets[kWqFirstEvenChance + 2] = 30;
+    unsigned long history[kWqHistoryLength];
+    for (long i = 0; i < kWqHistoryLength; ++i)
+        history[i] = i < 6 ? static_cast<unsigned long>((i * 13 + 17) % kWqAmericanPockets) : kWqNoNumber;
+    ASSERT_EQ(table.history.Set(history, kWqAmericanPockets), 1);
+    table.wheel->Reset(5, 0);
+    unsigned sounds = 0;
+    ASSERT_EQ(table.wheel->Start(17, table.wheel->WheelFrame(), &sounds), 1);
+    while (!table.wheel->Step(&sounds)) {
+    }
+    table.winningNumber = 17;
+    table.markerDue = 1;
+    Show(view);
+    EXPECT_EQ(CompareGolden(*m_screen, "roulette_bets_american"), "");
+    // The win tables in place of the bets: the dolly on 17's stack.
+    table.seats.Seat(0).winTable[straight] = 25;
+    table.seats.Seat(2).winTable[straight] = 6;
+    table.seats.Seat(2).winTable[split] = 105;
+    table.showWins = 1;
+    Show(view);
+    EXPECT_EQ(CompareGolden(*m_screen, "roulette_wins_american"), "");
+}
+
+TEST_F(CRouletteClientViewTest, TheEuropeanLayoutShowsANeighbourBetsChipsOnItsFiveNumbers)
+{
+    CEuroRouletteClientTable table;
+    CRouletteClientView view(table);
+    ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
+    // 26 with two neighbours on each side: 3, 35, 26, 0 and 32 on the wheel.
+    CRouletteCallBetForm form(EWqCallForm::Neighbours);
+    form.Open();
+    ASSERT_EQ(form.SetCentre(26), 1);
+    ASSERT_EQ(form.SetNeighbours(2), 1);
+    table.limits.minTable = 1;
+    table.limits.maxTable = 500;
+    table.limits.minNr = 1;
+    table.limits.maxNr = 100;
+    table.limits.minExtern = 1;
+    table.limits.max2to1 = 100;
+    table.limits.maxEven = 100;
+    ASSERT_EQ(form.Up(5, table.seats.Seat(0).bets, 1000, table.limits), 1);
+    double total = 0;
+    const char* message = nullptr;
+    ASSERT_EQ(form.Lay(table.seats.Seat(0).bets, 1000, table.limits, &total, &message), 1);
+    EXPECT_EQ(total, 25);
+    for (long number : { 3L, 35L, 26L, 0L, 32L })
+        EXPECT_EQ(table.seats.Seat(0).bets[table.GetStraightPosition(number)], 5) << number;
+    table.wheel->Reset(0, 1);
+    Show(view);
+    EXPECT_EQ(CompareGolden(*m_screen, "roulette_neighbours_european"), "");
+}
+
+TEST_F(CRouletteClientViewTest, TheViewFindsTheBetPositionUnderAPointOfItsVariant)
+{
+    CEuroRouletteClientTable european;
+    CRouletteClientView view(european);
+    // The European zero takes the whole zero field; the American has 00 on top.
+    EXPECT_EQ(view.PositionAt(kWqGridLeft - 20, kWqGridTop + 10), european.GetStraightPosition(0));
+    CRouletteClientTable american;
+    CRouletteClientView americanView(american);
+    EXPECT_EQ(americanView.PositionAt(kWqGridLeft - 20, kWqGridTop + 10), american.GetStraightPosition(kWqDoubleZero));
+    EXPECT_EQ(americanView.PositionAt(10, 10), 0);
+}
+
+TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
+{
+    for (const char* path : { "xrs/wq_main.xrs", "xrs/euro_main.xrs" }) {
+        CResData script;
+        ASSERT_EQ(script.Load(path), 1) << path;
+        TWqScriptData data;
+        ASSERT_EQ(xWqReadScriptData(script, &data), 1) << xCurrentErrorText();
+        EXPECT_GT(data.spinStart, 3000) << path; // the ball goes before the last call
+        EXPECT_GT(data.sayWait, 0);
+        EXPECT_GT(data.winWait, 0);
+        EXPECT_EQ(data.iconWidth, 40);
+    }
+    std::ofstream("short.xrs") << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n}\n";
+    CResData script;
+    ASSERT_EQ(script.Load("short.xrs"), 1);
+    TWqScriptData data;
+    EXPECT_EQ(xWqReadScriptData(script, &data), 0);
+    EXPECT_EQ(xCurrentErrorText(), "Couldn't get say wait time");
+    std::ofstream("long.xrs") << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n"
+                                 "    SAYWAITTIME = 900000\n    SPINSTARTTIME = 5000\n    PLAYERICONS_WIDTH = 40\n"
+                                 "    PLAYERICONS_HEIGHT = 40\n    PLAYERICONS_MALE = 4\n    PLAYERICONS_FEMALE = 4\n"
+                                 "    PLAYERICONS_OTHER = 2\n}\n";
+    CResData tooLong;
+    ASSERT_EQ(tooLong.Load("long.xrs"), 1);
+    EXPECT_EQ(xWqReadScriptData(tooLong, &data), 0);
+}
