@@ -180,6 +180,29 @@ TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
     EXPECT_EQ(Text(188), "");
 }
 
+TEST_F(CJoinTableWindowTest, APlayerInTheChatAndAmongTheGamesPlayersIsOneUserOfTheRoom)
+{
+    CChatClient chat(nullptr, nullptr);
+    view.SetChat(&chat);
+    Open(1);
+    // Ann and Bea chat and play; Al only chats; the other five only play.
+    CCmdString users;
+    for (const char* entry : { "Ann\x03NLD", "Al", "Bea\x03GBR" })
+        ASSERT_EQ(users.AddCommand(kCmdUserAdd, entry), 1);
+    ASSERT_EQ(chat.HandleCmdString(users), 1);
+    Tables();
+    Passes(3);
+    view.TimerHandler(CJoinTableWindow::kTimerMs);
+    EXPECT_EQ(view.GetRoomUsers(), 8) << "Ann and Bea are counted once";
+    EXPECT_EQ(view.GetTotalUsers(), 10) << "the list still has a row for each entry of both lists";
+    CDialog* line = view.GetPanel().GetUsersWindow();
+    ASSERT_NE(line, nullptr);
+    const char* text = line->GetTextBuffer(kPanelUsersText, 0);
+    EXPECT_STREQ(text ? text : "", "Room 1 Users 8");
+    table.Exit(1);
+    view.Close();
+}
+
 TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnoring)
 {
     CChatClient chat(nullptr, nullptr);
