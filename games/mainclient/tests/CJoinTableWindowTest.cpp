@@ -15,6 +15,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/base/SVmode.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -248,6 +249,32 @@ TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnorin
     EXPECT_EQ(CompareGoldenPng(Frame(), 800, 600, "jointable_chatlist"), "");
     table.Exit(1);
     view.Close();
+}
+
+TEST_F(CJoinTableWindowTest, TheWelcomeTextRunsOnToTheScreensRightEdge)
+{
+    // The welcome text scrolls in from the right: a band that stopped short
+    // of the screen's edge showed it cut off in the open, mid-letter.
+    for (const char* script : { "xrs/qj_lobby.xrs", "xrs/vq_lobby.xrs" }) {
+        SCOPED_TRACE(script);
+        Open(1, script);
+        CDialog* band = view.GetPanel().GetScrollWindow();
+        ASSERT_NE(band, nullptr);
+        CControlBase* text = band->GetCtrl(kPanelScrollText);
+        ASSERT_NE(text, nullptr);
+        const SVmode* mode = glb->activeScreen->GetActiveMode();
+        ASSERT_NE(mode, nullptr);
+        // The band has no frame: its controls stand at their own places.
+        long bandX = 0, bandY = 0, x = 0, y = 0, w = 0, h = 0;
+        band->GetPos(bandX, bandY);
+        text->GetPos(x, y);
+        text->GetSize(w, h);
+        EXPECT_EQ(bandX + x + w, mode->width) << "the text's right edge";
+        EXPECT_GT(bandX + x, 0);
+        EXPECT_LE(bandY + y + h, mode->height);
+        table.Exit(1);
+        view.Close();
+    }
 }
 
 TEST_F(CJoinTableWindowTest, TheWaitWindowStandsOnAGreyJoinTable)
