@@ -36,12 +36,12 @@ protected:
 
     // The peers' program with an unfinished game and the player's account;
     // the casino server's port (the chat server's in m_chatPort).
-    std::string StartPeers()
+    std::string StartPeers(const char* table = "2003", const char* amount = "12.5")
     {
         // casino server, user process, chat server
         const std::vector<std::string> ports =
             StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                           m_folder + "/up", "20", "2003", "12.5", "ann:s3cret-Pw"},
+                           m_folder + "/up", "20", table, amount, "ann:s3cret-Pw"},
                           m_peers);
         if (ports.size() < 3)
             return "";
@@ -237,6 +237,61 @@ TEST_F(RealMoneyXvfbTest, TheBoxesOfNewMemberAndTheMemberFormStandInFrontAndTheF
     ClickAt(646, 487);
     ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, kTitleBlue[0], kTitleBlue[1], kTitleBlue[2], window, reason))
         << "the login did not come back";
+}
+
+TEST_F(RealMoneyXvfbTest, TheProfilesBoxForAnEmptyRequiredFieldStandsInFrontAndTheFormGoesOn)
+{
+    // Ann's account has no game left to restore; she goes to her profile.
+    const std::string port = StartPeers("0", "0");
+    ASSERT_FALSE(port.empty()) << "the peers did not start";
+    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
+                   "127.0.0.1", "1"},
+                  -1);
+    ASSERT_GT(m_pid, 0);
+    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ClickAt(450, 254);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
+    ClickAt(450, 291);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
+    ClickAt(275, 348);
+    ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Infodesk, then "My profile": the member form with her account, whose
+    // first name and other required fields are empty.
+    ClickAt(105, 520);
+    ASSERT_TRUE(WaitForWindow(300, 70, 22, 22, 22, window, reason)) << "no infodesk";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ClickAt(480, 465);
+    ASSERT_TRUE(WaitForWindow(300, 70, kTitleBlue[0], kTitleBlue[1], kTitleBlue[2], window, reason))
+        << "no member form";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // OK: the box that names the empty field covers the form and answers.
+    ClickAt(526, 487);
+    ASSERT_TRUE(WaitForWindow(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
+        << "no box in front of the member form";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ClickAt(400, 372);
+    ASSERT_TRUE(WaitUntilNot(kMiddleX, kMiddleY, kBoxPlate[0], kBoxPlate[1], kBoxPlate[2], window, reason))
+        << "the box did not close";
+
+    // The form goes on: a first name typed shows, and Cancel goes back to
+    // the infodesk.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    const long before = BrightPixels(window, 204, 101, 400, 119);
+    ClickAt(300, 110);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "Ann"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    EXPECT_GT(BrightPixels(window, 204, 101, 400, 119), before + 20) << "the first name typed did not reach the form";
+    ClickAt(646, 487);
+    ASSERT_TRUE(WaitForWindow(300, 70, 22, 22, 22, window, reason)) << "the infodesk did not come back";
 }
 
 TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount)
