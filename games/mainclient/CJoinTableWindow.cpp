@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -350,7 +351,7 @@ void CJoinTableWindow::TimerHandler(unsigned long /*interval*/)
     // Without a chat client the player list changes only with the lists.
     if (m_chat && m_chat->GetUserList(1)) {
         DrawList();
-        m_panel.SetRoomUsers(m_shownRoom, GetTotalUsers());
+        m_panel.SetRoomUsers(m_shownRoom, GetRoomUsers());
     }
 }
 
@@ -565,7 +566,7 @@ void CJoinTableWindow::ShowRoom(long room)
         = room >= m_rooms ? std::string() : xFormatLongs(m_script->GetResString(kRoomLabelString), kRoomLabel, { room + 1 });
     xPutControlText(m_window.get(), kNextRoomText, after);
     DrawList();
-    m_panel.SetRoomUsers(room, GetTotalUsers());
+    m_panel.SetRoomUsers(room, GetRoomUsers());
 }
 
 void CJoinTableWindow::ListsChanged()
@@ -576,7 +577,7 @@ void CJoinTableWindow::ListsChanged()
             if (table->options[1] != kAccessPrivate)
                 ShowOptions(m_optionsTable);
     DrawList();
-    m_panel.SetRoomUsers(m_shownRoom, GetTotalUsers());
+    m_panel.SetRoomUsers(m_shownRoom, GetRoomUsers());
 }
 
 void CJoinTableWindow::ShowOptions(long number)
@@ -610,6 +611,20 @@ long CJoinTableWindow::GetTotalUsers() const
     const std::vector<std::string>* chat = m_chat->GetUserList(0);
     const long users = m_table ? static_cast<long>(m_table->GetUsers().size()) : 0;
     return users + (chat ? static_cast<long>(chat->size()) : 0);
+}
+
+long CJoinTableWindow::GetRoomUsers() const
+{
+    if (!m_chat)
+        return 1;
+    std::set<std::string> names;
+    if (const std::vector<std::string>* chat = m_chat->GetUserList(0))
+        for (const std::string& entry : *chat)
+            names.insert(CChatClient::GetEntryName(entry));
+    if (m_table)
+        for (const TGameUser& user : m_table->GetUsers())
+            names.insert(std::string(user.name, strnlen(user.name, sizeof(user.name))));
+    return static_cast<long>(names.size());
 }
 
 long CJoinTableWindow::ListTop() const

@@ -64,6 +64,10 @@ public:
     long ToggleIgnoreAt(long y);
     // Chat users and game players of the list; rows of the list's picture.
     long GetTotalUsers() const;
+    // The users the panel's count line names: a player in the game's chat
+    // channel is also among the game's players, and one person is counted
+    // once (1 without a chat client: the player himself).
+    long GetRoomUsers() const;
     long GetListRows() const { return m_rows; }
     CDialog* GetWindow() { return m_window.get(); }
     CResData* GetScript() { return m_script.get(); }

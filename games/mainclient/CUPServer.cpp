@@ -19,7 +19,6 @@ const char* const kLogFile = "UserProc.LOG";
 const char* const kObjectName = "UserProcessInfoNode";
 const char* const kNodeName = "InfoNode";
 const char* const kConnectionType = "UserProcess";
-const char* const kForFunOnly = "PLAY FOR FUN ONLY";
 
 const char* const kNotAlphanumeric = "Username may only consist of alphanumeric charachters\n";
 const char* const kCheckDatabaseError = "DataBase error, please contact the administrator...\n";
@@ -315,7 +314,7 @@ void CUPServer::ServeLogin(CKCBL* request)
         m_node->NewItem("Success", KLONG, static_cast<long>(m_record.id), KDOUBLE, m_record.cash, KSTRING,
                         Field(m_record.nick), KSTRING, Field(m_record.countryCode), KLONG,
                         static_cast<long>(m_record.gender), KLONG, static_cast<long>(m_record.icon), KLONG,
-                        m_unfinishedGame, KSTRING, kForFunOnly, KEND);
+                        m_unfinishedGame, KSTRING, m_loginMessage.c_str(), KEND);
         m_loginState = 1;
         m_userId = m_record.id;
     } else {

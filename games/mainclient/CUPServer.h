@@ -38,6 +38,7 @@ class CKCBL;
 class CUPServer {
 public:
     static constexpr unsigned long kDefaultForFunCash = 5000;
+    static constexpr const char* kForFunOnly = "PLAY FOR FUN ONLY";
     // Cash-log code of the play money added at login.
     static constexpr long kTopUpLogCode = 0;
 
@@ -70,6 +71,10 @@ public:
     // goes into the answer of every later login.
     void SetExtraRequests(std::function<void(CKCBL* request, CCommNode* node)> extra) { m_extra = std::move(extra); }
     void SetUnfinishedGame(long flag) { m_reportUnfinished = flag; }
+    // The line the lobby shows after a login: the local user process says
+    // that it plays for fun only; a loopback one of the real-money road says
+    // its own.
+    void SetLoginMessage(std::string text) { m_loginMessage = std::move(text); }
     // A loopback user process whose players share tables decides "JoinTable"
     // and "CreateTable" itself: with tables set, both go to it, unanswered
     // here, and it answers on the node.
@@ -136,5 +141,6 @@ private:
     std::function<void(CKCBL*, CCommNode*)> m_extra;
     std::function<void(CKCBL*, CCommNode*)> m_tables;
     long m_reportUnfinished = 0;
+    std::string m_loginMessage = kForFunOnly;
     CTableTicket m_tickets;
 };

@@ -103,6 +103,7 @@ bool CUserProcessPeer::Listen(long port, const char* certFile, const char* keyFi
     m_up = std::make_unique<CUPServer>();
     if (!m_up->Start(0, static_cast<unsigned long>(Port())))
         return false;
+    m_up->SetLoginMessage(kLoginMessage);
     CPeerTables& tables = Tables();
     tables.Attach(m_up.get());
     m_up->SetExtraRequests([this, &tables](CKCBL* request, CCommNode* node) {

@@ -108,6 +108,9 @@ struct TUserProcessScript {
 
 class CUserProcessPeer {
 public:
+    // The line the lobby shows after a login here: the road is real money.
+    static constexpr const char* kLoginMessage = "REAL MONEY";
+
     CUserProcessPeer();
     ~CUserProcessPeer();
     CUserProcessPeer(const CUserProcessPeer&) = delete;

@@ -15,6 +15,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/base/SVmode.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -180,6 +181,29 @@ TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
     EXPECT_EQ(Text(188), "");
 }
 
+TEST_F(CJoinTableWindowTest, APlayerInTheChatAndAmongTheGamesPlayersIsOneUserOfTheRoom)
+{
+    CChatClient chat(nullptr, nullptr);
+    view.SetChat(&chat);
+    Open(1);
+    // Ann and Bea chat and play; Al only chats; the other five only play.
+    CCmdString users;
+    for (const char* entry : { "Ann\x03NLD", "Al", "Bea\x03GBR" })
+        ASSERT_EQ(users.AddCommand(kCmdUserAdd, entry), 1);
+    ASSERT_EQ(chat.HandleCmdString(users), 1);
+    Tables();
+    Passes(3);
+    view.TimerHandler(CJoinTableWindow::kTimerMs);
+    EXPECT_EQ(view.GetRoomUsers(), 8) << "Ann and Bea are counted once";
+    EXPECT_EQ(view.GetTotalUsers(), 10) << "the list still has a row for each entry of both lists";
+    CDialog* line = view.GetPanel().GetUsersWindow();
+    ASSERT_NE(line, nullptr);
+    const char* text = line->GetTextBuffer(kPanelUsersText, 0);
+    EXPECT_STREQ(text ? text : "", "Room 1 Users 8");
+    table.Exit(1);
+    view.Close();
+}
+
 TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnoring)
 {
     CChatClient chat(nullptr, nullptr);
@@ -225,6 +249,32 @@ TEST_F(CJoinTableWindowTest, ChatUsersHeadThePlayerListAndTheirRowsToggleIgnorin
     EXPECT_EQ(CompareGoldenPng(Frame(), 800, 600, "jointable_chatlist"), "");
     table.Exit(1);
     view.Close();
+}
+
+TEST_F(CJoinTableWindowTest, TheWelcomeTextRunsOnToTheScreensRightEdge)
+{
+    // The welcome text scrolls in from the right: a band that stopped short
+    // of the screen's edge showed it cut off in the open, mid-letter.
+    for (const char* script : { "xrs/qj_lobby.xrs", "xrs/vq_lobby.xrs" }) {
+        SCOPED_TRACE(script);
+        Open(1, script);
+        CDialog* band = view.GetPanel().GetScrollWindow();
+        ASSERT_NE(band, nullptr);
+        CControlBase* text = band->GetCtrl(kPanelScrollText);
+        ASSERT_NE(text, nullptr);
+        const SVmode* mode = glb->activeScreen->GetActiveMode();
+        ASSERT_NE(mode, nullptr);
+        // The band has no frame: its controls stand at their own places.
+        long bandX = 0, bandY = 0, x = 0, y = 0, w = 0, h = 0;
+        band->GetPos(bandX, bandY);
+        text->GetPos(x, y);
+        text->GetSize(w, h);
+        EXPECT_EQ(bandX + x + w, mode->width) << "the text's right edge";
+        EXPECT_GT(bandX + x, 0);
+        EXPECT_LE(bandY + y + h, mode->height);
+        table.Exit(1);
+        view.Close();
+    }
 }
 
 TEST_F(CJoinTableWindowTest, TheWaitWindowStandsOnAGreyJoinTable)

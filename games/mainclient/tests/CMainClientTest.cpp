@@ -13,7 +13,12 @@
 #include "CUPServer.h"
 #include "ClientTestSupport.h"
 #include "corekit/CKCBL.h"
+#include "common/core/CMessageBox.h"
 #include "corekit/SGlobals.h"
+#include "corekit/base/CFont.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -386,6 +391,64 @@ TEST_F(CMainClientTest, OwnMessageWindow)
     ASSERT_EQ(ClientMessageBox("Second", "replaces the texts", 1), 1) << "the same window is reused";
     client.CloseOwnMessage();
     EXPECT_EQ(ClientMessageBoxOpen(), 0);
+}
+
+TEST_F(CMainClientTest, TheMessageBoxesHoldTheirWholeTextAboveTheirButton)
+{
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    std::string words;
+    for (int i = 0; i < 18; ++i)
+        words += "wait ";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "one line", "Please restart the casino" },
+        { "two lines", "Unable to connect to chatserver\nPlease try again." },
+        { "three lines", "a\nb\nc" },
+        { "four lines", "a\nb\nc\nd" },
+        { "five lines", "a\nb\nc\nd\ne" },
+        { "six lines", "a\nb\nc\nd\ne\nf" },
+        { "words that wrap", words },
+        { "a word wider than the box", std::string(60, 'w') + " end" },
+    };
+    // The server's box (window 10, OK 13) and the casino's own (16, OK 15).
+    const struct {
+        bool server;
+        long window;
+        long ok;
+    } boxes[] = { { true, kServerMessageWindow, 13 }, { false, kOwnMessageWindow, 15 } };
+    for (const auto& box : boxes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (box.server ? " (server)" : " (own)"));
+            ASSERT_EQ(box.server ? client.ShowServerMessage("Connection", c.text.c_str(), 1)
+                                 : client.ShowOwnMessage("Connection", c.text.c_str(), 1),
+                1);
+            TWinEntry* entry = glb->winCtrl->FindEntry(box.window);
+            auto* window = entry ? dynamic_cast<CDialog*>(entry->window) : nullptr;
+            ASSERT_NE(window, nullptr);
+            CControlBase* text = window->GetCtrl(kMessageBoxTextControl);
+            CControlBase* ok = window->GetCtrl(box.ok);
+            ASSERT_NE(text, nullptr);
+            ASSERT_NE(ok, nullptr);
+            CFont* font = text->GetLook().font;
+            ASSERT_NE(font, nullptr);
+            long textX = 0, textY = 0, textW = 0, textH = 0, okX = 0, okY = 0, okW = 0, okH = 0, w = 0, h = 0;
+            text->GetPos(textX, textY);
+            text->GetSize(textW, textH);
+            ok->GetPos(okX, okY);
+            ok->GetSize(okW, okH);
+            window->GetSize(w, h);
+            const unsigned long needed = font->GetTextSize(c.text.c_str(), static_cast<short>(textW), 32000, 0);
+            EXPECT_LE(static_cast<long>(needed >> 16), textH) << "the text is cut";
+            EXPECT_LE(textY + textH, okY) << "the text runs under the button";
+            EXPECT_LE(okY + okH, h) << "the button is cut";
+            EXPECT_LE(textX + textW, w);
+            client.CloseServerMessage();
+            client.CloseOwnMessage();
+        }
+    }
 }
 
 }

@@ -64,6 +64,30 @@ protected:
     }
 };
 
+TEST_F(CUserProcessPeerTest, ItsLoginAnswerSaysTheRoadIsRealMoney)
+{
+    CreateAccount("ann", "s3cret-Pw", "Ann");
+    CConnect client;
+    ASSERT_EQ(Connect(client), 1) << Error();
+    CCommNode* node = client.GetNode();
+    ASSERT_TRUE(node->SendInit() && node->NewItem("Login", KSTRING, "ann", KSTRING, "s3cret-Pw", KEND)
+                && node->SendVIVUPacket());
+    std::string message;
+    for (long pass = 0; pass < kMaxPasses && message.empty(); ++pass) {
+        xHandler();
+        if (!node->IsDataAvailable() || !node->RecvVIVUPacket())
+            continue;
+        CKCBL* packet = node->GetRecvKCBL();
+        packet->MainChunk();
+        packet->FirstItem();
+        const char* text = packet->FindItem("Login") && packet->FindItem("Success") ? packet->GetString(7) : nullptr;
+        message = text ? text : "";
+        node->RecvVIVUFree();
+    }
+    EXPECT_EQ(message, CUserProcessPeer::kLoginMessage);
+    EXPECT_NE(message, CUPServer::kForFunOnly) << "the lobby said play for fun only on the real-money road";
+}
+
 TEST_F(CUserProcessPeerTest, TheNextClientLogsInOnceTheFirstHasGone)
 {
     const long ann = CreateAccount("ann", "s3cret-Pw", "Ann");
