@@ -1,0 +1,196 @@
+// The three-reel slot in a real X window, with its server table in the same
+// process (play for fun) and reels that stop on three stars: the player
+// takes the machine in the middle, inserts a $5 chip with the mouse, bets
+// three coins (which spins), sees the reels stop on the win and the credits
+// count up, cashes out and leaves the table. The machines after the win
+// must equal the golden picture (tests/xvfb/data/gui/), which was looked at
+// before it was committed; the blinking lamps are left out of it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CVZClientTable.h"
+#include "CVZServerTable.h"
+#include "common/game/machine/CCounters.h"
+#include "common/game/machine/CMachineClientMachine.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+constexpr long kTableId = 1080007;
+constexpr double kCash = 1000;
+// Stop 21 is the star on every reel: win id 9, 5000 coins for three.
+constexpr long kStarStop = 21;
+// The middle machine's place and its buttons (xrs/vz_main.xrs).
+constexpr long kMiddleX = 275;
+constexpr long kMiddleY = 46;
+
+class SlotXvfbTest : public CXvfbWindowTest {
+protected:
+    SlotXvfbTest()
+        : CXvfbWindowTest({ "XvfbSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void SetUp() override
+    {
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_comms = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        m_pass.reset();
+        if (m_client) {
+            m_client->ExitTable();
+            m_client.reset();
+        }
+        if (m_serverStarted)
+            m_table.ExitTable();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (m_comms)
+            xCommClosedown();
+        CXvfbWindowTest::TearDown();
+    }
+    bool Until(const std::function<bool()>& done)
+    {
+        return PumpUntil(
+            [&] {
+                FakeClock::Advance(50);
+                return done() || !m_failure.empty();
+            },
+            kWaitMs)
+            && m_failure.empty();
+    }
+    void Settle(int ms) { PumpUntil([] { return false; }, ms); }
+    // A button of the middle machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
+    void Save(const char* name)
+    {
+        const std::vector<uint8_t> frame = Frame();
+        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+    }
+    CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
+
+    bool m_comms = false;
+    CVZServerTable m_table;
+    bool m_serverStarted = false;
+    std::unique_ptr<CVZClientTable> m_client;
+    std::unique_ptr<CPassHook> m_pass;
+    std::string m_failure;
+    long m_clientResult = 1;
+    bool m_inPass = false;
+};
+
+TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([](long, long) { return kStarStop; });
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVZClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    // The client table runs passes of its own while it shows its window:
+    // the tables are not entered again from those.
+    m_pass = std::make_unique<CPassHook>([this] {
+        if (!m_failure.empty() || m_inPass)
+            return;
+        m_inPass = true;
+        if (m_table.ServerHandler() != 1)
+            m_failure = glb->error.GetError(nullptr);
+        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+            m_failure = glb->error.GetError(nullptr);
+        m_inPass = false;
+    });
+
+    // The second machine stands in the middle, free: "Play here" takes it.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->GetViewMachine(), 1);
+    Settle(300);
+    Save("vz_lookon");
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
+        << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    // Holding a machine, the player neither looks along the row nor takes
+    // another one.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+
+    // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    ASSERT_TRUE(Until([&] { return m_table.credits[1] == 20; })) << m_failure;
+
+    // "Bet max" stakes three coins and spins; the reels stop on the stars.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 9);
+    EXPECT_EQ(Machine(1).GetWinAmount(), 5000);
+    EXPECT_EQ(Machine(1).GetCredits(), 20 - 3 + 5000);
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(Machine(1).GetStop(reel), kStarStop);
+    // The credits count up to 5017 on the counter, 25 a step; then the
+    // picture.
+    CCounters* counters = Machine(1).GetScreen()->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 5017; }))
+        << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("vz_win_full");
+    // The lamps blink on timers of their own: logos, pay tables, stars and
+    // the insert-coins signs of all three cabinets. The reels of the
+    // machines nobody plays rest where chance put them.
+    for (long x : { 12L, 275L, 538L }) {
+        PaintOver(frame, 800, x + 8, 46 + 6, 210, 162);
+        PaintOver(frame, 800, x + 8, 46 + 340, 160, 16);
+    }
+    for (long x : { 12L, 538L })
+        PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vz_win"), "");
+
+    // "Cash out" pays 5017 coins of 25 cents back; the machine is freed.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5017 * 0.25);
+    EXPECT_EQ(Machine(1).GetCredits(), 0);
+    Settle(500);
+    Save("vz_cashed");
+    // "Exit" of the panel leaves the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace
