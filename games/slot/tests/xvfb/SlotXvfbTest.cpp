@@ -1,16 +1,15 @@
 // The three-reel slot in a real X window, with its server table in the same
 // process (play for fun) and reels that stop on three stars: the player
-// takes the machine in the middle, inserts a $5 chip with the mouse, bets
-// three coins (which spins), sees the reels stop on the win and the credits
-// count up, cashes out and leaves the table. The machines after the win
-// must equal the golden picture (tests/xvfb/data/gui/), which was looked at
-// before it was committed; the blinking lamps are left out of it.
+// looks along the row of machines, takes the machine in the middle, inserts
+// a $5 chip with the mouse, bets three coins (which spins), sees the reels
+// stop on the win and the credits count up, bets one coin and pulls the
+// handle to a second win, cashes out and leaves the table. The machines
+// after the first win must equal the golden picture (tests/xvfb/data/gui/),
+// which was looked at before it was committed; the blinking lamps are left
+// out of it.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "CVZClientTable.h"
 #include "CVZServerTable.h"
@@ -19,18 +18,12 @@
 #include "common/game/machine/CMachineScreen.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
-#include "corekit/SGlobals.h"
-#include "corekit/gui/CWinCtrl.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
-#include "corekit/testing/xvfb/XvfbSession.h"
-#include "corekit/testing/xvfb/XvfbWindowTest.h"
-#include "corekit/win/SSysGlobals.h"
-#include "corekitcomm/xComm.h"
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr long kTableId = 1080007;
 constexpr double kCash = 1000;
 // Stop 21 is the star on every reel: win id 9, 5000 coins for three.
@@ -39,65 +32,16 @@ constexpr long kStarStop = 21;
 constexpr long kMiddleX = 275;
 constexpr long kMiddleY = 46;
 
-class SlotXvfbTest : public CXvfbWindowTest {
+class SlotXvfbTest : public TTableXvfbTest<CVZServerTable, CVZClientTable> {
 protected:
     SlotXvfbTest()
-        : CXvfbWindowTest({ "XvfbSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
     {
-    }
-    void SetUp() override
-    {
-        CXvfbWindowTest::SetUp();
-        if (!Ready())
-            return;
-        ASSERT_EQ(xCommStartup(glb, sglb), 1);
-        m_comms = true;
-        glb->offlineLog = 1;
-    }
-    void TearDown() override
-    {
-        m_pass.reset();
-        if (m_client) {
-            m_client->ExitTable();
-            m_client.reset();
-        }
-        if (m_serverStarted)
-            m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (m_comms)
-            xCommClosedown();
-        CXvfbWindowTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return PumpUntil(
-            [&] {
-                FakeClock::Advance(50);
-                return done() || !m_failure.empty();
-            },
-            kWaitMs)
-            && m_failure.empty();
     }
     void Settle(int ms) { PumpUntil([] { return false; }, ms); }
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
-    void Save(const char* name)
-    {
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
-    }
     CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
-
-    bool m_comms = false;
-    CVZServerTable m_table;
-    bool m_serverStarted = false;
-    std::unique_ptr<CVZClientTable> m_client;
-    std::unique_ptr<CPassHook> m_pass;
-    std::string m_failure;
-    long m_clientResult = 1;
-    bool m_inPass = false;
 };
 
 TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
@@ -115,24 +59,31 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     m_client->SetUserName("Eve");
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_client->SetCreateMode(0);
-    // The client table runs passes of its own while it shows its window:
-    // the tables are not entered again from those.
-    m_pass = std::make_unique<CPassHook>([this] {
-        if (!m_failure.empty() || m_inPass)
-            return;
-        m_inPass = true;
-        if (m_table.ServerHandler() != 1)
-            m_failure = glb->error.GetError(nullptr);
-        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
-            m_failure = glb->error.GetError(nullptr);
-        m_inPass = false;
-    });
+    RunTables();
 
     // The second machine stands in the middle, free: "Play here" takes it.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
     EXPECT_EQ(m_client->GetViewMachine(), 1);
     Settle(300);
     Save("vz_lookon");
+    // ">>" and "<<" look along the row: the curtain stands beyond either end.
+    ClickAt(510, 22);
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    Settle(300);
+    Save("vz_view3");
+    for (int i = 0; i < 3; ++i)
+        ClickAt(248, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+    Settle(300);
+    Save("vz_view0");
+    // No lamp of the left place stays lit on the curtain.
+    for (long lamp : { 341L, 401L, 409L, 410L, 321L, 351L, 161L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
     ClickAt(442, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
         << m_failure;
@@ -180,11 +131,22 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
         PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vz_win"), "");
 
-    // "Cash out" pays 5017 coins of 25 cents back; the machine is freed.
+    // "Bet one" and the handle's "Pull": one coin on three stars wins 1000.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlHandle) == 1; })) << m_failure;
+    ClickMachine(220 + 15, 320 + 10);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinAmount(), 1000);
+    EXPECT_EQ(Machine(1).GetCredits(), 5017 - 1 + 1000);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; }))
+        << m_failure;
+
+    // "Cash out" pays 6016 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5017 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 6016 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     Settle(500);
     Save("vz_cashed");
