@@ -105,6 +105,8 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     // "Bet max" stakes three coins and spins; the reels stop on the stars.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
+    Settle(100);
+    Save("vz_spinning");
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), 9);
     EXPECT_EQ(Machine(1).GetWinAmount(), 5000);
