@@ -418,6 +418,11 @@ long CMachineClientTable::LayoutMachines()
         left->SetPosition(kScreenLeft);
     if (CMachineClientMachine* right = Machine(view + 1))
         right->SetPosition(kScreenRight);
+    // Beyond either end of the row the side picture stands where a machine
+    // would: no lamp of that place stays lit on it.
+    for (const long place : { view == 0 ? kScreenLeft : 0L, view == kMachineSeats - 1 ? kScreenRight : 0L })
+        for (long lamp : CMachineScreen::PlaceLamps(place))
+            SetControlVisible(lamp, 0);
     for (auto& machine : m_machines) {
         machine->RefreshAnimations();
         machine->UpDateCounters(0);

@@ -183,6 +183,27 @@ long CMachineScreen::InsertMoneyId(long placement)
     return placement == kScreenLeft ? 351 : placement == kScreenMiddle ? 352 : 0;
 }
 
+std::vector<long> CMachineScreen::PlaceLamps(long placement)
+{
+    if (placement != kScreenLeft && placement != kScreenRight && placement != kScreenMiddle)
+        return {};
+    std::vector<long> lamps { LogoId(placement) };
+    for (long i = 1; i <= kPaytableLamps; ++i)
+        lamps.push_back(WinLampBase(placement) + i);
+    if (placement == kScreenRight) {
+        lamps.push_back(kBetLampRight);
+    } else {
+        const long base = placement == kScreenLeft ? kBetLampsLeft : kBetLampsMiddle;
+        for (long bet = 1; bet <= 3; ++bet)
+            lamps.push_back(base + bet);
+    }
+    if (const long sign = InsertMoneyId(placement))
+        lamps.push_back(sign);
+    const std::vector<long>& buttons = kWinButtons[placement];
+    lamps.insert(lamps.end(), buttons.begin(), buttons.end());
+    return lamps;
+}
+
 void CMachineScreen::Visible(long id, long show)
 {
     if (id > 0 && m_site)

@@ -124,6 +124,9 @@ public:
     static long WinLampBase(long placement);
     static long LogoId(long placement);
     static long InsertMoneyId(long placement);
+    // Every lamp control of a place: logo, pay table, bet lamps, the
+    // insert-money sign and the win buttons.
+    static std::vector<long> PlaceLamps(long placement);
 
 private:
     static void OnAnimationEnd(void* screen, CAnimationControl* animation, long reason);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -208,3 +209,24 @@ TEST_F(CMachineScreenTest, MissingItemsFailInitWithTheirText)
 }
 
 } // namespace
+
+TEST(CMachineScreenLamps, EachPlaceNamesItsOwnLampsAndNoOtherPlaces)
+{
+    const std::vector<long> left = CMachineScreen::PlaceLamps(kScreenLeft);
+    const std::vector<long> right = CMachineScreen::PlaceLamps(kScreenRight);
+    const std::vector<long> middle = CMachineScreen::PlaceLamps(kScreenMiddle);
+    // Logo, ten pay table lamps, three bet lamps, the sign, one win button.
+    EXPECT_EQ(left.size(), 16u);
+    // The right place has one bet lamp, no sign and two win buttons.
+    EXPECT_EQ(right.size(), 14u);
+    EXPECT_EQ(middle.size(), 19u);
+    for (long id : { 341L, 401L, 410L, 321L, 323L, 351L, 161L })
+        EXPECT_NE(std::find(left.begin(), left.end(), id), left.end()) << id;
+    for (long id : { 343L, 331L, 340L, 328L, 162L, 163L })
+        EXPECT_NE(std::find(right.begin(), right.end(), id), right.end()) << id;
+    for (long id : left) {
+        EXPECT_EQ(std::find(right.begin(), right.end(), id), right.end()) << id;
+        EXPECT_EQ(std::find(middle.begin(), middle.end(), id), middle.end()) << id;
+    }
+    EXPECT_TRUE(CMachineScreen::PlaceLamps(kScreenOffWindow).empty());
+}

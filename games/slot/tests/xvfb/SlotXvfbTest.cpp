@@ -1,0 +1,160 @@
+// The three-reel slot in a real X window, with its server table in the same
+// process (play for fun) and reels that stop on three stars: the player
+// looks along the row of machines, takes the machine in the middle, inserts
+// a $5 chip with the mouse, bets three coins (which spins), sees the reels
+// stop on the win and the credits count up, bets one coin and pulls the
+// handle to a second win, cashes out and leaves the table. The machines
+// after the first win must equal the golden picture (tests/xvfb/data/gui/),
+// which was looked at before it was committed; the blinking lamps are left
+// out of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CVZClientTable.h"
+#include "CVZServerTable.h"
+#include "common/game/machine/CCounters.h"
+#include "common/game/machine/CMachineClientMachine.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TTableXvfbTest.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+
+namespace {
+
+constexpr long kTableId = 1080007;
+constexpr double kCash = 1000;
+// Stop 21 is the star on every reel: win id 9, 5000 coins for three.
+constexpr long kStarStop = 21;
+// The middle machine's place and its buttons (xrs/vz_main.xrs).
+constexpr long kMiddleX = 275;
+constexpr long kMiddleY = 46;
+
+class SlotXvfbTest : public TTableXvfbTest<CVZServerTable, CVZClientTable> {
+protected:
+    SlotXvfbTest()
+        : TTableXvfbTest({ "XvfbSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void Settle(int ms) { PumpUntil([] { return false; }, ms); }
+    // A button of the middle machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
+    CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
+};
+
+TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([](long, long) { return kStarStop; });
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVZClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+
+    // The second machine stands in the middle, free: "Play here" takes it.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->GetViewMachine(), 1);
+    Settle(300);
+    Save("vz_lookon");
+    // ">>" and "<<" look along the row: the curtain stands beyond either end.
+    ClickAt(510, 22);
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    Settle(300);
+    Save("vz_view3");
+    for (int i = 0; i < 3; ++i)
+        ClickAt(248, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+    Settle(300);
+    Save("vz_view0");
+    // No lamp of the left place stays lit on the curtain.
+    for (long lamp : { 341L, 401L, 409L, 410L, 321L, 351L, 161L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
+        << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    // Holding a machine, the player neither looks along the row nor takes
+    // another one.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+
+    // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    ASSERT_TRUE(Until([&] { return m_table.credits[1] == 20; })) << m_failure;
+
+    // "Bet max" stakes three coins and spins; the reels stop on the stars.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    Settle(100);
+    Save("vz_spinning");
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 9);
+    EXPECT_EQ(Machine(1).GetWinAmount(), 5000);
+    EXPECT_EQ(Machine(1).GetCredits(), 20 - 3 + 5000);
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(Machine(1).GetStop(reel), kStarStop);
+    // The credits count up to 5017 on the counter, 25 a step; then the
+    // picture.
+    CCounters* counters = Machine(1).GetScreen()->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 5017; }))
+        << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("vz_win_full");
+    // The lamps blink on timers of their own: logos, pay tables, stars and
+    // the insert-coins signs of all three cabinets. The reels of the
+    // machines nobody plays rest where chance put them.
+    for (long x : { 12L, 275L, 538L }) {
+        PaintOver(frame, 800, x + 8, 46 + 6, 210, 162);
+        PaintOver(frame, 800, x + 8, 46 + 340, 160, 16);
+    }
+    for (long x : { 12L, 538L })
+        PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vz_win"), "");
+
+    // "Bet one" and the handle's "Pull": one coin on three stars wins 1000.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlHandle) == 1; })) << m_failure;
+    ClickMachine(220 + 15, 320 + 10);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinAmount(), 1000);
+    EXPECT_EQ(Machine(1).GetCredits(), 5017 - 1 + 1000);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; }))
+        << m_failure;
+
+    // "Cash out" pays 6016 coins of 25 cents back; the machine is freed.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 6016 * 0.25);
+    EXPECT_EQ(Machine(1).GetCredits(), 0);
+    Settle(500);
+    Save("vz_cashed");
+    // "Exit" of the panel leaves the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace

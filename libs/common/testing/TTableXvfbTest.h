@@ -1,0 +1,108 @@
+#pragma once
+// A game's table in a real X window with its server table in the same
+// process (play for fun): the communication library started for the
+// process, both tables taken down after the test, their passes run from
+// the window manager's input pass, and waits that move the fake clock on.
+//
+//   class CMyXvfbTest : public TTableXvfbTest<CMyServerTable, CMyClientTable> {
+//   protected:
+//       CMyXvfbTest() : TTableXvfbTest({ "XvfbMine", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" }) {}
+//   };
+//   ... m_table set up and InitTable; m_serverStarted = true;
+//   ... m_client made and InitTable; RunTables();
+//   ASSERT_TRUE(Until([&] { return ...; })) << m_failure;
+//
+// Header only: a window test links corekit_xvfb_testing itself.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekitcomm/xComm.h"
+
+template <class TServer, class TClient> class TTableXvfbTest : public CXvfbWindowTest {
+protected:
+    explicit TTableXvfbTest(TXvfbWindowSetup setup)
+        : CXvfbWindowTest(std::move(setup))
+    {
+    }
+    void SetUp() override
+    {
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_comms = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        m_pass.reset();
+        if (m_client) {
+            m_client->ExitTable();
+            m_client.reset();
+        }
+        if (m_serverStarted)
+            m_table.ExitTable();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (m_comms)
+            xCommClosedown();
+        CXvfbWindowTest::TearDown();
+    }
+    // From now on every input pass runs the server table's and the client
+    // table's handlers; the first failure is kept in m_failure. A table
+    // that runs passes of its own (while it shows its window) is not
+    // entered again from them.
+    void RunTables()
+    {
+        m_pass = std::make_unique<CPassHook>([this] {
+            if (!m_failure.empty() || m_inPass)
+                return;
+            m_inPass = true;
+            if (m_table.ServerHandler() != 1)
+                m_failure = glb->error.GetError(nullptr);
+            // Once the player has left, the client's pass says so.
+            if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+                m_failure = glb->error.GetError(nullptr);
+            m_inPass = false;
+        });
+    }
+    // Runs the passes until done, the fake clock moved on stepMs a pass.
+    bool Until(const std::function<bool()>& done, uint32_t stepMs = 200)
+    {
+        return PumpUntil(
+                   [&] {
+                       FakeClock::Advance(stepMs);
+                       return done() || !m_failure.empty();
+                   },
+                   30000)
+            && m_failure.empty();
+    }
+    // The frame as <name>.ppm in the test's folder, to look at.
+    void Save(const char* name)
+    {
+        const std::vector<uint8_t> frame = Frame();
+        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+    }
+
+    bool m_comms = false;
+    TServer m_table;
+    bool m_serverStarted = false;
+    std::unique_ptr<TClient> m_client;
+    std::unique_ptr<CPassHook> m_pass;
+    std::string m_failure;
+    long m_clientResult = 1;
+    bool m_inPass = false;
+};
