@@ -1,13 +1,16 @@
 // The pai gow table in a real X window, with its server table in the same
 // process (play for fun) and a fixed deck: the player takes a seat with the
-// mouse, bets two chips on his circle, ends his bets on the panel, sets his
-// hand by clicking two cards into the low hand and pressing Done, sees both
+// mouse, bets two chips on his circle, ends his bets on the panel, puts his
+// two aces into the low hand, is stopped by the dead-hand box, takes them
+// back, sets his hand by clicking two cards into the low hand and pressing
+// Done, sees both
 // his hands win against the dealer, is paid less the 5% commission and
-// leaves once the next round opens. The table at the hand setting and after
-// the settlement must equal the golden pictures (tests/xvfb/data/gui/),
+// leaves once the next round opens. The table at the dead hand, at the hand
+// setting and at the payment must equal the golden pictures (tests/xvfb/data/gui/),
 // which were looked at before they were committed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -41,7 +44,8 @@ constexpr int kWaitMs = 30000;
 constexpr long kTableId = 4012;
 constexpr long kSeat = 2;
 const long kLimits[kQvBetLimits] = { 5, 200, 10, 500, 25, 1000 };
-const long kTimes[kQvTimeLimits] = { 30, 60 };
+// Time enough to set the hand while each frame's rest passes on the clock.
+const long kTimes[kQvTimeLimits] = { 120, 120 };
 // The player's two aces, king and queen against a dealer without a pair,
 // straight or flush: a king-queen low hand and the aces above it win both.
 const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
@@ -136,6 +140,10 @@ protected:
     std::unique_ptr<CPassHook> m_pass;
     std::string m_failure;
     long m_clientResult = 1;
+    // While the test clicks through the hand setting its clock stands: each
+    // frame's rest would otherwise eat the player's time to set his hand.
+    bool m_clockHeld = false;
+    uint32_t m_heldAt = 0;
 };
 
 TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
@@ -162,6 +170,12 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
             m_failure = glb->error.GetError(nullptr);
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
+        // The table's timer does not run on a held clock: the window follows
+        // the table here.
+        if (m_clockHeld) {
+            FakeClock::Set(m_heldAt);
+            m_client->Window()->Pass();
+        }
     });
 
     // "Sit here" of the middle seat.
@@ -214,10 +228,36 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
 
-    // The hand setting: the king and the queen (places 2 and 3) go to the
-    // low hand, then Done.
+    // The hand setting. The two aces (places 0 and 1) in the low hand foul
+    // it: Done shows the dead-hand box, whose OK closes it; the aces go
+    // back by clicks on the low places.
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
     PumpUntil([] { return false; }, 300);
+    m_heldAt = FakeClock::Now();
+    m_clockHeld = true;
+    const auto click = [&](long place) {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
+        ClickAt(x, y);
+        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
+        PumpUntil([] { return false; }, 100);
+    };
+    click(0);
+    click(1);
+    ClickControl(138, 210); // Done
+    ASSERT_TRUE(PumpUntil([&] { return m_client->Setting().DeadHandShown(); }, 3000));
+    PumpUntil([] { return false; }, 200);
+    std::vector<uint8_t> frame = Frame();
+    MaskMoving(frame);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_deadhand"), "");
+    Save("qv_deadhand");
+    ClickControl(228, 406); // its OK
+    ASSERT_TRUE(PumpUntil([&] { return !m_client->Setting().DeadHandShown(); }, 3000));
+    click(kQvChoosePlaces + 1);
+    click(kQvChoosePlaces);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), -1);
+    // The king and the queen (places 2 and 3) go to the low hand, then Done.
     for (long place : { 2L, 3L }) {
         long x = 0;
         long y = 0;
@@ -229,11 +269,12 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
     PumpUntil([] { return false; }, 300);
-    std::vector<uint8_t> frame = Frame();
+    frame = Frame();
     MaskMoving(frame);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_setting"), "");
     Save("qv_setting");
     ClickControl(138, 210); // Done
+    m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 
