@@ -46,6 +46,8 @@ constexpr long kCtrlIdleText = 201;
 constexpr long kCtrlDone = 210;
 constexpr long kCtrlHouseWay = 220;
 constexpr long kCtrlInfo = 303;
+constexpr long kWindowPopup = 300;
+constexpr long kCtrlPopupLimits = 403;
 constexpr long kOffScreen = 600;
 constexpr long kSamples = 20;
 // The gap between two samples of one call (ms).
@@ -101,8 +103,49 @@ CPaigowClientWindow::~CPaigowClientWindow()
 
 void CPaigowClientWindow::Callback(long event, long window, long control, long, void* self)
 {
-    if (self && event == 2)
-        static_cast<CPaigowClientWindow*>(self)->m_table.OnButton(window, control);
+    if (!self)
+        return;
+    auto* me = static_cast<CPaigowClientWindow*>(self);
+    if (event == kGuiReleased)
+        me->m_table.OnButton(window, control);
+    else if (window == kWindowTable && control == kCtrlInfo && event == kGuiHighlighted)
+        me->m_popupRequest = 1;
+    else if (window == kWindowTable && control == kCtrlInfo && event == kGuiHighlightLost)
+        me->m_popupRequest = 2;
+}
+
+void CPaigowClientWindow::ServePopup()
+{
+    const bool locked = m_table.settingRunning != 0;
+    const bool wanted = !locked && m_popupRequest == 1;
+    if (m_popupRequest == 2 || locked)
+        m_popupRequest = 0;
+    if (wanted == (m_popup != nullptr))
+        return;
+    if (m_popup) {
+        m_popup->Destroy();
+        delete m_popup;
+        m_popup = nullptr;
+        return;
+    }
+    const long v = std::clamp(m_view->CurrentView(), 0L, kQvViews - 1);
+    m_popup = new CDialog;
+    if (!m_popup->Create(m_script.get(), kWindowPopup + std::clamp(m_table.betSign, 0L, 2L), nullptr, 0, this)) {
+        xErrorf("%s", "CPaigowPokerClientTable::ShowPopup: Couldn't create popup dlg");
+        delete m_popup;
+        m_popup = nullptr;
+        m_popupRequest = 0;
+        return;
+    }
+    m_popup->SetPos(m_data.tableInfoPopup[2 * v], m_data.tableInfoPopup[2 * v + 1]);
+    // The table's own limits, as the server gave them.
+    char line[64] = {};
+    char low[24] = {};
+    char high[24] = {};
+    m_table.translate.CreateCurrStr(low, sizeof(low), "%.2f", m_table.minTable);
+    m_table.translate.CreateCurrStr(high, sizeof(high), "%.2f", m_table.maxTable);
+    std::snprintf(line, sizeof(line), "Bets from %s to %s", low, high);
+    SetText(m_popup, kCtrlPopupLimits, line);
 }
 
 long CPaigowClientWindow::Init()
@@ -175,6 +218,11 @@ long CPaigowClientWindow::Init()
 void CPaigowClientWindow::Exit()
 {
     m_ready = false;
+    if (m_popup) {
+        m_popup->Destroy();
+        delete m_popup;
+        m_popup = nullptr;
+    }
     m_view.reset();
     m_samples.reset();
     m_icons.reset();
@@ -442,6 +490,7 @@ long CPaigowClientWindow::Pass()
     }
     UpdateTexts();
     UpdateBoxes();
+    ServePopup();
     FollowClicks();
     return 1;
 }

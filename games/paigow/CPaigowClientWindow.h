@@ -47,6 +47,9 @@ public:
     CPaigowClientView* View() const { return m_view.get(); }
     const TQvTableData& Data() const { return m_data; }
     CDialog* Dialog(long id) const;
+    // The table-information pop-up on show (window 300, 301 or 302 by the
+    // limits sign), null when none is.
+    CDialog* Popup() const { return m_popup; }
     // Where a control of a window lies on the screen (its top left and
     // size); 0 when the window or control is not there.
     long ControlRect(long window, long control, long* x, long* y, long* w, long* h) const;
@@ -58,6 +61,9 @@ private:
     void UpdateIcons();
     void UpdateBoxes();
     void FollowClicks();
+    // Serves the pop-up's request: shown while the pointer rests on the
+    // table-information button, never during the player's hand setting.
+    void ServePopup();
     // What the table picture shows; a change redraws it.
     std::vector<double> FeltState() const;
     static void Callback(long event, long window, long control, long value, void* self);
@@ -69,6 +75,8 @@ private:
     CDialog* m_settingDialog = nullptr; // 138, the panel's game dialog
     CDialog* m_idleDialog = nullptr; // 200, the panel's game dialog
     CDialog* m_boxes[4] = {}; // 203, 226, 227, 228
+    CDialog* m_popup = nullptr;
+    long m_popupRequest = 0; // 0 none, 1 show, 2 hide
     std::unique_ptr<CPaigowClientView> m_view;
     std::unique_ptr<CSampleContainer> m_samples;
     std::unique_ptr<CBitmap> m_iconSheet;

@@ -183,6 +183,21 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
         CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
         return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
     })) << m_failure;
+    // The pointer on "Table info" shows the table's limits until it leaves.
+    long ix = 0;
+    long iy = 0;
+    long iw = 0;
+    long ih = 0;
+    ASSERT_EQ(m_client->Window()->ControlRect(110, 303, &ix, &iy, &iw, &ih), 1);
+    MoveTo(ix + iw / 2, iy + ih / 2);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() != nullptr; }, 3000));
+    PumpUntil([] { return false; }, 200);
+    std::vector<uint8_t> shown = Frame();
+    MaskMoving(shown);
+    EXPECT_EQ(CompareGoldenPng(shown, 800, 600, "qv_info"), "");
+    Save("qv_info");
+    MoveTo(ix + iw / 2, iy + ih + 60);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() == nullptr; }, 3000));
     ClickControl(110, 122 + kSeat);
     ASSERT_TRUE(Until([&] {
         return m_client->IsOwnSeat(kSeat) && m_client->clientState == kClientStateCheckBets
