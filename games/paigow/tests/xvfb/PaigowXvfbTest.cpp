@@ -103,6 +103,55 @@ protected:
         PaintOver(frame, 800, 300, 490, 200, 110);
         PaintOver(frame, 800, 306, 444, 188, 16);
     }
+    // The server table (a fixed deck, maxTimeOuts rounds without a bet
+    // before a seat is freed) and the client table in its window, both run
+    // at every input pass.
+    void Open(long maxTimeOuts)
+    {
+        const unsigned long player = xCreateTestUser("Vera", 1000);
+        ASSERT_NE(player, 0u);
+        m_table.SetBetLimits(kLimits);
+        m_table.SetTimeLimits(kTimes);
+        m_table.SetMaxTimeOuts(maxTimeOuts);
+        m_table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
+        m_table.SetLocalPlayer(player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CPaigowClientTable>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName("Vera");
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        ASSERT_NE(m_client->Window(), nullptr);
+        m_pass = std::make_unique<CPassHook>([this] {
+            if (!m_failure.empty())
+                return;
+            if (m_table.ServerHandler() != 1)
+                m_failure = glb->error.GetError(nullptr);
+            if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+                m_failure = glb->error.GetError(nullptr);
+            // The table's timer does not run on a held clock: the window follows
+            // the table here.
+            if (m_clockHeld) {
+                FakeClock::Set(m_heldAt);
+                m_client->Window()->Pass();
+            }
+        });
+    }
+    // "Sit here" of the middle seat, once it is offered.
+    void SitDown()
+    {
+        ASSERT_TRUE(Until([&] {
+            CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
+            return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
+        })) << m_failure;
+        ClickControl(110, 122 + kSeat);
+        ASSERT_TRUE(Until([&] {
+            return m_client->IsOwnSeat(kSeat) && m_client->clientState == kClientStateCheckBets
+                && m_client->IsAllowedToBet() && !m_client->betFinished;
+        })) << m_failure;
+    }
+
     // The middle of a control of one of the table's windows.
     void ClickControl(long window, long control)
     {
@@ -148,36 +197,8 @@ protected:
 
 TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
 {
-    const unsigned long player = xCreateTestUser("Vera", 1000);
-    ASSERT_NE(player, 0u);
-    m_table.SetBetLimits(kLimits);
-    m_table.SetTimeLimits(kTimes);
-    m_table.SetMaxTimeOuts(kQvMaxTimeOuts);
-    m_table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CPaigowClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Vera");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    ASSERT_NE(m_client->Window(), nullptr);
-    m_pass = std::make_unique<CPassHook>([this] {
-        if (!m_failure.empty())
-            return;
-        if (m_table.ServerHandler() != 1)
-            m_failure = glb->error.GetError(nullptr);
-        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
-            m_failure = glb->error.GetError(nullptr);
-        // The table's timer does not run on a held clock: the window follows
-        // the table here.
-        if (m_clockHeld) {
-            FakeClock::Set(m_heldAt);
-            m_client->Window()->Pass();
-        }
-    });
-
+    Open(kQvMaxTimeOuts);
+    ASSERT_FALSE(HasFatalFailure());
     // "Sit here" of the middle seat.
     ASSERT_TRUE(Until([&] {
         CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
@@ -321,6 +342,35 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     Save("qv_next");
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSeatsAgain)
+{
+    // One round without a bet frees the seat.
+    Open(1);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return m_client->idleShown != 0; })) << m_failure;
+    EXPECT_EQ(m_client->PlayerSeat(), -1);
+    PumpUntil([] { return false; }, 400);
+    long x = 0;
+    long y = 0;
+    m_client->Window()->Dialog(200)->GetPos(x, y);
+    EXPECT_LT(y, 600);
+    const char* text = m_client->Window()->Dialog(200)->GetTextBuffer(201, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter);
+    std::vector<uint8_t> frame = Frame();
+    MaskMoving(frame);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_idle"), "");
+    Save("qv_idle");
+    // Its OK closes it, and the free seats are offered again.
+    ClickControl(200, 202);
+    ASSERT_TRUE(Until([&] {
+        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
+        return m_client->idleShown == 0 && join && join->GetState() != XGUI_HIDDEN;
+    })) << m_failure;
 }
 
 } // namespace
