@@ -628,6 +628,7 @@ long CPaigowClientTable::GameHandler()
         if (!once) {
             once = 1;
             meterValue = 0;
+            handsDealt = m_window && !reconnecting ? 0 : kQvHands;
             BeginAnimation(kQvAnimDeal);
         }
         return 1;
@@ -908,6 +909,17 @@ long CPaigowClientTable::AnimHandler()
         }
         return EndAnimation();
     case kQvAnimDeal:
+        // In a window the hands come out one after another, each in its
+        // deal time.
+        while (handsDealt < kQvHands && !HandPlays(handsDealt))
+            ++handsDealt;
+        if (handsDealt < kQvHands) {
+            if (!reconnecting && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[handsDealt]) : 0))
+                return 1;
+            ++handsDealt;
+            PlaySample(kQvSampleCard);
+            return 1;
+        }
         for (long hand = 0; hand < kQvHands; ++hand)
             if (HandPlays(hand))
                 discardCount -= kQvHandCards;

@@ -68,6 +68,8 @@ constexpr long kQvDiscardStart = kQvDeckCards;
 constexpr long kQvSlowLinkMs = 4711;
 // Seconds of hand-setting time left at which the warning sounds.
 constexpr long kQvChoiceWarnSeconds = 10;
+// One frame of the table's animations (ms).
+constexpr double kQvFrameMs = 20.0;
 // The hand-setting time of a restored game (ms).
 constexpr long kQvRestoreChoiceMs = 10000;
 
@@ -204,6 +206,9 @@ public:
     long bankerKnown = 0;
     long settingRunning = 0;
     long discardCount = kQvDiscardStart;
+    // The hands 0 to handsDealt - 1 lie on the table: in a window the deal
+    // lays them out one after another.
+    long handsDealt = kQvHands;
     long warningGiven = 0;
     long warningArmed = 0;
     long replayEnded = 0;

@@ -206,9 +206,12 @@ void CPaigowClientView::LayCards()
     const long own = m_table.PlayerSeat();
     for (long hand = 0; hand < kQvHands; ++hand) {
         const TQvClientHand& h = m_table.hands[hand];
-        // Cards lie on the table from the deal (the discard counter falls)
-        // until the round is cleared.
-        const bool dealt = h.cardsReceived || (h.playing && m_table.HandPlays(hand) && m_table.discardCount < kQvDiscardStart);
+        // Cards lie on the table from the deal (hand by hand while it runs;
+        // then the discard counter has fallen) until the round is cleared.
+        const bool dealing = m_table.handsDealt < kQvHands;
+        const bool dealt = hand < m_table.handsDealt
+            && (h.cardsReceived
+                || (h.playing && m_table.HandPlays(hand) && (dealing || m_table.discardCount < kQvDiscardStart)));
         if (!dealt)
             continue;
         // The player's own cards stand on the choosing places while he

@@ -343,6 +343,7 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     s.push_back(static_cast<double>(m_table.bankerKnown));
     s.push_back(static_cast<double>(m_table.settingRunning));
     s.push_back(static_cast<double>(m_table.clientState));
+    s.push_back(static_cast<double>(m_table.handsDealt));
     for (long place = 0; place < kQvSettingPlaces; ++place)
         s.push_back(static_cast<double>(m_table.Setting().PlaceCard(place)));
     for (long hand = 0; hand < kQvHands; ++hand) {

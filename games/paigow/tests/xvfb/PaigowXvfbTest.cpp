@@ -263,6 +263,10 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     bets->GetCtrl(CPanel::kBetDone)->GetSize(cw, ch);
     ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
+    // The deal lays the player's hand out before the dealer's.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal && m_client->handsDealt == kSeat + 1; }))
+        << m_failure;
+    EXPECT_EQ(m_client->hands[kQvDealer].cardsReceived, 0);
 
     // The hand setting. The two aces (places 0 and 1) in the low hand foul
     // it: Done shows the dead-hand box, whose OK closes it; the aces go
