@@ -7,9 +7,13 @@
 #include <cstring>
 
 #include "CPaigowClientTable.h"
+#include "CPaigowClientWindow.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CMouseBase.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -62,6 +66,13 @@ long CPaigowClientTable::ZeroTable()
     bankBoxShown = nonBankerBoxShown = waitBankerBoxShown = 0;
     m_setting.HideDeadHand();
     UpdatePlayerIcons();
+    if (m_window && panel) {
+        panel->SetChips(0);
+        panel->CheckChipButtons();
+        panel->ShowTotalBet(0);
+        if (PlayerSeat() >= 0)
+            panel->SwitchScrollAndBet(1);
+    }
     return 1;
 }
 
@@ -72,7 +83,13 @@ long CPaigowClientTable::BetHandler()
         joinAllowed = 0;
     }
     // Without a window the bets come through PressBetArea alone.
-    return 1;
+    if (!m_window || !glb || !glb->mouse)
+        return 1;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    glb->mouse->GetState(&x, &y, &buttons);
+    return PressBetArea(m_window->AreaAt(x, y), buttons & 1 ? 1 : buttons & 2 ? 2 : 0);
 }
 
 long CPaigowClientTable::PressBetArea(long code, long button)
@@ -116,6 +133,10 @@ long CPaigowClientTable::PressBetArea(long code, long button)
     if (!SendBet(seat, 0))
         return 0;
     UpdateBetDoneButton();
+    if (m_window && panel) {
+        panel->CheckChipButtons();
+        panel->ShowTotalBet(hand.bet);
+    }
     if (betsChanged) {
         betsChanged = 0;
         UpdateCashTexts();
@@ -269,6 +290,12 @@ long CPaigowClientTable::HandleAllocate(long seat, unsigned long id, long answer
     if (answer != 1 || id != playerId || seat < 0 || seat >= kQvSeats)
         return 1;
     playerConnection[seat]->playing = 1;
+    if (m_window && panel) {
+        panel->SetChips(0);
+        panel->CheckChipButtons();
+        panel->SwitchScrollAndBet(1);
+        panel->ShowTotalBet(hands[seat].bet);
+    }
     UpdatePlayerIcons();
     return 1;
 }

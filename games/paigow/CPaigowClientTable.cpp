@@ -2,16 +2,21 @@
 // readers.
 #include "CPaigowClientTable.h"
 
+#include "CPaigowClientWindow.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/client/xTurnTime.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -66,6 +71,7 @@ CPaigowClientTable::CPaigowClientTable()
 CPaigowClientTable::~CPaigowClientTable()
 {
     RemoveAllTimers();
+    m_window.reset();
 }
 
 long CPaigowClientTable::Fail(const char* text)
@@ -100,6 +106,14 @@ long CPaigowClientTable::ClientInit()
     }
     if (tableCreator)
         tableCreator->SetOptionsFile(kQvOptionsScript);
+    // A table with a screen shows itself in its window; a bot's plays
+    // without one.
+    if (!botMode && glb && glb->activeScreen) {
+        m_window = std::make_unique<CPaigowClientWindow>(*this);
+        if (!m_window->Init())
+            return 0;
+        OptionsChanged();
+    }
     if (!AddTimer(20))
         return Fail("CPaigowClientTable::ClientInit: the timer cannot start");
     return 1;
@@ -108,21 +122,31 @@ long CPaigowClientTable::ClientInit()
 long CPaigowClientTable::ClientExit()
 {
     RemoveAllTimers();
+    m_window.reset();
     translate.SetCurrency(nullptr);
     return 1;
 }
 
 void CPaigowClientTable::TimerHandler(unsigned long)
 {
-    // The table-information pop-up of a window is served here; a table
-    // without a window has none.
+    // The window follows the table once a frame.
+    if (m_window)
+        m_window->Pass();
+}
+
+long CPaigowClientTable::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    if (m_window)
+        m_window->EnableSound(panel ? panel->GetOptions() : nullptr);
+    return 1;
 }
 
 long CPaigowClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
     if (show && !restoreMode)
-        scrollLines.push_back(texts.tableShown);
+        Scroll(texts.tableShown);
     return 1;
 }
 
@@ -138,11 +162,22 @@ void CPaigowClientTable::PlaySample(long sample)
     if (reconnecting)
         return;
     samplesPlayed.push_back(sample);
+    if (m_window)
+        m_window->PlaySample(sample);
 }
 
 void CPaigowClientTable::DealerLine(const std::string& text)
 {
     chatLines.push_back("<Dealer> " + text);
+    if (m_window && panel)
+        panel->UpdateChat(chatLines.back().c_str());
+}
+
+void CPaigowClientTable::Scroll(const std::string& text)
+{
+    scrollLines.push_back(text);
+    if (m_window)
+        scrollHandler.AddMessage(text.c_str());
 }
 
 long CPaigowClientTable::SetRoundTimer(long totalMs, long elapsedMs)
@@ -164,7 +199,7 @@ long CPaigowClientTable::HandleTimeLeft(long ms)
     if (warningArmed && !warningGiven && ms < kQvChoiceWarnSeconds * 1000) {
         if (!restoreMode) {
             PlaySample(kQvSampleWarning);
-            scrollLines.push_back(texts.timeWarning);
+            Scroll(texts.timeWarning);
         }
         warningGiven = 1;
     }
@@ -324,7 +359,7 @@ long CPaigowClientTable::RecvTimeOut(long* found)
     // to hurry, and whatever he does not answer in time the table decides
     // as it does for every late answer.
     if (realMoney && left < kQvSlowLinkMs && !reconnecting && !restoreMode) {
-        scrollLines.push_back(texts.slowLink);
+        Scroll(texts.slowLink);
         DealerLine(texts.slowLink);
     }
     return 1;
@@ -593,6 +628,7 @@ long CPaigowClientTable::GameHandler()
         if (!once) {
             once = 1;
             meterValue = 0;
+            handsDealt = m_window && !reconnecting ? 0 : kQvHands;
             BeginAnimation(kQvAnimDeal);
         }
         return 1;
@@ -708,6 +744,11 @@ long CPaigowClientTable::StartPlay()
         replayEnded = 1;
     }
     joinAllowed = PlayerSeat() < 0 ? 1 : 0;
+    // The bets are over: the chips rest until the next round.
+    if (m_window && panel && PlayerSeat() >= 0) {
+        panel->DisableChipButtons();
+        panel->SwitchScrollAndBet(0);
+    }
     bankAnswer = 0;
     bankAnswerGiven = 0;
     m_nonBankerPressed = 0;
@@ -868,6 +909,17 @@ long CPaigowClientTable::AnimHandler()
         }
         return EndAnimation();
     case kQvAnimDeal:
+        // In a window the hands come out one after another, each in its
+        // deal time.
+        while (handsDealt < kQvHands && !HandPlays(handsDealt))
+            ++handsDealt;
+        if (handsDealt < kQvHands) {
+            if (!reconnecting && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[handsDealt]) : 0))
+                return 1;
+            ++handsDealt;
+            PlaySample(kQvSampleCard);
+            return 1;
+        }
         for (long hand = 0; hand < kQvHands; ++hand)
             if (HandPlays(hand))
                 discardCount -= kQvHandCards;
@@ -891,6 +943,10 @@ long CPaigowClientTable::AnimHandler()
                 Announce(s);
         return EndAnimation();
     case kQvAnimFinalMoney:
+        // In a window the paid piles stay on the felt a moment before the
+        // money goes home.
+        if (HoldInWindow(m_window ? m_window->Data().winWaitTime : 0))
+            return 1;
         SettleShownMoney();
         return BeginAnimation(kQvAnimClear);
     case kQvAnimClear:
@@ -926,6 +982,24 @@ long CPaigowClientTable::AnimHandler()
     default:
         return EndAnimation();
     }
+}
+
+bool CPaigowClientTable::HoldInWindow(long ms)
+{
+    // A replayed round shows its last frames at once.
+    if (ms <= 0 || reconnecting) {
+        m_holdSince = 0;
+        return false;
+    }
+    const unsigned long now = xGetTime();
+    if (!m_holdSince) {
+        m_holdSince = now ? now : 1;
+        return true;
+    }
+    if (now - m_holdSince < static_cast<unsigned long>(ms))
+        return true;
+    m_holdSince = 0;
+    return false;
 }
 
 void CPaigowClientTable::Announce(long seat)
@@ -1021,7 +1095,7 @@ void CPaigowClientTable::SettleShownMoney()
         if (IsOwnSeat(s) && round.win[s] > 0) {
             char text[96] = {};
             translate.CreateCurrStr(text, sizeof(text), "%.2f", round.win[s]);
-            scrollLines.push_back(texts.handWon + text);
+            Scroll(texts.handWon + text);
         }
     }
     UpdateCashTexts();

@@ -4,13 +4,16 @@
 // answer to the bank offer and his set hand, keeps one record per hand
 // (seats 0 to 4 and the dealer, 5) and shows money and the dealer's lines.
 //
-// This table runs without a window (bot mode: tests and headless play):
-// nothing is drawn and every animation state ends at once, except the
-// player's own hand setting, which waits for his actions (Choose) or the
-// time-out. Bets come through PressBetArea with the value the click map
+// With a screen the table shows itself in its window (CPaigowClientWindow),
+// reads the mouse for the bets and forwards the windows' buttons to
+// OnButton. Without one (bot mode: tests and headless play) nothing is
+// drawn. Every animation state ends at once, except the player's own hand
+// setting, which waits for his actions (Choose, or a click on a card) or
+// the time-out. Bets come through PressBetArea with the value the click map
 // gives under the pointer (seat + 1 on a seat's betting place).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "corekit/ansi/CTimer.h"
 
 class CKCBL;
+class CPaigowClientWindow;
 
 // Animation states (the value given to BeginAnimation).
 constexpr long kQvAnimRefusedBet = 2;
@@ -64,6 +68,8 @@ constexpr long kQvDiscardStart = kQvDeckCards;
 constexpr long kQvSlowLinkMs = 4711;
 // Seconds of hand-setting time left at which the warning sounds.
 constexpr long kQvChoiceWarnSeconds = 10;
+// One frame of the table's animations (ms).
+constexpr double kQvFrameMs = 20.0;
 // The hand-setting time of a restored game (ms).
 constexpr long kQvRestoreChoiceMs = 10000;
 
@@ -153,6 +159,7 @@ public:
     long UpdateCashTexts() override;
     double GetClientPlayerTotalBet() override;
     long PlayButtonSound() override;
+    long OptionsChanged() override;
     void TimerHandler(unsigned long interval) override;
 
     // Betting: one pass of the mouse on the click map (code: the map's value
@@ -176,6 +183,8 @@ public:
     bool HandPlays(long hand);
     const std::string& CashText(long seat) const { return m_cashTexts[seat]; }
     const CPaigowHandSetting& Setting() const { return m_setting; }
+    // The table's window; null without a screen.
+    CPaigowClientWindow* Window() const { return m_window.get(); }
 
     TQvClientHand hands[kQvHands];
     TQvTexts texts;
@@ -197,6 +206,9 @@ public:
     long bankerKnown = 0;
     long settingRunning = 0;
     long discardCount = kQvDiscardStart;
+    // The hands 0 to handsDealt - 1 lie on the table: in a window the deal
+    // lays them out one after another.
+    long handsDealt = kQvHands;
     long warningGiven = 0;
     long warningArmed = 0;
     long replayEnded = 0;
@@ -246,6 +258,7 @@ private:
     long SendPlain(const char* keyword, long value, bool withValue);
     long ReadCards(CKCBL& packet, long* cards, const char* who);
     void DealerLine(const std::string& text);
+    void Scroll(const std::string& text);
     void PlaySample(long sample);
     void UpdateMeter();
     void StartSetting();
@@ -253,11 +266,16 @@ private:
     void EndSetting(bool houseWay);
     void SettleShownMoney();
     void Announce(long seat);
+    // Holds the running animation state for ms (true while it holds);
+    // nothing is held while the round is replayed or without a time.
+    bool HoldInWindow(long ms);
     void UpdateBetDoneButton();
     void SetPlayingFlags();
 
     CPaigowHandSetting m_setting;
+    std::unique_ptr<CPaigowClientWindow> m_window;
     long m_nonBankerPressed = 0;
+    unsigned long m_holdSince = 0;
     unsigned long m_restoreDeadline = 0; // the end of a restored player's setting time
     std::string m_helpUrl = "https://www.example.com/help/paigow.html";
     std::string m_helpError = "The help pages cannot be opened.";

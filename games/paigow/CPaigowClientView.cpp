@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "CPaigowClientTable.h"
+#include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CChipStack.h"
+#include "common/table/xTableItems.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -204,7 +206,12 @@ void CPaigowClientView::LayCards()
     const long own = m_table.PlayerSeat();
     for (long hand = 0; hand < kQvHands; ++hand) {
         const TQvClientHand& h = m_table.hands[hand];
-        const bool dealt = h.cardsReceived || (h.playing && m_table.HandPlays(hand));
+        // Cards lie on the table from the deal (hand by hand while it runs;
+        // then the discard counter has fallen) until the round is cleared.
+        const bool dealing = m_table.handsDealt < kQvHands;
+        const bool dealt = hand < m_table.handsDealt
+            && (h.cardsReceived
+                || (h.playing && m_table.HandPlays(hand) && (dealing || m_table.discardCount < kQvDiscardStart)));
         if (!dealt)
             continue;
         // The player's own cards stand on the choosing places while he
@@ -240,7 +247,10 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     const TQvClientHand& h = m_table.hands[seat];
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
     const bool banker = seat == m_table.bankerSeat;
-    const bool taken = m_table.HandPlays(seat);
+    // While the bets are made every seated player's bet lies on his circle.
+    const bool betting = m_table.clientState != kClientStateGame && m_table.playerConnection
+        && m_table.playerConnection[seat]->playerId;
+    const bool taken = m_table.HandPlays(seat) || betting;
     // A hand's outcome pays the wins onto the table; once its money is
     // settled it has gone home.
     const bool paid = h.outcomeReceived != 0;

@@ -4,6 +4,7 @@
 
 #include "CPaigowServerTable.h"
 #include "common/game/xTableGameEntry.h"
+#include "common/table/client/CClientTableBase.h"
 #include "xPaigowLimits.h"
 
 long xQvInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void*)
@@ -22,21 +23,19 @@ CPaigowServerTable* xQvCreateLocalServer(unsigned long playerId, long tableId, c
     return xStartLocalServer(server, playerId, tableId, flags, kQvMaxTimeOuts) ? server : nullptr;
 }
 
-long xQvMain(CClientTableBase* client, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
+long xQvMain(const TQvClientMaker& makeClient, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
     char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
     TGameFlags decoded {};
     // Pai gow reads no debug options file of its own.
-    if (!xStartTableGame(nullptr, flags, &decoded)) {
-        delete client;
+    if (!xStartTableGame(nullptr, flags, &decoded))
         return kGameResultFailed;
-    }
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
     // A local server table that fails ends the stay as if the player left.
     TTableGameLoopRules rules;
     rules.serverFailureResult = kGameResultLeft;
     return xRunTableGameEntry(
-        client, host, decoded,
+        makeClient ? makeClient() : nullptr, host, decoded,
         [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); }, rules);
 }

@@ -5,6 +5,8 @@
 // for fun, its local server table built from the limits script. A local
 // server table that fails ends the stay as if the player had left.
 
+#include <functional>
+
 #include "common/game/xGameFlags.h"
 
 class CChatClient;
@@ -19,9 +21,14 @@ struct TServerMsg;
 // The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
 long xQvInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);
 
-// The game's entry on its client table (new'd by the caller, null when it
-// could not be made; deleted here). Every other object stays the caller's.
-long xQvMain(CClientTableBase* client, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
+// Makes the game's client table (new, null when it cannot); called once the
+// communication library has the globals.
+using TQvClientMaker = std::function<CClientTableBase*()>;
+
+// The game's entry, the client table made by `makeClient` and deleted here:
+// 0 failure (the reason in the current error), 1 left, 2 restart, 3
+// cashier. Every other object stays the caller's.
+long xQvMain(const TQvClientMaker& makeClient, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
     char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags);
 
 // Play for fun: the local server table set up from the limits script and

@@ -311,6 +311,7 @@ constexpr size_t kQvOptionRows = std::size(kQvOptionTable);
 
 // The scripts.
 inline constexpr const char* kQvOptionsScript = "xrs/qv_options.xrs";
+inline constexpr const char* kQvMainScript = "xrs/qv_main.xrs";
 inline constexpr const char* kQvLimitsScript = "xrs/qv_limits.xrs";
 constexpr long kQvBetLimits = 6;
 constexpr long kQvTimeLimits = 2;
