@@ -175,6 +175,13 @@ void CCrapsClientTable::PlaySample(long sample)
     samplesPlayed.push_back(sample);
 }
 
+void CCrapsClientTable::PlayPathSound(long kind)
+{
+    static const long kSamples[3] = { kJzSampleDieWall, kJzSampleDieCloth, kJzSampleDieRest };
+    if (kind >= 1 && kind <= 3)
+        PlaySample(kSamples[kind - 1]);
+}
+
 void CCrapsClientTable::StartSequence(std::initializer_list<long> samples)
 {
     for (long sample : samples)
@@ -207,7 +214,7 @@ long CCrapsClientTable::HandleDeallocate(long seat, unsigned long)
 
 long CCrapsClientTable::HandleReconnectEnd()
 {
-    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? kJzClientPaths[throwStyle] : kJzDicePaths);
+    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? pathCounts[throwStyle] : kJzDicePaths);
     shownSum = shownDice[0] + shownDice[1];
     const long seat = OwnSeat();
     if (seat >= 0 && seat != view)
@@ -305,7 +312,7 @@ long CCrapsClientTable::ReadOldDice(CKCBL& packet)
     throwStyle = style >= 0 && style < kJzShootStyles ? style : -1;
     dicePaths[0] = std::max(0L, paths[0]);
     dicePaths[1] = std::max(0L, paths[1]);
-    OwnPaths(dicePaths, throwStyle >= 0 ? kJzClientPaths[throwStyle] : kJzDicePaths);
+    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? pathCounts[throwStyle] : kJzDicePaths);
     return 1;
 }
 
@@ -857,7 +864,7 @@ long CCrapsClientTable::AnimHandler()
         return EndAnimation();
     }
     case kJzAnimServe:
-        OwnPaths(dicePaths, kJzClientPaths[throwStyle]);
+        OwnPaths(dicePaths, pathCounts[throwStyle]);
         BeginAnimation(kJzAnimThrow);
         return 1;
     case kJzAnimThrow:

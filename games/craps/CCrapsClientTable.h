@@ -60,6 +60,9 @@ constexpr long kJzSampleTimeWarning = 36;
 constexpr long kJzSampleChips = 37;
 constexpr long kJzSampleCorrected = 39;
 constexpr long kJzSampleButton = 40;
+constexpr long kJzSampleDieWall = 42;
+constexpr long kJzSampleDieCloth = 43;
+constexpr long kJzSampleDieRest = 34;
 
 // The three throw styles' numbers of dice paths the client knows.
 constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
@@ -141,6 +144,10 @@ public:
     long MoveComeBets();
     long MoveDontComeBets();
 
+    // The sound of a die on its path: kind 1 the wall, 2 the cloth, 3 the
+    // die coming to rest; other kinds play nothing.
+    void PlayPathSound(long kind);
+
     // The dealer's lines, as the chat would show them.
     void AddDealerMessage(const char* text);
 
@@ -161,6 +168,9 @@ public:
     long shootResponse = -1;
     long throwStyle = -1;
     long dicePaths[2] = {};
+    // The number of dice paths of each throw style the client draws (the
+    // script's, once a window shows the table).
+    long pathCounts[kJzShootStyles] = { kJzClientPaths[0], kJzClientPaths[1], kJzClientPaths[2] };
     long betSign = 0;
     long gameRunning = 0;
     long bettingStarts = 1;
