@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CCrapsClientTable.h"
+#include "CCrapsClientWindow.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/xErrorf.h"
@@ -118,6 +119,12 @@ long CCrapsClientTable::BetHandler()
             StartSequence({ kJzSampleComeOut1, kJzSampleComeOut2 });
         }
         bettingStarts = 0;
+    }
+    // In a window the mouse places the chips.
+    if (m_window) {
+        long button = 0;
+        const long code = m_window->AreaUnderMouse(&button);
+        return PressArea(code, button);
     }
     return 1;
 }

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/CCommNode.h"
@@ -78,11 +80,15 @@ CCrapsClientTable::CCrapsClientTable()
     currentChip = 1;
 }
 
-CCrapsClientTable::~CCrapsClientTable() = default;
+CCrapsClientTable::~CCrapsClientTable()
+{
+    RemoveAllTimers();
+    m_window.reset();
+}
 
 long CCrapsClientTable::OwnSeat()
 {
-    if (!playerId)
+    if (!playerId || !playerConnection)
         return -1;
     for (long seat = 0; seat < kJzSeats; ++seat)
         if (playerConnection[seat] && playerConnection[seat]->playerId == playerId)
@@ -113,13 +119,29 @@ long CCrapsClientTable::ClientInit()
     view = 0;
     for (long seat = 0; seat < kJzSeats; ++seat)
         jzPlayers[seat].Init(this, seat);
-    // A private table's creator picks its options in this game's window.
+    // A table with a screen shows itself in its window; a bot's plays
+    // without one.
+    if (!botMode && glb && glb->activeScreen) {
+        m_window = std::make_unique<CCrapsClientWindow>(*this);
+        if (!m_window->Init())
+            return 0;
+        if (!AddTimer(kJzWindowTick))
+            return xErrorf("%s", "CCrapsClientTable::ClientInit: the timer cannot start");
+    }
     return 1;
 }
 
 long CCrapsClientTable::ClientExit()
 {
+    RemoveAllTimers();
+    m_window.reset();
     return 1;
+}
+
+void CCrapsClientTable::TimerHandler(unsigned long interval)
+{
+    if (interval == kJzWindowTick && m_window)
+        m_window->Pass();
 }
 
 long CCrapsClientTable::ShowTableGUI(long show)
@@ -865,10 +887,14 @@ long CCrapsClientTable::AnimHandler()
     }
     case kJzAnimServe:
         OwnPaths(dicePaths, pathCounts[throwStyle]);
+        if (m_window)
+            m_window->BeginThrow();
         BeginAnimation(kJzAnimThrow);
         return 1;
     case kJzAnimThrow:
-        BeginAnimation(kJzAnimCall);
+        // In a window the dice fly until both rest.
+        if (!m_window || m_window->ThrowStep())
+            BeginAnimation(kJzAnimCall);
         return 1;
     case kJzAnimCall:
         // The point is still the one the dice were thrown on.

@@ -15,6 +15,7 @@
 // for the player's own seat replaces what the client holds, so a change the
 // server refused or corrected is never shown as placed.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "CCrapsLimits.h"
 #include "GameTables.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
 
+class CCrapsClientWindow;
 class CKCBL;
 
 // Animation states of the client (BeginAnimation).
@@ -67,7 +70,10 @@ constexpr long kJzSampleDieRest = 34;
 // The three throw styles' numbers of dice paths the client knows.
 constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
 
-class CCrapsClientTable : public CClientTableBase {
+// The window's frames: one every 20 ms.
+constexpr unsigned long kJzWindowTick = 20;
+
+class CCrapsClientTable : public CClientTableBase, public CTimer {
 public:
     CCrapsClientTable();
     ~CCrapsClientTable() override;
@@ -98,8 +104,19 @@ public:
     long CheckIncomingBetData() override;
     long HandleTimeLeft(long ms) override;
     long IsSlotLimitReached() override;
-    long EnableSlotAllocButtons() override { return 1; }
-    long DisableSlotAllocButtons() override { return 1; }
+    long EnableSlotAllocButtons() override
+    {
+        joinButtons = 1;
+        return 1;
+    }
+    long DisableSlotAllocButtons() override
+    {
+        joinButtons = 0;
+        return 1;
+    }
+    void TimerHandler(unsigned long interval) override;
+    // The table's window; null without one (bot mode, tests).
+    CCrapsClientWindow* Window() const { return m_window.get(); }
     long ShowTableGUI(long show) override;
     double GetClientPlayerTotalBet() override;
     long PlayButtonSound() override;
@@ -180,6 +197,7 @@ public:
     long timeBarEmptied = 0;
     long bettingAllowed = 1;
     long view = 0;
+    long joinButtons = 0;
     long latch = 0;
     long changedMark = 0;
     long betDoneEnabled = 0;
@@ -206,6 +224,7 @@ public:
     std::vector<std::string> dealerLines;
 
 private:
+    std::unique_ptr<CCrapsClientWindow> m_window;
     long GetWin(long* found);
     long GetDices(long* found);
     long RecvTimeOut(long* found);

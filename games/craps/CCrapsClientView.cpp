@@ -306,6 +306,13 @@ long CCrapsClientView::SetDiceRest()
     return 1;
 }
 
+void CCrapsClientView::ForgetDice()
+{
+    for (auto& rest : m_rest)
+        rest[0] = rest[1] = -1;
+    m_pathPos = 0;
+}
+
 void CCrapsClientView::DiceRest(long die, long* x, long* y) const
 {
     const bool inside = die == 0 || die == 1;

@@ -62,6 +62,8 @@ public:
     // the dice fly, 1 when both rest) or, with advance 0, both dice drawn
     // at rest.
     long SetDiceRest();
+    // The dice leave their rest places (the shooter takes them up).
+    void ForgetDice();
     long ThrowStep(long advance);
     // A die's rest place on the screen, (-1, -1) for none.
     void DiceRest(long die, long* x, long* y) const;

@@ -36,6 +36,8 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         { "CHIPXSIZE", K::Long, 1, &d->chipXSize, "Couldn't get chip x size" },
         { "CHIPYSIZE", K::Long, 1, &d->chipYSize, "Couldn't get chip y size" },
         { "PANEL_ANIMFRAMES", K::Long, 1, &d->panelAnimFrames, "Couldn't get panel anim frames" },
+        { "PLAYERICON_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->playerIconCoords,
+            "Couldn't get playericon coords" },
         { "HFOV", K::Double, 1, &d->hfov, nullptr },
         { "VFOV", K::Double, 1, &d->vfov, nullptr },
         { "TABLEY", K::Double, 1, &d->tableY, nullptr },

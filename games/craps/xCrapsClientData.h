@@ -39,6 +39,9 @@ struct TJzClientData {
     long diceAnimShadow[2] = {};
     long tableDiceSize[2 * kJzViews] = {};
     long tableDicePos[2 * kJzViews] = {};
+    // Per view and seat (x, y) of the seat's icon: its texts and buttons
+    // stand below it.
+    long playerIconCoords[2 * kJzViews * kJzSeats] = {};
     long pathCount[kJzShootStyles] = {};
     double pathSpeed[kJzShootStyles] = {};
     // Per style its paths, 300 numbers (100 points of x, y, z) each, and
