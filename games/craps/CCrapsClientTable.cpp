@@ -195,6 +195,8 @@ long CCrapsClientTable::PlayButtonSound()
 void CCrapsClientTable::PlaySample(long sample)
 {
     samplesPlayed.push_back(sample);
+    if (m_window)
+        m_window->PlaySample(sample);
 }
 
 void CCrapsClientTable::PlayPathSound(long kind)
@@ -204,10 +206,12 @@ void CCrapsClientTable::PlayPathSound(long kind)
         PlaySample(kSamples[kind - 1]);
 }
 
-void CCrapsClientTable::StartSequence(std::initializer_list<long> samples)
+void CCrapsClientTable::StartSequence(const std::vector<long>& samples)
 {
-    for (long sample : samples)
-        PlaySample(sample);
+    // The samples of a call follow each other, each after the one before.
+    samplesPlayed.insert(samplesPlayed.end(), samples.begin(), samples.end());
+    if (m_window)
+        m_window->StartSequence(samples);
 }
 
 void CCrapsClientTable::AddDealerMessage(const char* text)
@@ -898,8 +902,7 @@ long CCrapsClientTable::AnimHandler()
         return 1;
     case kJzAnimCall:
         // The point is still the one the dice were thrown on.
-        for (long sample : CallSequence(dice[0], dice[1], comeOut, point))
-            PlaySample(sample);
+        StartSequence(CallSequence(dice[0], dice[1], comeOut, point));
         return EndAnimation();
     case kJzAnimDigest:
         for (CCrapsClientPlayer& record : jzPlayers)

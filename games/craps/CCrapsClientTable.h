@@ -237,7 +237,7 @@ private:
     long EndSettlement();
     long CheckSeatBets(long seat, long final, long fix, double* total);
     void PlaySample(long sample);
-    void StartSequence(std::initializer_list<long> samples);
+    void StartSequence(const std::vector<long>& samples);
     // The next packet of the table node when its first item is `first` (or
     // the packet holds `holds`); a packet without it is dropped.
     long TakePacket(const char* holds, bool* taken);

@@ -1,10 +1,12 @@
 #include "CCrapsClientWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "CCrapsClientTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
@@ -14,6 +16,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
+#include "corekit/win/CSampleContainer.h"
 #include "corekit/xErrorf.h"
 #include "feltview/CCamera.h"
 
@@ -36,6 +39,9 @@ constexpr long kCtrlStyleFirst = 281;
 constexpr long kDialogUpY = 420;
 constexpr long kDialogDownY = 600;
 constexpr long kChipValues[5] = { 1, 5, 25, 100, 500 };
+constexpr long kSamples = 44;
+// The longest sequence of samples a call plays.
+constexpr size_t kSequenceLength = 10;
 
 } // namespace
 
@@ -94,6 +100,15 @@ long CCrapsClientWindow::Init()
     m_shooterDialog->SetPos(270, kDialogDownY);
     m_styleDialog->SetPos(240, kDialogDownY);
     m_removedDialog->SetPos(250, kDialogDownY);
+    if (m_table.musicObj) {
+        m_samples = std::make_unique<CSampleContainer>(110);
+        for (long sample = 0; sample < kSamples; ++sample)
+            if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+                m_samples->Load(static_cast<unsigned long>(sample), file);
+        bool on = true;
+        if (COptions* options = panel->GetOptions(); options && options->GetBool(kOptionSoundOn, &on))
+            m_samples->Enable(on ? 1 : 0);
+    }
     m_view = std::make_unique<CCrapsClientView>(m_table, m_data, *m_script);
     if (!m_view->Init())
         return 0;
@@ -105,8 +120,24 @@ long CCrapsClientWindow::Init()
     return 1;
 }
 
+void CCrapsClientWindow::PlaySample(long sample)
+{
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CCrapsClientWindow::StartSequence(const std::vector<long>& samples)
+{
+    if (!m_samples)
+        return;
+    m_sequence.assign(samples.begin(), samples.begin() + static_cast<long>(std::min(samples.size(), kSequenceLength)));
+    m_sequence.push_back(-1);
+    m_samples->StartSequence(m_sequence.data());
+}
+
 void CCrapsClientWindow::Exit()
 {
+    m_samples.reset();
     m_view.reset();
     for (CDialog** dialog : { &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
         if (*dialog) {
@@ -229,6 +260,8 @@ long CCrapsClientWindow::Pass()
         m_view->DrawLayout(nullptr, true, true);
     }
     UpdateTexts();
+    if (m_samples)
+        m_samples->PlaySequence();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CCrapsClientView.h"
 #include "xCrapsClientData.h"
@@ -16,6 +17,7 @@
 class CCrapsClientTable;
 class CDialog;
 class CResData;
+class CSampleContainer;
 
 class CCrapsClientWindow {
 public:
@@ -37,6 +39,12 @@ public:
     // One pass of the throw: 1 when both dice rest.
     long ThrowStep();
 
+    // The table's samples (only with the host's music object: a table
+    // without one is silent); a sequence plays its samples one after the
+    // other.
+    void PlaySample(long sample);
+    void StartSequence(const std::vector<long>& samples);
+
     CCrapsClientView* View() const { return m_view.get(); }
     const TJzClientData& Data() const { return m_data; }
     CDialog* TableDialog() const { return m_tableDialog; }
@@ -57,6 +65,8 @@ private:
     TJzClientData m_data;
     std::unique_ptr<CResData> m_script;
     std::unique_ptr<CCrapsClientView> m_view;
+    std::unique_ptr<CSampleContainer> m_samples;
+    std::vector<long> m_sequence; // ended by -1
     CDialog* m_tableDialog = nullptr;
     CDialog* m_shooterDialog = nullptr;
     CDialog* m_styleDialog = nullptr;
