@@ -170,6 +170,8 @@ long CCrapsClientTable::PressArea(long code, long button)
             return 1;
         }
         record.totalBet = total;
+        if (static_cast<size_t>(seat) < seatMoney.size())
+            shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - total;
         PlaySample(kJzSampleChips);
         UpdateBetDoneButton();
         betsOnTable = 1;

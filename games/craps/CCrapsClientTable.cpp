@@ -262,8 +262,7 @@ long CCrapsClientTable::ZeroTable()
     betFinished = 0;
     for (CCrapsClientPlayer& record : jzPlayers)
         record.ClearRound();
-    for (long seat = 0; seat < kJzSeats; ++seat)
-        shownCash[seat] = seatMoney[static_cast<size_t>(seat)];
+    ShowCashOffTheLayout();
     const long seat = OwnSeat();
     if (seat >= 0) {
         playerConnection[seat]->playing = 1;
@@ -570,10 +569,18 @@ long CCrapsClientTable::StartGame()
     positionCounter = 0;
     currentSeat = 0;
     bettingStarts = 1;
-    // The bets on the table are no longer the player's cash.
-    for (long seat = 0; seat < kJzSeats; ++seat)
-        shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - jzPlayers[seat].totalBet;
+    ShowCashOffTheLayout();
     return 1;
+}
+
+void CCrapsClientTable::ShowCashOffTheLayout()
+{
+    // The chips on the layout are not in the player's hand: the seat shows
+    // the same cash in the bets and in the game of a round, and it goes down
+    // as chips go on.
+    for (long seat = 0; seat < kJzSeats; ++seat)
+        if (static_cast<size_t>(seat) < seatMoney.size())
+            shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - jzPlayers[seat].totalBet;
 }
 
 long CCrapsClientTable::RecvTimeOut(long* found)

@@ -235,6 +235,7 @@ private:
     long SendShootState(const char* item, long value);
     long StartGame();
     long EndSettlement();
+    void ShowCashOffTheLayout();
     long CheckSeatBets(long seat, long final, long fix, double* total);
     void PlaySample(long sample);
     void StartSequence(const std::vector<long>& samples);

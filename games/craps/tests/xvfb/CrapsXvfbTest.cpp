@@ -212,6 +212,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     ClickPosition(kJzField);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 10);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 5);
+    // The chips on the layout leave the cash the seat shows.
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
 
     // Six: the point is set, the field lost; the dice rest on 3 and 3.
     m_dice = { 3, 3 };
@@ -221,6 +223,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_EQ(m_client->dice[0] + m_client->dice[1], 6);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 995);
+    // The pass line stays on the layout: the seat shows the rest.
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
     // The time meter runs on its own.
