@@ -7,6 +7,7 @@ casino_add_fuzz(zqt_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/zqt_requests.cpp
 casino_add_fuzz(jz_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/jz_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/jz_limits LIBS craps_game common corekit)
 casino_add_fuzz(jz_table_text SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/jz_table_text.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/jz_table_text LIBS craps_game common corekit)
 casino_add_fuzz(jz_bet_request SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/jz_bet_request.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/jz_bet_request LIBS craps_game common corekit)
+casino_add_fuzz(jz_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/jz_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/jz_main_data LIBS craps_game common corekit)
 casino_add_fuzz(qv_hand_cards SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_hand_cards.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_hand_cards LIBS paigow_game common corekit)
 casino_add_fuzz(qv_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qv_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qv_limits LIBS paigow_game common corekit)
 casino_add_fuzz(wq_limits SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/wq_limits.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/wq_limits LIBS roulette_game common corekit)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CCrapsClientTable.h"
+#include "CCrapsClientWindow.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/xErrorf.h"
@@ -119,6 +120,12 @@ long CCrapsClientTable::BetHandler()
         }
         bettingStarts = 0;
     }
+    // In a window the mouse places the chips.
+    if (m_window) {
+        long button = 0;
+        const long code = m_window->AreaUnderMouse(&button);
+        return PressArea(code, button);
+    }
     return 1;
 }
 
@@ -163,6 +170,8 @@ long CCrapsClientTable::PressArea(long code, long button)
             return 1;
         }
         record.totalBet = total;
+        if (static_cast<size_t>(seat) < seatMoney.size())
+            shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - total;
         PlaySample(kJzSampleChips);
         UpdateBetDoneButton();
         betsOnTable = 1;

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/CCommNode.h"
@@ -78,11 +80,15 @@ CCrapsClientTable::CCrapsClientTable()
     currentChip = 1;
 }
 
-CCrapsClientTable::~CCrapsClientTable() = default;
+CCrapsClientTable::~CCrapsClientTable()
+{
+    RemoveAllTimers();
+    m_window.reset();
+}
 
 long CCrapsClientTable::OwnSeat()
 {
-    if (!playerId)
+    if (!playerId || !playerConnection)
         return -1;
     for (long seat = 0; seat < kJzSeats; ++seat)
         if (playerConnection[seat] && playerConnection[seat]->playerId == playerId)
@@ -113,13 +119,29 @@ long CCrapsClientTable::ClientInit()
     view = 0;
     for (long seat = 0; seat < kJzSeats; ++seat)
         jzPlayers[seat].Init(this, seat);
-    // A private table's creator picks its options in this game's window.
+    // A table with a screen shows itself in its window; a bot's plays
+    // without one.
+    if (!botMode && glb && glb->activeScreen) {
+        m_window = std::make_unique<CCrapsClientWindow>(*this);
+        if (!m_window->Init())
+            return 0;
+        if (!AddTimer(kJzWindowTick))
+            return xErrorf("%s", "CCrapsClientTable::ClientInit: the timer cannot start");
+    }
     return 1;
 }
 
 long CCrapsClientTable::ClientExit()
 {
+    RemoveAllTimers();
+    m_window.reset();
     return 1;
+}
+
+void CCrapsClientTable::TimerHandler(unsigned long interval)
+{
+    if (interval == kJzWindowTick && m_window)
+        m_window->Pass();
 }
 
 long CCrapsClientTable::ShowTableGUI(long show)
@@ -173,12 +195,23 @@ long CCrapsClientTable::PlayButtonSound()
 void CCrapsClientTable::PlaySample(long sample)
 {
     samplesPlayed.push_back(sample);
+    if (m_window)
+        m_window->PlaySample(sample);
 }
 
-void CCrapsClientTable::StartSequence(std::initializer_list<long> samples)
+void CCrapsClientTable::PlayPathSound(long kind)
 {
-    for (long sample : samples)
-        PlaySample(sample);
+    static const long kSamples[3] = { kJzSampleDieWall, kJzSampleDieCloth, kJzSampleDieRest };
+    if (kind >= 1 && kind <= 3)
+        PlaySample(kSamples[kind - 1]);
+}
+
+void CCrapsClientTable::StartSequence(const std::vector<long>& samples)
+{
+    // The samples of a call follow each other, each after the one before.
+    samplesPlayed.insert(samplesPlayed.end(), samples.begin(), samples.end());
+    if (m_window)
+        m_window->StartSequence(samples);
 }
 
 void CCrapsClientTable::AddDealerMessage(const char* text)
@@ -207,7 +240,7 @@ long CCrapsClientTable::HandleDeallocate(long seat, unsigned long)
 
 long CCrapsClientTable::HandleReconnectEnd()
 {
-    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? kJzClientPaths[throwStyle] : kJzDicePaths);
+    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? pathCounts[throwStyle] : kJzDicePaths);
     shownSum = shownDice[0] + shownDice[1];
     const long seat = OwnSeat();
     if (seat >= 0 && seat != view)
@@ -229,8 +262,7 @@ long CCrapsClientTable::ZeroTable()
     betFinished = 0;
     for (CCrapsClientPlayer& record : jzPlayers)
         record.ClearRound();
-    for (long seat = 0; seat < kJzSeats; ++seat)
-        shownCash[seat] = seatMoney[static_cast<size_t>(seat)];
+    ShowCashOffTheLayout();
     const long seat = OwnSeat();
     if (seat >= 0) {
         playerConnection[seat]->playing = 1;
@@ -305,7 +337,7 @@ long CCrapsClientTable::ReadOldDice(CKCBL& packet)
     throwStyle = style >= 0 && style < kJzShootStyles ? style : -1;
     dicePaths[0] = std::max(0L, paths[0]);
     dicePaths[1] = std::max(0L, paths[1]);
-    OwnPaths(dicePaths, throwStyle >= 0 ? kJzClientPaths[throwStyle] : kJzDicePaths);
+    OwnPaths(dicePaths, throwStyle >= 0 && throwStyle < kJzShootStyles ? pathCounts[throwStyle] : kJzDicePaths);
     return 1;
 }
 
@@ -537,10 +569,18 @@ long CCrapsClientTable::StartGame()
     positionCounter = 0;
     currentSeat = 0;
     bettingStarts = 1;
-    // The bets on the table are no longer the player's cash.
-    for (long seat = 0; seat < kJzSeats; ++seat)
-        shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - jzPlayers[seat].totalBet;
+    ShowCashOffTheLayout();
     return 1;
+}
+
+void CCrapsClientTable::ShowCashOffTheLayout()
+{
+    // The chips on the layout are not in the player's hand: the seat shows
+    // the same cash in the bets and in the game of a round, and it goes down
+    // as chips go on.
+    for (long seat = 0; seat < kJzSeats; ++seat)
+        if (static_cast<size_t>(seat) < seatMoney.size())
+            shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - jzPlayers[seat].totalBet;
 }
 
 long CCrapsClientTable::RecvTimeOut(long* found)
@@ -857,16 +897,19 @@ long CCrapsClientTable::AnimHandler()
         return EndAnimation();
     }
     case kJzAnimServe:
-        OwnPaths(dicePaths, kJzClientPaths[throwStyle]);
+        OwnPaths(dicePaths, pathCounts[throwStyle]);
+        if (m_window)
+            m_window->BeginThrow();
         BeginAnimation(kJzAnimThrow);
         return 1;
     case kJzAnimThrow:
-        BeginAnimation(kJzAnimCall);
+        // In a window the dice fly until both rest.
+        if (!m_window || m_window->ThrowStep())
+            BeginAnimation(kJzAnimCall);
         return 1;
     case kJzAnimCall:
         // The point is still the one the dice were thrown on.
-        for (long sample : CallSequence(dice[0], dice[1], comeOut, point))
-            PlaySample(sample);
+        StartSequence(CallSequence(dice[0], dice[1], comeOut, point));
         return EndAnimation();
     case kJzAnimDigest:
         for (CCrapsClientPlayer& record : jzPlayers)

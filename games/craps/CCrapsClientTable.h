@@ -15,6 +15,7 @@
 // for the player's own seat replaces what the client holds, so a change the
 // server refused or corrected is never shown as placed.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "CCrapsLimits.h"
 #include "GameTables.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/ansi/CTimer.h"
 
+class CCrapsClientWindow;
 class CKCBL;
 
 // Animation states of the client (BeginAnimation).
@@ -60,11 +63,17 @@ constexpr long kJzSampleTimeWarning = 36;
 constexpr long kJzSampleChips = 37;
 constexpr long kJzSampleCorrected = 39;
 constexpr long kJzSampleButton = 40;
+constexpr long kJzSampleDieWall = 42;
+constexpr long kJzSampleDieCloth = 43;
+constexpr long kJzSampleDieRest = 34;
 
 // The three throw styles' numbers of dice paths the client knows.
 constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
 
-class CCrapsClientTable : public CClientTableBase {
+// The window's frames: one every 20 ms.
+constexpr unsigned long kJzWindowTick = 20;
+
+class CCrapsClientTable : public CClientTableBase, public CTimer {
 public:
     CCrapsClientTable();
     ~CCrapsClientTable() override;
@@ -95,8 +104,19 @@ public:
     long CheckIncomingBetData() override;
     long HandleTimeLeft(long ms) override;
     long IsSlotLimitReached() override;
-    long EnableSlotAllocButtons() override { return 1; }
-    long DisableSlotAllocButtons() override { return 1; }
+    long EnableSlotAllocButtons() override
+    {
+        joinButtons = 1;
+        return 1;
+    }
+    long DisableSlotAllocButtons() override
+    {
+        joinButtons = 0;
+        return 1;
+    }
+    void TimerHandler(unsigned long interval) override;
+    // The table's window; null without one (bot mode, tests).
+    CCrapsClientWindow* Window() const { return m_window.get(); }
     long ShowTableGUI(long show) override;
     double GetClientPlayerTotalBet() override;
     long PlayButtonSound() override;
@@ -141,6 +161,10 @@ public:
     long MoveComeBets();
     long MoveDontComeBets();
 
+    // The sound of a die on its path: kind 1 the wall, 2 the cloth, 3 the
+    // die coming to rest; other kinds play nothing.
+    void PlayPathSound(long kind);
+
     // The dealer's lines, as the chat would show them.
     void AddDealerMessage(const char* text);
 
@@ -161,6 +185,9 @@ public:
     long shootResponse = -1;
     long throwStyle = -1;
     long dicePaths[2] = {};
+    // The number of dice paths of each throw style the client draws (the
+    // script's, once a window shows the table).
+    long pathCounts[kJzShootStyles] = { kJzClientPaths[0], kJzClientPaths[1], kJzClientPaths[2] };
     long betSign = 0;
     long gameRunning = 0;
     long bettingStarts = 1;
@@ -170,6 +197,7 @@ public:
     long timeBarEmptied = 0;
     long bettingAllowed = 1;
     long view = 0;
+    long joinButtons = 0;
     long latch = 0;
     long changedMark = 0;
     long betDoneEnabled = 0;
@@ -196,6 +224,7 @@ public:
     std::vector<std::string> dealerLines;
 
 private:
+    std::unique_ptr<CCrapsClientWindow> m_window;
     long GetWin(long* found);
     long GetDices(long* found);
     long RecvTimeOut(long* found);
@@ -206,9 +235,10 @@ private:
     long SendShootState(const char* item, long value);
     long StartGame();
     long EndSettlement();
+    void ShowCashOffTheLayout();
     long CheckSeatBets(long seat, long final, long fix, double* total);
     void PlaySample(long sample);
-    void StartSequence(std::initializer_list<long> samples);
+    void StartSequence(const std::vector<long>& samples);
     // The next packet of the table node when its first item is `first` (or
     // the packet holds `holds`); a packet without it is dropped.
     long TakePacket(const char* holds, bool* taken);

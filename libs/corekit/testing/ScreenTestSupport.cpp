@@ -1,6 +1,7 @@
 #include "corekit/testing/ScreenTestSupport.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -78,20 +79,22 @@ std::vector<uint8_t> ScreenRgb(CMemScreen& screen)
     return rgb;
 }
 
-std::string CompareGolden(CMemScreen& screen, const std::string& name)
+namespace {
+
+// The picture against the golden of the name: an empty string when they
+// match, else what differs; a missing golden is written from the picture.
+std::string CompareWithGolden(const std::vector<uint8_t>& actual, long width, long height, const std::string& name)
 {
-    const SVmode* m = screen.GetActiveMode();
-    if (!m)
-        return "no mode";
-    const std::vector<uint8_t> actual = ScreenRgb(screen);
     long w = 0;
     long h = 0;
     std::vector<uint8_t> expected;
     if (!ReadPpm(GoldenPath(name), w, h, expected)) {
-        WritePpm(GoldenPath(name), m->width, m->height, actual);
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(GoldenPath(name)).parent_path(), ignored);
+        WritePpm(GoldenPath(name), width, height, actual);
         return "golden " + name + " was missing and has been written; look at it before committing";
     }
-    if (w != m->width || h != m->height)
+    if (w != width || h != height)
         return "golden " + name + " has another size";
     std::ostringstream diff;
     long count = 0;
@@ -105,6 +108,37 @@ std::string CompareGolden(CMemScreen& screen, const std::string& name)
     if (count == 0)
         return "";
     return name + ": " + std::to_string(count) + " pixels differ, first at" + diff.str();
+}
+
+} // namespace
+
+std::string CompareGolden(CMemScreen& screen, const std::string& name)
+{
+    const SVmode* m = screen.GetActiveMode();
+    if (!m)
+        return "no mode";
+    return CompareWithGolden(ScreenRgb(screen), m->width, m->height, name);
+}
+
+std::string CompareGoldenHalf(CMemScreen& screen, long height, const std::string& name)
+{
+    const SVmode* m = screen.GetActiveMode();
+    if (!m || height < 2 || height > m->height)
+        return "no mode of that height";
+    const std::vector<uint8_t> rgb = ScreenRgb(screen);
+    const long w = m->width / 2;
+    const long h = height / 2;
+    std::vector<uint8_t> half(static_cast<size_t>(3 * w * h));
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x)
+            for (long c = 0; c < 3; ++c) {
+                long sum = 0;
+                for (long dy = 0; dy < 2; ++dy)
+                    for (long dx = 0; dx < 2; ++dx)
+                        sum += rgb[static_cast<size_t>(3 * ((2 * y + dy) * m->width + 2 * x + dx) + c)];
+                half[static_cast<size_t>(3 * (y * w + x) + c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return CompareWithGolden(half, w, h, name);
 }
 
 // --- fixture ------------------------------------------------------------------------

@@ -39,3 +39,6 @@ std::vector<uint8_t> ScreenRgb(CMemScreen& screen);
 // Compares the draw buffer with tests/data/screen/<name>.ppm; an empty
 // string when they match, else what differs.
 std::string CompareGolden(CMemScreen& screen, const std::string& name);
+// The same for the top `height` rows of the draw buffer at half size (each
+// pixel the mean of four): small goldens of a table above its panel.
+std::string CompareGoldenHalf(CMemScreen& screen, long height, const std::string& name);

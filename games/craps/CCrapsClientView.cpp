@@ -1,0 +1,406 @@
+#include "CCrapsClientView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CCrapsClientTable.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/xClock.h"
+#include "corekit/xErrorf.h"
+#include "feltview/CCamera.h"
+#include "feltview/CSceneHandler.h"
+
+namespace {
+
+constexpr const char* kWhoBitmaps = "CCrapsClientTable::ClientLoadBitmaps:";
+// The stack of 5999, 26 chips of 2 pixels each, stands above its point.
+constexpr long kTallestStack = 53;
+// The chip values from the largest, with their pictures in a seat's strip.
+constexpr long kChipValues[5] = { 500, 100, 25, 5, 1 };
+constexpr long kChipPictures[5] = { 4, 3, 2, 1, 0 };
+constexpr long kOddChip = 5;
+constexpr long kMarkerBuy = 0;
+constexpr long kMarkerLay = 1;
+constexpr long kMarkerOn = 2;
+constexpr long kMarkerOff = 3;
+
+CScreenBase* Screen()
+{
+    return glb ? glb->activeScreen : nullptr;
+}
+
+bool IsComeOdds(long position)
+{
+    return (position >= kJzComeOdds && position < kJzComeOdds + kJzPointCount)
+        || (position >= kJzDontComeOdds && position < kJzDontComeOdds + kJzPointCount);
+}
+
+} // namespace
+
+CCrapsClientView::CCrapsClientView(CCrapsClientTable& table, const TJzClientData& data, CResData& script)
+    : m_table(table)
+    , m_data(data)
+    , m_script(script)
+    , m_scene(std::make_unique<CSceneHandler>())
+{
+}
+
+CCrapsClientView::~CCrapsClientView() = default;
+
+long CCrapsClientView::Init()
+{
+    static const char* const kChipNames[5]
+        = { "smallChipBm1", "smallChipBm2", "smallChipBm3", "smallChipBm4", "smallChipBm5" };
+    for (long k = 0; k < 5; ++k) {
+        CBitmap* chips = m_script.GetBm(kChipNames[k]);
+        if (!chips)
+            return xErrorf("%s Couldn't get small chip bitmap %ld", kWhoBitmaps, k + 1);
+        if (k < kJzSeats)
+            m_chips[k] = chips;
+    }
+    m_dice = m_script.GetBm("dpDiceAnim");
+    if (!m_dice)
+        return xErrorf("%s Couldn't get dpDiceAnim", kWhoBitmaps);
+    static const char* const kMarkerNames[4] = { "buyMarkerBm", "layMarkerBm", "onMarkerBm", "offMarkerBm" };
+    for (long k = 0; k < 4; ++k) {
+        m_markers[k] = m_script.GetBm(kMarkerNames[k]);
+        if (!m_markers[k])
+            return xErrorf("%s Couldn't get %s", kWhoBitmaps, kMarkerNames[k]);
+    }
+    const char* puck = m_script.GetResString(10310, nullptr);
+    m_puck = std::make_unique<CBitmap>();
+    if (!puck || !m_puck->Load(puck, 0)) {
+        m_puck.reset();
+        return xErrorf("%s the puck strip does not load", kWhoBitmaps);
+    }
+    if (CScreenBase* screen = Screen()) {
+        for (CBitmap* chips : m_chips)
+            screen->MakeScreenFormat(chips, 1);
+        for (CBitmap* marker : m_markers)
+            screen->MakeScreenFormat(marker, 1);
+        screen->MakeScreenFormat(m_dice, 1);
+        screen->MakeScreenFormat(m_puck.get(), 1);
+    }
+    for (long style = 0; style < kJzShootStyles; ++style)
+        m_table.pathCounts[style] = m_data.pathCount[style];
+    return 1;
+}
+
+void CCrapsClientView::Project(double x, double y, double z, long* sx, long* sy) const
+{
+    long hx = 0;
+    long hy = 0;
+    m_scene->ProjectPoint2Screen(x, y, z, &hx, &hy);
+    *sx = hx >> 1;
+    *sy = hy >> 1;
+}
+
+long CCrapsClientView::SetView(long view)
+{
+    if (view < 0 || view >= kJzViews)
+        return xErrorf("CCrapsClientTable::SetView: there is no view %ld", view);
+    TTableViewPictures pictures;
+    if (!xLoadTableView(m_script, 10300, view, pictures))
+        return xErrorf("%s", "Unable to load background pciture");
+    if (CScreenBase* screen = Screen())
+        screen->MakeScreenFormat(pictures.table.get(), 1);
+    m_pictures = std::move(pictures);
+    m_view = view;
+    const double* c = &m_data.cameraPositions[6 * view];
+    CCamera* camera = m_scene->GetActiveCamera();
+    camera->SetPosition(c[0], c[1], c[2]);
+    camera->SetRotate(c[3], c[4], c[5]);
+    const double y = m_data.tableY;
+    for (long seat = 0; seat < kJzSeats; ++seat)
+        for (long position = 0; position < kJzPositions; ++position) {
+            // The odds of a come or don't come point stand on its stack.
+            const long own = IsComeOdds(position) ? position - kJzPointCount : position;
+            const double* p = &m_data.markerPositions[2 * (seat * kJzPositions + own)];
+            const double dx = IsComeOdds(position) ? 0.1 : 0.0;
+            Project(p[0] + dx, y, p[1], &m_stacks[seat][position][0], &m_stacks[seat][position][1]);
+        }
+    for (long place = 0; place < kJzPuckPlaces; ++place)
+        Project(m_data.puckCoords[2 * place], y, m_data.puckCoords[2 * place + 1], &m_puckPlaces[place][0],
+            &m_puckPlaces[place][1]);
+    SortDrawOrder();
+    long left = 800;
+    long top = 600;
+    long right = 0;
+    long bottom = 0;
+    for (const auto& seat : m_stacks)
+        for (const auto& point : seat) {
+            left = std::min(left, point[0] - m_data.chipXSize + 1);
+            top = std::min(top, point[1] - m_data.chipYSize - kTallestStack);
+            right = std::max(right, point[0] + m_data.chipXSize + 1);
+            bottom = std::max(bottom, point[1] + m_data.chipYSize + 1);
+        }
+    m_chipArea.Set(std::max(0L, left), std::max(0L, top), right, bottom);
+    if (CScreenBase* screen = Screen())
+        if (screen->SetPersistent(1) && screen->SetPersistentMode(1)) {
+            screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, 600, 0, 0);
+            screen->CachePersistentBitmap();
+        }
+    SetDiceRest();
+    return DrawLayout(nullptr, true, true);
+}
+
+void CCrapsClientView::SortDrawOrder()
+{
+    // Position by position, the four seats within each; then nearer stacks
+    // (lower on the screen) later, and the pairs without a table point of
+    // their own last.
+    long n = 0;
+    for (long position = 0; position < kJzPositions; ++position)
+        for (long seat = 0; seat < kJzSeats; ++seat)
+            m_order[n++] = seat * kJzPositions + position;
+    const auto y = [this](long pair) { return m_stacks[pair / kJzPositions][pair % kJzPositions][1]; };
+    const auto pointless = [this](long pair) {
+        const double* p = &m_data.markerPositions[2 * pair];
+        return p[0] == 0.0 && p[1] == 0.0;
+    };
+    std::stable_sort(m_order, m_order + n, [&](long a, long b) { return y(a) < y(b); });
+    std::stable_partition(m_order, m_order + n, [&](long pair) { return !pointless(pair); });
+}
+
+long CCrapsClientView::AreaAt(long x, long y) const
+{
+    return std::max(0L, xClickMapValue(m_pictures.clickMap.get(), x, y));
+}
+
+void CCrapsClientView::StackPoint(long seat, long position, long* x, long* y) const
+{
+    const bool inside = seat >= 0 && seat < kJzSeats && position >= 0 && position < kJzPositions;
+    *x = inside ? m_stacks[seat][position][0] : 0;
+    *y = inside ? m_stacks[seat][position][1] : 0;
+}
+
+void CCrapsClientView::PuckPlace(long place, long* x, long* y) const
+{
+    const bool inside = place >= 0 && place < kJzPuckPlaces;
+    *x = inside ? m_puckPlaces[place][0] : 0;
+    *y = inside ? m_puckPlaces[place][1] : 0;
+}
+
+long CCrapsClientView::PuckPlaceOf(long point)
+{
+    for (long k = 0; k < kJzPointCount; ++k)
+        if (kJzPointNumbers[k] == point)
+            return k + 1;
+    return 0;
+}
+
+long CCrapsClientView::DrawPuck()
+{
+    CScreenBase* screen = Screen();
+    if (!screen || m_view < 0 || !m_puck)
+        return 1;
+    const long* d = &m_data.puckData[6 * m_view];
+    const long place = PuckPlaceOf(m_table.point);
+    // Frame 0 is the on face, the strip's last frame the off face.
+    const long frame = place ? 0 : m_data.puckFrames - 1;
+    screen->DrawBitmapPersistent(m_puck.get(), d[0] + frame * d[2], d[1], m_puckPlaces[place][0] - d[4],
+        m_puckPlaces[place][1] - d[5], d[2], d[3], 1, 0);
+    return 1;
+}
+
+long CCrapsClientView::DrawLayout(const CRect* clip, bool puck, bool restingDice)
+{
+    CScreenBase* screen = Screen();
+    if (!screen || m_view < 0)
+        return 1;
+    screen->PushClip();
+    if (clip)
+        screen->SetClip(clip->left, clip->top, clip->right, clip->bottom);
+    const CRect& a = m_chipArea;
+    screen->DrawBitmapPersistent(m_pictures.table.get(), a.left, a.top, a.left, a.top, a.Width(), a.Height(), 0, 0);
+    if (puck)
+        DrawPuck();
+    if (restingDice)
+        ThrowStep(0);
+    const long own = m_table.OwnSeat();
+    const bool comeOut = m_table.comeOut != 0;
+    const bool markers = m_table.Option(kJzOptionMarkers) != 0;
+    const long cw = m_data.chipXSize;
+    const long ch = m_data.chipYSize;
+    for (long pair : m_order) {
+        const long seat = pair / kJzPositions;
+        const long position = pair % kJzPositions;
+        const double* bets = m_table.jzPlayers[seat].bets;
+        double amount = bets[position];
+        if (!(amount > 0))
+            continue;
+        const long x = m_stacks[seat][position][0] - cw / 2;
+        const long y = m_stacks[seat][position][1] - ch / 2;
+        // The odds chips continue the stack of their point.
+        long n = IsComeOdds(position) ? CCrapsClientTable::CountChips(bets[position - kJzPointCount]) : 0;
+        for (long k = 0; k < 5; ++k)
+            while (amount >= kChipValues[k]) {
+                screen->DrawBitmapPersistent(m_chips[seat], (cw + 1) * kChipPictures[k], 0, x, y - 2 * n, cw, ch, 1, 0);
+                amount -= kChipValues[k];
+                ++n;
+            }
+        if (amount > 0) {
+            screen->DrawBitmapPersistent(m_chips[seat], (cw + 1) * kOddChip, 0, x, y - 2 * n, cw, ch, 1, 0);
+            continue;
+        }
+        if (seat != own)
+            continue;
+        long marker = -1;
+        if (xJzIsLay(position)) {
+            marker = kMarkerLay;
+        } else if (position >= kJzBuy && position < kJzBuy + kJzPointCount) {
+            marker = markers && comeOut ? (m_table.Option(kJzOptionBuyWorking) ? kMarkerOn : kMarkerOff) : kMarkerBuy;
+        } else if (markers && comeOut) {
+            long option = 0;
+            if (position >= kJzPlace && position < kJzPlace + kJzPointCount)
+                option = kJzOptionPlaceWorking;
+            else if (position >= kJzComeOdds && position < kJzComeOdds + kJzPointCount)
+                option = kJzOptionComeOddsWorking;
+            else if (position >= kJzHard6 && position <= kJzHard4)
+                option = kJzOptionHardWorking;
+            if (option)
+                marker = m_table.Option(option) ? kMarkerOn : kMarkerOff;
+        }
+        if (marker >= 0)
+            screen->DrawBitmapPersistent(m_markers[marker], 0, 0, x, y - 2 * n, cw, ch, 1, 0);
+    }
+    screen->AddClearAreaPersistent(a.left, a.top, a.right, a.bottom);
+    screen->PopClip();
+    return 1;
+}
+
+const double* CCrapsClientView::PathPoint(long die, long n) const
+{
+    const long style = m_table.throwStyle;
+    if (style < 0 || style >= kJzShootStyles || n < 0 || n >= kJzPathPoints)
+        return nullptr;
+    const long count = m_data.pathCount[style];
+    const long path = ((m_table.dicePaths[die] % count) + count) % count;
+    return &m_data.paths[style][static_cast<size_t>(3 * (kJzPathPoints * path + n))];
+}
+
+long CCrapsClientView::SetDiceRest()
+{
+    for (auto& rest : m_rest)
+        rest[0] = rest[1] = -1;
+    m_pathPos = 0;
+    if (m_table.throwStyle < 0 || m_table.throwStyle >= kJzShootStyles)
+        return 0;
+    for (long n = 0; n < kJzPathPoints; ++n) {
+        bool bothEnded = true;
+        for (long die = 0; die < 2; ++die) {
+            const double* p = PathPoint(die, n);
+            const double* next = n + 1 < kJzPathPoints ? PathPoint(die, n + 1) : nullptr;
+            bothEnded = bothEnded && p[1] == -1;
+            if (p[1] != -1 && (!next || next[1] == -1)) {
+                std::copy(p, p + 3, m_last[die]);
+                Project(p[0], p[1], p[2], &m_rest[die][0], &m_rest[die][1]);
+            }
+        }
+        if (bothEnded)
+            break;
+    }
+    return 1;
+}
+
+void CCrapsClientView::ForgetDice()
+{
+    for (auto& rest : m_rest)
+        rest[0] = rest[1] = -1;
+    m_pathPos = 0;
+}
+
+void CCrapsClientView::DiceRest(long die, long* x, long* y) const
+{
+    const bool inside = die == 0 || die == 1;
+    *x = inside ? m_rest[die][0] : -1;
+    *y = inside ? m_rest[die][1] : -1;
+}
+
+void CCrapsClientView::DrawRestingDie(long die)
+{
+    CScreenBase* screen = Screen();
+    if (!screen || m_rest[die][0] < 0 || m_view < 0)
+        return;
+    const long value = std::clamp(m_table.dice[die], 1L, 6L);
+    const long w = m_data.tableDiceSize[2 * m_view];
+    const long h = m_data.tableDiceSize[2 * m_view + 1];
+    // The face stands centred on its rest place.
+    screen->DrawBitmapPersistent(m_dice, m_data.tableDicePos[2 * m_view] + (value - 1) * w,
+        m_data.tableDicePos[2 * m_view + 1], m_rest[die][0] - w / 2, m_rest[die][1] - h / 2, w, h, 1, 0);
+}
+
+long CCrapsClientView::ThrowStep(long advance)
+{
+    if (!advance) {
+        DrawRestingDie(0);
+        DrawRestingDie(1);
+        return 1;
+    }
+    CScreenBase* screen = Screen();
+    const long* anim = m_data.diceAnim;
+    const long w = anim[3];
+    const long h = anim[4];
+    const long rw = m_data.tableDiceSize[2 * std::max(0L, m_view)];
+    const long rh = m_data.tableDiceSize[2 * std::max(0L, m_view) + 1];
+    for (long die = 0; die < 2; ++die) {
+        const double* p = PathPoint(die, m_pathPos);
+        if (!p)
+            return 1;
+        const double* next = m_pathPos + 1 < kJzPathPoints ? PathPoint(die, m_pathPos + 1) : nullptr;
+        long x = 0;
+        long y = 0;
+        Project(p[0], p[1], p[2], &x, &y);
+        if (next && next[1] != -1) {
+            std::copy(p, p + 3, m_last[die]);
+            long sx = 0;
+            long sy = 0;
+            Project(p[0], 0.0, p[2], &sx, &sy);
+            // The shadow's place loses the dice of the last throw.
+            const CRect under(sx - w / 2, sy - h / 2, sx - w / 2 + std::max(w, rw), sy - h / 2 + std::max(h, rh));
+            DrawLayout(&under, true, false);
+            if (screen) {
+                const long fx = anim[1] + (m_frame % anim[6]) * w;
+                const long fy = anim[2] + (m_frame / anim[6]) * h;
+                const long shx = m_data.diceAnimShadow[0] + (m_frame % anim[6]) * w;
+                const long shy = m_data.diceAnimShadow[1] + (m_frame / anim[6]) * h;
+                screen->DrawBitmapScreen(m_dice, shx, shy, sx - w / 2, sy - h / 2, w, h, 1, 0);
+                screen->DrawBitmapScreen(m_dice, fx, fy, x - w / 2, y - h / 2, w, h, 1, 0);
+            }
+        } else if (p[1] != -1) {
+            m_rest[die][0] = x;
+            m_rest[die][1] = y;
+            std::copy(p, p + 3, m_last[die]);
+            DrawRestingDie(die);
+            const CRect at(x - rw / 2, y - rh / 2, x + rw / 2 + 1, y + rh / 2 + 1);
+            DrawLayout(&at, true, true);
+        }
+    }
+    const unsigned long now = xGetTime();
+    if (xTimeDiff(m_frameTime, now) > static_cast<unsigned long>(std::max(0L, anim[0]))) {
+        m_frame = (m_frame + 1) % anim[5];
+        m_frameTime = now;
+    }
+    const double* a = PathPoint(0, m_pathPos);
+    const double* b = PathPoint(1, m_pathPos);
+    if (a && b && a[1] == -1 && b[1] == -1)
+        return 1;
+    if (m_advance >= 1 && m_pathPos + 1 < kJzPathPoints) {
+        ++m_pathPos;
+        m_advance -= 1;
+        for (long die = 0; die < 2; ++die) {
+            const long style = m_table.throwStyle;
+            const long count = m_data.pathCount[style];
+            const long path = ((m_table.dicePaths[die] % count) + count) % count;
+            const long* marks = &m_data.pathSounds[style][static_cast<size_t>(2 * kJzPathSoundMarks * path)];
+            for (long k = 0; k < kJzPathSoundMarks; ++k)
+                if (marks[2 * k] == m_pathPos)
+                    m_table.PlayPathSound(marks[2 * k + 1]);
+        }
+    }
+    m_advance += m_data.pathSpeed[m_table.throwStyle];
+    return 0;
+}

@@ -1,0 +1,302 @@
+#include "CCrapsClientWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CCrapsClientTable.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/options/COptions.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
+#include "corekit/base/CMouseBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
+#include "corekit/win/CSampleContainer.h"
+#include "corekit/xErrorf.h"
+#include "feltview/CCamera.h"
+
+namespace {
+
+constexpr long kWindowTable = 110;
+constexpr long kWindowRemoved = 200;
+constexpr long kWindowShooter = 270;
+constexpr long kWindowStyle = 280;
+constexpr long kCtrlJoin = 122;
+constexpr long kCtrlName = 127;
+constexpr long kCtrlTimeMeter = 132;
+constexpr long kCtrlShooterMark = 150;
+constexpr long kCtrlCash = 175;
+constexpr long kCtrlPositionName = 185;
+constexpr long kCtrlShoot = 271;
+constexpr long kCtrlPassDice = 272;
+constexpr long kCtrlStyleFirst = 281;
+// Where the shooter's windows stand when up (over the panel) and down.
+constexpr long kDialogUpY = 420;
+constexpr long kDialogDownY = 600;
+constexpr long kChipValues[5] = { 1, 5, 25, 100, 500 };
+constexpr long kSamples = 44;
+// The longest sequence of samples a call plays.
+constexpr size_t kSequenceLength = 10;
+
+} // namespace
+
+CCrapsClientWindow::CCrapsClientWindow(CCrapsClientTable& table)
+    : m_table(table)
+{
+}
+
+CCrapsClientWindow::~CCrapsClientWindow()
+{
+    Exit();
+}
+
+void CCrapsClientWindow::Callback(long event, long, long control, long, void* user)
+{
+    if (user)
+        static_cast<CCrapsClientWindow*>(user)->OnEvent(event, control);
+}
+
+void CCrapsClientWindow::OnEvent(long event, long control)
+{
+    if (event != 2)
+        return;
+    if (control >= kCtrlJoin && control < kCtrlJoin + kJzSeats) {
+        m_table.PlayButtonSound();
+        m_table.SetWantToAllocSlot(control - kCtrlJoin + 1);
+    } else if (control == kCtrlShoot || control == kCtrlPassDice) {
+        m_table.AnswerShooter(control == kCtrlShoot ? 1 : 0);
+    } else if (control >= kCtrlStyleFirst && control < kCtrlStyleFirst + kJzShootStyles) {
+        m_table.ChooseStyle(control - kCtrlStyleFirst);
+    }
+}
+
+long CCrapsClientWindow::Init()
+{
+    m_script = std::make_unique<CResData>();
+    if (!m_script->Load("xrs/jz_main.xrs"))
+        return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't load res");
+    if (!xJzReadClientData(*m_script, &m_data))
+        return 0;
+    SetCameraFOV(m_data.hfov, m_data.vfov);
+    m_tableDialog = new CDialog;
+    if (!m_tableDialog->Create(m_script.get(), kWindowTable, Callback, 0, this))
+        return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't create dlg.");
+    m_shooterDialog = new CDialog;
+    m_styleDialog = new CDialog;
+    m_removedDialog = new CDialog;
+    CPanel* panel = m_table.panel;
+    if (!panel
+        || !panel->Init(m_script.get(), &m_table, m_data.panelAnimFrames, Callback,
+            { { kWindowRemoved, m_removedDialog }, { kWindowShooter, m_shooterDialog }, { kWindowStyle, m_styleDialog } },
+            this))
+        return xErrorf("%s", "CCrapsClientTable::ClientInit(), failed to init panel!");
+    panel->SetChipValues(kChipValues[0], kChipValues[1], kChipValues[2], kChipValues[3], kChipValues[4]);
+    panel->SetCurrentChip(2);
+    m_shooterDialog->SetPos(270, kDialogDownY);
+    m_styleDialog->SetPos(240, kDialogDownY);
+    m_removedDialog->SetPos(250, kDialogDownY);
+    if (m_table.musicObj) {
+        m_samples = std::make_unique<CSampleContainer>(110);
+        for (long sample = 0; sample < kSamples; ++sample)
+            if (const char* file = m_script->GetResString(10000 + sample, nullptr))
+                m_samples->Load(static_cast<unsigned long>(sample), file);
+        bool on = true;
+        if (COptions* options = panel->GetOptions(); options && options->GetBool(kOptionSoundOn, &on))
+            m_samples->Enable(on ? 1 : 0);
+    }
+    m_view = std::make_unique<CCrapsClientView>(m_table, m_data, *m_script);
+    if (!m_view->Init())
+        return 0;
+    const long seat = m_table.OwnSeat();
+    if (!m_view->SetView(seat >= 0 ? seat : 0))
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientInit: SetCameraPosition failed");
+    PlaceControls();
+    m_shownKey = LayoutKey();
+    return 1;
+}
+
+void CCrapsClientWindow::PlaySample(long sample)
+{
+    if (m_samples)
+        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+void CCrapsClientWindow::StartSequence(const std::vector<long>& samples)
+{
+    if (!m_samples)
+        return;
+    m_sequence.assign(samples.begin(), samples.begin() + static_cast<long>(std::min(samples.size(), kSequenceLength)));
+    m_sequence.push_back(-1);
+    m_samples->StartSequence(m_sequence.data());
+}
+
+void CCrapsClientWindow::Exit()
+{
+    m_samples.reset();
+    m_view.reset();
+    for (CDialog** dialog : { &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
+        if (*dialog) {
+            (*dialog)->Destroy();
+            delete *dialog;
+            *dialog = nullptr;
+        }
+    m_script.reset();
+}
+
+void CCrapsClientWindow::PlaceControls()
+{
+    const long view = m_view ? m_view->CurrentView() : 0;
+    const auto place = [this](long id, long x, long y) {
+        if (CControlBase* control = m_tableDialog->GetCtrl(id)) {
+            control->SetPos(x, y);
+            control->Invalidate();
+        }
+    };
+    for (long seat = 0; seat < kJzSeats; ++seat) {
+        const long x = m_data.playerIconCoords[2 * (kJzSeats * view + seat)] - 28;
+        const long y = m_data.playerIconCoords[2 * (kJzSeats * view + seat) + 1];
+        // Below the layout's rail, over the players' own edge of the cloth.
+        place(kCtrlName + seat, x, y + 30);
+        place(kCtrlCash + seat, x, y + 44);
+        place(kCtrlShooterMark + seat, x, y + 58);
+        place(kCtrlJoin + seat, x, y + 30);
+    }
+}
+
+void CCrapsClientWindow::SetText(CDialog* dialog, long id, const char* text)
+{
+    char* buffer = dialog->GetTextBuffer(id, 0);
+    const long size = dialog->GetTextBufferSize(id);
+    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
+        return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+    dialog->GetTextBuffer(id, 1);
+}
+
+void CCrapsClientWindow::ShowControl(CDialog* dialog, long id, bool shown)
+{
+    CControlBase* control = dialog->GetCtrl(id);
+    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
+        return;
+    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CCrapsClientWindow::UpdateTexts()
+{
+    for (long seat = 0; seat < kJzSeats; ++seat) {
+        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const size_t at = static_cast<size_t>(seat);
+        const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
+        char cash[32] = "";
+        if (taken)
+            std::snprintf(cash, sizeof(cash), "$%.2f", m_table.shownCash[seat]);
+        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
+        SetText(m_tableDialog, kCtrlCash + seat, cash);
+        ShowControl(m_tableDialog, kCtrlJoin + seat, m_table.joinButtons && !taken);
+        ShowControl(m_tableDialog, kCtrlShooterMark + seat, taken && m_table.shooterMarks[seat] != 0);
+    }
+    if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlTimeMeter))) {
+        meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
+        meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
+    }
+    long button = 0;
+    const long code = AreaUnderMouse(&button);
+    const long seat = m_table.OwnSeat();
+    const long position = code > 0 && seat >= 0 ? m_table.AreaPosition(code, seat, 1) : -1;
+    const char* name = position >= 0 ? m_script->GetResString(10100 + position, nullptr) : nullptr;
+    SetText(m_tableDialog, kCtrlPositionName, name ? name : "");
+    CPanel* panel = m_table.panel;
+    const double total = m_table.GetClientPlayerTotalBet();
+    if (panel && total != m_shownTotal) {
+        m_shownTotal = total;
+        panel->ShowTotalBet(total);
+    }
+    const bool shooterWanted = m_table.shooterAsked != 0;
+    if (panel && shooterWanted != m_shooterUp) {
+        m_shooterUp = shooterWanted;
+        panel->MoveWindow(m_shooterDialog, 270, m_shooterUp ? kDialogUpY : kDialogDownY, m_data.panelAnimFrames);
+    }
+    const bool styleWanted = m_table.styleAsked != 0;
+    if (panel && styleWanted != m_styleUp) {
+        m_styleUp = styleWanted;
+        panel->MoveWindow(m_styleDialog, 240, m_styleUp ? kDialogUpY : kDialogDownY, m_data.panelAnimFrames);
+    }
+}
+
+std::string CCrapsClientWindow::LayoutKey() const
+{
+    std::string key;
+    char part[64];
+    for (const CCrapsClientPlayer& record : m_table.jzPlayers)
+        for (double bet : record.bets) {
+            std::snprintf(part, sizeof(part), "%.2f,", bet);
+            key += part;
+        }
+    std::snprintf(part, sizeof(part), "%ld %ld %ld %ld %ld %ld", m_table.point, m_table.comeOut, m_table.dice[0],
+        m_table.dice[1], m_table.OwnSeat(), m_table.options[kJzOptionMarkers - kJzOptionFirst]);
+    return key + part;
+}
+
+long CCrapsClientWindow::Pass()
+{
+    if (!m_view || !glb || !glb->activeScreen)
+        return 1;
+    const long seat = m_table.OwnSeat();
+    if (seat >= 0 && seat != m_view->CurrentView() && !m_throwing) {
+        if (!m_view->SetView(seat))
+            return xErrorf("%s", "CCrapsClientTable::HandleReconnectEnd: SetCameraPosition failed");
+        PlaceControls();
+    }
+    const std::string key = LayoutKey();
+    if (key != m_shownKey && !m_throwing) {
+        m_shownKey = key;
+        m_view->DrawLayout(nullptr, true, true);
+    }
+    UpdateTexts();
+    if (m_samples)
+        m_samples->PlaySequence();
+    return 1;
+}
+
+long CCrapsClientWindow::AreaUnderMouse(long* button) const
+{
+    *button = 0;
+    if (!m_view || !glb || !glb->mouse)
+        return 0;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    glb->mouse->GetState(&x, &y, &buttons);
+    if (xWindowInFrontAt(m_tableDialog, x, y))
+        return 0;
+    *button = buttons & 1 ? 1 : buttons & 2 ? 2 : 0;
+    return m_view->AreaAt(x, y);
+}
+
+void CCrapsClientWindow::BeginThrow()
+{
+    if (!m_view)
+        return;
+    m_throwing = true;
+    m_view->ForgetDice();
+    m_view->DrawLayout(nullptr, true, false);
+}
+
+long CCrapsClientWindow::ThrowStep()
+{
+    if (!m_view)
+        return 1;
+    if (!m_view->ThrowStep(1))
+        return 0;
+    m_throwing = false;
+    m_shownKey = LayoutKey();
+    m_view->DrawLayout(nullptr, true, true);
+    return 1;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The craps table in its window: the script xrs/jz_main.xrs with its
+// numbers, the table window (each seat's name, cash, shooter mark and join
+// button, the time meter, the name of the position under the mouse), the
+// panel with the shooter's question, the throw and the removed window, and
+// the view that draws the layout. Once a frame it follows the table: the
+// view of the player's seat, the layout drawn again when a bet, the point
+// or the dice changed, the texts and the shooter's windows.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCrapsClientView.h"
+#include "xCrapsClientData.h"
+
+class CCrapsClientTable;
+class CDialog;
+class CResData;
+class CSampleContainer;
+
+class CCrapsClientWindow {
+public:
+    explicit CCrapsClientWindow(CCrapsClientTable& table);
+    ~CCrapsClientWindow();
+    CCrapsClientWindow(const CCrapsClientWindow&) = delete;
+    CCrapsClientWindow& operator=(const CCrapsClientWindow&) = delete;
+
+    // 0 with the current error.
+    long Init();
+    void Exit();
+    // One frame.
+    long Pass();
+    // The area code under the mouse and its buttons (1 left, 2 right, 0
+    // none); 0 where a window of the program stands in front.
+    long AreaUnderMouse(long* button) const;
+    // The dice of the new throw leave their rest places for the hand.
+    void BeginThrow();
+    // One pass of the throw: 1 when both dice rest.
+    long ThrowStep();
+
+    // The table's samples (only with the host's music object: a table
+    // without one is silent); a sequence plays its samples one after the
+    // other.
+    void PlaySample(long sample);
+    void StartSequence(const std::vector<long>& samples);
+
+    CCrapsClientView* View() const { return m_view.get(); }
+    const TJzClientData& Data() const { return m_data; }
+    CDialog* TableDialog() const { return m_tableDialog; }
+    CDialog* ShooterDialog() const { return m_shooterDialog; }
+    CDialog* StyleDialog() const { return m_styleDialog; }
+
+private:
+    static void Callback(long event, long window, long control, long value, void* user);
+    void OnEvent(long event, long control);
+    void PlaceControls();
+    void UpdateTexts();
+    void SetText(CDialog* dialog, long id, const char* text);
+    void ShowControl(CDialog* dialog, long id, bool shown);
+    // What the layout shows; a change redraws it.
+    std::string LayoutKey() const;
+
+    CCrapsClientTable& m_table;
+    TJzClientData m_data;
+    std::unique_ptr<CResData> m_script;
+    std::unique_ptr<CCrapsClientView> m_view;
+    std::unique_ptr<CSampleContainer> m_samples;
+    std::vector<long> m_sequence; // ended by -1
+    CDialog* m_tableDialog = nullptr;
+    CDialog* m_shooterDialog = nullptr;
+    CDialog* m_styleDialog = nullptr;
+    CDialog* m_removedDialog = nullptr;
+    bool m_shooterUp = false;
+    bool m_styleUp = false;
+    bool m_throwing = false;
+    double m_shownTotal = -1;
+    std::string m_shownKey;
+};

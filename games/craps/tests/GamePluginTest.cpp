@@ -1,0 +1,65 @@
+// The craps plug-in's entry: it runs the common frame on the client table
+// it is given and the local server table built from the limits script; a
+// table the player created is restored like any other; and the host's debug
+// output and level, which the entry switches off for the game, are the
+// host's again when the game ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GamePlugin.h"
+#include "TableFixture.h"
+#include "common/game/xGameFlags.h"
+#include "common/testing/CTestGame.h"
+#include "corekit/SGlobals.h"
+
+namespace {
+
+class CJzPluginTest : public CJzTableTest {
+protected:
+    void SetUp() override
+    {
+        CJzTableTest::SetUp();
+        // The limits script where the entry reads it.
+        std::filesystem::create_directory("Xrs");
+        std::filesystem::copy_file(std::string(CASINO_STAGE_DIR) + "/xrs/jz_limits.xrs", "Xrs/jz_limits.xrs");
+    }
+    // A client table of the framework's test game that leaves at its first
+    // pass.
+    static CClientTableBase* Leaving()
+    {
+        auto* client = new CTestGameClient;
+        client->botMode = 1;
+        client->wantExit = 1;
+        return client;
+    }
+    long Run(const TJzClientMaker& maker, long flags)
+    {
+        char name[] = "local";
+        return xJzMain(maker, static_cast<long>(local), kJzTestTableId, nullptr, nullptr, name, nullptr, nullptr, flags);
+    }
+};
+
+TEST_F(CJzPluginTest, TheEntryRunsTheTablesAndEndsWithTheClientsWish)
+{
+    EXPECT_EQ(Run(Leaving, kGameFlagCreated), kGameResultLeft) << xCurrentErrorText();
+    // A table the player created is restored after a crash as well.
+    EXPECT_EQ(Run(Leaving, kGameFlagCreated | kGameFlagRestore), kGameResultLeft) << xCurrentErrorText();
+}
+
+TEST_F(CJzPluginTest, TheHostsDebugSettingsComeBackWhateverTheEnd)
+{
+    for (const bool withClient : { true, false }) {
+        glb->stdDebug = 1;
+        glb->debugLevel = 3;
+        const long result = Run(withClient ? TJzClientMaker(Leaving) : TJzClientMaker([] { return nullptr; }),
+            kGameFlagCreated);
+        EXPECT_EQ(result, withClient ? kGameResultLeft : kGameResultFailed);
+        EXPECT_EQ(glb->stdDebug, 1);
+        EXPECT_EQ(glb->debugLevel, 3u);
+    }
+    EXPECT_EQ(xCurrentErrorText(), "xMain: No memory for the client table");
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The craps table in a real X window, with its server table in the same
+// process (play for fun) and dice laid down by the test: the player takes a
+// seat, puts chips on the pass line and the field with the mouse, ends his
+// bets, takes the dice and throws them (six: the point is set, the field
+// lost), puts a place bet on 5, throws a five (the place bet is paid) and a
+// six (the point is made), and leaves once the next round opens. The table
+// with the point set must equal the golden picture (tests/xvfb/data/gui/),
+// which was looked at before it was committed.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCrapsClientTable.h"
+#include "CCrapsClientView.h"
+#include "CCrapsClientWindow.h"
+#include "CCrapsServerTable.h"
+#include "common/table/CPlayerConnection.h"
+#include "common/table/xTableItems.h"
+#include "common/testing/CScriptedDB.h"
+#include "corekit/SGlobals.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+#include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/xHandler.h"
+#include "corekitcomm/xComm.h"
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+constexpr long kTableId = 4013;
+constexpr long kSeat = 1;
+// Every level: minimum 1, maximum 500, odds up to three times.
+const long kLimitLevel[kJzLimits] = { 1, 500, 1, 3, 500, 500, 500, 1, 100, 100, 100, 100, 100, 100, 100, 100, 100 };
+const long kTimes[kJzTimeLimits] = { 20, 20, 20 };
+
+class CrapsXvfbTest : public CXvfbWindowTest {
+protected:
+    CrapsXvfbTest()
+        : CXvfbWindowTest({ "XvfbCraps", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+    {
+    }
+    void SetUp() override
+    {
+        CXvfbWindowTest::SetUp();
+        if (!Ready())
+            return;
+        ASSERT_EQ(xCommStartup(glb, sglb), 1);
+        m_comms = true;
+        glb->offlineLog = 1;
+    }
+    void TearDown() override
+    {
+        m_pass.reset();
+        if (m_client) {
+            m_client->ExitTable();
+            m_client.reset();
+        }
+        if (m_serverStarted)
+            m_table.ExitTable();
+        if (glb && glb->winCtrl)
+            glb->winCtrl->RemoveAll();
+        if (m_comms)
+            xCommClosedown();
+        CXvfbWindowTest::TearDown();
+    }
+    // Runs the passes until done, the table's pauses passed at once.
+    bool Until(const std::function<bool()>& done)
+    {
+        return PumpUntil(
+            [&] {
+                FakeClock::Advance(200);
+                return done() || !m_failure.empty();
+            },
+            kWaitMs)
+            && m_failure.empty();
+    }
+    bool BetsOpen()
+    {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
+    }
+    // A click on the seat's stack of a position, where the player sees it.
+    void ClickPosition(long position)
+    {
+        long x = 0;
+        long y = 0;
+        m_client->Window()->View()->StackPoint(kSeat, position, &x, &y);
+        ClickAt(x, y);
+    }
+    // A click on a control of a window of the table.
+    void ClickControl(CDialog* dialog, long id)
+    {
+        long dx = 0;
+        long dy = 0;
+        long cx = 0;
+        long cy = 0;
+        long w = 0;
+        long h = 0;
+        dialog->GetPos(dx, dy);
+        CControlBase* control = dialog->GetCtrl(id);
+        ASSERT_NE(control, nullptr);
+        control->GetPos(cx, cy);
+        control->GetSize(w, h);
+        ClickAt(dx + cx + w / 2, dy + cy + h / 2);
+    }
+    // Ends the bets with the panel's "Bet done", answers the shooter's
+    // question and picks the throw in their windows, and waits until the
+    // roll is settled and the next bets open.
+    void Roll()
+    {
+        ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+        ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
+        CCrapsClientWindow* window = m_client->Window();
+        // The shooter is asked whether he takes the dice when they come to
+        // him, and how he throws at every roll.
+        const auto up = [](CDialog* dialog) {
+            long x = 0;
+            long y = 0;
+            dialog->GetPos(x, y);
+            return y == 420;
+        };
+        // While a point is on the table the dice stay with the shooter and
+        // are thrown as he threw them last.
+        const auto thrown = [this] { return m_client->animating == kJzAnimServe || m_client->animating == kJzAnimThrow; };
+        ASSERT_TRUE(Until([&] {
+            return (m_client->shooterAsked && up(window->ShooterDialog())) || (m_client->styleAsked && up(window->StyleDialog()))
+                || thrown();
+        })) << m_failure;
+        if (m_client->shooterAsked) {
+            ClickControl(window->ShooterDialog(), 271); // "Shoot"
+            ASSERT_TRUE(Until([&] { return m_client->styleAsked && up(window->StyleDialog()); })) << m_failure;
+        }
+        if (m_client->styleAsked)
+            ClickControl(window->StyleDialog(), 282); // "Hard"
+        ASSERT_TRUE(Until(thrown)) << m_failure;
+        ASSERT_TRUE(Until([&] { return !thrown(); })) << m_failure;
+        ++m_rolls;
+        ASSERT_TRUE(Until([&] { return BetsOpen() && m_dice.empty(); })) << m_failure;
+    }
+    double ServerCash()
+    {
+        double cash = 0;
+        EXPECT_EQ(m_table.ReadUserCash(m_player, &cash, "test"), 1);
+        return cash;
+    }
+
+    bool m_comms = false;
+    CCrapsServerTable m_table;
+    bool m_serverStarted = false;
+    std::unique_ptr<CCrapsClientTable> m_client;
+    std::unique_ptr<CPassHook> m_pass;
+    std::string m_failure;
+    long m_clientResult = 1;
+    std::deque<long> m_dice;
+    long m_drawn = 0;
+    long m_rolls = 0;
+    unsigned long m_player = 0;
+};
+
+TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
+{
+    m_player = xCreateTestUser("Remy", 1000);
+    ASSERT_NE(m_player, 0u);
+    long limits[kJzBetLimits] = {};
+    for (long level = 0; level < kJzBetLimits / kJzLimits; ++level)
+        std::copy(kLimitLevel, kLimitLevel + kJzLimits, limits + level * kJzLimits);
+    m_table.SetBetLimits(limits);
+    m_table.SetTimeLimits(kTimes);
+    m_table.ChooseBetLevel(0);
+    m_table.SetBetTimeout(kTimes[0]);
+    m_table.SetRandom([this](uint32_t bound) -> uint32_t {
+        if (bound != 6 || m_dice.empty())
+            return static_cast<uint32_t>(m_drawn++ % static_cast<long>(bound));
+        const long die = m_dice.front();
+        m_dice.pop_front();
+        return static_cast<uint32_t>(die - 1);
+    });
+    m_table.SetLocalPlayer(m_player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CCrapsClientTable>();
+    m_client->SetPlayerId(m_player);
+    m_client->SetUserName("Remy");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    ASSERT_NE(m_client->Window(), nullptr);
+    m_pass = std::make_unique<CPassHook>([this] {
+        if (!m_failure.empty())
+            return;
+        if (m_table.ServerHandler() != 1)
+            m_failure = glb->error.GetError(nullptr);
+        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+            m_failure = glb->error.GetError(nullptr);
+    });
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    CCrapsClientWindow* window = m_client->Window();
+    ClickControl(window->TableDialog(), 122 + kSeat); // "Sit here"
+    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
+    EXPECT_EQ(window->View()->CurrentView(), kSeat);
+
+    // Two chips of 5 on the pass line, one on the field.
+    ClickPosition(kJzPassLine);
+    ClickPosition(kJzPassLine);
+    ClickPosition(kJzField);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 10);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 5);
+    // The chips on the layout leave the cash the seat shows.
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
+
+    // Six: the point is set, the field lost; the dice rest on 3 and 3.
+    m_dice = { 3, 3 };
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_client->point, 6);
+    EXPECT_EQ(m_client->dice[0] + m_client->dice[1], 6);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 0);
+    EXPECT_DOUBLE_EQ(ServerCash(), 995);
+    // The pass line stays on the layout: the seat shows the rest.
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    // The time meter runs on its own.
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_point6"), "");
+
+    // A place bet of 5 on the five; a five pays it 7 and its chips come
+    // back with the win.
+    ClickPosition(kJzPlace + 1);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 5);
+    m_dice = { 2, 3 };
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_client->point, 6);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 0);
+    EXPECT_DOUBLE_EQ(ServerCash(), 1002);
+
+    // The six again: the pass line is paid even money, the puck goes off.
+    m_dice = { 4, 2 };
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_client->point, 0);
+    EXPECT_EQ(m_client->comeOut, 1);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 0);
+    EXPECT_DOUBLE_EQ(ServerCash(), 1012);
+    // The seat shows the cash the server booked.
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], ServerCash());
+
+    // "Leave table" of the panel.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "xCrapsClientData.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/game/xScriptItems.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+constexpr const char* kWho = "CCrapsClientTable::ClientGetParams";
+
+long Fail(CResData& script, const std::string& message)
+{
+    script.ExitDataChunk();
+    return xErrorf("%s", message.c_str());
+}
+
+bool AllFinite(const double* values, long count)
+{
+    for (long i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+long xJzReadClientData(CResData& s, TJzClientData* d)
+{
+    if (!s.EnterDataChunk())
+        return xErrorf("%s", "Couldn't find datachunk in res script");
+    using K = EScriptItem;
+    const TScriptItem items[] = {
+        { "CHIPXSIZE", K::Long, 1, &d->chipXSize, "Couldn't get chip x size" },
+        { "CHIPYSIZE", K::Long, 1, &d->chipYSize, "Couldn't get chip y size" },
+        { "PANEL_ANIMFRAMES", K::Long, 1, &d->panelAnimFrames, "Couldn't get panel anim frames" },
+        { "PLAYERICON_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->playerIconCoords,
+            "Couldn't get playericon coords" },
+        { "HFOV", K::Double, 1, &d->hfov, nullptr },
+        { "VFOV", K::Double, 1, &d->vfov, nullptr },
+        { "TABLEY", K::Double, 1, &d->tableY, nullptr },
+        { "MARKERPOSITIONS", K::DoubleArray, 2 * kJzSeats * kJzPositions, d->markerPositions,
+            "Couldn't get marker postions" },
+        { "CAMERAPOSITIONS", K::DoubleArray, 6 * kJzViews, d->cameraPositions, "Couldn't get marker postions" },
+        { "ONOFFPUCKCOORDS", K::DoubleArray, 2 * kJzPuckPlaces, d->puckCoords, "Couldn't get ONOFFPUCKCOORDS postions" },
+        { "PUCKDATA", K::LongArray, 6 * kJzViews, d->puckData, "Couldn't get PUCKDATA postions" },
+        { "PUCKNUMFRAMES", K::Long, 1, &d->puckFrames, "Couldn't get PUCKNUMFRAMES postions" },
+        { "PUCKTURNDELAY", K::Long, 1, &d->puckTurnDelay, "Couldn't get PUCKNUMFRAMES postions" },
+        { "PUCKMOVESPEED", K::Long, 1, &d->puckMoveSpeed, "Couldn't get PUCKNUMFRAMES postions" },
+        { "DPDiceAnim", K::LongArray, 7, d->diceAnim, nullptr },
+        { "DPDiceAnimShadow", K::LongArray, 2, d->diceAnimShadow, nullptr },
+        { "DPTableDiceSize", K::LongArray, 2 * kJzViews, d->tableDiceSize, nullptr },
+        { "DPTableDicePos", K::LongArray, 2 * kJzViews, d->tableDicePos, nullptr },
+        { "DPNum", K::LongArray, kJzShootStyles, d->pathCount, nullptr },
+        { "DPSpeed", K::DoubleArray, kJzShootStyles, d->pathSpeed, nullptr },
+    };
+    if (!xReadScriptItems(s, items, static_cast<long>(std::size(items)), kWho))
+        return 0;
+    if (d->chipXSize <= 0 || d->chipYSize <= 0)
+        return Fail(s, std::string(kWho) + ": the chip size must be above 0");
+    if (d->puckFrames < 2)
+        return Fail(s, std::string(kWho) + ": the puck strip needs two frames (PUCKNUMFRAMES)");
+    if (d->diceAnim[3] <= 0 || d->diceAnim[4] <= 0 || d->diceAnim[5] <= 0 || d->diceAnim[6] <= 0)
+        return Fail(s, std::string(kWho) + ": DPDiceAnim needs a frame size, frames and frames a row");
+    if (!AllFinite(d->markerPositions, 2 * kJzSeats * kJzPositions) || !AllFinite(d->cameraPositions, 6 * kJzViews)
+        || !AllFinite(d->puckCoords, 2 * kJzPuckPlaces))
+        return Fail(s, std::string(kWho) + ": a table point is not a number");
+    static const char* const kPaths[kJzShootStyles] = { "DPSlow", "DPFast", "DPWild" };
+    static const char* const kSounds[kJzShootStyles] = { "DPSSlow", "DPSFast", "DPSWild" };
+    for (long style = 0; style < kJzShootStyles; ++style) {
+        const long count = d->pathCount[style];
+        if (count < 1 || count > kJzMaxPaths)
+            return Fail(s, std::string(kWho) + ": DPNum must be 1 to 10 paths a style");
+        if (!(d->pathSpeed[style] > 0) || !std::isfinite(d->pathSpeed[style]))
+            return Fail(s, std::string(kWho) + ": DPSpeed must be above 0");
+        d->paths[style].assign(static_cast<size_t>(3 * kJzPathPoints * count), 0.0);
+        d->pathSounds[style].assign(static_cast<size_t>(2 * kJzPathSoundMarks * count), 0);
+        const TScriptItem path[] = {
+            { kPaths[style], K::DoubleArray, 3 * kJzPathPoints * count, d->paths[style].data(), nullptr },
+            { kSounds[style], K::LongArray, 2 * kJzPathSoundMarks * count, d->pathSounds[style].data(), nullptr },
+        };
+        if (!xReadScriptItems(s, path, 2, kWho))
+            return 0;
+        if (!AllFinite(d->paths[style].data(), 3 * kJzPathPoints * count))
+            return Fail(s, std::string(kWho) + ": a dice path point is not a number");
+    }
+    if (!s.ExitDataChunk())
+        return xErrorf("%s", "Couldn't exit data chunk");
+    return 1;
+}

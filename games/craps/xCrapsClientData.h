@@ -1,0 +1,55 @@
+#pragma once
+// The numbers of the craps table's script ("Data" chunk of xrs/jz_main.xrs)
+// that draw the layout: the chip size, the cameras of the four views, where
+// every seat's stack of every position stands, the puck's places and strip,
+// the dice pictures and the dice paths of the three throw styles.
+
+#include <vector>
+
+#include "GameTables.h"
+
+class CResData;
+
+constexpr long kJzViews = 4;
+constexpr long kJzPuckPlaces = 7;
+constexpr long kJzMaxPaths = 10;
+constexpr long kJzPathPoints = 100;
+constexpr long kJzPathSoundMarks = 10;
+
+struct TJzClientData {
+    long chipXSize = 0;
+    long chipYSize = 0;
+    long panelAnimFrames = 0;
+    double hfov = 0;
+    double vfov = 0;
+    double tableY = 0;
+    // Per seat and position (x, z) on the table plane.
+    double markerPositions[2 * kJzSeats * kJzPositions] = {};
+    // Per view (x, y, z) and rotation (x, y, z).
+    double cameraPositions[6 * kJzViews] = {};
+    // (x, z) of off, 4, 5, 6, 8, 9, 10.
+    double puckCoords[2 * kJzPuckPlaces] = {};
+    // Per view the strip's source (x, y), frame width and height, offset (x, y).
+    long puckData[6 * kJzViews] = {};
+    long puckFrames = 0;
+    long puckTurnDelay = 0;
+    long puckMoveSpeed = 0;
+    // Delay (ms), source (x, y), frame width and height, frames, frames a row.
+    long diceAnim[7] = {};
+    long diceAnimShadow[2] = {};
+    long tableDiceSize[2 * kJzViews] = {};
+    long tableDicePos[2 * kJzViews] = {};
+    // Per view and seat (x, y) of the seat's icon: its texts and buttons
+    // stand below it.
+    long playerIconCoords[2 * kJzViews * kJzSeats] = {};
+    long pathCount[kJzShootStyles] = {};
+    double pathSpeed[kJzShootStyles] = {};
+    // Per style its paths, 300 numbers (100 points of x, y, z) each, and
+    // their sound marks, 20 numbers (10 pairs of point and kind) each.
+    std::vector<double> paths[kJzShootStyles];
+    std::vector<long> pathSounds[kJzShootStyles];
+};
+
+// Reads the chunk; 0 with the message of the first key that is missing or
+// out of its range as the current error.
+long xJzReadClientData(CResData& script, TJzClientData* data);
