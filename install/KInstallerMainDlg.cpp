@@ -310,7 +310,9 @@ void KInstallerMainDlg::SetUpScrollText()
     auto* scroll = m_scroll ? dynamic_cast<CScrollText*>(m_scroll->GetCtrl(kScrollText)) : nullptr;
     if (!scroll)
         return;
-    m_scroll->PutText(kScrollText, text.c_str());
+    // The control shows the text where it lies: the window keeps it.
+    m_scrollText = text;
+    scroll->SetText(m_scrollText.data());
     scroll->Start(40);
 }
 

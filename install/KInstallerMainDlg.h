@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "GamestxtCFVModule.h"
 #include "KInstaller.h"
@@ -133,4 +134,5 @@ private:
     long m_jobReady = 1;
     long m_state = 1;
     bool m_windowMade = false;
+    std::string m_scrollText;
 };
