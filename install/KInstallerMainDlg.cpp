@@ -883,27 +883,27 @@ void KInstallerMainDlg::Callback(long type, long windowId, long controlId, long,
     auto* self = static_cast<KInstallerMainDlg*>(data);
     if (!self)
         return;
-    const bool modal = windowId == kMessageWindow || windowId == kBusyQuestionWindow || windowId == kQuestionWindow
-        || windowId == kSummaryWindow || windowId == kSummaryFirstWindow;
+    // While a modal dialog is open only its buttons count.
+    const bool modal = self->m_modal != nullptr;
     if (type == kGuiReleased) {
-        if ((controlId == kNextButton || controlId == kInstallButton) && self->m_state == 5 && !modal) {
+        if (modal) {
+            if (controlId == kButtonYes)
+                self->m_pressed = kButtonYes;
+            else if (controlId == kButtonNo && (windowId == kBusyQuestionWindow || windowId == kQuestionWindow))
+                self->m_pressed = kButtonNo;
+            else if (controlId == kButtonHelp && windowId == kBusyQuestionWindow)
+                self->m_pressed = kButtonHelp;
+        } else if ((controlId == kNextButton || controlId == kInstallButton) && self->m_state == 5) {
             self->Next();
-        } else if (controlId == kBackButton && self->m_state == 5 && !modal) {
+        } else if (controlId == kBackButton && self->m_state == 5) {
             self->Back();
-        } else if (controlId == kButtonYes && modal) {
-            self->m_pressed = kButtonYes;
-        } else if (controlId == kButtonNo && (windowId == kBusyQuestionWindow || windowId == kQuestionWindow)) {
-            self->m_pressed = kButtonNo;
-        } else if (controlId == kCancelButton && !modal && (self->m_state == 5 || self->m_state == 3)) {
+        } else if (controlId == kCancelButton && (self->m_state == 5 || self->m_state == 3)) {
             xSetUserWantToQuit(1);
             self->m_state = 6;
-        } else if (controlId == kButtonHelp && windowId == kBusyQuestionWindow) {
-            self->m_pressed = kButtonHelp;
         } else if (controlId == XCNTRL_CLOSE && self->m_state == 5) {
             self->m_state = 6;
         }
-    } else if ((type == kGuiCheckedEvent || type == kGuiUncheckedEvent) && controlId == kSummaryCheck
-        && (windowId == kSummaryWindow || windowId == kSummaryFirstWindow)) {
+    } else if ((type == kGuiCheckedEvent || type == kGuiUncheckedEvent) && controlId == kSummaryCheck && modal) {
         g_exitAction = type == kGuiCheckedEvent ? kExitStartCasino : kExitNothing;
     }
 }
