@@ -29,17 +29,6 @@ constexpr long kSizeColumn = 175;
 constexpr long kStatusColumn = 270;
 constexpr long kLastBoxId = 400;
 
-const char* Text(long id, const char* fallback = "")
-{
-    const char* text = g_installScript ? g_installScript->GetResString(id) : nullptr;
-    return text ? text : fallback;
-}
-
-std::string Thousands(long number)
-{
-    char buffer[64];
-    return FormatThousands(number, buffer, sizeof(buffer)) ? std::string(buffer) : std::to_string(number);
-}
 
 std::string Format(const char* format, long a, long b = 0)
 {
@@ -57,9 +46,9 @@ std::string TimeText(long size, long speed)
     const long minutes = static_cast<long>(static_cast<int64_t>(size) / (static_cast<int64_t>(speed) * 60));
     const long seconds = static_cast<long>((static_cast<int64_t>(size) / speed) % 60);
     if (minutes)
-        return Format(Text(10073, "%ld min %02ld s"), minutes, seconds);
+        return Format(InstallString(10073, "%ld min %02ld s"), minutes, seconds);
     if (seconds)
-        return Format(Text(10101, "%ld s"), seconds);
+        return Format(InstallString(10101, "%ld s"), seconds);
     return "";
 }
 
@@ -141,9 +130,9 @@ long KGameListDlg::CreateGUI()
     m_template->SetState(XGUI_HIDDEN);
     m_sumText.assign(kSumSize, 0);
     m_sum->SetTextBuffer(m_sumText.data(), kSumSize);
-    PutText(kGameListSelectAll, Text(10068, "Select all"));
-    PutText(kGameListDefault, Text(10069, "Default selection"));
-    PutText(kGameListHelp, Text(10103, "Help"));
+    PutText(kGameListSelectAll, InstallString(10068, "Select all"));
+    PutText(kGameListDefault, InstallString(10069, "Default selection"));
+    PutText(kGameListHelp, InstallString(10103, "Help"));
     RemoveAllTimers();
     AddTimer(kRefreshMs);
     return 1;
@@ -241,12 +230,12 @@ long KGameListDlg::Refresh()
         std::string label = name ? name : "";
         if (module->GetModPackedFileSize() != -1) {
             CFont* font = box->GetLabel() ? box->GetLabel()->GetLook().font : nullptr;
-            const std::string sizeText = Thousands(size / 1000) + Text(10102, " KB");
+            const std::string sizeText = FormatThousands(size / 1000) + InstallString(10102, " KB");
             FillTo(label, sizeText, kSizeColumn, font);
             label += sizeText;
             std::string statusText;
             if (GetModStatus(&status, module->GetModName()) == 1)
-                statusText = Text(10077, "Installed");
+                statusText = InstallString(10077, "Installed");
             else if (Ticked(box) || m_listbox->GetState() != XGUI_DISABLED)
                 statusText = TimeText(size, speed);
             if (!statusText.empty()) {
@@ -289,8 +278,8 @@ long KGameListDlg::UpdateSumWindow()
         for (SFVersionDownloadItem* item : *m_indirectItems)
             sum += item->packedSize;
     char formatted[256];
-    std::snprintf(formatted, sizeof(formatted), Text(10072, "Total: %s KB"),
-        Thousands(static_cast<long>(sum / 1000)).c_str());
+    std::snprintf(formatted, sizeof(formatted), InstallString(10072, "Total: %s KB"),
+        FormatThousands(static_cast<long>(sum / 1000)).c_str());
     std::string text = formatted;
     const std::string time = TimeText(static_cast<long>(sum), m_speed ? m_speed() : 0);
     if (!time.empty())

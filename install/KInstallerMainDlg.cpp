@@ -40,17 +40,6 @@ constexpr long kVersionFrameMs = 1;
 constexpr const char* kParameterSitesFile = "install_ftp.lst";
 constexpr long kScrollDescriptionLength = 250;
 
-const char* Text(long id, const char* fallback = "")
-{
-    const char* text = g_installScript ? g_installScript->GetResString(id) : nullptr;
-    return text ? text : fallback;
-}
-
-std::string Thousands(long number)
-{
-    char buffer[64];
-    return FormatThousands(number, buffer, sizeof(buffer)) ? std::string(buffer) : std::to_string(number);
-}
 
 } // namespace
 
@@ -101,7 +90,7 @@ bool KInstallerMainDlg::OnGameListPage() const
 void KInstallerMainDlg::StepText(long id, const char* fallback)
 {
     if (m_validating && m_validating->GetCtrl(kStepText))
-        m_validating->PutText(kStepText, Text(id, fallback));
+        m_validating->PutText(kStepText, InstallString(id, fallback));
 }
 
 long KInstallerMainDlg::CreateMyGUI()
@@ -115,7 +104,7 @@ long KInstallerMainDlg::CreateMyGUI()
     xHandler();
     if (!Ctrl(kTimeText) || !Ctrl(kRateText) || !Ctrl(kPercentText) || !Ctrl(kHintText))
         throw KException("KInstallerMainDlg::CreateMyGUI() Unable to get static control, aborting\n");
-    PutText(kHintText, Text(10104));
+    PutText(kHintText, InstallString(10104));
 
     if (!(m_settings & kSettingDisableInstallGameDialog))
         m_pages.Append(new KGameListDlg(&m_serverModules, &m_games, [this]() { return GetDownloadingSpeed(); },
@@ -156,13 +145,13 @@ long KInstallerMainDlg::Ticker()
     } catch (const KException& e) {
         xErrorTxt_Func(e.GetMessage(), nullptr, 0);
         ToggleGUI(0);
-        ModalLoop(Text(10079, "Error"), e.GetMessage(), kMessageWindow);
+        ModalLoop(InstallString(10079, "Error"), e.GetMessage(), kMessageWindow);
         ToggleGUI(1);
         if (m_state >= 5) {
             m_state = 5;
         } else {
             m_state = 7;
-            ModalLoop(Text(10079, "Error"), Text(10080, "The installer has ended early."), kMessageWindow);
+            ModalLoop(InstallString(10079, "Error"), InstallString(10080, "The installer has ended early."), kMessageWindow);
         }
         return 1;
     }
@@ -236,7 +225,7 @@ void KInstallerMainDlg::StateStartUp()
         }
         m_speedDownload = std::make_unique<KDownLoad>(m_parameterSites.get());
         SFVersionDownloadItem item;
-        item.packedName = Text(10064, "install_param.txt");
+        item.packedName = InstallString(10064, "install_param.txt");
         item.packedCrc = KDownLoad::kNoCheck;
         m_speedDownload->AddDownloadItem(&item);
     }
@@ -256,7 +245,7 @@ void KInstallerMainDlg::GetFileMap()
     while (connection->SetNextserver()) {
         StepText(10120, "Please wait...  Step 1(7).");
         xHandler();
-        if (!connection->RequestCasinoConnection(nullptr, status, Text(10121, "Please wait...  Step 2(7).")))
+        if (!connection->RequestCasinoConnection(nullptr, status, InstallString(10121, "Please wait...  Step 2(7).")))
             continue;
         StepText(10122, "Please wait...  Step 3(7).");
         if (!connection->RequestCasinoConnectInfo(nullptr))
@@ -288,7 +277,7 @@ void KInstallerMainDlg::SetUpScrollText()
 {
     std::string text;
     CKCBL file;
-    if (file.Load(Text(10064, "install_param.txt"))) {
+    if (file.Load(InstallString(10064, "install_param.txt"))) {
         file.RestartMode(0);
         file.MainChunk();
         for (long more = file.FirstItem(); more; more = file.NextItem(0)) {
@@ -306,7 +295,7 @@ void KInstallerMainDlg::SetUpScrollText()
         }
     }
     if (text.empty())
-        text = Text(10000);
+        text = InstallString(10000);
     auto* scroll = m_scroll ? dynamic_cast<CScrollText*>(m_scroll->GetCtrl(kScrollText)) : nullptr;
     if (!scroll)
         return;
@@ -330,7 +319,7 @@ bool KInstallerMainDlg::StateParameterFile()
         m_speedDownload.reset();
     }
     std::vector<std::string> notes;
-    BuildGameList(m_games, m_serverModules, m_settings, Text(10064, "install_param.txt"), notes);
+    BuildGameList(m_games, m_serverModules, m_settings, InstallString(10064, "install_param.txt"), notes);
     ShowWizzardWindow(1);
     for (KWizardPage* page : m_pages)
         if (!page->InitDialog())
@@ -370,7 +359,7 @@ void KInstallerMainDlg::StateForced()
             throw KException("KDownLoad should be NULL\n");
         StartSpeedMeasurement();
         if (!m_installed)
-            ModalLoop(Text(10094), Text(10095), kMessageWindow, true);
+            ModalLoop(InstallString(10094), InstallString(10095), kMessageWindow, true);
     }
     UpdateButtons(2);
     AddTimer(kButtonsMs);
@@ -428,7 +417,7 @@ void KInstallerMainDlg::StateQuit()
     ToggleGUI(0);
     m_state = 7;
     if (m_installer && m_installer->IsBusy()) {
-        if (!ModalLoop(Text(10087), Text(10088), kBusyQuestionWindow))
+        if (!ModalLoop(InstallString(10087), InstallString(10088), kBusyQuestionWindow))
             return;
         if (m_pressed == kButtonNo) {
             m_state = 5;
@@ -442,13 +431,13 @@ void KInstallerMainDlg::StateQuit()
             ToggleGUI(1);
             GoTo(0);
         } else if (m_pressed == kButtonHelp) {
-            xShowURL(Text(10089));
+            xShowURL(InstallString(10089));
         }
         return;
     }
     if (m_settings & kSettingDisableShoreExit)
         return;
-    if (!ModalLoop(Text(10085), Text(10086), kQuestionWindow))
+    if (!ModalLoop(InstallString(10085), InstallString(10086), kQuestionWindow))
         return;
     if (m_pressed == kButtonYes) {
         xSetUserWantToQuit(1);
@@ -532,14 +521,14 @@ void KInstallerMainDlg::TimerHandler(unsigned long interval)
     const uint64_t total = m_installer->GetTotalBytes();
     char buffer[256] = "";
     if (unpacking) {
-        std::snprintf(buffer, sizeof(buffer), "%s", Text(10076));
+        std::snprintf(buffer, sizeof(buffer), "%s", InstallString(10076));
     } else if (busy && g_downloadSpeed) {
         const uint64_t left = total > done ? (total - done) / static_cast<uint64_t>(g_downloadSpeed) : 0;
         const long minutes = static_cast<long>(left / 60);
         const long seconds = static_cast<long>(left % 60);
         if (minutes || seconds)
-            std::snprintf(buffer, sizeof(buffer), Text(10070, "%ld min %02ld s left (%s of %s KB)"), minutes, seconds,
-                Thousands(static_cast<long>(kilobytes)).c_str(), Thousands(static_cast<long>(total / 1000)).c_str());
+            std::snprintf(buffer, sizeof(buffer), InstallString(10070, "%ld min %02ld s left (%s of %s KB)"), minutes, seconds,
+                FormatThousands(static_cast<long>(kilobytes)).c_str(), FormatThousands(static_cast<long>(total / 1000)).c_str());
     }
     PutText(kTimeText, buffer);
     buffer[0] = 0;
@@ -547,12 +536,12 @@ void KInstallerMainDlg::TimerHandler(unsigned long interval)
         const double kbs = g_downloadSpeed * 0.001;
         char number[32];
         std::snprintf(number, sizeof(number), kbs >= 100 ? "%.0f" : kbs >= 10 ? "%.1f" : "%.2f", kbs);
-        std::snprintf(buffer, sizeof(buffer), Text(10071, "%s"), number);
+        std::snprintf(buffer, sizeof(buffer), InstallString(10071, "%s"), number);
     }
     PutText(kRateText, buffer);
     buffer[0] = 0;
     if (busy && total && (m_installer->GetState() == KInstaller::kDownload || unpacking))
-        std::snprintf(buffer, sizeof(buffer), Text(10100, "%.0f %%"), static_cast<double>(done) * 100.0 / total);
+        std::snprintf(buffer, sizeof(buffer), InstallString(10100, "%.0f %%"), static_cast<double>(done) * 100.0 / total);
     PutText(kPercentText, buffer);
     if (kilobytes) {
         m_progress->ShowWindow();
@@ -632,7 +621,7 @@ void KInstallerMainDlg::UpdateButtons(long mode)
     if (OnGameListPage()) {
         if (!m_installed && PageCount() != 1
             && (busy || (m_installList.IsEmpty() && m_removalList.IsEmpty() && m_forcedList.IsEmpty()))) {
-            PutText(kNextButton, Text(10065, "Next"));
+            PutText(kNextButton, InstallString(10065, "Next"));
             enable(next);
         } else {
             SetButtonState(next, XGUI_HIDDEN);
@@ -643,13 +632,13 @@ void KInstallerMainDlg::UpdateButtons(long mode)
         }
     } else {
         SetButtonState(install, XGUI_HIDDEN);
-        PutText(kNextButton, Text(10065, "Next"));
+        PutText(kNextButton, InstallString(10065, "Next"));
         if (m_currentPage == PageCount() - 1)
             SetButtonState(next, XGUI_DISABLED);
         else
             enable(next);
     }
-    const char* cancelText = Text(busy ? 10083 : 10084);
+    const char* cancelText = InstallString(busy ? 10083 : 10084);
     const char* current = cancel->GetText();
     if (!current || std::strcmp(current, cancelText) != 0)
         PutText(kCancelButton, cancelText);
@@ -786,7 +775,7 @@ void KInstallerMainDlg::SetupInstallGame()
     if ((m_settings & kSettingDisableDeleteCasinoFile) || m_removalList.IsEmpty())
         return;
     if (IsCasinoRunning()) {
-        ModalLoop(Text(10075), Text(10074), kMessageWindow);
+        ModalLoop(InstallString(10075), InstallString(10074), kMessageWindow);
         return;
     }
     if (m_installList.IsEmpty() && xFileExists("UNWISE.EXE") && xFileExists(kInstallLogFile)) {
@@ -801,7 +790,7 @@ void KInstallerMainDlg::SetupInstallGame()
                     listed = listed || std::strcmp(removed->GetModName(), module->GetModName()) == 0;
                 all = all && listed;
             }
-            if (all && ModalLoop(Text(10081), Text(10082), kQuestionWindow)) {
+            if (all && ModalLoop(InstallString(10081), InstallString(10082), kQuestionWindow)) {
                 if (m_pressed == kButtonYes) {
                     xExecuteFile(InstallerPath("UNWISE.EXE").c_str(), "");
                     m_state = 7;
@@ -817,7 +806,7 @@ void KInstallerMainDlg::SetupInstallGame()
             continue;
         }
         const char* name = module->GetShowName() ? module->GetShowName() : module->GetModName();
-        if (ModalLoop(Text(10063), name, kQuestionWindow) && m_pressed == kButtonYes) {
+        if (ModalLoop(InstallString(10063), name, kQuestionWindow) && m_pressed == kButtonYes) {
             module->SetDeleteFlag(1);
             m_installer->AddDeleteModule(module);
         }
@@ -848,9 +837,9 @@ void KInstallerMainDlg::EndOfJob()
         }
         char text[256];
         if (m_installCount > 0) {
-            std::snprintf(text, sizeof(text), Text(m_installCount >= 2 ? 10090 : 10092, "%ld"), m_installCount);
+            std::snprintf(text, sizeof(text), InstallString(m_installCount >= 2 ? 10090 : 10092, "%ld"), m_installCount);
             TrackInstall(2);
-            if (SetupModalDialog(Text(10075), text, m_installed ? kSummaryWindow : kSummaryFirstWindow)) {
+            if (SetupModalDialog(InstallString(10075), text, m_installed ? kSummaryWindow : kSummaryFirstWindow)) {
                 if (auto* box = dynamic_cast<CCheckbox*>(m_modal->GetCtrl(kSummaryCheck))) {
                     if (IsCasinoRunning()) {
                         box->SetFlag(CNTRL_READONLY);
@@ -870,8 +859,8 @@ void KInstallerMainDlg::EndOfJob()
         }
         m_removalCount -= static_cast<long>(m_removalList.GetCount());
         if (m_removalCount > 0) {
-            std::snprintf(text, sizeof(text), Text(m_removalCount >= 2 ? 10091 : 10093, "%ld"), m_removalCount);
-            ModalLoop(Text(10075), text, kMessageWindow);
+            std::snprintf(text, sizeof(text), InstallString(m_removalCount >= 2 ? 10091 : 10093, "%ld"), m_removalCount);
+            ModalLoop(InstallString(10075), text, kMessageWindow);
         }
     }
     m_installCount = m_forcedCount = m_removalCount = 0;

@@ -230,3 +230,15 @@ std::string InstallerPath(const char* name)
 {
     return InstallerFolder() + "/" + (name ? name : "");
 }
+
+const char* InstallString(long id, const char* fallback)
+{
+    const char* text = g_installScript ? g_installScript->GetResString(id) : nullptr;
+    return text ? text : fallback;
+}
+
+std::string FormatThousands(long number)
+{
+    char buffer[64];
+    return FormatThousands(number, buffer, sizeof(buffer)) ? std::string(buffer) : std::to_string(number);
+}

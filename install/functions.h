@@ -54,3 +54,8 @@ std::string FormatThousands(long number, const char* separator);
 std::string InstallerFolder();
 // A name of the working folder as a path.
 std::string InstallerPath(const char* name);
+// The installer script's string, or fallback without the script or string.
+const char* InstallString(long id, const char* fallback = "");
+// The number grouped as FormatThousands groups it with the script's
+// separator.
+std::string FormatThousands(long number);
