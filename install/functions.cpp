@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -216,4 +217,28 @@ char* FormatThousands(long number, char* buffer, size_t size)
     const std::string text = FormatThousands(number, separator ? separator : fallback);
     std::snprintf(buffer, size, "%s", text.c_str());
     return buffer;
+}
+
+std::string InstallerFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+}
+
+std::string InstallerPath(const char* name)
+{
+    return InstallerFolder() + "/" + (name ? name : "");
+}
+
+const char* InstallString(long id, const char* fallback)
+{
+    const char* text = g_installScript ? g_installScript->GetResString(id) : nullptr;
+    return text ? text : fallback;
+}
+
+std::string FormatThousands(long number)
+{
+    char buffer[64];
+    return FormatThousands(number, buffer, sizeof(buffer)) ? std::string(buffer) : std::to_string(number);
 }

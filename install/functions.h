@@ -48,3 +48,14 @@ long IsCasinoRunning();
 char* FormatThousands(long number, char* buffer, size_t size);
 // The same with the separator given (null or "" for none).
 std::string FormatThousands(long number, const char* separator);
+
+// The installer's working folder, where modules are unpacked and the module
+// lists live (the current folder; one place to change when it moves).
+std::string InstallerFolder();
+// A name of the working folder as a path.
+std::string InstallerPath(const char* name);
+// The installer script's string, or fallback without the script or string.
+const char* InstallString(long id, const char* fallback = "");
+// The number grouped as FormatThousands groups it with the script's
+// separator.
+std::string FormatThousands(long number);

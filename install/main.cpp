@@ -21,6 +21,21 @@
 namespace {
 
 constexpr long kCasinoTitleString = 10001;
+
+// A test build may name the authority that the links and downloads trust
+// (the loopback servers' own); a player's build trusts the system's.
+std::string s_trustFile;
+
+void DebugOption(const char* name, const char* value)
+{
+#if INSTALL_DEBUG_SKIPS
+    if (name && value && std::string(name) == "trustfile")
+        s_trustFile = value;
+#else
+    (void)name;
+    (void)value;
+#endif
+}
 constexpr unsigned long kCasinoWindowWaitMs = 10000;
 constexpr unsigned long kCasinoWindowPollMs = 200;
 
@@ -75,7 +90,7 @@ long InstallerMain(long, char**, TInstallerMainWindowFactory makeMainWindow)
     xStartStdDebug(0);
     xSetDebugLevel(0);
     SetLoadDataCallback(DefaultLoadDataCallback);
-    xGetDebugOptions(kInstallerDebugOptions, nullptr);
+    xGetDebugOptions(kInstallerDebugOptions, DebugOption);
     xSeedRandomizer(static_cast<long>(xGetTime()));
     xShowVersionInfo("Version Info: Installer v2.4", __DATE__ " " __TIME__);
     xShowVersionInfoCorekit();
@@ -94,6 +109,8 @@ long InstallerMain(long, char**, TInstallerMainWindowFactory makeMainWindow)
             if (!xCommDllSetGlobals(glb, sglb))
                 return 0;
             started = StartInstaller();
+            if (started && !s_trustFile.empty())
+                xCommSetTrustFile(s_trustFile.c_str());
             if (started) {
                 RegisterVersionCallbacks();
                 mainWindow = makeMainWindow ? makeMainWindow() : nullptr;

@@ -1,0 +1,266 @@
+#pragma once
+// The program install in a real X window under a test's own Xvfb: a working
+// folder beside the staged data, the loopback info server and FTP site with
+// TLS, the program started there, and frames of its window.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CFtpSite.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbSession.h"
+
+extern char** environ;
+
+namespace install_xvfb {
+
+namespace fs = std::filesystem;
+
+constexpr long kWidth = 350;
+constexpr long kHeight = 456;
+constexpr int kScreenMs = 60000;
+constexpr const char* kFtpUser = "player";
+constexpr const char* kFtpPassword = "ftp-Secret-42";
+
+inline int Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    return RunProgram(args, 20000);
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InstallXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!m_server.Start(reason))
+            GTEST_SKIP() << "Xvfb cannot start: " << reason;
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = fs::absolute("install_xvfb_" + name).string();
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder + "/xrs");
+        for (const char* entry : { "pics", "fonts", "sounds", "music" })
+            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, m_folder + "/" + entry);
+        for (const auto& entry : fs::directory_iterator(std::string(CASINO_STAGE_DIR) + "/xrs"))
+            if (entry.path().filename() != "filemap.xrs")
+                fs::create_symlink(entry.path(), m_folder + "/xrs/" + entry.path().filename().string());
+        // The libraries are linked hard: the module lists list regular files.
+        for (const auto& entry : fs::directory_iterator(CASINO_STAGE_DIR))
+            if (entry.is_regular_file() && entry.path().extension() == ".so") {
+                const std::string target = m_folder + "/" + entry.path().filename().string();
+                std::error_code error;
+                fs::create_hard_link(entry.path(), target, error);
+                if (error)
+                    fs::copy_file(entry.path(), target);
+            }
+        for (const char* file : { "games.txt", "cam.cas" })
+            fs::copy_file(std::string(CASINO_STAGE_DIR) + "/" + file, m_folder + "/" + file);
+        fs::create_directories(m_folder + "/run");
+        fs::permissions(m_folder + "/run", fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        // The installer trusts the test authority that signed the peers'
+        // certificates (a debug option of test builds).
+        fs::create_directories(m_folder + "/trust");
+        fs::copy_file(CASINO_TLS_DIR "/ca.pem", m_folder + "/trust/ca.pem");
+        std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\n";
+        setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
+    }
+    void TearDown() override
+    {
+        for (pid_t* pid : { &m_pid, &m_info })
+            if (*pid > 0) {
+                kill(*pid, SIGKILL);
+                waitpid(*pid, nullptr, 0);
+            }
+        unsetenv("SSL_CERT_FILE");
+    }
+
+    pid_t Spawn(const std::vector<std::string>& words, int out)
+    {
+        std::vector<char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
+        if (out >= 0)
+            posix_spawn_file_actions_adddup2(&actions, out, 1);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+
+    // The loopback info server serving the list; its port, "" when it did
+    // not start.
+    std::string StartInfoServer(const std::string& serverList)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return "";
+        m_info = Spawn({ INFO_PEER_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", serverList,
+                           "0", "120" },
+            ends[1]);
+        close(ends[1]);
+        std::string line;
+        char c = 0;
+        pollfd wait { ends[0], POLLIN, 0 };
+        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
+            line += c;
+        close(ends[0]);
+        std::istringstream in(line);
+        std::string port;
+        in >> port;
+        return port;
+    }
+
+    // The folder's own xrs/filemap.xrs, naming the info server's port.
+    void WriteInfoScript(const std::string& port)
+    {
+        std::string script = ReadFile(std::string(CASINO_STAGE_DIR) + "/xrs/filemap.xrs");
+        const std::string from = "IS_PORT = 10002, \"4500\"";
+        const size_t at = script.find(from);
+        ASSERT_NE(at, std::string::npos);
+        script.replace(at, from.size(), "IS_PORT = 10002, \"" + port + "\"");
+        // Only the first server: the rotation must not reach another.
+        const size_t servers = script.find("{ = FileMapServers");
+        if (servers != std::string::npos)
+            script.resize(servers);
+        std::ofstream(m_folder + "/xrs/filemap.xrs") << script;
+    }
+
+    // The module lists of the folder as it stands, from the recipe.
+    void WriteLists()
+    {
+        ASSERT_EQ(RunProgram({ BUILDINSTALL_PROGRAM, "--lists", CASINO_MODULE_RECIPE, m_folder }, 60000), 0);
+    }
+
+    // A copy of the folder's srvmap.lst in which the games carry packed
+    // files: (module, packed name, CRC, size).
+    std::string ServerList(const std::vector<std::tuple<std::string, std::string, uint32_t, long>>& packed,
+        const std::string& sites)
+    {
+        std::string list = ReadFile(m_folder + "/srvmap.lst");
+        for (const auto& [module, name, crc, size] : packed) {
+            const std::string header = "{ = module, " + module + "\n";
+            const size_t at = list.find(header);
+            EXPECT_NE(at, std::string::npos) << module;
+            if (at == std::string::npos)
+                continue;
+            const std::string line = "    PackedFile = TRUE, " + name + ", TRUE, " + std::to_string(crc) + ", TRUE, "
+                + std::to_string(size) + ", FALSE, " + name + ", FALSE, 0, FALSE, 0\n";
+            // The reader takes the packed file after the class name.
+            const size_t classLine = list.find("Classname", at);
+            const size_t next = list.find('\n', classLine);
+            EXPECT_NE(next, std::string::npos) << module;
+            list.insert(next + 1, line);
+        }
+        list += sites;
+        const std::string path = m_folder + "/served_srvmap.lst";
+        std::ofstream(path) << list;
+        return path;
+    }
+
+    static std::string SitesChunk(long port)
+    {
+        return "{ = FileFtps\n    ftp = \"127.0.0.1:" + std::to_string(port) + "\", " + kFtpUser + ", " + kFtpPassword
+            + ", \"\"\n}\n";
+    }
+
+    bool StartSite(CFtpSite& site, const std::string& root)
+    {
+        TFtpSiteOptions options;
+        options.root = root;
+        options.certFile = CASINO_TLS_DIR "/server.pem";
+        options.keyFile = CASINO_TLS_DIR "/server.key";
+        options.users = { { kFtpUser, kFtpPassword } };
+        options.maxSeconds = 300;
+        options.logFile = root + ".log";
+        return site.Start(options);
+    }
+
+    void StartInstaller()
+    {
+        m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/install" }, -1);
+        ASSERT_GT(m_pid, 0);
+    }
+
+    // The window once the pixel at (x, y) is near the colour.
+    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                reason = "the program ended";
+                return false;
+            }
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                return false;
+            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (FILE* f = std::fopen(("timeout-" + name + ".ppm").c_str(), "wb")) {
+            std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
+            std::fwrite(window.data(), 1, window.size(), f);
+            std::fclose(f);
+        }
+        reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
+        return false;
+    }
+
+    void ClickAt(long x, long y)
+    {
+        for (long from : { x - 20, x }) {
+            ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + from), std::to_string(m_top + y) }), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    CXvfbSession m_server;
+    std::string m_folder;
+    pid_t m_pid = -1;
+    pid_t m_info = -1;
+    long m_left = 0;
+    long m_top = 0;
+};
+
+// The scroll line moves all the time: it is painted over before a compare.
+inline void HideScroll(std::vector<uint8_t>& window)
+{
+    PaintOver(window, kWidth, 8, 8, 334, 26);
+}
+
+} // namespace install_xvfb
