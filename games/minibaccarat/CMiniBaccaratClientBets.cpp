@@ -325,6 +325,10 @@ long CMiniBaccaratClientTable::ExitGame()
 
 void CMiniBaccaratClientTable::OnGuiEvent(long event, long control)
 {
+    if (control == kZqtCtrlInfo && (event == kZqtEventPointerIn || event == kZqtEventPointerOut)) {
+        infoRequest = event == kZqtEventPointerIn ? 1 : 2;
+        return;
+    }
     if (event != 2)
         return;
     if (control >= kZqtCtrlJoin && control < kZqtCtrlJoin + kZqtSeats) {

@@ -537,3 +537,24 @@ TEST_F(CZqtClientTest, AnotherSeatsBetsAreShownAsTheServerTellsThem)
 }
 
 } // namespace
+
+TEST_F(CZqtClientTest, ThePointerOnTheInfoButtonShowsTheTableInfoUntilItLeaves)
+{
+    Start(kThirdCards);
+    // The pointer on another control, or a click on the button, asks for nothing.
+    client->OnGuiEvent(kZqtEventPointerIn, kZqtCtrlClose);
+    client->OnGuiEvent(2, kZqtCtrlInfo);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 0);
+    // The next tick makes the picture; another tick keeps it.
+    client->OnGuiEvent(kZqtEventPointerIn, kZqtCtrlInfo);
+    EXPECT_EQ(client->infoShown, 0) << "the window event only asks";
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 1);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 1);
+    client->OnGuiEvent(kZqtEventPointerOut, kZqtCtrlInfo);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 0);
+    EXPECT_EQ(client->infoRequest, 0);
+}
