@@ -64,10 +64,6 @@ constexpr long kZqtCtrlSeatLostClose = 253;
 constexpr long kZqtCtrlServerMsg = 13;
 constexpr long kZqtCtrlClose = 1002;
 constexpr long kZqtCtrlInfo = 301;
-// The window events on the table-info button: the pointer comes onto it,
-// and leaves it.
-constexpr long kZqtEventPointerIn = 3;
-constexpr long kZqtEventPointerOut = 19;
 
 // The panel's chips; the second (5) is chosen at the start.
 constexpr long kZqtChipValues[5] = { 1, 5, 25, 100, 500 };

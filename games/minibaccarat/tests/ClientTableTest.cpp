@@ -18,6 +18,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/CurrentError.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {
@@ -542,18 +543,18 @@ TEST_F(CZqtClientTest, ThePointerOnTheInfoButtonShowsTheTableInfoUntilItLeaves)
 {
     Start(kThirdCards);
     // The pointer on another control, or a click on the button, asks for nothing.
-    client->OnGuiEvent(kZqtEventPointerIn, kZqtCtrlClose);
-    client->OnGuiEvent(2, kZqtCtrlInfo);
+    client->OnGuiEvent(kGuiHighlighted, kZqtCtrlClose);
+    client->OnGuiEvent(kGuiReleased, kZqtCtrlInfo);
     client->TimerHandler(kZqtViewTick);
     EXPECT_EQ(client->infoShown, 0);
     // The next tick makes the picture; another tick keeps it.
-    client->OnGuiEvent(kZqtEventPointerIn, kZqtCtrlInfo);
+    client->OnGuiEvent(kGuiHighlighted, kZqtCtrlInfo);
     EXPECT_EQ(client->infoShown, 0) << "the window event only asks";
     client->TimerHandler(kZqtViewTick);
     EXPECT_EQ(client->infoShown, 1);
     client->TimerHandler(kZqtViewTick);
     EXPECT_EQ(client->infoShown, 1);
-    client->OnGuiEvent(kZqtEventPointerOut, kZqtCtrlInfo);
+    client->OnGuiEvent(kGuiHighlightLost, kZqtCtrlInfo);
     client->TimerHandler(kZqtViewTick);
     EXPECT_EQ(client->infoShown, 0);
     EXPECT_EQ(client->infoRequest, 0);

@@ -39,27 +39,6 @@ protected:
         }
         return now;
     }
-    // The join table once it stands, the pointer off its buttons and its
-    // scrolling text left out.
-    void JoinTableStands(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
-        PaintOver(window, kWidth, 470, 535, 330, 30);
-    }
-
-    // The lobby once it stands again, the pointer off its buttons and its
-    // news line left out.
-    void LobbyStands(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        Settled(kTileX, kTileY, 163, 60, 63, 4000, window);
-    }
     // The balance text at (x, y) of the frame `from` over the one of `to`:
     // the balance is checked against the account, the rest of the screen
     // against the golden picture.
@@ -74,9 +53,7 @@ protected:
 
     // The lobby's mini baccarat tile, the third game.
     static constexpr long kZqtTileX = 399, kZqtTileY = 210;
-    // The room digit's gold plate of the join table; the "Open the table"
-    // button of the mini baccarat options window.
-    static constexpr long kDigitX = 400, kDigitY = 20;
+    // The "Open the table" button of the mini baccarat options window.
     static constexpr long kOptionsX = 268, kOptionsY = 481;
     // The table's "?" button (the table-info button); "Sit here" of seat 3
     // in the first view (camera 1, the view of seats 2 and 3).
