@@ -8,6 +8,7 @@
 #include "common/table/panel/CChipStack.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -325,7 +326,12 @@ long CMiniBaccaratClientTable::ExitGame()
 
 void CMiniBaccaratClientTable::OnGuiEvent(long event, long control)
 {
-    if (event != 2)
+    // The pointer onto the table-info button, and off it.
+    if (control == kZqtCtrlInfo && (event == kGuiHighlighted || event == kGuiHighlightLost)) {
+        infoRequest = event == kGuiHighlighted ? 1 : 2;
+        return;
+    }
+    if (event != kGuiReleased)
         return;
     if (control >= kZqtCtrlJoin && control < kZqtCtrlJoin + kZqtSeats) {
         PlayButtonSound();

@@ -96,8 +96,20 @@ long CMiniBaccaratClientTable::ClientInit()
 
 void CMiniBaccaratClientTable::TimerHandler(unsigned long interval)
 {
-    if (interval == kZqtViewTick)
-        ViewPass();
+    if (interval != kZqtViewTick)
+        return;
+    if (infoRequest) {
+        // The picture of the table's bet level, at the camera's place.
+        if (infoRequest == 1 && !infoShown)
+            infoShown = m_view ? m_view->ShowInfoPopup(betSign) : 1;
+        else if (infoRequest == 2 && infoShown) {
+            if (m_view)
+                m_view->HideInfoPopup();
+            infoShown = 0;
+        }
+        infoRequest = 0;
+    }
+    ViewPass();
 }
 
 long CMiniBaccaratClientTable::ViewPass()
@@ -175,14 +187,18 @@ void CMiniBaccaratClientTable::PlaySample(long sample)
 void CMiniBaccaratClientTable::PlaySpeech(const std::vector<long>& call)
 {
     speech = call;
-    for (long sample : call)
-        PlaySample(sample);
+    if (reconnecting)
+        return;
+    samplesPlayed.insert(samplesPlayed.end(), call.begin(), call.end());
+    // The dealer says one call at a time: its samples follow each other.
+    if (m_view)
+        m_view->Speak(call);
 }
 
-bool CMiniBaccaratClientTable::SpeechDone() const
+bool CMiniBaccaratClientTable::SpeechDone()
 {
     // Without a sample container a call is over as soon as it is asked for.
-    return true;
+    return !m_view || m_view->SpeechOver() != 0;
 }
 
 void CMiniBaccaratClientTable::DealerLine(const char* text)

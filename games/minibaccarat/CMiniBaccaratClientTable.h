@@ -56,12 +56,14 @@ constexpr long kZqtStepClearWait = 31;
 constexpr long kZqtWindowTable = 110;
 constexpr long kZqtWindowCut = 260;
 constexpr long kZqtWindowSeatLost = 251;
+constexpr long kZqtWindowInfo = 300;
 constexpr long kZqtCtrlJoin = 120;
 constexpr long kZqtCtrlRebet = 250;
 constexpr long kZqtCtrlSeatLostText = 252;
 constexpr long kZqtCtrlSeatLostClose = 253;
 constexpr long kZqtCtrlServerMsg = 13;
 constexpr long kZqtCtrlClose = 1002;
+constexpr long kZqtCtrlInfo = 301;
 
 // The panel's chips; the second (5) is chosen at the start.
 constexpr long kZqtChipValues[5] = { 1, 5, 25, 100, 500 };
@@ -221,6 +223,11 @@ public:
     TZqtCutPoint cutCard;
     long cutSent = 0; // the index sent with the last "zqt_cutconf"
 
+    // The table-info picture: asked for (1) or away (2) by the pointer on
+    // its button, made or removed by the next tick; shown while it stands.
+    long infoRequest = 0;
+    long infoShown = 0;
+
     // What the screen would show.
     double spotShown[kZqtSeats][kZqtSpots] = {}; // 0: the spot's chips hidden
     long meterTotal = 0;
@@ -242,7 +249,7 @@ private:
     long EnableScreenDuringRestore();
     void PlaySample(long sample);
     void PlaySpeech(const std::vector<long>& call);
-    bool SpeechDone() const;
+    bool SpeechDone();
     void DealerLine(const char* text);
     void ShowSpots();
     void HideSpots();

@@ -41,6 +41,7 @@ constexpr long kCtrlTag = 240;
 constexpr long kCtrlPlayerTotal = 270;
 constexpr long kCtrlBankerTotal = 271;
 constexpr long kCtrlInfo = 301;
+constexpr long kCtrlInfoPicture = 302;
 constexpr long kCtrlCutDeck = 261;
 constexpr long kCtrlCutCard = 263;
 constexpr long kPocketPlayer = 0;
@@ -139,6 +140,7 @@ long CMiniBaccaratClientView::Init()
         for (long sample = 0; sample < kZqtSampleCount; ++sample)
             if (const char* file = m_script->GetResString(10000 + sample, nullptr))
                 m_samples->Load(static_cast<unsigned long>(sample), file);
+        m_voice.SetSamples(m_samples.get());
     }
     SetCameraFOV(m_data.hfov, m_data.vfov);
     if (!InitCardTable())
@@ -314,6 +316,8 @@ void CMiniBaccaratClientView::Exit()
             (*stack)->Exit();
             stack->reset();
         }
+    HideInfoPopup();
+    m_voice.SetSamples(nullptr);
     m_samples.reset();
     m_icons.reset();
     for (CDialog** dialog : { &m_tableDialog, &m_cutDialog, &m_seatLostDialog }) {
@@ -367,6 +371,45 @@ void CMiniBaccaratClientView::PlaySample(long sample)
 {
     if (m_samples)
         m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+}
+
+long CMiniBaccaratClientView::ShowInfoPopup(long betSign)
+{
+    if (m_infoPopup)
+        return 1;
+    static const char* const kPictures[] = { "tableInfoPopup1Bm", "tableInfoPopup2Bm", "tableInfoPopup3Bm" };
+    CBitmap* picture = m_script ? m_script->GetBm(kPictures[std::clamp(betSign, 0L, 2L)]) : nullptr;
+    auto* popup = new CDialog;
+    // The picture only shows: its window answers nothing.
+    if (!picture || !popup->Create(m_script, kZqtWindowInfo, [](long, long, long, long, void*) { }, 0, nullptr)) {
+        delete popup;
+        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGUIInit: Couldn't create popup dlg");
+    }
+    if (CControlBase* shown = popup->GetCtrl(kCtrlInfoPicture))
+        shown->SetBitmap(picture, picture, picture, picture);
+    const long camera = std::clamp(m_camera, 0L, 2L);
+    popup->SetPos(m_data.tableInfoPopup[2 * camera], m_data.tableInfoPopup[2 * camera + 1]);
+    m_infoPopup = popup;
+    return 1;
+}
+
+void CMiniBaccaratClientView::HideInfoPopup()
+{
+    if (!m_infoPopup)
+        return;
+    m_infoPopup->Destroy();
+    delete m_infoPopup;
+    m_infoPopup = nullptr;
+}
+
+long CMiniBaccaratClientView::Speak(const std::vector<long>& call)
+{
+    return m_voice.Say(call);
+}
+
+long CMiniBaccaratClientView::SpeechOver()
+{
+    return m_voice.Over();
 }
 
 void CMiniBaccaratClientView::EnableSound(COptions* options)

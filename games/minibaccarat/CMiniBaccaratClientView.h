@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameTables.h"
+#include "common/game/cardtable/CDealerVoice.h"
 #include "common/table/panel/CPlayerIcon.h"
 #include "xMiniBaccaratClientData.h"
 
@@ -47,6 +48,10 @@ public:
     // 2 banker, 3 player), 0 where a window of the program stands in front.
     long SpotValueAt(long x, long y) const;
     void PlaySample(long sample);
+    // The dealer's call: its samples one after another; a call replaces
+    // the one still sounding. SpeechOver is 1 once no call sounds.
+    long Speak(const std::vector<long>& call);
+    long SpeechOver();
     // The samples on or off as the player's options say.
     void EnableSound(COptions* options);
     // The screen point of a seat's spot (kZqtSpotTie ..) in the current view.
@@ -54,6 +59,11 @@ public:
     // Where the deck control of the cut window is on the screen.
     void CutDeckOrigin(long* x, long* y) const;
     long Camera() const { return m_camera; }
+    // The table-info picture of the bet level (BetSign 0-2) at the camera's
+    // place; 0 with the current error when it cannot be made.
+    long ShowInfoPopup(long betSign);
+    void HideInfoPopup();
+    CDialog* InfoPopup() const { return m_infoPopup; }
 
     CResData* Script() const { return m_script; }
     CDialog* TableDialog() const { return m_tableDialog; }
@@ -82,7 +92,9 @@ private:
     CDialog* m_tableDialog = nullptr;
     CDialog* m_cutDialog = nullptr;
     CDialog* m_seatLostDialog = nullptr;
+    CDialog* m_infoPopup = nullptr;
     std::unique_ptr<CSampleContainer> m_samples;
+    CDealerVoice m_voice;
     std::unique_ptr<CBitmap> m_tablePicture;
     std::unique_ptr<CBitmap> m_spotMap;
     std::unique_ptr<CBitmap> m_chipSheet;

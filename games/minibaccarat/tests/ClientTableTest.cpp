@@ -18,6 +18,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/CurrentError.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {
@@ -537,3 +538,24 @@ TEST_F(CZqtClientTest, AnotherSeatsBetsAreShownAsTheServerTellsThem)
 }
 
 } // namespace
+
+TEST_F(CZqtClientTest, ThePointerOnTheInfoButtonShowsTheTableInfoUntilItLeaves)
+{
+    Start(kThirdCards);
+    // The pointer on another control, or a click on the button, asks for nothing.
+    client->OnGuiEvent(kGuiHighlighted, kZqtCtrlClose);
+    client->OnGuiEvent(kGuiReleased, kZqtCtrlInfo);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 0);
+    // The next tick makes the picture; another tick keeps it.
+    client->OnGuiEvent(kGuiHighlighted, kZqtCtrlInfo);
+    EXPECT_EQ(client->infoShown, 0) << "the window event only asks";
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 1);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 1);
+    client->OnGuiEvent(kGuiHighlightLost, kZqtCtrlInfo);
+    client->TimerHandler(kZqtViewTick);
+    EXPECT_EQ(client->infoShown, 0);
+    EXPECT_EQ(client->infoRequest, 0);
+}

@@ -50,6 +50,8 @@ constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
 constexpr long kTileX = 80, kTileY = 160;
 constexpr long kPlateX = 215, kPlateY = 470;
+// The room digit's gold plate of a join table.
+constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
 
 // The news line scrolls all the time: its band is painted over before a
 // frame is compared.
@@ -152,6 +154,28 @@ protected:
         Click(400, 422);
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << reason;
+    }
+
+    // The lobby once it stands again, the pointer off its buttons and its
+    // news line left out.
+    void LobbyStands(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
+        Settled(kTileX, kTileY, 163, 60, 63, 4000, window);
+    }
+
+    // A game's join table once it stands (its room digit's gold plate), the
+    // pointer off its buttons and its scrolling text left out.
+    void JoinTableStands(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
+        PaintOver(window, kWidth, 470, 535, 330, 30);
     }
 
     void Click(long x, long y)

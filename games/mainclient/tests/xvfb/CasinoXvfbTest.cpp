@@ -3,7 +3,7 @@
 // when the player leaves. The screens must equal the golden pictures
 // (tests/xvfb/data/gui/), which were looked at before they were committed.
 // The lobby of play for fun offers the games whose files the start-up check
-// found installed (the staged blackjack and caribbean stud).
+// found installed (the staged blackjack, caribbean stud and mini baccarat).
 #include <cstring>
 
 #include "CasinoXvfbFixture.h"

@@ -12,31 +12,8 @@ using namespace casino_xvfb;
 
 class JoinTableRoadXvfbTest : public CasinoXvfbTest {
 protected:
-    // The lobby once it stands again, the pointer off its buttons and its
-    // news line left out.
-    void LobbyStands(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        Settled(kTileX, kTileY, 163, 60, 63, 4000, window);
-    }
-    // The join table once it stands, the pointer off its buttons and its
-    // scrolling text left out.
-    void JoinTableStands(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left), std::to_string(m_top) }), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(WaitForWindow(kDigitX, kDigitY, 200, 154, 60, window, reason)) << reason;
-        PaintOver(window, kWidth, 470, 535, 330, 30);
-    }
-
-    // The room digit's gold plate of the join table; the "Open the table"
-    // button of the blackjack options window; the "Leave table" button and
-    // the felt of the blackjack table.
-    static constexpr long kDigitX = 400, kDigitY = 20;
+    // The "Open the table" button of the blackjack options window; the
+    // "Leave table" button and the felt of the blackjack table.
     static constexpr long kOptionsX = 268, kOptionsY = 469;
     static constexpr long kLeaveX = 20, kLeaveY = 17;
     static constexpr long kFeltX = 400, kFeltY = 100;
