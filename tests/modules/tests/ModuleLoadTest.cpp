@@ -13,6 +13,15 @@
 
 namespace fs = std::filesystem;
 
+// Every plug-in stays loaded for good here, and past a dozen modules with
+// thread-local storage the leak scan at exit walks glibc's grown dynamic TLS
+// vector into a bad address and dies. What this binary checks is binding and
+// exports; leaks are every other test binary's job.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 
 std::vector<fs::path> ModulesIn(const fs::path& folder)

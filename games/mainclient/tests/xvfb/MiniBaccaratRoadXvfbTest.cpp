@@ -51,8 +51,8 @@ protected:
                         = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
     }
 
-    // The lobby's mini baccarat tile, the third game.
-    static constexpr long kZqtTileX = 399, kZqtTileY = 210;
+    // The lobby's mini baccarat tile, the fourth game.
+    static constexpr long kZqtTileX = 535, kZqtTileY = 210;
     // The "Open the table" button of the mini baccarat options window.
     static constexpr long kOptionsX = 268, kOptionsY = 481;
     // The table's "?" button (the table-info button); "Sit here" of seat 3
