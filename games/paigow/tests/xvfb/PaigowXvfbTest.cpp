@@ -25,6 +25,7 @@
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr long kTableId = 4012;
 constexpr long kSeat = 2;
 const long kLimits[kQvBetLimits] = { 5, 200, 10, 500, 25, 1000 };
@@ -50,52 +50,11 @@ const long kTimes[kQvTimeLimits] = { 120, 120 };
 // straight or flush: a king-queen low hand and the aces above it win both.
 const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
 
-class PaigowXvfbTest : public CXvfbWindowTest {
+class PaigowXvfbTest : public TTableXvfbTest<CPaigowServerTable, CPaigowClientTable> {
 protected:
     PaigowXvfbTest()
-        : CXvfbWindowTest({ "XvfbPaigow", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbPaigow", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
     {
-    }
-    void SetUp() override
-    {
-        CXvfbWindowTest::SetUp();
-        if (!Ready())
-            return;
-        ASSERT_EQ(xCommStartup(glb, sglb), 1);
-        m_comms = true;
-        glb->offlineLog = 1;
-    }
-    void TearDown() override
-    {
-        m_pass.reset();
-        if (m_client) {
-            m_client->ExitTable();
-            m_client.reset();
-        }
-        if (m_serverStarted)
-            m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (m_comms)
-            xCommClosedown();
-        CXvfbWindowTest::TearDown();
-    }
-    // Runs the passes until done, the table's pauses passed at once.
-    bool Until(const std::function<bool()>& done)
-    {
-        return PumpUntil(
-            [&] {
-                FakeClock::Advance(200);
-                return done() || !m_failure.empty();
-            },
-            kWaitMs)
-            && m_failure.empty();
-    }
-    void Save(const char* name)
-    {
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
     // The time meter and the scrolling text of the panel run on their own.
     static void MaskMoving(std::vector<uint8_t>& frame)
@@ -182,13 +141,6 @@ protected:
         return true;
     }
 
-    bool m_comms = false;
-    CPaigowServerTable m_table;
-    bool m_serverStarted = false;
-    std::unique_ptr<CPaigowClientTable> m_client;
-    std::unique_ptr<CPassHook> m_pass;
-    std::string m_failure;
-    long m_clientResult = 1;
     // While the test clicks through the hand setting its clock stands: each
     // frame's rest would otherwise eat the player's time to set his hand.
     bool m_clockHeld = false;
@@ -263,8 +215,12 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     bets->GetCtrl(CPanel::kBetDone)->GetSize(cw, ch);
     ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
-    // The deal lays the player's hand out before the dealer's.
-    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal && m_client->handsDealt == kSeat + 1; }))
+    // The deal lays the player's hand out before the dealer's. The count
+    // stands past the player's hand for one pass only before it moves on to
+    // the dealer's, whose deal time it then waits out: either is the moment.
+    ASSERT_TRUE(Until([&] {
+        return m_client->animating == kQvAnimDeal && m_client->handsDealt > kSeat && m_client->handsDealt <= kQvDealer;
+    }))
         << m_failure;
     EXPECT_EQ(m_client->hands[kQvDealer].cardsReceived, 0);
 
