@@ -78,15 +78,16 @@ protected:
             m_inPass = false;
         });
     }
-    // Runs the passes until done, the fake clock moved on stepMs a pass.
-    bool Until(const std::function<bool()>& done, uint32_t stepMs = 200)
+    // Runs the passes until done, the fake clock moved on stepMs a pass,
+    // for at most waitMs of real time.
+    bool Until(const std::function<bool()>& done, uint32_t stepMs = 200, int waitMs = 30000)
     {
         return PumpUntil(
                    [&] {
                        FakeClock::Advance(stepMs);
                        return done() || !m_failure.empty();
                    },
-                   30000)
+                   waitMs)
             && m_failure.empty();
     }
     // The frame as <name>.ppm in the test's folder, to look at.

@@ -21,6 +21,7 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -35,53 +36,17 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr long kTableId = 4013;
 constexpr long kSeat = 1;
 // Every level: minimum 1, maximum 500, odds up to three times.
 const long kLimitLevel[kJzLimits] = { 1, 500, 1, 3, 500, 500, 500, 1, 100, 100, 100, 100, 100, 100, 100, 100, 100 };
 const long kTimes[kJzTimeLimits] = { 20, 20, 20 };
 
-class CrapsXvfbTest : public CXvfbWindowTest {
+class CrapsXvfbTest : public TTableXvfbTest<CCrapsServerTable, CCrapsClientTable> {
 protected:
     CrapsXvfbTest()
-        : CXvfbWindowTest({ "XvfbCraps", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbCraps", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
     {
-    }
-    void SetUp() override
-    {
-        CXvfbWindowTest::SetUp();
-        if (!Ready())
-            return;
-        ASSERT_EQ(xCommStartup(glb, sglb), 1);
-        m_comms = true;
-        glb->offlineLog = 1;
-    }
-    void TearDown() override
-    {
-        m_pass.reset();
-        if (m_client) {
-            m_client->ExitTable();
-            m_client.reset();
-        }
-        if (m_serverStarted)
-            m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (m_comms)
-            xCommClosedown();
-        CXvfbWindowTest::TearDown();
-    }
-    // Runs the passes until done, the table's pauses passed at once.
-    bool Until(const std::function<bool()>& done)
-    {
-        return PumpUntil(
-            [&] {
-                FakeClock::Advance(200);
-                return done() || !m_failure.empty();
-            },
-            kWaitMs)
-            && m_failure.empty();
     }
     bool BetsOpen()
     {
@@ -152,13 +117,6 @@ protected:
         return cash;
     }
 
-    bool m_comms = false;
-    CCrapsServerTable m_table;
-    bool m_serverStarted = false;
-    std::unique_ptr<CCrapsClientTable> m_client;
-    std::unique_ptr<CPassHook> m_pass;
-    std::string m_failure;
-    long m_clientResult = 1;
     std::deque<long> m_dice;
     long m_drawn = 0;
     long m_rolls = 0;

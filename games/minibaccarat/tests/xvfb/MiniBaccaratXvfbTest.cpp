@@ -20,6 +20,7 @@
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000;
 constexpr long kTableId = 4011;
 // One bet level: 5-500 on player and banker, tie 1-100 (a lone tie 5).
 const long kLimits[kZqtBetLimits] = { 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500,
@@ -44,61 +44,13 @@ const long kTimes[kZqtTimeLimits] = { 20, 20, 20 };
 // 9d (3): the banker wins 3 over 0.
 const char* const kCoup = "2h 3d 4h Td 5c 9d";
 
-class MiniBaccaratXvfbTest : public CXvfbWindowTest {
+class MiniBaccaratXvfbTest : public TTableXvfbTest<CMiniBaccaratServerTable, CMiniBaccaratClientTable> {
 protected:
     MiniBaccaratXvfbTest()
-        : CXvfbWindowTest({ "XvfbMiniBaccarat", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbMiniBaccarat", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
     {
-    }
-    void SetUp() override
-    {
-        CXvfbWindowTest::SetUp();
-        if (!Ready())
-            return;
-        ASSERT_EQ(xCommStartup(glb, sglb), 1);
-        m_comms = true;
-        glb->offlineLog = 1;
-    }
-    void TearDown() override
-    {
-        m_pass.reset();
-        if (m_client) {
-            m_client->ExitTable();
-            m_client.reset();
-        }
-        if (m_serverStarted)
-            m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (m_comms)
-            xCommClosedown();
-        CXvfbWindowTest::TearDown();
-    }
-    // Runs the passes until done, the table's pauses passed at once.
-    bool Until(const std::function<bool()>& done)
-    {
-        return PumpUntil(
-            [&] {
-                FakeClock::Advance(200);
-                return done() || !m_failure.empty();
-            },
-            kWaitMs)
-            && m_failure.empty();
-    }
-    void Save(const char* name)
-    {
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
 
-    bool m_comms = false;
-    CMiniBaccaratServerTable m_table;
-    bool m_serverStarted = false;
-    std::unique_ptr<CMiniBaccaratClientTable> m_client;
-    std::unique_ptr<CPassHook> m_pass;
-    std::string m_failure;
-    long m_clientResult = 1;
 };
 
 TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)

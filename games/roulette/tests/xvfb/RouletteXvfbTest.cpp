@@ -20,6 +20,7 @@
 #include "CRouletteServerTable.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
@@ -40,61 +41,18 @@ const long kLimits[kWqBetLimits]
     = { 5, 500, 1, 100, 2, 200, 150, 10, 1000, 2, 200, 10, 400, 300, 25, 2500, 5, 400, 25, 1000, 800 };
 const long kTimes[kWqTimeLimits] = { 20, 20, 20 };
 
-class RouletteXvfbTest : public CXvfbWindowTest {
+class RouletteXvfbTest : public TTableXvfbTest<CRouletteServerTable, CRouletteClientTable> {
 protected:
     RouletteXvfbTest()
-        : CXvfbWindowTest({ "XvfbRoulette", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbRoulette", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
     {
-    }
-    void SetUp() override
-    {
-        CXvfbWindowTest::SetUp();
-        if (!Ready())
-            return;
-        ASSERT_EQ(xCommStartup(glb, sglb), 1);
-        m_comms = true;
-        glb->offlineLog = 1;
-    }
-    void TearDown() override
-    {
-        m_pass.reset();
-        if (m_client) {
-            m_client->ExitTable();
-            m_client.reset();
-        }
-        if (m_serverStarted)
-            m_table.ExitTable();
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        if (m_comms)
-            xCommClosedown();
-        CXvfbWindowTest::TearDown();
     }
     // Runs the passes until done, the table's pauses passed at once.
     bool Until(const std::function<bool()>& done)
     {
-        return PumpUntil(
-                   [&] {
-                       FakeClock::Advance(20);
-                       return done() || !m_failure.empty();
-                   },
-                   kWaitMs)
-            && m_failure.empty();
-    }
-    void Save(const char* name)
-    {
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+        return TTableXvfbTest::Until(done, 20, kWaitMs);
     }
 
-    bool m_comms = false;
-    CRouletteServerTable m_table;
-    bool m_serverStarted = false;
-    std::unique_ptr<CRouletteClientTable> m_client;
-    std::unique_ptr<CPassHook> m_pass;
-    std::string m_failure;
-    long m_clientResult = 1;
 };
 
 long CellX(long column)
