@@ -142,6 +142,9 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
     m_window = std::make_unique<CDialog>();
     if (!m_window->Create(m_script.get(), kJoinTableWindow, JoinTableCallback, 0, this))
         return 0;
+    // The room fills the screen under the panel's windows: a click on a
+    // room arrow must not lift it over the panel's buttons and user count.
+    m_window->SetFlag(XWIN_STAYBEHIND);
     if (!ReadScript(setup))
         return 0;
 

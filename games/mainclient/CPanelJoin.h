@@ -52,6 +52,7 @@ public:
     void Event(long type, long windowId, long controlId);
     CDialog* GetScrollWindow() { return m_scroll.get(); }
     CDialog* GetUsersWindow() { return m_users.get(); }
+    CDialog* GetButtonsWindow() { return m_buttons.get(); }
 
 private:
     CResData* m_script = nullptr;

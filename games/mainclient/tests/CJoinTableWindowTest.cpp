@@ -18,7 +18,9 @@
 #include "corekit/base/SVmode.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -308,6 +310,41 @@ TEST_F(CJoinTableWindowTest, AReservedTableOpensTheRequestWindow)
     Passes(1);
     EXPECT_EQ(table.GetState(), EJoinState::Idle);
     EXPECT_EQ(view.GetWindow()->GetCtrl(120)->GetState(), XGUI_RELEASED) << "the room is shown again";
+}
+
+// The room fills the screen: a click on it (a room arrow) must leave the
+// panel's windows in front, or Help, Options, Lobby and the user count are
+// gone until the join table is left.
+TEST_F(CJoinTableWindowTest, AClickOnTheRoomLeavesThePanelInFront)
+{
+    Open(0);
+    Tables();
+    Passes(2);
+    CFakeMouse mouse;
+    CMouseBase* before = glb->mouse;
+    glb->mouse = &mouse;
+    const auto rank = [](const CWindowBase* window) {
+        long at = 0;
+        for (glb->winCtrl->First(); glb->winCtrl->Exists(); glb->winCtrl->Next(), ++at)
+            if (glb->winCtrl->GetWindow() == window)
+                return at;
+        return -1L;
+    };
+    // The next room's arrow, pressed and released as a player clicks.
+    for (long buttons : { 0, 1, 0 }) {
+        mouse.Put(450, 35, buttons);
+        glb->winCtrl->MsgHandler(3, 0, 0);
+    }
+    glb->mouse = before;
+    Passes(2);
+    EXPECT_EQ(Text(161), "Room 1") << "the arrow took the player to the second room";
+    const long room = rank(view.GetWindow());
+    ASSERT_GE(room, 0);
+    for (CDialog* panel : { view.GetPanel().GetButtonsWindow(), view.GetPanel().GetUsersWindow(),
+                            view.GetPanel().GetScrollWindow() }) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_LT(rank(panel), room) << "panel window " << panel->GetID() << " went behind the room";
+    }
 }
 
 TEST_F(CJoinTableWindowTest, TheExitButtonEndsTheJoinTable)

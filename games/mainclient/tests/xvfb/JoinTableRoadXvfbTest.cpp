@@ -26,6 +26,9 @@ protected:
     // "Leave table" button of its table window.
     static constexpr long kQvOptionsX = 268, kQvOptionsY = 481;
     static constexpr long kQvLeaveX = 700, kQvLeaveY = 436;
+    // A point of the room digit's plate: gold beside the "1", dark on the
+    // foot of the "2".
+    static constexpr long kRoom2DigitX = 393, kRoom2DigitY = 44;
 };
 
 TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
@@ -37,6 +40,17 @@ TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
 
     // Blackjack's tile opens its join table.
     Click(126, 210);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qj"), "");
+
+    // A room arrow changes the tables shown and nothing else: the panel
+    // keeps Help, Options, Lobby and the room's user count.
+    Click(450, 35);
+    ASSERT_TRUE(WaitUntilNot(kRoom2DigitX, kRoom2DigitY, 200, 154, 60, window, reason)) << reason;
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qj_room2"), "");
+    Click(350, 35);
+    ASSERT_TRUE(WaitForWindow(kRoom2DigitX, kRoom2DigitY, 200, 154, 60, window, reason)) << reason;
     JoinTableStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qj"), "");
 
