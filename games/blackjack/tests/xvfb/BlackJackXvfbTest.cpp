@@ -471,3 +471,44 @@ TEST_F(BlackJackXvfbTest, ALostInsuranceStakeStaysOffTheSeatsCashUntilSettlement
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1012.5);
     EXPECT_NE(cash().find("1012.50"), std::string::npos) << cash();
 }
+
+// The box that comes every few rounds of play money stands over the table
+// with its text and both buttons; Escape answers it as "Keep playing", and
+// so does a click, which the table beneath never sees. The player stays
+// seated and bets on.
+TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePlayerPlaysOn)
+{
+    StartTable("T6985 T6985 T6985");
+    m_client->SetMaxRoundMsgData(0);
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box at the new round";
+    Run(nullptr, 300);
+    Shot("blackjack_maxround");
+
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox == nullptr; }, kWaitMs)) << "Escape did not answer the box";
+    EXPECT_TRUE(m_client->IsOwnSeat(2)) << "Escape left the table";
+    // The table takes the player's bet once the box is gone.
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    ClickAt(719, 522); // stand
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
+
+    // The next round's box, answered by a click on "Keep playing".
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box at the next round";
+    Run(nullptr, 300);
+    const double cash = xTestUserCash(m_player);
+    ClickAt(480, 370);
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox == nullptr; }, kWaitMs)) << "the click did not answer the box";
+    Run(nullptr, 500);
+    EXPECT_TRUE(m_client->IsOwnSeat(2));
+    EXPECT_EQ(m_client->players[2].bet1, 0) << "the click reached the table beneath the box";
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), cash);
+    ClickAt(400, 368);
+    EXPECT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+}
