@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "ClientTestSupport.h"
 #include "common/chat/CChatClient.h"
 #include "common/chat/CCmdString.h"
+#include "common/game/xLimitsScript.h"
 #include "common/options/CTranslate.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -129,7 +132,7 @@ TEST_F(CJoinTableWindowTest, EachGamesLobbyScriptGivesItsSizesAndTexts)
         long tableType;
         const char* firstLimit;
     } cases[] = {
-        { "xrs/qj_lobby.xrs", "Blackjack", 1000, "Bets 1 - 100" },
+        { "xrs/qj_lobby.xrs", "Blackjack", 1000, "Bets 5 - 500" },
         { "xrs/vq_lobby.xrs", "Caribbean Stud Poker", 2000, "Ante 5 - 100" },
     };
     for (const auto& c : cases) {
@@ -159,6 +162,48 @@ TEST_F(CJoinTableWindowTest, EachGamesLobbyScriptGivesItsSizesAndTexts)
     }
 }
 
+// A join table's bet-level texts are the levels the game's tables are made
+// with in play for fun: each text's two amounts are its level's minimum and
+// maximum of the limits script.
+TEST_F(CJoinTableWindowTest, EveryLobbysBetLevelTextsShowItsLimitsScriptsLevels)
+{
+    const struct {
+        const char* game;
+        long levels;
+        long stride; // values per level in BETLIMITS
+        long minAt;  // the shown minimum and maximum within a level
+        long maxAt;
+    } cases[] = {
+        { "qj", 3, 2, 0, 1 },
+        { "vq", 2, 2, 0, 1 },
+        { "qv", 3, 2, 0, 1 },
+        { "zqt", 3, 9, 0, 1 },
+        { "wq", 3, 7, 2, 3 }, // roulette shows the straight-up bet's limits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        const std::string limitsPath = std::string("xrs/") + c.game + "_limits.xrs";
+        CKCBL limits;
+        ASSERT_EQ(xOpenLimitsScript(limits, limitsPath.c_str(), "test:"), 1) << glb->error.GetError(nullptr);
+        std::vector<long> values(static_cast<size_t>(c.levels * c.stride));
+        ASSERT_EQ(xReadLimitsLongs(limits, "BETLIMITS", values.data(), static_cast<long>(values.size()),
+                                   limitsPath.c_str(), "test:"),
+                  1)
+            << glb->error.GetError(nullptr);
+        CResData lobby;
+        ASSERT_EQ(lobby.Load((std::string("xrs/") + c.game + "_lobby.xrs").c_str()), 1) << glb->error.GetError(nullptr);
+        for (long level = 0; level < c.levels; ++level) {
+            const char* text = lobby.GetResString(10100 + level);
+            ASSERT_NE(text, nullptr) << "level " << level;
+            long low = -1;
+            long high = -1;
+            ASSERT_EQ(std::sscanf(text, "%*[^0-9]%ld - %ld", &low, &high), 2) << text;
+            EXPECT_EQ(low, values[static_cast<size_t>(level * c.stride + c.minAt)]) << text;
+            EXPECT_EQ(high, values[static_cast<size_t>(level * c.stride + c.maxAt)]) << text;
+        }
+    }
+}
+
 TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
 {
     Open(1);
@@ -173,7 +218,7 @@ TEST_F(CJoinTableWindowTest, TheRoomShowsTheTablesAsTheUserProcessReports)
 
     view.Event(kGuiHighlighted, kJoinTableWindow, 120, 0);
     EXPECT_EQ(Text(188), "1");
-    EXPECT_EQ(Text(189), "Bets 5 - 500");
+    EXPECT_EQ(Text(189), "Bets 10 - 1000");
     EXPECT_EQ(Text(192), "Fast deal");
     xHandler();
     xHandler();
