@@ -441,10 +441,12 @@ void CLobby::Event(long type, long windowId, long controlId, long value)
     const unsigned long state = m_client.GetState();
     if ((type == kGuiCheckedEvent || type == kGuiUncheckedEvent || type == kGuiRadioChecked) && (controlId == kOptionOwnMusic || controlId == kOptionMusicFolderChoice)
         && state == kStateLobby) {
-        CDialog* options = GetOptionsWindow();
-        CControlBase* choice = options ? options->GetCtrl(kOptionMusicFolderChoice) : nullptr;
-        const bool folder = choice && (choice->GetFlags() & CNTRL_CHECKED);
-        SetControlState(options, kOptionMusicFolder, folder ? XGUI_RELEASED : XGUI_DISABLED);
+        // The event says what the choice becomes: a radio button takes its
+        // new state only after it told the window, so its flags still show
+        // the old choice here.
+        const bool checked = type != kGuiUncheckedEvent;
+        const bool folder = controlId == kOptionMusicFolderChoice ? checked : !checked;
+        SetControlState(GetOptionsWindow(), kOptionMusicFolder, folder ? XGUI_RELEASED : XGUI_DISABLED);
         return;
     }
     if (type != kGuiReleased)

@@ -51,6 +51,14 @@ TEST_F(CasinoXvfbTest, TheLobbyScrollsItsGamesAndSlidesItsOptionsIn)
     ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, 1000, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_options"), "");
 
+    // "My music folder" enables "Choose folder", which opens the folder
+    // browser (its OK button); Cancel comes back to the options.
+    Click(420, 423);
+    Click(492, 463);
+    ASSERT_TRUE(WaitForWindow(420, 468, 48, 128, 82, window, reason)) << reason;
+    Click(566, 468);
+    ASSERT_NO_FATAL_FAILURE(Settled(kPlateX, kPlateY, 50, 23, 10, 1000, window));
+
     // Closed again, and the casino is left through its question.
     Click(400, 508);
     ASSERT_TRUE(WaitForWindow(kPlateX, kPlateY, 18, 79, 48, window, reason)) << reason;
