@@ -200,7 +200,11 @@ long CCaribbeanPokerClientTable::FinishBet()
             continue;
         CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
         const char* message = nullptr;
-        if (limitTexts.CheckBet(record.ante, SeatMoney(seat), minTable, maxTable, 1, &message, 0)) {
+        if (record.ante <= 0.0) {
+            // A seat without an ante sits the round out: there is nothing to
+            // refuse, and the dealer would say so every round.
+            record.confirmedAnte = 0;
+        } else if (limitTexts.CheckBet(record.ante, SeatMoney(seat), minTable, maxTable, 1, &message, 0)) {
             record.confirmedAnte = record.ante;
         } else {
             if (message)

@@ -306,6 +306,17 @@ TEST_F(CVqClientTest, AnAnteBelowTheMinimumIsRefusedAtTheEndOfTheBetsAndGoesBack
         client->samplesPlayed.end());
 }
 
+TEST_F(CVqClientTest, ASeatWithoutAnAnteSitsTheRoundOutWithoutTheDealersRefusal)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(1);
+    const size_t lines = client->chatLines.size();
+    EXPECT_EQ(client->FinishBet(), 1);
+    EXPECT_EQ(client->vqPlayers[1].confirmedAnte, 0);
+    EXPECT_NE(client->animating, kVqPhaseRefused);
+    EXPECT_EQ(client->chatLines.size(), lines) << client->chatLines.back();
+}
+
 TEST_F(CVqClientTest, TheDealersFiveCardsRestThreePassesBeforeTheyAreSortedAndNamed)
 {
     CallKings(kDealerAceKing);
