@@ -85,7 +85,8 @@ long CChatDisplay::UpdateChat(const char* line)
             if (font->GetLineIndex(entry.text.c_str(), static_cast<short>(w), -1, 1, &info, 0) && info.lineEnd >= 0
                 && static_cast<size_t>(info.lineEnd) + 1 < entry.text.size()) {
                 const size_t cut = static_cast<size_t>(info.lineEnd) + 1;
-                second.name = entry.name;
+                // The rest continues the line under it, without the name
+                // again.
                 second.text = entry.text.substr(cut);
                 // The break's blanks start no row.
                 second.text.erase(0, second.text.find_first_not_of(' '));
@@ -95,9 +96,11 @@ long CChatDisplay::UpdateChat(const char* line)
             }
         }
     }
-    AddEntry(std::move(entry));
+    // Newest first: the rest goes in before its start, so that the line
+    // reads from the top row down.
     if (split)
         AddEntry(std::move(second));
+    AddEntry(std::move(entry));
     UpdateSlider();
     return DisplayChatLines(0);
 }

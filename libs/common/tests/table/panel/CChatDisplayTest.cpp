@@ -69,18 +69,21 @@ TEST_F(CChatDisplayTest, TheNewestThreeOfTenLinesShowNewestFirst)
     EXPECT_EQ(Row(CChatDisplay::kFirstName + 2), "");
 }
 
-TEST_F(CChatDisplayTest, ALineWiderThanItsRowBecomesTwoEntriesOfTheSameName)
+TEST_F(CChatDisplayTest, ALineWiderThanItsRowReadsDownTwoRowsUnderItsName)
 {
+    m_display.UpdateChat("<Ann>hello");
     m_display.UpdateChat("<Dealer>The table closes in five minutes, please finish your last round and collect "
                          "your chips");
-    ASSERT_EQ(m_display.GetEntries().size(), 2u);
-    const auto& entries = m_display.GetEntries();
-    EXPECT_EQ(entries[0].name, "Dealer");
-    EXPECT_EQ(entries[1].name, "Dealer");
-    EXPECT_EQ(entries[1].text.rfind("The table closes", 0), 0u);
-    EXPECT_EQ(entries[0].text.back(), 's');
-    EXPECT_EQ(entries[1].text + " " + entries[0].text,
+    ASSERT_EQ(m_display.GetEntries().size(), 3u);
+    // The start on the top row with the name, the rest under it without.
+    EXPECT_EQ(Row(CChatDisplay::kFirstName), "Dealer");
+    EXPECT_EQ(Row(CChatDisplay::kFirstName + 1), "");
+    EXPECT_EQ(Row(CChatDisplay::kFirstText).rfind("The table closes", 0), 0u);
+    EXPECT_EQ(Row(CChatDisplay::kFirstText + 1).back(), 's');
+    EXPECT_EQ(Row(CChatDisplay::kFirstText) + " " + Row(CChatDisplay::kFirstText + 1),
               "The table closes in five minutes, please finish your last round and collect your chips");
+    EXPECT_EQ(Row(CChatDisplay::kFirstName + 2), "Ann");
+    EXPECT_EQ(Row(CChatDisplay::kFirstText + 2), "hello");
 }
 
 TEST_F(CChatDisplayTest, TheRestartButtonAsksTheTable)
