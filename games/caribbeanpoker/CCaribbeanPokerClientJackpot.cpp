@@ -1,6 +1,7 @@
 // The caribbean stud client table's jackpot counter, which counts up in even
 // steps to each size the server reports, the scroll text that advertises the
 // jackpot and names its winners, and the table-info pop-up's tick.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +40,20 @@ long CVqScrollLine::Stop()
 long CVqScrollLine::IsScrolling() const
 {
     return m_running && xGetTime() - m_startedAt < m_duration ? 1 : 0;
+}
+
+std::string CVqScrollLine::Visible(long columns) const
+{
+    if (!IsScrolling() || columns <= 0 || m_duration == 0)
+        return std::string();
+    const auto width = static_cast<size_t>(columns);
+    const std::string blanks(width, ' ');
+    const std::string padded = blanks + m_text + blanks;
+    // Over its time the line moves by the display's width and its own length.
+    const unsigned long long travel = width + m_text.size();
+    const size_t shift = static_cast<size_t>(
+        static_cast<unsigned long long>(xGetTime() - m_startedAt) * travel / m_duration);
+    return padded.substr(std::min(shift, static_cast<size_t>(travel)), width);
 }
 
 long CCaribbeanPokerClientTable::InitJackpotCounter(long serverInterval, long steps, long interval, const char* text)

@@ -120,6 +120,10 @@ public:
     long Stop();
     long IsScrolling() const;
     const std::string& GetText() const { return m_text; }
+    // The part of the running line that a display `columns` characters wide
+    // shows now: the line enters from the right and has left on the left
+    // when its time is up. Empty when it does not run.
+    std::string Visible(long columns) const;
 
 private:
     std::string m_text;

@@ -1,7 +1,7 @@
 #include "CCaribbeanPokerClientView.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -237,6 +238,19 @@ void CCaribbeanPokerClientView::DrawTable()
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
 }
 
+long CCaribbeanPokerClientView::DisplayColumns(CControlBase* control)
+{
+    CFont* font = control ? control->GetLook().font : nullptr;
+    if (!font)
+        return 0;
+    long w = 0;
+    long h = 0;
+    control->GetSize(w, h);
+    static const char kSample[] = "Play the jackpot $0123456789";
+    const long sample = font->GetTextWidth(kSample, -1, -1, 0);
+    return sample > 0 ? w * static_cast<long>(sizeof(kSample) - 1) / sample : 0;
+}
+
 void CCaribbeanPokerClientView::UpdateTexts()
 {
     CDialog* dialog = m_table.TableDialog();
@@ -250,9 +264,14 @@ void CCaribbeanPokerClientView::UpdateTexts()
         std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
         dialog->GetTextBuffer(id, 1);
     };
-    setText(kVqCtrlCounter, m_table.counterText);
-    if (CControlBase* counter = dialog->GetCtrl(kVqCtrlCounter)) {
-        const long state = m_table.counterShown ? XGUI_RELEASED : XGUI_HIDDEN;
+    // The advertising and the winners' lines run through the jackpot
+    // display in the counter's place.
+    CControlBase* counter = dialog->GetCtrl(kVqCtrlCounter);
+    const std::string line = m_table.scrollLine.Visible(DisplayColumns(counter));
+    const bool scrolling = m_table.scrollLine.IsScrolling() != 0;
+    setText(kVqCtrlCounter, scrolling ? line.c_str() : m_table.counterText);
+    if (counter) {
+        const long state = m_table.counterShown || scrolling ? XGUI_RELEASED : XGUI_HIDDEN;
         if (counter->GetState() != state) {
             counter->SetState(state);
             counter->Invalidate();

@@ -18,6 +18,7 @@
 class CBitmap;
 class CCaribbeanPokerClientTable;
 class CChipStack;
+class CControlBase;
 class CDialog;
 class CResData;
 
@@ -65,6 +66,8 @@ private:
     void DrawRing(long cx, long cy, long radius, long thickness, uint32_t rgb);
     void UpdateTexts();
     long InitPlayerIcons();
+    // How many characters of the control's font fit its width.
+    static long DisplayColumns(CControlBase* control);
     void UpdatePlayerIcons(CDialog* dialog);
 
     CCaribbeanPokerClientTable& m_table;

@@ -85,6 +85,34 @@ protected:
         CXvfbWindowTest::TearDown();
     }
 
+    // The server table with the test's deck and the client table in its
+    // window, run from every input pass, until the seats are offered.
+    void StartTables(unsigned long player)
+    {
+        m_table.SetBetLimits(kLimits);
+        m_table.SetTimeLimits(kTimes);
+        m_table.SetLocalJackpot(1);
+        m_table.SetDeck(new CCheatDeck(kDeal));
+        m_table.SetLocalPlayer(player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CCaribbeanPokerClientTable>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName("Cleo");
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        m_pass = std::make_unique<CPassHook>([this] {
+            if (!m_failure.empty() || m_ownLoop)
+                return;
+            if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+                m_failure = glb->error.GetError(nullptr);
+            m_client->WatchJackpotScroll();
+            m_client->ViewPass();
+        });
+        ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs))
+            << m_failure;
+    }
+
     bool m_comms = false;
     CCaribbeanPokerServerTable m_table;
     bool m_serverStarted = false;
@@ -101,27 +129,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     const unsigned long player = xCreateTestUser("Cleo", 1000);
     ASSERT_NE(player, 0u);
     // Round one: the seat's kings against the dealer's ace-king.
-    m_table.SetBetLimits(kLimits);
-    m_table.SetTimeLimits(kTimes);
-    m_table.SetLocalJackpot(1);
-    m_table.SetDeck(new CCheatDeck(kDeal));
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CCaribbeanPokerClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Cleo");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    m_pass = std::make_unique<CPassHook>([this] {
-        if (!m_failure.empty() || m_ownLoop)
-            return;
-        if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
-            m_failure = glb->error.GetError(nullptr);
-        m_client->WatchJackpotScroll();
-        m_client->ViewPass();
-    });
-    ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(StartTables(player));
     PumpUntil([] { return false; }, 300);
     // "Sit here" of seat 2 lies over its icon frame in the middle view.
     const TVqTableData& data = m_client->tableData;
@@ -288,6 +296,38 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
 // looks in each view; every cell's corner is the key, the slot as printed
 // draws nothing over the cloth, the lit slot and the waiting coin do.
 class CaribbeanCoinSlotSheet : public CBmpGlobalsTest { };
+
+// A jackpot winner's line runs through the jackpot display in the
+// counter's place, and the counter comes back once the line has run out.
+TEST_F(CaribbeanXvfbTest, AJackpotWinnersLineRunsThroughTheDisplayAndTheCounterComesBack)
+{
+    const unsigned long player = xCreateTestUser("Cleo", 1000);
+    ASSERT_NE(player, 0u);
+    ASSERT_NO_FATAL_FAILURE(StartTables(player));
+    const auto band = [](const std::vector<uint8_t>& rgb) {
+        std::vector<uint8_t> pixels;
+        for (long y = 70; y < 96; ++y)
+            pixels.insert(pixels.end(), rgb.begin() + (y * 800 + 600) * 3, rgb.begin() + (y * 800 + 790) * 3);
+        return pixels;
+    };
+    const auto text = [&] {
+        const char* shown = m_client->TableDialog()->GetTextBuffer(kVqCtrlCounter, 0);
+        return std::string(shown ? shown : "");
+    };
+    ASSERT_TRUE(PumpUntil([&] { return text().find("5,000.00") != std::string::npos; }, kWaitMs)) << text();
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> counter = band(Frame());
+
+    ASSERT_EQ(m_client->QueueJackpotWinner("Otto", 1234.5), 1);
+    ASSERT_TRUE(PumpUntil([&] { return text().find("won $1") != std::string::npos; }, kWaitMs)) << text();
+    EXPECT_NE(band(Frame()), counter) << "the display still shows the counter";
+    // The line leaves on the left: its end comes last.
+    ASSERT_TRUE(PumpUntil([&] { return text().find("jackpot!") != std::string::npos; }, kWaitMs)) << text();
+    ASSERT_TRUE(PumpUntil([&] { return m_client->counterShown == 1; }, kWaitMs)) << m_failure;
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(text().find("5,000.00"), std::string::npos) << text();
+    EXPECT_EQ(band(Frame()), counter) << "the counter did not come back as it was";
+}
 
 TEST_F(CaribbeanCoinSlotSheet, HoldsThreeLooksOfEverySeatInEveryView)
 {
