@@ -165,7 +165,7 @@ long CClientMachine::MoneyInsertedLocal()
     if (!IsOwn() || m_state != kMachinePlaying || m_leaveAfterCashout)
         return 1;
     const long chip = m_table->GetCurrentChip();
-    const double amount = chip >= 1 && chip <= 4 ? kZw2ChipMoney[chip - 1] : 0.0;
+    const double amount = Cents(m_table->GetChipMoney(chip));
     const double coin = m_table->GetCoinValueInDollars();
     if (amount <= 0 || coin <= 0 || amount > m_table->GetVirtualMoney(m_index) + 0.005)
         return 1;

@@ -26,10 +26,9 @@ enum : long {
     kZw2CtlCashOut = 159,
     kZw2CtlMegaNotice = 165,
     kZw2CtlRebet = 190,
+    kZw2CtlJackpotText = 371,
 };
 
-// The chips' money: two coins and two bills.
-inline constexpr double kZw2ChipMoney[4] = { 0.25, 1.0, 5.0, 20.0 };
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;
 

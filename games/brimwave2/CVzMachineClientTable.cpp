@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "GameTables.h"
+#include "common/game/machine/CMachineScreen.h"
 #include "common/table/xTableItems.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -25,7 +27,9 @@ CVzMachineClientTable::CVzMachineClientTable()
 
 std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)
 {
-    return std::make_unique<CClientMachine>(this, index);
+    auto machine = std::make_unique<CClientMachine>(this, index);
+    machine->SetJackpotCounting(m_jackpotSteps, m_jackpotUpdateMs);
+    return machine;
 }
 
 CClientMachine* CVzMachineClientTable::Zw2Machine(long index)
@@ -52,6 +56,8 @@ long CVzMachineClientTable::GameHandler()
     ProcessZw2Packet();
     for (auto& machine : m_machines)
         machine->MachineHandler();
+    ShowJackpotText();
+    ShowMegaNotice();
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
     return 1;
@@ -166,6 +172,10 @@ long CVzMachineClientTable::Press(long control)
     case kZw2CtlInsert:
         return own->MoneyInsertedLocal();
     case kZw2CtlHandle:
+        if (own->GetScreen() && own->GetBet() > 0)
+            own->GetScreen()->StartAnimation(kAnimHandleMiddle, CAnimationControl::kStyleBackward);
+        if (static_cast<size_t>(own->GetIndex()) < m_samples.size())
+            PlayMachineSample(m_samples[static_cast<size_t>(own->GetIndex())].get(), 6, 1, 0, 1, 0);
         return own->SpinClick(1);
     case kZw2CtlCashOut:
         return own->CashOutClick();

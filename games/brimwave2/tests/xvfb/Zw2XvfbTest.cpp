@@ -1,0 +1,273 @@
+// The pirate slot in a real X window, with its server table in the same
+// process (play for fun) and reels that stop on three rum bottles: the
+// player looks along the row (the masts close it at either end), takes the
+// machine in the middle, inserts a $5 chip with the mouse, bets four coins
+// (which spins), sees the reels stop on the win and the credits count up,
+// bets one coin and pulls the handle to a second win, wins the mega jackpot
+// and closes its notice, cashes out and leaves the table. The machines after the first win must equal the golden
+// picture (tests/xvfb/data/gui/), which was looked at before it was committed; the blinking lamps are left out of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "CVzMachineClientTable.h"
+#include "CVzMachineServerTable.h"
+#include "Zw2Draws.h"
+#include "common/game/machine/CCounters.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TTableXvfbTest.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+
+namespace {
+
+constexpr long kTableId = 1090007;
+constexpr double kCash = 1000;
+// The middle machine's place (xrs/zw2_main.xrs).
+constexpr long kMiddleX = 275;
+constexpr long kMiddleY = 46;
+// Three A pay 10 coins a coin bet.
+constexpr long kThreeAPerCoin = 10;
+
+class Zw2XvfbTest : public TTableXvfbTest<CVzMachineServerTable, CVzMachineClientTable> {
+protected:
+    Zw2XvfbTest()
+        : TTableXvfbTest({ "XvfbPirate", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void Settle(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+    // A button of the middle machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
+    CClientMachine& Machine(long index) { return *m_client->Zw2Machine(index); }
+    // Whether the back buffer holds `file` (a staged picture) at (x, y):
+    // its pixels on a grid across it, each within a little of the picture's.
+    ::testing::AssertionResult BackBufferShows(const char* file, long x, long y)
+    {
+        CBitmap picture;
+        if (!picture.Load(file, 0))
+            return ::testing::AssertionFailure() << "cannot load " << file;
+        CBitmap* back = m_client->GetBackBuffer();
+        if (!back)
+            return ::testing::AssertionFailure() << "no back buffer";
+        for (long py = 5; py < static_cast<long>(picture.height); py += 37)
+            for (long px = 5; px < static_cast<long>(picture.width); px += 29) {
+                TRGBA want {}, got {};
+                picture.GetPixel(px, py, &want);
+                back->GetPixel(x + px, y + py, &got);
+                const auto far = [](uint8_t a, uint8_t b) { return a > b + 8 || b > a + 8; };
+                if (far(want.r, got.r) || far(want.g, got.g) || far(want.b, got.b))
+                    return ::testing::AssertionFailure() << file << " differs at " << px << ", " << py;
+            }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    // Every spin draws three A; the second of a symbol's two stops is never
+    // chosen, so the reels rest on stop 0.
+    uint32_t winDraw = kDrawThreeA;
+    m_table.SetRandom(
+        [&winDraw](uint32_t bound) { return bound == static_cast<uint32_t>(kZw2DrawBound) ? winDraw : 0u; });
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVzMachineClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+
+    // The second machine stands in the middle, free: "Play here" takes it.
+    // The mega jackpot of 25-cent coins is written on it.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; }))
+        << m_failure << m_client->GetJackpotText();
+    EXPECT_EQ(m_client->GetViewMachine(), 1);
+    EXPECT_TRUE(BackBufferShows("pics/pirate/sideleft.bmp", 0, 46));
+    EXPECT_TRUE(BackBufferShows("pics/pirate/sideright.bmp", 538, 46));
+    Settle(300);
+    Save("zw2_lookon");
+    // ">>" and "<<" look along the row: a mast stands beyond either end.
+    ClickAt(510, 22);
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    EXPECT_TRUE(BackBufferShows("pics/pirate/sideleft.bmp", 0, 46));
+    EXPECT_TRUE(BackBufferShows("pics/pirate/pillarright.bmp", 538, 46));
+    Settle(300);
+    Save("zw2_view3");
+    for (int i = 0; i < 3; ++i)
+        ClickAt(248, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+    EXPECT_TRUE(BackBufferShows("pics/pirate/pillarleft.bmp", 0, 46));
+    EXPECT_TRUE(BackBufferShows("pics/pirate/sideright.bmp", 538, 46));
+    Settle(300);
+    Save("zw2_view0");
+    // No lamp of the left place stays lit on the mast.
+    for (long lamp : { 341L, 401L, 409L, 410L, 351L, 161L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    // Holding a machine, the player neither looks along the row nor takes
+    // another one.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+
+    // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlInsert) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    ASSERT_TRUE(Until([&] { return m_table.credits[1] == 20; })) << m_failure;
+
+    // "Bet max" stakes four coins and spins; the reels stop on three A.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    Settle(100);
+    Save("zw2_spinning");
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 103);
+    EXPECT_EQ(Machine(1).GetWinAmount(), 4 * kThreeAPerCoin);
+    EXPECT_EQ(Machine(1).GetCredits(), 20 - 4 + 4 * kThreeAPerCoin);
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(Machine(1).GetStop(reel), kZw2StopA1);
+    CCounters* counters = Machine(1).GetScreen()->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 56; })) << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("zw2_win_full");
+    // The lamps blink on timers of their own: logos, pay tables, lanterns
+    // and the insert-coins signs of all three cabinets. The reels of the
+    // machines nobody plays rest where chance put them.
+    for (long x : { 12L, 275L, 538L }) {
+        PaintOver(frame, 800, x + 8, 46 + 6, 210, 162);
+        PaintOver(frame, 800, x + 8, 46 + 340, 160, 16);
+    }
+    for (long x : { 12L, 538L })
+        PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zw2_win"), "");
+
+    // "Bet one" and the handle's "Pull": one coin on three A wins 10.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlHandle) == 1; })) << m_failure;
+    ClickMachine(220 + 15, 320 + 10);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinAmount(), kThreeAPerCoin);
+    EXPECT_EQ(Machine(1).GetCredits(), 56 - 1 + kThreeAPerCoin);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 65; })) << m_failure;
+
+    // Three Jolly Rogers at four coins: the mega jackpot goes to the
+    // player's money and its notice covers the reels until it is clicked.
+    winDraw = kDrawThreeJ;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
+    EXPECT_EQ(Machine(1).GetCredits(), 65 - 4);
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000);
+    Settle(300);
+    Save("zw2_mega");
+    ClickMachine(8 + 105, 170 + 32);
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
+
+    // "Cash out" pays 61 coins of 25 cents back; the machine is freed.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 61 * 0.25);
+    EXPECT_EQ(Machine(1).GetCredits(), 0);
+    Settle(500);
+    Save("zw2_cashed");
+    // "Exit" of the panel leaves the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// The scripts are the test's own copies here, so that one can be changed;
+// the pictures, fonts and sounds are the staged ones.
+class Zw2ScriptFilesXvfbTest : public TTableXvfbTest<CVzMachineServerTable, CVzMachineClientTable> {
+protected:
+    Zw2ScriptFilesXvfbTest()
+        : TTableXvfbTest({ "XvfbPirateFiles", { "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    // The staged scripts copied, with `from` replaced by `to` in the main one.
+    void CopyScripts(const std::string& from, const std::string& to)
+    {
+        namespace fs = std::filesystem;
+        fs::create_directory("xrs");
+        for (const auto& entry : fs::directory_iterator(fs::path(CASINO_STAGE_DIR) / "xrs"))
+            fs::copy_file(entry.path(), fs::path("xrs") / entry.path().filename());
+        std::stringstream text;
+        text << std::ifstream("xrs/zw2_main.xrs").rdbuf();
+        std::string script = text.str();
+        const size_t at = script.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        script.replace(at, from.size(), to);
+        std::ofstream("xrs/zw2_main.xrs", std::ios::trunc) << script;
+    }
+};
+
+TEST_F(Zw2ScriptFilesXvfbTest, APictureNamedOutsideTheWorkingFolderIsRefusedBeforeItIsRead)
+{
+    // The last picture of the view, so that all before it were read.
+    const char* const outside[] = { "../pics/pirate/pillarright.bmp", "/tmp/pillarright.bmp", "pics/../../x.bmp" };
+    for (const char* name : outside) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all("xrs");
+        CopyScripts("\"pics/pirate/pillarright.bmp\"", std::string("\"") + name + "\"");
+        CVzMachineClientTable client;
+        ASSERT_EQ(client.ClientGUIInit(), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(client.ClientLoadBitmaps(), 0);
+        const std::string error = glb->error.GetError(nullptr);
+        EXPECT_NE(error.find(std::string("\"") + name + "\" is not a safe relative name"), std::string::npos) << error;
+        EXPECT_EQ(client.GetBackBuffer(), nullptr);
+        client.ClientUnLoadBitmaps();
+        client.ClientGuiExit();
+    }
+}
+
+TEST_F(Zw2ScriptFilesXvfbTest, AScriptWithoutAnAnimationOfTheSequencesIsRefusedAtSetUpNamingIt)
+{
+    CopyScripts("    IDS_ANIM6 = 10606, \"Handle\"\n", "");
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVzMachineClientTable>();
+    m_client->SetPlayerId(player);
+    EXPECT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 0);
+    const std::string error = glb->error.GetError(nullptr);
+    EXPECT_NE(error.find("no animation 10606"), std::string::npos) << error;
+    m_client.reset();
+}
+
+} // namespace
