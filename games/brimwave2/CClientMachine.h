@@ -27,6 +27,7 @@ enum : long {
     kZw2CtlMegaNotice = 165,
     kZw2CtlRebet = 190,
     kZw2CtlJackpotText = 371,
+    kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
 };
 
 // The current chip when none is chosen.

@@ -58,6 +58,7 @@ long CVzMachineClientTable::GameHandler()
         machine->MachineHandler();
     ShowJackpotText();
     ShowMegaNotice();
+    ShowBonusMarks();
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
     return 1;

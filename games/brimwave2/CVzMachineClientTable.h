@@ -63,6 +63,8 @@ public:
     // Shows the mega-jackpot notice while the machine in the middle has one
     // to show (a click on it closes it), else hides it.
     long ShowMegaNotice();
+    // Marks each reel of the machine in the middle whose bonus flag is set.
+    long ShowBonusMarks();
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
     // The back buffer (null before the first build; the table's).
@@ -101,4 +103,7 @@ private:
     // The amount of the notice on the window; 0 while none is shown, -1
     // before the first pass.
     double m_noticeShown = -1.0;
+    // The reels' marks on the window as bits (reel 1 the lowest); -1 before
+    // the first pass.
+    long m_marksShown = -1;
 };

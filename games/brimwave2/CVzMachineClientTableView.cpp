@@ -298,6 +298,22 @@ long CVzMachineClientTable::ShowMegaNotice()
     return 1;
 }
 
+long CVzMachineClientTable::ShowBonusMarks()
+{
+    CClientMachine* machine = Zw2Machine(GetViewMachine());
+    if (!Gui() || !machine)
+        return 1;
+    long marks = 0;
+    for (long reel = 0; reel < kZw2Reels; ++reel)
+        marks |= machine->GetBonusFlag(reel) ? 1L << reel : 0;
+    if (marks == m_marksShown)
+        return 1;
+    m_marksShown = marks;
+    for (long reel = 0; reel < kZw2Reels; ++reel)
+        SetControlVisible(kZw2CtlBonusMark + reel, (marks >> reel) & 1);
+    return 1;
+}
+
 long CVzMachineClientTable::DisableMachineButtons()
 {
     for (long id :

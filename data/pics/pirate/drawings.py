@@ -306,6 +306,17 @@ def mast(mirror):
             '</svg>\n' % tr)
 
 
+def bonusmark():
+    # The mark of a reel whose bonus flag is set: the treasure map's red
+    # cross on a gold badge (20 x 20).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">\n'
+            '  <!-- The bonus flag of a reel: its X is collected. -->\n'
+            '  <rect width="20" height="20" fill="#1a0e06"/>\n'
+            '  <circle cx="10" cy="10" r="9" fill="#f0c850" stroke="#7a4a10" stroke-width="1.2"/>\n'
+            '  <path d="M6 6 L14 14 M14 6 L6 14" stroke="#c81010" stroke-width="3" stroke-linecap="round"/>\n'
+            '</svg>\n')
+
+
 def sign():
     # The coin value of the table on a small brass plate; {{v}} is its text.
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="54" height="16" viewBox="0 0 54 16">\n'
@@ -326,6 +337,7 @@ def main():
     write('mastleft.svg', mast(False))
     write('mastright.svg', mast(True))
     write('sign.svg', sign())
+    write('bonusmark.svg', bonusmark())
 
 
 if __name__ == '__main__':

@@ -3,9 +3,10 @@
 // player looks along the row (the masts close it at either end), takes the
 // machine in the middle, inserts a $5 chip with the mouse, bets four coins
 // (which spins), sees the reels stop on the win and the credits count up,
-// bets one coin and pulls the handle to a second win, wins the mega jackpot
-// and closes its notice, cashes out and leaves the table. The machines after the first win must equal the golden
-// picture (tests/xvfb/data/gui/), which was looked at before it was committed; the blinking lamps are left out of it.
+// bets one coin and pulls the handle to a second win, collects an X, wins
+// the mega jackpot and closes its notice, cashes out and leaves the table. The machines after the first win must equal
+// the golden picture (tests/xvfb/data/gui/), which was looked at before it was committed; the blinking lamps are left
+// out of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +50,8 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CClientMachine& Machine(long index) { return *m_client->Zw2Machine(index); }
+    // The win id's draw of the next spins.
+    uint32_t m_winDraw = kDrawThreeA;
     // Whether the back buffer holds `file` (a staged picture) at (x, y):
     // its pixels on a grid across it, each within a little of the picture's.
     ::testing::AssertionResult BackBufferShows(const char* file, long x, long y)
@@ -78,11 +81,16 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_NE(player, 0u);
     m_table.SetBetLimits(kTestCoinValues);
     m_table.SetCoinIndex(0);
-    // Every spin draws three A; the second of a symbol's two stops is never
-    // chosen, so the reels rest on stop 0.
-    uint32_t winDraw = kDrawThreeA;
-    m_table.SetRandom(
-        [&winDraw](uint32_t bound) { return bound == static_cast<uint32_t>(kZw2DrawBound) ? winDraw : 0u; });
+    // The spins draw what m_winDraw says: the first of a symbol's two stops,
+    // and on the first reel when one reel is chosen.
+    m_table.SetRandom([this](uint32_t bound) -> uint32_t {
+        if (bound == static_cast<uint32_t>(kZw2DrawBound))
+            return m_winDraw;
+        // Reels left open beside a win are filled with blanks.
+        if (bound == kZw2Stops * kZw2Stops)
+            return xZw2Fill(kBlank, kBlank);
+        return 0;
+    });
     m_table.SetLocalPlayer(player);
     ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_serverStarted = true;
@@ -180,14 +188,31 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetCredits(), 56 - 1 + kThreeAPerCoin);
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 65; })) << m_failure;
 
+    // One X, on the first reel: its bonus flag is set and marked.
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 0) << reel;
+    m_winDraw = kDrawOneX;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlSpin) == 1; })) << m_failure;
+    ClickMachine(150 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetStop(0), kZw2StopX);
+    EXPECT_EQ(Machine(1).GetCredits(), 65 - 1);
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusMark) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + 1), 0);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + 2), 0);
+    Settle(300);
+    Save("zw2_bonusflag");
+
     // Three Jolly Rogers at four coins: the mega jackpot goes to the
     // player's money and its notice covers the reels until it is clicked.
-    winDraw = kDrawThreeJ;
+    m_winDraw = kDrawThreeJ;
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
-    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 4; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
-    EXPECT_EQ(Machine(1).GetCredits(), 65 - 4);
+    EXPECT_EQ(Machine(1).GetCredits(), 64 - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000);
@@ -196,11 +221,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ClickMachine(8 + 105, 170 + 32);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
 
-    // "Cash out" pays 61 coins of 25 cents back; the machine is freed.
+    // "Cash out" pays 60 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 61 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 60 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     Settle(500);
     Save("zw2_cashed");
