@@ -30,6 +30,10 @@ enum : long {
     kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
 };
 
+// The parrot's animations: flying in, resting on the cabinet.
+constexpr long kZw2AnimParrotFly = 10608;
+constexpr long kZw2AnimParrotRest = 10609;
+
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;
 

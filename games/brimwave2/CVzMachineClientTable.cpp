@@ -59,6 +59,7 @@ long CVzMachineClientTable::GameHandler()
     ShowJackpotText();
     ShowMegaNotice();
     ShowBonusMarks();
+    UpdateParrots();
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
     return 1;

@@ -65,6 +65,13 @@ public:
     long ShowMegaNotice();
     // Marks each reel of the machine in the middle whose bonus flag is set.
     long ShowBonusMarks();
+    // The parrot of each machine in view: it flies in when a player takes
+    // the machine (at once to its perch while a game is replayed), rests on
+    // the cabinet bobbing its head while he plays and is gone when he
+    // leaves. The flight is a fixed run of frames, so it always ends.
+    long UpdateParrots();
+    // 0 no parrot, 1 flying in, 2 resting.
+    long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
     // The back buffer (null before the first build; the table's).
@@ -106,4 +113,5 @@ private:
     // The reels' marks on the window as bits (reel 1 the lowest); -1 before
     // the first pass.
     long m_marksShown = -1;
+    long m_parrot[kMachineSeats] = {};
 };

@@ -52,9 +52,11 @@ const char* ScriptFile(CResData& script, long id, const char* what)
 } // namespace
 
 // The animations the machines' sequences play: the cash-out coins, the
-// money going in (middle and left, coins and bills) and the handle (middle
-// and left).
-constexpr long kSequenceAnimations[] = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607 };
+// money going in (middle and left, coins and bills), the handle (middle
+// and left)
+// and left) and the parrot (flying in, resting).
+constexpr long kSequenceAnimations[]
+    = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly, kZw2AnimParrotRest };
 
 const char* xZw2CoinSignName(long coinIndex, long vipLevel)
 {
@@ -311,6 +313,41 @@ long CVzMachineClientTable::ShowBonusMarks()
     m_marksShown = marks;
     for (long reel = 0; reel < kZw2Reels; ++reel)
         SetControlVisible(kZw2CtlBonusMark + reel, (marks >> reel) & 1);
+    return 1;
+}
+
+long CVzMachineClientTable::UpdateParrots()
+{
+    if (!Gui())
+        return 1;
+    for (long i = 0; i < kMachineSeats; ++i) {
+        CMachineClientMachine* machine = Machine(i);
+        CMachineScreen* screen = machine ? machine->GetScreen() : nullptr;
+        if (!screen)
+            continue;
+        long& state = m_parrot[i];
+        if (machine->GetState() != kMachinePlaying) {
+            if (state != 0) {
+                screen->StopAnimation(kZw2AnimParrotFly);
+                screen->HideAnimation(kZw2AnimParrotFly);
+                screen->StopAnimation(kZw2AnimParrotRest);
+                screen->HideAnimation(kZw2AnimParrotRest);
+            }
+            state = 0;
+            continue;
+        }
+        // A machine out of view keeps its parrot's place: it comes in when
+        // the machine does.
+        if (screen->GetPlacement() == kScreenOffWindow)
+            continue;
+        if (state == 0 && !IsReplaying()) {
+            screen->StartAnimation(kZw2AnimParrotFly, CAnimationControl::kStyleForward);
+            state = 1;
+        } else if ((state == 0 || state == 1) && !screen->IsAnimating(kZw2AnimParrotFly)) {
+            screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+            state = 2;
+        }
+    }
     return 1;
 }
 

@@ -317,6 +317,48 @@ def bonusmark():
             '</svg>\n')
 
 
+PARROT_BODY = ('<path d="M20 22 Q14 34 10 46 L16 44 L18 47 Q22 36 27 30 Z" fill="#1a5ad0"/>'
+               '<path d="M20 22 Q16 32 14 44 L19 38 Z" fill="#f0c020"/>'
+               '<ellipse cx="26" cy="24" rx="8" ry="11" fill="#d81a1a" stroke="#6a0808" stroke-width="0.8"/>'
+               '<circle cx="31" cy="{{hy}}" r="6.5" fill="#e02020" stroke="#6a0808" stroke-width="0.8"/>'
+               '<ellipse cx="33" cy="{{hy}}" rx="3" ry="2.6" fill="#fff6e8"/>'
+               '<circle cx="33.4" cy="{{hy}}" r="1.2" fill="#101010"/>'
+               '<path d="M36 {{hy}} Q43 {{hy}} 41 {{hb}} Q38 {{hb}} 36 {{hb2}} Z" fill="#f4ead8" stroke="#3a3a3a" '
+               'stroke-width="0.6"/>')
+
+
+def parrot_fly():
+    # The parrot flying in, one wing beat over the frames: {{w}} beats the
+    # wing (its cosine flattens and flips it); 48 x 48 a frame, key green.
+    body = PARROT_BODY.replace('{{hy}}', '14').replace('{{hb2}}', '17').replace('{{hb}}', '19')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+            '  <!-- The parrot in flight; {{w}} beats its wing. -->\n'
+            '  <g transform="translate(0 4)">%s\n'
+            '  <g transform="translate(24 22) scale(1 {{w_cos}})"><path d="M0 0 Q-6 -14 -20 -18 Q-14 -8 -16 -4 '
+            'Q-8 -2 0 4 Z" fill="#1a5ad0" stroke="#0a2a6a" stroke-width="0.8"/><path d="M-4 -6 Q-10 -12 -18 -15" '
+            'stroke="#f0c020" stroke-width="2" fill="none"/></g>\n'
+            '  <path d="M24 33 L22 38 M28 33 L29 38" stroke="#5a4a3a" stroke-width="1.6"/></g>\n'
+            '</svg>\n' % body)
+
+
+def parrot_rest():
+    # The parrot resting on the cabinet, bobbing its head: {{b}} moves the
+    # head down; 48 x 48 a frame, key green.
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+            '  <!-- The parrot at rest; {{b}} bobs its head. -->\n'
+            '  <g transform="translate(0 2)"><path d="M20 22 Q14 34 10 46 L16 44 L18 47 Q22 36 27 30 Z" '
+            'fill="#1a5ad0"/><ellipse cx="26" cy="24" rx="8" ry="11" fill="#d81a1a" stroke="#6a0808" '
+            'stroke-width="0.8"/><path d="M21 18 Q17 28 22 36 Q27 30 26 20 Z" fill="#1a5ad0" stroke="#0a2a6a" '
+            'stroke-width="0.8"/>\n'
+            '  <g transform="translate(0 {{b}})"><circle cx="31" cy="14" r="6.5" fill="#e02020" stroke="#6a0808" '
+            'stroke-width="0.8"/><ellipse cx="33" cy="14" rx="3" ry="2.6" fill="#fff6e8"/><circle cx="33.4" cy="14" '
+            'r="1.2" fill="#101010"/><path d="M36 14 Q43 14 41 19 Q38 19 36 17 Z" fill="#f4ead8" stroke="#3a3a3a" '
+            'stroke-width="0.6"/></g>\n'
+            '  <path d="M23 34 L22 40 M28 34 L29 40" stroke="#5a4a3a" stroke-width="1.6"/>'
+            '<path d="M14 40 H40" stroke="#7a4a1a" stroke-width="2.4"/></g>\n'
+            '</svg>\n')
+
+
 def sign():
     # The coin value of the table on a small brass plate; {{v}} is its text.
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="54" height="16" viewBox="0 0 54 16">\n'
@@ -338,6 +380,8 @@ def main():
     write('mastright.svg', mast(True))
     write('sign.svg', sign())
     write('bonusmark.svg', bonusmark())
+    write('parrotfly.svg', parrot_fly())
+    write('parrotrest.svg', parrot_rest())
 
 
 if __name__ == '__main__':

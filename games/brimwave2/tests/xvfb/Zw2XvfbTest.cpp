@@ -1,12 +1,15 @@
 // The pirate slot in a real X window, with its server table in the same
-// process (play for fun) and reels that stop on three rum bottles: the
+// process (play for fun) and reels that stop where the test says: the
 // player looks along the row (the masts close it at either end), takes the
-// machine in the middle, inserts a $5 chip with the mouse, bets four coins
-// (which spins), sees the reels stop on the win and the credits count up,
-// bets one coin and pulls the handle to a second win, collects an X, wins
-// the mega jackpot and closes its notice, cashes out and leaves the table. The machines after the first win must equal
-// the golden picture (tests/xvfb/data/gui/), which was looked at before it was committed; the blinking lamps are left
-// out of it.
+// machine in the middle (a parrot flies in and perches on it), inserts a $5
+// chip with the mouse, bets four coins (which spins), sees the reels stop on
+// three rum bottles and the credits count up, bets one coin and pulls the
+// handle to a second win, collects an X, wins the mega jackpot and closes
+// its notice, cashes out and leaves the table. The machines after the first
+// win must equal the golden picture (tests/xvfb/data/gui/), which was looked
+// at before it was committed; the blinking lamps and the bobbing parrot are
+// left out of it. Beside it, scripts that name a file outside the working
+// folder or lack an animation are refused at set-up.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,6 +145,18 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
 
+    // The parrot flies in to the taken machine and rests on it; the free
+    // machines beside it have none.
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 1; })) << m_failure;
+    CMachineScreen* screen = Machine(1).GetScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotFly), 1);
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 2; })) << m_failure;
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotFly), 0);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 1);
+    EXPECT_EQ(m_client->GetParrotState(0), 0);
+    EXPECT_EQ(m_client->GetParrotState(2), 0);
+
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlInsert) == 1; })) << m_failure;
     ClickAt(70 + 24, 490 + 46 + 24);
@@ -176,6 +191,8 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     }
     for (long x : { 12L, 538L })
         PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
+    // The parrot bobs its head on a timer of its own.
+    PaintOver(frame, 800, 275 + 186, 46 - 8, 48, 48);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zw2_win"), "");
 
     // "Bet one" and the handle's "Pull": one coin on three A wins 10.
@@ -227,6 +244,8 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 60 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
     Settle(500);
     Save("zw2_cashed");
     // "Exit" of the panel leaves the table.
