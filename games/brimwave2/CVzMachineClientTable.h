@@ -50,7 +50,7 @@ public:
     // here, before a sequence could wait for it.
     long ClientInit() override;
     long ClientGetParams() override;
-    long ClientInitSound() override;
+    long SoundCount() const override { return 15; }
     long ClientLoadBitmaps() override;
     long ClientUnLoadBitmaps() override;
     long AssembleBackBuffer() override;

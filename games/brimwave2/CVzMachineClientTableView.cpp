@@ -12,8 +12,6 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
-#include "corekit/win/CMilesMusic.h"
-#include "corekit/win/CSampleContainer.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -24,8 +22,6 @@ long Fail(const char* text)
     return xErrorf("%s", text);
 }
 
-constexpr long kSoundCount = 15;
-constexpr long kFirstSound = 10000;
 constexpr long kIconPicture = 10400;
 constexpr long kFirstViewPicture = 10500;
 enum : size_t { kBackground, kLeftCabinet, kRightCabinet, kLeftMast, kRightMast };
@@ -156,28 +152,11 @@ long CVzMachineClientTable::ClientGetParams()
     bool flag = true;
     if (s.FindItem("SHOWOTHERUSERSCASH") && s.GetBool(0, &flag))
         m_showOthersCash = flag ? 1 : 0;
-    if (s.FindItem("ChipValues") && s.GetNumStrings() >= 4) {
-        float values[4] = {};
-        bool good = true;
-        for (long i = 0; i < 4; ++i)
-            good = good && s.GetFloat(i, &values[i]) && values[i] > 0;
-        if (good)
-            std::copy(values, values + 4, m_chipValues);
-    }
     if (!longs("ServerUpdateInterval", &m_jackpotUpdateMs, 1))
         return missing("Couldn't get jpCounterServerUpdateInterval!");
     if (!longs("JPCounterSteps", &m_jackpotSteps, 1))
         return missing("Couldn't get jpCounterNumberOfSteps!");
-    long value = 0;
-    if (s.FindItem("DefaultAnimationFlag"))
-        s.GetLong(0, &m_moneyInStyle);
-    longs("MoneyInAnimations", m_moneyInIds, 4);
-    longs("MoneyInLeftAnimations", m_leftMoneyInIds, 4);
-    longs("MoneyInSounds", m_moneyInSamples, 4);
-    if (longs("MAXROUNDSBEFOREMSG", &value, 1))
-        SetMaxRoundMsgData(value);
-    if (longs("CASHIERMSGTIME", &value, 1))
-        SetDepositMsgData(value);
+    ReadOptionalParams();
     if (!s.ExitDataChunk())
         return Fail("Couldn't exit data chunk");
     const char* iconFile = ScriptFile(s, kIconPicture, "player-icon picture");
@@ -188,24 +167,6 @@ long CVzMachineClientTable::ClientGetParams()
         return 0;
     m_helpUrl = s.GetResString(10520, nullptr) ? s.GetResString(10520, nullptr) : "";
     m_helpError = s.GetResString(10521, nullptr) ? s.GetResString(10521, nullptr) : "";
-    return 1;
-}
-
-long CVzMachineClientTable::ClientInitSound()
-{
-    m_samples.clear();
-    for (long i = 0; i < kMachineSeats; ++i) {
-        auto samples = std::make_unique<CSampleContainer>(0);
-        // A sound the script does not name, or names outside the folder,
-        // stays silent; the machine plays on.
-        for (long j = 0; m_scriptLoaded && j < kSoundCount; ++j)
-            if (const char* file = ScriptFile(m_mainScript, kFirstSound + j, "sound"))
-                samples->Load(static_cast<unsigned long>(j), file);
-        m_samples.push_back(std::move(samples));
-    }
-    OptionsChanged();
-    if (musicObj)
-        musicObj->Stop();
     return 1;
 }
 

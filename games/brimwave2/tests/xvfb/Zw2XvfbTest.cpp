@@ -238,6 +238,12 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ClickMachine(8 + 105, 170 + 32);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
 
+    // With credits in the machine "Exit" keeps the player at the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    Settle(300);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->GetOwnMachine(), 1);
+
     // "Cash out" pays 60 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);

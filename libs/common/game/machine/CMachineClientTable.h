@@ -188,6 +188,12 @@ protected:
     long CreateMachines();
     void DestroyMachines();
     long CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash);
+    // Inside the main script's data chunk: what every machine script may
+    // give (the chips' money, the money-in animations and sounds, the
+    // cashier's reminders); an item that is missing or bad leaves its value.
+    void ReadOptionalParams();
+    // The sounds of each machine: strings 10000 and up of the main script.
+    virtual long SoundCount() const { return 8; }
     void DestroyPlayerIcons();
     void DrawBackground();
     long Gui() const { return m_windowMade; }
