@@ -333,6 +333,7 @@ long CClientMachine::ResultShown()
     // Every win, the three J below four coins as well, is shown on the win
     // counter and its bet becomes the last bet.
     UpDateCounters(m_winAmount + m_bonusWin);
+    ++m_resultsShown;
     if (m_winId == kZw2WinJackpot && m_storedMega > 0) {
         m_megaShown = m_storedMega;
         m_storedMega = -1.0;

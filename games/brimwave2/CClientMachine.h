@@ -28,6 +28,7 @@ enum : long {
     kZw2CtlRebet = 190,
     kZw2CtlJackpotText = 371,
     kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
+    kZw2CtlBonusNotice = 375,
 };
 
 // The parrot's animations: flying in, resting on the cabinet.
@@ -67,6 +68,8 @@ public:
     long GetBonusId() const { return m_bonusId; }
     long GetBonusFlag(long reel) const { return reel >= 0 && reel < kZw2Reels ? m_bonusFlags[reel] : 0; }
     long GetBonusWin() const { return m_bonusWin; }
+    // How many spin results the machine has shown.
+    long GetResultsShown() const { return m_resultsShown; }
     // The amount of the last mega-jackpot notice shown; 0 for none.
     double GetMegaShown() const { return m_megaShown; }
     const std::string& GetWinnerName() const { return m_winnerName; }
@@ -91,6 +94,7 @@ private:
     long m_bonusId = 0;
     long m_bonusFlags[kZw2Reels] = {};
     long m_bonusWin = 0;
+    long m_resultsShown = 0;
     double m_storedMega = -1.0;
     double m_megaShown = 0.0;
     std::string m_winnerName;

@@ -23,6 +23,11 @@ long Fail(const char* text)
 CVzMachineClientTable::CVzMachineClientTable()
     : CMachineClientTable(kZw2ClientSpec)
 {
+    m_bonusNoticeTimer.SetTick([this] {
+        m_bonusNoticeTimer.Stop();
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+    });
 }
 
 std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)
@@ -59,6 +64,7 @@ long CVzMachineClientTable::GameHandler()
     ShowJackpotText();
     ShowMegaNotice();
     ShowBonusMarks();
+    ShowBonusNotice();
     UpdateParrots();
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
@@ -149,6 +155,11 @@ long CVzMachineClientTable::Press(long control)
     case kZw2CtlMegaNotice:
     case kZw2CtlRebet:
         break;
+    case kZw2CtlBonusNotice:
+        m_bonusNoticeTimer.Stop();
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+        return 1;
     default:
         // Taking a machine, scrolling and the message box are the table's.
         return CMachineClientTable::Press(control);

@@ -21,6 +21,9 @@
 
 class CBitmap;
 
+// How long the bonus notice stays at most.
+constexpr unsigned long kZw2BonusNoticeMs = 4000;
+
 // A rectangle of the back buffer: x, y, width, height.
 struct TZw2Area {
     long x = -1;
@@ -65,6 +68,11 @@ public:
     long ShowMegaNotice();
     // Marks each reel of the machine in the middle whose bonus flag is set.
     long ShowBonusMarks();
+    // The treasure of a bonus won on the machine in the middle: a notice over
+    // its reels naming the bonus item and its coins, closed by a click or
+    // after kZw2BonusNoticeMs.
+    long ShowBonusNotice();
+    long IsBonusNoticeShown() const { return m_bonusNoticeShown; }
     // The parrot of each machine in view: it flies in when a player takes
     // the machine (at once to its perch while a game is replayed), rests on
     // the cabinet bobbing its head while he plays and is gone when he
@@ -114,4 +122,10 @@ private:
     // the first pass.
     long m_marksShown = -1;
     long m_parrot[kMachineSeats] = {};
+    // The machine and the count of its results the bonus notice last looked
+    // at (-1: none yet).
+    long m_bonusMachine = -1;
+    long m_bonusResults = -1;
+    long m_bonusNoticeShown = 0;
+    CRoleTimer m_bonusNoticeTimer;
 };

@@ -277,6 +277,36 @@ long CVzMachineClientTable::ShowBonusMarks()
     return 1;
 }
 
+long CVzMachineClientTable::ShowBonusNotice()
+{
+    static const char* const kItems[kZw2BonusIds] = { "a gold coin", "a sack of gold", "a small chest", "a big chest" };
+    const long view = GetViewMachine();
+    CClientMachine* machine = Zw2Machine(view);
+    if (!Gui() || !machine)
+        return 1;
+    const long results = machine->GetResultsShown();
+    // Another machine in the middle takes its notice away.
+    if (view != m_bonusMachine && m_bonusNoticeTimer.IsRunning())
+        m_bonusNoticeTimer.Stop();
+    if (view != m_bonusMachine) {
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+    }
+    const bool fresh = view == m_bonusMachine && results != m_bonusResults;
+    m_bonusMachine = view;
+    m_bonusResults = results;
+    if (!fresh || machine->GetBonusId() < 1 || machine->GetBonusId() > kZw2BonusIds)
+        return 1;
+    char text[128] = {};
+    std::snprintf(
+        text, sizeof(text), "TREASURE! %s: %ld coins", kItems[machine->GetBonusId() - 1], machine->GetBonusWin());
+    SetTextBuffer(&m_mainWindow, kZw2CtlBonusNotice, text);
+    SetControlVisible(kZw2CtlBonusNotice, 1);
+    m_bonusNoticeShown = 1;
+    m_bonusNoticeTimer.Start(kZw2BonusNoticeMs);
+    return 1;
+}
+
 long CVzMachineClientTable::UpdateParrots()
 {
     if (!Gui())

@@ -4,12 +4,13 @@
 // machine in the middle (a parrot flies in and perches on it), inserts a $5
 // chip with the mouse, bets four coins (which spins), sees the reels stop on
 // three rum bottles and the credits count up, bets one coin and pulls the
-// handle to a second win, collects an X, wins the mega jackpot and closes
-// its notice, cashes out and leaves the table. The machines after the first
-// win must equal the golden picture (tests/xvfb/data/gui/), which was looked
-// at before it was committed; the blinking lamps and the bobbing parrot are
-// left out of it. Beside it, scripts that name a file outside the working
-// folder or lack an animation are refused at set-up.
+// handle to a second win, collects an X and then three for a bonus, wins
+// the mega jackpot and closes its notice, cashes out and leaves the table.
+// The machines after the first win must equal the golden picture
+// (tests/xvfb/data/gui/), which was looked at before it was committed; the
+// blinking lamps and the bobbing parrot are left out of it. Beside it,
+// scripts that name a file outside the working folder or lack an animation
+// are refused at set-up.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -222,14 +223,33 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Settle(300);
     Save("zw2_bonusflag");
 
+    // Three X complete the flags: the bonus draw brings a gold coin, 5
+    // coins for the one bet; its notice goes by itself after a while and
+    // the reels collect anew.
+    m_winDraw = kDrawThreeX;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlSpin) == 1; })) << m_failure;
+    ClickMachine(150 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 4; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetBonusId(), 1);
+    EXPECT_EQ(Machine(1).GetBonusWin(), 5);
+    EXPECT_EQ(Machine(1).GetCredits(), 64 - 1 + 5);
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 1; })) << m_failure;
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 0) << reel;
+    Settle(300);
+    Save("zw2_bonus");
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 0; })) << m_failure;
+
     // Three Jolly Rogers at four coins: the mega jackpot goes to the
     // player's money and its notice covers the reels until it is clicked.
     m_winDraw = kDrawThreeJ;
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
-    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 4; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 5; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
-    EXPECT_EQ(Machine(1).GetCredits(), 64 - 4);
+    EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000);
@@ -244,11 +264,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->GetOwnMachine(), 1);
 
-    // "Cash out" pays 60 coins of 25 cents back; the machine is freed.
+    // "Cash out" pays 64 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 60 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 64 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
