@@ -80,6 +80,13 @@ public:
     long UpdateParrots();
     // 0 no parrot, 1 flying in, 2 resting.
     long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
+    // How often a parrot has flown in to the machine.
+    long GetParrotFlights(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotFlights[machine] : 0;
+    }
+    // The animation whose absence refused the set-up; 0 for none.
+    long GetMissingAnimation() const { return m_missingAnimation; }
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
     // The back buffer (null before the first build; the table's).
@@ -122,6 +129,8 @@ private:
     // the first pass.
     long m_marksShown = -1;
     long m_parrot[kMachineSeats] = {};
+    long m_parrotFlights[kMachineSeats] = {};
+    long m_missingAnimation = 0;
     // The machine and the count of its results the bonus notice last looked
     // at (-1: none yet).
     long m_bonusMachine = -1;

@@ -12,6 +12,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -69,10 +70,21 @@ long CVzMachineClientTable::ClientInit()
         return 0;
     if (!Gui())
         return 1;
+    // The reels and animations joined the window after the script's
+    // controls; the reels' marks and the notices go back on top of them.
+    const long onTop[]
+        = { kZw2CtlBonusMark, kZw2CtlBonusMark + 1, kZw2CtlBonusMark + 2, kZw2CtlBonusNotice, kZw2CtlMegaNotice };
+    for (long id : onTop)
+        if (CControlBase* control = m_mainWindow.GetCtrl(id)) {
+            m_mainWindow.RemoveCntrl(control);
+            m_mainWindow.AddCntrl(control);
+        }
     for (long id : kSequenceAnimations)
         for (auto& machine : m_machines)
-            if (!machine->GetScreen() || !machine->GetScreen()->FindAnimation(id))
+            if (!machine->GetScreen() || !machine->GetScreen()->FindAnimation(id)) {
+                m_missingAnimation = id;
                 return xErrorf("CVzMachineClientTable::ClientInit(), the script gives no animation %ld", id);
+            }
     return 1;
 }
 
@@ -279,7 +291,7 @@ long CVzMachineClientTable::ShowBonusMarks()
 
 long CVzMachineClientTable::ShowBonusNotice()
 {
-    static const char* const kItems[kZw2BonusIds] = { "a gold coin", "a sack of gold", "a small chest", "a big chest" };
+    static const char* const kItems[kZw2BonusIds] = { "A gold coin", "A sack of gold", "A small chest", "A big chest" };
     const long view = GetViewMachine();
     CClientMachine* machine = Zw2Machine(view);
     if (!Gui() || !machine)
@@ -298,8 +310,7 @@ long CVzMachineClientTable::ShowBonusNotice()
     if (!fresh || machine->GetBonusId() < 1 || machine->GetBonusId() > kZw2BonusIds)
         return 1;
     char text[128] = {};
-    std::snprintf(
-        text, sizeof(text), "TREASURE! %s: %ld coins", kItems[machine->GetBonusId() - 1], machine->GetBonusWin());
+    std::snprintf(text, sizeof(text), "%s! %ld coins", kItems[machine->GetBonusId() - 1], machine->GetBonusWin());
     SetTextBuffer(&m_mainWindow, kZw2CtlBonusNotice, text);
     SetControlVisible(kZw2CtlBonusNotice, 1);
     m_bonusNoticeShown = 1;
@@ -334,6 +345,7 @@ long CVzMachineClientTable::UpdateParrots()
         if (state == 0 && !IsReplaying()) {
             screen->StartAnimation(kZw2AnimParrotFly, CAnimationControl::kStyleForward);
             state = 1;
+            ++m_parrotFlights[i];
         } else if ((state == 0 || state == 1) && !screen->IsAnimating(kZw2AnimParrotFly)) {
             screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
             state = 2;

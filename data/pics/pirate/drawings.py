@@ -249,9 +249,9 @@ def handle():
 def harbour():
     # The harbour at dusk behind the machines: sky, sea, a ship's sails
     # far off and a deck of planks under the cabinets (800 x 600; the panel
-    # covers the bottom). {{dx}} and {{dy}} shift it, so that the pieces of
-    # the row's ends cut the same harbour.
-    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
+    # covers the bottom). {{x}}, {{y}}, {{w}} and {{h}} choose the part
+    # drawn, so that the pieces beside the middle cut the same harbour.
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="{{w}}" height="{{h}}" viewBox="{{x}} {{y}} {{w}} {{h}}">',
          '  <!-- The harbour behind the pirate machines. -->',
          '  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#0c1430"/>'
          '<stop offset="0.55" stop-color="#3a2a52"/><stop offset="1" stop-color="#c8643a"/></linearGradient>',
@@ -259,7 +259,7 @@ def harbour():
          '<stop offset="1" stop-color="#081a2a"/></linearGradient>',
          '  <pattern id="deck" width="800" height="22" patternUnits="userSpaceOnUse"><rect width="800" height="22" '
          'fill="#4a2a12"/><rect y="20" width="800" height="2" fill="#2a1406"/></pattern></defs>',
-         '  <g transform="translate({{dx}} {{dy}})">',
+         '  <g>',
          '  <rect width="800" height="330" fill="url(#sky)"/>']
     for sx, sy in ((60, 30), (180, 70), (330, 22), (470, 54), (610, 28), (730, 80), (400, 110), (120, 140)):
         t.append('  <circle cx="%d" cy="%d" r="1.2" fill="#fff6d0"/>' % (sx, sy))

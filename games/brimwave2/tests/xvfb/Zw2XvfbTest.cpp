@@ -148,15 +148,16 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
 
     // The parrot flies in to the taken machine and rests on it; the free
     // machines beside it have none.
-    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 1; })) << m_failure;
     CMachineScreen* screen = Machine(1).GetScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotFly), 1);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 2; })) << m_failure;
+    EXPECT_EQ(m_client->GetParrotFlights(1), 1);
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotFly), 0);
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 1);
-    EXPECT_EQ(m_client->GetParrotState(0), 0);
-    EXPECT_EQ(m_client->GetParrotState(2), 0);
+    for (long machine : { 0L, 2L }) {
+        EXPECT_EQ(m_client->GetParrotState(machine), 0) << machine;
+        EXPECT_EQ(m_client->GetParrotFlights(machine), 0) << machine;
+    }
 
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlInsert) == 1; })) << m_failure;
@@ -252,7 +253,8 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000);
+    // The credits in the machine are the player's money too.
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 64 * 0.25 + 5000);
     Settle(300);
     Save("zw2_mega");
     ClickMachine(8 + 105, 170 + 32);
@@ -335,8 +337,7 @@ TEST_F(Zw2ScriptFilesXvfbTest, AScriptWithoutAnAnimationOfTheSequencesIsRefusedA
     m_client = std::make_unique<CVzMachineClientTable>();
     m_client->SetPlayerId(player);
     EXPECT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 0);
-    const std::string error = glb->error.GetError(nullptr);
-    EXPECT_NE(error.find("no animation 10606"), std::string::npos) << error;
+    EXPECT_EQ(m_client->GetMissingAnimation(), 10606);
     m_client.reset();
 }
 
