@@ -31,9 +31,11 @@ enum : long {
     kZw2CtlBonusNotice = 375,
 };
 
-// The parrot's animations: flying in, resting on the cabinet.
+// The parrot's animations: flying in, resting on the cabinet, stretching
+// its wings.
 constexpr long kZw2AnimParrotFly = 10608;
 constexpr long kZw2AnimParrotRest = 10609;
+constexpr long kZw2AnimParrotIdle = 10610;
 
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;

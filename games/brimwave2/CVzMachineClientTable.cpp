@@ -28,6 +28,11 @@ CVzMachineClientTable::CVzMachineClientTable()
         m_bonusNoticeShown = 0;
         SetControlVisible(kZw2CtlBonusNotice, 0);
     });
+    for (long i = 0; i < kMachineSeats; ++i)
+        m_idleTimers[static_cast<size_t>(i)].SetTick([this, i] {
+            m_idleTimers[static_cast<size_t>(i)].Stop();
+            m_idleDue[i] = 1;
+        });
 }
 
 std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)

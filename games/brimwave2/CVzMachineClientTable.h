@@ -13,6 +13,7 @@
 // the working folder.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -78,8 +79,15 @@ public:
     // the cabinet bobbing its head while he plays and is gone when he
     // leaves. The flight is a fixed run of frames, so it always ends.
     long UpdateParrots();
-    // 0 no parrot, 1 flying in, 2 resting.
+    // 0 no parrot, 1 flying in, 2 resting, 3 stretching its wings (the
+    // machine's idle timer, every "TimerDelays" base + up to extra ms, sends
+    // a resting parrot to it; it rests again after one stretch).
     long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
+    // How often the machine's parrot has stretched its wings.
+    long GetParrotIdles(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotIdles[machine] : 0;
+    }
     // How often a parrot has flown in to the machine.
     long GetParrotFlights(long machine) const
     {
@@ -130,6 +138,13 @@ private:
     long m_marksShown = -1;
     long m_parrot[kMachineSeats] = {};
     long m_parrotFlights[kMachineSeats] = {};
+    long m_parrotIdles[kMachineSeats] = {};
+    // Each machine's idle timer has a role of its own; a tick only marks
+    // the parrot's stretch as due for the next pass.
+    std::array<CRoleTimer, kMachineSeats> m_idleTimers;
+    long m_idleDue[kMachineSeats] = {};
+    // Cosmetic chance (the idle timers' extra), apart from the outcomes'.
+    uint32_t m_cosmetic = 0x2545F491u;
     long m_missingAnimation = 0;
     // The machine and the count of its results the bonus notice last looked
     // at (-1: none yet).

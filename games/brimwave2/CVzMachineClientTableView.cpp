@@ -52,8 +52,8 @@ const char* ScriptFile(CResData& script, long id, const char* what)
 // money going in (middle and left, coins and bills), the handle (middle
 // and left)
 // and left) and the parrot (flying in, resting).
-constexpr long kSequenceAnimations[]
-    = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly, kZw2AnimParrotRest };
+constexpr long kSequenceAnimations[] = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly,
+    kZw2AnimParrotRest, kZw2AnimParrotIdle };
 
 const char* xZw2CoinSignName(long coinIndex, long vipLevel)
 {
@@ -328,14 +328,16 @@ long CVzMachineClientTable::UpdateParrots()
         if (!screen)
             continue;
         long& state = m_parrot[i];
+        CRoleTimer& idle = m_idleTimers[static_cast<size_t>(i)];
         if (machine->GetState() != kMachinePlaying) {
-            if (state != 0) {
-                screen->StopAnimation(kZw2AnimParrotFly);
-                screen->HideAnimation(kZw2AnimParrotFly);
-                screen->StopAnimation(kZw2AnimParrotRest);
-                screen->HideAnimation(kZw2AnimParrotRest);
-            }
+            if (state != 0)
+                for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
+                    screen->StopAnimation(id);
+                    screen->HideAnimation(id);
+                }
             state = 0;
+            idle.Stop();
+            m_idleDue[i] = 0;
             continue;
         }
         // A machine out of view keeps its parrot's place: it comes in when
@@ -349,6 +351,27 @@ long CVzMachineClientTable::UpdateParrots()
         } else if ((state == 0 || state == 1) && !screen->IsAnimating(kZw2AnimParrotFly)) {
             screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
             state = 2;
+        } else if (state == 2 && m_idleDue[i]) {
+            m_idleDue[i] = 0;
+            screen->StopAnimation(kZw2AnimParrotRest);
+            screen->HideAnimation(kZw2AnimParrotRest);
+            screen->StartAnimation(kZw2AnimParrotIdle, CAnimationControl::kStyleForwardBack);
+            state = 3;
+            ++m_parrotIdles[i];
+        } else if (state == 3 && !screen->IsAnimating(kZw2AnimParrotIdle)) {
+            screen->StopAnimation(kZw2AnimParrotIdle);
+            screen->HideAnimation(kZw2AnimParrotIdle);
+            screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+            state = 2;
+        }
+        if (state >= 2 && !idle.IsRunning() && !m_idleDue[i] && m_idleDelays[0] > 0) {
+            // xorshift: the stretches of the machines fall apart.
+            m_cosmetic ^= m_cosmetic << 13;
+            m_cosmetic ^= m_cosmetic >> 17;
+            m_cosmetic ^= m_cosmetic << 5;
+            const long extra
+                = m_idleDelays[1] > 0 ? static_cast<long>(m_cosmetic % static_cast<uint32_t>(m_idleDelays[1])) : 0;
+            idle.Start(static_cast<unsigned long>(m_idleDelays[0] + extra));
         }
     }
     return 1;

@@ -158,6 +158,13 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
         EXPECT_EQ(m_client->GetParrotState(machine), 0) << machine;
         EXPECT_EQ(m_client->GetParrotFlights(machine), 0) << machine;
     }
+    // After a while at rest the parrot stretches its wings once and rests
+    // again.
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 3; })) << m_failure;
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 2; })) << m_failure;
+    EXPECT_EQ(m_client->GetParrotIdles(1), 1);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 1);
 
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlInsert) == 1; })) << m_failure;
