@@ -13,6 +13,7 @@
 // are refused at set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +39,11 @@ constexpr double kCash = 1000;
 // The middle machine's place (xrs/zw2_main.xrs).
 constexpr long kMiddleX = 275;
 constexpr long kMiddleY = 46;
+// The coin-value signs (54 x 16 each: 25c, 50c, $1, $5, $10, $20) and
+// where the sign stands.
+const char* const kSigns = "pics/pirate/value.bmp";
+constexpr long kSignX = 439;
+constexpr long kSignY = 467;
 // Three A pay 10 coins a coin bet.
 constexpr long kThreeAPerCoin = 10;
 
@@ -56,9 +62,11 @@ protected:
     CClientMachine& Machine(long index) { return *m_client->Zw2Machine(index); }
     // The win id's draw of the next spins.
     uint32_t m_winDraw = kDrawThreeA;
-    // Whether the back buffer holds `file` (a staged picture) at (x, y):
-    // its pixels on a grid across it, each within a little of the picture's.
-    ::testing::AssertionResult BackBufferShows(const char* file, long x, long y)
+    // Whether the back buffer holds `file` (a staged picture), or the part
+    // of it at (sx, sy) of width x height, at (x, y): pixels on a grid
+    // across it, each within a little of the picture's.
+    ::testing::AssertionResult BackBufferShows(
+        const char* file, long x, long y, long sx = 0, long sy = 0, long width = -1, long height = -1)
     {
         CBitmap picture;
         if (!picture.Load(file, 0))
@@ -66,10 +74,12 @@ protected:
         CBitmap* back = m_client->GetBackBuffer();
         if (!back)
             return ::testing::AssertionFailure() << "no back buffer";
-        for (long py = 5; py < static_cast<long>(picture.height); py += 37)
-            for (long px = 5; px < static_cast<long>(picture.width); px += 29) {
+        const long w = width < 0 ? static_cast<long>(picture.width) : width;
+        const long h = height < 0 ? static_cast<long>(picture.height) : height;
+        for (long py = h / 10; py < h; py += std::max(1L, h / 5))
+            for (long px = w / 10; px < w; px += std::max(1L, w / 8)) {
                 TRGBA want {}, got {};
-                picture.GetPixel(px, py, &want);
+                picture.GetPixel(sx + px, sy + py, &want);
                 back->GetPixel(x + px, y + py, &got);
                 const auto far = [](uint8_t a, uint8_t b) { return a > b + 8 || b > a + 8; };
                 if (far(want.r, got.r) || far(want.g, got.g) || far(want.b, got.b))
@@ -113,6 +123,9 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->GetViewMachine(), 1);
     EXPECT_TRUE(BackBufferShows("pics/pirate/sideleft.bmp", 0, 46));
     EXPECT_TRUE(BackBufferShows("pics/pirate/sideright.bmp", 538, 46));
+    // 25-cent coins at the standard level: the "25c" sign on the plate.
+    EXPECT_TRUE(BackBufferShows(kSigns, kSignX, kSignY, 0, 0, 54, 16));
+    EXPECT_FALSE(BackBufferShows(kSigns, kSignX, kSignY, 108, 0, 54, 16));
     Settle(300);
     Save("zw2_lookon");
     // ">>" and "<<" look along the row: a mast stands beyond either end.
@@ -286,6 +299,26 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(Zw2XvfbTest, AtAVipTableTheCoinValueSignIsTheVipOne)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(2);
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_table.SetTableVipLevel(1);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVzMachineClientTable>();
+    m_client->SetPlayerId(player);
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+    ASSERT_TRUE(Until([&] { return m_client->GetCoinIndex() == 2 && m_client->GetSignVipLevel() == 1; })) << m_failure;
+    // One dollar a coin: "$10" at a VIP table, where the standard one says "$1".
+    EXPECT_TRUE(BackBufferShows(kSigns, kSignX, kSignY, 216, 0, 54, 16));
+    EXPECT_FALSE(BackBufferShows(kSigns, kSignX, kSignY, 108, 0, 54, 16));
 }
 
 // The scripts are the test's own copies here, so that one can be changed;
