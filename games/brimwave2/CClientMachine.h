@@ -36,6 +36,8 @@ enum : long {
 constexpr long kZw2AnimParrotFly = 10608;
 constexpr long kZw2AnimParrotRest = 10609;
 constexpr long kZw2AnimParrotIdle = 10610;
+// The mega jackpot's fireworks: gold, red and blue.
+constexpr long kZw2AnimFireworks[3] = { 10611, 10612, 10613 };
 
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;

@@ -67,6 +67,8 @@ public:
     // Shows the mega-jackpot notice while the machine in the middle has one
     // to show (a click on it closes it), else hides it.
     long ShowMegaNotice();
+    // How often the mega jackpot's fireworks have gone up.
+    long GetFireworksShown() const { return m_fireworksShown; }
     // Marks each reel of the machine in the middle whose bonus flag is set.
     long ShowBonusMarks();
     // The treasure of a bonus won on the machine in the middle: a notice over
@@ -138,6 +140,7 @@ private:
     long m_marksShown = -1;
     long m_parrot[kMachineSeats] = {};
     long m_parrotFlights[kMachineSeats] = {};
+    long m_fireworksShown = 0;
     long m_parrotIdles[kMachineSeats] = {};
     // Each machine's idle timer has a role of its own; a tick only marks
     // the parrot's stretch as due for the next pass.

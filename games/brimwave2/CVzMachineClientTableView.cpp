@@ -51,9 +51,9 @@ const char* ScriptFile(CResData& script, long id, const char* what)
 // The animations the machines' sequences play: the cash-out coins, the
 // money going in (middle and left, coins and bills), the handle (middle
 // and left)
-// and left) and the parrot (flying in, resting).
+// and left), the parrot (flying in, resting, stretching) and the fireworks.
 constexpr long kSequenceAnimations[] = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly,
-    kZw2AnimParrotRest, kZw2AnimParrotIdle };
+    kZw2AnimParrotRest, kZw2AnimParrotIdle, kZw2AnimFireworks[0], kZw2AnimFireworks[1], kZw2AnimFireworks[2] };
 
 const char* xZw2CoinSignName(long coinIndex, long vipLevel)
 {
@@ -270,6 +270,16 @@ long CVzMachineClientTable::ShowMegaNotice()
         SetTextBuffer(&m_mainWindow, kZw2CtlMegaNotice, text);
     }
     SetControlVisible(kZw2CtlMegaNotice, m_noticeShown > 0 ? 1 : 0);
+    // A new notice is greeted by fireworks, once: each burst is a fixed run
+    // of frames and ends by itself.
+    if (m_noticeShown > 0 && machine->GetScreen()) {
+        for (long id : kZw2AnimFireworks)
+            machine->GetScreen()->StartAnimation(id, CAnimationControl::kStyleForward);
+        const size_t index = static_cast<size_t>(machine->GetIndex());
+        if (index < m_samples.size())
+            PlayMachineSample(m_samples[index].get(), 11, 1, 0, 1, 0);
+        ++m_fireworksShown;
+    }
     return 1;
 }
 

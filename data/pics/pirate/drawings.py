@@ -359,6 +359,20 @@ def parrot_rest():
             '</svg>\n')
 
 
+def firework(colour, core):
+    # One burst of a firework over the frames: twelve sparks fly out from
+    # the middle, {{y}} is how high the upper spark stands (96 x 96 a frame,
+    # key green).
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">',
+         '  <!-- A firework bursting; {{y}} carries its sparks out. -->']
+    for k in range(12):
+        t.append('  <g transform="rotate(%d 48 48)"><line x1="48" y1="48" x2="48" y2="{{y}}" stroke="%s" '
+                 'stroke-width="1.2" stroke-opacity="0.5"/><circle cx="48" cy="{{y}}" r="3.4" fill="%s"/>'
+                 '<circle cx="48" cy="{{y}}" r="1.6" fill="%s"/></g>' % (k * 30, colour, colour, core))
+    t.append('</svg>')
+    return '\n'.join(t) + '\n'
+
+
 def sign():
     # The coin value of the table on a small brass plate; {{v}} is its text.
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="54" height="16" viewBox="0 0 54 16">\n'
@@ -382,6 +396,9 @@ def main():
     write('bonusmark.svg', bonusmark())
     write('parrotfly.svg', parrot_fly())
     write('parrotrest.svg', parrot_rest())
+    write('fireworkgold.svg', firework('#ffc830', '#fff8d0'))
+    write('fireworkred.svg', firework('#ff4040', '#ffe0e0'))
+    write('fireworkblue.svg', firework('#50a0ff', '#e0f0ff'))
 
 
 if __name__ == '__main__':

@@ -266,12 +266,19 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     // Three Jolly Rogers at four coins: the mega jackpot goes to the
     // player's money and its notice covers the reels until it is clicked.
     m_winDraw = kDrawThreeJ;
+    EXPECT_EQ(m_client->GetFireworksShown(), 0);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 5; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
     EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->GetFireworksShown(), 1);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimFireworks[0]), 1);
+    // Three passes (600 ms) into the bursts.
+    int passes = 0;
+    ASSERT_TRUE(Until([&] { return ++passes >= 3; })) << m_failure;
+    Save("zw2_fireworks");
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
     // The credits in the machine are the player's money too.
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 64 * 0.25 + 5000);
@@ -279,6 +286,12 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Save("zw2_mega");
     ClickMachine(8 + 105, 170 + 32);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
+    // The fireworks have burst and gone, once.
+    ASSERT_TRUE(Until([&] {
+        return !screen->IsAnimating(kZw2AnimFireworks[0]) && !screen->IsAnimating(kZw2AnimFireworks[1])
+            && !screen->IsAnimating(kZw2AnimFireworks[2]);
+    })) << m_failure;
+    EXPECT_EQ(m_client->GetFireworksShown(), 1);
 
     // With credits in the machine "Exit" keeps the player at the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
