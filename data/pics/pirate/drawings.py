@@ -367,8 +367,8 @@ def firework(colour, core):
          '  <!-- A firework bursting; {{y}} carries its sparks out. -->']
     for k in range(12):
         t.append('  <g transform="rotate(%d 48 48)"><line x1="48" y1="48" x2="48" y2="{{y}}" stroke="%s" '
-                 'stroke-width="1.2" stroke-opacity="0.5"/><circle cx="48" cy="{{y}}" r="3.4" fill="%s"/>'
-                 '<circle cx="48" cy="{{y}}" r="1.6" fill="%s"/></g>' % (k * 30, colour, colour, core))
+                 'stroke-width="3" stroke-opacity="0.6"/><circle cx="48" cy="{{y}}" r="4.5" fill="%s"/>'
+                 '<circle cx="48" cy="{{y}}" r="2" fill="%s"/></g>' % (k * 30, colour, colour, core))
     t.append('</svg>')
     return '\n'.join(t) + '\n'
 
