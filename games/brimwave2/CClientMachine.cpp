@@ -165,7 +165,7 @@ long CClientMachine::MoneyInsertedLocal()
     if (!IsOwn() || m_state != kMachinePlaying || m_leaveAfterCashout)
         return 1;
     const long chip = m_table->GetCurrentChip();
-    const double amount = chip >= 1 && chip <= 4 ? kZw2ChipMoney[chip - 1] : 0.0;
+    const double amount = Cents(m_table->GetChipMoney(chip));
     const double coin = m_table->GetCoinValueInDollars();
     if (amount <= 0 || coin <= 0 || amount > m_table->GetVirtualMoney(m_index) + 0.005)
         return 1;
@@ -333,6 +333,7 @@ long CClientMachine::ResultShown()
     // Every win, the three J below four coins as well, is shown on the win
     // counter and its bet becomes the last bet.
     UpDateCounters(m_winAmount + m_bonusWin);
+    ++m_resultsShown;
     if (m_winId == kZw2WinJackpot && m_storedMega > 0) {
         m_megaShown = m_storedMega;
         m_storedMega = -1.0;

@@ -26,10 +26,19 @@ enum : long {
     kZw2CtlCashOut = 159,
     kZw2CtlMegaNotice = 165,
     kZw2CtlRebet = 190,
+    kZw2CtlJackpotText = 371,
+    kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
+    kZw2CtlBonusNotice = 375,
 };
 
-// The chips' money: two coins and two bills.
-inline constexpr double kZw2ChipMoney[4] = { 0.25, 1.0, 5.0, 20.0 };
+// The parrot's animations: flying in, resting on the cabinet, stretching
+// its wings.
+constexpr long kZw2AnimParrotFly = 10608;
+constexpr long kZw2AnimParrotRest = 10609;
+constexpr long kZw2AnimParrotIdle = 10610;
+// The mega jackpot's fireworks: gold, red and blue.
+constexpr long kZw2AnimFireworks[3] = { 10611, 10612, 10613 };
+
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;
 
@@ -63,6 +72,8 @@ public:
     long GetBonusId() const { return m_bonusId; }
     long GetBonusFlag(long reel) const { return reel >= 0 && reel < kZw2Reels ? m_bonusFlags[reel] : 0; }
     long GetBonusWin() const { return m_bonusWin; }
+    // How many spin results the machine has shown.
+    long GetResultsShown() const { return m_resultsShown; }
     // The amount of the last mega-jackpot notice shown; 0 for none.
     double GetMegaShown() const { return m_megaShown; }
     const std::string& GetWinnerName() const { return m_winnerName; }
@@ -87,6 +98,7 @@ private:
     long m_bonusId = 0;
     long m_bonusFlags[kZw2Reels] = {};
     long m_bonusWin = 0;
+    long m_resultsShown = 0;
     double m_storedMega = -1.0;
     double m_megaShown = 0.0;
     std::string m_winnerName;

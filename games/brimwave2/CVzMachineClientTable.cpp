@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "GameTables.h"
+#include "common/game/machine/CMachineScreen.h"
 #include "common/table/xTableItems.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -21,11 +23,23 @@ long Fail(const char* text)
 CVzMachineClientTable::CVzMachineClientTable()
     : CMachineClientTable(kZw2ClientSpec)
 {
+    m_bonusNoticeTimer.SetTick([this] {
+        m_bonusNoticeTimer.Stop();
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+    });
+    for (long i = 0; i < kMachineSeats; ++i)
+        m_idleTimers[static_cast<size_t>(i)].SetTick([this, i] {
+            m_idleTimers[static_cast<size_t>(i)].Stop();
+            m_idleDue[i] = 1;
+        });
 }
 
 std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)
 {
-    return std::make_unique<CClientMachine>(this, index);
+    auto machine = std::make_unique<CClientMachine>(this, index);
+    machine->SetJackpotCounting(m_jackpotSteps, m_jackpotUpdateMs);
+    return machine;
 }
 
 CClientMachine* CVzMachineClientTable::Zw2Machine(long index)
@@ -52,6 +66,11 @@ long CVzMachineClientTable::GameHandler()
     ProcessZw2Packet();
     for (auto& machine : m_machines)
         machine->MachineHandler();
+    ShowJackpotText();
+    ShowMegaNotice();
+    ShowBonusMarks();
+    ShowBonusNotice();
+    UpdateParrots();
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVzMachineClientTable::GameHandler(), error in checking for messages from server!");
     return 1;
@@ -141,6 +160,11 @@ long CVzMachineClientTable::Press(long control)
     case kZw2CtlMegaNotice:
     case kZw2CtlRebet:
         break;
+    case kZw2CtlBonusNotice:
+        m_bonusNoticeTimer.Stop();
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+        return 1;
     default:
         // Taking a machine, scrolling and the message box are the table's.
         return CMachineClientTable::Press(control);
@@ -166,6 +190,10 @@ long CVzMachineClientTable::Press(long control)
     case kZw2CtlInsert:
         return own->MoneyInsertedLocal();
     case kZw2CtlHandle:
+        if (own->GetScreen() && own->GetBet() > 0)
+            own->GetScreen()->StartAnimation(kAnimHandleMiddle, CAnimationControl::kStyleBackward);
+        if (static_cast<size_t>(own->GetIndex()) < m_samples.size())
+            PlayMachineSample(m_samples[static_cast<size_t>(own->GetIndex())].get(), 6, 1, 0, 1, 0);
         return own->SpinClick(1);
     case kZw2CtlCashOut:
         return own->CashOutClick();

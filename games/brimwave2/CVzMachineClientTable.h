@@ -3,13 +3,44 @@
 // the game's names and scripts, four coins of bet, its own client machines
 // (CClientMachine), the mega jackpot's size handed to every machine, and
 // the machine buttons of the game's windows.
+//
+// The view: the window's background is a back buffer made of the script's
+// five pictures: the harbour with the middle cabinet (10500) and, in the
+// rectangles beside it, the left and right cabinets (10501, 10502) or the
+// masts that close the row when the middle machine is the first (10503) or
+// the last (10504); the coin-value sign of the coin value and the VIP level
+// sits on the middle cabinet. Every file the script names must stay inside
+// the working folder.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "CClientMachine.h"
 #include "common/game/machine/CMachineClientTable.h"
 
+class CBitmap;
+
+// How long the bonus notice stays at most.
+constexpr unsigned long kZw2BonusNoticeMs = 4000;
+
+// A rectangle of the back buffer: x, y, width, height.
+struct TZw2Area {
+    long x = -1;
+    long y = -1;
+    long width = -1;
+    long height = -1;
+};
+
+// The coin-value sign's picture by coin-value index (0 to 3) and VIP level;
+// null for an index outside 0 to 3.
+const char* xZw2CoinSignName(long coinIndex, long vipLevel);
+
 class CVzMachineClientTable : public CMachineClientTable {
 public:
     CVzMachineClientTable();
+    ~CVzMachineClientTable() override;
 
     const char* GetOptionsFileName() override { return "./xrs/zw2_options.xrs"; }
     const char* GetMainResFileName() override { return "./xrs/zw2_main.xrs"; }
@@ -18,6 +49,58 @@ public:
     // Credits or a stake in the player's machine keep him at the table.
     long MayLeave() override;
     long Press(long control) override;
+    // The shared set-up, then every animation the machines' sequences play
+    // must have come from the script: a missing one is named and refused
+    // here, before a sequence could wait for it.
+    long ClientInit() override;
+    long ClientGetParams() override;
+    long SoundCount() const override { return 15; }
+    long ClientLoadBitmaps() override;
+    long ClientUnLoadBitmaps() override;
+    long AssembleBackBuffer() override;
+    long DisableMachineButtons() override;
+    long RecvGameSpecData() override;
+    long GetSignVipLevel() const { return m_signVip; }
+    // Writes the mega jackpot of the machine in the middle, as its text
+    // counts, into the window's jackpot text.
+    long ShowJackpotText();
+    // Shows the mega-jackpot notice while the machine in the middle has one
+    // to show (a click on it closes it), else hides it.
+    long ShowMegaNotice();
+    // How often the mega jackpot's fireworks have gone up.
+    long GetFireworksShown() const { return m_fireworksShown; }
+    // Marks each reel of the machine in the middle whose bonus flag is set.
+    long ShowBonusMarks();
+    // The treasure of a bonus won on the machine in the middle: a notice over
+    // its reels naming the bonus item and its coins, closed by a click or
+    // after kZw2BonusNoticeMs.
+    long ShowBonusNotice();
+    long IsBonusNoticeShown() const { return m_bonusNoticeShown; }
+    // The parrot of each machine in view: it flies in when a player takes
+    // the machine (at once to its perch while a game is replayed), rests on
+    // the cabinet bobbing its head while he plays and is gone when he
+    // leaves. The flight is a fixed run of frames, so it always ends.
+    long UpdateParrots();
+    // 0 no parrot, 1 flying in, 2 resting, 3 stretching its wings (the
+    // machine's idle timer, every "TimerDelays" base + up to extra ms, sends
+    // a resting parrot to it; it rests again after one stretch).
+    long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
+    // How often the machine's parrot has stretched its wings.
+    long GetParrotIdles(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotIdles[machine] : 0;
+    }
+    // How often a parrot has flown in to the machine.
+    long GetParrotFlights(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotFlights[machine] : 0;
+    }
+    // The animation whose absence refused the set-up; 0 for none.
+    long GetMissingAnimation() const { return m_missingAnimation; }
+    // The jackpot text last written; empty before the first.
+    const std::string& GetJackpotText() const { return m_jackpotText; }
+    // The back buffer (null before the first build; the table's).
+    CBitmap* GetBackBuffer() { return m_backBuffer.get(); }
 
     // One packet of the table node: the jackpot's size for every machine,
     // else the message of the machine it names.
@@ -36,4 +119,40 @@ private:
     long ReadJackpotSize();
 
     double m_jackpotSize = -1.0;
+    // The background, left and right cabinets, left and right masts.
+    std::array<std::unique_ptr<CBitmap>, 5> m_viewPictures;
+    TZw2Area m_middleArea;
+    TZw2Area m_leftArea;
+    TZw2Area m_rightArea;
+    long m_signX = -1;
+    long m_signY = -1;
+    long m_signVip = 0;
+    long m_idleDelays[3] = { -1, -1, -1 };
+    // The jackpot text's counting: steps over the server's update interval.
+    long m_jackpotSteps = 0;
+    long m_jackpotUpdateMs = 0;
+    std::string m_jackpotText;
+    // The amount of the notice on the window; 0 while none is shown, -1
+    // before the first pass.
+    double m_noticeShown = -1.0;
+    // The reels' marks on the window as bits (reel 1 the lowest); -1 before
+    // the first pass.
+    long m_marksShown = -1;
+    long m_parrot[kMachineSeats] = {};
+    long m_parrotFlights[kMachineSeats] = {};
+    long m_fireworksShown = 0;
+    long m_parrotIdles[kMachineSeats] = {};
+    // Each machine's idle timer has a role of its own; a tick only marks
+    // the parrot's stretch as due for the next pass.
+    std::array<CRoleTimer, kMachineSeats> m_idleTimers;
+    long m_idleDue[kMachineSeats] = {};
+    // Cosmetic chance (the idle timers' extra), apart from the outcomes'.
+    uint32_t m_cosmetic = 0x2545F491u;
+    long m_missingAnimation = 0;
+    // The machine and the count of its results the bonus notice last looked
+    // at (-1: none yet).
+    long m_bonusMachine = -1;
+    long m_bonusResults = -1;
+    long m_bonusNoticeShown = 0;
+    CRoleTimer m_bonusNoticeTimer;
 };

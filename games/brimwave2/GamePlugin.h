@@ -14,5 +14,6 @@ class CVzMachineServerTable;
 // after ExitTable.
 CVzMachineServerTable* xZw2CreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
 
-// The entry's words and habits for xRunMachineGameEntry: the VIP level is not played.
-inline constexpr TMachineGameEntry kZw2Entry { kMachineMissingLinkText, false };
+// The entry's words and habits for xRunMachineGameEntry: the VIP level
+// reaches the client table, whose coin-value sign shows it.
+inline constexpr TMachineGameEntry kZw2Entry { "xMain(), playing for real, but have no comm object!", true };

@@ -9,6 +9,7 @@
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/panel/CPlayerIcon.h"
+#include "common/versions/FVersionNames.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -202,26 +203,9 @@ long CMachineClientTable::ClientGetParams()
     }
     if (!need("DefaultChip", &m_defaultChip, "Couldn't find data on default chip"))
         return 0;
-    if (s.FindItem("ChipValues") && s.GetNumStrings() >= 4) {
-        float values[4] = {};
-        bool ok = true;
-        for (long i = 0; i < 4; ++i)
-            ok = ok && s.GetFloat(i, &values[i]) && values[i] > 0;
-        if (ok)
-            std::copy(values, values + 4, m_chipValues);
-    }
     m_coinIndex = 0;
-    if (s.FindItem("DefaultAnimationFlag"))
-        s.GetLong(0, &m_moneyInStyle);
-    longs("MoneyInAnimations", m_moneyInIds, 4);
-    longs("MoneyInLeftAnimations", m_leftMoneyInIds, 4);
-    longs("MoneyInSounds", m_moneyInSamples, 4);
+    ReadOptionalParams();
     flag("TransparentSides", &m_transparentSides);
-    long value = 0;
-    if (s.FindItem("MAXROUNDSBEFOREMSG") && s.GetLong(0, &value))
-        SetMaxRoundMsgData(value);
-    if (s.FindItem("CASHIERMSGTIME") && s.GetLong(0, &value))
-        SetDepositMsgData(value);
     for (long pos : m_coinSignPos)
         if (pos == -1) {
             s.ExitDataChunk();
@@ -234,6 +218,38 @@ long CMachineClientTable::ClientGetParams()
     if (const char* text = s.GetResString(10521, nullptr))
         m_helpError = text;
     return 1;
+}
+
+void CMachineClientTable::ReadOptionalParams()
+{
+    CResData& s = m_mainScript;
+    const auto longs = [&s](const char* name, long* out, long count) {
+        if (!s.FindItem(name) || s.GetNumStrings() < count)
+            return;
+        long values[4] = {};
+        for (long i = 0; i < count; ++i)
+            if (!s.GetLong(i, &values[i]))
+                return;
+        std::copy(values, values + count, out);
+    };
+    if (s.FindItem("ChipValues") && s.GetNumStrings() >= 4) {
+        float values[4] = {};
+        bool ok = true;
+        for (long i = 0; i < 4; ++i)
+            ok = ok && s.GetFloat(i, &values[i]) && values[i] > 0;
+        if (ok)
+            std::copy(values, values + 4, m_chipValues);
+    }
+    if (s.FindItem("DefaultAnimationFlag"))
+        s.GetLong(0, &m_moneyInStyle);
+    longs("MoneyInAnimations", m_moneyInIds, 4);
+    longs("MoneyInLeftAnimations", m_leftMoneyInIds, 4);
+    longs("MoneyInSounds", m_moneyInSamples, 4);
+    long value = 0;
+    if (s.FindItem("MAXROUNDSBEFOREMSG") && s.GetLong(0, &value))
+        SetMaxRoundMsgData(value);
+    if (s.FindItem("CASHIERMSGTIME") && s.GetLong(0, &value))
+        SetDepositMsgData(value);
 }
 
 long CMachineClientTable::CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash)
@@ -264,9 +280,11 @@ long CMachineClientTable::ClientInitSound()
     m_samples.clear();
     for (long i = 0; i < kMachineSeats; ++i) {
         auto samples = std::make_unique<CSampleContainer>(0);
-        if (m_scriptLoaded)
-            for (long j = 0; j < 8; ++j)
-                if (const char* file = m_mainScript.GetResString(10000 + j, nullptr))
+        // A sound the script does not name, or names outside the working
+        // folder, stays silent; the machine plays on.
+        for (long j = 0; m_scriptLoaded && j < SoundCount(); ++j)
+            if (const char* file = m_mainScript.GetResString(10000 + j, nullptr))
+                if (FVersion_IsSafeName(file))
                     samples->Load(static_cast<unsigned long>(j), file);
         m_samples.push_back(std::move(samples));
     }

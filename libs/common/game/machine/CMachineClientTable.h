@@ -158,11 +158,15 @@ public:
     long EnableBetDoneButton();
     // Without a window: as last asked.
     long IsMachineButtonEnabled(long id);
-    long AssembleBackBuffer();
+    // The window's background for the view machine, from the script's pictures.
+    virtual long AssembleBackBuffer();
     long CycleBet() const { return m_cycleBet; }
     long AutoBetMax() const { return m_autoBetMax; }
     long HasWindow() const { return m_windowMade; }
     long GetCoinIndex() const { return m_coinIndex; }
+    // The money of panel chip 1 to 4 ("ChipValues" of the script); 0 for
+    // any other chip.
+    double GetChipMoney(long chip) const { return chip >= 1 && chip <= 4 ? m_chipValues[chip - 1] : 0.0; }
     CMachineClientMachine* Machine(long index);
     // The player's click on a control of the main window (the GUI callback's
     // release), also what the headless tests press.
@@ -184,6 +188,12 @@ protected:
     long CreateMachines();
     void DestroyMachines();
     long CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash);
+    // Inside the main script's data chunk: what every machine script may
+    // give (the chips' money, the money-in animations and sounds, the
+    // cashier's reminders); an item that is missing or bad leaves its value.
+    void ReadOptionalParams();
+    // The sounds of each machine: strings 10000 and up of the main script.
+    virtual long SoundCount() const { return 8; }
     void DestroyPlayerIcons();
     void DrawBackground();
     long Gui() const { return m_windowMade; }

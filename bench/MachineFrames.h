@@ -1,0 +1,130 @@
+#pragma once
+// What the machine games' frame benchmarks share: both halves of a
+// play-for-fun machine table with the machines' window, panel, lamps, reels
+// and counters on the off-screen screen (TableFrames.h), the player's
+// machine taken and playing scripted rounds: money inserted, bet max (which
+// spins), the reels run and stop where the game's rigged draw puts them, the
+// credits count up, the cash-out frees the machine and it is taken again.
+// Each frame is one pass of the plug-in's loop: the framework's pass
+// (timers, animations, the windows drawn, the frame presented), the server
+// table's and the client table's; the loop's 20 ms a frame runs on the
+// fake clock.
+//
+//   struct TTable : TMachineFramesTable<CMyServer, CMyClient> {
+//       TTable() : TMachineFramesTable("my-frames-bench", 1080003, { 157, 152, 158 },
+//                      [](CMyServer& server) { ... the draw of every spin ... }) {}
+//   };
+//
+// Needs CASINO_STAGE_DIR (the build's stage folder) and the staged data.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "TableFrames.h"
+#include "common/game/machine/CCounters.h"
+#include "common/game/machine/CMachineClientMachine.h"
+#include "common/game/machine/CMachineClientTable.h"
+#include "common/game/machine/CMachineScreen.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/xHandler.h"
+
+// The machine buttons of a game's window that a round presses.
+struct TMachineFrameButtons {
+    long insert;
+    long betMax;
+    long cashOut;
+};
+
+template <class TServer, class TClient> struct TMachineFramesTable {
+    static constexpr long kFrameMs = 20;
+    static constexpr int kLimitMs = 60000;
+    static constexpr long kMachine = 1;
+
+    CTableBenchScreen stage;
+    unsigned long player = 0;
+    TServer server;
+    std::unique_ptr<TClient> client;
+    TMachineFrameButtons buttons;
+    bool ok = false;
+
+    // rig sets the server's draw of every spin before the table starts.
+    TMachineFramesTable(
+        const char* scratch, long tableId, TMachineFrameButtons gameButtons, const std::function<void(TServer&)>& rig)
+        : stage(scratch)
+        , buttons(gameButtons)
+    {
+        FakeClock::Install();
+        SetMinimumFrameTime(kFrameMs);
+        SetUpdateTime(kFrameMs);
+        glb->offlineLog = 1;
+        player = xCreateTestUser("Ida", 1000000);
+        server.SetBetLimits(kTestCoinValues);
+        server.SetCoinIndex(0);
+        rig(server);
+        server.SetLocalPlayer(player);
+        if (!server.InitTable(tableId, 0, 0, 0, 0))
+            return;
+        client = std::make_unique<TClient>();
+        client->SetPlayerId(player);
+        client->SetUserName("Ida");
+        if (!client->InitTable(tableId, 0, 0, 0, 0))
+            return;
+        client->SetCreateMode(0);
+        ok = Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }, nullptr)
+            && client->Press(kCtlTakeMachine)
+            && Run(
+                [&] { return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0; }, nullptr);
+    }
+
+    ~TMachineFramesTable()
+    {
+        if (client)
+            client->ExitTable();
+        client.reset();
+        server.ExitTable();
+        FakeClock::Uninstall();
+    }
+
+    TMachineFramesTable(const TMachineFramesTable&) = delete;
+    TMachineFramesTable& operator=(const TMachineFramesTable&) = delete;
+
+    bool Frame()
+    {
+        const uint32_t start = FakeClock::Now();
+        xHandler();
+        const bool ran = server.ServerHandler() && client->ClientHandler();
+        if (FakeClock::Now() == start)
+            FakeClock::Advance(1);
+        FakeClock::ClearSleeps();
+        return ran;
+    }
+
+    bool Run(const std::function<bool()>& done, std::vector<double>* times)
+    {
+        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
+    }
+
+    // One spin from the money insert to the counted win, then the cash-out
+    // that frees the credits again; false when it stops.
+    bool Round(std::vector<double>* times)
+    {
+        CMachineClientMachine& machine = *client->Machine(kMachine);
+        CCounters* counters = machine.GetScreen() ? machine.GetScreen()->GetCounters() : nullptr;
+        if (!counters)
+            return false;
+        const long spins = client->GetSpinsSeen();
+        client->SetCurrentChip(1);
+        client->Press(buttons.insert);
+        if (!Run([&] { return client->IsMachineButtonEnabled(buttons.betMax) == 1; }, times))
+            return false;
+        client->Press(buttons.betMax);
+        if (!Run([&] { return client->GetSpinsSeen() > spins && !counters->IsRunningUp(); }, times))
+            return false;
+        client->Press(buttons.cashOut);
+        return Run([&] { return machine.GetCredits() == 0 && client->GetOwnMachine() == -1; }, times)
+            && client->Press(kCtlTakeMachine) && Run([&] { return client->GetOwnMachine() == kMachine; }, times);
+    }
+};

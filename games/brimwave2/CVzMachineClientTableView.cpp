@@ -1,0 +1,408 @@
+// The pirate slot's view: the script's keys and files, the back buffer of
+// the harbour, cabinets, masts and coin-value sign, the machines' sounds.
+#include "CVzMachineClientTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "common/game/machine/CMachineScreen.h"
+#include "common/versions/FVersionNames.h"
+#include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/xErrorf.h"
+#include "corekitcomm/CCommNode.h"
+
+namespace {
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
+
+constexpr long kIconPicture = 10400;
+constexpr long kFirstViewPicture = 10500;
+enum : size_t { kBackground, kLeftCabinet, kRightCabinet, kLeftMast, kRightMast };
+
+const char* const kSigns[2][4] = {
+    { "Value_25Cent", "Value_50Cent", "Value_1Dollar", "Value_5Dollar" },
+    { "Value_1Dollar", "Value_5Dollar", "Value_10Dollar", "Value_20Dollar" },
+};
+
+// A file the script names, checked before anything is read: a plain
+// relative name below the working folder.
+const char* ScriptFile(CResData& script, long id, const char* what)
+{
+    const char* name = script.GetResString(id, nullptr);
+    if (!name) {
+        xErrorf("CVzMachineClientTable: the script has no %s (string %ld)", what, id);
+        return nullptr;
+    }
+    if (!FVersion_CheckSafeName("CVzMachineClientTable", what, name, ", it is not loaded"))
+        return nullptr;
+    return name;
+}
+
+} // namespace
+
+// The animations the machines' sequences play: the cash-out coins, the
+// money going in (middle and left, coins and bills), the handle (middle
+// and left)
+// and left), the parrot (flying in, resting, stretching) and the fireworks.
+constexpr long kSequenceAnimations[] = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly,
+    kZw2AnimParrotRest, kZw2AnimParrotIdle, kZw2AnimFireworks[0], kZw2AnimFireworks[1], kZw2AnimFireworks[2] };
+
+const char* xZw2CoinSignName(long coinIndex, long vipLevel)
+{
+    if (coinIndex < 0 || coinIndex > 3)
+        return nullptr;
+    return kSigns[vipLevel == 0 ? 0 : 1][coinIndex];
+}
+
+CVzMachineClientTable::~CVzMachineClientTable() = default;
+
+long CVzMachineClientTable::ClientInit()
+{
+    if (!CMachineClientTable::ClientInit())
+        return 0;
+    if (!Gui())
+        return 1;
+    // The reels and animations joined the window after the script's
+    // controls; the reels' marks and the notices go back on top of them.
+    const long onTop[]
+        = { kZw2CtlBonusMark, kZw2CtlBonusMark + 1, kZw2CtlBonusMark + 2, kZw2CtlBonusNotice, kZw2CtlMegaNotice };
+    for (long id : onTop)
+        if (CControlBase* control = m_mainWindow.GetCtrl(id)) {
+            m_mainWindow.RemoveCntrl(control);
+            m_mainWindow.AddCntrl(control);
+        }
+    for (long id : kSequenceAnimations)
+        for (auto& machine : m_machines)
+            if (!machine->GetScreen() || !machine->GetScreen()->FindAnimation(id)) {
+                m_missingAnimation = id;
+                return xErrorf("CVzMachineClientTable::ClientInit(), the script gives no animation %ld", id);
+            }
+    return 1;
+}
+
+long CVzMachineClientTable::ClientGetParams()
+{
+    CResData& s = m_mainScript;
+    if (!s.EnterDataChunk())
+        return Fail("Couldn't find datachunk in res script");
+    // Reads count longs of an item, none of them -1; the values are kept
+    // only when all are there.
+    const auto longs = [&s](const char* name, long* out, long count) {
+        if (!s.FindItem(name) || s.GetNumStrings() < count)
+            return false;
+        long values[8] = {};
+        for (long i = 0; i < count; ++i)
+            if (!s.GetLong(i, &values[i]) || values[i] == -1)
+                return false;
+        std::copy(values, values + count, out);
+        return true;
+    };
+    const auto missing = [&s](const char* text) {
+        s.ExitDataChunk();
+        return Fail(text);
+    };
+    const auto area = [&longs](const char* position, const char* size, TZw2Area* out) {
+        long xy[2] = {};
+        long wh[2] = {};
+        if (!longs(position, xy, 2))
+            return 1L;
+        if (!longs(size, wh, 2) || wh[0] <= 0 || wh[1] <= 0)
+            return 2L;
+        *out = { xy[0], xy[1], wh[0], wh[1] };
+        return 0L;
+    };
+    long width = 0, height = 0, male = 0, female = 0;
+    if (!longs("PANEL_ANIMFRAMES", &m_panelSlideSteps, 1))
+        return missing("Couldn't get panel anim frames");
+    long sign[2] = {};
+    if (!longs("CoinValueSign", sign, 2))
+        return missing("Couldn't find Coinvalue sign cordinates");
+    m_signX = sign[0];
+    m_signY = sign[1];
+    const struct {
+        const char* position;
+        const char* size;
+        TZw2Area* out;
+        const char* noPosition;
+        const char* noSize;
+    } areas[] = {
+        { "Left_Slot_Position", "Left_Slot_Size", &m_leftArea, "Couldn't find left machine cordinates",
+            "Couldn't find left machine size" },
+        { "Right_Slot_Position", "Right_Slot_Size", &m_rightArea, "Couldn't find right machine cordinates",
+            "Couldn't find right machine size" },
+        { "Middle_Slot_Position", "Middle_Slot_Size", &m_middleArea, "Couldn't find middle machine cordinates",
+            "Couldn't find middle machine size" },
+    };
+    for (const auto& item : areas) {
+        const long result = area(item.position, item.size, item.out);
+        if (result)
+            return missing(result == 1 ? item.noPosition : item.noSize);
+    }
+    if (!longs("DefaultChip", &m_defaultChip, 1))
+        return missing("Couldn't find data on default chip");
+    if (!longs("TimerDelays", m_idleDelays, 3))
+        return missing("Couldn't find info on the random parrot in the resource file!\n");
+    long places[8] = {};
+    if (!longs("Window_Positions", places, 8))
+        return missing("Couldn't find info on the dialog window positions in the resource file!\n");
+    if (!longs("PLAYERICONS_WIDTH", &width, 1))
+        return missing("Couldn't find picture width");
+    if (!longs("PLAYERICONS_HEIGHT", &height, 1))
+        return missing("Couldn't find picture height");
+    if (!longs("PLAYERICONS_MALE", &male, 1))
+        return missing("Couldn't find picture number of male pictures");
+    if (!longs("PLAYERICONS_FEMALE", &female, 1))
+        return missing("Couldn't find picture number of female pictures");
+    bool flag = true;
+    if (s.FindItem("SHOWOTHERUSERSCASH") && s.GetBool(0, &flag))
+        m_showOthersCash = flag ? 1 : 0;
+    if (!longs("ServerUpdateInterval", &m_jackpotUpdateMs, 1))
+        return missing("Couldn't get jpCounterServerUpdateInterval!");
+    if (!longs("JPCounterSteps", &m_jackpotSteps, 1))
+        return missing("Couldn't get jpCounterNumberOfSteps!");
+    ReadOptionalParams();
+    if (!s.ExitDataChunk())
+        return Fail("Couldn't exit data chunk");
+    const char* iconFile = ScriptFile(s, kIconPicture, "player-icon picture");
+    m_iconPicture = std::make_unique<CBitmap>();
+    if (!iconFile || !m_iconPicture->Load(iconFile, 0))
+        return Fail("CVzMachineClientTable::ClientGetParams(), unable to load the player-icon picture!");
+    if (!CreatePlayerIcons(width, height, male, female, m_showOthersCash))
+        return 0;
+    m_helpUrl = s.GetResString(10520, nullptr) ? s.GetResString(10520, nullptr) : "";
+    m_helpError = s.GetResString(10521, nullptr) ? s.GetResString(10521, nullptr) : "";
+    return 1;
+}
+
+long CVzMachineClientTable::ClientLoadBitmaps()
+{
+    static const char* const kWhat[5]
+        = { "machine background", "left side piece", "right side piece", "left end pillar", "right end pillar" };
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    for (size_t i = 0; i < m_viewPictures.size(); ++i) {
+        const char* name = ScriptFile(m_mainScript, kFirstViewPicture + static_cast<long>(i), kWhat[i]);
+        if (!name)
+            return 0; // the reason is the current error
+        auto picture = std::make_unique<CBitmap>();
+        if (!picture->Load(name, 0))
+            return Fail("CVzMachineClientTable::ClientLoadBitmaps(), unable to load a picture of the view!");
+        if (screen)
+            screen->MakeScreenFormat(picture.get(), 1);
+        m_viewPictures[i] = std::move(picture);
+    }
+    if (!AssembleBackBuffer())
+        return Fail("CVzMachineClientTable::ClientLoadBitmaps(), unable to assemble back buffer!");
+    DrawBackground();
+    return 1;
+}
+
+long CVzMachineClientTable::ClientUnLoadBitmaps()
+{
+    for (auto& picture : m_viewPictures)
+        picture.reset();
+    m_backBuffer.reset();
+    return 1;
+}
+
+long CVzMachineClientTable::AssembleBackBuffer()
+{
+    for (const auto& picture : m_viewPictures)
+        if (!picture)
+            return Fail("CVzMachineClientTable::AssembleBackBuffer(), a picture of the view is missing!");
+    if (!m_backBuffer) {
+        m_backBuffer = std::make_unique<CBitmap>();
+        if (!m_backBuffer->CreateRGB(800, 600, 24, 8, 8, 8, 16, 8, 0, 0))
+            return Fail("CVzMachineClientTable::AssembleBackBuffer(), could not set up background bitmap!");
+    }
+    const long view = GetViewMachine();
+    const auto put = [this](const std::unique_ptr<CBitmap>& picture, const TZw2Area& area) {
+        m_backBuffer->Blt(picture.get(), 0, 0, area.x, area.y, area.width, area.height, 0, 0, 0);
+    };
+    put(m_viewPictures[kBackground], m_middleArea);
+    put(m_viewPictures[view == 0 ? kLeftMast : kLeftCabinet], m_leftArea);
+    put(m_viewPictures[view == kMachineSeats - 1 ? kRightMast : kRightCabinet], m_rightArea);
+    const char* signName = xZw2CoinSignName(m_coinIndex, m_signVip);
+    CBitmap* sign = signName ? m_mainScript.GetBm(signName) : nullptr;
+    if (!sign)
+        return Fail("CVzMachineClientTable::AssembleBackBuffer(), no coin-value sign for the coin value!");
+    m_backBuffer->Blt(sign, 0, 0, m_signX, m_signY, -1, -1, 1, 0, 0);
+    if (CScreenBase* screen = glb ? glb->activeScreen : nullptr)
+        if (!screen->MakeScreenFormat(m_backBuffer.get(), 1))
+            return Fail("CVzMachineClientTable::AssembleBackBuffer(), unable to make screen bitmap!");
+    return 1;
+}
+
+long CVzMachineClientTable::ShowJackpotText()
+{
+    CClientMachine* machine = Zw2Machine(GetViewMachine());
+    if (!Gui() || !machine || m_jackpotSize < 0)
+        return 1;
+    char amount[64] = {};
+    m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", machine->GetJackpotShown());
+    char text[96] = {};
+    std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
+    if (m_jackpotText == text)
+        return 1;
+    m_jackpotText = text;
+    SetTextBuffer(&m_mainWindow, kZw2CtlJackpotText, text);
+    return 1;
+}
+
+long CVzMachineClientTable::ShowMegaNotice()
+{
+    CClientMachine* machine = Zw2Machine(GetViewMachine());
+    if (!Gui() || !machine || machine->GetMegaShown() == m_noticeShown)
+        return 1;
+    m_noticeShown = machine->GetMegaShown();
+    if (m_noticeShown > 0) {
+        char amount[64] = {};
+        m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", m_noticeShown);
+        char text[128] = {};
+        std::snprintf(text, sizeof(text), "MEGA JACKPOT! %s", amount);
+        SetTextBuffer(&m_mainWindow, kZw2CtlMegaNotice, text);
+    }
+    SetControlVisible(kZw2CtlMegaNotice, m_noticeShown > 0 ? 1 : 0);
+    // A new notice is greeted by fireworks, once: each burst is a fixed run
+    // of frames and ends by itself.
+    if (m_noticeShown > 0 && machine->GetScreen()) {
+        for (long id : kZw2AnimFireworks)
+            machine->GetScreen()->StartAnimation(id, CAnimationControl::kStyleForward);
+        const size_t index = static_cast<size_t>(machine->GetIndex());
+        if (index < m_samples.size())
+            PlayMachineSample(m_samples[index].get(), 11, 1, 0, 1, 0);
+        ++m_fireworksShown;
+    }
+    return 1;
+}
+
+long CVzMachineClientTable::ShowBonusMarks()
+{
+    CClientMachine* machine = Zw2Machine(GetViewMachine());
+    if (!Gui() || !machine)
+        return 1;
+    long marks = 0;
+    for (long reel = 0; reel < kZw2Reels; ++reel)
+        marks |= machine->GetBonusFlag(reel) ? 1L << reel : 0;
+    if (marks == m_marksShown)
+        return 1;
+    m_marksShown = marks;
+    for (long reel = 0; reel < kZw2Reels; ++reel)
+        SetControlVisible(kZw2CtlBonusMark + reel, (marks >> reel) & 1);
+    return 1;
+}
+
+long CVzMachineClientTable::ShowBonusNotice()
+{
+    static const char* const kItems[kZw2BonusIds] = { "A gold coin", "A sack of gold", "A small chest", "A big chest" };
+    const long view = GetViewMachine();
+    CClientMachine* machine = Zw2Machine(view);
+    if (!Gui() || !machine)
+        return 1;
+    const long results = machine->GetResultsShown();
+    // Another machine in the middle takes its notice away.
+    if (view != m_bonusMachine && m_bonusNoticeTimer.IsRunning())
+        m_bonusNoticeTimer.Stop();
+    if (view != m_bonusMachine) {
+        m_bonusNoticeShown = 0;
+        SetControlVisible(kZw2CtlBonusNotice, 0);
+    }
+    const bool fresh = view == m_bonusMachine && results != m_bonusResults;
+    m_bonusMachine = view;
+    m_bonusResults = results;
+    if (!fresh || machine->GetBonusId() < 1 || machine->GetBonusId() > kZw2BonusIds)
+        return 1;
+    char text[128] = {};
+    std::snprintf(text, sizeof(text), "%s! %ld coins", kItems[machine->GetBonusId() - 1], machine->GetBonusWin());
+    SetTextBuffer(&m_mainWindow, kZw2CtlBonusNotice, text);
+    SetControlVisible(kZw2CtlBonusNotice, 1);
+    m_bonusNoticeShown = 1;
+    m_bonusNoticeTimer.Start(kZw2BonusNoticeMs);
+    return 1;
+}
+
+long CVzMachineClientTable::UpdateParrots()
+{
+    if (!Gui())
+        return 1;
+    for (long i = 0; i < kMachineSeats; ++i) {
+        CMachineClientMachine* machine = Machine(i);
+        CMachineScreen* screen = machine ? machine->GetScreen() : nullptr;
+        if (!screen)
+            continue;
+        long& state = m_parrot[i];
+        CRoleTimer& idle = m_idleTimers[static_cast<size_t>(i)];
+        if (machine->GetState() != kMachinePlaying) {
+            if (state != 0)
+                for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
+                    screen->StopAnimation(id);
+                    screen->HideAnimation(id);
+                }
+            state = 0;
+            idle.Stop();
+            m_idleDue[i] = 0;
+            continue;
+        }
+        // A machine out of view keeps its parrot's place: it comes in when
+        // the machine does.
+        if (screen->GetPlacement() == kScreenOffWindow)
+            continue;
+        if (state == 0 && !IsReplaying()) {
+            screen->StartAnimation(kZw2AnimParrotFly, CAnimationControl::kStyleForward);
+            state = 1;
+            ++m_parrotFlights[i];
+        } else if ((state == 0 || state == 1) && !screen->IsAnimating(kZw2AnimParrotFly)) {
+            screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+            state = 2;
+        } else if (state == 2 && m_idleDue[i]) {
+            m_idleDue[i] = 0;
+            screen->StopAnimation(kZw2AnimParrotRest);
+            screen->HideAnimation(kZw2AnimParrotRest);
+            screen->StartAnimation(kZw2AnimParrotIdle, CAnimationControl::kStyleForwardBack);
+            state = 3;
+            ++m_parrotIdles[i];
+        } else if (state == 3 && !screen->IsAnimating(kZw2AnimParrotIdle)) {
+            screen->StopAnimation(kZw2AnimParrotIdle);
+            screen->HideAnimation(kZw2AnimParrotIdle);
+            screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+            state = 2;
+        }
+        if (state >= 2 && !idle.IsRunning() && !m_idleDue[i] && m_idleDelays[0] > 0) {
+            // xorshift: the stretches of the machines fall apart.
+            m_cosmetic ^= m_cosmetic << 13;
+            m_cosmetic ^= m_cosmetic >> 17;
+            m_cosmetic ^= m_cosmetic << 5;
+            const long extra
+                = m_idleDelays[1] > 0 ? static_cast<long>(m_cosmetic % static_cast<uint32_t>(m_idleDelays[1])) : 0;
+            idle.Start(static_cast<unsigned long>(m_idleDelays[0] + extra));
+        }
+    }
+    return 1;
+}
+
+long CVzMachineClientTable::DisableMachineButtons()
+{
+    for (long id :
+        { kZw2CtlBetOne, kZw2CtlRebet, kZw2CtlBetMax, kZw2CtlSpin, kZw2CtlHandle, kZw2CtlInsert, kZw2CtlCashOut })
+        SetMachineButton(id, 0);
+    return 1;
+}
+
+long CVzMachineClientTable::RecvGameSpecData()
+{
+    // The VIP level of the game data chooses the coin-value signs; without
+    // it, the player's level from the entry.
+    CKCBL& packet = *playerNode->GetRecvKCBL();
+    packet.FirstItem();
+    long level = vipLevel;
+    packet.GetItem("VipLevel", KLONG, &level, KEND);
+    m_signVip = level;
+    return CMachineClientTable::RecvGameSpecData();
+}
