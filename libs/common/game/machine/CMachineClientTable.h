@@ -159,6 +159,8 @@ public:
     // Without a window: as last asked.
     long IsMachineButtonEnabled(long id);
     long AssembleBackBuffer();
+    // The composed background of the view (null before it is first made).
+    CBitmap* GetBackBuffer() { return m_backBuffer.get(); }
     long CycleBet() const { return m_cycleBet; }
     long AutoBetMax() const { return m_autoBetMax; }
     long HasWindow() const { return m_windowMade; }
