@@ -162,6 +162,29 @@ TEST_F(CQfCardsTest, AReplayedFirstDealShowsItsCardsAtOnceThoughNoDealWasArmed)
     EXPECT_EQ(sounds, 0);
 }
 
+TEST_F(CQfCardsTest, AHandRestoredWhileHoldingDrawsOnThoughItsFirstDealWasNeverArmed)
+{
+    // Face down at rest: the replay shows the first hand face up at once,
+    // without the turn-down that arms a deal.
+    Make(0);
+    replaying = 1;
+    cards->Deal(kHand, 1, 1);
+    replaying = 0;
+    Log();
+    const long holds[5] = { 1, 1, 0, 0, 0 };
+    cards->SetHolds(holds);
+    // The draw's turn-down only arms; the server's cards then turn up past
+    // the held ones, and the machine hears of it.
+    cards->Deal(kKeep, 0, 0);
+    Run();
+    EXPECT_EQ(Log(), "");
+    const long drawn[5] = { -1, -1, 7, 8, 10 };
+    cards->Deal(drawn, 1, 1);
+    Run();
+    EXPECT_EQ(Log(), "card2=7 card3=8 card4=10 up2/1 up3/1 up4/1 turned");
+    EXPECT_EQ(cards->IsTurning(), 0);
+}
+
 TEST_F(CQfCardsTest, AFinishedHandTurnsDownAndRestsUnarmed)
 {
     Make(0);
