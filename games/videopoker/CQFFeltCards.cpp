@@ -238,7 +238,7 @@ void CQFFeltCards::ClearUnder(long card)
     screen->PopClip();
 }
 
-void CQFFeltCards::StartTurn(long card, long set, long turn)
+void CQFFeltCards::PlayTurn(long card, long set, long turn, bool animate)
 {
     C3DMoveList* moves = Moves(set, card, turn);
     CObject* object = CardObject(card);
@@ -246,18 +246,20 @@ void CQFFeltCards::StartTurn(long card, long set, long turn)
         return;
     ClearUnder(card);
     moves->First();
-    m_table.StartAnim(moves, object);
+    if (animate)
+        m_table.StartAnim(moves, object);
+    else
+        m_table.DrawLastFrame(moves, object);
+}
+
+void CQFFeltCards::StartTurn(long card, long set, long turn)
+{
+    PlayTurn(card, set, turn, true);
 }
 
 void CQFFeltCards::DrawTurned(long card, long set, long turn)
 {
-    C3DMoveList* moves = Moves(set, card, turn);
-    CObject* object = CardObject(card);
-    if (!moves || !object)
-        return;
-    ClearUnder(card);
-    moves->First();
-    m_table.DrawLastFrame(moves, object);
+    PlayTurn(card, set, turn, false);
 }
 
 long CQFFeltCards::IsAnyTurning()

@@ -67,6 +67,8 @@ private:
     C3DMoveList* Moves(long set, long card, long turn);
     CObject* CardObject(long card);
     void ClearUnder(long card);
+    // The turn's move played on the card, or the card put at its end at once.
+    void PlayTurn(long card, long set, long turn, bool animate);
 
     std::function<CBitmap*()> m_background;
     CCardTable m_table;

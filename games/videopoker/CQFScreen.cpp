@@ -11,7 +11,6 @@ namespace {
 const std::vector<long> kQfWinButtons[4] = { {}, { 160 }, { 161 }, { 220, 221, 222, 223, 224, 186, 184, 183, 185 } };
 constexpr long kBetLampsMiddle = 300;
 constexpr long kBetLampsLeft = 320;
-constexpr long kBetLampRight = 328;
 constexpr long kHoldLampsMiddle = 162;
 constexpr long kCardTurnSample = 3;
 
@@ -24,6 +23,9 @@ CQFScreen::CQFScreen(CMachineScreenSite* site, long machine, CSampleContainer* s
 {
     m_cashoutReport = kQfReportCashoutDone;
     m_paytableItem = "AttractAnimDelay";
+    // Five bets: the left neighbour shows the columns of bets 3 to 5.
+    m_betLamps[kScreenLeft] = { kBetLampsLeft, 3, kQfMaxBet };
+    m_betLamps[kScreenMiddle] = { kBetLampsMiddle, 1, kQfMaxBet };
 }
 
 CQFScreen::~CQFScreen()
@@ -86,26 +88,6 @@ long CQFScreen::SetPosition(long placement)
 const std::vector<long>& CQFScreen::WinButtons(long placement) const
 {
     return kQfWinButtons[placement >= 0 && placement < 4 ? placement : 0];
-}
-
-long CQFScreen::ShowBetLamps(long bet)
-{
-    switch (m_placement) {
-    case kScreenLeft:
-        for (long i = 3; i <= kQfMaxBet; ++i)
-            Visible(kBetLampsLeft + i, i == bet ? 1 : 0);
-        break;
-    case kScreenMiddle:
-        for (long i = 1; i <= kQfMaxBet; ++i)
-            Visible(kBetLampsMiddle + i, i == bet ? 1 : 0);
-        break;
-    case kScreenRight:
-        Visible(kBetLampRight, bet == 1 ? 1 : 0);
-        break;
-    default:
-        break;
-    }
-    return 1;
 }
 
 long CQFScreen::ShowWin(long winId)

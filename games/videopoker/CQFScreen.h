@@ -38,7 +38,6 @@ public:
     // CMachineScreen
     long Init(CResData* script) override;
     long SetPosition(long placement) override;
-    long ShowBetLamps(long bet) override;
     long ShowWin(long winId) override;
     long Reset() override;
     long Handler() override;

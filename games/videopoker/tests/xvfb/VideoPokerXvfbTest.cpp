@@ -84,15 +84,7 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
     m_table.SetBetLimits(kTestCoinValues);
     m_table.SetCoinIndex(0);
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CQFClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Eve");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    RunTables();
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
 
     // The second machine stands in the middle, free: "Play here" takes it.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;

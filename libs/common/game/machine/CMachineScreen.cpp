@@ -525,25 +525,9 @@ long CMachineScreen::SetReelStops(const long* stops, long count)
 
 long CMachineScreen::ShowBetLamps(long bet)
 {
-    switch (m_placement) {
-    case kScreenLeft:
-        for (long i = 1; i <= 3; ++i)
-            Visible(kBetLampsLeft + i, 0);
-        if (bet >= 1 && bet <= 3)
-            Visible(kBetLampsLeft + bet, 1);
-        break;
-    case kScreenMiddle:
-        for (long i = 1; i <= 3; ++i)
-            Visible(kBetLampsMiddle + i, 0);
-        if (bet >= 1 && bet <= 3)
-            Visible(kBetLampsMiddle + bet, 1);
-        break;
-    case kScreenRight:
-        Visible(kBetLampRight, bet == 1 ? 1 : 0);
-        break;
-    default:
-        break;
-    }
+    const TBetLamps& lamps = m_betLamps[m_placement >= 0 && m_placement < 4 ? m_placement : 0];
+    for (long i = lamps.lowest; i <= lamps.highest; ++i)
+        Visible(lamps.base + i, i == bet ? 1 : 0);
     return 1;
 }
 

@@ -101,7 +101,7 @@ public:
     long SetCounters(long bet, long credits, long win, long instant);
     long StartSpin();
     long SetReelStops(const long* stops, long count);
-    virtual long ShowBetLamps(long bet);
+    long ShowBetLamps(long bet);
     virtual long ShowWin(long winId);
     long StartWinFlash(long winId);
     long StopWinFlash();
@@ -136,6 +136,15 @@ public:
     static std::vector<long> PlaceLamps(long placement);
 
 protected:
+    // The bet lamps of a place: lamp base + b shows a bet of b, for the
+    // bets lowest .. highest that the place has lamps for.
+    struct TBetLamps {
+        long base;
+        long lowest;
+        long highest;
+    };
+    // By place; the right one shows only its first lamp, 328.
+    TBetLamps m_betLamps[4] = { { 0, 1, 0 }, { 320, 1, 3 }, { 327, 1, 1 }, { 300, 1, 3 } };
     // The win buttons of a place, which flash after a win.
     virtual const std::vector<long>& WinButtons(long placement) const;
     void Visible(long id, long show);
