@@ -244,12 +244,16 @@ void CQFFeltCards::PlayTurn(long card, long set, long turn, bool animate)
     CObject* object = CardObject(card);
     if (!moves || !object)
         return;
-    ClearUnder(card);
     moves->First();
-    if (animate)
-        m_table.StartAnim(moves, object);
-    else
+    if (!animate) {
+        // Drawn over a fresh background or over itself at the same place:
+        // clearing where the card lay before would wipe out what another
+        // machine drew there since.
         m_table.DrawLastFrame(moves, object);
+        return;
+    }
+    ClearUnder(card);
+    m_table.StartAnim(moves, object);
 }
 
 void CQFFeltCards::StartTurn(long card, long set, long turn)

@@ -5,7 +5,9 @@
 // view (0 left, 1 middle, 2 right), card and turn (0 ends face down, 1 face
 // up). A card about to turn is first cleared from the persistent picture
 // with the part of the table's background under it, so that its old side
-// does not show behind it while it turns.
+// does not show behind it while it turns; a card put at the end of its turn
+// at once is drawn as it is (after a view change the whole background is
+// drawn first).
 //
 // Script items of the "Data" chunk (all required):
 //   CARD3DPOS, CARD3DPOSLEFT, CARD3DPOSRIGHT, CARD3DOFFSET  x, y, z each

@@ -1,6 +1,6 @@
 // Video poker in a real X window, with its server table in the same process
-// (play for fun) and a deck in a known order: the player takes the machine
-// in the middle, inserts a $5 chip with the mouse, bets five coins (which
+// (play for fun) and a deck in a known order: the player looks along the
+// row, takes the machine in the middle, inserts a $5 chip with the mouse, bets five coins (which
 // deals a pair of jacks), holds the two jacks, draws a third, sees the
 // three of a kind paid, cashes out and leaves the table. The machines after
 // the draw must equal the golden picture (tests/xvfb/data/gui/), which was
@@ -68,6 +68,17 @@ protected:
             cards.push_back(screen->GetPicture()->GetCardId(i));
         return cards;
     }
+    // The lamps blink on timers of their own: the logos, the pay tables'
+    // hands (a winning row, or the light show of an empty machine) and the
+    // insert-coins signs of the three places.
+    static void MaskBlinkingLamps(std::vector<uint8_t>& frame)
+    {
+        for (long x : { -180L, 220L, 620L }) {
+            PaintOver(frame, 800, x + 10, 46 + 6, 260, 30);
+            PaintOver(frame, 800, x + 10, 46 + 40, 100, 110);
+            PaintOver(frame, 800, x + 10, 46 + 320, 180, 14);
+        }
+    }
     bool CardsAtRest(long machine)
     {
         CQFScreen* screen = Machine(machine).QfScreen();
@@ -91,6 +102,33 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(m_client->GetViewMachine(), 1);
     Settle(300);
     Save("qf_lookon");
+    // ">>" and "<<" look along the row: the curtain stands beyond either
+    // end, and every machine's cards stand on its own glass.
+    ClickAt(528, 22);
+    ClickAt(528, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    Settle(300);
+    Save("qf_view3");
+    for (int i = 0; i < 3; ++i)
+        ClickAt(192, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+    Settle(300);
+    Save("qf_view0");
+    // The first machine's five cards rest face down in the middle, the
+    // second's first three on the right: none is wiped out by where the
+    // machines stood before.
+    std::vector<uint8_t> view0 = Frame();
+    MaskBlinkingLamps(view0);
+    // The panel's news scroll on by themselves.
+    PaintOver(view0, 800, 304, 520, 192, 72);
+    EXPECT_EQ(CompareGoldenPng(view0, 800, 600, "qf_view0"), "");
+    // No lamp of the left place stays lit on the curtain.
+    for (long lamp : { 341L, 323L, 324L, 325L, 351L, 167L, 168L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ClickAt(528, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
     ClickAt(kMiddleX + 156 + 42, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
@@ -151,14 +189,8 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     Settle(300);
     std::vector<uint8_t> frame = Frame();
     Save("qf_win_full");
-    // The lamps blink on timers of their own: the logos, the winning row and
-    // the insert-coins signs. The cards of the machines nobody plays are
-    // whatever chance dealt them.
-    for (long x : { -180L, 220L, 620L }) {
-        PaintOver(frame, 800, x + 10, 46 + 6, 260, 30);
-        PaintOver(frame, 800, x + 10, 46 + 40, 100, 110);
-        PaintOver(frame, 800, x + 10, 46 + 320, 180, 14);
-    }
+    MaskBlinkingLamps(frame);
+    // The cards of the machines nobody plays are whatever chance dealt them.
     for (long x : { -180L, 620L })
         PaintOver(frame, 800, x + 10, 46 + 154, 260, 84);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qf_win"), "");
