@@ -12,86 +12,26 @@
 // core it takes.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "CVZClientTable.h"
 #include "CVZServerTable.h"
-#include "TableFrames.h"
+#include "MachineFrames.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/CMachineScreen.h"
-#include "common/testing/CScriptedDB.h"
-#include "common/testing/TMachineTableHarness.h"
-#include "corekit/testing/TestGlobals.h"
-#include "corekit/xHandler.h"
 
 namespace {
 
 constexpr long kTableId = 1080003;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
-constexpr long kMachine = 1;
 // Stop 21 is the star on every reel: 5000 coins for three.
 constexpr long kStarStop = 21;
 
-struct TTable {
-    CTableBenchScreen stage { "slot-frames-bench" };
-    unsigned long player = 0;
-    CVZServerTable server;
-    std::unique_ptr<CVZClientTable> client;
-    bool ok = false;
-
+struct TTable : TMachineFrames<CVZServerTable, CVZClientTable> {
     TTable()
+        : TMachineFrames("slot-frames-bench", kTableId,
+            [](CVZServerTable& table) { table.SetStopDraw([](long, long) { return kStarStop; }); })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Ida", 1000000);
-        server.SetBetLimits(kTestCoinValues);
-        server.SetCoinIndex(0);
-        server.SetStopDraw([](long, long) { return kStarStop; });
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client = std::make_unique<CVZClientTable>();
-        client->SetPlayerId(player);
-        client->SetUserName("Ida");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
-        ok = Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }, nullptr)
-            && client->Press(kCtlTakeMachine)
-            && Run([&] { return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0; },
-                nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
-    }
-
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One spin from the money insert to the counted win, then the cash-out
@@ -103,17 +43,9 @@ struct TTable {
         if (!counters)
             return false;
         const long spins = client->GetSpinsSeen();
-        client->SetCurrentChip(1);
-        client->Press(kCtlInsertMoney);
-        if (!Run([&] { return client->IsMachineButtonEnabled(kCtlBetMax) == 1; }, times))
-            return false;
-        client->Press(kCtlBetMax);
-        if (!Run([&] { return client->GetSpinsSeen() > spins && !counters->IsRunningUp(); }, times))
-            return false;
-        client->Press(kCtlCashOut);
-        return Run([&] { return machine.GetCredits() == 0 && client->GetOwnMachine() == -1; }, times)
-            && client->Press(kCtlTakeMachine)
-            && Run([&] { return client->GetOwnMachine() == kMachine; }, times);
+        return InsertAndBetMax(1, times)
+            && Run([&] { return client->GetSpinsSeen() > spins && !counters->IsRunningUp(); }, times)
+            && CashOutAndTakeAgain(times);
     }
 };
 

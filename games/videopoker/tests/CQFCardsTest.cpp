@@ -185,6 +185,25 @@ TEST_F(CQfCardsTest, AHandRestoredWhileHoldingDrawsOnThoughItsFirstDealWasNeverA
     EXPECT_EQ(cards->IsTurning(), 0);
 }
 
+TEST_F(CQfCardsTest, AHandDealtWhileTheLastOneTurnsDownIsShownAfterIt)
+{
+    Make(0);
+    cards->Deal(kKeep, 0, 0);
+    cards->Deal(kHand, 1, 1);
+    Run();
+    Log();
+    // The player leaves (the hand turns down) and the next one deals at
+    // once: the turn-down of his deal and then his cards wait for it.
+    cards->FinishTurn();
+    cards->Deal(kKeep, 0, 0);
+    const long next[5] = { 0, 13, 26, 39, 12 };
+    cards->Deal(next, 1, 1);
+    Run();
+    EXPECT_EQ(Log(), "down0/1 down1/1 down2/1 down3/1 down4/1 card0=0 card1=13 card2=26 card3=39 card4=12 up0/1 up1/1 "
+                     "up2/1 up3/1 up4/1 turned");
+    EXPECT_EQ(cards->IsTurning(), 0);
+}
+
 TEST_F(CQfCardsTest, AFinishedHandTurnsDownAndRestsUnarmed)
 {
     Make(0);
