@@ -1,5 +1,6 @@
 #pragma once
-// What the machine games' frame benchmarks share: both halves of a
+// What the machine games' frame benchmarks share (the reel machines and
+// video poker): both halves of a
 // play-for-fun machine table with the machines' window, panel, lamps, reels
 // and counters on the off-screen screen (TableFrames.h), the player's
 // machine taken and playing scripted rounds: money inserted, bet max (which
@@ -73,10 +74,7 @@ template <class TServer, class TClient> struct TMachineFramesTable {
         if (!client->InitTable(tableId, 0, 0, 0, 0))
             return;
         client->SetCreateMode(0);
-        ok = Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }, nullptr)
-            && client->Press(kCtlTakeMachine)
-            && Run(
-                [&] { return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0; }, nullptr);
+        ok = Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }, nullptr) && TakeMachine(nullptr);
     }
 
     ~TMachineFramesTable()
@@ -107,8 +105,33 @@ template <class TServer, class TClient> struct TMachineFramesTable {
         return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
-    // One spin from the money insert to the counted win, then the cash-out
-    // that frees the credits again; false when it stops.
+    bool TakeMachine(std::vector<double>* times)
+    {
+        return client->Press(kCtlTakeMachine)
+            && Run([&] { return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0; }, times);
+    }
+
+    // The panel's chip 1 to 4 into the machine, then the bet max (which plays).
+    bool InsertAndBetMax(long chip, std::vector<double>* times)
+    {
+        client->SetCurrentChip(chip);
+        client->Press(buttons.insert);
+        if (!Run([&] { return client->IsMachineButtonEnabled(buttons.betMax) == 1; }, times))
+            return false;
+        return client->Press(buttons.betMax) != 0;
+    }
+
+    // The cash-out that frees the machine, and the machine taken again.
+    bool CashOutAndTakeAgain(std::vector<double>* times)
+    {
+        client->Press(buttons.cashOut);
+        return Run([&] { return client->Machine(kMachine)->GetCredits() == 0 && client->GetOwnMachine() == -1; }, times)
+            && TakeMachine(times);
+    }
+
+    // A reel game's round: one spin from the money insert to the counted
+    // win, then the cash-out that frees the credits again; false when it
+    // stops. A game that plays otherwise (video poker) writes its own.
     bool Round(std::vector<double>* times)
     {
         CMachineClientMachine& machine = *client->Machine(kMachine);
@@ -116,15 +139,8 @@ template <class TServer, class TClient> struct TMachineFramesTable {
         if (!counters)
             return false;
         const long spins = client->GetSpinsSeen();
-        client->SetCurrentChip(1);
-        client->Press(buttons.insert);
-        if (!Run([&] { return client->IsMachineButtonEnabled(buttons.betMax) == 1; }, times))
-            return false;
-        client->Press(buttons.betMax);
-        if (!Run([&] { return client->GetSpinsSeen() > spins && !counters->IsRunningUp(); }, times))
-            return false;
-        client->Press(buttons.cashOut);
-        return Run([&] { return machine.GetCredits() == 0 && client->GetOwnMachine() == -1; }, times)
-            && client->Press(kCtlTakeMachine) && Run([&] { return client->GetOwnMachine() == kMachine; }, times);
+        return InsertAndBetMax(1, times)
+            && Run([&] { return client->GetSpinsSeen() > spins && !counters->IsRunningUp(); }, times)
+            && CashOutAndTakeAgain(times);
     }
 };

@@ -109,12 +109,17 @@ void CQFCards::Handler()
     m_counter = 0;
     RemoveAllTimers();
     m_turning = 0;
+    // A deal that came while a finished hand turned down (a new player
+    // dealing at once) outlives the end of that hand: it has cards to show,
+    // and the machine waits to hear that they have turned.
+    const long dealQueued = m_dealQueued;
+    m_dealQueued = 0;
     if (m_flipBack)
         FinishTurn();
     if (m_notify)
         m_owner->CardsTurned();
-    if (m_dealQueued) {
-        m_dealQueued = 0;
+    if (dealQueued) {
+        m_armed = 1;
         Deal(m_queuedCards, 1, 1);
     }
     if (m_holdsQueued) {

@@ -1,6 +1,7 @@
 #include "CQFClientMachine.h"
 
 #include "CQFClientTable.h"
+#include "CQFScreen.h"
 #include "xQfClientPackets.h"
 #include "common/game/machine/xMachineMessages.h"
 #include "corekit/xErrorf.h"
@@ -13,11 +14,41 @@ long Fail(const char* text)
     return xErrorf("%s", text);
 }
 
+constexpr long kKeepAll[kQfHandCards] = { -1, -1, -1, -1, -1 };
+
 } // namespace
 
 CQFClientMachine::CQFClientMachine(CQFClientTable* table, long index)
     : CMachineClientMachine(table, index)
 {
+}
+
+std::unique_ptr<CMachineScreen> CQFClientMachine::NewScreen(CSampleContainer* samples)
+{
+    auto* table = static_cast<CQFClientTable*>(m_table);
+    return std::make_unique<CQFScreen>(m_table, m_index, samples, table->MoneyInStyle(), table->MoneyInIds(),
+        table->LeftMoneyInIds(), [table] { return table->GetBackBuffer(); });
+}
+
+CQFScreen* CQFClientMachine::QfScreen()
+{
+    return static_cast<CQFScreen*>(m_screen.get());
+}
+
+void CQFClientMachine::DrawOnBackground()
+{
+    if (CQFScreen* screen = QfScreen())
+        screen->DrawCards();
+}
+
+long CQFClientMachine::ShowHand(const long* cards, long turnDownFirst)
+{
+    CQFScreen* screen = QfScreen();
+    if (!screen)
+        return CardsTurned();
+    if (turnDownFirst)
+        screen->DealCards(kKeepAll, 0, 0);
+    return screen->DealCards(cards, 1, 1);
 }
 
 long CQFClientMachine::Clear()
@@ -68,6 +99,14 @@ long CQFClientMachine::SpinClickHandler()
         return 0;
     }
     m_spinning = 1;
+    if (CQFScreen* screen = QfScreen()) {
+        if (m_state == kMachinePlaying) {
+            screen->StopWinFlash();
+            screen->ShowBetLamps(m_bet);
+        }
+        // The cards not held turn down while the server deals.
+        screen->DealCards(kKeepAll, 0, 0);
+    }
     if (m_state == kMachinePlaying)
         m_table->CheckMaxRound();
     return 1;
@@ -85,6 +124,8 @@ long CQFClientMachine::HoldClick(long card)
         m_holds = before;
         return 0;
     }
+    if (CQFScreen* screen = QfScreen())
+        screen->ToggleHold(card);
     return 1;
 }
 
@@ -135,6 +176,12 @@ long CQFClientMachine::CardsTurned()
 {
     m_spinning = 0;
     long ok = UpDateCounters(m_winAmount);
+    if (m_screen) {
+        m_screen->ShowWin(m_winId);
+        if (m_state != kQfClientHolding)
+            m_screen->StartWinBtnFlash(m_winId >= kQfWinJacksOrBetter ? 1 : 0);
+        m_screen->ShowBetLamps(m_bet);
+    }
     if (IsOwn()) {
         m_table->CountSpin();
         if (m_state == kQfClientHolding || m_winId == 0 || !m_screen || !m_screen->IsWinBtnFlashing())
@@ -194,8 +241,13 @@ long CQFClientMachine::ReadDealFirst(CCommNode* node)
         m_cards[i] = deal.cards[i];
     if (!IsOwn() && m_screen && !m_table->IsReplaying())
         m_screen->PlaySample(4, 0);
+    if (m_screen) {
+        m_screen->ShowBetLamps(m_bet);
+        m_screen->StopWinFlash();
+        m_screen->ShowBetLamps(m_bet);
+    }
     m_spinning = 1;
-    return CardsTurned();
+    return ShowHand(m_cards, IsOwn() ? 0 : 1);
 }
 
 long CQFClientMachine::ReadHold(CCommNode* node)
@@ -211,8 +263,11 @@ long CQFClientMachine::ReadHold(CCommNode* node)
     if (!m_table->RecvExitPlayerData(node))
         return Fail("Unable to exit player data!");
     // The player set his own marks himself; only a replay brings them back.
-    if (!IsOwn() || m_table->IsReconnecting())
+    if (!IsOwn() || m_table->IsReconnecting()) {
         m_holds = flags;
+        if (CQFScreen* screen = QfScreen())
+            screen->ShowHolds(flags);
+    }
     return 1;
 }
 
@@ -243,5 +298,8 @@ long CQFClientMachine::ReadDealFinal(CCommNode* node)
         m_screen->PlaySample(4, 0);
     m_holds = 0;
     m_spinning = 1;
-    return CardsTurned();
+    const long ok = ShowHand(m_cards, IsOwn() ? 0 : 1);
+    if (CQFScreen* screen = QfScreen())
+        screen->ShowHolds(0);
+    return ok;
 }

@@ -6,12 +6,15 @@
 // the hand is paid). Between the two the machine holds (state 2) and the
 // player marks the cards he keeps.
 //
-// Without a screen (no window) the cards have turned as soon as they arrive.
+// With a screen the cards turn on it and the machine goes on when they have
+// turned (the screen's report 10598); without one (no window) the cards
+// have turned as soon as they arrive.
 
 #include "GameTables.h"
 #include "common/game/machine/CMachineClientMachine.h"
 
 class CQFClientTable;
+class CQFScreen;
 
 // The machine's state between the deal and the draw (idle and ready are the
 // shared machine's).
@@ -35,6 +38,7 @@ public:
     long SpinClickHandler() override;
     long UpDateButtons() override;
     long AnimationCallback(long id) override;
+    void DrawOnBackground() override;
 
     // The player's hold mark on card 0 to 4, sent at once.
     long HoldClick(long card);
@@ -42,7 +46,15 @@ public:
     long GetHolds() const { return m_holds; }
     long GetCard(long card) const { return card >= 0 && card < kQfHandCards ? m_cards[card] : -1; }
 
+    CQFScreen* QfScreen();
+
+protected:
+    std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples) override;
+
 private:
+    // The screen's cards: the kept cards turn down, then `cards` turn up
+    // and report; without a screen the report comes at once.
+    long ShowHand(const long* cards, long turnDownFirst);
     long ReadDealFirst(CCommNode* node);
     long ReadHold(CCommNode* node);
     long ReadDealFinal(CCommNode* node);

@@ -18,6 +18,10 @@ public:
     long DisableMachineButtons() override;
 
     CQFClientMachine* QfMachine(long index);
+    // The money-in animations of the table's script, for the screens.
+    long MoneyInStyle() const { return m_moneyInStyle; }
+    const long* MoneyInIds() const { return m_moneyInIds; }
+    const long* LeftMoneyInIds() const { return m_leftMoneyInIds; }
 
 protected:
     std::unique_ptr<CMachineClientMachine> NewMachine(long index) override;

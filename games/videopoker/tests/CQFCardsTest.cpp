@@ -162,6 +162,48 @@ TEST_F(CQfCardsTest, AReplayedFirstDealShowsItsCardsAtOnceThoughNoDealWasArmed)
     EXPECT_EQ(sounds, 0);
 }
 
+TEST_F(CQfCardsTest, AHandRestoredWhileHoldingDrawsOnThoughItsFirstDealWasNeverArmed)
+{
+    // Face down at rest: the replay shows the first hand face up at once,
+    // without the turn-down that arms a deal.
+    Make(0);
+    replaying = 1;
+    cards->Deal(kHand, 1, 1);
+    replaying = 0;
+    Log();
+    const long holds[5] = { 1, 1, 0, 0, 0 };
+    cards->SetHolds(holds);
+    // The draw's turn-down only arms; the server's cards then turn up past
+    // the held ones, and the machine hears of it.
+    cards->Deal(kKeep, 0, 0);
+    Run();
+    EXPECT_EQ(Log(), "");
+    const long drawn[5] = { -1, -1, 7, 8, 10 };
+    cards->Deal(drawn, 1, 1);
+    Run();
+    EXPECT_EQ(Log(), "card2=7 card3=8 card4=10 up2/1 up3/1 up4/1 turned");
+    EXPECT_EQ(cards->IsTurning(), 0);
+}
+
+TEST_F(CQfCardsTest, AHandDealtWhileTheLastOneTurnsDownIsShownAfterIt)
+{
+    Make(0);
+    cards->Deal(kKeep, 0, 0);
+    cards->Deal(kHand, 1, 1);
+    Run();
+    Log();
+    // The player leaves (the hand turns down) and the next one deals at
+    // once: the turn-down of his deal and then his cards wait for it.
+    cards->FinishTurn();
+    cards->Deal(kKeep, 0, 0);
+    const long next[5] = { 0, 13, 26, 39, 12 };
+    cards->Deal(next, 1, 1);
+    Run();
+    EXPECT_EQ(Log(), "down0/1 down1/1 down2/1 down3/1 down4/1 card0=0 card1=13 card2=26 card3=39 card4=12 up0/1 up1/1 "
+                     "up2/1 up3/1 up4/1 turned");
+    EXPECT_EQ(cards->IsTurning(), 0);
+}
+
 TEST_F(CQfCardsTest, AFinishedHandTurnsDownAndRestsUnarmed)
 {
     Make(0);

@@ -78,6 +78,21 @@ protected:
             m_inPass = false;
         });
     }
+    // The server table (set up by the test before) opened for `tableId`,
+    // then the client table of `player` named `name`, and the passes
+    // started; a failure fails the test (ASSERT_NO_FATAL_FAILURE around it).
+    void OpenTables(unsigned long player, const char* name, long tableId)
+    {
+        m_table.SetLocalPlayer(player);
+        ASSERT_EQ(m_table.InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<TClient>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName(name);
+        ASSERT_EQ(m_client->InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        RunTables();
+    }
     // Runs the passes until done, the fake clock moved on stepMs a pass,
     // for at most waitMs of real time.
     bool Until(const std::function<bool()>& done, uint32_t stepMs = 200, int waitMs = 30000)

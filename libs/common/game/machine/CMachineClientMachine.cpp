@@ -69,11 +69,16 @@ long CMachineClientMachine::SetPlaying()
     return 1;
 }
 
+std::unique_ptr<CMachineScreen> CMachineClientMachine::NewScreen(CSampleContainer* samples)
+{
+    return std::make_unique<CMachineScreen>(m_table, m_index, kScreenOffWindow, samples, m_table->m_moneyInStyle,
+        m_table->m_moneyInIds, m_table->m_leftMoneyInIds, m_table->Spec().reelCount);
+}
+
 long CMachineClientMachine::ClientInitScreen(CResData* script, CSampleContainer* samples)
 {
-    m_screen = std::make_unique<CMachineScreen>(m_table, m_index, kScreenOffWindow, samples, m_table->m_moneyInStyle,
-        m_table->m_moneyInIds, m_table->m_leftMoneyInIds, m_table->Spec().reelCount);
-    if (!m_screen->Init(script)) {
+    m_screen = NewScreen(samples);
+    if (!m_screen || !m_screen->Init(script)) {
         m_screen.reset();
         return Fail("CVZClientMachine::ClientInitScreen(), unable to init vzScreen!");
     }
@@ -156,7 +161,7 @@ long CMachineClientMachine::MachineHandler()
         SpinClickHandler();
     if (m_betMaxRequested)
         BetMaxClickHandler();
-    return 1;
+    return m_screen ? m_screen->Handler() : 1;
 }
 
 long CMachineClientMachine::BetMaxClickHandler()

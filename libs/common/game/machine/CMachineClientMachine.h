@@ -42,6 +42,9 @@ public:
     virtual long ClearFull();
     virtual long SetPlaying();
     long ClientInitScreen(CResData* script, CSampleContainer* samples);
+    // What the machine draws into the table's persistent picture after the
+    // background was drawn there (video poker's cards); nothing on reels.
+    virtual void DrawOnBackground() { }
     long SetPosition(long placement);
     long RefreshAnimations();
     void StopCashout();
@@ -113,6 +116,9 @@ protected:
     long ReadSpin(CCommNode* node, long seat);
     long ReadCashout(CCommNode* node);
     long ReelsStopped();
+    // The machine's screen, not yet initialised: the reel screen unless the
+    // game shows something else.
+    virtual std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples);
 
     CMachineClientTable* m_table;
     long m_index;

@@ -401,6 +401,8 @@ void CMachineClientTable::DrawBackground()
         return;
     if (screen->SetPersistent(1) == 1 && screen->SetPersistentMode(1) == 1) {
         screen->DrawBitmapPersistent(m_backBuffer.get(), 0, 0, 0, 0, 800, 600, 0, 0);
+        for (auto& machine : m_machines)
+            machine->DrawOnBackground();
         screen->CachePersistentBitmap();
     }
 }

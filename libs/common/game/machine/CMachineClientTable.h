@@ -160,6 +160,8 @@ public:
     long IsMachineButtonEnabled(long id);
     // The window's background for the view machine, from the script's pictures.
     virtual long AssembleBackBuffer();
+    // The composed background of the view (null before it is first made).
+    CBitmap* GetBackBuffer() { return m_backBuffer.get(); }
     long CycleBet() const { return m_cycleBet; }
     long AutoBetMax() const { return m_autoBetMax; }
     long HasWindow() const { return m_windowMade; }

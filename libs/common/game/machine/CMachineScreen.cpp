@@ -81,7 +81,7 @@ long CMachineScreen::Init(CResData* script)
         { "WinBtnFlashTimes", &m_winBtnFlashTimes, nullptr, "Couldn't find the winBtn flash times!\n" },
         { "LogoDelay", &m_logoDelay, nullptr, "Couldn't find the logo flash delay!\n" },
         { "InsertMoneyDelay", &m_insertMoneyDelay, nullptr, "Couldn't find the insert money delay!\n" },
-        { "PaytableDelay", &m_paytableDelay, nullptr, nullptr },
+        { m_paytableItem, &m_paytableDelay, nullptr, nullptr },
     };
     if (!script->EnterDataChunk()) {
         xErrorf("%s", "Unable to enter VIVU data chunk");
@@ -126,6 +126,8 @@ long CMachineScreen::Init(CResData* script)
         m_animations.push_back(std::move(animation));
     }
 
+    if (m_reelCount <= 0)
+        return 1;
     m_reels = std::make_unique<CReelAnimation>(m_reelCount);
     if (!m_reels->Create(this, script)) {
         xErrorf("%s", "CVZScreen::InitReels(), unable to create reels!");
@@ -264,9 +266,14 @@ void CMachineScreen::WinFlashTick()
     }
 }
 
+const std::vector<long>& CMachineScreen::WinButtons(long placement) const
+{
+    return kWinButtons[placement >= 0 && placement < 4 ? placement : 0];
+}
+
 void CMachineScreen::WinBtnTick()
 {
-    const std::vector<long>& group = kWinButtons[m_placement >= 0 && m_placement < 4 ? m_placement : 0];
+    const std::vector<long>& group = WinButtons(m_placement);
     if (group.empty())
         return;
     if (m_winBtnTicks == 0)
@@ -293,7 +300,7 @@ long CMachineScreen::SetPosition(long placement)
     const long old = m_placement;
     // A flash of the win buttons belongs to the place it started on.
     if (old != placement && m_winBtnTimer.IsRunning()) {
-        const std::vector<long>& group = kWinButtons[old >= 0 && old < 4 ? old : 0];
+        const std::vector<long>& group = WinButtons(old);
         for (long id : group)
             Visible(id, m_winBtnSaved);
         m_winBtnTimer.Stop();
@@ -488,7 +495,7 @@ void CMachineScreen::CoinEnded(CAnimationControl* coin)
     StopAnimation(coin->GetUserData());
     coin->Hide();
     if (m_coinsDropped >= m_coinsToDrop && !IsAnimating(kAnimCoin1) && !IsAnimating(kAnimCoin2) && m_site)
-        m_site->MachineReport(m_machine, kReportCashoutDone);
+        m_site->MachineReport(m_machine, m_cashoutReport);
 }
 
 void CMachineScreen::StopCashout()
@@ -518,25 +525,9 @@ long CMachineScreen::SetReelStops(const long* stops, long count)
 
 long CMachineScreen::ShowBetLamps(long bet)
 {
-    switch (m_placement) {
-    case kScreenLeft:
-        for (long i = 1; i <= 3; ++i)
-            Visible(kBetLampsLeft + i, 0);
-        if (bet >= 1 && bet <= 3)
-            Visible(kBetLampsLeft + bet, 1);
-        break;
-    case kScreenMiddle:
-        for (long i = 1; i <= 3; ++i)
-            Visible(kBetLampsMiddle + i, 0);
-        if (bet >= 1 && bet <= 3)
-            Visible(kBetLampsMiddle + bet, 1);
-        break;
-    case kScreenRight:
-        Visible(kBetLampRight, bet == 1 ? 1 : 0);
-        break;
-    default:
-        break;
-    }
+    const TBetLamps& lamps = m_betLamps[m_placement >= 0 && m_placement < 4 ? m_placement : 0];
+    for (long i = lamps.lowest; i <= lamps.highest; ++i)
+        Visible(lamps.base + i, i == bet ? 1 : 0);
     return 1;
 }
 

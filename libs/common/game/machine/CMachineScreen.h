@@ -19,6 +19,10 @@ COMMON_PUBLIC_BEGIN
 // buttons, the random start) runs on a timer of its own, so roles given the
 // same delay by the script never serve or stop each other.
 //
+// A game whose machine shows something else than reels (video poker's
+// cards) makes the screen without reels and derives from it: the place
+// steps, the lamps that differ and the per-pass step are virtual.
+//
 // Ownership: counters, reels and animations are the screen's; the site (the
 // client table), the sample set and the script are lent.
 
@@ -74,16 +78,17 @@ constexpr long kReportReelsStopped = 10599;
 
 class CMachineScreen : public CMachinePartOwner {
 public:
-    // The money-in lists are the machine's four animation ids (lent).
+    // The money-in lists are the machine's four animation ids (lent);
+    // reels 0: a screen without reels.
     CMachineScreen(CMachineScreenSite* site, long machine, long placement, CSampleContainer* samples, long moneyInStyle,
         const long* middleMoneyIn, const long* leftMoneyIn, long reels = 3);
     ~CMachineScreen() override;
     CMachineScreen(const CMachineScreen&) = delete;
     CMachineScreen& operator=(const CMachineScreen&) = delete;
 
-    long Init(CResData* script);
+    virtual long Init(CResData* script);
     long StartLogos();
-    long SetPosition(long placement);
+    virtual long SetPosition(long placement);
     long GetPlacement() const { return m_placement; }
     long RefreshAnimations();
     long StartAnimation(long id, long style);
@@ -97,12 +102,14 @@ public:
     long StartSpin();
     long SetReelStops(const long* stops, long count);
     long ShowBetLamps(long bet);
-    long ShowWin(long winId);
+    virtual long ShowWin(long winId);
     long StartWinFlash(long winId);
     long StopWinFlash();
     long StartWinBtnFlash(long flag);
-    long HideInsertMoney();
-    long Reset();
+    virtual long HideInsertMoney();
+    virtual long Reset();
+    // One pass of the loop (the machine's handler); nothing on a reel machine.
+    virtual long Handler() { return 1; }
 
     // CMachinePartOwner
     CDialog* GetPartDialog() override;
@@ -128,13 +135,34 @@ public:
     // insert-money sign and the win buttons.
     static std::vector<long> PlaceLamps(long placement);
 
+protected:
+    // The bet lamps of a place: lamp base + b shows a bet of b, for the
+    // bets lowest .. highest that the place has lamps for.
+    struct TBetLamps {
+        long base;
+        long lowest;
+        long highest;
+    };
+    // By place; the right one shows only its first lamp, 328.
+    TBetLamps m_betLamps[4] = { { 0, 1, 0 }, { 320, 1, 3 }, { 327, 1, 1 }, { 300, 1, 3 } };
+    // The win buttons of a place, which flash after a win.
+    virtual const std::vector<long>& WinButtons(long placement) const;
+    void Visible(long id, long show);
+    void Toggle(long id);
+
+    CMachineScreenSite* m_site;
+    long m_machine;
+    long m_placement = kScreenOffWindow;
+    // What the screen reports when the last cash-out coin has fallen.
+    long m_cashoutReport = kReportCashoutDone;
+    // The script item of the pay table's light show on an empty machine.
+    const char* m_paytableItem = "PaytableDelay";
+
 private:
     static void OnAnimationEnd(void* screen, CAnimationControl* animation, long reason);
     void AnimationEnded(CAnimationControl* animation, long reason);
     void CoinEnded(CAnimationControl* coin);
     void MoveToPlace(CAnimationControl* animation);
-    void Visible(long id, long show);
-    void Toggle(long id);
     long Coins();
     void LogoTick();
     void InsertMoneyTick();
@@ -145,9 +173,6 @@ private:
     long IsMoneyIn(long id) const;
     void Unstart(CAnimationControl* animation);
 
-    CMachineScreenSite* m_site;
-    long m_machine;
-    long m_placement = kScreenOffWindow;
     CSampleContainer* m_samples;
     long m_moneyInStyle;
     long m_middleMoneyIn[4] = {};

@@ -1,0 +1,216 @@
+// Video poker in a real X window, with its server table in the same process
+// (play for fun) and a deck in a known order: the player looks along the
+// row, takes the machine in the middle, inserts a $5 chip with the mouse, bets five coins (which
+// deals a pair of jacks), holds the two jacks, draws a third, sees the
+// three of a kind paid, cashes out and leaves the table. The machines after
+// the draw must equal the golden picture (tests/xvfb/data/gui/), which was
+// looked at before it was committed; the blinking lamps are left out of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CQFClientMachine.h"
+#include "CQFClientTable.h"
+#include "CQFFeltCards.h"
+#include "CQFScreen.h"
+#include "CQFServerMachine.h"
+#include "CQFServerTable.h"
+#include "common/game/machine/CCounters.h"
+#include "common/testing/CCheatDeck.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TTableXvfbTest.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+
+namespace {
+
+constexpr long kTableId = 7001;
+constexpr double kCash = 1000;
+// A pair of jacks first; held, the draw brings a third jack.
+constexpr const char* kJacks = "Jh Js 2d 5c 8s Jd 9c 4h";
+// The middle machine's place and the centre of its card k's hold button
+// (xrs/qf_main.xrs).
+constexpr long kMiddleX = 220;
+constexpr long kMiddleY = 46;
+long HoldX(long card)
+{
+    return kMiddleX + 140 + (card - 2) * 52;
+}
+
+class VideoPokerXvfbTest : public TTableXvfbTest<CQFServerTable, CQFClientTable> {
+protected:
+    VideoPokerXvfbTest()
+        : TTableXvfbTest({ "XvfbVideoPoker", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void Settle(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+    // A button of the middle machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
+    CQFClientMachine& Machine(long index) { return *m_client->QfMachine(index); }
+    std::vector<long> Cards(long machine)
+    {
+        std::vector<long> cards;
+        for (long i = 0; i < kQfHandCards; ++i)
+            cards.push_back(Machine(machine).GetCard(i));
+        return cards;
+    }
+    // The cards of the machine as they lie on its card table.
+    std::vector<long> Shown(long machine)
+    {
+        CQFScreen* screen = Machine(machine).QfScreen();
+        std::vector<long> cards;
+        for (long i = 0; screen && screen->GetPicture() && i < kQfHandCards; ++i)
+            cards.push_back(screen->GetPicture()->GetCardId(i));
+        return cards;
+    }
+    // The lamps blink on timers of their own: the logos, the pay tables'
+    // hands (a winning row, or the light show of an empty machine) and the
+    // insert-coins signs of the three places.
+    static void MaskBlinkingLamps(std::vector<uint8_t>& frame)
+    {
+        for (long x : { -180L, 220L, 620L }) {
+            PaintOver(frame, 800, x + 10, 46 + 6, 260, 30);
+            PaintOver(frame, 800, x + 10, 46 + 40, 100, 110);
+            PaintOver(frame, 800, x + 10, 46 + 320, 180, 14);
+        }
+    }
+    bool CardsAtRest(long machine)
+    {
+        CQFScreen* screen = Machine(machine).QfScreen();
+        return screen && screen->GetCards() && !screen->GetCards()->IsTurning()
+            && !screen->GetPicture()->IsAnyTurning();
+    }
+};
+
+TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOutAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    const std::vector<long> deck = xCardIds(kJacks);
+    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+
+    // The second machine stands in the middle, free: "Play here" takes it.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->GetViewMachine(), 1);
+    Settle(300);
+    Save("qf_lookon");
+    // ">>" and "<<" look along the row: the curtain stands beyond either
+    // end, and every machine's cards stand on its own glass.
+    ClickAt(528, 22);
+    ClickAt(528, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    Settle(300);
+    Save("qf_view3");
+    for (int i = 0; i < 3; ++i)
+        ClickAt(192, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+    Settle(300);
+    Save("qf_view0");
+    // The first machine's five cards rest face down in the middle, the
+    // second's first three on the right: none is wiped out by where the
+    // machines stood before.
+    std::vector<uint8_t> view0 = Frame();
+    MaskBlinkingLamps(view0);
+    // The panel's news scroll on by themselves.
+    PaintOver(view0, 800, 304, 520, 192, 72);
+    EXPECT_EQ(CompareGoldenPng(view0, 800, 600, "qf_view0"), "");
+    // No lamp of the left place stays lit on the curtain.
+    for (long lamp : { 341L, 323L, 324L, 325L, 351L, 167L, 168L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ClickAt(528, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
+    ClickAt(kMiddleX + 156 + 42, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    // Holding a machine, the player neither looks along the row nor takes
+    // another one.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 0; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
+
+    // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(14 + 40, 372 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+
+    // "Bet max" stakes five coins and deals: the cards turn up one by one.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetState(), kQfClientHolding);
+    EXPECT_EQ(Machine(1).GetBet(), 5);
+    EXPECT_EQ(Machine(1).GetCredits(), 15);
+    EXPECT_EQ(Cards(1), xCardIds("Jh Js 2d 5c 8s"));
+    ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
+    EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    // The stake is booked at the deal.
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25);
+
+    // "HOLD" under the two jacks: their lamps light and the server keeps them.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kQfCtlCard) == 1; })) << m_failure;
+    ClickAt(HoldX(0), kMiddleY + 294 + 10);
+    ClickAt(HoldX(1), kMiddleY + 294 + 10);
+    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetHolds(), 0x18);
+    EXPECT_EQ(m_client->IsControlVisible(162), 1);
+    EXPECT_EQ(m_client->IsControlVisible(163), 1);
+    EXPECT_EQ(m_client->IsControlVisible(164), 0);
+    // Five coins bet: the pay table's fifth column is lit.
+    EXPECT_EQ(m_client->IsControlVisible(305), 1);
+    EXPECT_EQ(m_client->IsControlVisible(304), 0);
+    Settle(300);
+    Save("qf_holding");
+
+    // "Deal/Draw" draws: the three cards not held turn down and up again.
+    ClickMachine(186 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetState(), kMachinePlaying);
+    EXPECT_EQ(Cards(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Machine(1).GetWinId(), 4);
+    EXPECT_EQ(Machine(1).GetWinAmount(), 15);
+    EXPECT_EQ(Machine(1).GetCredits(), 15 + 15);
+    ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
+    EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
+    // The hold lamps and the bet's column go out with the hand.
+    EXPECT_EQ(m_client->IsControlVisible(162), 0);
+    EXPECT_EQ(m_client->IsControlVisible(305), 0);
+    EXPECT_EQ(Machine(1).GetLastBet(), 5);
+    CCounters* counters = Machine(1).GetScreen()->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 30; })) << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("qf_win_full");
+    MaskBlinkingLamps(frame);
+    // The cards of the machines nobody plays are whatever chance dealt them.
+    for (long x : { -180L, 620L })
+        PaintOver(frame, 800, x + 10, 46 + 154, 260, 84);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qf_win"), "");
+
+    // "Cash out" pays the 30 coins of 25 cents back; the machine is freed.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ClickMachine(100 + 40, 372 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 30 * 0.25);
+    EXPECT_EQ(Machine(1).GetCredits(), 0);
+    Settle(500);
+    Save("qf_cashed");
+    // "Exit" of the panel leaves the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace
