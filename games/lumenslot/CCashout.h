@@ -30,6 +30,7 @@ public:
         long frameWidth = 20;
         long frameHeight = 20;
         long frameCount = 8;
+        long framesPerRow = 8;
         unsigned long frameInterval = 40; // ms
         long trayWidth = 120;
         long trayHeight = 60;
@@ -65,6 +66,7 @@ public:
     long IsRunning() const { return m_frames.IsRunning(); }
     long GetCoinsDropped() const { return m_dropped; }
     long GetCoinsToDrop() const { return m_toDrop; }
+    const TParams& Params() const { return m_p; }
 
 private:
     void AddCoin();

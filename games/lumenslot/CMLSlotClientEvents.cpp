@@ -8,6 +8,7 @@
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
+#include "CMLSlotScreen.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "xLumenSlotBroadcast.h"
@@ -25,6 +26,7 @@ long CMLSlotClient::GameHandler()
 {
     if (!ProcessIncomingData())
         return Fail("CMLSlotClient::GameHandler: Unable to recieve deal data.");
+    RefreshScreen();
     return 1;
 }
 
@@ -350,6 +352,8 @@ void CMLSlotClient::ShowResult(long seat)
     ++m_resultsShown;
     // The win slides the pay table in, on the own and the centre machine.
     m_paytables[seat].SetWin(p.winId, SeatToWindow(seat) == 1 ? 1 : 0, IsReconnecting());
+    if (m_screen)
+        m_screen->ShowWin(seat);
     if (p.winId > 3)
         PlaySeatSample(seat, kQ7SampleBigWin, 0);
     else if (p.winId >= 1)
