@@ -71,6 +71,8 @@ long CMLSlotClient::ClientInit()
             return Fail("MLSlotClient::ClientInit: Initialization of client player failed.");
         if (static_cast<size_t>(seat) < seatMoney.size())
             seatMoney[static_cast<size_t>(seat)] = -1.0;
+        // Machines nobody plays rest on any cards, drawn for the look only.
+        m_players[seat].ShowAnyStops([this] { return static_cast<long>(m_cosmetic() % 32768); });
     }
     m_cashout.Create(
         CCashout::TParams(), [this] { CashoutAnimationDone(); },

@@ -17,6 +17,7 @@
 // Ownership: the players are the table's; the reel data is the table's copy.
 
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,4 +233,6 @@ private:
     // The seats' sample sets (with a window only).
     std::vector<std::unique_ptr<CSampleContainer>> m_samples;
     CBitmap* m_coinStrip = nullptr;
+    // The look of machines nobody plays; never the game's random numbers.
+    std::minstd_rand m_cosmetic { 20 };
 };

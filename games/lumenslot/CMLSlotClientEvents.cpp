@@ -158,8 +158,12 @@ long CMLSlotClient::ReadMessage(EQ7Broadcast message)
             p.cash = xCents(b.cash);
             p.credits = b.total;
         }
-        if (!replay && !own && inView)
+        if (!replay && !own && inView) {
             PlaySeatSample(seat, b.chip < 2 ? kQ7SampleCoin : kQ7SampleBill, 0);
+            CMLSlotDisplay* window = m_screen ? m_screen->WindowOf(seat) : nullptr;
+            if (window && SeatToWindow(seat) <= 1)
+                window->ShowMoneyInsert();
+        }
         return UpdateCashTexts();
     case EQ7Broadcast::Bet:
         if (own && !replay)

@@ -155,48 +155,15 @@ void CMLSlotClient::TakeDownWindow()
 
 long CMLSlotClient::ReadCashout(CCashout::TParams* params)
 {
-    CResData& s = m_mainScript;
-    if (!s.EnterDataChunk())
-        return Fail("CCashout::Create():Unable to enter VIVU data chunk");
     CCashout::TParams p = *params;
-    std::string coinItem;
     std::string pictureName;
-    long coin[5] = {};
-    bool got = s.FindItem("CASHOUT") && s.GetNumStrings() >= 9 && s.GetString(0);
-    if (got) {
-        coinItem = s.GetString(0);
-        long* longs[] = { &p.coinDelayMin, &p.coinDelayMax, &p.fallSpeed, &p.xBase, &p.xSpread, &p.hopHeight };
-        for (long i = 0; got && i < 6; ++i)
-            got = s.GetLong(1 + i, longs[i]) != 0;
-        got = got && s.GetFloat(7, &p.angleStep) && s.GetLong(8, &p.xSpeedLimit);
-    }
-    if (!got) {
-        s.ExitDataChunk();
-        return Fail("CCashout::Create():Unable to get cashout data");
-    }
-    got = coinItem.size() <= 50 && s.FindItem(coinItem.c_str()) && s.GetNumStrings() >= 6 && s.GetString(0);
-    if (got)
-        pictureName = s.GetString(0);
-    for (long i = 0; got && i < 5; ++i)
-        got = s.GetLong(1 + i, &coin[i]) != 0;
-    if (!got) {
-        s.ExitDataChunk();
-        return Fail("CCashout::Create(): Unable to find SingleCoinAnim data");
-    }
-    if (!s.ExitDataChunk())
-        return Fail("CCashout::Create():Unable to leave VIVU data chunk");
-    m_coinStrip = pictureName.size() <= 260 ? s.GetBm(pictureName.c_str()) : nullptr;
-    // The coins stay inside the strip's frames and fall with some speed.
-    if (!m_coinStrip || coin[0] <= 0 || coin[1] <= 0 || coin[2] <= 0 || coin[3] <= 0 || coin[4] <= 0
-        || p.fallSpeed <= 0 || p.coinDelayMin <= 0 || p.coinDelayMax < p.coinDelayMin
-        || coin[3] * coin[0] > static_cast<long>(m_coinStrip->width)
-        || (coin[2] + coin[3] - 1) / coin[3] * coin[1] > static_cast<long>(m_coinStrip->height))
+    if (!CCashout::ReadItems(m_mainScript, "CASHOUT", &p, &pictureName))
+        return 0;
+    m_coinStrip = m_mainScript.GetBm(pictureName.c_str());
+    // The frames lie inside the strip.
+    if (!m_coinStrip || p.framesPerRow * p.frameWidth > static_cast<long>(m_coinStrip->width)
+        || (p.frameCount + p.framesPerRow - 1) / p.framesPerRow * p.frameHeight > static_cast<long>(m_coinStrip->height))
         return Fail("CCashout::Create(): Unable to get singlecoin anim bitmap.");
-    p.frameWidth = coin[0];
-    p.frameHeight = coin[1];
-    p.frameCount = coin[2];
-    p.framesPerRow = coin[3];
-    p.frameInterval = static_cast<unsigned long>(coin[4]);
     CControlBase* tray = m_screen ? m_screen->Small(1).Dialog().GetCtrl(kQ7CashoutTray) : nullptr;
     if (!tray || !tray->GetSize(p.trayWidth, p.trayHeight) || p.trayWidth < p.frameWidth
         || p.trayHeight < p.frameHeight)

@@ -26,6 +26,11 @@ void SetState(CControlBase* control, long state)
     control->Validate();
 }
 
+// The coin that drops into a machine: frames of the coin strip, falling.
+constexpr const char* kCoinInPicture = "CoinStrip";
+constexpr long kCoinInSide = 32;
+constexpr long kCoinInDelay = 40;
+constexpr long kCoinInFall = 5;
 constexpr uint8_t kTrayRed = 34;
 constexpr uint8_t kTrayGreen = 8;
 constexpr uint8_t kTrayBlue = 12;
@@ -87,13 +92,48 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         SetVisible(m_spec.holdLampBase + i, 0);
     if (m_spec.tray)
         SetVisible(m_spec.tray, 0);
+    if (m_spec.coinIn && !CreateCoinIn(script))
+        return 0;
     m_shown = 1;
     Show(0);
     return 1;
 }
 
+long CMLSlotDisplay::CreateCoinIn(CResData* script)
+{
+    CControlBase* control = m_dialog.GetCtrl(m_spec.coinIn);
+    CBitmap* strip = script->GetBm(kCoinInPicture);
+    if (!control || !strip)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
+    long x = 0, y = 0;
+    control->GetPos(x, y);
+    const long frames = static_cast<long>(strip->width) / kCoinInSide;
+    m_coinIn = std::make_unique<CAnimation>();
+    if (!m_coinIn->Create(m_spec.coinIn, x, y, kCoinInSide, kCoinInSide, strip, frames, 1, frames, kCoinInDelay, 0,
+            kCoinInFall, &m_dialog, m_spec.coinIn, this)) {
+        m_coinIn.reset();
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not create animation");
+    }
+    return 1;
+}
+
+void CMLSlotDisplay::ShowMoneyInsert()
+{
+    if (!m_coinIn)
+        return;
+    m_coinIn->Show();
+    m_coinIn->Start(CAnimation::kForward);
+}
+
+void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
+{
+    animation->Stop(-1);
+    animation->Hide();
+}
+
 void CMLSlotDisplay::Destroy()
 {
+    m_coinIn.reset();
     // The controls give back the pictures made here before they go.
     for (long id : { m_spec.tray, m_spec.paytable })
         if (CControlBase* control = m_made && id ? m_dialog.GetCtrl(id) : nullptr)

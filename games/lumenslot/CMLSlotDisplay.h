@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "CAnimation.h"
 #include "MLSLOTCOUNTER.h"
 #include "common/game/machine/CMachinePartOwner.h"
 #include "corekit/gui/CDialog.h"
@@ -35,13 +36,14 @@ struct TQ7WindowSpec {
     long holdLampBase; // the five "held" lamps
     long own; // the player's buttons
     long tray; // the cash-out coins' tray control
+    long coinIn; // the control of the coin going into the machine
 };
 
 // A button enabled or disabled, redrawn only when that changes: a pressed or
 // highlighted button counts as enabled, so the pointer's states survive.
 void xQ7SetEnabled(CControlBase* control, long enabled);
 
-class CMLSlotDisplay : public CMachinePartOwner {
+class CMLSlotDisplay : public CMachinePartOwner, public CAnimationOwner {
 public:
     enum ECounter : long { kWin = 0, kBet = 1, kCredits = 2 };
 
@@ -59,6 +61,9 @@ public:
     void Update(long seat);
     // The result of the bound seat: the counters take it and flash.
     void ShowWin();
+    // Money put into the bound seat's machine: a coin drops into it.
+    void ShowMoneyInsert();
+    CAnimation* CoinAnimation() { return m_coinIn.get(); }
     long GetSeat() const { return m_seat; }
     long GetWindowId() const { return m_spec.windowId; }
     CDialog& Dialog() { return m_dialog; }
@@ -72,6 +77,8 @@ public:
     long PlaySample(long, long) override { return 1; }
     long StopSample(long, long) override { return 1; }
     long ReelsStopped() override { return 1; }
+    // CAnimationOwner: the coin, once in, goes out of sight.
+    void AnimationEnded(CAnimation* animation, long quiet) override;
 
 private:
     void SetVisible(long id, long show);
@@ -80,6 +87,7 @@ private:
     void UpdatePaytable(long seat);
     void UpdateButtons();
     void UpdateTray();
+    long CreateCoinIn(CResData* script);
     // Draws the pay table with these columns (bits 0-4) and rows (bits 5-18) lit.
     void DrawPaytable(long lamps);
     void CopyLamp(long id, long tableX, long tableY);
@@ -95,6 +103,7 @@ private:
     std::unique_ptr<MLSLOTCOUNTER> m_counters[3];
     long m_reelY[5] = { -1, -1, -1, -1, -1 };
     // The tray's picture, the coins drawn into it each frame they fall.
+    std::unique_ptr<CAnimation> m_coinIn;
     std::unique_ptr<CBitmap> m_trayPicture;
     long m_trayShown = 0;
     // The pay table drawn from its dark and lit pictures (the script's):

@@ -16,11 +16,12 @@ namespace {
 
 // The windows' parts (0: none): counters' strings, pay table and rows,
 // reels, hold lamps, own buttons.
-const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0 };
+const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0, 0 };
+// The coin going in shows on the left and the centre machine of others.
 const TQ7WindowSpec kSmallSpecs[3] = {
-    { 1100, 12000, 0, 0, 1270, 0, 0, 0 },
-    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray },
-    { 1700, 12000, 1800, 1810, 1870, 0, 0, 0 },
+    { 1100, 12000, 0, 0, 1270, 0, 0, 0, 1160 },
+    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray, 1560 },
+    { 1700, 12000, 1800, 1810, 1870, 0, 0, 0, 0 },
 };
 // The allocation window's controls of small window k.
 constexpr long kTakeButton = 1014;

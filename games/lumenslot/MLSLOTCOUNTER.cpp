@@ -53,48 +53,63 @@ MLSLOTCOUNTER::~MLSLOTCOUNTER()
             dialog->RemoveCntrl(control.get());
 }
 
+long xReadQ7CounterItems(
+    CResData& s, const char* first, const char* second, const char* third, TQ7CounterItems* out)
+{
+    if (!first || !second || !third || !out || !s.EnterDataChunk())
+        return 0;
+    long head[4] = {};
+    long place[2] = {};
+    long checked = 0;
+    long size[2] = {};
+    TQ7CounterItems items;
+    bool got = s.FindItem(first) && s.GetNumStrings() >= 4 && Longs(s, 0, 4, head);
+    got = got && s.FindItem(second) && s.GetNumStrings() >= 7 && Longs(s, 0, 2, place)
+        && Name(s, 2, &items.digitPicture) && Name(s, 3, &items.flashPicture) && Longs(s, 4, 1, &checked)
+        && Longs(s, 5, 2, size);
+    const long pairs = head[2];
+    got = got && head[1] >= 1 && head[1] <= kMaxDigits && pairs >= 1 && pairs <= kMaxPairs && head[3] > 0
+        && size[0] > 0 && size[1] > 0;
+    if (got) {
+        items.steps.assign(static_cast<size_t>(2 * pairs), 0);
+        got = s.FindItem(third) && s.GetNumStrings() >= 2 * pairs && Longs(s, 0, 2 * pairs, items.steps.data());
+    }
+    if (!s.ExitDataChunk() || !got)
+        return 0;
+    items.digits = head[1];
+    items.interval = head[3];
+    items.x = place[0];
+    items.y = place[1];
+    items.width = size[0];
+    items.height = size[1];
+    *out = std::move(items);
+    return 1;
+}
+
 long MLSLOTCOUNTER::Create(
     CResData* script, const char* first, const char* second, const char* third, CMachinePartOwner* owner)
 {
     m_owner = owner;
     CDialog* dialog = owner ? owner->GetPartDialog() : nullptr;
-    if (!script || !dialog || !first || !second || !third || !m_controls.empty() || !script->EnterDataChunk())
+    TQ7CounterItems items;
+    if (!script || !dialog || !m_controls.empty() || !xReadQ7CounterItems(*script, first, second, third, &items))
         return 0;
-    CResData& s = *script;
-    long head[4] = {};
-    long place[2] = {};
-    long checked = 0;
-    long size[2] = {};
-    std::string digitName;
-    std::string flashName;
-    bool got = s.FindItem(first) && s.GetNumStrings() >= 4 && Longs(s, 0, 4, head);
-    got = got && s.FindItem(second) && s.GetNumStrings() >= 7 && Longs(s, 0, 2, place) && Name(s, 2, &digitName)
-        && Name(s, 3, &flashName) && Longs(s, 4, 1, &checked) && Longs(s, 5, 2, size);
-    const long digits = head[1];
-    const long pairs = head[2];
-    got = got && digits >= 1 && digits <= kMaxDigits && pairs >= 1 && pairs <= kMaxPairs && head[3] > 0 && size[0] > 0
-        && size[1] > 0;
-    if (got) {
-        m_pairs.assign(static_cast<size_t>(2 * pairs), 0);
-        got = s.FindItem(third) && s.GetNumStrings() >= 2 * pairs && Longs(s, 0, 2 * pairs, m_pairs.data());
-    }
-    if (!s.ExitDataChunk() || !got)
-        return 0;
-    m_digitPicture = s.GetBm(digitName.c_str());
+    m_digitPicture = script->GetBm(items.digitPicture.c_str());
     if (!m_digitPicture)
         return 0;
-    m_flashPicture = s.GetBm(flashName.c_str());
+    m_flashPicture = script->GetBm(items.flashPicture.c_str());
     if (!m_flashPicture)
         return xErrorf("CMLSlotDisplay::InitAnimations: Could not get bitmap");
-    m_interval = head[3];
-    m_width = size[0];
-    m_height = size[1];
+    m_pairs = items.steps;
+    m_interval = items.interval;
+    m_width = items.width;
+    m_height = items.height;
     // The controls keep their (empty) texts' buffers.
-    m_texts = std::make_unique<char[]>(static_cast<size_t>(digits));
-    for (long i = 0; i < digits; ++i) {
+    m_texts = std::make_unique<char[]>(static_cast<size_t>(items.digits));
+    for (long i = 0; i < items.digits; ++i) {
         auto control = std::make_unique<CStatic>();
         m_texts[static_cast<size_t>(i)] = 0;
-        if (!control->Create(&m_texts[static_cast<size_t>(i)], place[0] + i * m_width, place[1], m_width, m_height,
+        if (!control->Create(&m_texts[static_cast<size_t>(i)], items.x + i * m_width, items.y, m_width, m_height,
                 CNTRL_TRANSPARENT | CNTRL_HASBITMAP))
             return 0;
         dialog->AddCntrl(control.get());

@@ -24,6 +24,7 @@
 // when it is deleted); the pictures are the script's; the owner is lent.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/game/machine/CRoleTimer.h"
@@ -32,6 +33,25 @@ class CBitmap;
 class CMachinePartOwner;
 class CResData;
 class CStatic;
+
+// A counter's three items as read from the script's data chunk.
+struct TQ7CounterItems {
+    long digits = 0; // 1 to 9
+    long interval = 0; // ms a count-up step, above 0
+    long x = 0;
+    long y = 0;
+    std::string digitPicture;
+    std::string flashPicture;
+    long width = 0; // above 0
+    long height = 0; // above 0
+    std::vector<long> steps; // (limit, step) pairs, at least one
+};
+
+// Reads the items named first, second and third from the script's data
+// chunk (entered and left here). 1, or 0 without a text of its own when an
+// item is missing, holds -1 or a value out of range.
+long xReadQ7CounterItems(
+    CResData& script, const char* first, const char* second, const char* third, TQ7CounterItems* out);
 
 class MLSLOTCOUNTER {
 public:

@@ -35,8 +35,9 @@ TEST_F(CMLSlotPaytableTest, TheRowOfTheWinBlinks)
             table.WinBlinkTick();
             EXPECT_EQ(table.IsRowLit(winId), i % 2 == 0 ? 1 : 0);
             for (long other = 1; other <= CMLSlotPaytable::kRows; ++other) {
-                if (other != winId)
+                if (other != winId) {
                     EXPECT_EQ(table.IsRowLit(other), 0) << other;
+                }
             }
         }
     }
