@@ -107,6 +107,12 @@ long CMLSlotClient::SetUpWindow()
     m_scriptLoaded = 1;
     if (tableCreator)
         tableCreator->SetOptionsFile(kQ7OptionsScript);
+    if (!ClientGetParams())
+        return Fail("MLSlotClient::ClientInit: Unable to get client parameters.");
+    // The machines' windows first: the panel's windows (its options and
+    // player list slide up over the hall) stand in front of them.
+    if (!ClientGUIInit())
+        return Fail("MLSlotClient::ClientInit: Unable to init client GUI.");
     if (!panel
         || !panel->Init(&m_mainScript, this, 0, GuiCallback, { { kSeatDialog, &m_seatDialog } }, this)) {
         xErrorf("%s", "CMLSlotClient::ClientInit: panel->Init failed");
@@ -119,13 +125,6 @@ long CMLSlotClient::SetUpWindow()
     m_seatDialog.GetPos(x, m_seatY);
     panel->SetChipValues(1, 2, 3, 4, 0);
     panel->DisableChipButtons();
-    if (!ClientGetParams())
-        return Fail("MLSlotClient::ClientInit: Unable to get client parameters.");
-    if (!ClientGUIInit())
-        return Fail("MLSlotClient::ClientInit: Unable to init client GUI.");
-    // The panel's buttons stand over the hall's top right corner.
-    if (CDialog* buttons = panel->GetDialog(CPanel::kButtonDlg))
-        buttons->ToFront();
     if (!ClientInitScroll())
         return Fail("MLSlotClient::ClientInit: ClientInitScroll failed.");
     if (!ClientInitSound())

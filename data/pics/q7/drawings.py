@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 CAB_W, CAB_H = 256, 408
 CAB_X = [8, 272, 536]
-CAB_Y = 40
+CAB_Y = 34
 CARD_W, CARD_H = 43, 60
 REEL_X = [12 + 47 * i for i in range(5)]
 REEL_Y = 50

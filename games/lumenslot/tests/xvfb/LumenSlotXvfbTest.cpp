@@ -9,11 +9,13 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "CMLSlotClient.h"
 #include "CMLSlotDisplay.h"
 #include "CMLSlotScreen.h"
 #include "CMLSlotServer.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/testing/TTableXvfbTest.h"
@@ -28,7 +30,13 @@ constexpr double kCash = 1000;
 constexpr long kSeat = 1;
 // The own machine's place and its buttons (xrs/q7_main.xrs).
 constexpr long kCabinetX = 272;
-constexpr long kCabinetY = 40;
+constexpr long kCabinetY = 34;
+// The panel's "Options" button.
+constexpr long kOptionsX = 718;
+constexpr long kOptionsY = 20;
+// Its "OK" once the options stand up.
+constexpr long kOptionsOkX = 759;
+constexpr long kOptionsOkY = 257;
 
 class LumenSlotXvfbTest : public TTableXvfbTest<CMLSlotServer, CMLSlotClient> {
 protected:
@@ -41,6 +49,12 @@ protected:
     void ClickMachine(long x, long y) { ClickAt(kCabinetX + x, kCabinetY + y); }
     CMLSlotClientPlayer& Own() { return *m_client->Player(kSeat); }
     bool Enabled(long control) { return m_client->IsButtonEnabled(control) == 1; }
+    // The cash under the centre machine.
+    std::string CashShown()
+    {
+        const char* text = m_client->Screen()->Alloc().GetTextBuffer(1029 + 1, 0);
+        return text ? text : "";
+    }
 
     std::deque<long> draws;
 };
@@ -99,6 +113,18 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 8; })) << m_failure;
     EXPECT_EQ(Own().credits, 8);
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 2);
+    // The money under the machine is the money left.
+    ASSERT_TRUE(Until([&] { return CashShown() == "$998.00"; })) << CashShown();
+
+    // The panel's options slide up over the hall and their "OK" closes
+    // them; the machine still answers.
+    ClickAt(kOptionsX, kOptionsY);
+    ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 1; })) << m_failure;
+    Settle(600);
+    Save("q7_options");
+    ClickAt(kOptionsOkX, kOptionsOkY);
+    ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 0; })) << m_failure;
+    Settle(600);
 
     // "Bet one", then "SPIN": the first cards stop with three aces.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
@@ -116,8 +142,12 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(Own().winId, 0);
 
     // Hold the three aces, then spin again: the other two come up aces too.
-    for (long reel : { 0L, 2L, 4L })
+    // The last hold is a tap: press and release come in one frame.
+    for (long reel : { 0L, 2L })
         ClickMachine(12 + 47 * reel + 21, 234 + 9);
+    MoveTo(kCabinetX + 12 + 47 * 4 + 21, kCabinetY + 234 + 9);
+    Settle(300);
+    ASSERT_EQ(Tool({ "click", "1" }), 0);
     ASSERT_TRUE(Until([&] { return Own().holds[0] && Own().holds[2] && Own().holds[4]; })) << m_failure;
     EXPECT_EQ(Own().holds[1] + Own().holds[3], 0);
     Settle(200);
