@@ -2,7 +2,7 @@
 // same process (play for fun) and reels whose stops the test chooses: the
 // player takes the machine in the middle, inserts two dollars, bets a coin
 // and spins, holds three aces, spins again onto five aces, sees the counters
-// flash and count up to the win, and cashes out. The balance is checked
+// flash and count up to the win, cashes out and leaves. The balance is checked
 // after each step; the machine after the win must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
@@ -34,6 +34,9 @@ constexpr long kCabinetY = 34;
 // The panel's "Options" button.
 constexpr long kOptionsX = 718;
 constexpr long kOptionsY = 20;
+// The panel's "Exit".
+constexpr long kExitX = 768;
+constexpr long kExitY = 20;
 // Its "OK" once the options stand up.
 constexpr long kOptionsOkX = 759;
 constexpr long kOptionsOkY = 257;
@@ -197,6 +200,9 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
     Settle(500);
     Save("q7_cashed");
+    // Without a machine, the panel's "Exit" leaves the table.
+    ClickAt(kExitX, kExitY);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
 }
 
 } // namespace
