@@ -96,6 +96,26 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(m_client->GetPanelLayout(), 2);
     Settle(400);
     Save("q7_choose");
+    // ">>" looks along the row: at the last machine the right window stands
+    // empty and ">>" gives out; "<<" comes back.
+    CMLSlotScreen& screen = *m_client->Screen();
+    for (long seat : { 2L, 3L }) {
+        ClickAt(258, 490 + 77);
+        ASSERT_TRUE(Until([&] { return m_client->GetViewSeat() == seat; })) << m_failure;
+        EXPECT_EQ(screen.Small(0).GetSeat(), seat - 1);
+        EXPECT_EQ(screen.Small(1).GetSeat(), seat);
+    }
+    EXPECT_FALSE(Enabled(kQ7CtlScrollRight));
+    EXPECT_EQ(screen.Small(2).IsShown(), 0);
+    EXPECT_EQ(screen.WindowOf(3), &screen.Small(1));
+    Settle(300);
+    Save("q7_view3");
+    for (long seat : { 2L, 1L }) {
+        ClickAt(42, 490 + 77);
+        ASSERT_TRUE(Until([&] { return m_client->GetViewSeat() == seat; })) << m_failure;
+    }
+    EXPECT_EQ(screen.Small(2).IsShown(), 1);
+    EXPECT_EQ(screen.Small(2).GetSeat(), 2);
     // "Play here" of the seat choice takes it.
     ClickAt(90 + 60, 490 + 60 + 17);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; }))
