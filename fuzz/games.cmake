@@ -27,5 +27,6 @@ casino_add_fuzz(qk_requests SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_requests.cpp C
 casino_add_fuzz(qk_client SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_client.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_client LIBS keno_game common corekit)
 casino_add_fuzz(qk_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qk_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qk_main_data LIBS keno_game common corekit)
 casino_add_fuzz(q7_broadcasts SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_broadcasts.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_broadcasts LIBS lumenslot_game common corekit)
+casino_add_fuzz(q7_main_data SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/q7_main_data.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/q7_main_data LIBS lumenslot_game common corekit)
 casino_add_fuzz(qf_client_packets SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/qf_client_packets.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/qf_client_packets LIBS videopoker_game common corekit)
 casino_add_fuzz(vz_client_broadcasts SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/vz_client_broadcasts.cpp CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/vz_client_broadcasts LIBS slot_game common corekit)

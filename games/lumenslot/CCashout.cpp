@@ -2,11 +2,71 @@
 
 #include <cmath>
 
+#include "corekit/gui/CResData.h"
+#include "corekit/xErrorf.h"
+
 namespace {
 
 constexpr float kHalfTurn = 3.1415927f;
+constexpr size_t kMaxCoinItemName = 50;
+constexpr size_t kMaxPictureName = 260;
+constexpr long kMaxDelayMs = 60000;
+constexpr long kMaxFrames = 1000;
+
+long Fail(const char* text)
+{
+    return xErrorf("%s", text);
+}
 
 } // namespace
+
+long CCashout::ReadItems(CResData& s, const char* name, TParams* params, std::string* picture)
+{
+    if (!name || !params || !picture || !s.EnterDataChunk())
+        return Fail("CCashout::Create():Unable to enter VIVU data chunk");
+    TParams p = *params;
+    std::string coinItem;
+    bool got = s.FindItem(name) && s.GetNumStrings() >= 9 && s.GetString(0);
+    if (got) {
+        coinItem = s.GetString(0);
+        long* longs[] = { &p.coinDelayMin, &p.coinDelayMax, &p.fallSpeed, &p.xBase, &p.xSpread, &p.hopHeight };
+        for (long i = 0; got && i < 6; ++i)
+            got = s.GetLong(1 + i, longs[i]) != 0;
+        got = got && s.GetFloat(7, &p.angleStep) && s.GetLong(8, &p.xSpeedLimit);
+    }
+    if (!got) {
+        s.ExitDataChunk();
+        return Fail("CCashout::Create():Unable to get cashout data");
+    }
+    long coin[5] = {};
+    got = coinItem.size() <= kMaxCoinItemName && s.FindItem(coinItem.c_str()) && s.GetNumStrings() >= 6
+        && s.GetString(0) && std::string(s.GetString(0)).size() <= kMaxPictureName;
+    std::string pictureName = got ? s.GetString(0) : "";
+    for (long i = 0; got && i < 5; ++i)
+        got = s.GetLong(1 + i, &coin[i]) != 0;
+    if (!got) {
+        s.ExitDataChunk();
+        return Fail("CCashout::Create(): Unable to find SingleCoinAnim data");
+    }
+    if (!s.ExitDataChunk())
+        return Fail("CCashout::Create():Unable to leave VIVU data chunk");
+    // A coin that cannot be drawn or never lands is refused: it would hang
+    // the cash-out, which holds the seat choice until the last coin.
+    const bool sound = coin[0] > 0 && coin[1] > 0 && coin[2] > 0 && coin[2] <= kMaxFrames && coin[3] > 0
+        && coin[4] > 0 && coin[4] <= kMaxDelayMs && p.fallSpeed > 0 && p.coinDelayMin > 0
+        && p.coinDelayMax >= p.coinDelayMin && p.coinDelayMax <= kMaxDelayMs && p.xSpread >= 0 && p.hopHeight >= 0
+        && p.xSpeedLimit >= 0 && std::isfinite(p.angleStep) && p.angleStep > 0.0f;
+    if (!sound)
+        return xErrorf("CCashout::Create(): the items of \"%s\" cannot drop a coin.", name);
+    p.frameWidth = coin[0];
+    p.frameHeight = coin[1];
+    p.frameCount = coin[2];
+    p.framesPerRow = coin[3];
+    p.frameInterval = static_cast<unsigned long>(coin[4]);
+    *params = p;
+    *picture = pictureName;
+    return 1;
+}
 
 CCashout::CCashout()
 {

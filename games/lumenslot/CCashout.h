@@ -11,9 +11,12 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/game/machine/CRoleTimer.h"
+
+class CResData;
 
 class CCashout {
 public:
@@ -30,6 +33,7 @@ public:
         long frameWidth = 20;
         long frameHeight = 20;
         long frameCount = 8;
+        long framesPerRow = 8;
         unsigned long frameInterval = 40; // ms
         long trayWidth = 120;
         long trayHeight = 60;
@@ -45,6 +49,13 @@ public:
     };
 
     CCashout();
+    // The script's items (its data chunk): the cash-out item `name` (the
+    // coin item's name, the least and most wait between two coins, the fall
+    // speed, the band the coins drop in, the hop's height, its angle a frame
+    // and the most sideways speed) and the coin item it names (picture,
+    // frame size, frames, frames a row, ms a frame). The tray's size is not
+    // read. 1, or 0 with the reason in the current error.
+    static long ReadItems(CResData& script, const char* name, TParams* params, std::string* picture);
     void Create(const TParams& params, std::function<void()> onEnd, std::function<void()> onClink);
     // 1, or 0 before Create or for no coins. A start while coins still fall
     // adds to them.
@@ -65,6 +76,7 @@ public:
     long IsRunning() const { return m_frames.IsRunning(); }
     long GetCoinsDropped() const { return m_dropped; }
     long GetCoinsToDrop() const { return m_toDrop; }
+    const TParams& Params() const { return m_p; }
 
 private:
     void AddCoin();

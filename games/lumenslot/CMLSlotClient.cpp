@@ -8,6 +8,11 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
+#include "CMLSlotScreen.h"
+#include "common/options/COptions.h"
+#include "corekit/SGlobals.h"
+#include "corekit/win/CMilesMusic.h"
+#include "corekit/win/CSampleContainer.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -66,12 +71,22 @@ long CMLSlotClient::ClientInit()
             return Fail("MLSlotClient::ClientInit: Initialization of client player failed.");
         if (static_cast<size_t>(seat) < seatMoney.size())
             seatMoney[static_cast<size_t>(seat)] = -1.0;
+        // Machines nobody plays rest on any cards, drawn for the look only.
+        m_players[seat].ShowAnyStops([this] { return static_cast<long>(m_cosmetic() % 32768); });
     }
     m_cashout.Create(
         CCashout::TParams(), [this] { CashoutAnimationDone(); },
         [this] { PlaySeatSample(GetViewSeat(), kQ7SampleCoin, 0); });
     if (!m_reelTimer.Start(CMLSlotReelSpin::kTickMs))
         return Fail("CMLSlotClient::ClientInit: Unable to start the reels' timer.");
+    // A table with a screen shows itself from its script; a bot's plays
+    // without a window.
+    if (!botMode && glb && glb->activeScreen) {
+        if (!SetUpWindow())
+            return 0;
+        m_shownSeat = m_startSeat;
+        RefreshScreen();
+    }
     return 1;
 }
 
@@ -91,6 +106,7 @@ void CMLSlotClient::CashoutAnimationDone()
 long CMLSlotClient::ClientExit()
 {
     m_reelTimer.Stop();
+    TakeDownWindow();
     for (CMLSlotPaytable& paytable : m_paytables)
         paytable.Reset();
     return 1;
@@ -107,13 +123,33 @@ long CMLSlotClient::HandleReconnectEnd()
     const long own = GetOwnSeat();
     if (restoreMode && own >= 0)
         Scroll(own);
+    else
+        WelcomeText();
     SetCurrentChip(m_defaultChip);
+    if (panel && m_panelMade)
+        panel->SetCurrentChip(m_defaultChip);
+    // The table shows itself once the server's state has arrived.
+    if (!createMode && !restoreMode)
+        ShowTableGUI(1);
+    RefreshScreen();
     return 1;
 }
 
 long CMLSlotClient::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (!m_screen)
+        return 1;
+    if (show) {
+        if (panel)
+            panel->Show();
+        m_screen->Show(1);
+        return 1;
+    }
+    SetPanelLayout(1, 0);
+    m_screen->Show(0);
+    if (panel)
+        panel->Hide();
     return 1;
 }
 
@@ -153,6 +189,7 @@ long CMLSlotClient::Scroll(long seat)
     if (seat < 0 || seat >= kQ7Seats)
         return xErrorf("CMLSlotClient::Scroll: no seat %ld.", seat);
     m_shownSeat = seat;
+    SetSeatSoundPositions(GetViewSeat());
     return UpdatePlayerIcons();
 }
 
@@ -178,7 +215,8 @@ long CMLSlotClient::ExitGame()
     // and the cash-out gives the machine back.
     if (panel) {
         char line[512];
-        std::snprintf(line, sizeof(line), "<Casino> %s", "Please cash out before you leave the table.");
+        const char* text = m_scriptLoaded ? m_mainScript.GetResString(10203, nullptr) : nullptr;
+        std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "Please cash out before you leave the table.");
         panel->UpdateChat(line);
     }
     return 1;
@@ -275,16 +313,58 @@ long CMLSlotClient::UpdateChipButtons()
 
 // --- sounds ----------------------------------------------------------------------------
 
-long CMLSlotClient::PlaySeatSample(long seat, long sample, long)
+long CMLSlotClient::PlaySeatSample(long seat, long sample, long loop)
 {
     if (seat < 0 || seat >= kQ7Seats || sample < 0 || sample > kQ7SampleSlowdown || IsReconnecting())
         return 1;
     m_played.emplace_back(seat, sample);
+    if (static_cast<size_t>(seat) < m_samples.size())
+        m_samples[static_cast<size_t>(seat)]->Play(static_cast<unsigned long>(sample), loop ? 1 : 0, 0);
     return 1;
 }
 
-long CMLSlotClient::StopSeatSample(long, long)
+long CMLSlotClient::StopSeatSample(long seat, long sample)
 {
+    for (size_t i = 0; i < m_samples.size(); ++i)
+        if (seat < 0 || static_cast<size_t>(seat) == i)
+            m_samples[i]->Stop(static_cast<unsigned long>(sample));
+    return 1;
+}
+
+long CMLSlotClient::ClientInitSound()
+{
+    m_samples.clear();
+    for (long seat = 0; seat < kQ7Seats; ++seat) {
+        auto samples = std::make_unique<CSampleContainer>(0);
+        for (long i = 0; m_scriptLoaded && i <= kQ7SampleSlowdown; ++i)
+            if (const char* file = m_mainScript.GetResString(10000 + i, nullptr))
+                samples->Load(static_cast<unsigned long>(i), file);
+        m_samples.push_back(std::move(samples));
+    }
+    OptionsChanged();
+    if (musicObj)
+        musicObj->Stop();
+    return 1;
+}
+
+long CMLSlotClient::OptionsChanged()
+{
+    CClientTableBase::OptionsChanged();
+    COptions* options = panel && m_panelMade ? panel->GetOptions() : nullptr;
+    bool sounds = true;
+    if (options && options->GetBool(kOptionSoundOn, &sounds) && musicObj)
+        for (auto& samples : m_samples)
+            samples->Enable(sounds ? 1 : 0);
+    return 1;
+}
+
+long CMLSlotClient::SetSeatSoundPositions(long view)
+{
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        const long offset = static_cast<long>(i) - view;
+        m_samples[i]->SetPan(static_cast<short>(offset * 96));
+        m_samples[i]->SetVolume(255 - (offset < 0 ? -offset : offset) * 96);
+    }
     return 1;
 }
 
@@ -392,6 +472,8 @@ long CMLSlotClient::Press(long control)
     case kQ7CtlSpin:
     case kQ7CtlHandle:
         machineSound(control == kQ7CtlHandle ? kQ7SampleHandle : kQ7SampleMachineButton);
+        // The reels turn in sight: the pay table makes way.
+        m_paytables[own].ShowPaytable(0, 0);
         result = p->Spin(control == kQ7CtlHandle ? 1 : 0);
         break;
     case kQ7CtlBetOne:

@@ -16,6 +16,9 @@
 //
 // Ownership: the players are the table's; the reel data is the table's copy.
 
+#include <memory>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,9 +27,16 @@
 #include "CMLSlotPaytable.h"
 #include "GameTables.h"
 #include "common/game/machine/CRoleTimer.h"
+#include "common/options/CTranslate.h"
 #include "common/table/client/CClientTableBase.h"
 #include "xLumenSlotBroadcast.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
 #include "xLumenSlotScript.h"
+
+class CBitmap;
+class CMLSlotScreen;
+class CSampleContainer;
 
 // Controls of the own machine and of the seat choice.
 enum : long {
@@ -83,9 +93,11 @@ public:
     long ZeroTable() override { return 1; }
     long ClientInit() override;
     long ClientExit() override;
-    long ClientGetParams() override { return 1; }
-    const char* GetHelpURL() override { return ""; }
-    const char* GetHelpErrText() override { return ""; }
+    long ClientGetParams() override;
+    long ClientGUIInit() override;
+    long ClientGuiExit() override;
+    const char* GetHelpURL() override;
+    const char* GetHelpErrText() override;
     long ExitGame() override;
     long MayLeave() override { return HaveSlot() ? 0 : 1; }
     long SetRoundTimer(long, long) override { return 1; }
@@ -102,12 +114,14 @@ public:
     long CheckIncomingBetData() override { return 1; }
     long HandleTimeLeft(long) override { return 1; }
     long IsSlotLimitReached() override { return HaveSlot(); }
-    long EnableSlotAllocButtons() override { return 1; }
-    long DisableSlotAllocButtons() override { return 1; }
+    long EnableSlotAllocButtons() override;
+    long DisableSlotAllocButtons() override;
     long ShowTableGUI(long show) override;
     long UpdateCashTexts() override;
     long IsNotRoundBased() override { return 1; }
     long PlayButtonSound() override;
+    long ClientInitSound() override;
+    long OptionsChanged() override;
 
     // The running table.
     long ProcessIncomingData();
@@ -124,6 +138,8 @@ public:
     long UpdateChipButtons();
     long PlaySeatSample(long seat, long sample, long loop);
     long StopSeatSample(long seat, long sample);
+    // Seat i sounds from (i - view) x 96 of pan, 255 - |i - view| x 96 loud.
+    long SetSeatSoundPositions(long view);
     long StartReels(long seat);
     long GetPendingRemoteSeat() const { return m_pendingSeat; }
     // Called by the seat's reels.
@@ -145,7 +161,26 @@ public:
     void CashoutAnimationDone();
     long IsCashoutBusy() const { return m_cashoutBusy; }
     CCashout& Cashout() { return m_cashout; }
+    // The coins' frames (the script's picture; null without a window).
+    CBitmap* CoinStrip() const { return m_coinStrip; }
     CMLSlotPaytable* Paytable(long seat) { return seat >= 0 && seat < kQ7Seats ? &m_paytables[seat] : nullptr; }
+
+    // The window (none in bot mode and the headless tests).
+    long HasWindow() const { return m_screen != nullptr; }
+    CMLSlotScreen* Screen() { return m_screen.get(); }
+    CDialog& SeatDialog() { return m_seatDialog; }
+    // Redraws the machines in view (once a frame and after each click).
+    void RefreshScreen();
+    // The cards of the reels' strip, in order.
+    std::vector<long> ReelCards() const { return m_data.strip; }
+    std::string SeatName(long seat) const;
+    long IsSeatInUse(long seat) const;
+    // Money in the currency of the table's script ("$%s").
+    std::string FormatCash(double amount);
+    // 1 the panel up, 2 the seat choice up.
+    long GetPanelLayout() const { return m_layout; }
+    long SetPanelLayout(long layout, long animated);
+    static void GuiCallback(long event, long window, long control, long value, void* table);
 
 private:
     long ReadMessage(EQ7Broadcast message);
@@ -160,6 +195,12 @@ private:
     long ExitMessage();
     void ShowResult(long seat);
     void TickReels();
+    // The window's set-up and take-down (CMLSlotClientWindow.cpp).
+    long SetUpWindow();
+    void TakeDownWindow();
+    long WelcomeText();
+    // The cash-out's items of the script into the coins' numbers.
+    long ReadCashout(CCashout::TParams* params);
 
     CMLSlotClientPlayer m_players[kQ7Seats];
     TQ7ReelData m_data;
@@ -176,4 +217,22 @@ private:
     CRoleTimer m_reelTimer;
     CMLSlotPaytable m_paytables[kQ7Seats];
     CCashout m_cashout;
+
+    // The window's parts.
+    CResData m_mainScript;
+    long m_scriptLoaded = 0;
+    std::unique_ptr<CMLSlotScreen> m_screen;
+    CDialog m_seatDialog;
+    long m_panelMade = 0;
+    long m_panelFrames = 1;
+    long m_panelY = 490;
+    long m_seatY = 490;
+    long m_layout = 0;
+    CTranslate m_translate;
+    std::string m_currency;
+    // The seats' sample sets (with a window only).
+    std::vector<std::unique_ptr<CSampleContainer>> m_samples;
+    CBitmap* m_coinStrip = nullptr;
+    // The look of machines nobody plays; never the game's random numbers.
+    std::minstd_rand m_cosmetic { 20 };
 };

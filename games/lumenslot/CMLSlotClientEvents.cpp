@@ -8,6 +8,7 @@
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
+#include "CMLSlotScreen.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "xLumenSlotBroadcast.h"
@@ -25,6 +26,7 @@ long CMLSlotClient::GameHandler()
 {
     if (!ProcessIncomingData())
         return Fail("CMLSlotClient::GameHandler: Unable to recieve deal data.");
+    RefreshScreen();
     return 1;
 }
 
@@ -156,8 +158,12 @@ long CMLSlotClient::ReadMessage(EQ7Broadcast message)
             p.cash = xCents(b.cash);
             p.credits = b.total;
         }
-        if (!replay && !own && inView)
+        if (!replay && !own && inView) {
             PlaySeatSample(seat, b.chip < 2 ? kQ7SampleCoin : kQ7SampleBill, 0);
+            CMLSlotDisplay* window = m_screen ? m_screen->WindowOf(seat) : nullptr;
+            if (window && SeatToWindow(seat) <= 1)
+                window->ShowMoneyInsert();
+        }
         return UpdateCashTexts();
     case EQ7Broadcast::Bet:
         if (own && !replay)
@@ -350,6 +356,8 @@ void CMLSlotClient::ShowResult(long seat)
     ++m_resultsShown;
     // The win slides the pay table in, on the own and the centre machine.
     m_paytables[seat].SetWin(p.winId, SeatToWindow(seat) == 1 ? 1 : 0, IsReconnecting());
+    if (m_screen)
+        m_screen->ShowWin(seat);
     if (p.winId > 3)
         PlaySeatSample(seat, kQ7SampleBigWin, 0);
     else if (p.winId >= 1)

@@ -87,6 +87,18 @@ void CMLSlotClientPlayer::ClearHolds()
     }
 }
 
+void CMLSlotClientPlayer::ShowAnyStops(const std::function<long()>& draw)
+{
+    const long size = m_data ? static_cast<long>(m_data->strip.size()) : 0;
+    if (size <= 0 || !draw)
+        return;
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        stops[reel] = draw() % size;
+        reels[reel].ShowStop(stops[reel]);
+    }
+    ResetShownCards();
+}
+
 bool CMLSlotClientPlayer::SetResult(const long* newStops, const long* newDelays)
 {
     const long size = m_data && !m_data->strip.empty() ? static_cast<long>(m_data->strip.size()) : kQ7MaxReelSize;

@@ -12,6 +12,8 @@
 // Ownership: the table is lent and outlives the player; the reel data
 // (strip) is the table's.
 
+#include <functional>
+
 #include "CMLSlotReelHandler.h"
 #include "CMLSlotReelSpin.h"
 #include "GameTables.h"
@@ -40,6 +42,9 @@ public:
     long AllHeld() const;
     // Each reel's shown card from its stop, none spinning.
     void ResetShownCards();
+    // Each reel at rest on a stop of `draw` (0 to 32767, a cosmetic
+    // generator's: what a machine shows before anyone plays it).
+    void ShowAnyStops(const std::function<long()>& draw);
 
     // The server's result for the reels: stops and stop delays, checked
     // (a stop outside the strip or a negative delay refuses all five).

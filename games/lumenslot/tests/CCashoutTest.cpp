@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "CCashout.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
+#include "common/testing/CurrentError.h"
 
 namespace {
 
@@ -123,6 +126,69 @@ TEST_F(CCashoutTest, EveryCoinOfACashOutFallsAndTheEndComesOnce)
     EXPECT_EQ(cashout.GetCoinsDropped(), 5);
     EXPECT_EQ(clinks, 5);
     EXPECT_EQ(ends, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CCashoutItemsTest, TheScriptsItemsGiveTheCoinsNumbersOrAreRefused)
+{
+    CTestGlobals globals;
+    struct TCase {
+        const char* name;
+        const char* items;
+        const char* error; // null: read
+    };
+    const TCase cases[] = {
+        { "good", "CASHOUT = Coin, 40, 110, 10, 5, 200, 26, 0.25, 6\n Coin = strip, 32, 30, 8, 4, 45\n", nullptr },
+        { "no cash-out item", "Coin = strip, 32, 30, 8, 4, 45\n", "CCashout::Create():Unable to get cashout data" },
+        { "no angle step", "CASHOUT = Coin, 40, 110, 10, 5, 200, 26\n Coin = strip, 32, 30, 8, 4, 45\n",
+            "CCashout::Create():Unable to get cashout data" },
+        { "no coin item", "CASHOUT = Other, 40, 110, 10, 5, 200, 26, 0.25, 6\n Coin = strip, 32, 30, 8, 4, 45\n",
+            "CCashout::Create(): Unable to find SingleCoinAnim data" },
+        { "a coin of no width", "CASHOUT = Coin, 40, 110, 10, 5, 200, 26, 0.25, 6\n Coin = strip, 0, 30, 8, 4, 45\n",
+            "CCashout::Create(): the items of \"CASHOUT\" cannot drop a coin." },
+        { "coins that never fall", "CASHOUT = Coin, 40, 110, 0, 5, 200, 26, 0.25, 6\n Coin = strip, 32, 30, 8, 4, 45\n",
+            "CCashout::Create(): the items of \"CASHOUT\" cannot drop a coin." },
+        { "a wait range upside down",
+            "CASHOUT = Coin, 110, 40, 10, 5, 200, 26, 0.25, 6\n Coin = strip, 32, 30, 8, 4, 45\n",
+            "CCashout::Create(): the items of \"CASHOUT\" cannot drop a coin." },
+        { "a hop that never ends", "CASHOUT = Coin, 40, 110, 10, 5, 200, 26, 0, 6\n Coin = strip, 32, 30, 8, 4, 45\n",
+            "CCashout::Create(): the items of \"CASHOUT\" cannot drop a coin." },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResData script;
+        std::string text = std::string("; script\n{ = Data\n ") + c.items + "}\n";
+        ASSERT_EQ(script.Import(text.data()), 1);
+        CCashout::TParams params;
+        params.trayWidth = 77;
+        std::string picture;
+        const long read = CCashout::ReadItems(script, "CASHOUT", &params, &picture);
+        if (c.error) {
+            EXPECT_EQ(read, 0);
+            EXPECT_EQ(CurrentError(), std::string(c.error));
+            continue;
+        }
+        ASSERT_EQ(read, 1) << CurrentError();
+        EXPECT_EQ(picture, "strip");
+        EXPECT_EQ(params.coinDelayMin, 40);
+        EXPECT_EQ(params.coinDelayMax, 110);
+        EXPECT_EQ(params.fallSpeed, 10);
+        EXPECT_EQ(params.xBase, 5);
+        EXPECT_EQ(params.xSpread, 200);
+        EXPECT_EQ(params.hopHeight, 26);
+        EXPECT_FLOAT_EQ(params.angleStep, 0.25f);
+        EXPECT_EQ(params.xSpeedLimit, 6);
+        EXPECT_EQ(params.frameWidth, 32);
+        EXPECT_EQ(params.frameHeight, 30);
+        EXPECT_EQ(params.frameCount, 8);
+        EXPECT_EQ(params.framesPerRow, 4);
+        EXPECT_EQ(params.frameInterval, 45u);
+        // The tray is the window's, not the script's.
+        EXPECT_EQ(params.trayWidth, 77);
+    }
 }
 
 } // namespace

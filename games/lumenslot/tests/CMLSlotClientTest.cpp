@@ -418,9 +418,11 @@ TEST_F(CQ7ClientTest, ChunksOfSeatsOrPlayersNotAtTheTableAreDroppedAndPlayGoesOn
     EXPECT_EQ(other.bet, 0);
     EXPECT_EQ(other.winId, 0);
     EXPECT_EQ(other.IsSpinning(), 0);
-    for (long seat = 0; seat < kQ7Seats; ++seat)
-        if (seat != kSeat)
+    for (long seat = 0; seat < kQ7Seats; ++seat) {
+        if (seat != kSeat) {
             EXPECT_EQ(client->Player(seat)->credits, 0) << seat;
+        }
+    }
     // The table still plays.
     client->SetCurrentChip(2);
     client->Press(kQ7CtlInsert);

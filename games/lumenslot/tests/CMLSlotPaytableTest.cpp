@@ -34,9 +34,11 @@ TEST_F(CMLSlotPaytableTest, TheRowOfTheWinBlinks)
         for (int i = 0; i < 4; ++i) {
             table.WinBlinkTick();
             EXPECT_EQ(table.IsRowLit(winId), i % 2 == 0 ? 1 : 0);
-            for (long other = 1; other <= CMLSlotPaytable::kRows; ++other)
-                if (other != winId)
+            for (long other = 1; other <= CMLSlotPaytable::kRows; ++other) {
+                if (other != winId) {
                     EXPECT_EQ(table.IsRowLit(other), 0) << other;
+                }
+            }
         }
     }
 }

@@ -1,0 +1,136 @@
+// The poker reel machine's frames: both halves of a play-for-fun table with
+// the machines' window, panel, reels and counters on the off-screen screen
+// at 800 x 600 (24 bits), playing scripted rounds on the own machine: a coin
+// bet, the first spin, the second spin, the result shown (the counters'
+// flash and count-up, the pay table's lights after a win) and the machine
+// idle again. Each frame is one pass of the plug-in's loop: the framework's
+// pass, the server table's and the client table's, on the fake clock at the
+// loop's 20 ms. Reported: the slowest and the mean frame of a round in
+// milliseconds (every frame must stay within 20 ms), the frames of a round,
+// and the frame of the machines at rest with the share of one core it takes.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CMLSlotClient.h"
+#include "CMLSlotDisplay.h"
+#include "CMLSlotScreen.h"
+#include "CMLSlotServer.h"
+#include "TableFrames.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/xHandler.h"
+
+namespace {
+
+constexpr long kTableId = 7407;
+constexpr long kSeat = 1;
+constexpr long kFrameMs = 20;
+constexpr int kLimitMs = 60000;
+
+struct TTable {
+    CTableBenchScreen stage { "lumenslot-table-bench" };
+    unsigned long player = 0;
+    CMLSlotServer server;
+    std::unique_ptr<CMLSlotClient> client;
+    bool ok = false;
+
+    TTable()
+    {
+        FakeClock::Install();
+        SetMinimumFrameTime(kFrameMs);
+        SetUpdateTime(kFrameMs);
+        glb->offlineLog = 1;
+        player = xCreateTestUser("Lumi", 1000000);
+        if (!server.SetResFileName(kQ7LimitsScript))
+            return;
+        server.SetBetLimits(kTestCoinValues);
+        server.SetCoinIndex(0);
+        server.SetLocalPlayer(player);
+        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+            return;
+        client = std::make_unique<CMLSlotClient>();
+        client->SetPlayerId(player);
+        client->SetUserName("Lumi");
+        if (!client->InitTable(kTableId, 0, 0, 0, 0) || !client->HasWindow())
+            return;
+        client->SetCreateMode(0);
+        ok = Run([&] { return client->playerIdsReceived && !client->tableHidden; }, nullptr)
+            && client->SetWantToAllocSlot(kSeat + 1)
+            && Run([&] { return client->GetOwnSeat() == kSeat && Own().cash > 0; }, nullptr);
+        // Two hundred dollars of quarters: enough for every round.
+        for (int i = 0; ok && i < 200; ++i)
+            ok = client->Press(kQ7CtlInsert) && Run([&] { return server.credits[kSeat] == 4 * (i + 1); }, nullptr);
+    }
+
+    ~TTable()
+    {
+        if (client)
+            client->ExitTable();
+        client.reset();
+        server.ExitTable();
+        FakeClock::Uninstall();
+    }
+
+    CMLSlotClientPlayer& Own() { return *client->Player(kSeat); }
+
+    bool Idle()
+    {
+        MLSLOTCOUNTER* credits = client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
+        return Own().spinState == 0 && !Own().IsSpinning() && !client->Paytable(kSeat)->IsShown() && credits
+            && !credits->IsFlashing() && !credits->IsCounting() && client->IsButtonEnabled(kQ7CtlBetOne);
+    }
+
+    bool Frame()
+    {
+        const uint32_t start = FakeClock::Now();
+        xHandler();
+        const bool ran = server.ServerHandler() && client->ClientHandler();
+        if (FakeClock::Now() == start)
+            FakeClock::Advance(1);
+        FakeClock::ClearSleeps();
+        return ran;
+    }
+
+    bool Run(const std::function<bool()>& done, std::vector<double>* times)
+    {
+        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
+    }
+
+    // A coin, two spins and the result shown; false when it stops.
+    bool Round(std::vector<double>* times)
+    {
+        if (!client->Press(kQ7CtlBetOne) || !Run([&] { return client->IsButtonEnabled(kQ7CtlSpin) == 1; }, times))
+            return false;
+        client->Press(kQ7CtlSpin);
+        if (!Run([&] { return Own().spinState == 1 && !Own().IsSpinning() && client->IsButtonEnabled(kQ7CtlSpin); },
+                times))
+            return false;
+        client->Press(kQ7CtlSpin);
+        return Run([&] { return Idle(); }, times);
+    }
+};
+
+TTable& Table()
+{
+    static TTable table;
+    return table;
+}
+
+void BM_RoundFrames(benchmark::State& state)
+{
+    xBenchRoundFrames(state, Table());
+}
+BENCHMARK(BM_RoundFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// 500 frames are ten seconds of the machines at rest.
+void BM_RestFrame(benchmark::State& state)
+{
+    xBenchRestFrame(state, Table());
+}
+BENCHMARK(BM_RestFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+# The poker reel machine's drawings: the hall behind the three cabinets, the
+# cabinet of one machine window, the pay table (dark, and lit for the row
+# and column lamps cut from it), the counters' digits and their flash, and
+# the picture recipe (q7.pic) with the reel cards cut from the card deck.
+# Writes the files beside it; run it by hand after changing a drawing. The
+# cabinet's inner layout below must agree with xrs/q7_main.xrs.
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+CAB_W, CAB_H = 256, 408
+CAB_X = [8, 272, 536]
+CAB_Y = 34
+CARD_W, CARD_H = 43, 60
+REEL_X = [12 + 47 * i for i in range(5)]
+REEL_Y = 50
+PAY = (12, 50, 232, 180)  # a 12 px head, then win ids 14 (top) to 1
+PAY_NAME_W = 82
+PAY_COL_W = 30
+DIGIT_W, DIGIT_H = 14, 22
+COUNTERS_Y = 274
+LABELS = [("WIN", 12), ("BET", 104), ("CREDITS", 150)]
+COUNTER_BOX = [(10, 5), (102, 1), (148, 6)]  # x, digits
+
+HANDS = ["Two pairs", "Three of a kind", "Two twin pairs", "Straight", "Flush", "Three twins",
+         "Full house", "Four of a kind", "Twin full house", "Four twins", "Straight flush",
+         "Five of a kind", "Royal flush", "Five twins"]
+# Coins paid for 1 to 5 coins, win ids 1 to 14 (xrs/q7_limits.xrs).
+PAYS = [[0, 0, 0, 0, 0], [1, 2, 3, 4, 5], [1, 2, 3, 4, 5], [1, 2, 3, 4, 5], [1, 2, 3, 4, 5],
+        [1, 2, 3, 4, 5], [2, 4, 6, 8, 10], [3, 6, 9, 12, 15], [4, 8, 12, 16, 20], [6, 12, 18, 24, 30],
+        [10, 20, 30, 40, 50], [12, 24, 36, 48, 60], [40, 80, 120, 160, 200], [200, 400, 600, 800, 1500]]
+
+
+def write(name, text):
+    with open(os.path.join(HERE, name), "w") as f:
+        f.write(text)
+
+
+def svg(w, h, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s</svg>\n'
+            % (w, h, w, h, body))
+
+
+def cabinet_body():
+    out = []
+    out.append('<defs><linearGradient id="wood" x1="0" y1="0" x2="1" y2="0">'
+               '<stop offset="0" stop-color="#3a0d14"/><stop offset="0.5" stop-color="#6e1826"/>'
+               '<stop offset="1" stop-color="#3a0d14"/></linearGradient>'
+               '<linearGradient id="glass" x1="0" y1="0" x2="0" y2="1">'
+               '<stop offset="0" stop-color="#10161e"/><stop offset="1" stop-color="#1c2836"/></linearGradient></defs>')
+    out.append('<rect x="1" y="1" width="%d" height="%d" rx="14" fill="url(#wood)" stroke="#e2b04c" stroke-width="2"/>'
+               % (CAB_W - 2, CAB_H - 2))
+    out.append('<rect x="8" y="6" width="%d" height="34" rx="8" fill="#1a0508" stroke="#e2b04c"/>' % (CAB_W - 16))
+    out.append('<text x="%d" y="30" font-family="DejaVu Serif" font-weight="bold" font-size="20" fill="#ffd86a" '
+               'text-anchor="middle">Poker Reels</text>' % (CAB_W // 2))
+    out.append('<rect x="8" y="%d" width="%d" height="%d" rx="4" fill="#e2b04c"/>' % (REEL_Y - 4, CAB_W - 16, 3 * CARD_H + 8))
+    out.append('<rect x="10" y="%d" width="%d" height="%d" fill="#0c0c10"/>' % (REEL_Y - 2, CAB_W - 20, 3 * CARD_H + 4))
+    # The pay line across the middle card.
+    y = REEL_Y + CARD_H + CARD_H // 2
+    out.append('<path d="M8 %d h4 M%d %d h4" stroke="#ff3030" stroke-width="3"/>' % (y, CAB_W - 12, y))
+    for text, x in LABELS:
+        out.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-weight="bold" font-size="9" fill="#ffd86a">%s</text>'
+                   % (x, COUNTERS_Y - 3, text))
+    for x, digits in COUNTER_BOX:
+        out.append('<rect x="%d" y="%d" width="%d" height="%d" rx="3" fill="#120204" stroke="#8a6a2a"/>'
+                   % (x, COUNTERS_Y - 2, digits * DIGIT_W + 4, DIGIT_H + 4))
+    out.append('<rect x="8" y="302" width="%d" height="100" rx="8" fill="#2a0a10" stroke="#8a6a2a"/>' % (CAB_W - 16))
+    return "\n".join(out) + "\n"
+
+
+def hall():
+    out = ['<defs><radialGradient id="lamp" cx="0.5" cy="0" r="1">'
+           '<stop offset="0" stop-color="#4a2a5a"/><stop offset="1" stop-color="#120818"/></radialGradient>'
+           '<pattern id="carpet" width="24" height="24" patternUnits="userSpaceOnUse">'
+           '<rect width="24" height="24" fill="#3a0a18"/><circle cx="12" cy="12" r="4" fill="#5a1a28"/>'
+           '<circle cx="0" cy="0" r="3" fill="#7a5a2a"/><circle cx="24" cy="24" r="3" fill="#7a5a2a"/></pattern></defs>',
+           '<rect width="800" height="490" fill="url(#lamp)"/>',
+           '<rect y="440" width="800" height="50" fill="url(#carpet)"/>',
+           '<text x="320" y="28" font-family="DejaVu Serif" font-weight="bold" font-size="24" fill="#ffd86a" '
+           'text-anchor="middle">Lumen Poker Reels</text>']
+    for x in CAB_X:
+        out.append('<rect x="%d" y="%d" width="%d" height="%d" rx="14" fill="#000" opacity="0.45"/>'
+                   % (x + 6, CAB_Y + 8, CAB_W, CAB_H))
+    return svg(800, 490, "\n".join(out) + "\n")
+
+
+def paytable():
+    w, h = PAY[2], PAY[3]
+    out = ['<rect width="%d" height="%d" fill="{{bg}}"/>' % (w, h)]
+    for c in range(5):
+        x = PAY_NAME_W + c * PAY_COL_W
+        out.append('<rect x="%d" y="0" width="%d" height="%d" fill="{{col}}" stroke="{{line}}" stroke-width="0.6"/>'
+                   % (x, PAY_COL_W, h))
+        out.append('<text x="%d" y="10" font-family="DejaVu Sans" font-weight="bold" font-size="9" fill="{{head}}" '
+                   'text-anchor="middle">%d</text>' % (x + PAY_COL_W // 2, c + 1))
+    for win in range(14, 0, -1):
+        y = 12 + (14 - win) * 12
+        out.append('<text x="3" y="%d" font-family="DejaVu Sans" font-size="9" fill="{{ink}}">%s</text>'
+                   % (y + 10, HANDS[win - 1]))
+        for c in range(5):
+            out.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="9" fill="{{ink}}" text-anchor="end">%d</text>'
+                       % (PAY_NAME_W + c * PAY_COL_W + PAY_COL_W - 3, y + 10, PAYS[win - 1][c]))
+    out.append('<rect x="0.5" y="0.5" width="%d" height="%d" fill="none" stroke="{{line}}"/>' % (w - 1, h - 1))
+    return svg(w, h, "\n".join(out) + "\n")
+
+
+def digits():
+    out = ['<rect width="%d" height="%d" fill="#120204"/>' % (10 * DIGIT_W, DIGIT_H)]
+    for d in range(10):
+        out.append('<text x="%d" y="18" font-family="DejaVu Sans Mono" font-weight="bold" font-size="19" fill="#ff4030" '
+                   'text-anchor="middle">%d</text>' % (d * DIGIT_W + DIGIT_W // 2, d))
+    return svg(10 * DIGIT_W, DIGIT_H, "\n".join(out) + "\n")
+
+
+def flash():
+    colours = ["#ffd86a", "#fff4c0", "#ffffff", "#ffb020", "#ff6030", "#c8102e"]
+    out = []
+    for k, c in enumerate(colours):
+        out.append('<rect x="%d" y="0" width="%d" height="%d" fill="%s"/>' % (k * DIGIT_W, DIGIT_W, DIGIT_H, c))
+        out.append('<text x="%d" y="17" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="#3a0a00" '
+                   'text-anchor="middle">$</text>' % (k * DIGIT_W + DIGIT_W // 2))
+    return svg(6 * DIGIT_W, DIGIT_H, "\n".join(out) + "\n")
+
+
+def recipe():
+    lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
+             "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
+             "; cut from the lit one), the counters' digits and flash, and the reel cards:",
+             "; four columns of 43 x 60 faces of the anglo_poker deck of gnome-cards-data,",
+             "; suit s in column s, from the king at the top to the ace at the bottom.",
+             "; drawings.py writes this file and the SVG files.", ""]
+    lines += ["{ = pics/q7/hall.bmp", "    Size = 800, 490", "    Background = 18, 8, 24",
+              "    Svg = hall.svg, 0, 0, 800, 490", "}", ""]
+    lines += ["{ = pics/q7/cabinet.bmp", "    Size = %d, %d" % (CAB_W, CAB_H), "    Background = 18, 8, 24",
+              "    Svg = cabinet.svg, 0, 0, %d, %d" % (CAB_W, CAB_H), "}", ""]
+    dark = '"bg=#101820", "col=#141e28", "line=#3a4a5a", "head=#a08040", "ink=#c8b890"'
+    lit = '"bg=#ffd86a", "col=#ffe9a0", "line=#a07020", "head=#3a0a00", "ink=#3a0a00"'
+    for name, params in (("paytable", dark), ("paylit", lit)):
+        lines += ["{ = pics/q7/%s.bmp" % name, "    Size = %d, %d" % (PAY[2], PAY[3]), "    Background = 0, 0, 0",
+                  "    Svg = paytable.svg, 0, 0, %d, %d, %s" % (PAY[2], PAY[3], params), "}", ""]
+    lines += ["{ = pics/q7/digits.bmp", "    Size = %d, %d" % (10 * DIGIT_W, DIGIT_H), "    Background = 18, 2, 4",
+              "    Svg = digits.svg, 0, 0, %d, %d" % (10 * DIGIT_W, DIGIT_H), "}", ""]
+    lines += ["{ = pics/q7/flash.bmp", "    Size = %d, %d" % (6 * DIGIT_W, DIGIT_H), "    Background = 18, 2, 4",
+              "    Svg = flash.svg, 0, 0, %d, %d" % (6 * DIGIT_W, DIGIT_H), "}", ""]
+    lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
+    for suit in range(4):
+        for value in range(13):
+            lines.append("    DeckCell = anglo_poker, %d, %d, %d, %d, %d, %d"
+                         % (value, suit, suit * CARD_W, (12 - value) * CARD_H, CARD_W, CARD_H))
+    lines += ["}", ""]
+    write("q7.pic", "\n".join(lines))
+
+
+write("hall.svg", hall())
+write("cabinet.svg", svg(CAB_W, CAB_H, cabinet_body()))
+write("paytable.svg", paytable())
+write("digits.svg", digits())
+write("flash.svg", flash())
+recipe()

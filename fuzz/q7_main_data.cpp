@@ -1,0 +1,62 @@
+// Fuzz target: the numbers of the poker reel machine's main script: the
+// digit counters' items, the cash-out's items and the reel strip's item
+// with its suit pictures. A script that reads gives counters, coins and a
+// strip the window can draw; anything else is refused, never a crash.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCashout.h"
+#include "MLSLOTCOUNTER.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/ProcessGlobals.h"
+#include "xLumenSlotReelStrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string s_path = xTempFileName("q7_main_", ".xrs");
+    if (!xWriteWholeFile(s_path, data, size))
+        return 0;
+    if (xMakeGlobals()) {
+        CResData script;
+        if (script.Load(s_path.c_str())) {
+            for (long base : { 12000L, 12010L }) {
+                for (long counter = 0; counter < 3; ++counter) {
+                    const long id = base + 3 * counter;
+                    const char* names[3] = { script.GetResString(id, nullptr), script.GetResString(id + 1, nullptr),
+                        script.GetResString(id + 2, nullptr) };
+                    if (!names[0] || !names[1] || !names[2])
+                        continue;
+                    const std::string first = names[0], second = names[1], third = names[2];
+                    TQ7CounterItems items;
+                    if (!xReadQ7CounterItems(script, first.c_str(), second.c_str(), third.c_str(), &items))
+                        continue;
+                    if (items.digits < 1 || items.digits > 9 || items.interval <= 0 || items.width <= 0
+                        || items.height <= 0 || items.steps.empty() || items.steps.size() % 2 != 0)
+                        std::abort();
+                }
+            }
+            CCashout::TParams coins;
+            std::string picture;
+            if (CCashout::ReadItems(script, "CASHOUT", &coins, &picture)
+                && (coins.frameWidth <= 0 || coins.frameHeight <= 0 || coins.frameCount <= 0
+                    || coins.framesPerRow <= 0 || coins.fallSpeed <= 0 || coins.coinDelayMin <= 0
+                    || coins.coinDelayMax < coins.coinDelayMin || picture.size() > 260))
+                std::abort();
+            const std::vector<long> cards = { 0, 12, 13, 25, 26, 38, 39, 51 };
+            std::unique_ptr<CBitmap> strip;
+            long height = 0;
+            if (xCreateQ7ReelStrip(&script, cards, &strip, &height)
+                && (!strip || height <= 0
+                    || static_cast<long>(strip->height) != (static_cast<long>(cards.size()) + 3) * height))
+                std::abort();
+        }
+    }
+    xDestroyGlobals();
+    std::remove(s_path.c_str());
+    return 0;
+}

@@ -1,0 +1,376 @@
+#include "CMLSlotDisplay.h"
+
+#include <cstdint>
+#include <string>
+
+#include "CMLSlotClient.h"
+#include "corekit/CRect.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/xErrorf.h"
+
+namespace {
+
+// The buttons of the player's own machine.
+constexpr long kOwnButtons[] = { kQ7CtlSpin, kQ7CtlBetOne, kQ7CtlBetMax, kQ7CtlInsert, kQ7CtlCashOut, kQ7CtlOldBet,
+    kQ7CtlPaytable, kQ7CtlHandle, kQ7CtlHoldFirst, kQ7CtlHoldFirst + 1, kQ7CtlHoldFirst + 2, kQ7CtlHoldFirst + 3,
+    kQ7CtlHoldFirst + 4, kQ7CtlCardFirst, kQ7CtlCardFirst + 1, kQ7CtlCardFirst + 2, kQ7CtlCardFirst + 3,
+    kQ7CtlCardFirst + 4 };
+
+void SetState(CControlBase* control, long state)
+{
+    if (!control || control->GetPendingState() == state)
+        return;
+    control->SetState(state);
+    control->Validate();
+}
+
+// The coin that drops into a machine: frames of the coin strip, falling.
+constexpr const char* kCoinInPicture = "CoinStrip";
+constexpr long kCoinInSide = 32;
+constexpr long kCoinInDelay = 40;
+constexpr long kCoinInFall = 5;
+constexpr uint8_t kTrayRed = 34;
+constexpr uint8_t kTrayGreen = 8;
+constexpr uint8_t kTrayBlue = 12;
+
+} // namespace
+
+void xQ7SetEnabled(CControlBase* control, long enabled)
+{
+    if (!control)
+        return;
+    const long state = control->GetPendingState();
+    if (enabled && (state == XGUI_DISABLED || state == XGUI_HIDDEN))
+        SetState(control, XGUI_RELEASED);
+    else if (!enabled && state != XGUI_DISABLED)
+        SetState(control, XGUI_DISABLED);
+}
+
+CMLSlotDisplay::CMLSlotDisplay(const TQ7WindowSpec& spec, CMLSlotClient* table)
+    : m_spec(spec)
+    , m_table(table)
+{
+}
+
+CMLSlotDisplay::~CMLSlotDisplay()
+{
+    Destroy();
+}
+
+long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* strip, long cardHeight)
+{
+    if (!script || !m_dialog.Create(script, m_spec.windowId, callback, 0, m_table))
+        return xErrorf("CMLSlotScreen::Create: Unable to create machine window %ld.", m_spec.windowId);
+    m_made = 1;
+    m_strip = strip;
+    m_cardHeight = cardHeight;
+    if (m_spec.counterBase) {
+        for (long i = 0; i < 3; ++i) {
+            const long base = m_spec.counterBase + 3 * i;
+            const char* first = script->GetResString(base, nullptr);
+            const char* second = script->GetResString(base + 1, nullptr);
+            const char* third = script->GetResString(base + 2, nullptr);
+            auto counter = std::make_unique<MLSLOTCOUNTER>();
+            // A counter that cannot be made leaves the window without it.
+            if (first && second && third
+                && counter->Create(script, std::string(first).c_str(), std::string(second).c_str(),
+                    std::string(third).c_str(), this))
+                m_counters[i] = std::move(counter);
+        }
+    }
+    if (m_spec.paytable) {
+        for (long id = m_spec.paytable; id <= m_spec.paytable + 5; ++id)
+            SetVisible(id, 0);
+        m_payDark = script->GetBm("PayTable");
+        m_payLit = script->GetBm("PayLit");
+    }
+    for (long i = 0; m_spec.rowBase && i < 14; ++i)
+        SetVisible(m_spec.rowBase + i, 0);
+    for (long i = 0; m_spec.holdLampBase && i < 5; ++i)
+        SetVisible(m_spec.holdLampBase + i, 0);
+    if (m_spec.tray)
+        SetVisible(m_spec.tray, 0);
+    if (m_spec.coinIn && !CreateCoinIn(script))
+        return 0;
+    m_shown = 1;
+    Show(0);
+    return 1;
+}
+
+long CMLSlotDisplay::CreateCoinIn(CResData* script)
+{
+    CControlBase* control = m_dialog.GetCtrl(m_spec.coinIn);
+    CBitmap* strip = script->GetBm(kCoinInPicture);
+    if (!control || !strip)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
+    long x = 0, y = 0;
+    control->GetPos(x, y);
+    const long frames = static_cast<long>(strip->width) / kCoinInSide;
+    m_coinIn = std::make_unique<CAnimation>();
+    if (!m_coinIn->Create(m_spec.coinIn, x, y, kCoinInSide, kCoinInSide, strip, frames, 1, frames, kCoinInDelay, 0,
+            kCoinInFall, &m_dialog, m_spec.coinIn, this)) {
+        m_coinIn.reset();
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not create animation");
+    }
+    return 1;
+}
+
+void CMLSlotDisplay::ShowMoneyInsert()
+{
+    if (!m_coinIn)
+        return;
+    m_coinIn->Show();
+    m_coinIn->Start(CAnimation::kForward);
+}
+
+void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
+{
+    animation->Stop(-1);
+    animation->Hide();
+}
+
+void CMLSlotDisplay::Destroy()
+{
+    m_coinIn.reset();
+    // The controls give back the pictures made here before they go.
+    for (long id : { m_spec.tray, m_spec.paytable })
+        if (CControlBase* control = m_made && id ? m_dialog.GetCtrl(id) : nullptr)
+            control->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+    m_trayPicture.reset();
+    m_payPicture.reset();
+    for (auto& counter : m_counters)
+        counter.reset();
+    if (m_made)
+        m_dialog.Destroy();
+    m_made = 0;
+}
+
+long CMLSlotDisplay::IsReplaying()
+{
+    return m_table && m_table->IsReconnecting() ? 1 : 0;
+}
+
+void CMLSlotDisplay::Show(long show)
+{
+    if (!m_made || m_shown == (show ? 1 : 0))
+        return;
+    m_shown = show ? 1 : 0;
+    if (show)
+        m_dialog.ShowWindow();
+    else
+        m_dialog.HideWindow();
+}
+
+void CMLSlotDisplay::SetVisible(long id, long show)
+{
+    CControlBase* control = m_dialog.GetCtrl(id);
+    if (!control)
+        return;
+    const long state = control->GetPendingState();
+    if (show && state == XGUI_HIDDEN)
+        SetState(control, XGUI_RELEASED);
+    else if (!show && state != XGUI_HIDDEN)
+        SetState(control, XGUI_HIDDEN);
+}
+
+void CMLSlotDisplay::Update(long seat)
+{
+    if (!m_made)
+        return;
+    if (seat != m_seat) {
+        // A new seat: its counters show at once.
+        m_seat = seat;
+        for (long i = 0; i < 5; ++i)
+            m_reelY[i] = -1;
+        for (auto& counter : m_counters)
+            if (counter && !counter->IsFlashing())
+                counter->SetCounter(0, 1);
+    }
+    UpdateCounters(seat);
+    UpdatePaytable(seat);
+    UpdateReels(seat);
+    if (m_spec.own)
+        UpdateButtons();
+    if (m_spec.tray)
+        UpdateTray();
+}
+
+void CMLSlotDisplay::UpdateCounters(long seat)
+{
+    CMLSlotClientPlayer* p = m_table->Player(seat);
+    // While the reels turn the counters keep what they showed: the result
+    // is shown when the reels have stopped on it.
+    if (!p || p->IsSpinning())
+        return;
+    const long bet = p->bet != 0 ? p->bet : (p->playing || IsReplaying() ? p->oldBet : 0);
+    const long values[3] = { p->winAmount, bet, p->credits };
+    for (long i = 0; i < 3; ++i) {
+        MLSLOTCOUNTER* counter = m_counters[i].get();
+        if (counter && !counter->IsFlashing() && counter->GetTarget() != values[i]
+            && !(i == kCredits && counter->IsCounting()))
+            counter->SetCounter(values[i], 1);
+    }
+}
+
+void CMLSlotDisplay::ShowWin()
+{
+    CMLSlotClientPlayer* p = m_table->Player(m_seat);
+    if (!p)
+        return;
+    if (p->winId <= 0) {
+        UpdateCounters(m_seat);
+        return;
+    }
+    if (m_counters[kWin])
+        m_counters[kWin]->SetCounter(p->winAmount, 1);
+    // The credits count up from what they were after the flash.
+    if (m_counters[kCredits])
+        m_counters[kCredits]->SetCounter(p->credits, 1);
+    for (long i = 0; i < 3; ++i)
+        if (m_counters[i])
+            m_counters[i]->Flash(i == kCredits ? 1 : 0);
+}
+
+void CMLSlotDisplay::UpdateReels(long seat)
+{
+    CMLSlotClientPlayer* p = m_table->Player(seat);
+    if (!m_strip || m_cardHeight <= 0)
+        return;
+    const long width = static_cast<long>(m_strip->width);
+    for (long i = 0; i < kQ7Reels; ++i) {
+        CControlBase* control = m_dialog.GetCtrl(m_spec.reelBase + i);
+        if (!control)
+            continue;
+        const long y = p ? p->reels[i].GetPosition() : 0;
+        if (y == m_reelY[i])
+            continue;
+        if (m_reelY[i] == -1)
+            control->SetBitmap(m_strip, m_strip, m_strip, m_strip);
+        m_reelY[i] = y;
+        CRect clip(0, y, width, y + 3 * m_cardHeight);
+        control->SetBkgClip(&clip);
+        control->Validate();
+    }
+    for (long i = 0; m_spec.holdLampBase && i < kQ7Reels; ++i)
+        SetVisible(m_spec.holdLampBase + i, p && p->holds[i] ? 1 : 0);
+}
+
+void CMLSlotDisplay::UpdatePaytable(long seat)
+{
+    if (!m_spec.paytable)
+        return;
+    CMLSlotPaytable* table = m_table->Paytable(seat);
+    // The table stands over the reels at once: no slide between them.
+    if (table && table->IsShown() && table->IsSliding())
+        table->SlideDone();
+    const long shown = table && table->IsShown() && !table->IsSliding() ? 1 : 0;
+    if (!shown && m_paytableShown) {
+        // The reels under the table are drawn again.
+        for (long& y : m_reelY)
+            y = -1;
+    }
+    m_paytableShown = shown;
+    if (shown) {
+        long lamps = 0;
+        for (long column = 1; column <= 5; ++column)
+            lamps |= table->IsColumnLit(column) ? 1L << (column - 1) : 0;
+        for (long row = 1; row <= 14; ++row)
+            lamps |= table->IsRowLit(row) ? 1L << (4 + row) : 0;
+        if (lamps != m_payLamps)
+            DrawPaytable(lamps);
+    }
+    SetVisible(m_spec.paytable, shown);
+}
+
+void CMLSlotDisplay::DrawPaytable(long lamps)
+{
+    CControlBase* control = m_dialog.GetCtrl(m_spec.paytable);
+    if (!control || !m_payDark || !m_payLit)
+        return;
+    long w = 0, h = 0;
+    control->GetSize(w, h);
+    if (!m_payPicture) {
+        m_payPicture = std::make_unique<CBitmap>();
+        if (!m_payPicture->CreateRGB(w, h, 24, 8, 8, 8, 16, 8, 0, 0)) {
+            m_payPicture.reset();
+            return;
+        }
+        control->SetBitmap(m_payPicture.get(), m_payPicture.get(), m_payPicture.get(), m_payPicture.get());
+    }
+    m_payLamps = lamps;
+    m_payPicture->Blt(m_payDark, 0, 0, 0, 0, w, h, 0, 0, 0);
+    long tableX = 0, tableY = 0;
+    control->GetPos(tableX, tableY);
+    for (long column = 1; column <= 5; ++column)
+        if (lamps & (1L << (column - 1)))
+            CopyLamp(m_spec.paytable + column, tableX, tableY);
+    for (long row = 1; row <= 14; ++row)
+        if (lamps & (1L << (4 + row)))
+            CopyLamp(m_spec.rowBase + row - 1, tableX, tableY);
+    m_payPicture->changed = 1;
+    control->Validate();
+}
+
+void CMLSlotDisplay::CopyLamp(long id, long tableX, long tableY)
+{
+    CControlBase* lamp = m_dialog.GetCtrl(id);
+    if (!lamp)
+        return;
+    long x = 0, y = 0, w = 0, h = 0;
+    lamp->GetPos(x, y);
+    lamp->GetSize(w, h);
+    m_payPicture->Blt(m_payLit, x - tableX, y - tableY, x - tableX, y - tableY, w, h, 0, 0, 0);
+}
+
+void CMLSlotDisplay::UpdateButtons()
+{
+    for (long id : kOwnButtons)
+        xQ7SetEnabled(m_dialog.GetCtrl(id), m_table->IsButtonEnabled(id));
+    xQ7SetEnabled(m_dialog.GetCtrl(kQ7CtlLeave), m_table->IsButtonEnabled(kQ7CtlLeave));
+}
+
+void CMLSlotDisplay::UpdateTray()
+{
+    CControlBase* tray = m_dialog.GetCtrl(m_spec.tray);
+    CCashout& cashout = m_table->Cashout();
+    CBitmap* strip = m_table->CoinStrip();
+    const bool falling = !cashout.Coins().empty() && strip;
+    if (!tray || (!falling && !m_trayShown))
+        return;
+    if (!falling) {
+        SetVisible(m_spec.tray, 0);
+        m_trayShown = 0;
+        return;
+    }
+    long w = 0, h = 0;
+    tray->GetSize(w, h);
+    if (!m_trayPicture) {
+        m_trayPicture = std::make_unique<CBitmap>();
+        if (w <= 0 || h <= 0 || !m_trayPicture->CreateRGB(w, h, 24, 8, 8, 8, 16, 8, 0, 0)) {
+            m_trayPicture.reset();
+            return;
+        }
+        tray->SetBitmap(m_trayPicture.get(), m_trayPicture.get(), m_trayPicture.get(), m_trayPicture.get());
+    }
+    CBitmap& picture = *m_trayPicture;
+    // The tray's floor in the cabinet's plate colour.
+    const uint8_t floor[3] = { kTrayRed, kTrayGreen, kTrayBlue };
+    const long shifts[3] = { picture.redShift, picture.greenShift, picture.blueShift };
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        uint8_t* row = picture.data + static_cast<size_t>(y) * static_cast<size_t>(picture.pitch);
+        for (uint32_t x = 0; x < picture.width; ++x)
+            for (long c = 0; c < 3; ++c)
+                row[x * 3 + static_cast<uint32_t>(2 - shifts[c] / 8)] = floor[c];
+    }
+    picture.changed = 1;
+    const CCashout::TParams& p = cashout.Params();
+    const long perRow = p.framesPerRow > 0 ? p.framesPerRow : 1;
+    for (const CCashout::TCoin& coin : cashout.Coins())
+        picture.Blt(strip, (coin.frame % perRow) * p.frameWidth, (coin.frame / perRow) * p.frameHeight, coin.x, coin.y,
+            p.frameWidth, p.frameHeight, 1, 0, 0);
+    SetVisible(m_spec.tray, 1);
+    m_trayShown = 1;
+    tray->Validate();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The table screen of the poker reel machine: the main window (the hall and
+// the three cabinets), the allocation window with each machine's player,
+// cash and take-this-machine button, the large window of the player's own
+// machine and three small windows showing the seats around the shown seat:
+// left, centre and right. The large window takes the centre's place while
+// the player has a machine. The screen builds the strip of card faces that
+// every window's reels scroll and redraws the windows from the table's
+// machines once a frame.
+//
+// Ownership: windows, the strip and the icons are the screen's; the table
+// and the script are lent and outlive it.
+
+#include <memory>
+#include <string>
+
+#include "CMLSlotDisplay.h"
+#include "corekit/gui/CDialog.h"
+
+class CBitmap;
+class CMLSlotClient;
+class CResData;
+
+constexpr long kQ7MainWindow = 100;
+constexpr long kQ7AllocWindow = 1010;
+// The large window and the small windows 0, 1 and 2.
+constexpr long kQ7LargeWindow = 1300;
+constexpr long kQ7SmallWindows[3] = { 1100, 1500, 1700 };
+constexpr long kQ7CashoutTray = 2090;
+
+class CMLSlotScreen {
+public:
+    explicit CMLSlotScreen(CMLSlotClient* table);
+    ~CMLSlotScreen();
+    CMLSlotScreen(const CMLSlotScreen&) = delete;
+    CMLSlotScreen& operator=(const CMLSlotScreen&) = delete;
+
+    // The reels' cards are the table's strip. 1, or 0 with the reason.
+    long Create(CResData* script, TWinCallback callback);
+    void Destroy();
+    void Show(long show);
+    // Binds the windows to the seats around the view seat and draws them.
+    void Refresh();
+    // The result of a seat, shown on the window that shows it.
+    void ShowWin(long seat);
+
+    CMLSlotDisplay& Large() { return *m_large; }
+    CMLSlotDisplay& Small(long window) { return *m_small[window]; }
+    // The window that shows a seat now (null: none).
+    CMLSlotDisplay* WindowOf(long seat);
+    CDialog& Main() { return m_main; }
+    CDialog& Alloc() { return m_alloc; }
+    CBitmap* Strip() { return m_strip.get(); }
+
+private:
+    void UpdateAlloc();
+
+    CMLSlotClient* m_table;
+    CDialog m_main;
+    CDialog m_alloc;
+    long m_mainMade = 0;
+    long m_allocMade = 0;
+    long m_shown = 1;
+    std::unique_ptr<CBitmap> m_strip;
+    long m_cardHeight = 0;
+    std::unique_ptr<CMLSlotDisplay> m_large;
+    std::unique_ptr<CMLSlotDisplay> m_small[3];
+    std::string m_texts[6];
+};

@@ -1,0 +1,228 @@
+// The poker reel machine in a real X window, with its server table in the
+// same process (play for fun) and reels whose stops the test chooses: the
+// player takes the machine in the middle, inserts two dollars, bets a coin
+// and spins, holds three aces, spins again onto five aces, sees the counters
+// flash and count up to the win, cashes out and leaves. The balance is checked
+// after each step; the machine after the win must equal the golden picture
+// (tests/xvfb/data/gui/), which was looked at before it was committed.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "CMLSlotClient.h"
+#include "CMLSlotDisplay.h"
+#include "CMLSlotScreen.h"
+#include "CMLSlotServer.h"
+#include "common/table/panel/CPanel.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TTableXvfbTest.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+
+namespace {
+
+constexpr long kTableId = 7407;
+constexpr double kCash = 1000;
+constexpr long kSeat = 1;
+// The own machine's place and its buttons (xrs/q7_main.xrs).
+constexpr long kCabinetX = 272;
+constexpr long kCabinetY = 34;
+// The panel's "Options" button.
+constexpr long kOptionsX = 718;
+constexpr long kOptionsY = 20;
+// The panel's "Exit".
+constexpr long kExitX = 768;
+constexpr long kExitY = 20;
+// Its "OK" once the options stand up.
+constexpr long kOptionsOkX = 759;
+constexpr long kOptionsOkY = 257;
+
+class LumenSlotXvfbTest : public TTableXvfbTest<CMLSlotServer, CMLSlotClient> {
+protected:
+    LumenSlotXvfbTest()
+        : TTableXvfbTest({ "XvfbLumenSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void Settle(int ms) { PumpUntil([] { return false; }, ms); }
+    // A control of the own machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kCabinetX + x, kCabinetY + y); }
+    CMLSlotClientPlayer& Own() { return *m_client->Player(kSeat); }
+    bool Enabled(long control) { return m_client->IsButtonEnabled(control) == 1; }
+    // The cash under the centre machine.
+    std::string CashShown()
+    {
+        const char* text = m_client->Screen()->Alloc().GetTextBuffer(1029 + 1, 0);
+        return text ? text : "";
+    }
+
+    std::deque<long> draws;
+};
+
+TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashesOut)
+{
+    const unsigned long player = xCreateTestUser("Lumi", kCash);
+    ASSERT_NE(player, 0u);
+    ASSERT_EQ(m_table.SetResFileName(kQ7LimitsScript), 1) << glb->error.GetError(nullptr);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([this](long, long stops) {
+        long value = 5;
+        if (!draws.empty()) {
+            value = draws.front();
+            draws.pop_front();
+        }
+        return value < stops ? value : 0;
+    });
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CMLSlotClient>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Lumi");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+    ASSERT_TRUE(m_client->HasWindow());
+
+    // The seat choice: the second machine stands in the middle, free.
+    ASSERT_TRUE(Until([&] { return !m_client->tableHidden && m_client->playerIdsReceived && Enabled(kQ7CtlTakeMiddle); }))
+        << m_failure << " state " << m_client->clientState << " hidden " << m_client->tableHidden << " ids "
+        << m_client->playerIdsReceived << " " << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_client->GetViewSeat(), kSeat);
+    EXPECT_EQ(m_client->GetPanelLayout(), 2);
+    Settle(400);
+    Save("q7_choose");
+    // ">>" looks along the row: at the last machine the right window stands
+    // empty and ">>" gives out; "<<" comes back.
+    CMLSlotScreen& screen = *m_client->Screen();
+    for (long seat : { 2L, 3L }) {
+        ClickAt(258, 490 + 77);
+        ASSERT_TRUE(Until([&] { return m_client->GetViewSeat() == seat; })) << m_failure;
+        EXPECT_EQ(screen.Small(0).GetSeat(), seat - 1);
+        EXPECT_EQ(screen.Small(1).GetSeat(), seat);
+    }
+    EXPECT_FALSE(Enabled(kQ7CtlScrollRight));
+    EXPECT_EQ(screen.Small(2).IsShown(), 0);
+    EXPECT_EQ(screen.WindowOf(3), &screen.Small(1));
+    Settle(300);
+    Save("q7_view3");
+    for (long seat : { 2L, 1L }) {
+        ClickAt(42, 490 + 77);
+        ASSERT_TRUE(Until([&] { return m_client->GetViewSeat() == seat; })) << m_failure;
+    }
+    EXPECT_EQ(screen.Small(2).IsShown(), 1);
+    EXPECT_EQ(screen.Small(2).GetSeat(), 2);
+    // "Play here" of the seat choice takes it.
+    ClickAt(90 + 60, 490 + 60 + 17);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; }))
+        << m_failure << " own " << m_client->GetOwnSeat() << " cash " << Own().cash << " samples "
+        << m_client->SamplesPlayed().size() << " want " << m_client->wantAllocSlot << " status "
+        << m_client->slotStatus[kSeat] << " reconnecting " << m_client->IsReconnecting() << " seatdlg "
+        << [&] { long x = 0, y = 0; m_client->SeatDialog().GetPos(x, y); return std::to_string(x) + "," + std::to_string(y) + " hidden " + std::to_string(m_client->SeatDialog().IsHidden()) + " state " + std::to_string(m_client->SeatDialog().GetCtrl(1015)->GetPendingState()); }() << " "
+        << glb->error.GetError(nullptr);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash);
+    ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
+        << m_failure;
+
+    // "Insert" twice with the default dollar: 8 credits of 25 cents.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
+    ClickMachine(12 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
+    ClickMachine(12 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 8; })) << m_failure;
+    EXPECT_EQ(Own().credits, 8);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 2);
+    // The money under the machine is the money left.
+    ASSERT_TRUE(Until([&] { return CashShown() == "$998.00"; })) << CashShown();
+
+    // The panel's options slide up over the hall and their "OK" closes
+    // them; the machine still answers.
+    ClickAt(kOptionsX, kOptionsY);
+    ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 1; })) << m_failure;
+    Settle(600);
+    Save("q7_options");
+    ClickAt(kOptionsOkX, kOptionsOkY);
+    ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 0; })) << m_failure;
+    Settle(600);
+
+    // "Bet one", then "SPIN": the first cards stop with three aces.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    EXPECT_EQ(Own().credits, 7);
+    draws = { 0, 7, 21, 3, 0 };
+    ClickMachine(12 + 76, 368 + 16);
+    Settle(150);
+    Save("q7_spinning");
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning() && Enabled(kQ7CtlHoldFirst); }))
+        << m_failure;
+    EXPECT_EQ(Own().stops[0], 0);
+    EXPECT_EQ(Own().stops[2], 21);
+    EXPECT_EQ(Own().winId, 0);
+
+    // Hold the three aces, then spin again: the other two come up aces too.
+    // The last hold is a tap: press and release come in one frame.
+    for (long reel : { 0L, 2L })
+        ClickMachine(12 + 47 * reel + 21, 234 + 9);
+    MoveTo(kCabinetX + 12 + 47 * 4 + 21, kCabinetY + 234 + 9);
+    Settle(300);
+    ASSERT_EQ(Tool({ "click", "1" }), 0);
+    ASSERT_TRUE(Until([&] { return Own().holds[0] && Own().holds[2] && Own().holds[4]; })) << m_failure;
+    EXPECT_EQ(Own().holds[1] + Own().holds[3], 0);
+    Settle(200);
+    Save("q7_held");
+    // A reel that moves skips its present stop: 20 of the others is stop 21.
+    draws = { 20, 0 };
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && !Own().IsSpinning() && Own().winId != 0; }))
+        << m_failure;
+    // Five identical aces pay 200 coins for one coin, as the server said.
+    EXPECT_EQ(Own().winId, kQ7FiveIdentical);
+    EXPECT_EQ(Own().winAmount, 200);
+    EXPECT_EQ(Own().credits, 207);
+    EXPECT_EQ(m_table.credits[kSeat], 207);
+    // The pay table slides over the reels with the winning row lit, chases
+    // its columns and hides again.
+    CMLSlotPaytable& paytable = *m_client->Paytable(kSeat);
+    ASSERT_TRUE(Until([&] { return paytable.IsShown() && paytable.IsRowLit(kQ7FiveIdentical); }, 40)) << m_failure;
+    Save("q7_paytable");
+    ASSERT_TRUE(Until([&] { return !paytable.IsShown(); })) << m_failure;
+    MLSLOTCOUNTER* credits = m_client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
+    ASSERT_NE(credits, nullptr);
+    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 207; },
+        40))
+        << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("q7_win_full");
+    // The scroll texts move all the time.
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
+
+    // "Cash out" pays 207 coins of 25 cents back and frees the machine.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
+    ClickMachine(91 + 37, 338 + 13);
+    // The coins fall into the tray; until they have, no machine is taken.
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == -1; }, 20)) << m_failure;
+    EXPECT_EQ(m_client->IsCashoutBusy(), 1);
+    EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
+    EXPECT_FALSE(Enabled(kQ7CtlTakeMiddle));
+    Settle(200);
+    Save("q7_coins");
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 2 + 207 * 0.25);
+    EXPECT_EQ(m_table.credits[kSeat], 0);
+    ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 2; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return !m_client->IsCashoutBusy() && Enabled(kQ7CtlTakeMiddle); })) << m_failure;
+    EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
+    Settle(500);
+    Save("q7_cashed");
+    // Without a machine, the panel's "Exit" leaves the table.
+    ClickAt(kExitX, kExitY);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace
