@@ -129,8 +129,10 @@ long CPaigowClientTable::ClientExit()
 
 void CPaigowClientTable::TimerHandler(unsigned long)
 {
-    // The window follows the table once a frame.
-    if (m_window)
+    // The window follows the table once a frame. While the table is taken
+    // down (its seats and links go first, then a box may still run a pass)
+    // there is nothing left to follow.
+    if (m_window && playerConnection && tableNode)
         m_window->Pass();
 }
 
@@ -609,7 +611,7 @@ long CPaigowClientTable::GameHandler()
             if (bankerSeat >= 0 && bankerSeat < kQvSeats) {
                 double cover = 0;
                 for (long other = 0; other < kQvSeats; ++other)
-                    if (other != bankerSeat && playerConnection[other]->playerId)
+                    if (other != bankerSeat && SeatTaken(other))
                         cover += hands[other].bet;
                 hands[bankerSeat].bankerCover = cover;
                 hands[kQvDealer].bet = hands[bankerSeat].bet;
@@ -759,7 +761,7 @@ long CPaigowClientTable::StartPlay()
     // The round's bets leave the players' money as it shows.
     for (long s = 0; s < kQvSeats; ++s) {
         TQvClientHand& hand = hands[s];
-        if (!playerConnection[s]->playerId)
+        if (!SeatTaken(s))
             continue;
         const double money = restoreMode ? hand.cash : SeatMoney(s);
         hand.shownMoney = money - (hand.playing ? hand.bet : 0.0);
@@ -778,7 +780,7 @@ bool CPaigowClientTable::HandPlays(long hand)
 {
     if (hand == kQvDealer)
         return true;
-    if (hand < 0 || hand >= kQvSeats || !playerConnection[hand]->playerId)
+    if (!SeatTaken(hand))
         return false;
     return hand == bankerSeat || (hands[hand].finalBet && hands[hand].bet > 0);
 }
@@ -1083,7 +1085,7 @@ void CPaigowClientTable::SettleShownMoney()
     // the result after the 5% commission paid with it.
     for (long s = 0; s < kQvSeats; ++s) {
         TQvClientHand& hand = hands[s];
-        if (!hand.playing || !hand.outcomeReceived || hand.settled || !playerConnection[s]->playerId)
+        if (!hand.playing || !hand.outcomeReceived || hand.settled || !SeatTaken(s))
             continue;
         TQvRound round;
         round.win[s] = hand.outcome;

@@ -177,6 +177,9 @@ public:
     // The player's seat, -1 without one.
     long PlayerSeat();
     long IsOwnSeat(long seat);
+    // A player sits on the seat (0 to 4); false for every seat once the
+    // seat records are gone.
+    bool SeatTaken(long seat) const;
     double SeatMoney(long seat);
     // A hand plays this round: its seat is taken and it banks or its bet
     // is final; the dealer's always.

@@ -248,8 +248,7 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
     const bool banker = seat == m_table.bankerSeat;
     // While the bets are made every seated player's bet lies on his circle.
-    const bool betting = m_table.clientState != kClientStateGame && m_table.playerConnection
-        && m_table.playerConnection[seat]->playerId;
+    const bool betting = m_table.clientState != kClientStateGame && m_table.SeatTaken(seat);
     const bool taken = m_table.HandPlays(seat) || betting;
     // A hand's outcome pays the wins onto the table; once its money is
     // settled it has gone home.

@@ -364,7 +364,7 @@ void CPaigowClientWindow::UpdateIcons()
 {
     for (long seat = 0; seat < kQvSeats && m_icons; ++seat) {
         const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long taken = m_table.SeatTaken(seat) ? 1 : 0;
         const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
         long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
         const long group = kind & ~CPlayerIcon::kCheckered;
@@ -394,7 +394,7 @@ void CPaigowClientWindow::UpdateTexts()
     UpdateIcons();
     const bool seated = m_table.PlayerSeat() >= 0;
     for (long seat = 0; seat < kQvSeats; ++seat) {
-        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const bool taken = m_table.SeatTaken(seat);
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
         SetText(m_tableDialog, kCtrlName + seat, name.c_str());

@@ -4,7 +4,9 @@
 // hand and the settlement, for a few rounds; then the mouse rests on the
 // table-info button. The table at the first decision and the pop-up must
 // equal the golden pictures (tests/xvfb/data/gui/), which were looked at
-// before they were committed.
+// before they were committed. A player who closes the window while the box
+// of every few rounds stands open leaves, and the table comes down under
+// the box.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -282,6 +284,53 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         std::ofstream("vq_view" + std::to_string(view) + ".ppm", std::ios::binary)
             << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
+}
+
+TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
+{
+    const unsigned long player = xCreateTestUser("Cleo", 1000);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kLimits);
+    m_table.SetTimeLimits(kTimes);
+    m_table.SetDeck(new CCheatDeck(kDeal));
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CCaribbeanPokerClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Cleo");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    // The box that asks every few rounds whether to play on comes with
+    // every round, the first one after he sits down included; the player
+    // closes the window under it and, with nothing in play, leaves.
+    m_client->SetMaxRoundMsgData(0);
+    m_pass = std::make_unique<CPassHook>([this] {
+        if (!m_failure.empty())
+            return;
+        if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+            m_failure = glb->error.GetError(nullptr);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2); }, kWaitMs)) << m_failure;
+    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->wantExit != 0 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
+    // The game's entry takes the table down now, a frame after its last
+    // pass: closing the box runs one more pass after the seats and links
+    // are gone.
+    m_pass.reset();
+    xSleep(40);
+    EXPECT_EQ(m_client->ExitTable(), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    m_client.reset();
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
 }
 
 // The staged coin-slot sheet: a cell of the marker size for each seat's three
