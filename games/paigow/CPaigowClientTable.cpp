@@ -53,6 +53,7 @@ void TQvClientHand::ResetRound()
     finished = 0;
     cardsReceived = 0;
     splitKnown = 0;
+    shown = 0;
     outcomeReceived = 0;
     winShown = coverShown = lossShown = bankerWinShown = settled = 0;
     bankerWin = 0;
@@ -631,6 +632,7 @@ long CPaigowClientTable::GameHandler()
             once = 1;
             meterValue = 0;
             handsDealt = m_window && !reconnecting ? 0 : kQvHands;
+            m_lastHandDealt = -1;
             BeginAnimation(kQvAnimDeal);
         }
         return 1;
@@ -919,30 +921,50 @@ long CPaigowClientTable::AnimHandler()
             if (!reconnecting && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[handsDealt]) : 0))
                 return 1;
             ++handsDealt;
+            m_lastHandDealt = handsDealt - 1;
             PlaySample(kQvSampleCard);
             return 1;
         }
+        // The last hand lands before the table goes on.
+        if (m_lastHandDealt >= 0 && !reconnecting
+            && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[m_lastHandDealt]) : 0))
+            return 1;
+        m_lastHandDealt = -1;
         for (long hand = 0; hand < kQvHands; ++hand)
             if (HandPlays(hand))
                 discardCount -= kQvHandCards;
         PlaySample(kQvSampleCard);
         return EndAnimation();
     case kQvAnimDealerReveal:
+        if (Reveal(kQvDealer))
+            return 1;
         if (bankerSeat >= 0 && bankerSeat < kQvSeats)
             return BeginAnimation(kQvAnimBankerReveal);
         return EndAnimation();
     case kQvAnimBankerReveal:
-        if (bankerSeat >= 0 && bankerSeat < kQvSeats)
+        if (bankerSeat >= 0 && bankerSeat < kQvSeats) {
             hands[bankerSeat].finished = 0;
+            if (Reveal(bankerSeat))
+                return 1;
+        }
         return BeginAnimation(kQvAnimBankerVoice);
     case kQvAnimBankerVoice:
         if (bankerSeat >= 0 && bankerSeat < kQvSeats && IsOwnSeat(bankerSeat))
             Announce(bankerSeat);
         return EndAnimation();
     case kQvAnimHandsInTurn:
-        for (long s = kQvSeats - 1; s >= 0; --s)
-            if (s != bankerSeat && hands[s].playing && hands[s].cardsReceived && IsOwnSeat(s))
+        // Seat after seat from the dealer's left, each hand turned over in
+        // its own time.
+        for (; m_turnSeat >= 0; --m_turnSeat) {
+            const long s = m_turnSeat;
+            if (s == bankerSeat || !hands[s].playing || !hands[s].cardsReceived)
+                continue;
+            if (Reveal(s))
+                return 1;
+            if (IsOwnSeat(s))
                 Announce(s);
+        }
+        m_turnSeat = kQvSeats - 1;
         return EndAnimation();
     case kQvAnimFinalMoney:
         // In a window the paid piles stay on the felt a moment before the
@@ -1002,6 +1024,19 @@ bool CPaigowClientTable::HoldInWindow(long ms)
         return true;
     m_holdSince = 0;
     return false;
+}
+
+bool CPaigowClientTable::Reveal(long hand)
+{
+    TQvClientHand& h = hands[hand];
+    if (!h.shown) {
+        h.shown = 1;
+        if (h.cardsReceived)
+            PlaySample(kQvSampleCard);
+    }
+    // The hand turns over while the table waits for it.
+    const long ms = m_window && h.cardsReceived ? static_cast<long>(kQvFrameMs * m_window->Data().deckTurnSpeed) : 0;
+    return HoldInWindow(ms);
 }
 
 void CPaigowClientTable::Announce(long seat)

@@ -350,8 +350,8 @@ std::vector<double> CPaigowClientWindow::FeltState() const
         const TQvClientHand& h = m_table.hands[hand];
         for (double value : { h.bet, h.outcome, h.bankerCover, h.bankerWin })
             s.push_back(value);
-        for (long flag : { h.cardsReceived, h.splitKnown, h.playing, h.finalBet, h.outcomeReceived, h.settled,
-                 h.houseWay, h.finished })
+        for (long flag : { h.cardsReceived, h.splitKnown, h.shown, h.playing, h.finalBet, h.outcomeReceived,
+                 h.settled, h.houseWay, h.finished })
             s.push_back(static_cast<double>(flag));
         s.push_back(m_table.HandPlays(hand) ? 1.0 : 0.0);
         for (long card : h.cards)
@@ -488,6 +488,7 @@ long CPaigowClientWindow::Pass()
             m_felt = std::move(felt);
             m_view->Draw();
         }
+        m_view->Animate();
     }
     UpdateTexts();
     UpdateBoxes();
