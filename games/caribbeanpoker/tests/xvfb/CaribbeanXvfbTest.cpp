@@ -87,6 +87,27 @@ protected:
         CXvfbWindowTest::TearDown();
     }
 
+    // The server table (the fixed deal, its own jackpot or none) and the
+    // client table in its window, for a new player of 1000.
+    void OpenTables(unsigned long* player, long localJackpot)
+    {
+        *player = xCreateTestUser("Cleo", 1000);
+        ASSERT_NE(*player, 0u);
+        m_table.SetBetLimits(kLimits);
+        m_table.SetTimeLimits(kTimes);
+        if (localJackpot)
+            m_table.SetLocalJackpot(1);
+        m_table.SetDeck(new CCheatDeck(kDeal));
+        m_table.SetLocalPlayer(*player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CCaribbeanPokerClientTable>();
+        m_client->SetPlayerId(*player);
+        m_client->SetUserName("Cleo");
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+    }
+
     bool m_comms = false;
     CCaribbeanPokerServerTable m_table;
     bool m_serverStarted = false;
@@ -100,21 +121,10 @@ protected:
 
 TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
 {
-    const unsigned long player = xCreateTestUser("Cleo", 1000);
-    ASSERT_NE(player, 0u);
     // Round one: the seat's kings against the dealer's ace-king.
-    m_table.SetBetLimits(kLimits);
-    m_table.SetTimeLimits(kTimes);
-    m_table.SetLocalJackpot(1);
-    m_table.SetDeck(new CCheatDeck(kDeal));
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CCaribbeanPokerClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Cleo");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
+    unsigned long player = 0;
+    OpenTables(&player, 1);
+    ASSERT_FALSE(HasFatalFailure());
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty() || m_ownLoop)
             return;
@@ -288,19 +298,9 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
 
 TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
 {
-    const unsigned long player = xCreateTestUser("Cleo", 1000);
-    ASSERT_NE(player, 0u);
-    m_table.SetBetLimits(kLimits);
-    m_table.SetTimeLimits(kTimes);
-    m_table.SetDeck(new CCheatDeck(kDeal));
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CCaribbeanPokerClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Cleo");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
+    unsigned long player = 0;
+    OpenTables(&player, 0);
+    ASSERT_FALSE(HasFatalFailure());
     // The box that asks every few rounds whether to play on comes with
     // every round, the first one after he sits down included; the player
     // closes the window under it and, with nothing in play, leaves.

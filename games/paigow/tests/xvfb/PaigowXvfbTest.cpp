@@ -156,19 +156,10 @@ protected:
     // click map).
     void BetTwoChips()
     {
-        long sumX = 0;
-        long sumY = 0;
-        long count = 0;
-        for (long y = 0; y < 464; y += 2)
-            for (long x = 0; x < 800; x += 2)
-                if (m_client->Window()->AreaAt(x, y) == kSeat + 1) {
-                    sumX += x;
-                    sumY += y;
-                    ++count;
-                }
-        ASSERT_GT(count, 0);
-        const long betX = sumX / count;
-        const long betY = sumY / count;
+        long betX = 0;
+        long betY = 0;
+        CirclePoint(&betX, &betY);
+        ASSERT_GE(betX, 0);
         ASSERT_EQ(m_client->Window()->AreaAt(betX, betY), kSeat + 1);
         ClickAt(betX, betY);
         ClickAt(betX, betY);
@@ -178,21 +169,41 @@ protected:
     // "Bet done" of the panel.
     void BetDone()
     {
-        CDialog* bets = m_client->panel->GetDialog(CPanel::kBetDlg);
-        ASSERT_NE(bets, nullptr);
-        long dx = 0;
-        long dy = 0;
-        long cx = 0;
-        long cy = 0;
-        long cw = 0;
-        long ch = 0;
-        bets->GetPos(dx, dy);
-        bets->GetCtrl(CPanel::kBetDone)->GetPos(cx, cy);
-        bets->GetCtrl(CPanel::kBetDone)->GetSize(cw, ch);
-        ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PanelPoint(CPanel::kBetDlg, CPanel::kBetDone, &x, &y));
+        ClickAt(x, y);
         ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
     }
 
+    // The table with Bo in seat 0 (see CBotSeatServerTable), the bank
+    // offered from the first round on, after `more`; the player, of `cash`,
+    // sits down in the middle seat.
+    void OpenWithBo(const std::function<void(CBotSeatServerTable&)>& more, double cash = 1000)
+    {
+        const unsigned long bot = xCreateTestUser("Bo", 1000);
+        ASSERT_NE(bot, 0u);
+        Open(
+            kQvMaxTimeOuts, kShortTimes,
+            [&](CBotSeatServerTable& table) {
+                table.bot = bot;
+                table.dealerBanksNext = 0;
+                if (more)
+                    more(table);
+            },
+            cash);
+        ASSERT_FALSE(HasFatalFailure());
+        SitDown();
+    }
+    // The frame, without what moves on its own, equals the golden picture
+    // of that name; it is kept in the test's folder as well.
+    void ExpectGolden(const char* name)
+    {
+        std::vector<uint8_t> frame = Frame();
+        MaskMoving(frame);
+        EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
+        Save(name);
+    }
     // A round's bet: two chips, then "Bet done", once the bets are open.
     void PlayRoundBet()
     {
@@ -211,13 +222,12 @@ protected:
         Tool({ "click", "1" });
         Idle(200);
     }
-    // A tap on a control of one of the panel's windows.
-    void TapPanel(long window, long control)
+    // The middle of a control of a window (the dialog itself given).
+    static bool DialogPoint(CDialog* dialog, long control, long* x, long* y)
     {
-        CDialog* dialog = m_client->panel->GetDialog(window);
-        ASSERT_NE(dialog, nullptr) << window;
-        CControlBase* c = dialog->GetCtrl(control);
-        ASSERT_NE(c, nullptr) << window << "/" << control;
+        CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
+        if (!c)
+            return false;
         long dx = 0;
         long dy = 0;
         long cx = 0;
@@ -227,17 +237,30 @@ protected:
         dialog->GetPos(dx, dy);
         c->GetPos(cx, cy);
         c->GetSize(cw, ch);
-        Tap(dx + cx + cw / 2, dy + cy + ch / 2);
+        *x = dx + cx + cw / 2;
+        *y = dy + cy + ch / 2;
+        return true;
+    }
+    // The middle of a control of one of the panel's windows.
+    bool PanelPoint(long window, long control, long* x, long* y)
+    {
+        return DialogPoint(m_client->panel->GetDialog(window), control, x, y);
+    }
+    // A tap on a control of one of the panel's windows.
+    void TapPanel(long window, long control)
+    {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PanelPoint(window, control, &x, &y)) << window << "/" << control;
+        Tap(x, y);
     }
     // A tap on a control of one of the table's windows.
     void TapControl(long window, long control)
     {
         long x = 0;
         long y = 0;
-        long w = 0;
-        long h = 0;
-        ASSERT_EQ(m_client->Window()->ControlRect(window, control, &x, &y, &w, &h), 1) << window << "/" << control;
-        Tap(x + w / 2, y + h / 2);
+        ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
+        Tap(x, y);
     }
     // The middle of the seat's betting circle.
     void CirclePoint(long* x, long* y)
@@ -263,6 +286,18 @@ protected:
         std::snprintf(shown, sizeof(shown), "$%.2f", money - m_client->hands[kSeat].bet);
         EXPECT_EQ(m_client->CashText(kSeat), shown);
     }
+    // The box of every few rounds goes, the player stays, and the bets
+    // open with his money shown as the server holds it.
+    void BoxAnsweredPlayOn()
+    {
+        ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; }, 200, 3000)) << m_failure;
+        EXPECT_EQ(m_client->leaveSent, 0);
+        ASSERT_TRUE(Until([&] {
+            return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet()
+                && !m_client->betFinished;
+        })) << m_failure;
+        ExpectShownMoney();
+    }
     // Whether one of the table's boxes stands on the screen.
     bool BoxShown(long window)
     {
@@ -275,10 +310,8 @@ protected:
     {
         long x = 0;
         long y = 0;
-        long w = 0;
-        long h = 0;
-        ASSERT_EQ(m_client->Window()->ControlRect(window, control, &x, &y, &w, &h), 1) << window << "/" << control;
-        ClickAt(x + w / 2, y + h / 2);
+        ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
+        ClickAt(x, y);
     }
     // A point of the player's card on a setting place (0 to 8) where that
     // card, and no other, is hit.
@@ -325,10 +358,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     MoveTo(ix + iw / 2, iy + ih / 2);
     ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() != nullptr; }, 3000));
     PumpUntil([] { return false; }, 200);
-    std::vector<uint8_t> shown = Frame();
-    MaskMoving(shown);
-    EXPECT_EQ(CompareGoldenPng(shown, 800, 600, "qv_info"), "");
-    Save("qv_info");
+    ExpectGolden("qv_info");
     MoveTo(ix + iw / 2, iy + ih + 60);
     ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() == nullptr; }, 3000));
     ClickControl(110, 122 + kSeat);
@@ -374,10 +404,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ClickControl(138, 210); // Done
     ASSERT_TRUE(PumpUntil([&] { return m_client->Setting().DeadHandShown(); }, 3000));
     PumpUntil([] { return false; }, 200);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_deadhand"), "");
-    Save("qv_deadhand");
+    ExpectGolden("qv_deadhand");
     ClickControl(228, 406); // its OK
     ASSERT_TRUE(PumpUntil([&] { return !m_client->Setting().DeadHandShown(); }, 3000));
     click(kQvChoosePlaces + 1);
@@ -395,10 +422,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
     PumpUntil([] { return false; }, 300);
-    frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_setting"), "");
-    Save("qv_setting");
+    ExpectGolden("qv_setting");
     ClickControl(138, 210); // Done
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
@@ -414,10 +438,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     // Each frame's rest passes on the table's clock: a few frames show it.
     PumpUntil([] { return false; }, 60);
     EXPECT_EQ(m_client->animating, kQvAnimFinalMoney);
-    frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_paid"), "");
-    Save("qv_paid");
+    ExpectGolden("qv_paid");
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].settled != 0; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("qv_settled");
@@ -451,10 +472,7 @@ TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSea
     const char* text = m_client->Window()->Dialog(200)->GetTextBuffer(201, 0);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_idle"), "");
-    Save("qv_idle");
+    ExpectGolden("qv_idle");
     // Its OK closes it, and the free seats are offered again.
     ClickControl(200, 202);
     ASSERT_TRUE(Until([&] {
@@ -495,19 +513,10 @@ TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTh
     TakeDownAsTheEntryDoes();
 }
 
-} // namespace
-
 TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTakesByAClick)
 {
-    const unsigned long bot = xCreateTestUser("Bo", 1000);
-    ASSERT_NE(bot, 0u);
     // The bank goes round from seat 0, the first round's offer included.
-    Open(kQvMaxTimeOuts, kShortTimes, [bot](CBotSeatServerTable& table) {
-        table.bot = bot;
-        table.dealerBanksNext = 0;
-    });
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
+    OpenWithBo({});
     ASSERT_FALSE(HasFatalFailure());
 
     // First round: the bank is offered to the player in seat 0. The player
@@ -538,10 +547,7 @@ TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTa
     ASSERT_TRUE(Until([&] { return BoxShown(203); }, 200, 60000)) << m_failure;
     EXPECT_EQ(m_client->bankerSeat, kSeat);
     PumpUntil([] { return false; }, 300);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_bankoffer"), "");
-    Save("qv_bankoffer");
+    ExpectGolden("qv_bankoffer");
     ClickControl(203, 208);
     ASSERT_TRUE(Until([&] { return m_client->bankerKnown != 0; })) << m_failure;
     EXPECT_FALSE(BoxShown(203));
@@ -567,18 +573,14 @@ TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTa
 
 TEST_F(PaigowXvfbTest, AnOfferThePlayerCannotCoverShowsTheNonBankerBoxWhoseOkLeavesTheBankToTheDealer)
 {
-    const unsigned long bot = xCreateTestUser("Bo", 1000);
-    ASSERT_NE(bot, 0u);
     // The offer comes to seat 2 first; the other player's bet of 200 is
     // more than the player's 100 less his own bet cover.
-    Open(kQvMaxTimeOuts, kShortTimes, [bot](CBotSeatServerTable& table) {
-        table.bot = bot;
-        table.botBet = 200;
-        table.bankerCandidate = kSeat;
-        table.dealerBanksNext = 0;
-    }, 100);
-    ASSERT_FALSE(HasFatalFailure());
-    SitDown();
+    OpenWithBo(
+        [](CBotSeatServerTable& table) {
+            table.botBet = 200;
+            table.bankerCandidate = kSeat;
+        },
+        100);
     ASSERT_FALSE(HasFatalFailure());
     BetTwoChips();
     ASSERT_FALSE(HasFatalFailure());
@@ -587,10 +589,7 @@ TEST_F(PaigowXvfbTest, AnOfferThePlayerCannotCoverShowsTheNonBankerBoxWhoseOkLea
     ASSERT_TRUE(Until([&] { return BoxShown(226); })) << m_failure;
     EXPECT_FALSE(BoxShown(203));
     PumpUntil([] { return false; }, 300);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_nonbanker"), "");
-    Save("qv_nonbanker");
+    ExpectGolden("qv_nonbanker");
     ClickControl(226, 406);
     // The server has his word at once: the dealer banks without waiting
     // out the offer's time.
@@ -621,22 +620,10 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     PumpUntil([] { return false; }, 200);
     long x = 0;
     long y = 0;
-    long w = 0;
-    long h = 0;
-    CControlBase* keep = m_client->maxRoundBox->GetCtrl(kBoxButtonNo);
-    ASSERT_NE(keep, nullptr);
-    m_client->maxRoundBox->GetPos(x, y);
-    keep->GetPos(w, h);
-    x += w;
-    y += h;
-    keep->GetSize(w, h);
-    Tap(x + w / 2, y + h / 2);
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; }, 200, 3000)) << m_failure;
-    EXPECT_EQ(m_client->leaveSent, 0);
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
-    ExpectShownMoney();
+    ASSERT_TRUE(DialogPoint(m_client->maxRoundBox, kBoxButtonNo, &x, &y));
+    Tap(x, y);
+    BoxAnsweredPlayOn();
+    ASSERT_FALSE(HasFatalFailure());
     // The panel's Options, opened and closed by taps; then the game's own
     // buttons still answer: a chip of 25 and two taps on the circle.
     TapPanel(CPanel::kButtonDlg, CPanel::kOptions);
@@ -674,12 +661,8 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     EXPECT_DOUBLE_EQ(before, 1047.5);
     PumpUntil([] { return false; }, 200);
     ASSERT_EQ(Tool({ "key", "Escape" }), 0);
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; }, 200, 3000)) << m_failure;
-    EXPECT_EQ(m_client->leaveSent, 0);
-    ASSERT_TRUE(Until([&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
-    })) << m_failure;
-    ExpectShownMoney();
+    BoxAnsweredPlayOn();
+    ASSERT_FALSE(HasFatalFailure());
     TapControl(110, 190);
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
@@ -753,3 +736,5 @@ TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDeal
     ASSERT_TRUE(m_failure.empty()) << m_failure;
     EXPECT_EQ(m_client->animating, kQvAnimChoose);
 }
+
+} // namespace
