@@ -62,6 +62,7 @@ long CPaigowClientTable::ZeroTable()
     }
     for (TQvClientHand& hand : hands)
         hand.ResetRound();
+    cardsCleared = 0;
     betFinished = 0;
     rebetUsed = 0;
     bankerKnown = 0;

@@ -974,9 +974,13 @@ long CPaigowClientTable::AnimHandler()
         SettleShownMoney();
         return BeginAnimation(kQvAnimClear);
     case kQvAnimClear:
+        // In a window the cards are gathered to the discard pile first.
+        if (HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().clearSpeedBig) : 0))
+            return 1;
         for (long hand = 0; hand < kQvHands; ++hand)
             if (hands[hand].playing)
                 discardCount += kQvHandCards;
+        cardsCleared = 1;
         joinAllowed = 1;
         return EndAnimation();
     case kQvAnimBankerNews:

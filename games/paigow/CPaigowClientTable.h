@@ -213,6 +213,9 @@ public:
     // The hands 0 to handsDealt - 1 lie on the table: in a window the deal
     // lays them out one after another.
     long handsDealt = kQvHands;
+    // The round's cards went to the discard pile; the next round brings
+    // new ones.
+    long cardsCleared = 0;
     long warningGiven = 0;
     long warningArmed = 0;
     long replayEnded = 0;

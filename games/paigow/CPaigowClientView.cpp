@@ -270,6 +270,8 @@ void CPaigowClientView::LayCards()
     for (long pocket = 0; pocket < kQvPockets; ++pocket)
         if (CPocket* p = m_cards->GetPocket(pocket))
             p->RemoveCards();
+    if (m_table.cardsCleared)
+        return;
     const long own = m_table.PlayerSeat();
     for (long hand = 0; hand < kQvHands; ++hand) {
         const TQvClientHand& h = m_table.hands[hand];
@@ -438,6 +440,38 @@ void CPaigowClientView::ShuffleLooks()
                 card[i] = spread(m_look) * m_data.maxRandom[i];
 }
 
+void CPaigowClientView::GatherCards()
+{
+    // Hand after hand, each card onto the discard pile, one card's
+    // thickness above the one before.
+    const double* d = m_data.discard;
+    const long frames = std::max(1L, static_cast<long>(m_data.clearSpeedBig));
+    long k = 0;
+    for (long pocket = 0; pocket < 2 * kQvHands; ++pocket) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (!p->GetCard(&object, n) || !object)
+                continue;
+            const felt::TVec3 at = object->Position();
+            const felt::TVec3 turn = object->Rotate();
+            C3DMove move;
+            move.Init(object, frames);
+            move.SetX(at.x, 0.01, d[0], 0);
+            move.SetY(at.y, m_data.tableYStrength, d[1] + static_cast<double>(k++) * m_data.cardThickness,
+                m_data.tableYStrength);
+            move.SetZ(at.z, -0.01, d[2], -0.005);
+            move.SetRotX(turn.x, 0, d[3], 0);
+            move.SetRotY(turn.y, 0, d[4], 0);
+            move.SetRotZ(turn.z, 0, d[5], 0);
+            C3DMoveList list;
+            list.Init(1, 1);
+            list.AddMove(&move);
+            m_cards->StartAnim(&list, object);
+        }
+    }
+}
+
 void CPaigowClientView::FlyIn(long hand)
 {
     CPocket* p = m_cards->GetPocket(hand);
@@ -527,6 +561,11 @@ long CPaigowClientView::Draw()
         if (!m_table.reconnecting)
             FlyIn(hand);
     m_handsLaid = dealt;
+    // The round's end gathers the cards where they lie.
+    const bool clearing = m_table.animating == kQvAnimClear;
+    if (clearing && !m_gathering && !m_table.reconnecting)
+        GatherCards();
+    m_gathering = clearing;
     for (long hand = 0; hand < kQvHands; ++hand) {
         m_faceUp[hand] = FaceUp(hand);
         // A hand that lay face down in its pile turns over at its reveal.

@@ -97,6 +97,8 @@ private:
     // The cards of a new deal come to rest a little apart from their
     // places, each its own way.
     void ShuffleLooks();
+    // Every card on the table slides onto the discard pile.
+    void GatherCards();
     void LaySetting(long seat);
     void DrawPiles();
     void DrawSeatPiles(long seat);
@@ -135,6 +137,7 @@ private:
     double m_jitter[kQvHands][kQvHandCards][3] = {}; // x, z, z-turn
     long m_handsLaid = kQvHands; // the hands of the deal the picture shows
     bool m_faceUp[kQvHands] = {}; // as the picture shows each hand
+    bool m_gathering = false; // the cards are on their way to the discard pile
     // The piles of the last picture; the piles flying, one after another.
     std::vector<TPile> m_piles;
     std::vector<TPile> m_lastPiles;

@@ -359,6 +359,18 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     card = top(kQvDealer);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Rotate().y, -180.0) << "face up";
+
+    // The round's end gathers every card onto the discard pile.
+    client->animating = kQvAnimClear;
+    ASSERT_EQ(m_view->Draw(), 1);
+    card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(m_view->Animate(), 1);
+    while (m_view->Animate())
+        ;
+    EXPECT_NEAR(card->Position().x, m_data.discard[0], 1e-9);
+    EXPECT_NEAR(card->Position().z, m_data.discard[2], 1e-9);
+    client->animating = 0;
 }
 
 TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
