@@ -504,7 +504,7 @@ TEST_F(CQvClientViewTest, AScriptWithoutAPictureOrCardFileFailsTheSetUpWithItNam
     EXPECT_EQ(xCurrentErrorText(), "CPaigowClientTable::InitCardTable: unable to load textures");
 }
 
-TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
+TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndEveryViewShowsItsSeatsCirclesAndSettingPlaces)
 {
     BetAndDeal();
     if (HasFatalFailure())
@@ -522,6 +522,24 @@ TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
             long y = 0;
             m_view->Anchor(kQvBetRow, seat, &x, &y);
             EXPECT_EQ(m_view->AreaAt(x, y), seat + 1) << "view " << view << ", seat " << seat;
+        }
+        // The view's own seat sets its hand where the player sees every
+        // one of its nine places whole, above the panel.
+        for (long place = 0; place < kQvSettingPlaces; ++place) {
+            const long at = kQvSettingPlaces * view + place;
+            const long pocket = kQvChoosePocket + at;
+            const double x = m_data.deckPos[2 * pocket];
+            const double z = m_data.deckPos[2 * pocket + 1];
+            const double half = m_data.cardX * m_data.scaleChoose / 2;
+            for (const double dx : { -half, half }) {
+                long sx = 0;
+                long sy = 0;
+                ASSERT_EQ(m_view->Cards().ProjectPoint2Screen(x + dx, m_data.chooseYPos[at], z, &sx, &sy), 1);
+                EXPECT_GE(sx / 2, 0) << "view " << view << ", place " << place;
+                EXPECT_LT(sx / 2, 800) << "view " << view << ", place " << place;
+                EXPECT_GE(sy / 2, 0) << "view " << view << ", place " << place;
+                EXPECT_LT(sy / 2, kTableHeight) << "view " << view << ", place " << place;
+            }
         }
     }
 }
