@@ -566,6 +566,9 @@ long CPaigowClientView::Draw()
     if (clearing && !m_gathering && !m_table.reconnecting)
         GatherCards();
     m_gathering = clearing;
+    // A whole table of cards sliding away casts no soft shadows: drawn for
+    // every card in every frame they would cost the frame its time.
+    m_cards->m_drawSwitch[kDrawShadows] = clearing ? 0 : 1;
     for (long hand = 0; hand < kQvHands; ++hand) {
         m_faceUp[hand] = FaceUp(hand);
         // A hand that lay face down in its pile turns over at its reveal.
