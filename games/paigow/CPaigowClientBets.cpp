@@ -20,7 +20,14 @@
 
 long CPaigowClientTable::IsOwnSeat(long seat)
 {
-    return seat >= 0 && seat < kQvSeats && playerId && playerConnection[seat]->playerId == playerId ? 1 : 0;
+    return playerId && SeatTaken(seat) && playerConnection[seat]->playerId == playerId ? 1 : 0;
+}
+
+bool CPaigowClientTable::SeatTaken(long seat) const
+{
+    // The seat records go first when the table is taken down; whatever
+    // still asks then finds every seat free.
+    return seat < kQvSeats && HasSeat(seat) && playerConnection[seat]->playerId != 0;
 }
 
 long CPaigowClientTable::PlayerSeat()
@@ -55,6 +62,7 @@ long CPaigowClientTable::ZeroTable()
     }
     for (TQvClientHand& hand : hands)
         hand.ResetRound();
+    cardsCleared = 0;
     betFinished = 0;
     rebetUsed = 0;
     bankerKnown = 0;
@@ -342,7 +350,7 @@ long CPaigowClientTable::UpdateCashTexts()
     for (long seat = 0; seat < kQvSeats; ++seat) {
         TQvClientHand& hand = hands[seat];
         m_cashTexts[seat].clear();
-        if (!playerConnection || !playerConnection[seat]->playerId)
+        if (!SeatTaken(seat))
             continue;
         const double money = restoreMode ? hand.cash : SeatMoney(seat);
         if (clientState == 4) {
@@ -377,6 +385,9 @@ long CPaigowClientTable::ExitGame()
 
 void CPaigowClientTable::OnButton(long window, long control)
 {
+    // A table being taken down answers no button: its links are gone.
+    if (!tableNode || !playerConnection)
+        return;
     if (window == 203 && !restoreMode) {
         if (control == 208 || control == 209) {
             PlayButtonSound();

@@ -53,6 +53,7 @@ void TQvClientHand::ResetRound()
     finished = 0;
     cardsReceived = 0;
     splitKnown = 0;
+    shown = 0;
     outcomeReceived = 0;
     winShown = coverShown = lossShown = bankerWinShown = settled = 0;
     bankerWin = 0;
@@ -129,8 +130,10 @@ long CPaigowClientTable::ClientExit()
 
 void CPaigowClientTable::TimerHandler(unsigned long)
 {
-    // The window follows the table once a frame.
-    if (m_window)
+    // The window follows the table once a frame. While the table is taken
+    // down (its seats and links go first, then a box may still run a pass)
+    // there is nothing left to follow.
+    if (m_window && playerConnection && tableNode)
         m_window->Pass();
 }
 
@@ -609,7 +612,7 @@ long CPaigowClientTable::GameHandler()
             if (bankerSeat >= 0 && bankerSeat < kQvSeats) {
                 double cover = 0;
                 for (long other = 0; other < kQvSeats; ++other)
-                    if (other != bankerSeat && playerConnection[other]->playerId)
+                    if (other != bankerSeat && SeatTaken(other))
                         cover += hands[other].bet;
                 hands[bankerSeat].bankerCover = cover;
                 hands[kQvDealer].bet = hands[bankerSeat].bet;
@@ -629,6 +632,7 @@ long CPaigowClientTable::GameHandler()
             once = 1;
             meterValue = 0;
             handsDealt = m_window && !reconnecting ? 0 : kQvHands;
+            m_lastHandDealt = -1;
             BeginAnimation(kQvAnimDeal);
         }
         return 1;
@@ -759,7 +763,7 @@ long CPaigowClientTable::StartPlay()
     // The round's bets leave the players' money as it shows.
     for (long s = 0; s < kQvSeats; ++s) {
         TQvClientHand& hand = hands[s];
-        if (!playerConnection[s]->playerId)
+        if (!SeatTaken(s))
             continue;
         const double money = restoreMode ? hand.cash : SeatMoney(s);
         hand.shownMoney = money - (hand.playing ? hand.bet : 0.0);
@@ -778,7 +782,7 @@ bool CPaigowClientTable::HandPlays(long hand)
 {
     if (hand == kQvDealer)
         return true;
-    if (hand < 0 || hand >= kQvSeats || !playerConnection[hand]->playerId)
+    if (!SeatTaken(hand))
         return false;
     return hand == bankerSeat || (hands[hand].finalBet && hands[hand].bet > 0);
 }
@@ -917,30 +921,50 @@ long CPaigowClientTable::AnimHandler()
             if (!reconnecting && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[handsDealt]) : 0))
                 return 1;
             ++handsDealt;
+            m_lastHandDealt = handsDealt - 1;
             PlaySample(kQvSampleCard);
             return 1;
         }
+        // The last hand lands before the table goes on.
+        if (m_lastHandDealt >= 0 && !reconnecting
+            && HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().deckSpeed[m_lastHandDealt]) : 0))
+            return 1;
+        m_lastHandDealt = -1;
         for (long hand = 0; hand < kQvHands; ++hand)
             if (HandPlays(hand))
                 discardCount -= kQvHandCards;
         PlaySample(kQvSampleCard);
         return EndAnimation();
     case kQvAnimDealerReveal:
+        if (Reveal(kQvDealer))
+            return 1;
         if (bankerSeat >= 0 && bankerSeat < kQvSeats)
             return BeginAnimation(kQvAnimBankerReveal);
         return EndAnimation();
     case kQvAnimBankerReveal:
-        if (bankerSeat >= 0 && bankerSeat < kQvSeats)
+        if (bankerSeat >= 0 && bankerSeat < kQvSeats) {
             hands[bankerSeat].finished = 0;
+            if (Reveal(bankerSeat))
+                return 1;
+        }
         return BeginAnimation(kQvAnimBankerVoice);
     case kQvAnimBankerVoice:
         if (bankerSeat >= 0 && bankerSeat < kQvSeats && IsOwnSeat(bankerSeat))
             Announce(bankerSeat);
         return EndAnimation();
     case kQvAnimHandsInTurn:
-        for (long s = kQvSeats - 1; s >= 0; --s)
-            if (s != bankerSeat && hands[s].playing && hands[s].cardsReceived && IsOwnSeat(s))
+        // Seat after seat from the dealer's left, each hand turned over in
+        // its own time.
+        for (; m_turnSeat >= 0; --m_turnSeat) {
+            const long s = m_turnSeat;
+            if (s == bankerSeat || !hands[s].playing || !hands[s].cardsReceived)
+                continue;
+            if (Reveal(s))
+                return 1;
+            if (IsOwnSeat(s))
                 Announce(s);
+        }
+        m_turnSeat = kQvSeats - 1;
         return EndAnimation();
     case kQvAnimFinalMoney:
         // In a window the paid piles stay on the felt a moment before the
@@ -950,9 +974,13 @@ long CPaigowClientTable::AnimHandler()
         SettleShownMoney();
         return BeginAnimation(kQvAnimClear);
     case kQvAnimClear:
+        // In a window the cards are gathered to the discard pile first.
+        if (HoldInWindow(m_window ? static_cast<long>(kQvFrameMs * m_window->Data().clearSpeedBig) : 0))
+            return 1;
         for (long hand = 0; hand < kQvHands; ++hand)
             if (hands[hand].playing)
                 discardCount += kQvHandCards;
+        cardsCleared = 1;
         joinAllowed = 1;
         return EndAnimation();
     case kQvAnimBankerNews:
@@ -1000,6 +1028,19 @@ bool CPaigowClientTable::HoldInWindow(long ms)
         return true;
     m_holdSince = 0;
     return false;
+}
+
+bool CPaigowClientTable::Reveal(long hand)
+{
+    TQvClientHand& h = hands[hand];
+    if (!h.shown) {
+        h.shown = 1;
+        if (h.cardsReceived)
+            PlaySample(kQvSampleCard);
+    }
+    // The hand turns over while the table waits for it.
+    const long ms = m_window && h.cardsReceived ? static_cast<long>(kQvFrameMs * m_window->Data().deckTurnSpeed) : 0;
+    return HoldInWindow(ms);
 }
 
 void CPaigowClientTable::Announce(long seat)
@@ -1083,7 +1124,7 @@ void CPaigowClientTable::SettleShownMoney()
     // the result after the 5% commission paid with it.
     for (long s = 0; s < kQvSeats; ++s) {
         TQvClientHand& hand = hands[s];
-        if (!hand.playing || !hand.outcomeReceived || hand.settled || !playerConnection[s]->playerId)
+        if (!hand.playing || !hand.outcomeReceived || hand.settled || !SeatTaken(s))
             continue;
         TQvRound round;
         round.win[s] = hand.outcome;

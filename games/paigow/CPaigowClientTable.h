@@ -107,6 +107,7 @@ struct TQvClientHand {
     long finished = 0;
     long cardsReceived = 0;
     long splitKnown = 0; // cards 0-1 and 2-6 are the two hands
+    long shown = 0; // the hand was turned face up at its reveal
     double shownMoney = -1.0;
     double cash = -1.0;
     double bankerWin = 0;
@@ -177,6 +178,9 @@ public:
     // The player's seat, -1 without one.
     long PlayerSeat();
     long IsOwnSeat(long seat);
+    // A player sits on the seat (0 to 4); false for every seat once the
+    // seat records are gone.
+    bool SeatTaken(long seat) const;
     double SeatMoney(long seat);
     // A hand plays this round: its seat is taken and it banks or its bet
     // is final; the dealer's always.
@@ -209,6 +213,9 @@ public:
     // The hands 0 to handsDealt - 1 lie on the table: in a window the deal
     // lays them out one after another.
     long handsDealt = kQvHands;
+    // The round's cards went to the discard pile; the next round brings
+    // new ones.
+    long cardsCleared = 0;
     long warningGiven = 0;
     long warningArmed = 0;
     long replayEnded = 0;
@@ -269,12 +276,17 @@ private:
     // Holds the running animation state for ms (true while it holds);
     // nothing is held while the round is replayed or without a time.
     bool HoldInWindow(long ms);
+    // Turns the hand face up; in a window the reveal holds for the time
+    // its cards take to turn (true while it holds).
+    bool Reveal(long hand);
     void UpdateBetDoneButton();
     void SetPlayingFlags();
 
     CPaigowHandSetting m_setting;
     std::unique_ptr<CPaigowClientWindow> m_window;
     long m_nonBankerPressed = 0;
+    long m_lastHandDealt = -1; // the deal's last hand, still in the air
+    long m_turnSeat = kQvSeats - 1; // the seat the hands in turn are at
     unsigned long m_holdSince = 0;
     unsigned long m_restoreDeadline = 0; // the end of a restored player's setting time
     std::string m_helpUrl = "https://www.example.com/help/paigow.html";

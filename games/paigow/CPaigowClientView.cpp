@@ -13,6 +13,8 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
+#include "feltview/C3DMove.h"
+#include "feltview/C3DMoveList.h"
 #include "feltview/CCamera.h"
 #include "feltview/CCardTable.h"
 #include "feltview/CObject.h"
@@ -25,6 +27,11 @@ constexpr long kTableBottom = 464;
 constexpr double kRadians = 0.017453293005625408;
 // The share of a win that reaches the player: the house keeps 5 per cent.
 constexpr double kPaidShare = 0.95;
+// How high a card rises while it turns over (table units; a card is 0.8
+// wide).
+constexpr double kTurnLift = 0.4;
+// Frames of a chip pile's flight across the table.
+constexpr long kPileFrames = 16;
 // The face sheet: four suits of thirteen, the joker alone in a fifth row.
 constexpr long kSheetRows = 5;
 constexpr long kSheetColumns = 13;
@@ -42,6 +49,8 @@ CPaigowClientView::CPaigowClientView(CPaigowClientTable& table, const TQvTableDa
 
 CPaigowClientView::~CPaigowClientView()
 {
+    if (m_flying)
+        m_flying->Exit();
     if (m_chips)
         m_chips->Exit();
     m_cards->Exit();
@@ -88,7 +97,14 @@ long CPaigowClientView::Init()
     const unsigned long* v = m_data.chipValues;
     m_chips->SetChipValues(static_cast<long>(v[0]), static_cast<long>(v[1]), static_cast<long>(v[2]),
         static_cast<long>(v[3]), static_cast<long>(v[4]));
-    return m_chips->Init();
+    // The piles that move are drawn by a stack of their own.
+    m_flying = std::make_unique<CChipStack>();
+    m_flying->SetChipBitmap(chips);
+    m_flying->SetDimension(m_data.chipXSize, m_data.chipYSize);
+    m_flying->SetSpeed(kPileFrames);
+    m_flying->SetChipValues(static_cast<long>(v[0]), static_cast<long>(v[1]), static_cast<long>(v[2]),
+        static_cast<long>(v[3]), static_cast<long>(v[4]));
+    return m_chips->Init() && m_flying->Init() ? 1 : 0;
 }
 
 long CPaigowClientView::SetView(long view)
@@ -147,25 +163,40 @@ void CPaigowClientView::LayCard(long pocket, long id, double x, double y, double
     object->SetScale(scale);
 }
 
+void CPaigowClientView::PilePlace(long hand, long k, double* x, double* z, double* turn) const
+{
+    *x = m_data.deckPos[2 * hand] + k * m_data.deckOffset[2 * hand] + m_jitter[hand][k][0];
+    *z = m_data.deckPos[2 * hand + 1] + k * m_data.deckOffset[2 * hand + 1] + m_jitter[hand][k][1];
+    *turn = m_data.deckRotZ[hand] + k * m_data.deckRotZOffset[hand] + m_jitter[hand][k][2];
+}
+
+bool CPaigowClientView::FaceUp(long hand) const
+{
+    const TQvClientHand& h = m_table.hands[hand];
+    // Everyone's hand lies face down until its reveal turns it over; the
+    // player sees his own seven as soon as they are his.
+    return h.cardsReceived && (h.shown || (hand < kQvSeats && m_table.IsOwnSeat(hand)));
+}
+
 void CPaigowClientView::LayHand(long hand)
 {
     const TQvClientHand& h = m_table.hands[hand];
-    // A hand shows its faces once the table knows them, and its two hands
-    // once it knows the split: the player's own seven lie face up until
-    // his split is taken or the house way's comes, everyone else's face
-    // down until shown.
-    const bool known = h.cardsReceived != 0;
+    // A face-up hand shows its two hands once the split is known; until
+    // then its seven lie in the pile they were dealt in.
+    const bool known = FaceUp(hand);
     const bool split = known && h.splitKnown;
     const auto lay = [&](long pocket, long k, long id) {
         double x = m_data.deckPos[2 * pocket] + k * m_data.deckOffset[2 * pocket];
         double z = m_data.deckPos[2 * pocket + 1] + k * m_data.deckOffset[2 * pocket + 1];
-        const double turn = m_data.deckRotZ[pocket] + k * m_data.deckRotZOffset[pocket];
+        double turn = m_data.deckRotZ[pocket] + k * m_data.deckRotZOffset[pocket];
         if (pocket < kQvHands && split) {
             // The shown five fan out: the middle cards stand out of the row.
             const double a = (m_data.deckRotZ[pocket] + 2 * m_data.deckRotZOffset[pocket] - 90) * kRadians;
             const double out = 0.03 * static_cast<double>(std::min(k, 4 - k));
             x -= out * std::cos(a);
             z -= out * std::sin(a);
+        } else if (pocket < kQvHands) {
+            PilePlace(hand, k, &x, &z, &turn);
         }
         const bool up = id != kHiddenCard;
         LayCard(pocket, id, x, m_data.tableY, z, 90, up ? -180 : 0, up ? -turn : turn, m_data.scaleNormal);
@@ -179,6 +210,42 @@ void CPaigowClientView::LayHand(long hand)
         lay(hand, k, h.cards[kQvLowCards + k]);
     for (long k = 0; k < kQvLowCards; ++k)
         lay(kQvLowPocket + hand, k, h.cards[k]);
+}
+
+void CPaigowClientView::TurnOver(long hand)
+{
+    const long frames = std::max(1L, m_data.deckTurnSpeed);
+    // Each card rises from its place in the dealt pile, turns over and
+    // comes down where it lies in its hand: the five-card hand's from the
+    // pile's places 2 to 6, the two-card hand's from 0 and 1.
+    const auto turn = [&](long pocket, long first) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        for (long k = 1; p && k <= p->GetNumCards() && first + k - 1 < kQvHandCards; ++k) {
+            CObject* object = nullptr;
+            if (!p->GetCard(&object, k) || !object)
+                continue;
+            const felt::TVec3 at = object->Position();
+            const felt::TVec3 end = object->Rotate();
+            double x = 0;
+            double z = 0;
+            double rz = 0;
+            PilePlace(hand, first + k - 1, &x, &z, &rz);
+            C3DMove move;
+            move.Init(object, frames);
+            move.SetX(x, 0, at.x, 0);
+            move.SetY(m_data.tableY, kTurnLift, at.y, kTurnLift);
+            move.SetZ(z, 0, at.z, 0);
+            move.SetRotX(90, 0, end.x, 0);
+            move.SetRotY(0, 0, end.y, 0);
+            move.SetRotZ(rz, 0, end.z, 0);
+            C3DMoveList list;
+            list.Init(1, 1);
+            list.AddMove(&move);
+            m_cards->StartAnim(&list, object);
+        }
+    };
+    turn(hand, kQvLowCards);
+    turn(kQvLowPocket + hand, 0);
 }
 
 void CPaigowClientView::LaySetting(long seat)
@@ -203,6 +270,8 @@ void CPaigowClientView::LayCards()
     for (long pocket = 0; pocket < kQvPockets; ++pocket)
         if (CPocket* p = m_cards->GetPocket(pocket))
             p->RemoveCards();
+    if (m_table.cardsCleared)
+        return;
     const long own = m_table.PlayerSeat();
     for (long hand = 0; hand < kQvHands; ++hand) {
         const TQvClientHand& h = m_table.hands[hand];
@@ -238,8 +307,78 @@ void CPaigowClientView::StampPile(double amount, long row, long hand)
 {
     // A pile shows whole chips only.
     const double whole = std::floor(amount + 0.005);
-    if (whole >= 1)
-        m_chips->Stamp(whole, m_anchors[row][hand][0], m_anchors[row][hand][1]);
+    if (whole < 1)
+        return;
+    const TPile pile { row, hand, whole };
+    m_piles.push_back(pile);
+    // A win that comes, or is still flying in, lands by itself.
+    if (row == kQvWinRow && PilesFly() && !Holds(m_lastPiles, pile))
+        return;
+    for (const TFlight& flight : m_flights)
+        if (flight.stamp && flight.to[0] == m_anchors[row][hand][0] && flight.to[1] == m_anchors[row][hand][1])
+            return;
+    m_chips->Stamp(whole, m_anchors[row][hand][0], m_anchors[row][hand][1]);
+}
+
+void CPaigowClientView::HomePoint(long hand, long* x, long* y) const
+{
+    const long v = std::clamp(m_view, 0L, kQvViews - 1);
+    const long at = hand >= 0 && hand < kQvHands ? hand : kQvDealer;
+    *x = m_data.playerIconCoords[12 * v + 2 * at] + m_data.betRemoveOffset[0];
+    *y = m_data.playerIconCoords[12 * v + 2 * at + 1] + m_data.betRemoveOffset[1];
+}
+
+bool CPaigowClientView::PilesFly() const
+{
+    // Only the settlement moves money across the table: the bets made and
+    // taken back while betting change in place, and a replayed round lies
+    // as it rests.
+    return m_table.clientState == kClientStateGame && !m_table.reconnecting;
+}
+
+bool CPaigowClientView::Holds(const std::vector<TPile>& piles, const TPile& pile)
+{
+    return std::any_of(
+        piles.begin(), piles.end(), [&](const TPile& p) { return p.row == pile.row && p.hand == pile.hand; });
+}
+
+void CPaigowClientView::FlyPiles()
+{
+    if (!PilesFly())
+        return;
+    const std::vector<TPile>& before = m_lastPiles;
+    const auto held = [](const std::vector<TPile>& piles, const TPile& pile) { return Holds(piles, pile); };
+    long dealerX = 0;
+    long dealerY = 0;
+    HomePoint(kQvDealer, &dealerX, &dealerY);
+    for (const TPile& gone : before) {
+        if (held(m_piles, gone))
+            continue;
+        const TQvClientHand& h = m_table.hands[gone.hand];
+        TFlight flight;
+        flight.amount = gone.amount;
+        flight.from[0] = m_anchors[gone.row][gone.hand][0];
+        flight.from[1] = m_anchors[gone.row][gone.hand][1];
+        if (h.settled && gone.hand < kQvSeats) {
+            HomePoint(gone.hand, &flight.to[0], &flight.to[1]);
+        } else {
+            flight.to[0] = dealerX;
+            flight.to[1] = dealerY;
+        }
+        m_flights.push_back(flight);
+    }
+    for (const TPile& come : m_piles) {
+        if (come.row != kQvWinRow || held(before, come))
+            continue;
+        TFlight flight;
+        flight.amount = come.amount;
+        flight.from[0] = dealerX;
+        flight.from[1] = dealerY;
+        flight.to[0] = m_anchors[come.row][come.hand][0];
+        flight.to[1] = m_anchors[come.row][come.hand][1];
+        flight.stamp = 1;
+        m_flights.push_back(flight);
+    }
 }
 
 void CPaigowClientView::DrawSeatPiles(long seat)
@@ -248,8 +387,7 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
     const bool banker = seat == m_table.bankerSeat;
     // While the bets are made every seated player's bet lies on his circle.
-    const bool betting = m_table.clientState != kClientStateGame && m_table.playerConnection
-        && m_table.playerConnection[seat]->playerId;
+    const bool betting = m_table.clientState != kClientStateGame && m_table.SeatTaken(seat);
     const bool taken = m_table.HandPlays(seat) || betting;
     // A hand's outcome pays the wins onto the table; once its money is
     // settled it has gone home.
@@ -293,15 +431,155 @@ void CPaigowClientView::DrawPiles()
     }
 }
 
+void CPaigowClientView::ShuffleLooks()
+{
+    std::uniform_real_distribution<double> spread(-1.0, 1.0);
+    for (auto& hand : m_jitter)
+        for (auto& card : hand)
+            for (long i = 0; i < 3; ++i)
+                card[i] = spread(m_look) * m_data.maxRandom[i];
+}
+
+void CPaigowClientView::GatherCards()
+{
+    // Hand after hand, each card onto the discard pile, one card's
+    // thickness above the one before.
+    const double* d = m_data.discard;
+    const long frames = std::max(1L, static_cast<long>(m_data.clearSpeedBig));
+    long k = 0;
+    for (long pocket = 0; pocket < 2 * kQvHands; ++pocket) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (!p->GetCard(&object, n) || !object)
+                continue;
+            const felt::TVec3 at = object->Position();
+            const felt::TVec3 turn = object->Rotate();
+            C3DMove move;
+            move.Init(object, frames);
+            move.SetX(at.x, 0.01, d[0], 0);
+            move.SetY(at.y, m_data.tableYStrength, d[1] + static_cast<double>(k++) * m_data.cardThickness,
+                m_data.tableYStrength);
+            move.SetZ(at.z, -0.01, d[2], -0.005);
+            move.SetRotX(turn.x, 0, d[3], 0);
+            move.SetRotY(turn.y, 0, d[4], 0);
+            move.SetRotZ(turn.z, 0, d[5], 0);
+            C3DMoveList list;
+            list.Init(1, 1);
+            list.AddMove(&move);
+            m_cards->StartAnim(&list, object);
+        }
+    }
+}
+
+void CPaigowClientView::FlyIn(long hand)
+{
+    CPocket* p = m_cards->GetPocket(hand);
+    if (!p)
+        return;
+    const long v = std::clamp(m_view, 0L, kQvViews - 1);
+    const double* bends = &m_data.holderToSlot[4 * hand];
+    const long frames = std::max(1L, static_cast<long>(m_data.deckSpeed[hand]));
+    for (long k = 1; k <= p->GetNumCards(); ++k) {
+        CObject* object = nullptr;
+        if (!p->GetCard(&object, k) || !object)
+            continue;
+        const felt::TVec3 at = object->Position();
+        const felt::TVec3 turn = object->Rotate();
+        // From the holder in an arc down onto the table, turning from the
+        // holder's tilt to the card's own.
+        C3DMove move;
+        move.Init(object, frames);
+        move.SetX(m_data.cardHouse[0][v], bends[0], at.x, bends[1]);
+        move.SetY(m_data.cardHouse[1][v], m_data.tableYStrength, at.y, m_data.tableYStrength);
+        move.SetZ(m_data.cardHouse[2][v], bends[2], at.z, bends[3]);
+        move.SetRotX(m_data.cardHouseRot[0], 0, turn.x, 0);
+        move.SetRotY(m_data.cardHouseRot[1], 0, turn.y, 0);
+        move.SetRotZ(m_data.cardHouseRot[2], 0, turn.z, 0);
+        C3DMoveList list;
+        list.Init(1, 1);
+        list.AddMove(&move);
+        m_cards->StartAnim(&list, object);
+    }
+}
+
+long CPaigowClientView::Animate()
+{
+    long moving = 0;
+    if (m_cards->IsAnyPolyAnim()) {
+        m_cards->Handler();
+        if (m_cards->IsAnyPolyAnim())
+            moving = 1;
+        else
+            m_cards->RemoveAllPolygons();
+    }
+    // One pile at a time: it lands, and the next one leaves.
+    if (m_pileMoving) {
+        m_flying->Move(nullptr);
+        if (m_flying->IsMoveDone()) {
+            // A win that landed lies in the table picture from now on.
+            m_redrawLanded = m_redrawLanded || m_flights.front().stamp != 0;
+            m_pileMoving = false;
+            m_flights.pop_front();
+        }
+    }
+    if (!m_pileMoving && !m_flights.empty()) {
+        const TFlight& flight = m_flights.front();
+        m_pileMoving = m_flying->InitMove(flight.stamp, flight.amount, flight.from[0], flight.from[1], flight.to[0],
+                           flight.to[1])
+            && !m_flying->IsMoveDone();
+        if (!m_pileMoving)
+            m_flights.pop_front();
+    }
+    // The table is drawn again with the landed wins once no card is in the
+    // air (a new picture lays every card at its rest).
+    if (m_redrawLanded && !moving) {
+        m_redrawLanded = false;
+        Draw();
+    }
+    return moving || m_pileMoving ? 1 : 0;
+}
+
 long CPaigowClientView::Draw()
 {
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !m_pictures.table || !m_chips)
         return 1;
     screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    // A new deal starts with the first hand.
+    const long dealt = m_table.handsDealt;
+    if (dealt < m_handsLaid) {
+        m_handsLaid = 0;
+        ShuffleLooks();
+    }
+    bool wasUp[kQvHands] = {};
+    for (long hand = 0; hand < kQvHands; ++hand)
+        wasUp[hand] = m_faceUp[hand];
     LayCards();
+    // A replayed round lies where it rests at once.
+    for (long hand = m_handsLaid; hand < dealt; ++hand)
+        if (!m_table.reconnecting)
+            FlyIn(hand);
+    m_handsLaid = dealt;
+    // The round's end gathers the cards where they lie.
+    const bool clearing = m_table.animating == kQvAnimClear;
+    if (clearing && !m_gathering && !m_table.reconnecting)
+        GatherCards();
+    m_gathering = clearing;
+    // A whole table of cards sliding away casts no soft shadows: drawn for
+    // every card in every frame they would cost the frame its time.
+    m_cards->m_drawSwitch[kDrawShadows] = clearing ? 0 : 1;
+    for (long hand = 0; hand < kQvHands; ++hand) {
+        m_faceUp[hand] = FaceUp(hand);
+        // A hand that lay face down in its pile turns over at its reveal.
+        if (m_faceUp[hand] && !wasUp[hand] && m_table.hands[hand].shown && !m_table.reconnecting)
+            TurnOver(hand);
+    }
     m_cards->Redraw();
+    m_lastPiles.swap(m_piles);
+    m_piles.clear();
     DrawPiles();
+    FlyPiles();
     screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
     return 1;
 }

@@ -11,7 +11,10 @@
 // choosing places of his seat and the two low places; a click on one of
 // them is the action of that place (see CPaigowHandSetting).
 
+#include <deque>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "CPaigowClientData.h"
 #include "GameTables.h"
@@ -50,8 +53,12 @@ public:
     long CurrentView() const { return m_view; }
 
     // Lays the cards the table knows into the pockets where they rest, and
-    // draws the whole table into the persistent picture.
+    // draws the whole table into the persistent picture. The hands the
+    // deal brought since the last picture fly in from the card holder.
     long Draw();
+    // One frame of the cards and chips in flight: they move on, and land
+    // where they rest. 1 while one is still moving.
+    long Animate();
     // The bet circle under a screen point: seat + 1, or 0.
     long AreaAt(long x, long y) const;
     // The action (kQvAction...) of the player's card under a screen point
@@ -78,11 +85,41 @@ private:
     bool Covers(long pocket, long x, long y) const;
     void LayCard(long pocket, long id, double x, double y, double z, double rx, double ry, double rz, double scale);
     void LayHand(long hand);
+    // Where card k (0 to 6) of the hand lies in the pile it was dealt in.
+    void PilePlace(long hand, long k, double* x, double* z, double* turn) const;
+    // The hand shows its faces.
+    bool FaceUp(long hand) const;
+    // The face-down pile turns over into the hand's two hands.
+    void TurnOver(long hand);
+    // The hand's cards fly from the view's card holder to where they lie,
+    // in the hand's deal time.
+    void FlyIn(long hand);
+    // The cards of a new deal come to rest a little apart from their
+    // places, each its own way.
+    void ShuffleLooks();
+    // Every card on the table slides onto the discard pile.
+    void GatherCards();
     void LaySetting(long seat);
     void DrawPiles();
     void DrawSeatPiles(long seat);
     void StampCentred(CBitmap* picture, double x, double z);
     void StampPile(double amount, long row, long hand);
+    // A pile that is on the table: row (kQv...Row), hand, whole chips.
+    struct TPile {
+        long row = 0;
+        long hand = 0;
+        double amount = 0;
+    };
+    // The piles that left the table since the last picture fly off it (to
+    // the seat's icon once the hand's money has gone home, else to the
+    // dealer), and the wins that came fly in from the dealer.
+    void FlyPiles();
+    // Piles fly in this state of the table.
+    bool PilesFly() const;
+    static bool Holds(const std::vector<TPile>& piles, const TPile& pile);
+    // Where a pile of the hand goes home (its seat's icon), or the
+    // dealer's place (hand kQvDealer).
+    void HomePoint(long hand, long* x, long* y) const;
 
     CPaigowClientTable& m_table;
     const TQvTableData& m_data;
@@ -94,4 +131,24 @@ private:
     CBitmap* m_puck = nullptr; // the script's
     long m_view = -1;
     long m_anchors[kQvAnchorRows][kQvHands][2] = {};
+    // The looks of the deal (never the game's cards): a generator of its
+    // own, the same start every time.
+    std::minstd_rand m_look { 20021 };
+    double m_jitter[kQvHands][kQvHandCards][3] = {}; // x, z, z-turn
+    long m_handsLaid = kQvHands; // the hands of the deal the picture shows
+    bool m_faceUp[kQvHands] = {}; // as the picture shows each hand
+    bool m_gathering = false; // the cards are on their way to the discard pile
+    // The piles of the last picture; the piles flying, one after another.
+    std::vector<TPile> m_piles;
+    std::vector<TPile> m_lastPiles;
+    struct TFlight {
+        double amount = 0;
+        long from[2] = {};
+        long to[2] = {};
+        long stamp = 0;
+    };
+    std::deque<TFlight> m_flights;
+    std::unique_ptr<CChipStack> m_flying;
+    bool m_pileMoving = false;
+    bool m_redrawLanded = false; // a win landed: the picture is drawn again
 };

@@ -344,14 +344,16 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     s.push_back(static_cast<double>(m_table.settingRunning));
     s.push_back(static_cast<double>(m_table.clientState));
     s.push_back(static_cast<double>(m_table.handsDealt));
+    s.push_back(static_cast<double>(m_table.cardsCleared));
+    s.push_back(m_table.animating == kQvAnimClear ? 1.0 : 0.0);
     for (long place = 0; place < kQvSettingPlaces; ++place)
         s.push_back(static_cast<double>(m_table.Setting().PlaceCard(place)));
     for (long hand = 0; hand < kQvHands; ++hand) {
         const TQvClientHand& h = m_table.hands[hand];
         for (double value : { h.bet, h.outcome, h.bankerCover, h.bankerWin })
             s.push_back(value);
-        for (long flag : { h.cardsReceived, h.splitKnown, h.playing, h.finalBet, h.outcomeReceived, h.settled,
-                 h.houseWay, h.finished })
+        for (long flag : { h.cardsReceived, h.splitKnown, h.shown, h.playing, h.finalBet, h.outcomeReceived,
+                 h.settled, h.houseWay, h.finished })
             s.push_back(static_cast<double>(flag));
         s.push_back(m_table.HandPlays(hand) ? 1.0 : 0.0);
         for (long card : h.cards)
@@ -364,7 +366,7 @@ void CPaigowClientWindow::UpdateIcons()
 {
     for (long seat = 0; seat < kQvSeats && m_icons; ++seat) {
         const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long taken = m_table.SeatTaken(seat) ? 1 : 0;
         const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
         long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
         const long group = kind & ~CPlayerIcon::kCheckered;
@@ -394,7 +396,7 @@ void CPaigowClientWindow::UpdateTexts()
     UpdateIcons();
     const bool seated = m_table.PlayerSeat() >= 0;
     for (long seat = 0; seat < kQvSeats; ++seat) {
-        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        const bool taken = m_table.SeatTaken(seat);
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
         SetText(m_tableDialog, kCtrlName + seat, name.c_str());
@@ -488,6 +490,7 @@ long CPaigowClientWindow::Pass()
             m_felt = std::move(felt);
             m_view->Draw();
         }
+        m_view->Animate();
     }
     UpdateTexts();
     UpdateBoxes();

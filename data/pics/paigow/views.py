@@ -73,6 +73,21 @@ def lst(v):
     return ', '.join(f(x) if isinstance(x, float) else str(x) for x in v)
 
 
+def choose_places(s):
+    """The nine places seat s sets its hand on, with their z-turn: the middle
+    seat's, turned about the cameras' orbit as view s's camera is, so that
+    every view shows its own seat's cards where the middle view shows the
+    middle seat's (an end seat's own places would stand off the screen)."""
+    P, rz, r, u = seat(2)
+    middle = [at(P, r, u, CHOOSE[0] + i * CHOOSESTEP, CHOOSE[1]) for i in range(7)]
+    middle += [at(P, r, u, *CHOOSELOW[k]) for k in range(2)]
+    deg = (2 - s) * 3.0
+    a = math.radians(deg)
+    zc = 2.5
+    return [((x * math.cos(a) + (z - zc) * math.sin(a)), ((z - zc) * math.cos(a) - x * math.sin(a) + zc), float(rz) - deg)
+            for x, z in middle]
+
+
 def pockets():
     """x, z and z-turn of pockets 0 to 56, and the x and z steps of 0 to 11."""
     pos = [None] * 57; rot = [0.0] * 57; off = [(0.0, 0.0)] * 12
@@ -80,10 +95,8 @@ def pockets():
         P, rz, r, u = seat(s)
         h = at(P, r, u, HIGH[0] - 3 * STEP, HIGH[1]); pos[s] = h; rot[s] = float(rz); off[s] = (STEP * r[0], STEP * r[1])
         lo = at(P, r, u, LOW[0] - 0.5 * STEP, LOW[1]); pos[6 + s] = lo; rot[6 + s] = float(rz); off[6 + s] = (STEP * r[0], STEP * r[1])
-        for i in range(7):
-            pos[12 + 9 * s + i] = at(P, r, u, CHOOSE[0] + i * CHOOSESTEP, CHOOSE[1]); rot[12 + 9 * s + i] = float(rz)
-        for k in range(2):
-            pos[19 + 9 * s + k] = at(P, r, u, *CHOOSELOW[k]); rot[19 + 9 * s + k] = float(rz)
+        for i, (x, z, turn) in enumerate(choose_places(s)):
+            pos[12 + 9 * s + i] = (x, z); rot[12 + 9 * s + i] = turn
     pos[5] = (DEALERHIGH[0] - 3 * STEP, DEALERHIGH[1]); off[5] = (STEP, 0.0)
     pos[11] = (DEALERLOW[0] - 0.5 * STEP, DEALERLOW[1]); off[11] = (STEP, 0.0)
     return pos, rot, off
@@ -141,7 +154,7 @@ def numbers():
         P, rz, r, u = seat(s)
         cover += list(at(P, r, u, *COVER))
     A('    WAGERCHIP3DCOORDS = ' + lst(cover))
-    A('    CHIPXSIZE = 30'); A('    CHIPYSIZE = 13'); A('    PANEL_ANIMFRAMES = 8'); A('    WINWAITTIME = 500'); A('    SAYWAITTIME = 500')
+    A('    CHIPXSIZE = 30'); A('    CHIPYSIZE = 13'); A('    PANEL_ANIMFRAMES = 8'); A('    WINWAITTIME = 1500'); A('    SAYWAITTIME = 500')
     icons = []; bubbles = []; info = []; popup = []; meter = []; signs = []
     for v in range(5):
         cam = C[v]
@@ -150,7 +163,7 @@ def numbers():
             x, y = icon_place(cam, at(P, r, u, *ICON))
             icons += [x, y]; bubbles += [x + 34, y - 12]
         dx, dy = proj(cam, (0, 0, 4.75)); icons += [round(dx), round(dy)]
-        info += [680, 96, 30, 30]; popup += [520, 130]; meter += [310, 118]; signs += [12, 12]
+        info += [680, 96, 30, 30]; popup += [520, 130]; meter += [310, 448]; signs += [12, 12]
     A('    TABLEINFOBTN = ' + lst(info)); A('    TABLEINFOPOPUP = ' + lst(popup))
     A('    PLAYERICON_COORDS = ' + lst(icons)); A('    THINKBUBBLE_COORDS = ' + lst(bubbles))
     A('    TAG_OFFSET = -2, -2'); A('    NAMETAG_OFFSET = -38, 46'); A('    CASHTAG_OFFSET = -38, 62'); A('    BETREMOVE_OFFSET = 20, 20')

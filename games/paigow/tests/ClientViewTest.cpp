@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "corekit/xShade.h"
 #include "feltview/CCamera.h"
 #include "feltview/CCardTable.h"
+#include "feltview/CObject.h"
 #include "feltview/CPocket.h"
 
 namespace {
@@ -117,10 +119,13 @@ protected:
         ASSERT_EQ(m_view->SetView(kSeat), 1) << xCurrentErrorText();
     }
 
-    // Draws the table and lets the frame show it.
+    // Draws the table and lets the frame show it, once whatever flies
+    // (cards, chip piles) has landed.
     void Draw()
     {
         ASSERT_EQ(m_view->Draw(), 1);
+        for (int frame = 0; frame < 500 && m_view->Animate(); ++frame)
+            xHandler();
         xHandler();
     }
 
@@ -221,7 +226,7 @@ TEST_F(CQvClientViewTest, APlayedRoundLooksLikeTheGolden)
     // The house way sets the player's hand; his hand is settled, the money
     // not yet gone home.
     client->OnButton(110, 220);
-    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1 && client->hands[kSeat].shown; }, 20000));
     ASSERT_EQ(client->hands[kSeat].settled, 0);
     ASSERT_GT(client->hands[kSeat].outcome, 0);
     Draw();
@@ -267,16 +272,105 @@ TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasT
     const long winBefore = lit(winArea);
     const long markBefore = lit(markArea);
     client->OnButton(110, 220);
-    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1 && client->hands[kSeat].shown; }, 20000));
     Draw();
     const long winSettled = lit(winArea);
     EXPECT_GT(winSettled, winBefore + 20) << "the win pile at " << wx << ", " << wy;
     EXPECT_GT(lit(markArea), markBefore + 10) << "the house-way mark at " << mx << ", " << my;
-    // When the round is done the money has gone home; the mark stays.
+    // When the round is done the money flies home, pile after pile; the
+    // mark stays.
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].settled == 1; }, 20000));
+    ASSERT_EQ(m_view->Draw(), 1);
+    long frames = 0;
+    while (m_view->Animate() && frames < 1000)
+        ++frames;
+    // The bet's pile and the win's, each in its own flight.
+    EXPECT_GE(frames, 2 * 15);
     Draw();
     EXPECT_EQ(lit(winArea), winBefore);
     EXPECT_GT(lit(markArea), markBefore + 10);
+}
+
+TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtItsReveal)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    CCardTable& cards = m_view->Cards();
+    const auto top = [&](long pocket) {
+        CObject* object = nullptr;
+        CPocket* p = cards.GetPocket(pocket);
+        return p && p->GetNumCards() > 0 && p->GetCard(&object, p->GetNumCards()) ? object : nullptr;
+    };
+    // A deal as a window lays it out: no hand, then all of them. The
+    // dealer's seven leave the card holder and land on his place.
+    client->handsDealt = 0;
+    ASSERT_EQ(m_view->Draw(), 1);
+    client->handsDealt = kQvHands;
+    ASSERT_EQ(m_view->Draw(), 1);
+    CObject* card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    const felt::TVec3 rest = card->Position();
+    ASSERT_EQ(m_view->Animate(), 1);
+    const double holderX = m_data.cardHouse[0][kSeat];
+    const double holderZ = m_data.cardHouse[2][kSeat];
+    const auto distance = [](double x0, double z0, double x1, double z1) { return std::hypot(x1 - x0, z1 - z0); };
+    EXPECT_LT(distance(card->Position().x, card->Position().z, holderX, holderZ),
+        distance(rest.x, rest.z, holderX, holderZ) / 2)
+        << "the first frame is near the holder";
+    // The last frame lands it.
+    long frames = 2;
+    while (m_view->Animate() && frames < 100)
+        ++frames;
+    EXPECT_EQ(frames, static_cast<long>(m_data.deckSpeed[kQvDealer]));
+    EXPECT_NEAR(card->Position().x, rest.x, 1e-9);
+    EXPECT_NEAR(card->Position().z, rest.z, 1e-9);
+    // Every card came to rest a little apart from the straight pile, within
+    // the script's bounds.
+    CPocket* dealer = cards.GetPocket(kQvDealer);
+    long apart = 0;
+    for (long k = 1; k <= dealer->GetNumCards(); ++k) {
+        CObject* object = nullptr;
+        ASSERT_TRUE(dealer->GetCard(&object, k) && object);
+        const double dx = object->Position().x - (m_data.deckPos[2 * kQvDealer] + (k - 1) * m_data.deckOffset[2 * kQvDealer]);
+        EXPECT_LE(std::fabs(dx), m_data.maxRandom[0] + 1e-9);
+        apart += std::fabs(dx) > 1e-6 ? 1 : 0;
+    }
+    EXPECT_GT(apart, 0);
+
+    // The dealer's hand lies face down until his reveal turns it over.
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].cardsReceived == 1; }, 20000));
+    ASSERT_EQ(client->hands[kQvDealer].shown, 0);
+    Draw();
+    card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Rotate().y, 0.0) << "face down";
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].shown == 1; }, 20000));
+    ASSERT_EQ(m_view->Draw(), 1);
+    card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(m_view->Animate(), 1);
+    EXPECT_LT(card->Rotate().y, 0.0);
+    EXPECT_GT(card->Rotate().y, -180.0) << "half way over";
+    while (m_view->Animate())
+        ;
+    card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Rotate().y, -180.0) << "face up";
+
+    // The round's end gathers every card onto the discard pile.
+    client->animating = kQvAnimClear;
+    ASSERT_EQ(m_view->Draw(), 1);
+    card = top(kQvDealer);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(m_view->Animate(), 1);
+    while (m_view->Animate())
+        ;
+    EXPECT_NEAR(card->Position().x, m_data.discard[0], 1e-9);
+    EXPECT_NEAR(card->Position().z, m_data.discard[2], 1e-9);
+    client->animating = 0;
 }
 
 TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
@@ -410,7 +504,7 @@ TEST_F(CQvClientViewTest, AScriptWithoutAPictureOrCardFileFailsTheSetUpWithItNam
     EXPECT_EQ(xCurrentErrorText(), "CPaigowClientTable::InitCardTable: unable to load textures");
 }
 
-TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
+TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndEveryViewShowsItsSeatsCirclesAndSettingPlaces)
 {
     BetAndDeal();
     if (HasFatalFailure())
@@ -428,6 +522,24 @@ TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndTheViewStays)
             long y = 0;
             m_view->Anchor(kQvBetRow, seat, &x, &y);
             EXPECT_EQ(m_view->AreaAt(x, y), seat + 1) << "view " << view << ", seat " << seat;
+        }
+        // The view's own seat sets its hand where the player sees every
+        // one of its nine places whole, above the panel.
+        for (long place = 0; place < kQvSettingPlaces; ++place) {
+            const long at = kQvSettingPlaces * view + place;
+            const long pocket = kQvChoosePocket + at;
+            const double x = m_data.deckPos[2 * pocket];
+            const double z = m_data.deckPos[2 * pocket + 1];
+            const double half = m_data.cardX * m_data.scaleChoose / 2;
+            for (const double dx : { -half, half }) {
+                long sx = 0;
+                long sy = 0;
+                ASSERT_EQ(m_view->Cards().ProjectPoint2Screen(x + dx, m_data.chooseYPos[at], z, &sx, &sy), 1);
+                EXPECT_GE(sx / 2, 0) << "view " << view << ", place " << place;
+                EXPECT_LT(sx / 2, 800) << "view " << view << ", place " << place;
+                EXPECT_GE(sy / 2, 0) << "view " << view << ", place " << place;
+                EXPECT_LT(sy / 2, kTableHeight) << "view " << view << ", place " << place;
+            }
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekitcomm/xComm.h"
 
 template <class TServer, class TClient> class TTableXvfbTest : public CXvfbWindowTest {
@@ -104,6 +105,31 @@ protected:
                    },
                    waitMs)
             && m_failure.empty();
+    }
+    // What the game's entry does once the player has left: the table taken
+    // down. The client's passes stop first, and the clock moves on a frame,
+    // so that a box still open (its closing runs one more pass of the
+    // window, after the seats and links are gone) meets the table's timers.
+    void TakeDownAsTheEntryDoes()
+    {
+        m_pass.reset();
+        FakeClock::Advance(100);
+        EXPECT_EQ(m_client->ExitTable(), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(m_client->maxRoundBox, nullptr);
+        m_client.reset();
+    }
+    // The player closes the window while the box that asks every few
+    // rounds whether to play on stands open (it comes with the next round
+    // after this call): with nothing in play he leaves at once, and the
+    // table is taken down under the box.
+    void CloseUnderTheRoundsBox()
+    {
+        m_client->SetMaxRoundMsgData(0);
+        ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+        ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+        ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+        EXPECT_NE(m_client->maxRoundBox, nullptr);
+        TakeDownAsTheEntryDoes();
     }
     // The frame as <name>.ppm in the test's folder, to look at.
     void Save(const char* name)

@@ -5,7 +5,9 @@
 // double and a split, each round settled. The frames of a dealt hand and of
 // a settlement must equal the golden pictures (tests/xvfb/data/gui/), which
 // were looked at before they were kept; the time meter is left out of the
-// comparison (it follows the real clock).
+// comparison (it follows the real clock). A player who closes the window
+// while the box of every few rounds stands open leaves, and the table comes
+// down under the box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/CSampleContainer.h"
+#include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekit/xShade.h"
@@ -254,6 +257,29 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     Shot("blackjack_settled");
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
+}
+
+TEST_F(BlackJackXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
+{
+    StartTable("T6985");
+    // The box that asks every few rounds whether to play on comes with
+    // every round, the first one after he sits down included; the player
+    // closes the window under it and, with nothing in play, leaves.
+    m_client->SetMaxRoundMsgData(0);
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs));
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Run([&] { return m_client->wantExit != 0; }, kWaitMs));
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
+    // The game's entry takes the table down now, a frame after its last
+    // pass: closing the box runs one more pass after the seats and links
+    // are gone.
+    xSleep(40);
+    EXPECT_EQ(m_client->ExitTable(), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    m_client.reset();
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
 }
 
 TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)

@@ -4,7 +4,9 @@
 // hand and the settlement, for a few rounds; then the mouse rests on the
 // table-info button. The table at the first decision and the pop-up must
 // equal the golden pictures (tests/xvfb/data/gui/), which were looked at
-// before they were committed.
+// before they were committed. A player who closes the window while the box
+// of every few rounds stands open leaves, and the table comes down under
+// the box.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,22 +87,33 @@ protected:
         CXvfbWindowTest::TearDown();
     }
 
-    // The server table with the test's deck and the client table in its
-    // window, run from every input pass, until the seats are offered.
-    void StartTables(unsigned long player)
+    // The server table (the fixed deal, its own jackpot or none) and the
+    // client table in its window, for a new player of 1000.
+    void OpenTables(unsigned long* player, long localJackpot)
     {
+        *player = xCreateTestUser("Cleo", 1000);
+        ASSERT_NE(*player, 0u);
         m_table.SetBetLimits(kLimits);
         m_table.SetTimeLimits(kTimes);
-        m_table.SetLocalJackpot(1);
+        if (localJackpot)
+            m_table.SetLocalJackpot(1);
         m_table.SetDeck(new CCheatDeck(kDeal));
-        m_table.SetLocalPlayer(player);
+        m_table.SetLocalPlayer(*player);
         ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
         m_client = std::make_unique<CCaribbeanPokerClientTable>();
-        m_client->SetPlayerId(player);
+        m_client->SetPlayerId(*player);
         m_client->SetUserName("Cleo");
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_client->SetCreateMode(0);
+    }
+
+    // Both tables as the first test wants them, run from every input pass,
+    // until the seats are offered.
+    void StartTables(unsigned long* player)
+    {
+        OpenTables(player, 1);
+        ASSERT_FALSE(HasFatalFailure());
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty() || m_ownLoop)
                 return;
@@ -126,10 +139,9 @@ protected:
 
 TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
 {
-    const unsigned long player = xCreateTestUser("Cleo", 1000);
-    ASSERT_NE(player, 0u);
     // Round one: the seat's kings against the dealer's ace-king.
-    ASSERT_NO_FATAL_FAILURE(StartTables(player));
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTables(&player));
     PumpUntil([] { return false; }, 300);
     // "Sit here" of seat 2 lies over its icon frame in the middle view.
     const TVqTableData& data = m_client->tableData;
@@ -292,6 +304,43 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     }
 }
 
+TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
+{
+    unsigned long player = 0;
+    OpenTables(&player, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    // The box that asks every few rounds whether to play on comes with
+    // every round, the first one after he sits down included; the player
+    // closes the window under it and, with nothing in play, leaves.
+    m_client->SetMaxRoundMsgData(0);
+    m_pass = std::make_unique<CPassHook>([this] {
+        if (!m_failure.empty())
+            return;
+        if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+            m_failure = glb->error.GetError(nullptr);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2); }, kWaitMs)) << m_failure;
+    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->wantExit != 0 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
+    // The game's entry takes the table down now, a frame after its last
+    // pass: closing the box runs one more pass after the seats and links
+    // are gone.
+    m_pass.reset();
+    xSleep(40);
+    EXPECT_EQ(m_client->ExitTable(), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    m_client.reset();
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
+}
+
 // The staged coin-slot sheet: a cell of the marker size for each seat's three
 // looks in each view; every cell's corner is the key, the slot as printed
 // draws nothing over the cloth, the lit slot and the waiting coin do.
@@ -301,9 +350,8 @@ class CaribbeanCoinSlotSheet : public CBmpGlobalsTest { };
 // counter's place, and the counter comes back once the line has run out.
 TEST_F(CaribbeanXvfbTest, AJackpotWinnersLineRunsThroughTheDisplayAndTheCounterComesBack)
 {
-    const unsigned long player = xCreateTestUser("Cleo", 1000);
-    ASSERT_NE(player, 0u);
-    ASSERT_NO_FATAL_FAILURE(StartTables(player));
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTables(&player));
     const auto band = [](const std::vector<uint8_t>& rgb) {
         std::vector<uint8_t> pixels;
         for (long y = 70; y < 96; ++y)

@@ -5,7 +5,8 @@
 // side), the result called and his chips paid and returned, and leaves once
 // the next round opens. The table at the settlement must equal the golden
 // picture (tests/xvfb/data/gui/), which was looked at before it was
-// committed.
+// committed. A player who closes the window while the box of every few
+// rounds stands open leaves, and the table comes down under the box.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,13 +51,18 @@ protected:
         : TTableXvfbTest({ "XvfbMiniBaccarat", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
     {
     }
-
+    // The server table with a fixed shoe and the client table in its
+    // window, run at every input pass, for a new player of 1000.
+    void Open(unsigned long* made);
+    // "Sit here" of seat 2, then the cut window of the new shoe.
+    void SitDown();
 };
 
-TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
+void MiniBaccaratXvfbTest::Open(unsigned long* made)
 {
     const unsigned long player = xCreateTestUser("Mia", 1000);
     ASSERT_NE(player, 0u);
+    *made = player;
     m_table.SetBetLimits(kLimits);
     m_table.SetTimeLimits(kTimes);
     m_table.SetDeck(new CCheatDeck(xCardIds(kCoup)));
@@ -77,6 +83,10 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
     });
+}
+
+void MiniBaccaratXvfbTest::SitDown()
+{
     ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
     CMiniBaccaratClientView* view = m_client->View();
     ASSERT_NE(view, nullptr);
@@ -86,6 +96,17 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
     ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(2) && m_client->cutMode; })) << m_failure;
     EXPECT_EQ(view->Camera(), 1);
+}
+
+TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    const TZqtClientData& data = view->Data();
 
     // The cut card dropped in the middle of the decks cuts the middle of
     // the shoe.
@@ -139,6 +160,18 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CloseUnderTheRoundsBox();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
 }
 
 } // namespace

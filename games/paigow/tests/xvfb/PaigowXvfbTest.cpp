@@ -3,14 +3,20 @@
 // mouse, bets two chips on his circle, ends his bets on the panel, puts his
 // two aces into the low hand, is stopped by the dead-hand box, takes them
 // back, sets his hand by clicking two cards into the low hand and pressing
-// Done, sees both
-// his hands win against the dealer, is paid less the 5% commission and
-// leaves once the next round opens. The table at the dead hand, at the hand
-// setting and at the payment must equal the golden pictures (tests/xvfb/data/gui/),
-// which were looked at before they were committed.
+// Done, sees both his hands win against the dealer, is paid less the 5%
+// commission and leaves once the next round opens. Beside that road: the
+// seat freed by the table, the bank offered to another player and to him
+// (taken by a click, or refused for want of money), a window closed during
+// the deal, a walk by taps through the panel's Options, the box of every
+// few rounds answered by a click and by Escape, and the buttons over the
+// table seen on the X server's own picture while the hands are dealt. The
+// table at the dead hand, at the hand setting, at the bank offers and at
+// the payment must equal the golden pictures (tests/xvfb/data/gui/), which
+// were looked at before they were committed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -35,6 +41,7 @@
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 #include "PaigowCards.h"
@@ -46,11 +53,37 @@ constexpr long kSeat = 2;
 const long kLimits[kQvBetLimits] = { 5, 200, 10, 500, 25, 1000 };
 // Time enough to set the hand while each frame's rest passes on the clock.
 const long kTimes[kQvTimeLimits] = { 120, 120 };
+// A short setting time, for a player who does not set his hand.
+const long kShortTimes[kQvTimeLimits] = { 10, 10 };
 // The player's two aces, king and queen against a dealer without a pair,
 // straight or flush: a king-queen low hand and the aces above it win both.
 const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
 
-class PaigowXvfbTest : public TTableXvfbTest<CPaigowServerTable, CPaigowClientTable> {
+// The server table with, when bot is set, a second player in seat 0 who
+// bets botBet in every round as soon as the other player's bet arrives and
+// answers nothing else: an offer of the bank to him runs out, and the
+// house way sets his hands.
+class CBotSeatServerTable : public CPaigowServerTable {
+public:
+    static constexpr long kBotSeat = 0;
+
+    long CheckIncomingBetData() override
+    {
+        const long ok = CPaigowServerTable::CheckIncomingBetData();
+        if (!bot || SeatPlayer(kBotSeat) != bot || !players[kBotSeat] || players[kBotSeat]->finalFlag)
+            return ok;
+        players[kBotSeat]->bet = botBet;
+        players[kBotSeat]->finalFlag = 1;
+        if (!SetBetFlag(kBotSeat, 1) || !players[kBotSeat]->SendTableToPlayers(1, 1))
+            return 0;
+        return ok;
+    }
+
+    unsigned long bot = 0;
+    double botBet = 10;
+};
+
+class PaigowXvfbTest : public TTableXvfbTest<CBotSeatServerTable, CPaigowClientTable> {
 protected:
     PaigowXvfbTest()
         : TTableXvfbTest({ "XvfbPaigow", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
@@ -65,17 +98,25 @@ protected:
     // The server table (a fixed deck, maxTimeOuts rounds without a bet
     // before a seat is freed) and the client table in its window, both run
     // at every input pass.
-    void Open(long maxTimeOuts)
+    void Open(long maxTimeOuts, const long* times = kTimes,
+        const std::function<void(CBotSeatServerTable&)>& adjust = {}, double cash = 1000)
     {
-        const unsigned long player = xCreateTestUser("Vera", 1000);
+        const unsigned long player = xCreateTestUser("Vera", cash);
         ASSERT_NE(player, 0u);
+        m_player = player;
+        if (adjust)
+            adjust(m_table);
         m_table.SetBetLimits(kLimits);
-        m_table.SetTimeLimits(kTimes);
+        m_table.SetTimeLimits(times);
         m_table.SetMaxTimeOuts(maxTimeOuts);
         m_table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
         m_table.SetLocalPlayer(player);
         ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
+        if (m_table.bot) {
+            ASSERT_EQ(m_table.SendAllocateSlot(CBotSeatServerTable::kBotSeat, m_table.bot), 1)
+                << glb->error.GetError(nullptr);
+        }
         m_client = std::make_unique<CPaigowClientTable>();
         m_client->SetPlayerId(player);
         m_client->SetUserName("Vera");
@@ -111,15 +152,166 @@ protected:
         })) << m_failure;
     }
 
+    // Two chips of 5 on the seat's circle (the middle of its area on the
+    // click map).
+    void BetTwoChips()
+    {
+        long betX = 0;
+        long betY = 0;
+        CirclePoint(&betX, &betY);
+        ASSERT_GE(betX, 0);
+        ASSERT_EQ(m_client->Window()->AreaAt(betX, betY), kSeat + 1);
+        ClickAt(betX, betY);
+        ClickAt(betX, betY);
+        ASSERT_TRUE(Until([&] { return m_client->betDoneEnabled != 0; })) << m_failure;
+        EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 10.0);
+    }
+    // "Bet done" of the panel.
+    void BetDone()
+    {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PanelPoint(CPanel::kBetDlg, CPanel::kBetDone, &x, &y));
+        ClickAt(x, y);
+        ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
+    }
+
+    // The table with Bo in seat 0 (see CBotSeatServerTable), the bank
+    // offered from the first round on, after `more`; the player, of `cash`,
+    // sits down in the middle seat.
+    void OpenWithBo(const std::function<void(CBotSeatServerTable&)>& more, double cash = 1000)
+    {
+        const unsigned long bot = xCreateTestUser("Bo", 1000);
+        ASSERT_NE(bot, 0u);
+        Open(
+            kQvMaxTimeOuts, kShortTimes,
+            [&](CBotSeatServerTable& table) {
+                table.bot = bot;
+                table.dealerBanksNext = 0;
+                if (more)
+                    more(table);
+            },
+            cash);
+        ASSERT_FALSE(HasFatalFailure());
+        SitDown();
+    }
+    // The frame, without what moves on its own, equals the golden picture
+    // of that name; it is kept in the test's folder as well.
+    void ExpectGolden(const char* name)
+    {
+        std::vector<uint8_t> frame = Frame();
+        MaskMoving(frame);
+        EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
+        Save(name);
+    }
+    // A round's bet: two chips, then "Bet done", once the bets are open.
+    void PlayRoundBet()
+    {
+        ASSERT_TRUE(Until([&] {
+            return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
+        })) << m_failure;
+        BetTwoChips();
+        ASSERT_FALSE(HasFatalFailure());
+        BetDone();
+    }
+    // A tap on a point: press and release at once, in one frame.
+    void Tap(long x, long y)
+    {
+        MoveTo(x, y);
+        Idle(150);
+        Tool({ "click", "1" });
+        Idle(200);
+    }
+    // The middle of a control of a window (the dialog itself given).
+    static bool DialogPoint(CDialog* dialog, long control, long* x, long* y)
+    {
+        CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
+        if (!c)
+            return false;
+        long dx = 0;
+        long dy = 0;
+        long cx = 0;
+        long cy = 0;
+        long cw = 0;
+        long ch = 0;
+        dialog->GetPos(dx, dy);
+        c->GetPos(cx, cy);
+        c->GetSize(cw, ch);
+        *x = dx + cx + cw / 2;
+        *y = dy + cy + ch / 2;
+        return true;
+    }
+    // The middle of a control of one of the panel's windows.
+    bool PanelPoint(long window, long control, long* x, long* y)
+    {
+        return DialogPoint(m_client->panel->GetDialog(window), control, x, y);
+    }
+    // A tap on a control of one of the panel's windows.
+    void TapPanel(long window, long control)
+    {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(PanelPoint(window, control, &x, &y)) << window << "/" << control;
+        Tap(x, y);
+    }
+    // A tap on a control of one of the table's windows.
+    void TapControl(long window, long control)
+    {
+        long x = 0;
+        long y = 0;
+        ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
+        Tap(x, y);
+    }
+    // The middle of the seat's betting circle.
+    void CirclePoint(long* x, long* y)
+    {
+        long sumX = 0;
+        long sumY = 0;
+        long count = 0;
+        for (long py = 0; py < 464; py += 2)
+            for (long px = 0; px < 800; px += 2)
+                if (m_client->Window()->AreaAt(px, py) == kSeat + 1) {
+                    sumX += px;
+                    sumY += py;
+                    ++count;
+                }
+        *x = count ? sumX / count : -1;
+        *y = count ? sumY / count : -1;
+    }
+    // The player's money as his seat shows it is what the server holds.
+    void ExpectShownMoney()
+    {
+        const double money = xTestUserCash(m_player);
+        char shown[32] = {};
+        std::snprintf(shown, sizeof(shown), "$%.2f", money - m_client->hands[kSeat].bet);
+        EXPECT_EQ(m_client->CashText(kSeat), shown);
+    }
+    // The box of every few rounds goes, the player stays, and the bets
+    // open with his money shown as the server holds it.
+    void BoxAnsweredPlayOn()
+    {
+        ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; }, 200, 3000)) << m_failure;
+        EXPECT_EQ(m_client->leaveSent, 0);
+        ASSERT_TRUE(Until([&] {
+            return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet()
+                && !m_client->betFinished;
+        })) << m_failure;
+        ExpectShownMoney();
+    }
+    // Whether one of the table's boxes stands on the screen.
+    bool BoxShown(long window)
+    {
+        CDialog* box = m_client->Window()->Dialog(window);
+        return box && !box->IsHidden();
+    }
+
     // The middle of a control of one of the table's windows.
     void ClickControl(long window, long control)
     {
         long x = 0;
         long y = 0;
-        long w = 0;
-        long h = 0;
-        ASSERT_EQ(m_client->Window()->ControlRect(window, control, &x, &y, &w, &h), 1) << window << "/" << control;
-        ClickAt(x + w / 2, y + h / 2);
+        ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
+        ClickAt(x, y);
     }
     // A point of the player's card on a setting place (0 to 8) where that
     // card, and no other, is hit.
@@ -145,6 +337,7 @@ protected:
     // frame's rest would otherwise eat the player's time to set his hand.
     bool m_clockHeld = false;
     uint32_t m_heldAt = 0;
+    unsigned long m_player = 0;
 };
 
 TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
@@ -165,10 +358,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     MoveTo(ix + iw / 2, iy + ih / 2);
     ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() != nullptr; }, 3000));
     PumpUntil([] { return false; }, 200);
-    std::vector<uint8_t> shown = Frame();
-    MaskMoving(shown);
-    EXPECT_EQ(CompareGoldenPng(shown, 800, 600, "qv_info"), "");
-    Save("qv_info");
+    ExpectGolden("qv_info");
     MoveTo(ix + iw / 2, iy + ih + 60);
     ASSERT_TRUE(PumpUntil([&] { return m_client->Window()->Popup() == nullptr; }, 3000));
     ClickControl(110, 122 + kSeat);
@@ -179,42 +369,12 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     CPaigowClientView* view = m_client->Window()->View();
     EXPECT_EQ(view->CurrentView(), kSeat);
 
-    // Two chips of 5 on the seat's circle: the middle of its area on the
-    // click map.
-    long sumX = 0;
-    long sumY = 0;
-    long count = 0;
-    for (long y = 0; y < 464; y += 2)
-        for (long x = 0; x < 800; x += 2)
-            if (m_client->Window()->AreaAt(x, y) == kSeat + 1) {
-                sumX += x;
-                sumY += y;
-                ++count;
-            }
-    ASSERT_GT(count, 0);
-    const long betX = sumX / count;
-    const long betY = sumY / count;
-    ASSERT_EQ(m_client->Window()->AreaAt(betX, betY), kSeat + 1);
-    ClickAt(betX, betY);
-    ClickAt(betX, betY);
-    ASSERT_TRUE(Until([&] { return m_client->betDoneEnabled != 0; })) << m_failure;
-    EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 10.0);
+    BetTwoChips();
+    ASSERT_FALSE(HasFatalFailure());
     PumpUntil([] { return false; }, 300);
     Save("qv_bets");
-    // "Bet done" of the panel.
-    CDialog* bets = m_client->panel->GetDialog(CPanel::kBetDlg);
-    ASSERT_NE(bets, nullptr);
-    long dx = 0;
-    long dy = 0;
-    long cx = 0;
-    long cy = 0;
-    long cw = 0;
-    long ch = 0;
-    bets->GetPos(dx, dy);
-    bets->GetCtrl(CPanel::kBetDone)->GetPos(cx, cy);
-    bets->GetCtrl(CPanel::kBetDone)->GetSize(cw, ch);
-    ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
-    ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
+    BetDone();
+    ASSERT_FALSE(HasFatalFailure());
     // The deal lays the player's hand out before the dealer's. The count
     // stands past the player's hand for one pass only before it moves on to
     // the dealer's, whose deal time it then waits out: either is the moment.
@@ -244,10 +404,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ClickControl(138, 210); // Done
     ASSERT_TRUE(PumpUntil([&] { return m_client->Setting().DeadHandShown(); }, 3000));
     PumpUntil([] { return false; }, 200);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_deadhand"), "");
-    Save("qv_deadhand");
+    ExpectGolden("qv_deadhand");
     ClickControl(228, 406); // its OK
     ASSERT_TRUE(PumpUntil([&] { return !m_client->Setting().DeadHandShown(); }, 3000));
     click(kQvChoosePlaces + 1);
@@ -265,10 +422,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
     PumpUntil([] { return false; }, 300);
-    frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_setting"), "");
-    Save("qv_setting");
+    ExpectGolden("qv_setting");
     ClickControl(138, 210); // Done
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
@@ -284,10 +438,7 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     // Each frame's rest passes on the table's clock: a few frames show it.
     PumpUntil([] { return false; }, 60);
     EXPECT_EQ(m_client->animating, kQvAnimFinalMoney);
-    frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_paid"), "");
-    Save("qv_paid");
+    ExpectGolden("qv_paid");
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].settled != 0; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("qv_settled");
@@ -321,16 +472,269 @@ TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSea
     const char* text = m_client->Window()->Dialog(200)->GetTextBuffer(201, 0);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter);
-    std::vector<uint8_t> frame = Frame();
-    MaskMoving(frame);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qv_idle"), "");
-    Save("qv_idle");
+    ExpectGolden("qv_idle");
     // Its OK closes it, and the free seats are offered again.
     ClickControl(200, 202);
     ASSERT_TRUE(Until([&] {
         CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
         return m_client->idleShown == 0 && join && join->GetState() != XGUI_HIDDEN;
     })) << m_failure;
+}
+
+TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTheTableComesDownUnderTheRoundsBox)
+{
+    Open(kQvMaxTimeOuts, kShortTimes);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    BetTwoChips();
+    ASSERT_FALSE(HasFatalFailure());
+    BetDone();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal; })) << m_failure;
+    // The box that asks every few rounds whether to go on comes with the
+    // next round.
+    m_client->SetMaxRoundMsgData(0);
+    // The player closes the window while his cards are dealt: the dealer
+    // keeps him at the table until his hand is settled.
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Until([&] { return m_client->closeRequested != 0; })) << m_failure;
+    ASSERT_FALSE(m_client->chatLines.empty());
+    EXPECT_EQ(m_client->chatLines.back(), "<Dealer> " + m_client->texts.mayNotLeave);
+    EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
+    EXPECT_EQ(m_client->leaveSent, 0);
+    // Nobody sets his hand: the house way sets it when the time is up. The
+    // hand wins both (aces above, king-queen below), the next round opens
+    // with the box, and then he leaves.
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; }, 200, 60000)) << m_failure;
+    EXPECT_EQ(m_client->hands[kSeat].houseWay, 1);
+    EXPECT_NE(m_client->maxRoundBox, nullptr);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1009.5);
+    TakeDownAsTheEntryDoes();
+}
+
+TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTakesByAClick)
+{
+    // The bank goes round from seat 0, the first round's offer included.
+    OpenWithBo({});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // First round: the bank is offered to the player in seat 0. The player
+    // waits under the wait-for-banker box until the offer runs out and the
+    // dealer banks.
+    PlayRoundBet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return BoxShown(227); })) << m_failure;
+    EXPECT_EQ(m_client->bankerSeat, CBotSeatServerTable::kBotSeat);
+    EXPECT_FALSE(BoxShown(203));
+    ASSERT_TRUE(Until([&] { return m_client->bankerKnown != 0; }, 200, 60000)) << m_failure;
+    EXPECT_EQ(m_client->bankerSeat, kQvDealer);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_FALSE(BoxShown(227));
+
+    // Second round: after an offer the dealer banks once unasked.
+    PlayRoundBet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return m_client->bankerKnown != 0; }, 200, 60000)) << m_failure;
+    EXPECT_EQ(m_client->bankerSeat, kQvDealer);
+    EXPECT_FALSE(BoxShown(203));
+    EXPECT_FALSE(BoxShown(227));
+
+    // Third round: the offer comes to the player, whose money covers the
+    // other bet. He takes the bank with "Yes".
+    PlayRoundBet();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return BoxShown(203); }, 200, 60000)) << m_failure;
+    EXPECT_EQ(m_client->bankerSeat, kSeat);
+    PumpUntil([] { return false; }, 300);
+    ExpectGolden("qv_bankoffer");
+    ClickControl(203, 208);
+    ASSERT_TRUE(Until([&] { return m_client->bankerKnown != 0; })) << m_failure;
+    EXPECT_FALSE(BoxShown(203));
+    EXPECT_EQ(m_client->bankerSeat, kSeat);
+    EXPECT_EQ(m_table.bankerSeat, kSeat);
+    // He covers the other player's bet; the dealer's hand plays his.
+    EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bankerCover, 10.0);
+    EXPECT_DOUBLE_EQ(m_client->hands[kQvDealer].bet, 10.0);
+    // The round is settled by the server alone: what he has after it is
+    // what his seat shows when the next round opens.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimFinalMoney; }, 200, 60000)) << m_failure;
+    PumpUntil([] { return false; }, 60);
+    Save("qv_banker");
+    ASSERT_TRUE(Until([&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
+    }, 200, 60000)) << m_failure;
+    const double money = xTestUserCash(m_player);
+    EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), money);
+    char shown[32] = {};
+    std::snprintf(shown, sizeof(shown), "$%.2f", money);
+    EXPECT_EQ(m_client->CashText(kSeat), shown);
+}
+
+TEST_F(PaigowXvfbTest, AnOfferThePlayerCannotCoverShowsTheNonBankerBoxWhoseOkLeavesTheBankToTheDealer)
+{
+    // The offer comes to seat 2 first; the other player's bet of 200 is
+    // more than the player's 100 less his own bet cover.
+    OpenWithBo(
+        [](CBotSeatServerTable& table) {
+            table.botBet = 200;
+            table.bankerCandidate = kSeat;
+        },
+        100);
+    ASSERT_FALSE(HasFatalFailure());
+    BetTwoChips();
+    ASSERT_FALSE(HasFatalFailure());
+    BetDone();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return BoxShown(226); })) << m_failure;
+    EXPECT_FALSE(BoxShown(203));
+    PumpUntil([] { return false; }, 300);
+    ExpectGolden("qv_nonbanker");
+    ClickControl(226, 406);
+    // The server has his word at once: the dealer banks without waiting
+    // out the offer's time.
+    ASSERT_TRUE(Until([&] { return m_client->bankerKnown != 0; }, 200, 3000)) << m_failure;
+    EXPECT_FALSE(BoxShown(226));
+    EXPECT_EQ(m_client->bankerSeat, kQvDealer);
+    EXPECT_EQ(m_table.bankerSeat, kQvDealer);
+}
+
+TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndByEscapeAndEveryKindOfButton)
+{
+    Open(kQvMaxTimeOuts, kShortTimes);
+    ASSERT_FALSE(HasFatalFailure());
+    // The box that asks every few rounds whether to play on comes with
+    // every round here.
+    m_client->SetMaxRoundMsgData(0);
+    // "Sit here", a button of the table's window, by a tap.
+    ASSERT_TRUE(Until([&] {
+        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
+        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
+    })) << m_failure;
+    TapControl(110, 122 + kSeat);
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(kSeat); })) << m_failure;
+
+    // First round: the box, answered by a tap on "Keep playing"; a tap on
+    // the box never reaches the table beneath it.
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 200);
+    long x = 0;
+    long y = 0;
+    ASSERT_TRUE(DialogPoint(m_client->maxRoundBox, kBoxButtonNo, &x, &y));
+    Tap(x, y);
+    BoxAnsweredPlayOn();
+    ASSERT_FALSE(HasFatalFailure());
+    // The panel's Options, opened and closed by taps; then the game's own
+    // buttons still answer: a chip of 25 and two taps on the circle.
+    TapPanel(CPanel::kButtonDlg, CPanel::kOptions);
+    PumpUntil([] { return false; }, 400);
+    TapPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    PumpUntil([] { return false; }, 400);
+    TapPanel(CPanel::kChipDlg, CPanel::kFirstChip + 2);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 25; }, 200, 3000)) << m_failure;
+    long cx = 0;
+    long cy = 0;
+    CirclePoint(&cx, &cy);
+    ASSERT_GE(cx, 0);
+    Tap(cx, cy);
+    Tap(cx, cy);
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
+    ExpectShownMoney();
+    TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
+    ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; }, 200, 3000)) << m_failure;
+    // The hand setting: "House way" by a tap.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    m_heldAt = FakeClock::Now();
+    m_clockHeld = true;
+    TapControl(138, 220);
+    m_clockHeld = false;
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
+    EXPECT_EQ(m_client->hands[kSeat].houseWay, 1);
+    const double before = xTestUserCash(m_player);
+
+    // Second round: the box again, answered by Escape; the rebet by a tap
+    // on the table's "Rebet".
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; }, 200, 60000)) << m_failure;
+    // The first round is booked by now: the aces above, the king and queen
+    // below win both against the dealer's high cards, less 5%.
+    EXPECT_DOUBLE_EQ(before, 1047.5);
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    BoxAnsweredPlayOn();
+    ASSERT_FALSE(HasFatalFailure());
+    TapControl(110, 190);
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
+    ExpectShownMoney();
+    // "Leave table" while only a bet that is not final lies: he goes, and
+    // the bet with him.
+    TapControl(110, 1002);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; }, 200, 5000)) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1047.5);
+    TakeDownAsTheEntryDoes();
+}
+
+TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDealt)
+{
+    Open(kQvMaxTimeOuts);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    BetTwoChips();
+    ASSERT_FALSE(HasFatalFailure());
+    // What the player sees (the X server's picture of the window, not the
+    // frame being drawn): "Leave table" and "Table info" stand over the
+    // table.
+    struct TArea {
+        long x, y, w, h;
+    };
+    std::vector<TArea> areas(2);
+    ASSERT_EQ(m_client->Window()->ControlRect(110, 1002, &areas[0].x, &areas[0].y, &areas[0].w, &areas[0].h), 1);
+    ASSERT_EQ(m_client->Window()->ControlRect(110, 303, &areas[1].x, &areas[1].y, &areas[1].w, &areas[1].h), 1);
+    const auto shoot = [&](std::vector<std::vector<uint8_t>>* cut) {
+        std::vector<uint8_t> window;
+        long left = 0;
+        long top = 0;
+        std::string reason;
+        if (!CenteredWindowShot(800, 600, window, left, top, reason))
+            return reason;
+        cut->clear();
+        for (const TArea& a : areas) {
+            std::vector<uint8_t> pixels;
+            for (long y = a.y; y < a.y + a.h; ++y)
+                pixels.insert(pixels.end(), window.begin() + 3 * (y * 800 + a.x), window.begin() + 3 * (y * 800 + a.x + a.w));
+            cut->push_back(std::move(pixels));
+        }
+        return std::string();
+    };
+    PumpUntil([] { return false; }, 300);
+    std::vector<std::vector<uint8_t>> before;
+    ASSERT_EQ(shoot(&before), "");
+    BetDone();
+    ASSERT_FALSE(HasFatalFailure());
+    // Every hand that is dealt redraws the table: the frame of the redraw
+    // and the two after it are looked at, frame by frame.
+    long dealt = m_client->handsDealt;
+    long looked = 0;
+    for (int frame = 0; frame < 2000 && m_client->animating != kQvAnimChoose && m_failure.empty(); ++frame) {
+        FakeClock::Advance(20);
+        xHandler();
+        if (m_client->animating != kQvAnimDeal && looked == 0)
+            continue;
+        if (m_client->handsDealt != dealt) {
+            dealt = m_client->handsDealt;
+            looked = 3;
+        }
+        if (looked == 0)
+            continue;
+        --looked;
+        std::vector<std::vector<uint8_t>> now;
+        ASSERT_EQ(shoot(&now), "");
+        for (size_t a = 0; a < areas.size(); ++a)
+            EXPECT_TRUE(now[a] == before[a]) << "button " << a << " missing with " << dealt << " hands dealt";
+    }
+    ASSERT_TRUE(m_failure.empty()) << m_failure;
+    EXPECT_EQ(m_client->animating, kQvAnimChoose);
 }
 
 } // namespace
