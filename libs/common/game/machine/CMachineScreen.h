@@ -52,6 +52,8 @@ public:
     // Coins in the machine and staked on the next spin.
     virtual long GetMachineCoins(long machine) = 0;
     virtual long GetMachineBet(long machine) = 0;
+    // The bet of the machine's last spin.
+    virtual long GetMachineLastBet(long) { return 0; }
     // The screen's reports (10598, 10599) and the end of the win-button flash.
     virtual long MachineReport(long machine, long id) = 0;
     virtual long MachineUpdateButtons(long machine) = 0;
@@ -82,8 +84,8 @@ public:
     CMachineScreen& operator=(const CMachineScreen&) = delete;
 
     long Init(CResData* script);
-    long StartLogos();
-    long SetPosition(long placement);
+    virtual long StartLogos();
+    virtual long SetPosition(long placement);
     long GetPlacement() const { return m_placement; }
     long RefreshAnimations();
     long StartAnimation(long id, long style);
@@ -96,13 +98,16 @@ public:
     long SetCounters(long bet, long credits, long win, long instant);
     long StartSpin();
     long SetReelStops(const long* stops, long count);
-    long ShowBetLamps(long bet);
-    long ShowWin(long winId);
+    virtual long ShowBetLamps(long bet);
+    virtual long ShowWin(long winId);
     long StartWinFlash(long winId);
     long StopWinFlash();
     long StartWinBtnFlash(long flag);
-    long HideInsertMoney();
+    virtual long HideInsertMoney();
     long Reset();
+    // Every lamp control of a place (for the table to put out where no
+    // machine stands).
+    virtual std::vector<long> Lamps(long placement) const { return PlaceLamps(placement); }
 
     // CMachinePartOwner
     CDialog* GetPartDialog() override;
@@ -128,23 +133,34 @@ public:
     // insert-money sign and the win buttons.
     static std::vector<long> PlaceLamps(long placement);
 
+protected:
+    // A game's own screen names itself in the error texts, reads further
+    // items of the data chunk (entered) and may do without a logo.
+    virtual const char* Name() const { return "CVZScreen"; }
+    virtual long ReadItems(CResData*) { return 1; }
+    virtual long ReadsLogo() const { return 1; }
+    // The counters, animations and reels are made (the end of Init).
+    virtual long PartsMade() { return 1; }
+    // The periodic roles, each on its own timer.
+    virtual void InsertMoneyTick();
+    virtual void PaytableTick();
+    virtual void WinFlashTick();
+    virtual void WinBtnTick();
+    void Visible(long id, long show);
+    void Toggle(long id);
+    long Coins();
+
 private:
     static void OnAnimationEnd(void* screen, CAnimationControl* animation, long reason);
     void AnimationEnded(CAnimationControl* animation, long reason);
     void CoinEnded(CAnimationControl* coin);
     void MoveToPlace(CAnimationControl* animation);
-    void Visible(long id, long show);
-    void Toggle(long id);
-    long Coins();
     void LogoTick();
-    void InsertMoneyTick();
-    void PaytableTick();
-    void WinFlashTick();
-    void WinBtnTick();
     void StartTick();
     long IsMoneyIn(long id) const;
     void Unstart(CAnimationControl* animation);
 
+protected:
     CMachineScreenSite* m_site;
     long m_machine;
     long m_placement = kScreenOffWindow;
