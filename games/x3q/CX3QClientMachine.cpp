@@ -1,6 +1,7 @@
 #include "CX3QClientMachine.h"
 
 #include "CX3QClientTable.h"
+#include "CX3QScreen.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -59,12 +60,21 @@ long CX3QClientMachine::SendBet()
     return SendRequest(bet.name, bet.items, values, 1);
 }
 
-long CX3QClientMachine::UpDateButtons()
+std::unique_ptr<CMachineScreen> CX3QClientMachine::NewScreen(CSampleContainer* samples)
 {
-    const long ok = CMachineClientMachine::UpDateButtons();
-    if (IsOwn())
-        m_table->SetMachineButton(kX3qCtlInsertMoney2, m_table->IsMachineButtonEnabled(kCtlInsertMoney));
-    return ok;
+    return std::make_unique<CX3QScreen>(m_table, m_index, kScreenOffWindow, samples, m_table->GetMoneyInStyle(),
+        m_table->GetMoneyInIds(), m_table->GetLeftMoneyInIds());
+}
+
+void CX3QClientMachine::ShowResult()
+{
+    // The win sounds first; the lamps of the bet go out before the lights
+    // run to the last bet and the win.
+    if (m_winId != 0)
+        m_screen->PlaySample(kX3qWinSample, 0);
+    m_screen->ShowBetLamps(m_bet);
+    m_screen->ShowWin(m_winId);
+    m_screen->StartWinBtnFlash(m_winId);
 }
 
 long CX3QClientMachine::ProcessMessage(CCommNode* node)

@@ -21,11 +21,16 @@ public:
     // machine; 0 when they cannot cover it.
     long RepeatBet();
     long ProcessMessage(CCommNode* node) override;
-    long UpDateButtons() override;
 
     // What the machine shows of another player's bet (0 until one comes).
     long GetShownBet() const { return m_shownBet; }
     long GetShownCredits() const { return m_shownCredits; }
+
+protected:
+    std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples) override;
+    void ShowResult() override;
+    long ClickSample() const override { return kX3qClickSample; }
+    long HandleSample() const override { return -1; }
 
 private:
     long SendBet();

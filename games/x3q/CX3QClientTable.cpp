@@ -1,11 +1,18 @@
 #include "CX3QClientTable.h"
 
+#include <iterator>
+
 #include "CX3QClientMachine.h"
 #include "GameTables.h"
 
 namespace {
 
-const TMachineClientSpec kX3qClientSpec = { &kX3qTableSpec, &kX3qReelSpec, kX3qReels, kX3qMaxBet };
+// The lamps put out when the window is made: win lamps, bet lamps of the
+// middle and of the left machine.
+const long kX3qStartLamps[][2] = { { 311, 323 }, { 301, 305 }, { 331, 335 } };
+
+const TMachineClientSpec kX3qClientSpec = { &kX3qTableSpec, &kX3qReelSpec, kX3qReels, kX3qMaxBet, kX3qReelsSample,
+    false, kX3qStartLamps, static_cast<long>(std::size(kX3qStartLamps)), kX3qCtlInsertMoney2 };
 
 } // namespace
 
@@ -38,12 +45,6 @@ long CX3QClientTable::GameBroadcastNames(const char** names, long max)
         return count;
     names[count] = kX3qBrcBet;
     return count + 1;
-}
-
-long CX3QClientTable::DisableMachineButtons()
-{
-    CMachineClientTable::DisableMachineButtons();
-    return SetMachineButton(kX3qCtlInsertMoney2, 0);
 }
 
 long CX3QClientTable::Press(long control)

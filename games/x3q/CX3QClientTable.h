@@ -19,7 +19,6 @@ public:
     const char* GetMainResFileName() override { return "./xrs/x3q_main.xrs"; }
 
     long Press(long control) override;
-    long DisableMachineButtons() override;
 
     CX3QClientMachine* X3qMachine(long index);
 

@@ -41,6 +41,15 @@ static const TReelPayRow kX3qPays[] = {
 };
 constexpr long kX3qWinIds = 14; // 0 (no win) to 13
 
+// Samples of every machine's set (strings 10000 to 10006 of the main
+// script): 0 the buttons, another player's spin and cash-out, 1 a cash-out
+// coin, 2 and 3 the coins in, 4 a win, 5 a reel stopping, 6 the running
+// reels (looped).
+constexpr long kX3qSamples = 7;
+constexpr long kX3qClickSample = 0;
+constexpr long kX3qWinSample = 4;
+constexpr long kX3qReelsSample = 6;
+
 static const TReelGame kX3qGame = { kX3qReels, kX3qStops, { kX3qStrip1, kX3qStrip2, kX3qStrip3, kX3qStrip4 }, kX3qPays,
     static_cast<long>(std::size(kX3qPays)), kX3qMaxBet };
 

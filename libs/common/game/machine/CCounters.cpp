@@ -239,8 +239,8 @@ void CCounters::RunUpTick()
         m_runUp.Stop();
     }
     ShowValue(m_creditDigits, m_shownCredits);
-    if (m_owner)
-        m_owner->PlaySample(4, 0);
+    if (m_owner && m_stepSample >= 0)
+        m_owner->PlaySample(m_stepSample, 0);
 }
 
 long CCounters::ShownFrame(ERow which, long digit)

@@ -53,6 +53,9 @@ public:
     long Create(CResData* script, CMachinePartOwner* owner);
     long SetPosition(long placement, long x, long y);
     long Set(long bet, long credits, double win, long instant);
+    // The sample of every run-up step: 4 unless the game's counters count
+    // silently (-1).
+    void SetStepSample(long sample) { m_stepSample = sample; }
 
     long GetShownCredits() const { return m_shownCredits; }
     long GetCredits() const { return m_credits; }
@@ -75,6 +78,7 @@ private:
     long m_placement = 0;
     long m_step = 1;
     long m_interval = -1;
+    long m_stepSample = 4;
     std::vector<long> m_pingTable;
     long m_shownCredits = 0;
     long m_placeX = 0;

@@ -87,6 +87,12 @@ long CMachineClientMachine::ClientInitScreen(CResData* script, CSampleContainer*
     return 1;
 }
 
+std::unique_ptr<CMachineScreen> CMachineClientMachine::NewScreen(CSampleContainer* samples)
+{
+    return std::make_unique<CMachineScreen>(m_table, m_index, kScreenOffWindow, samples, m_table->m_moneyInStyle,
+        m_table->m_moneyInIds, m_table->m_leftMoneyInIds, m_table->Spec().reelCount);
+}
+
 long CMachineClientMachine::SetPosition(long placement)
 {
     if (m_screen)
@@ -391,10 +397,8 @@ long CMachineClientMachine::ReelsStopped()
     if (IsOwn() && m_state != kMachinePlaying)
         CommitBet();
     long ok = UpDateCounters(m_winAmount);
-    if (m_screen) {
-        m_screen->ShowWin(m_winId);
-        m_screen->StartWinBtnFlash(m_winId);
-    }
+    if (m_screen)
+        ShowResult();
     if (IsOwn()) {
         m_table->CountSpin();
         if (m_winId == 0 || !m_screen || !m_screen->IsWinBtnFlashing())
@@ -584,13 +588,14 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
         if (m_screen && !m_table->IsReconnecting()) {
             const long view = m_table->GetViewMachine();
             if (handle) {
-                m_screen->PlaySample(6, 0);
+                if (HandleSample() >= 0)
+                    m_screen->PlaySample(HandleSample(), 0);
                 if (view == m_index)
                     m_screen->StartAnimation(kAnimHandleMiddle, CAnimationControl::kStyleBackward);
                 else if (m_index == view - 1)
                     m_screen->StartAnimation(kAnimHandleLeft, CAnimationControl::kStyleBackward);
             } else {
-                m_screen->PlaySample(3, 0);
+                m_screen->PlaySample(ClickSample(), 0);
             }
         }
         if (m_screen) {
@@ -607,6 +612,12 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
     if (!m_screen || m_table->IsReconnecting() || !m_screen->GetReels() || !m_screen->GetReels()->IsSpinning())
         return ReelsStopped();
     return 1;
+}
+
+void CMachineClientMachine::ShowResult()
+{
+    m_screen->ShowWin(m_winId);
+    m_screen->StartWinBtnFlash(m_winId);
 }
 
 long CMachineClientMachine::ReadCashout(CCommNode* node)
@@ -636,7 +647,7 @@ long CMachineClientMachine::ReadCashout(CCommNode* node)
     }
     if (!m_screen)
         return 1;
-    m_screen->PlaySample(3, 0);
+    m_screen->PlaySample(ClickSample(), 0);
     const long view = m_table->GetViewMachine();
     if (m_index == view - 1) {
         m_table->UpdatePlayerIcon(0, 0);

@@ -109,6 +109,15 @@ protected:
         double outside;
     };
     TMoneyOnMachine Money() const;
+    // The machine's screen (not yet initialised): the reel machine's own
+    // unless the game draws its machines otherwise.
+    virtual std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples);
+    // The reels have stopped: the win shown on the screen.
+    virtual void ShowResult();
+    // Samples of the set: the click of bet, spin and cash-out, another
+    // player's spin and cash-out; the handle (-1: none).
+    virtual long ClickSample() const { return 3; }
+    virtual long HandleSample() const { return 6; }
     void PutBack(const TMoneyOnMachine& money);
     long IsOwn() const;
     long SendRequest(const char* name, const char* const* items, const long* values, long count);

@@ -2,6 +2,8 @@
 // closing; the running table is in CMachineClientTableEvents.cpp.
 #include "common/game/machine/CMachineClientTable.h"
 
+#include <iterator>
+
 #include "common/game/machine/CMachineServerTable.h"
 #include "common/game/machine/CReelServerTable.h"
 #include "common/options/COptions.h"
@@ -136,8 +138,10 @@ long CMachineClientTable::ClientGUIInit()
     if (!m_mainWindow.Create(&m_mainScript, kMachineMainWindow, SlotMachineWinCallback, 0, this))
         return Fail("CVZClientTable::ClientGUIInit(), unable to create main window!");
     m_windowMade = 1;
-    for (const auto& range : kLamps)
-        for (long id = range[0]; id <= range[1]; ++id)
+    const long(*lamps)[2] = m_spec.startLamps ? m_spec.startLamps : kLamps;
+    const long ranges = m_spec.startLamps ? m_spec.startLampRanges : static_cast<long>(std::size(kLamps));
+    for (long range = 0; range < ranges; ++range)
+        for (long id = lamps[range][0]; id <= lamps[range][1]; ++id)
             SetControlVisible(id, 0);
     return 1;
 }
@@ -334,12 +338,15 @@ long CMachineClientTable::ClientLoadBitmaps()
         return Fail("CVZClientTable::ClientLoadBitmaps(), could not load left bush background bitmap!");
     if (!m_rightSide->Load(names[2], 0))
         return Fail("CVZClientTable::ClientLoadBitmaps(), could not load right bush background bitmap!");
-    if (!names[3] || !m_coinBuckets->Load(names[3], 0))
+    if (!m_spec.coinBuckets)
+        m_coinBuckets.reset();
+    else if (!names[3] || !m_coinBuckets->Load(names[3], 0))
         return Fail("CVZClientTable::ClientLoadBitmaps(), could not load coinbuckets bitmap!");
     if (CScreenBase* screen = glb ? glb->activeScreen : nullptr)
         for (CBitmap* picture :
             { m_machinesBackground.get(), m_leftSide.get(), m_rightSide.get(), m_coinBuckets.get() })
-            screen->MakeScreenFormat(picture, 1);
+            if (picture)
+                screen->MakeScreenFormat(picture, 1);
     if (!AssembleBackBuffer())
         return Fail("CVZClientTable::ClientLoadBitmaps(), unable to assemble back buffer!");
     DrawBackground();
@@ -358,7 +365,7 @@ long CMachineClientTable::ClientUnLoadBitmaps()
 
 long CMachineClientTable::AssembleBackBuffer()
 {
-    if (!m_machinesBackground || !m_leftSide || !m_rightSide || !m_coinBuckets)
+    if (!m_machinesBackground || !m_leftSide || !m_rightSide || (m_spec.coinBuckets && !m_coinBuckets))
         return Fail("CVZClientTable::AssembleBackBuffer(), error in bitmap pointers!");
     if (!m_backBuffer) {
         m_backBuffer = std::make_unique<CBitmap>();
@@ -372,13 +379,13 @@ long CMachineClientTable::AssembleBackBuffer()
     if (view == 3)
         m_backBuffer->Blt(
             m_rightSide.get(), 0, 0, 800 - static_cast<long>(m_rightSide->width), 0, -1, -1, m_transparentSides, 0, 0);
-    const long bucketWidth = static_cast<long>(m_coinBuckets->width);
-    const long bucketHeight = static_cast<long>(m_coinBuckets->height);
-    if (view == 1) {
+    const long bucketWidth = m_coinBuckets ? static_cast<long>(m_coinBuckets->width) : 0;
+    const long bucketHeight = m_coinBuckets ? static_cast<long>(m_coinBuckets->height) : 0;
+    if (m_coinBuckets && view == 1) {
         const long from = bucketWidth / 2 + 3;
         m_backBuffer->Blt(m_coinBuckets.get(), from, 0, m_coinBucketPos[2], m_coinBucketPos[3], bucketWidth - from,
             bucketHeight, 1, 0, 0);
-    } else if (view == 2) {
+    } else if (m_coinBuckets && view == 2) {
         m_backBuffer->Blt(
             m_coinBuckets.get(), 0, 0, m_coinBucketPos[0], m_coinBucketPos[1], bucketWidth / 2, bucketHeight, 1, 0, 0);
     }
@@ -440,8 +447,10 @@ long CMachineClientTable::LayoutMachines()
         right->SetPosition(kScreenRight);
     // Beyond either end of the row the side picture stands where a machine
     // would: no lamp of that place stays lit on it.
+    CMachineClientMachine* any = Machine(0);
+    const CMachineScreen* screen = any ? any->GetScreen() : nullptr;
     for (const long place : { view == 0 ? kScreenLeft : 0L, view == kMachineSeats - 1 ? kScreenRight : 0L })
-        for (long lamp : CMachineScreen::PlaceLamps(place))
+        for (long lamp : screen ? screen->Lamps(place) : CMachineScreen::PlaceLamps(place))
             SetControlVisible(lamp, 0);
     for (auto& machine : m_machines) {
         machine->RefreshAnimations();
@@ -527,8 +536,9 @@ long CMachineClientTable::ClientExit()
         xHandler();
     }
     for (auto& samples : m_samples) {
-        for (int i = 0; i < 100 && samples->IsPlaying(7); ++i)
-            samples->Stop(7);
+        const unsigned long loop = static_cast<unsigned long>(m_spec.loopSample);
+        for (int i = 0; i < 100 && samples->IsPlaying(loop); ++i)
+            samples->Stop(loop);
     }
     if (musicObj)
         musicObj->Stop();

@@ -46,6 +46,17 @@ struct TMachineClientSpec {
     const TReelTableSpec* reels; // the spin request and its broadcast
     long reelCount;
     long maxBet; // coins of bet max (3 on the three-reel slot)
+    // The sample the running reels loop (stopped when the table closes).
+    long loopSample = 7;
+    // Whether the main script has a coin buckets picture (string 10503).
+    bool coinBuckets = true;
+    // The lamps hidden when the window is made: ranges of ids, first and
+    // last; none given: the three-reel slot's.
+    const long (*startLamps)[2] = nullptr;
+    long startLampRanges = 0;
+    // A second money-in button that is enabled, disabled and pressed as
+    // the first one (0: none).
+    long insertMoney2 = 0;
 };
 
 // Controls of the main window (window 110 of the main script).
@@ -133,6 +144,7 @@ public:
     long IsOwnMachine(long machine) override { return machine >= 0 && machine == GetOwnMachine() ? 1 : 0; }
     long GetMachineCoins(long machine) override;
     long GetMachineBet(long machine) override;
+    long GetMachineLastBet(long machine) override;
     long MachineReport(long machine, long id) override;
     long MachineUpdateButtons(long machine) override;
 
@@ -170,6 +182,11 @@ public:
     // any other chip.
     double GetChipMoney(long chip) const { return chip >= 1 && chip <= 4 ? m_chipValues[chip - 1] : 0.0; }
     CMachineClientMachine* Machine(long index);
+    // The money-in look of the script: the animation style, the middle and
+    // the left machine's animation ids by chip (four each).
+    long GetMoneyInStyle() const { return m_moneyInStyle; }
+    const long* GetMoneyInIds() const { return m_moneyInIds; }
+    const long* GetLeftMoneyInIds() const { return m_leftMoneyInIds; }
     // The player's click on a control of the main window (the GUI callback's
     // release), also what the headless tests press.
     virtual long Press(long control);

@@ -633,6 +633,8 @@ long CMachineClientTable::IsControlVisible(long id)
 
 long CMachineClientTable::SetMachineButton(long id, long enable)
 {
+    if (id == kCtlInsertMoney && m_spec.insertMoney2)
+        SetMachineButton(m_spec.insertMoney2, enable);
     if (!Gui()) {
         // Kept so that a table without a window can say what it would show.
         m_headlessButtons[id] = enable ? 1 : 0;
@@ -685,6 +687,12 @@ long CMachineClientTable::GetMachineBet(long machine)
 {
     const CMachineClientMachine* m = Machine(machine);
     return m ? m->GetBet() : 0;
+}
+
+long CMachineClientTable::GetMachineLastBet(long machine)
+{
+    const CMachineClientMachine* m = Machine(machine);
+    return m ? m->GetLastBet() : 0;
 }
 
 long CMachineClientTable::MachineReport(long machine, long id)

@@ -63,7 +63,7 @@ CMachineScreen::~CMachineScreen()
 long CMachineScreen::Init(CResData* script)
 {
     if (!script || !m_site || !m_site->GetScreenDialog())
-        return xErrorf("%s", "CVZScreen::Init(), unable to init vars!");
+        return xErrorf("%s::Init(), unable to init vars!", Name());
     struct TPair {
         const char* name;
         long* a;
@@ -85,9 +85,11 @@ long CMachineScreen::Init(CResData* script)
     };
     if (!script->EnterDataChunk()) {
         xErrorf("%s", "Unable to enter VIVU data chunk");
-        return xErrorf("%s", "CVZScreen::Init(), unable to init vars!");
+        return xErrorf("%s::Init(), unable to init vars!", Name());
     }
     for (const TPair& item : items) {
+        if (item.a == &m_logoDelay && !ReadsLogo())
+            continue;
         bool got = script->FindItem(item.name) && script->GetLong(0, item.a);
         if (got && item.b)
             got = script->GetLong(1, item.b) != 0;
@@ -95,22 +97,27 @@ long CMachineScreen::Init(CResData* script)
             script->ExitDataChunk();
             if (item.missing)
                 xErrorf("%s", item.missing);
-            return xErrorf("%s", "CVZScreen::Init(), unable to init vars!");
+            return xErrorf("%s::Init(), unable to init vars!", Name());
         }
     }
+    if (!ReadItems(script)) {
+        script->ExitDataChunk();
+        return xErrorf("%s::Init(), unable to init vars!", Name());
+    }
     if (!script->ExitDataChunk())
-        return xErrorf("%s", "CVZScreen::Init(), unable to init vars!");
+        return xErrorf("%s::Init(), unable to init vars!", Name());
     m_cashoutX = cashout[0];
     m_cashoutSpread = std::max(0L, cashout[1]);
     // A delay that is not positive would never tick: the script is refused.
-    for (long delay : { m_winFlashDelay, m_winBtnFlashDelay, m_logoDelay, m_insertMoneyDelay, m_paytableDelay })
+    for (long delay :
+        { m_winFlashDelay, m_winBtnFlashDelay, ReadsLogo() ? m_logoDelay : 1, m_insertMoneyDelay, m_paytableDelay })
         if (delay <= 0)
-            return xErrorf("%s", "CVZScreen::Init(), unable to init vars!");
+            return xErrorf("%s::Init(), unable to init vars!", Name());
 
     m_counters = std::make_unique<CCounters>();
     if (!m_counters->Create(script, this)) {
-        xErrorf("%s", "CVZScreen::InitCounters(), unable to create counters!");
-        return xErrorf("%s", "CVZScreen::Init(), unable to init counters!");
+        xErrorf("%s::InitCounters(), unable to create counters!", Name());
+        return xErrorf("%s::Init(), unable to init counters!", Name());
     }
 
     CDialog* dialog = m_site->GetScreenDialog();
@@ -120,7 +127,7 @@ long CMachineScreen::Init(CResData* script)
             break;
         auto animation = std::make_unique<CAnimationControl>();
         if (!animation->Create(script, item, dialog, 0, OnAnimationEnd, this))
-            return xErrorf("%s", "CVZScreen::Init(), unable to init animations!");
+            return xErrorf("%s::Init(), unable to init animations!", Name());
         animation->SetUserData(id);
         animation->Hide();
         m_animations.push_back(std::move(animation));
@@ -130,11 +137,11 @@ long CMachineScreen::Init(CResData* script)
         return 1;
     m_reels = std::make_unique<CReelAnimation>(m_reelCount);
     if (!m_reels->Create(this, script)) {
-        xErrorf("%s", "CVZScreen::InitReels(), unable to create reels!");
-        return xErrorf("%s", "CVZScreen::Init(), unable to init reels!");
+        xErrorf("%s::InitReels(), unable to create reels!", Name());
+        return xErrorf("%s::Init(), unable to init reels!", Name());
     }
     m_reels->SetPos(m_placement, m_currentX, m_currentY);
-    return 1;
+    return PartsMade();
 }
 
 long CMachineScreen::StartLogos()

@@ -56,6 +56,8 @@ public:
     // Coins in the machine and staked on the next spin.
     virtual long GetMachineCoins(long machine) = 0;
     virtual long GetMachineBet(long machine) = 0;
+    // The bet of the machine's last spin.
+    virtual long GetMachineLastBet(long) { return 0; }
     // The screen's reports (10598, 10599) and the end of the win-button flash.
     virtual long MachineReport(long machine, long id) = 0;
     virtual long MachineUpdateButtons(long machine) = 0;
@@ -87,7 +89,7 @@ public:
     CMachineScreen& operator=(const CMachineScreen&) = delete;
 
     virtual long Init(CResData* script);
-    long StartLogos();
+    virtual long StartLogos();
     virtual long SetPosition(long placement);
     long GetPlacement() const { return m_placement; }
     long RefreshAnimations();
@@ -101,7 +103,7 @@ public:
     long SetCounters(long bet, long credits, long win, long instant);
     long StartSpin();
     long SetReelStops(const long* stops, long count);
-    long ShowBetLamps(long bet);
+    virtual long ShowBetLamps(long bet);
     virtual long ShowWin(long winId);
     long StartWinFlash(long winId);
     long StopWinFlash();
@@ -110,6 +112,9 @@ public:
     virtual long Reset();
     // One pass of the loop (the machine's handler); nothing on a reel machine.
     virtual long Handler() { return 1; }
+    // Every lamp control of a place (for the table to put out where no
+    // machine stands).
+    virtual std::vector<long> Lamps(long placement) const { return PlaceLamps(placement); }
 
     // CMachinePartOwner
     CDialog* GetPartDialog() override;
@@ -147,8 +152,21 @@ protected:
     TBetLamps m_betLamps[4] = { { 0, 1, 0 }, { 320, 1, 3 }, { 327, 1, 1 }, { 300, 1, 3 } };
     // The win buttons of a place, which flash after a win.
     virtual const std::vector<long>& WinButtons(long placement) const;
+    // A game's own screen names itself in the error texts, reads further
+    // items of the data chunk (entered) and may do without a logo.
+    virtual const char* Name() const { return "CVZScreen"; }
+    virtual long ReadItems(CResData*) { return 1; }
+    virtual long ReadsLogo() const { return 1; }
+    // The counters, animations and reels are made (the end of Init).
+    virtual long PartsMade() { return 1; }
+    // The periodic roles, each on its own timer.
+    virtual void InsertMoneyTick();
+    virtual void PaytableTick();
+    virtual void WinFlashTick();
+    virtual void WinBtnTick();
     void Visible(long id, long show);
     void Toggle(long id);
+    long Coins();
 
     CMachineScreenSite* m_site;
     long m_machine;
@@ -163,12 +181,7 @@ private:
     void AnimationEnded(CAnimationControl* animation, long reason);
     void CoinEnded(CAnimationControl* coin);
     void MoveToPlace(CAnimationControl* animation);
-    long Coins();
     void LogoTick();
-    void InsertMoneyTick();
-    void PaytableTick();
-    void WinFlashTick();
-    void WinBtnTick();
     void StartTick();
     long IsMoneyIn(long id) const;
     void Unstart(CAnimationControl* animation);

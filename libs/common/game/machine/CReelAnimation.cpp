@@ -72,7 +72,7 @@ long CReelAnimation::StartSpin()
             reel.resting.StopAndHide();
     }
     if (m_owner)
-        m_owner->PlaySample(7, 1);
+        m_owner->PlaySample(m_loopSample, 1);
     m_stop.Stop();
     return m_spin.Start(static_cast<unsigned long>(m_spinMs));
 }
@@ -82,10 +82,10 @@ long CReelAnimation::SetReelStops(const long* stops, long count)
     if (!stops || count != GetReelCount())
         return 0;
     for (long i = 0; i < count; ++i)
-        if (stops[i] < 0 || stops[i] >= kFrames / 2)
+        if (stops[i] < 0 || stops[i] >= StopCount(static_cast<size_t>(i)))
             return 0;
     for (long i = 0; i < count; ++i)
-        m_reels[static_cast<size_t>(i)].target = FrameOfStop(stops[i]);
+        m_reels[static_cast<size_t>(i)].target = FrameOf(static_cast<size_t>(i), stops[i]);
     if (m_owner && m_owner->IsReplaying()) {
         // The reels jump to rest; nothing moves or reports while replaying.
         m_spin.Stop();
@@ -139,7 +139,7 @@ void CReelAnimation::SpinTick()
             m_stop.Stop();
             m_stopAllowed = 0;
             if (m_owner) {
-                m_owner->StopSample(7, 0);
+                m_owner->StopSample(m_loopSample, 0);
                 m_owner->PlaySample(5, 0);
                 m_owner->ReelsStopped();
             }
@@ -149,6 +149,37 @@ void CReelAnimation::SpinTick()
             m_owner->PlaySample(5, 0);
         m_stopAllowed = 0;
     }
+}
+
+long CReelAnimation::SetStopFrames(const std::vector<std::vector<long>>& frames)
+{
+    if (frames.size() != m_reels.size())
+        return 0;
+    for (const std::vector<long>& reel : frames) {
+        if (reel.empty())
+            return 0;
+        for (long frame : reel)
+            if (frame < 0 || frame >= kFrames)
+                return 0;
+    }
+    m_stopFrames = frames;
+    for (size_t i = 0; i < m_reels.size(); ++i) {
+        TReel& reel = m_reels[i];
+        reel.frame = reel.target = FrameOf(i, static_cast<long>(xRand(static_cast<uint32_t>(StopCount(i)))));
+        if (reel.stopped)
+            Rest(reel);
+    }
+    return 1;
+}
+
+long CReelAnimation::StopCount(size_t reel) const
+{
+    return m_stopFrames.empty() ? kFrames / 2 : static_cast<long>(m_stopFrames[reel].size());
+}
+
+long CReelAnimation::FrameOf(size_t reel, long stop) const
+{
+    return m_stopFrames.empty() ? FrameOfStop(stop) : m_stopFrames[reel][static_cast<size_t>(stop)];
 }
 
 long CReelAnimation::GetFrame(long reel) const

@@ -13,7 +13,9 @@ COMMON_PUBLIC_BEGIN
 //   "ReelsStopAnim" a CAnimationControl item: the strip at rest
 //   "ReelsBlurAnim" a CAnimationControl item: the strip in motion
 // Reel stop s shows frame 2s + 1 of the 44-frame strip (even frames lie
-// between symbols).
+// between symbols), unless the game gives each reel its own frame of every
+// stop (a game whose reels carry different strips on one picture).
+// The running reels loop sample 7 unless the game names another.
 //
 // Ownership: the pictures are the reels' (each takes its control off the
 // dialog); the owner and the script are lent.
@@ -48,6 +50,11 @@ public:
     long IsStopped(long reel) const;
     long IsSpinning() const { return m_spin.IsRunning(); }
     static long FrameOfStop(long stop) { return 2 * stop + 1; }
+    // Each reel's frame of every stop (one list per reel, stop 0 first); the
+    // reels then rest on a random stop of their own lists. 0 for lists that
+    // do not fit the reels or the strip.
+    long SetStopFrames(const std::vector<std::vector<long>>& frames);
+    void SetLoopSample(long sample) { m_loopSample = sample; }
 
 private:
     struct TReel {
@@ -61,12 +68,16 @@ private:
     };
     void SpinTick();
     void Rest(TReel& reel);
+    long StopCount(size_t reel) const;
+    long FrameOf(size_t reel, long stop) const;
 
     CMachinePartOwner* m_owner = nullptr;
     std::vector<TReel> m_reels;
     long m_spinMs = 0;
     long m_stopMs = 0;
     long m_stopAllowed = 0;
+    long m_loopSample = 7;
+    std::vector<std::vector<long>> m_stopFrames;
     CRoleTimer m_spin;
     CRoleTimer m_stop;
 };

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "MachinePartTestSupport.h"
 #include "common/game/machine/CCounters.h"
+#include "common/testing/MachinePartTestSupport.h"
 
 namespace {
 
@@ -102,6 +102,14 @@ TEST_F(CCountersTest, ARiseRunsUpWithItsPingStepAndASoundEachStep)
     EXPECT_EQ(shown, (std::vector<long> { 10, 15, 20, 25, 30, 35, 40, 45 }));
     EXPECT_EQ(Count("play", 4), 8);
     EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, 4, 5 }));
+    // Counters that count silently run up the same way without a sound.
+    events.clear();
+    counters->SetStepSample(-1);
+    counters->Set(0, 65, 20, 0);
+    for (int i = 0; i < 12 && counters->IsRunningUp(); ++i)
+        Tick(40);
+    EXPECT_EQ(counters->GetShownCredits(), 65);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(CCountersTest, FallsInstantSetsAndReplaysShowAtOnceWithoutSound)

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "MachinePartTestSupport.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/CReelAnimation.h"
+#include "common/testing/MachinePartTestSupport.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/xGuiFlags.h"
 

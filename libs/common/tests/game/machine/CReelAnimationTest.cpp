@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
-#include "MachinePartTestSupport.h"
 #include "common/game/machine/CReelAnimation.h"
+#include "common/testing/MachinePartTestSupport.h"
 
 namespace {
 
@@ -108,6 +109,52 @@ TEST_F(CReelAnimationTest, StopsOutsideTheStripAreRefused)
         EXPECT_EQ(reels->SetReelStops(stops, 3), 0);
     const long good[3] = { 1, 2, 3 };
     EXPECT_EQ(reels->SetReelStops(good, 2), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CReelAnimationTest, StopFramesOfEachReelAreTakenOnlyWhenTheyFitTheReelsAndTheStrip)
+{
+    struct TCase {
+        const char* what;
+        std::vector<std::vector<long>> frames;
+        long taken;
+    };
+    const TCase cases[] = {
+        { "two lists for three reels", { { 1, 3 }, { 1, 3 } }, 0 },
+        { "an empty list", { { 1, 3 }, {}, { 1, 3 } }, 0 },
+        { "a frame past the strip", { { 1, 3 }, { 1, 44 }, { 1, 3 } }, 0 },
+        { "a negative frame", { { -1 }, { 1 }, { 1 } }, 0 },
+        { "one list a reel", { { 43, 23 }, { 15, 7, 3 }, { 11 } }, 1 },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(reels->SetStopFrames(c.frames), c.taken) << c.what;
+    // The lists hold: the third reel has one stop, which rests on frame 11;
+    // a stop beyond a reel's list is refused.
+    EXPECT_EQ(reels->GetFrame(2), 11);
+    const long beyond[3] = { 0, 3, 0 };
+    EXPECT_EQ(reels->SetReelStops(beyond, 3), 0);
+    const long last[3] = { 1, 2, 0 };
+    ASSERT_EQ(reels->StartSpin(), 1);
+    ASSERT_EQ(reels->SetReelStops(last, 3), 1);
+    ASSERT_GE(RunToStop(500), 0);
+    EXPECT_EQ(reels->GetFrame(0), 23);
+    EXPECT_EQ(reels->GetFrame(1), 3);
+    EXPECT_EQ(reels->GetFrame(2), 11);
+}
+
+TEST_F(CReelAnimationTest, TheRunningSoundIsTheOneTheGameNames)
+{
+    reels->SetLoopSample(6);
+    ASSERT_EQ(reels->StartSpin(), 1);
+    const long stops[3] = { 2, 2, 2 };
+    ASSERT_EQ(reels->SetReelStops(stops, 3), 1);
+    ASSERT_GE(RunToStop(500), 0);
+    EXPECT_EQ(Count("play", 6), 1);
+    EXPECT_EQ(Count("stop", 6), 1);
+    EXPECT_EQ(Count("play", 7), 0);
 }
 
 } // namespace

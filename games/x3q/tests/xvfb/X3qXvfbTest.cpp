@@ -1,0 +1,142 @@
+// The four-reel slot in a real X window, with its server table in the same
+// process (play for fun) and reels that stop on four diamonds: the player
+// takes the machine in the middle, inserts a $5 chip with the mouse, presses
+// "Bet one" five times (each press tells the server the bet), spins, sees
+// the running lights stand on the last bet and the win, the credits count
+// up, cashes out and leaves the table. The machines after the win must
+// equal the golden picture (tests/xvfb/data/gui/), which was looked at
+// before it was committed; the blinking lamps are left out of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CX3QClientMachine.h"
+#include "CX3QClientTable.h"
+#include "CX3QScreen.h"
+#include "CX3QServerTable.h"
+#include "common/game/machine/CCounters.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TTableXvfbTest.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/xvfb/GoldenPicture.h"
+
+namespace {
+
+constexpr long kTableId = 1120004;
+constexpr double kCash = 1000;
+// Stop 0 is the diamond on every reel: win id 13, 10000 coins for five.
+constexpr long kDiamondStop = 0;
+// The middle machine's place (xrs/x3q_main.xrs).
+constexpr long kMiddleX = 275;
+constexpr long kMiddleY = 46;
+
+class X3qXvfbTest : public TTableXvfbTest<CX3QServerTable, CX3QClientTable> {
+protected:
+    X3qXvfbTest()
+        : TTableXvfbTest({ "XvfbX3q", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
+    {
+    }
+    void Settle(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+    // A button of the middle machine by its place on the cabinet.
+    void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
+    CX3QClientMachine& Machine(long index) { return *m_client->X3qMachine(index); }
+};
+
+TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([](long, long) { return kDiamondStop; });
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CX3QClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+
+    // The second machine stands in the middle, free: "Play here" takes it.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    Settle(300);
+    Save("x3q_lookon");
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+
+    // The panel's chip of 5 dollars, then "Coin": 20 credits of 25 cents.
+    // The second money-in button answers with the first.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kX3qCtlInsertMoney2), 1);
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 25, 402 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    ASSERT_TRUE(Until([&] { return m_table.credits[1] == 20; })) << m_failure;
+
+    // "Bet one" five times: a coin more at each press, the bet lamp with it.
+    for (long bet = 1; bet <= kX3qMaxBet; ++bet) {
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
+        ClickMachine(10 + 34, 376 + 12);
+        ASSERT_TRUE(Until([&] { return Machine(1).GetBet() == bet; })) << m_failure;
+        EXPECT_EQ(Machine(1).GetCredits(), 20 - bet);
+        EXPECT_EQ(m_client->IsControlVisible(300 + bet), 1) << bet;
+    }
+    Settle(200);
+    Save("x3q_bet5");
+
+    // "Spin": the reels stop on four diamonds.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlSpin) == 1; })) << m_failure;
+    ClickMachine(148 + 34, 376 + 12);
+    Settle(100);
+    Save("x3q_spinning");
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 13);
+    EXPECT_EQ(Machine(1).GetWinAmount(), 10000);
+    EXPECT_EQ(Machine(1).GetLastBet(), 5);
+    EXPECT_EQ(Machine(1).GetCredits(), 20 - 5 + 10000);
+    for (long reel = 0; reel < kX3qReels; ++reel)
+        EXPECT_EQ(Machine(1).GetStop(reel), kDiamondStop);
+    // The lights run to the bet of five and the four diamonds and stand.
+    auto* screen = static_cast<CX3QScreen*>(Machine(1).GetScreen());
+    ASSERT_TRUE(Until([&] { return screen->IsRunning() == 0; })) << m_failure;
+    EXPECT_EQ(screen->GetBetRunPosition(kScreenMiddle), 0);
+    // The credits count up to 10015 on the counter; then the picture.
+    CCounters* counters = screen->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10015; })) << m_failure;
+    Settle(300);
+    std::vector<uint8_t> frame = Frame();
+    Save("x3q_win_full");
+    // The lamps blink on timers of their own: marquees, stars, pay tables,
+    // bet lamps and the insert-coins signs of all three cabinets. The reels
+    // of the machines nobody plays rest where chance put them.
+    for (long x : { 12L, 275L, 538L }) {
+        PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
+        PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
+    }
+    for (long x : { 12L, 538L })
+        PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "x3q_win"), "");
+
+    // "Cash out" pays 10015 coins of 25 cents back; the machine is freed.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ClickMachine(114 + 25, 402 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 10015 * 0.25);
+    EXPECT_EQ(Machine(1).GetCredits(), 0);
+    Settle(500);
+    Save("x3q_cashed");
+    // "Exit" of the panel leaves the table.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+} // namespace
