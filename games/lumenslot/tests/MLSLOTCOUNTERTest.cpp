@@ -9,7 +9,7 @@
 
 #include "MLSLOTCOUNTER.h"
 #include "corekit/xErrorf.h"
-#include "common/tests/game/machine/MachinePartTestSupport.h"
+#include "common/testing/MachinePartTestSupport.h"
 
 namespace {
 

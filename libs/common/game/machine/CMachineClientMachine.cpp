@@ -87,12 +87,6 @@ long CMachineClientMachine::ClientInitScreen(CResData* script, CSampleContainer*
     return 1;
 }
 
-std::unique_ptr<CMachineScreen> CMachineClientMachine::NewScreen(CSampleContainer* samples)
-{
-    return std::make_unique<CMachineScreen>(m_table, m_index, kScreenOffWindow, samples, m_table->m_moneyInStyle,
-        m_table->m_moneyInIds, m_table->m_leftMoneyInIds, m_table->Spec().reelCount);
-}
-
 long CMachineClientMachine::SetPosition(long placement)
 {
     if (m_screen)

@@ -125,9 +125,6 @@ protected:
     long ReadSpin(CCommNode* node, long seat);
     long ReadCashout(CCommNode* node);
     long ReelsStopped();
-    // The machine's screen, not yet initialised: the reel screen unless the
-    // game shows something else.
-    virtual std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples);
 
     CMachineClientTable* m_table;
     long m_index;

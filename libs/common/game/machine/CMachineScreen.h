@@ -186,6 +186,7 @@ private:
     long IsMoneyIn(long id) const;
     void Unstart(CAnimationControl* animation);
 
+protected:
     CSampleContainer* m_samples;
     long m_moneyInStyle;
     long m_middleMoneyIn[4] = {};
