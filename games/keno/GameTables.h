@@ -52,7 +52,7 @@ constexpr double kQkMaxPayAmount = 65535.5;
 // a round pays its stake times the multiple of its picks and hits, for each
 // stake value alike. Every pick count returns between 90 % and 95 %.
 constexpr double kQkDefaultValues[kQkValues] = { 0.5, 1, 2 };
-constexpr unsigned long kQkDefaultPlayTimes[kQkPlayLengths] = { 1, 3, 10 };
+constexpr unsigned long kQkDefaultPlayTimes[kQkPlayLengths] = { 1, 5, 10 };
 constexpr unsigned long kQkDefaultRoundSpeeds[kQkSpeeds] = { 30, 20, 10 };
 constexpr unsigned long kQkDefaultValueIndex = 1;
 // By picks (0 to 10), then hits (0 to 10).
