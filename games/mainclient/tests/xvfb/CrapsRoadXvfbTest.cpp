@@ -47,24 +47,12 @@ protected:
 
 TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows)
 {
-    Start();
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    const std::vector<uint8_t> lobby = window;
-    const long long start = CashCents();
-    ASSERT_EQ(start, 500000) << "a new player's play money";
-
-    Click(kJzTileX, kJzTileY);
-    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_jz"), "");
-    const std::vector<uint8_t> joinTable = window;
-
-    // The first table is free: it is created, and its options are asked.
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    const long long start = m_start;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kJzTileX, kJzTileY, "road_jointable_jz", window));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
     ASSERT_TRUE(WaitForWindow(kExitX, kExitY, 104, 52, 24, window, reason)) << reason;
     ASSERT_TRUE(WaitForWindow(kSitFaceX, kSitFaceY, 104, 52, 24, window, reason)) << reason;
     EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
@@ -112,13 +100,13 @@ TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows
         EXPECT_EQ(left, rolled) << "nothing stood on the layout";
     else
         EXPECT_TRUE(left == rolled || left == rolled - 500) << "after leaving " << left << " cents";
-    CopyBalance(joinTable, window, 66, 36);
+    CopyBalance(m_joinTable, window, 66, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_jz"), "");
 
     // "Lobby" comes back to the lobby as it was.
     Click(753, 35);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    CopyBalance(lobby, window, 25, 36);
+    CopyBalance(m_lobby, window, 25, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
     EXPECT_EQ(CashCents(), left);
 }

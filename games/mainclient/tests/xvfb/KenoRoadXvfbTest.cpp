@@ -49,13 +49,10 @@ protected:
 
 TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
 {
-    Start();
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    const long long start = CashCents();
-    ASSERT_EQ(start, 500000) << "a new player's play money";
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    const long long start = m_start;
 
     // The strip slides on to its end: pai gow's green comes to the first
     // button, keno's tile to the last.
@@ -65,16 +62,10 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kPaiGowR, kPaiGowG, kPaiGowB));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_qk"), "");
     const std::vector<uint8_t> scrolled = window;
-    Click(kQkTileX, kQkTileY);
-    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qk"), "");
-    const std::vector<uint8_t> joinTable = window;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kQkTileX, kQkTileY, "road_jointable_qk", window));
 
     // The first lounge is free: it is opened with a draw every 10 seconds.
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
-    ClickAt(kFastX, kFastY);
-    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window, [this] { ClickAt(kFastX, kFastY); }));
     ASSERT_TRUE(WaitForWindow(kExitX, kExitY, 104, 52, 24, window, reason)) << reason;
     ASSERT_TRUE(WaitForWindow(kSitFaceX, kSitFaceY, 104, 52, 24, window, reason)) << reason;
     EXPECT_EQ(CashCents(), start) << "opening a lounge books nothing";
@@ -113,7 +104,7 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
     Click(kLeaveX, kLeaveY);
     ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
     EXPECT_EQ(CashCents(), played);
-    CopyBalance(joinTable, window, 66, 36);
+    CopyBalance(m_joinTable, window, 66, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qk"), "");
 
     // "Lobby" comes back to the lobby as the player left it, scrolled on.

@@ -44,24 +44,12 @@ protected:
 
 TEST_F(MiniBaccaratRoadXvfbTest, APlayerBetsOnAllThreeSpotsAndTheAccountFollowsTheRound)
 {
-    Start();
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    const std::vector<uint8_t> lobby = window;
-    const long long start = CashCents();
-    ASSERT_EQ(start, 500000) << "a new player's play money";
-
-    Click(kZqtTileX, kZqtTileY);
-    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_zqt"), "");
-    const std::vector<uint8_t> joinTable = window;
-
-    // The first table is free: it is created, and its options are asked.
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    const long long start = m_start;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kZqtTileX, kZqtTileY, "road_jointable_zqt", window));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
     ASSERT_TRUE(WaitForWindow(kInfoX, kInfoY, 104, 52, 24, window, reason)) << reason;
     EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
 
@@ -112,14 +100,14 @@ TEST_F(MiniBaccaratRoadXvfbTest, APlayerBetsOnAllThreeSpotsAndTheAccountFollowsT
     // "Exit" comes back to the join table as it was, with the new balance.
     Click(kExitX, kExitY);
     ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    CopyBalance(joinTable, window, 66, 36);
+    CopyBalance(m_joinTable, window, 66, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_zqt"), "");
     EXPECT_EQ(CashCents(), booked);
 
     // "Lobby" comes back to the lobby as it was.
     Click(753, 35);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    CopyBalance(lobby, window, 25, 36);
+    CopyBalance(m_lobby, window, 25, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
     EXPECT_EQ(CashCents(), booked);
 }

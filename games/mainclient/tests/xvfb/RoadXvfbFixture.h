@@ -5,6 +5,7 @@
 // the rest of the screen while the account checks the balance.
 
 #include <cmath>
+#include <functional>
 
 #include "CasinoXvfbFixture.h"
 
@@ -33,6 +34,39 @@ protected:
         }
         return now;
     }
+    // Play for fun from the launcher to the lobby as it first stands (its
+    // frame kept in m_lobby), with a new player's play money (m_start).
+    void StartAtTheLobby(std::vector<uint8_t>& window)
+    {
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
+        ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
+        m_lobby = window;
+        m_start = CashCents();
+        ASSERT_EQ(m_start, 500000) << "a new player's play money";
+    }
+    // A game's tile opens its join table, which must look as its golden
+    // picture (its frame kept in m_joinTable).
+    void ToTheJoinTable(long tileX, long tileY, const std::string& golden, std::vector<uint8_t>& window)
+    {
+        Click(tileX, tileY);
+        ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, golden), "");
+        m_joinTable = window;
+    }
+    // The first table is free: it is created and its options window comes
+    // (a point of its "Open the table" at x, y); `choose` makes the
+    // player's choices before Return opens the table.
+    void OpenTheFirstTable(long x, long y, std::vector<uint8_t>& window, const std::function<void()>& choose = {})
+    {
+        std::string reason;
+        Click(60, 215);
+        ASSERT_TRUE(WaitForWindow(x, y, 104, 52, 24, window, reason)) << reason;
+        if (choose)
+            choose();
+        ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    }
+
     // The balance text at (x, y) of the frame `from` over the one of `to`.
     static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
     {
@@ -42,6 +76,10 @@ protected:
                     to[static_cast<size_t>((row * kWidth + col) * 3 + c)]
                         = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
     }
+
+    std::vector<uint8_t> m_lobby;
+    std::vector<uint8_t> m_joinTable;
+    long long m_start = -1;
 };
 
 } // namespace casino_xvfb
