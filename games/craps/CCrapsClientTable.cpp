@@ -9,6 +9,7 @@
 #include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -119,6 +120,8 @@ long CCrapsClientTable::ClientInit()
     view = 0;
     for (long seat = 0; seat < kJzSeats; ++seat)
         jzPlayers[seat].Init(this, seat);
+    if (tableCreator)
+        tableCreator->SetOptionsFile(kJzOptionsScript);
     // A table with a screen shows itself in its window; a bot's plays
     // without one.
     if (!botMode && glb && glb->activeScreen) {

@@ -298,6 +298,8 @@ static const TTableOptionRow kJzOptionTable[] = {
 // The limits script of play for fun: three levels of the 17 limits, and the
 // three bet times (seconds).
 inline constexpr const char* kJzLimitsScript = "Xrs/jz_limits.xrs";
+// The options window of a table the player opens.
+inline constexpr const char* kJzOptionsScript = "xrs/jz_options.xrs";
 inline constexpr const char* kJzDebugOptions = "jzserver_debugoptions.cfg";
 constexpr long kJzBetLevels = 3;
 constexpr long kJzBetLimits = kJzBetLevels * kJzLimits;

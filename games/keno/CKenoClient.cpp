@@ -11,6 +11,7 @@
 #include "common/core/xMoney.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -48,6 +49,8 @@ long CKenoClient::FailWith(const char* text)
 
 long CKenoClient::ClientInit()
 {
+    if (tableCreator)
+        tableCreator->SetOptionsFile(kQkOptionsScript);
     if (!tableNumbers.Alloc(kQkDrawn))
         return FailWith("KenoClient::ClientInit: Initialization of client table numbers failed.");
     for (long seat = 0; seat < kQkSeats; ++seat) {

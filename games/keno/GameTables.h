@@ -72,6 +72,8 @@ constexpr long kQkPayMultiples[kQkMaxPicks + 1][kQkMaxPicks + 1] = {
 
 // The limits script of play for fun.
 constexpr const char* kQkLimitsScript = "xrs/qk_limits.xrs";
+// The options window of a table the player opens.
+constexpr const char* kQkOptionsScript = "xrs/qk_options.xrs";
 constexpr long kQkDefaultOptionsTimeOut = 30000; // ms
 constexpr long kQkMaxTimeOuts = 3;
 

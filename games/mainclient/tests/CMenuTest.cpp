@@ -176,7 +176,7 @@ TEST_F(CMenuTest, ButtonPicturesAreCutIntoTwoOrThreeParts)
         const char* file;
         long parts;
     };
-    const TCase cases[] = { { 0, "pics/lobby/qj.bmp", 2 }, { 1, "pics/lobby/jz.bmp", 3 }, { 2, "pics/lobby/qj.bmp", 2 } };
+    const TCase cases[] = { { 0, "pics/lobby/qj.bmp", 2 }, { 1, "pics/lobby/wq.bmp", 3 }, { 2, "pics/lobby/qj.bmp", 2 } };
     for (const TCase& c : cases) {
         const TGameInfo* game = m_menu->GetGame(c.index);
         ASSERT_NE(game, nullptr);

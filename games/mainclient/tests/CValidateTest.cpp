@@ -99,7 +99,7 @@ TEST_F(CValidateTest, TheStagedListsCarryTheStagedFilesWithTheirCrcs)
                 EXPECT_EQ(entry->GetNormFileSize(), fs::file_size(path)) << path;
             }
         }
-        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt"})) << list;
+        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt", "jz", "qk"})) << list;
         EXPECT_GT(files, 100) << list;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
-        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt"}));
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt", "jz", "qk"}));
         EXPECT_EQ(validate.GetMissingCritical(), 0);
     }
     Damage("xrs/qj_lobby.xrs");
@@ -123,7 +123,7 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
-        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"wq", "qv", "zqt"})) << "only the whole game is offered";
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"wq", "qv", "zqt", "jz", "qk"})) << "only the whole game is offered";
         EXPECT_EQ(client.OwnMessageOpen(), 0) << "the games are not critical";
     }
     Damage("xrs/mc_main.xrs");

@@ -157,13 +157,14 @@ protected:
     }
 
     // The lobby once it stands again, the pointer off its buttons and its
-    // news line left out.
-    void LobbyStands(std::vector<uint8_t>& window)
+    // news line left out; the first button shows the game of that colour
+    // (blackjack's red unless the strip was scrolled).
+    void LobbyStands(std::vector<uint8_t>& window, int r = 163, int g = 60, int b = 63)
     {
         std::string reason;
         ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
-        Settled(kTileX, kTileY, 163, 60, 63, 4000, window);
+        Settled(kTileX, kTileY, r, g, b, 4000, window);
     }
 
     // A game's join table once it stands (its room digit's gold plate), the

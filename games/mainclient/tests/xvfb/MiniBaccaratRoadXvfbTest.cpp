@@ -8,49 +8,16 @@
 // The join table must look as its golden picture (tests/xvfb/data/gui/,
 // looked at before it was committed).
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
-#include "CasinoXvfbFixture.h"
+#include "RoadXvfbFixture.h"
 
 namespace {
 
 using namespace casino_xvfb;
 
-class MiniBaccaratRoadXvfbTest : public CasinoXvfbTest {
+class MiniBaccaratRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    // The account's cash in cents, read by the test program beside the
-    // running client; -1 when it cannot be read.
-    long long CashCents()
-    {
-        const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
-        if (RunOnce(program, "--cash") != 0)
-            return -1;
-        const std::vector<std::string> cash = Lines("cash.txt");
-        return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
-    }
-    // Until the cash is no longer `before` (a booking came), at most 60 s.
-    long long CashAfter(long long before)
-    {
-        long long now = before;
-        for (int tries = 0; tries < 120 && now == before; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            now = CashCents();
-        }
-        return now;
-    }
-    // The balance text at (x, y) of the frame `from` over the one of `to`:
-    // the balance is checked against the account, the rest of the screen
-    // against the golden picture.
-    static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
-    {
-        for (long row = y; row < y + 20; ++row)
-            for (long col = x; col < x + 170; ++col)
-                for (long c = 0; c < 3; ++c)
-                    to[static_cast<size_t>((row * kWidth + col) * 3 + c)]
-                        = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
-    }
-
     // The lobby's mini baccarat tile, the fourth game.
     static constexpr long kZqtTileX = 535, kZqtTileY = 210;
     // The "Open the table" button of the mini baccarat options window.
@@ -77,24 +44,12 @@ protected:
 
 TEST_F(MiniBaccaratRoadXvfbTest, APlayerBetsOnAllThreeSpotsAndTheAccountFollowsTheRound)
 {
-    Start();
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    const std::vector<uint8_t> lobby = window;
-    const long long start = CashCents();
-    ASSERT_EQ(start, 500000) << "a new player's play money";
-
-    Click(kZqtTileX, kZqtTileY);
-    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_zqt"), "");
-    const std::vector<uint8_t> joinTable = window;
-
-    // The first table is free: it is created, and its options are asked.
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kOptionsX, kOptionsY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    const long long start = m_start;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kZqtTileX, kZqtTileY, "road_jointable_zqt", window));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
     ASSERT_TRUE(WaitForWindow(kInfoX, kInfoY, 104, 52, 24, window, reason)) << reason;
     EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
 
@@ -145,14 +100,14 @@ TEST_F(MiniBaccaratRoadXvfbTest, APlayerBetsOnAllThreeSpotsAndTheAccountFollowsT
     // "Exit" comes back to the join table as it was, with the new balance.
     Click(kExitX, kExitY);
     ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
-    CopyBalance(joinTable, window, 66, 36);
+    CopyBalance(m_joinTable, window, 66, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_zqt"), "");
     EXPECT_EQ(CashCents(), booked);
 
     // "Lobby" comes back to the lobby as it was.
     Click(753, 35);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
-    CopyBalance(lobby, window, 25, 36);
+    CopyBalance(m_lobby, window, 25, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
     EXPECT_EQ(CashCents(), booked);
 }

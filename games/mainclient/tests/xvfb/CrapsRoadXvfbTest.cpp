@@ -1,0 +1,114 @@
+// Craps through the real program, play for fun: from the launcher to the
+// lobby, into the craps join table, onto a table of its own, a seat taken,
+// a chip of 5 on the pass line and one on the field, the bets done, the
+// dice taken and thrown, the roll settled, the table left, back in the join
+// table and the lobby. The dice are the table's own, so after the roll the
+// account must hold what that roll can leave (the field pays or loses at
+// once, the pass line wins or loses on the come-out or stands on a point),
+// and leaving gives up a pass line that stands. The join table and the
+// lobby must look as their golden pictures (tests/xvfb/data/gui/, looked at
+// before they were committed).
+#include <algorithm>
+#include <iterator>
+
+#include "RoadXvfbFixture.h"
+
+namespace {
+
+using namespace casino_xvfb;
+
+class CrapsRoadXvfbTest : public CasinoRoadXvfbTest {
+protected:
+    // The lobby's craps tile, the fifth game.
+    static constexpr long kJzTileX = 671, kJzTileY = 210;
+    // The "Open the table" button of the craps options window.
+    static constexpr long kOptionsX = 268, kOptionsY = 481;
+    // A point of the face of the panel's "Exit" and of seat 1's "Sit here"
+    // (the second place from the left), and the middle of that button.
+    static constexpr long kExitX = 760, kExitY = 14;
+    static constexpr long kSitFaceX = 303, kSitFaceY = 421;
+    static constexpr long kSitX = 345, kSitY = 429;
+    // The panel's chip of 25, lit while bets are open.
+    static constexpr long kChipX = 140, kChipY = 560;
+    // The pass line and the field in seat 1's view.
+    static constexpr long kPassX = 420, kPassY = 377;
+    static constexpr long kFieldX = 480, kFieldY = 290;
+    // The panel's "Bet done".
+    static constexpr long kBetDoneX = 354, kBetDoneY = 577;
+    // The shooter's question ("Shoot") and the throw ("Hard") once they
+    // have slid up: a point of each button's face and its middle.
+    static constexpr long kShootFaceX = 296, kShootFaceY = 458;
+    static constexpr long kShootX = 340, kShootY = 466;
+    static constexpr long kHardFaceX = 360, kHardFaceY = 458;
+    static constexpr long kHardX = 400, kHardY = 466;
+    // The panel's "Exit" to the join table.
+    static constexpr long kLeaveX = 770, kLeaveY = 21;
+};
+
+TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows)
+{
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    const long long start = m_start;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kJzTileX, kJzTileY, "road_jointable_jz", window));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
+    ASSERT_TRUE(WaitForWindow(kExitX, kExitY, 104, 52, 24, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kSitFaceX, kSitFaceY, 104, 52, 24, window, reason)) << reason;
+    EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
+
+    // A seat: the bets open (the panel's chips light up).
+    ClickAt(kSitX, kSitY);
+    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+    EXPECT_EQ(CashCents(), start) << "a seat books nothing";
+
+    // A chip of 5 on the pass line and one on the field: a bet stays the
+    // player's until the dice decide it.
+    ClickAt(kPassX, kPassY);
+    ClickAt(kFieldX, kFieldY);
+    EXPECT_EQ(CashCents(), start) << "chips on the layout book nothing";
+    ClickAt(kBetDoneX, kBetDoneY);
+
+    // The only player is the shooter: he takes the dice and throws hard.
+    ASSERT_TRUE(WaitForWindow(kShootFaceX, kShootFaceY, 104, 52, 24, window, reason)) << reason;
+    ClickAt(kShootX, kShootY);
+    ASSERT_TRUE(WaitForWindow(kHardFaceX, kHardFaceY, 104, 52, 24, window, reason)) << reason;
+    ClickAt(kHardX, kHardY);
+
+    // The dice fly, the roll is settled and the next bets open.
+    ASSERT_TRUE(WaitUntilNot(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+    const long long rolled = CashCents();
+    // In cents against the start: the field pays 2 and 12 double (+10),
+    // 3, 4, 9, 10 and 11 even (+5) and loses 5 to 8; the pass line wins 7
+    // and 11, loses 2, 3 and 12 and stands on any other total.
+    //   2, 12: -5 + 10    3: -5 + 5    7: +5 - 5    11: +5 + 5
+    //   4, 9, 10: the point, +5    5, 6, 8: the point, -5
+    const long long outcomes[] = { start - 500, start, start + 500, start + 1000 };
+    EXPECT_NE(std::find(std::begin(outcomes), std::end(outcomes), rolled), std::end(outcomes))
+        << "after the roll " << rolled << " cents";
+
+    // "Exit" comes back to the join table. A pass line on a point cannot be
+    // taken down: it is lost as the player leaves. With -5 the roll made a
+    // point, with 0 or +10 it did not; +5 is either.
+    Click(kLeaveX, kLeaveY);
+    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+    const long long left = CashCents();
+    if (rolled == start - 500)
+        EXPECT_EQ(left, rolled - 500) << "the pass line on the point is lost";
+    else if (rolled == start || rolled == start + 1000)
+        EXPECT_EQ(left, rolled) << "nothing stood on the layout";
+    else
+        EXPECT_TRUE(left == rolled || left == rolled - 500) << "after leaving " << left << " cents";
+    CopyBalance(m_joinTable, window, 66, 36);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_jz"), "");
+
+    // "Lobby" comes back to the lobby as it was.
+    Click(753, 35);
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
+    CopyBalance(m_lobby, window, 25, 36);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
+    EXPECT_EQ(CashCents(), left);
+}
+
+} // namespace

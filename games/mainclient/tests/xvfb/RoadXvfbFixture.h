@@ -1,0 +1,85 @@
+#pragma once
+// A game's road through the real program, play for fun: the play-money
+// account read beside the running client after each step, and the balance
+// text of one frame carried into another, so that a golden picture holds
+// the rest of the screen while the account checks the balance.
+
+#include <cmath>
+#include <functional>
+
+#include "CasinoXvfbFixture.h"
+
+namespace casino_xvfb {
+
+class CasinoRoadXvfbTest : public CasinoXvfbTest {
+protected:
+    // The account's cash in cents, read by the test program beside the
+    // running client (each booking opens the database for itself); -1 when
+    // it cannot be read.
+    long long CashCents()
+    {
+        const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
+        if (RunOnce(program, "--cash") != 0)
+            return -1;
+        const std::vector<std::string> cash = Lines("cash.txt");
+        return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
+    }
+    // Until the cash is no longer `before` (a booking came), at most 60 s.
+    long long CashAfter(long long before)
+    {
+        long long now = before;
+        for (int tries = 0; tries < 120 && now == before; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            now = CashCents();
+        }
+        return now;
+    }
+    // Play for fun from the launcher to the lobby as it first stands (its
+    // frame kept in m_lobby), with a new player's play money (m_start).
+    void StartAtTheLobby(std::vector<uint8_t>& window)
+    {
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
+        ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
+        m_lobby = window;
+        m_start = CashCents();
+        ASSERT_EQ(m_start, 500000) << "a new player's play money";
+    }
+    // A game's tile opens its join table, which must look as its golden
+    // picture (its frame kept in m_joinTable).
+    void ToTheJoinTable(long tileX, long tileY, const std::string& golden, std::vector<uint8_t>& window)
+    {
+        Click(tileX, tileY);
+        ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, golden), "");
+        m_joinTable = window;
+    }
+    // The first table is free: it is created and its options window comes
+    // (a point of its "Open the table" at x, y); `choose` makes the
+    // player's choices before Return opens the table.
+    void OpenTheFirstTable(long x, long y, std::vector<uint8_t>& window, const std::function<void()>& choose = {})
+    {
+        std::string reason;
+        Click(60, 215);
+        ASSERT_TRUE(WaitForWindow(x, y, 104, 52, 24, window, reason)) << reason;
+        if (choose)
+            choose();
+        ASSERT_EQ(Tool({ "key", "Return" }), 0);
+    }
+
+    // The balance text at (x, y) of the frame `from` over the one of `to`.
+    static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
+    {
+        for (long row = y; row < y + 20; ++row)
+            for (long col = x; col < x + 170; ++col)
+                for (long c = 0; c < 3; ++c)
+                    to[static_cast<size_t>((row * kWidth + col) * 3 + c)]
+                        = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
+    }
+
+    std::vector<uint8_t> m_lobby;
+    std::vector<uint8_t> m_joinTable;
+    long long m_start = -1;
+};
+
+} // namespace casino_xvfb
