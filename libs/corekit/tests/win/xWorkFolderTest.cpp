@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xShell.h"
 #include "corekit/ansi/xWorkFolder.h"
+#include "corekit/testing/ScopedEnv.h"
 #include "corekit/testing/TestGlobals.h"
 
 namespace {
@@ -45,32 +46,14 @@ class xWorkFolderTest : public CGlobalsTest {
 protected:
     void TearDown() override
     {
-        for (const char* name : { kWorkFolderVariable, "HOME" }) {
-            auto it = m_saved.find(name);
-            if (it == m_saved.end())
-                continue;
-            if (it->second.first)
-                setenv(name, it->second.second.c_str(), 1);
-            else
-                unsetenv(name);
-        }
+        m_env.reset();
         xSetWorkFolder(nullptr);
         xSetLogFolder(nullptr);
         CGlobalsTest::TearDown();
     }
 
     // Sets (or with null clears) a variable for this test only.
-    void Variable(const char* name, const char* value)
-    {
-        if (!m_saved.count(name)) {
-            const char* old = std::getenv(name);
-            m_saved[name] = { old != nullptr, old ? old : "" };
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
+    void Variable(const char* name, const char* value) { m_env->Set(name, value); }
 
     // An installed program's files under <scratch>/prefix, read-only as a
     // package leaves them.
@@ -95,7 +78,7 @@ protected:
     std::string Work() const { return ScratchDir() + "/home/.local/share/casino"; }
 
 private:
-    std::map<std::string, std::pair<bool, std::string>> m_saved;
+    std::unique_ptr<CScopedEnv> m_env = std::make_unique<CScopedEnv>();
 };
 
 } // namespace
