@@ -75,6 +75,7 @@ public:
             else
                 fs::create_symlink(entry.path(), folder + "/" + name);
         }
+        setenv("CASINO_WORKDIR", folder.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

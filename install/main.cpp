@@ -8,6 +8,8 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xSystem.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/win/xSystemStore.h"
@@ -39,11 +41,20 @@ void DebugOption(const char* name, const char* value)
 constexpr unsigned long kCasinoWindowWaitMs = 10000;
 constexpr unsigned long kCasinoWindowPollMs = 200;
 
-// A program of the installer's own folder, by absolute path.
+// A program of the installer's own folder, by absolute path; installed, the
+// casino lives in another folder of the prefix, and the player's working
+// folder holds a link to it.
 std::string OwnProgram(const char* name)
 {
     const std::string folder = xGetProgramFolder();
-    return folder.empty() ? std::string(name) : folder + "/" + name;
+    if (folder.empty())
+        return name;
+    const std::string own = folder + "/" + name;
+    const std::string bare = own.size() > 4 && own.ends_with(".exe") ? own.substr(0, own.size() - 4) : own;
+    const std::string work = xGetWorkFolder();
+    if (xFileExists(own.c_str()) || xFileExists(bare.c_str()) || work.empty())
+        return own;
+    return work + "/" + name;
 }
 
 // Waits up to ten seconds for the casino's window and brings it forward.

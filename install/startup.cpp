@@ -16,6 +16,7 @@
 #include "corekit/TPoint.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xSystem.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/SVmode.h"
@@ -308,20 +309,26 @@ long StartInstaller()
     if (!screen->InitModeRez(kScreenWidth, kScreenHeight, depth, -1))
         throw KException("Desktop display area is to small!");
     s_defaults = std::make_unique<CResData>();
-    if (!s_defaults->Load(kFrameworkDefaultsScript))
+    if (!s_defaults->Load(kFrameworkDefaultsScript)) {
+        xReportUnloadable(kFrameworkDefaultsScript);
         throw KException("Could not load resource file!");
+    }
     g_installScript = new (std::nothrow) CResData();
     if (!g_installScript)
         throw KException("No memory to create CResData!");
-    if (!g_installScript->Load(kInstallScriptFile))
+    if (!g_installScript->Load(kInstallScriptFile)) {
+        xReportUnloadable(kInstallScriptFile);
         throw KException("Could not load resource file!");
+    }
     screen->SetSystemPalette();
     screen->SetScreenWindowProperties(ReadWindowStyle(g_installScript), kClientWidth, kClientHeight);
     screen->SetSystemPalette();
     {
         CResData common;
-        if (!common.Load(kCommonScriptFile))
+        if (!common.Load(kCommonScriptFile)) {
+            xReportUnloadable(kCommonScriptFile);
             throw KException("Could not load common.xrs!");
+        }
         const char* title = common.GetResString(kTitleString);
         if (!title)
             throw KException("Could not get name of application.");

@@ -13,15 +13,17 @@
 #                        ${XDG_STATE_HOME:-~/.local/state}/casino-loopback)
 #   CASINO_PEERS_IDLE    seconds the servers wait for a client before they end
 #                        (default 600)
-#   CASINO_FOLDER        the casino's working folder (default the build's
-#                        staged folder)
+#   CASINO_FOLDER        a ready working folder for the casino, used as it
+#                        stands (default the player's own,
+#                        ${XDG_DATA_HOME:-~/.local/share}/casino, made from the
+#                        staged folder on the first start)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CASINO_BUILD:-$root/build}
 account=${CASINO_ACCOUNT:-ann:s3cret-Pw}
 peers_folder=${CASINO_PEERS_FOLDER:-${XDG_STATE_HOME:-$HOME/.local/state}/casino-loopback}
 idle=${CASINO_PEERS_IDLE:-600}
-folder=${CASINO_FOLDER:-$build/stage}
+folder=${CASINO_FOLDER:-}
 tls=$root/libs/common/tests/data/tls
 
 for program in "$build/peers/casino_peers" "$build/stage/casino"; do
@@ -51,5 +53,7 @@ if [ -z "${chat_port:-}" ]; then
 fi
 echo "loopback: casino server 127.0.0.1:$casino_port, chat 127.0.0.1:$chat_port; log in as ${account%%:*}"
 
-cd "$folder"
+if [ -n "$folder" ]; then
+    export CASINO_WORKDIR=$folder
+fi
 SSL_CERT_FILE="$tls/ca.pem" exec "$build/stage/casino" 127.0.0.1 "$casino_port" 127.0.0.1 "$chat_port" 127.0.0.1 1

@@ -35,6 +35,7 @@ packages=(
   espeak-ng
   libpng-dev
   xvfb
+  desktop-file-utils
   xdotool
   x11-utils
   librsvg2-bin

@@ -16,6 +16,7 @@
 #include "corekit/TPoint.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/SVmode.h"
@@ -57,8 +58,10 @@ void Box(const char* text, const char* title)
 long ReadWindowed(long* windowed)
 {
     CResData defaults;
-    if (!defaults.Load(kOptionDefaultsScript))
+    if (!defaults.Load(kOptionDefaultsScript)) {
+        xReportUnloadable(kOptionDefaultsScript);
         return 0;
+    }
     CScriptNames names(&defaults);
     COptions options;
     long value = 0;
@@ -135,12 +138,19 @@ long LoadClientScripts()
 {
     s_defaults.reset(new (std::nothrow) CResData());
     s_script.reset(new (std::nothrow) CResData());
-    if (!s_defaults || !s_script || !s_defaults->Load(kFrameworkDefaultsScript))
+    if (!s_defaults || !s_script)
         return 0;
+    // The error keeps the loader's text; the terminal and the log name the file.
+    if (!s_defaults->Load(kFrameworkDefaultsScript)) {
+        xReportUnloadable(kFrameworkDefaultsScript);
+        return 0;
+    }
     if (CWinCtrl* manager = glb ? glb->winCtrl : nullptr)
         s_frameworkDefaults = { manager->GetDefaultFont(), manager->m_defaultCaret, manager->m_defaultCheck };
-    if (!s_script->Load(kProcessScript))
+    if (!s_script->Load(kProcessScript)) {
+        xReportUnloadable(kProcessScript);
         return 0;
+    }
     s_values = SClientValues{};
     return ReadClientValues(s_script.get(), s_values);
 }
@@ -268,11 +278,11 @@ long InitSystem(long count, char** words)
         Box("Desktop display area is to small!", "Error: Minimum resolution");
         return 0;
     }
-    // Stale 15-bit lookup caches are only ever ours when they lie beside the
-    // program.
-    const std::string programFolder = xGetProgramFolder();
-    if (!programFolder.empty())
-        DeleteLookupCaches(programFolder.c_str());
+    // Stale 15-bit lookup caches are written into the working folder, the
+    // only folder of ours the program writes; the program's own folder may be
+    // a shared one such as /usr/bin and is never swept.
+    const std::string workFolder = xGetWorkFolder();
+    DeleteLookupCaches(workFolder.empty() ? "." : workFolder.c_str());
 
     if (!LoadClientScripts())
         return 0;

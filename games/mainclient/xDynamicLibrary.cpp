@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/win/xLibrary.h"
 
 namespace {
@@ -97,6 +100,23 @@ std::string FileNameOf(const char* name)
     return file + kModuleSuffix;
 }
 
+// The program's own modules come first; a module the installer added lives
+// only in the player's working folder, looked in once the program chose it
+// (never whatever folder the program happens to stand in).
+std::string ModulePath(const std::string& fileName)
+{
+    const std::string folder = xGetProgramModuleFolder();
+    const std::string own = folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/") + fileName;
+    std::error_code failed;
+    if (!own.empty() && std::filesystem::is_regular_file(own, failed))
+        return own;
+    const std::string work = xGetWorkFolder();
+    const std::string added = work.empty() ? std::string() : work + "/" + fileName;
+    if (!added.empty() && std::filesystem::is_regular_file(added, failed))
+        return added;
+    return own;
+}
+
 void Unload(std::vector<TDynamicLibrary>::iterator member)
 {
     xPlatFreeLibrary(member->library);
@@ -119,9 +139,7 @@ long LoadDynamicLibrary(const char* moduleName, long mode, const char** error)
     std::string path;
     try {
         fileName = FileNameOf(moduleName);
-        const std::string folder = xGetProgramFolder();
-        if (!folder.empty())
-            path = (folder == "/" ? folder : folder + "/") + fileName;
+        path = ModulePath(fileName);
     } catch (const std::bad_alloc&) {
         Fail(error, kNoMemoryName);
         return 0;
@@ -135,6 +153,8 @@ long LoadDynamicLibrary(const char* moduleName, long mode, const char** error)
     }
     void* library = path.empty() ? nullptr : xPlatLoadLibrary(path.c_str());
     if (!library) {
+        // The error keeps its fixed text; the log names the file looked for.
+        xWriteProgramLog(("LoadDynamicLibrary: Unable to load " + (path.empty() ? fileName : path)).c_str());
         Fail(error, kCannotLoad);
         return 0;
     }

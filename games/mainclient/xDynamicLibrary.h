@@ -3,8 +3,11 @@
 // and the cashier plug-in, each addressed by a small id while it is loaded.
 //
 // A module is named without extension; the name may not hold a '.' (nor a
-// folder separator). Module "QJ" is the file "qj.so" in the program's folder,
-// loaded by its absolute path and never found through any search order.
+// folder separator). Module "QJ" is the file "qj.so" in the program's module
+// folder, else (a module the installer added) in the player's working folder
+// once the program chose it; loaded by its absolute path and never found
+// through any other search order. A module found nowhere is named in the
+// program's log.
 //
 // Modes:
 //   kLibraryModePlain    loaded, nothing called

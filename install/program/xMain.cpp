@@ -1,7 +1,9 @@
-// The program install: the installer's run with its main window.
+// The program install: the installer's run with its main window, in the
+// player's working folder (the one the casino shares).
 #include <memory>
 
 #include "KInstallerMainDlg.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/win/xStartup.h"
 #include "main.h"
 
@@ -16,5 +18,7 @@ std::unique_ptr<IInstallerMainWindow> MakeMainWindow()
 
 long xProgramMain(long count, char** words)
 {
+    if (!xEnterWorkFolder())
+        return 0;
     return InstallerMain(count, words, MakeMainWindow);
 }

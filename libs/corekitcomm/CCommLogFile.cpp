@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "corekit/CCachedLog.h"
+#include "corekit/ansi/xWorkFolder.h"
 
 CCommLogFile::CCommLogFile() = default;
 
@@ -21,7 +22,7 @@ void CCommLogFile::Write(const char* module, const char* format, ...)
         return;
     if (!m_file) {
         m_file = std::make_unique<CCachedLog>();
-        if (!m_file->Init(m_fileName.c_str(), kMaxFileSize, 0)) {
+        if (!m_file->Init(xLogFilePath(m_fileName.c_str()).c_str(), kMaxFileSize, 0)) {
             m_file.reset();
             return;
         }

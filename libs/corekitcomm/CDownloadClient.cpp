@@ -13,6 +13,7 @@
 
 #include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xSystem.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xCommState.h"
@@ -229,8 +230,9 @@ void CDownloadClient::LogProtocol(bool outgoing, const char* data, size_t length
 long CDownloadClient::LogDelete()
 {
     m_logFile.SetFileName(kLogFileName);
-    if (xFileExists(kLogFileName))
-        xFileDelete(kLogFileName);
+    const std::string path = xLogFilePath(kLogFileName);
+    if (xFileExists(path.c_str()))
+        xFileDelete(path.c_str());
     return 1;
 }
 

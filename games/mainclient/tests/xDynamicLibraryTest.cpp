@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/testing/TestGlobals.h"
 #include "xDynamicLibrary.h"
 
@@ -32,6 +35,8 @@ protected:
     void TearDown() override
     {
         xSetProgramFolder(nullptr);
+        xSetWorkFolder(nullptr);
+        xSetLogFolder(nullptr);
         CGlobalsTest::TearDown();
     }
 
@@ -113,6 +118,33 @@ TEST_F(xDynamicLibraryTest, OnlyTheProgramFolderIsLookedIn)
     const long id = LoadDynamicLibrary("mcplugininherit", kLibraryModeInherit, &error);
     EXPECT_NE(id, 0) << "the same file is loaded once it lies in the program folder";
     EXPECT_EQ(FreeDynamicLibrary(id, &error), 1);
+}
+
+TEST_F(xDynamicLibraryTest, AModuleOnlyInThePlayersChosenFolderLoadsAndAMissingOneIsNamedInTheLog)
+{
+    // The installer puts the modules it adds into the player's folder; the
+    // program's own folder lacks them.
+    std::filesystem::create_directories("player");
+    std::filesystem::create_directory("program");
+    std::filesystem::copy_file(std::string(MC_TEST_PLUGINS) + "/mcplugininherit.so", "player/mcplugininherit.so");
+    xSetProgramFolder((ScratchDir() + "/program").c_str());
+    xSetWorkFolder((ScratchDir() + "/player").c_str());
+    xSetLogFolder((ScratchDir() + "/state").c_str());
+    const char* error = nullptr;
+    const long id = LoadDynamicLibrary("MCPluginInherit", kLibraryModeInherit, &error);
+    EXPECT_NE(id, 0) << (error ? error : "");
+    EXPECT_EQ(FreeDynamicLibrary(id, &error), 1);
+
+    EXPECT_EQ(LoadDynamicLibrary("mcpluginabsent", kLibraryModeInherit, &error), 0);
+    EXPECT_STREQ(error, kCannotLoad) << "the error keeps its text";
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchDir() + "/state")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        log += text.str();
+    }
+    EXPECT_NE(log.find(ScratchDir() + "/program/mcpluginabsent.so"), std::string::npos) << log;
 }
 
 TEST_F(xDynamicLibraryTest, TheSameModuleTwiceHasTwoIdsAndFreeingOneKeepsTheOther)

@@ -78,6 +78,7 @@ protected:
             fs::copy_file(std::string(CASINO_STAGE_DIR) + "/" + file, m_folder + "/" + file);
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
+        setenv("CASINO_WORKDIR", m_folder.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);

@@ -6,6 +6,7 @@
 
 #include "corekit/ansi/xDate.h"
 #include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xWorkFolder.h"
 
 void xMessagesLog(const char* module, const char* format, ...)
 {
@@ -24,7 +25,7 @@ void xMessagesLog(const char* module, const char* format, ...)
     const long room = kMessagesLogLine - static_cast<long>(std::strlen(module));
     const int textLength = room > 0 ? static_cast<int>(room) : 0;
 
-    std::FILE* file = std::fopen(xResolveFileName("messages.log").c_str(), "a");
+    std::FILE* file = std::fopen(xResolveFileName(xLogFilePath("messages.log").c_str()).c_str(), "a");
     if (!file)
         return;
     std::fprintf(file, "%04d%02d%02d %02d%02d%02d %s: %.*s\n", now.year, now.month, now.day, now.hour, now.minute,

@@ -20,6 +20,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xSystem.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/xCrc.h"
 #include "corekit/xErrorf.h"
@@ -662,7 +663,7 @@ void CUpdate::LogLine(const char* line, void* self)
              at = text.find(update->m_site->password, at))
             text.replace(at, update->m_site->password.size(), "****");
     if (!update->m_logStarted) {
-        FVersion_RemoveQuietly(kLogName);
+        FVersion_RemoveQuietly(xLogFilePath(kLogName).c_str());
         update->m_logLines.clear();
         update->m_logStarted = true;
     }
@@ -670,7 +671,7 @@ void CUpdate::LogLine(const char* line, void* self)
     while (static_cast<long>(update->m_logLines.size()) > kLogLines)
         update->m_logLines.pop_front();
     update->m_view->SetLog(update->m_logLines);
-    if (std::FILE* file = std::fopen(xResolveFileName(kLogName).c_str(), "a")) {
+    if (std::FILE* file = std::fopen(xResolveFileName(xLogFilePath(kLogName).c_str()).c_str(), "a")) {
         std::fprintf(file, "%s\n", text.c_str());
         std::fclose(file);
     }

@@ -6,6 +6,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xWorkFolder.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void xSetDbgLvlOut(void (*out)(char* text))
 void xDeleteDbgFiles()
 {
     for (const char* name : { "DbgStd.txt", "DbgLevel.txt" })
-        std::remove(xResolveFileName(name).c_str());
+        std::remove(xResolveFileName(xLogFilePath(name).c_str()).c_str());
 }
 
 void xDebugTrace(const char* /*format*/, ...) { }

@@ -3,6 +3,7 @@
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xWorkFolder.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ void AppendTo(const char* path, const char* text)
 {
     if (!text)
         return;
-    if (FILE* f = std::fopen(xResolveFileName(path).c_str(), "a+")) {
+    if (FILE* f = std::fopen(xResolveFileName(xLogFilePath(path).c_str()).c_str(), "a+")) {
         std::fputs(text, f);
         std::fclose(f);
     }

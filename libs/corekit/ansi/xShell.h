@@ -6,7 +6,9 @@ COREKIT_PUBLIC_BEGIN
 //
 // Programs start with an argument vector, never through a shell. Documents
 // and addresses go to the desktop's opener (xdg-open); only http, https and
-// mailto addresses and files inside the program's folder are opened.
+// mailto addresses and files inside the program's folders (its own, its
+// data, and the player's working folder once the program chose it) are
+// opened.
 
 #include <string>
 

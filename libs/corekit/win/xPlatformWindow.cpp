@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/win/xPlatformInternal.h"
 #include "corekit/win/xWindowRegistry.h"
 
@@ -983,6 +984,7 @@ void xPlatMessageBox(const char* text, const char* title)
     if (!title)
         title = "";
     std::fprintf(stderr, "%s: %s\n", title, text);
+    xWriteProgramLog((std::string(title) + ": " + text).c_str());
     if (Headless())
         return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, s_window ? s_window->sdl : nullptr);

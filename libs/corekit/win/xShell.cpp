@@ -21,6 +21,7 @@
 
 #include "corekit/CErrorBase.h"
 #include "corekit/ansi/xFileName.h"
+#include "corekit/ansi/xWorkFolder.h"
 
 extern char** environ;
 
@@ -199,17 +200,25 @@ std::string ProgramFolder()
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-// The canonical name of an existing file inside the program's folder; ""
-// for anything else.
+// The canonical name of an existing file inside the program's folders (its
+// own, its data, and the player's working folder that the program's files
+// were copied into); "" for anything else.
 std::string DocumentInProgramFolder(const std::string& path)
 {
     std::string real = Canonical(xResolveFileName(path.c_str()));
-    std::string folder = ProgramFolder();
     struct stat st;
-    if (real.empty() || folder.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (real.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    std::string prefix = folder == "/" ? folder : folder + "/";
-    return real.starts_with(prefix) ? real : std::string();
+    const std::string work = xGetWorkFolder();
+    for (const std::string& named : { ProgramFolder(), xGetProgramDataFolder(), work }) {
+        const std::string folder = named.empty() ? std::string() : Canonical(named);
+        if (folder.empty())
+            continue;
+        std::string prefix = folder == "/" ? folder : folder + "/";
+        if (real.starts_with(prefix))
+            return real;
+    }
+    return {};
 }
 
 int HexValue(char c)

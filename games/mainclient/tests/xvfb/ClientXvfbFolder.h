@@ -1,8 +1,9 @@
 #pragma once
 // The working folder of a client run under Xvfb: a folder of the test's own
 // that sees the staged data (the program itself stays in the staged folder
-// with its libraries), with its own lock and settings, so that a client
-// running elsewhere for this user does not refuse it.
+// with its libraries), named to the program by CASINO_WORKDIR, with its own
+// lock and settings, so that a client running elsewhere for this user does
+// not refuse it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,8 @@ inline std::string MakeClientXvfbFolder(const std::string& name)
             fs::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
     fs::create_directories(folder + "/run");
     fs::permissions(folder + "/run", fs::perms::owner_all);
+    // The program works in this folder as it stands instead of the player's.
+    setenv("CASINO_WORKDIR", folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);

@@ -10,6 +10,7 @@
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/TestUnprivileged.h"
 #include "corekit/win/xPlatform.h"
@@ -127,6 +128,22 @@ TEST_F(xShellTest, ShowURLOpensDocumentsInsideTheProgramsFolder)
     EXPECT_EQ(ShowURL("./HELP/License.htm"), 1);
     EXPECT_EQ(ShowURL("file://" + real), 1);
     EXPECT_EQ(Opened(), (std::vector<std::string> {real, real, real}));
+}
+
+TEST_F(xShellTest, ShowURLOpensDocumentsOfThePlayersWorkingFolderOnceItIsChosen)
+{
+    // The program lives elsewhere; the license page is written into the
+    // player's working folder, which is the current folder.
+    fs::create_directories("program");
+    xSetProgramFolder((ScratchDir() + "/program").c_str());
+    fs::create_directory("help");
+    Write("help/license.htm", "<html></html>");
+    const std::string real = fs::canonical("help/license.htm").string();
+    EXPECT_EQ(ShowURL("./help/license.htm"), 0) << "a folder the program merely stands in is not its own";
+    xSetWorkFolder(ScratchDir().c_str());
+    EXPECT_EQ(ShowURL("./help/license.htm"), 1) << ErrorText();
+    xSetWorkFolder(nullptr);
+    EXPECT_EQ(Opened(), (std::vector<std::string> {real}));
 }
 
 TEST_F(xShellTest, ShowURLRefusesEverythingElse)

@@ -6,8 +6,10 @@
 //   balance.txt  each balance the user process reported, one a line
 // With --create-account it only creates the built-in account (as the
 // installer's pre-registration does) with the shared password setting;
-// with --cash it only writes the built-in account's cash to cash.txt.
+// with --cash it only writes the built-in account's cash to cash.txt;
+// with --set-cash <amount> it only sets the built-in account's cash.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -105,6 +107,22 @@ long WriteCash()
     return read;
 }
 
+long SetCash(const char* amount)
+{
+    CDBConn db;
+    long id = 0;
+    long found = 0;
+    long ok = 0;
+    char* end = nullptr;
+    const double cash = std::strtod(amount, &end);
+    if (!end || *end)
+        return 0;
+    const long set = db.Init() && db.GetUserId(kLocalAccountName, &id, &found) && found && db.SetUserCash(id, cash, &ok)
+                     && ok;
+    db.Exit();
+    return set;
+}
+
 } // namespace
 
 long xProgramMain(long count, char** words)
@@ -114,6 +132,8 @@ long xProgramMain(long count, char** words)
             return CreateAccount();
         if (std::strcmp(words[i], "--cash") == 0)
             return WriteCash();
+        if (std::strcmp(words[i], "--set-cash") == 0 && i + 1 < count)
+            return SetCash(words[i + 1]);
     }
     CGameRoadSteps steps;
     return xRunClientProgram(count, words, steps);
