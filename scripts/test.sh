@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. One build folder serves both this and scripts/run.sh, and
-# ccache keeps repeated runs to what changed.
+# runs every test in build/ (scripts/run.sh builds the player's optimised
+# program apart, in build-run/); ccache keeps repeated runs to what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
