@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "CFrenchRouletteClientTable.h"
 #include "CRouletteCallBetForm.h"
 #include "CRouletteClientView.h"
 #include "CRouletteLayout.h"
@@ -100,15 +101,24 @@ long CRouletteClientTable::ClientInit()
         result = std::make_unique<CRouletteResultSteps>(Calls(timings.sayWait), Calls(timings.winWait));
         if (!AddTimer(kWqViewTick) || !AddTimer(kWqWheelTick))
             return xErrorf("%s", "CRouletteClientTable::ClientInit: the timer cannot start");
+        // Without it no server message (a lost link's among them) can show.
+        SetMsgBoxCallback(BoxCallback);
         OptionsChanged();
     }
     UpdatePlayerIcons();
     return 1;
 }
 
+void CRouletteClientTable::BoxCallback(long event, long, long control, long, void* table)
+{
+    if (auto* roulette = dynamic_cast<CRouletteClientTable*>(static_cast<CClientTableBase*>(table)))
+        roulette->OnGuiEvent(event, control);
+}
+
 long CRouletteClientTable::ClientExit()
 {
     RemoveAllTimers();
+    PlayBallSounds(kWqRollStop);
     if (m_view)
         m_view->Exit();
     m_view.reset();
@@ -128,6 +138,8 @@ void CRouletteClientTable::TimerHandler(unsigned long interval)
 long CRouletteClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (!show)
+        PlayBallSounds(kWqRollStop);
     if (m_view)
         m_view->Show(show != 0);
     return 1;
@@ -155,6 +167,24 @@ void CRouletteClientTable::PlaySample(long sample)
     samplesPlayed.push_back(sample);
     if (m_view)
         m_view->PlaySample(sample);
+}
+
+void CRouletteClientTable::PlayBallSounds(unsigned sounds)
+{
+    // The run round the track loops until the ball leaves it.
+    if ((sounds & kWqRollStop) && rollingSounds) {
+        rollingSounds = 0;
+        if (m_view)
+            m_view->StopSample(kWqSampleRolling);
+    }
+    if ((sounds & kWqRollStart) && !rollingSounds && !reconnecting) {
+        rollingSounds = 1;
+        samplesPlayed.push_back(kWqSampleRolling);
+        if (m_view)
+            m_view->PlaySample(kWqSampleRolling, true);
+    }
+    if (sounds & kWqBallFalls)
+        PlaySample(kWqSampleFalling);
 }
 
 void CRouletteClientTable::DealerLine(const char* text)
@@ -217,7 +247,8 @@ long CRouletteClientTable::DeletePlayerGame(long seat)
 
 long CRouletteClientTable::IsSlotLimitReached()
 {
-    return HaveSlot() ? 1 : 0;
+    // While the notice is up no seat is offered.
+    return HaveSlot() || noticeShown ? 1 : 0;
 }
 
 long CRouletteClientTable::UpdatePlayerIcons()
@@ -267,6 +298,9 @@ void CRouletteClientTable::OnGuiEvent(long event, long control)
         SetWantToAllocSlot(control - kWqCtrlJoin + 1);
     } else if (control == kWqCtrlOldBet) {
         SetOldBet();
+    } else if (control == kWqCtrlNoticeClose) {
+        PlayButtonSound();
+        noticeShown = 0;
     } else if (control == kWqCtrlServerMsg) {
         PlayButtonSound();
         destroyServerMsg = 1;
@@ -286,8 +320,16 @@ long CRouletteClientTable::HandleAllocate(long seat, unsigned long id, long answ
     return UpdateCashTexts();
 }
 
-long CRouletteClientTable::HandleDeallocate(long, unsigned long)
+long CRouletteClientTable::HandleDeallocate(long, unsigned long id)
 {
+    // The player lost his seat without asking to leave: he is told why.
+    if (id == playerId && playerId && OwnSeat() < 0 && !leaveSent) {
+        noticeShown = 1;
+        joinButtons = 0;
+        char text[256] = {};
+        std::snprintf(text, sizeof(text), "%s%ld%s", noticeBefore.c_str(), maxIdle, noticeAfter.c_str());
+        noticeText = text;
+    }
     return UpdatePlayerIcons();
 }
 
@@ -303,6 +345,9 @@ long CRouletteClientTable::MayLeave()
 
 long CRouletteClientTable::ExitGame()
 {
+    // A bet being made up in a call-bet window holds the player.
+    if (CallWindowOpen())
+        return 1;
     if (!MayLeave()) {
         DealerLine("You cannot leave the table while you have bets on it.");
         return 1;
@@ -314,6 +359,13 @@ long CRouletteClientTable::ExitGame()
 
 long CRouletteClientTable::ZeroTable()
 {
+    // A round opens with the ball at rest, and no press made while the bets
+    // were closed lays a chip in it.
+    PlayBallSounds(kWqRollStop);
+    if (m_view && glb && glb->mouse) {
+        long stale = 0;
+        glb->mouse->GetBtnState(&stale);
+    }
     spinShowing = 0;
     ballLaunched = 0;
     lastCallPlayed = 0;
@@ -344,8 +396,7 @@ long CRouletteClientTable::HandleTimeLeft(long ms)
     meterValue = std::clamp(ms, 0L, meterRange);
     if (ms < timings.spinStart && !ballLaunched) {
         ballLaunched = 1;
-        if (wheel->LaunchBall() & kWqRollStart)
-            PlaySample(kWqSampleRolling);
+        PlayBallSounds(wheel->LaunchBall());
     }
     if (ms < kWqLastCallMs && !lastCallPlayed) {
         lastCallPlayed = 1;
@@ -366,6 +417,11 @@ bool CRouletteClientTable::FinishOffered() const
     return const_cast<CRouletteLimits&>(limits).CheckBets(record.bets, SeatCash(seat), &total, 1, &message, 0) != 0;
 }
 
+bool CRouletteClientTable::CallButtonsOffered() const
+{
+    return OwnSeat() >= 0 && !betFinished && !spinShowing && !CallWindowOpen();
+}
+
 bool CRouletteClientTable::OldBetOffered() const
 {
     const long seat = OwnSeat();
@@ -381,8 +437,25 @@ long CRouletteClientTable::BetHandler()
     long y = 0;
     signed char buttons = 0;
     glb->mouse->GetState(&x, &y, &buttons);
-    const EWqButton button = buttons & 1 ? EWqButton::Left : buttons & 2 ? EWqButton::Right : EWqButton::None;
-    return PressPosition(m_view->PositionAt(x, y), button);
+    // The presses that began since the last pass, read here alone: a tap
+    // (pressed and released within one pass) shows in them and not in the
+    // buttons held.
+    long began = 0;
+    glb->mouse->GetBtnState(&began);
+    // The layout takes no chip while a call-bet window is open over it.
+    if (CallWindowOpen())
+        return 1;
+    const long position = m_view->PositionAt(x, y);
+    const EWqButton pressed = began & (kMouseWentDown * kMouseLeft) ? EWqButton::Left
+        : began & (kMouseWentDown * kMouseRight)                    ? EWqButton::Right
+                                                                    : EWqButton::None;
+    if (pressed == EWqButton::None)
+        return PressPosition(position,
+            buttons & 1       ? EWqButton::Left
+                : buttons & 2 ? EWqButton::Right
+                              : EWqButton::None);
+    // A new press lays its chip even when the last one was not seen ending.
+    return PressPosition(position, EWqButton::None) && PressPosition(position, pressed);
 }
 
 long CRouletteClientTable::PressPosition(long position, EWqButton button)
@@ -392,8 +465,8 @@ long CRouletteClientTable::PressPosition(long position, EWqButton button)
         return 1;
     double stake = 0;
     const char* message = nullptr;
-    const EWqClick click = seats.Click(
-        seat, position, button, static_cast<double>(std::max(0L, currentChip)), SeatCash(seat), limits, &stake, &message);
+    const EWqClick click = seats.Click(seat, position, button, static_cast<double>(std::max(0L, currentChip)),
+        SeatCash(seat), limits, &stake, &message);
     if (click == EWqClick::Refused) {
         PlaySample(kWqSampleRefused);
         DealerLine(message);
@@ -430,6 +503,8 @@ long CRouletteClientTable::LayCallBet(const CRouletteCallBetForm& form)
     betChanged = 1;
     PlaySample(kWqSampleChip);
     UpdateCashTexts();
+    if (panel && m_view)
+        panel->ShowTotalBet(record.total);
     if (!SendTable(seat, 0))
         return xErrorf("%s", "CRouletteClientTable::LayCallBet: Send Bet Data failed");
     if (m_view)

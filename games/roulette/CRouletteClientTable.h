@@ -126,7 +126,12 @@ public:
     CRouletteClientView* View() const { return m_view.get(); }
 
     // The table window's and the panel's events (event type, control).
-    void OnGuiEvent(long event, long control);
+    virtual void OnGuiEvent(long event, long control);
+    // A window of call bets is open: the layout takes no chip and the
+    // player stays at the table.
+    virtual bool CallWindowOpen() const { return false; }
+    // The buttons that open the call-bet windows may be pressed now.
+    bool CallButtonsOffered() const;
 
     // A press of a mouse button (EWqButton) over a bet position (0: none):
     // one chip laid or taken off, sent when the limits pass it. 0 only when
@@ -165,14 +170,21 @@ public:
     long showWins = 0; // the layout shows the win tables
     long gameSpecReceived = 0;
     long joinButtons = 0; // the seats' join buttons are offered
+    long noticeShown = 0; // the notice that the player lost his seat is up
 
     // What the screen would show.
     long meterRange = 0;
     long meterValue = 0;
     std::string resultText; // under the wheel
+    std::string noticeText; // why the seat was lost
+    // The notice's text before and after the count of idle rounds (the
+    // view takes them from its script).
+    std::string noticeBefore = "You lost your seat after ";
+    std::string noticeAfter = " rounds without a bet.";
     std::string cashTexts[kWqSeats];
     std::string winTexts[kWqSeats];
     std::vector<long> samplesPlayed;
+    long rollingSounds = 0; // the rolling ball's loop sounds
     std::vector<long> call; // the croupier's call being played
     std::vector<std::string> chatLines;
     std::vector<std::string> scrollLines;
@@ -180,19 +192,25 @@ public:
 
 protected:
     explicit CRouletteClientTable(EWqVariant variant);
+    void PlaySample(long sample);
+    // The motion's sounds: the rolling ball's loop started or stopped, the
+    // fall.
+    void PlayBallSounds(unsigned sounds);
 
 private:
+    // The server-message box's events (its data is the table base).
+    static void BoxCallback(long event, long window, long control, long value, void* table);
     long SendTable(long seat, long final);
     long SendPosition(long seat, long position, double stake);
     long ReadTableInfo();
     long ReadSpin();
     void ShowResults();
-    void PlaySample(long sample);
     void DealerLine(const char* text);
     long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
 
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;
+    bool m_handoutStarted = false; // the view moves this seat's handout
     std::unique_ptr<CRouletteClientView> m_view;
 };
 
@@ -200,14 +218,6 @@ class CEuroRouletteClientTable : public CRouletteClientTable {
 public:
     CEuroRouletteClientTable()
         : CRouletteClientTable(EWqVariant::European)
-    {
-    }
-};
-
-class CFrenchRouletteClientTable : public CRouletteClientTable {
-public:
-    CFrenchRouletteClientTable()
-        : CRouletteClientTable(EWqVariant::French)
     {
     }
 };

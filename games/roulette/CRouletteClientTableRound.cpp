@@ -40,14 +40,14 @@ long CRouletteClientTable::ReadSpin()
     unsigned sounds = 0;
     if (!wheel->Start(winningNumber, wheel->WheelFrame(), &sounds))
         return 0;
-    if (sounds & kWqRollStart)
-        PlaySample(kWqSampleRolling);
+    PlayBallSounds(sounds);
     spinShowing = 1;
     if (panel && m_view) {
         panel->DisableChipButtons();
         panel->SwitchScrollAndBet(0);
     }
     result->Begin();
+    m_handoutStarted = false;
     BeginAnimation(1);
     return 1;
 }
@@ -60,16 +60,24 @@ long CRouletteClientTable::AnimHandler()
     if (result->State() == EWqResultState::Wheel) {
         unsigned sounds = 0;
         input.wheelDone = wheel->Step(&sounds) != 0;
-        if (sounds & kWqBallFalls)
-            PlaySample(kWqSampleFalling);
+        PlayBallSounds(sounds);
     }
-    // The handout's move takes no time of its own here: the steps' own
-    // waits pace it. The call ends when its last sample has sounded.
+    // A seat's handout is done once its pile arrived: it starts before the
+    // step that waits for it. The call ends when its last sample has sounded.
     input.callEnded = !m_view || !m_view->Speaking();
     input.moveDone = true;
+    if (result->State() == EWqResultState::Handout && m_view && !reconnecting) {
+        if (!m_handoutStarted) {
+            const TWqClientSeat& record = seats.Seat(result->HandoutSeat());
+            m_view->StartHandout(result->HandoutSeat(), xCents(record.payout - record.returned));
+            m_handoutStarted = true;
+        }
+        input.moveDone = m_view->HandoutDone();
+        if (input.moveDone)
+            m_handoutStarted = false;
+    }
     const long seat = OwnSeat();
-    input.winSample = seat >= 0
-        && xWqPlaysWinSample(winningNumber, seats.Seat(seat).payout, seats.Seat(seat).winTable);
+    input.winSample = seat >= 0 && xWqPlaysWinSample(winningNumber, seats.Seat(seat).payout, seats.Seat(seat).winTable);
     const unsigned actions = result->Step(input);
     if (actions & kWqDrawWins) {
         markerDue = 1;

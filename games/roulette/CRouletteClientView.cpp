@@ -6,11 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "CFrenchRouletteClientTable.h"
 #include "CRouletteClientTable.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteWheelMotion.h"
 #include "common/game/xScriptItems.h"
+#include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -20,8 +23,8 @@
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
-#include "common/options/COptions.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteChips.h"
 #include "xRouletteResult.h"
@@ -34,6 +37,11 @@ constexpr const char* kDollyPicture = "pics/roulette/dolly.bmp";
 constexpr const char* kDigitsPicture = "pics/roulette/digits.bmp";
 constexpr long kChipWidth = 30;
 constexpr long kChipHeight = 13;
+// The croupier's place, behind the layout's name, and the frames of a
+// handout's slide to a seat's win text.
+constexpr long kDealerX = 516;
+constexpr long kDealerY = 170;
+constexpr long kHandoutFrames = 18;
 // The dolly's foot stands on the top of the stack.
 constexpr long kDollyOffsetX = 10;
 constexpr long kDollyOffsetY = 24;
@@ -71,8 +79,8 @@ TWqPictures xWqPictures(EWqVariant variant)
     return { "pics/roulette/table_european.jpg", "pics/roulette/wheel_european.bmp" };
 }
 
-void xWqBallPoint(const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames,
-    double* x, double* y)
+void xWqBallPoint(
+    const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames, double* x, double* y)
 {
     const double step = 360.0 / static_cast<double>(pockets);
     const long direction = motion.Direction() == 1 ? 1 : 0;
@@ -174,10 +182,23 @@ long CRouletteClientView::Init()
     if (!m_dialog->Create(m_script, kWqWindowTable, Callback, 0, this))
         return xErrorf("%s Couldn't create dlg.", kWho);
     CPanel* panel = m_table.panel;
-    if (!panel || !panel->Init(m_script, &m_table, m_data.panelFrames, Callback, {}, this))
+    m_notice = new CDialog;
+    if (!panel
+        || !panel->Init(m_script, &m_table, m_data.panelFrames, Callback, { { kWqWindowNotice, m_notice } }, this))
         return xErrorf("%s", "CRouletteClientTable::ClientInit: failed to init panel!");
     panel->SetChipValues(kWqChipValues[0], kWqChipValues[1], kWqChipValues[2], kWqChipValues[3], kWqChipValues[4]);
     panel->SetCurrentChip(1);
+    // The notice waits below the screen.
+    m_notice->SetPos(250, 600);
+    for (auto [id, text] : { std::pair { 10208L, &m_table.noticeBefore }, std::pair { 10209L, &m_table.noticeAfter } })
+        if (const char* found = m_script->GetResString(id, nullptr))
+            *text = found;
+    // The dealer's words for a refused chip: the texts live with the script.
+    for (long message = 0; message < 6; ++message) {
+        m_table.limits.SetText(2 * message, m_script->GetResString(10201 + message, nullptr));
+        m_table.limits.SetText(2 * message + 1, m_script->GetResString(10215 + message, nullptr));
+    }
+    m_table.limits.SetText(12, m_script->GetResString(10207, nullptr));
     const char* icons = m_script->GetResString(10400, nullptr);
     m_iconSheet = icons ? LoadPicture(icons) : nullptr;
     if (!m_iconSheet)
@@ -220,20 +241,43 @@ long CRouletteClientView::InitPictures()
         Exit();
         return 0;
     }
+    m_handout = std::make_unique<CChipStack>();
+    m_handout->SetChipBitmap(m_chips.get());
+    m_handout->SetDimension(kChipWidth, kChipHeight);
+    m_handout->SetSpeed(kHandoutFrames);
+    m_handout->Init();
     m_dirty = true;
     return 1;
 }
 
+void CRouletteClientView::StartHandout(long seat, double amount)
+{
+    // Whole chips move; cents stay in the seat's cash text.
+    const double whole = std::floor(amount);
+    if (!m_handout || !m_shown || seat < 0 || seat >= kWqSeats || !(whole >= 1))
+        return;
+    const long toX = 300 + 118 * seat + 40;
+    const long toY = 100;
+    m_handoutMoving = m_handout->InitMove(0, whole, kDealerX, kDealerY, toX, toY) != 0;
+}
+
 void CRouletteClientView::Exit()
 {
+    m_handoutMoving = false;
+    m_handout.reset();
     m_speaking = false;
     m_samples.reset();
     m_icons.reset();
-    if (m_dialog) {
-        m_dialog->Destroy();
-        delete m_dialog;
-        m_dialog = nullptr;
+    for (CDialog** dialog : { &m_dialog, &m_notice }) {
+        if (*dialog) {
+            (*dialog)->Destroy();
+            delete *dialog;
+            *dialog = nullptr;
+        }
     }
+    m_noticeUp = false;
+    for (long text = 0; text < kWqLimitTexts; ++text)
+        m_table.limits.SetText(text, nullptr);
     delete m_script;
     m_script = nullptr;
     m_iconSheet.reset();
@@ -260,6 +304,11 @@ long CRouletteClientView::Pass()
     double x = 0;
     double y = 0;
     xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    if (m_handoutMoving) {
+        long done = 1;
+        m_handout->Move(&done);
+        m_handoutMoving = done == 0;
+    }
     if (m_dirty)
         return Draw();
     if (motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
@@ -269,8 +318,8 @@ long CRouletteClientView::Pass()
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !m_tablePicture)
         return 1;
-    screen->DrawBitmapPersistent(m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop,
-        kWqWheelSize, kWqWheelSize, 0, 0);
+    screen->DrawBitmapPersistent(
+        m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize, 0, 0);
     DrawWheel();
     screen->AddClearAreaPersistent(
         kWqWheelLeft, kWqWheelTop, kWqWheelLeft + kWqWheelSize - 1, kWqWheelTop + kWqWheelSize - 1);
@@ -305,8 +354,8 @@ void CRouletteClientView::DrawWheel()
     xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
     m_drawnBall[0] = x;
     m_drawnBall[1] = y;
-    screen->DrawBitmapPersistent(m_ball.get(), 0, 0, std::lround(x) - kWqBallSize / 2, std::lround(y) - kWqBallSize / 2,
-        -1, -1, 1, 0);
+    screen->DrawBitmapPersistent(
+        m_ball.get(), 0, 0, std::lround(x) - kWqBallSize / 2, std::lround(y) - kWqBallSize / 2, -1, -1, 1, 0);
 }
 
 void CRouletteClientView::DrawChips()
@@ -363,6 +412,10 @@ void CRouletteClientView::DrawHistory()
 
 long CRouletteClientView::PositionAt(long x, long y) const
 {
+    // A click on a window over the layout (the panel's options, a box) is
+    // the window's.
+    if (xWindowInFrontAt(m_dialog, x, y))
+        return 0;
     return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
 }
 
@@ -382,6 +435,16 @@ void CRouletteClientView::ShowControl(long id, bool shown)
     if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
         return;
     control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
+    control->Invalidate();
+    control->Validate();
+}
+
+void CRouletteClientView::EnableControl(long id, bool enabled)
+{
+    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
+    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
+        return;
+    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
     control->Invalidate();
     control->Validate();
 }
@@ -413,10 +476,28 @@ void CRouletteClientView::UpdateIcons()
     }
 }
 
+void CRouletteClientView::UpdateNotice()
+{
+    const bool wanted = m_table.noticeShown != 0;
+    if (!m_notice || !m_table.panel || wanted == m_noticeUp)
+        return;
+    m_noticeUp = wanted;
+    if (wanted) {
+        char* buffer = m_notice->GetTextBuffer(kWqCtrlNoticeText, 0);
+        const long size = m_notice->GetTextBufferSize(kWqCtrlNoticeText);
+        if (buffer && size > 0) {
+            std::snprintf(buffer, static_cast<size_t>(size), "%s", m_table.noticeText.c_str());
+            m_notice->GetTextBuffer(kWqCtrlNoticeText, 1);
+        }
+    }
+    m_table.panel->MoveWindow(m_notice, 250, wanted ? 220 : 600, 8);
+}
+
 void CRouletteClientView::UpdateTexts()
 {
     if (!m_dialog)
         return;
+    UpdateNotice();
     UpdateIcons();
     for (long seat = 0; seat < kWqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
@@ -431,16 +512,25 @@ void CRouletteClientView::UpdateTexts()
     }
     SetText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
     ShowControl(kWqCtrlOldBet, m_table.OldBetOffered());
+    // The French table's call-bet buttons.
+    for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton })
+        EnableControl(id, m_table.CallButtonsOffered());
     if (auto* meter = dynamic_cast<CProgress*>(m_dialog->GetCtrl(kWqCtrlMeter))) {
         meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
         meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);
     }
 }
 
-void CRouletteClientView::PlaySample(long sample)
+void CRouletteClientView::PlaySample(long sample, bool loop)
 {
     if (m_samples)
-        m_samples->Play(static_cast<unsigned long>(sample), 0, 0);
+        m_samples->Play(static_cast<unsigned long>(sample), loop ? 1 : 0, 0);
+}
+
+void CRouletteClientView::StopSample(long sample)
+{
+    if (m_samples)
+        m_samples->Stop(static_cast<unsigned long>(sample));
 }
 
 void CRouletteClientView::Speak(const std::vector<long>& samples)

@@ -20,6 +20,7 @@
 #include "common/table/panel/CPlayerIcon.h"
 
 class CBitmap;
+class CChipStack;
 class COptions;
 class CSampleContainer;
 class CDialog;
@@ -40,6 +41,10 @@ constexpr long kWqCtrlCash = 175; // + seat
 constexpr long kWqCtrlTag = 180; // + seat
 constexpr long kWqCtrlOldBet = 190;
 constexpr long kWqCtrlServerMsg = 13;
+// The notice that the player lost his seat, its text and its button.
+constexpr long kWqWindowNotice = 200;
+constexpr long kWqCtrlNoticeText = 201;
+constexpr long kWqCtrlNoticeClose = 202;
 // The panel's chips; the first (1) is chosen at the start.
 constexpr long kWqChipValues[5] = { 1, 5, 25, 100, 500 };
 
@@ -83,8 +88,8 @@ struct TWqPictures {
 TWqPictures xWqPictures(EWqVariant variant);
 
 // The centre of the ball on the table as the motion placed it last.
-void xWqBallPoint(const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames,
-    double* x, double* y);
+void xWqBallPoint(
+    const CRouletteWheelMotion& motion, long pockets, long spinFrames, const long* dropFrames, double* x, double* y);
 // The number whose pocket (or number field) lies under the table point with
 // the wheel on `wheelFrame`; -1 off the wheel's pocket and number rings.
 long xWqNumberAt(EWqVariant variant, long wheelFrame, double x, double y);
@@ -110,8 +115,14 @@ public:
     long Draw();
     // The bet position under a screen point (0: none).
     long PositionAt(long x, long y) const;
-    // The game's samples (loaded when the host lent its sound).
-    void PlaySample(long sample);
+    // The game's samples (loaded when the host lent its sound); a looped
+    // one sounds until it is stopped.
+    void PlaySample(long sample, bool loop = false);
+    void StopSample(long sample);
+    // A seat's winnings slide from the croupier to the seat; done once the
+    // pile arrived (at once for nothing to move or without a screen).
+    void StartHandout(long seat, double amount);
+    bool HandoutDone() const { return !m_handoutMoving; }
     // The croupier's call: the samples one after another.
     void Speak(const std::vector<long>& samples);
     // The call still sounds.
@@ -121,12 +132,15 @@ public:
 
     const TWqScriptData& Data() const { return m_data; }
     CDialog* TableDialog() const { return m_dialog; }
+    // The table's main script (null before Init); the view's.
+    CResData* Script() const { return m_script; }
 
 private:
     void UpdateTexts();
     void UpdateIcons();
     void SetText(long id, const char* text);
     void ShowControl(long id, bool shown);
+    void EnableControl(long id, bool enabled);
     static void Callback(long event, long window, long control, long value, void* view);
     void DrawWheel();
     void DrawChips();
@@ -136,6 +150,9 @@ private:
     TWqScriptData m_data;
     CResData* m_script = nullptr;
     CDialog* m_dialog = nullptr;
+    CDialog* m_notice = nullptr; // created by the panel, deleted here
+    bool m_noticeUp = false;
+    void UpdateNotice();
     std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CSampleContainer> m_samples;
     std::vector<long> m_call; // the running call, ending with -1
@@ -147,6 +164,8 @@ private:
     std::unique_ptr<CBitmap> m_wheel;
     std::unique_ptr<CBitmap> m_ball;
     std::unique_ptr<CBitmap> m_chips;
+    std::unique_ptr<CChipStack> m_handout;
+    bool m_handoutMoving = false;
     std::unique_ptr<CBitmap> m_dolly;
     std::unique_ptr<CBitmap> m_digits;
     bool m_shown = true;

@@ -158,16 +158,33 @@ def digits(path):
         f.write("\n".join(out) + "\n")
 
 
+def numbers(path):
+    # The neighbour window's picture of the chosen number: one 44-pixel
+    # disc a number (0 to 36) in a row, in the number's colour.
+    size = 44
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{37 * size}" height="{size}" viewBox="0 0 {37 * size} {size}">']
+    for n in range(37):
+        cx = n * size + size / 2
+        out.append(f'  <circle cx="{cx}" cy="22" r="20.5" fill="{colour(n)}" stroke="#e8b84a" stroke-width="2"/>')
+        out.append(f'  <text x="{cx}" y="29.5" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" '
+                   f'font-size="20" fill="#f4ead2">{n}</text>')
+    out.append('</svg>')
+    with open(os.path.join(HERE, path), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 wheel(AMERICAN, "wheel_american.svg")
 wheel(EUROPEAN, "wheel_european.svg")
 layout(True, "layout_american.svg")
 layout(False, "layout_european.svg")
 digits("digits.svg")
+numbers("numbers.svg")
 
 PIC = """; The roulette pictures, written by art.py: the wheels turned one pocket a
 ; frame (eight frames a row; frame w shows the pocket of order index i in the
 ; slot (i + w) mod P, slot 0 straight up), the cloths with the layouts, the
-; ball, the dolly that marks the winning number and the history's digits.
+; ball, the dolly that marks the winning number, the history's digits and
+; the neighbour window's numbers.
 
 {{ = pics/roulette/wheel_american.bmp
     Size = {aw}, {ah}
@@ -216,6 +233,12 @@ PIC = """; The roulette pictures, written by art.py: the wheels turned one pocke
     Key = 0, 255, 0
     Matte = 16, 20, 15
     Svg = digits.svg, 0, 0, 110, 21
+}}
+
+{{ = pics/roulette/numbers.bmp
+    Size = 1628, 44
+    Background = 104, 52, 24
+    Svg = numbers.svg, 0, 0, 1628, 44
 }}
 """
 with open(os.path.join(HERE, "roulette.pic"), "w") as f:

@@ -99,7 +99,7 @@ TEST_F(CValidateTest, TheStagedListsCarryTheStagedFilesWithTheirCrcs)
                 EXPECT_EQ(entry->GetNormFileSize(), fs::file_size(path)) << path;
             }
         }
-        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt", "jz", "qk"})) << list;
+        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "euro", "qv", "zqt", "jz", "qk"})) << list;
         EXPECT_GT(files, 100) << list;
     }
 }
@@ -115,11 +115,13 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
-        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "qv", "zqt", "jz", "qk"}));
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "euro", "qv", "zqt", "jz", "qk"}));
         EXPECT_EQ(validate.GetMissingCritical(), 0);
     }
     Damage("xrs/qj_lobby.xrs");
     fs::remove("vq.so");
+    // The European table's own script goes; the American table stays.
+    Damage("xrs/euro_main.xrs");
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);

@@ -3,13 +3,17 @@
 // straight, a split and a dozen on the American table, a call bet on the
 // French one), taken off with the right button, the spin that brings the
 // ball to rest in the drawn number's pocket, the result and the money, and
-// a stake the server refused put back to what the server holds.
+// a stake the server refused put back to what the server holds; the French
+// table's call-bet and neighbour windows opened, used and closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "CFrenchRouletteClientTable.h"
 #include "CRouletteCallBetForm.h"
 #include "CRouletteClientTable.h"
+#include "CRouletteClientView.h"
 #include "CRouletteLayout.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteServerTable.h"
@@ -17,6 +21,7 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/ClientTableHarness.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 
 namespace {
@@ -33,13 +38,14 @@ protected:
     {
     }
 
-    // The table spins `number`; the player sits at kSeat and may bet.
-    void SitDown(long number)
+    // The table spins `number` and takes a seat after `idleRounds` without
+    // a bet; the player sits at kSeat and may bet.
+    void SitDown(long number, long idleRounds = kWqMaxTimeOuts)
     {
         this->server.SetBetLimits(kWqTestBetLimits);
         this->server.SetBetTimes(kWqTestBetTimes);
         this->server.SetLimitLevel(0);
-        this->server.SetMaxTimeOuts(kWqMaxTimeOuts);
+        this->server.SetMaxTimeOuts(idleRounds);
         this->server.SetWheel([number](long) { return number; });
         this->OpenTables();
         ASSERT_TRUE(this->RunUntil([&] { return this->client->playerIdsReceived && this->client->timeDiffDone == 1; }));
@@ -75,8 +81,14 @@ using CWqAmericanClientTest = TWqClientTest<CRouletteServerTable, CRouletteClien
 using CWqFrenchClientTest = TWqClientTest<CFrenchserverRouletteServerTable, CFrenchRouletteClientTable>;
 
 // The middle of a number's field on the grid and the lines around it.
-long CellX(long column) { return kWqGridLeft + column * kWqCellWidth + kWqCellWidth / 2; }
-long CellY(long rowFromTop) { return kWqGridTop + rowFromTop * kWqCellHeight + kWqCellHeight / 2; }
+long CellX(long column)
+{
+    return kWqGridLeft + column * kWqCellWidth + kWqCellWidth / 2;
+}
+long CellY(long rowFromTop)
+{
+    return kWqGridTop + rowFromTop * kWqCellHeight + kWqCellHeight / 2;
+}
 
 } // namespace
 
@@ -91,7 +103,8 @@ TEST_F(CWqAmericanClientTest, StraightSplitAndDozenLaidOnTheLayoutSettleOnSevent
     Click(kWqGridLeft + 6 * kWqCellWidth, CellY(1));
     Click(kWqGridLeft + 2 * kWqCellWidth, kWqGridBottom + kWqDozenHeight / 2);
     const long straight = layout.StraightPosition(17);
-    const long split = CRouletteLayoutMap::Of(EWqVariant::American).PositionAt(kWqGridLeft + 6 * kWqCellWidth, CellY(1));
+    const long split
+        = CRouletteLayoutMap::Of(EWqVariant::American).PositionAt(kWqGridLeft + 6 * kWqCellWidth, CellY(1));
     ASSERT_TRUE(layout.Covers(split, 17) && layout.Covers(split, 20));
     EXPECT_EQ(layout.Odds(split), 17);
     EXPECT_EQ(Stake(straight), 5);
@@ -134,6 +147,13 @@ TEST_F(CWqAmericanClientTest, TheSpinPlaysTheCallTheResultAndEveryHandoutBeforeT
     ASSERT_TRUE(RunUntil([&] { return client->spinShowing != 0; }));
     ASSERT_TRUE(RunUntil([&] { return client->result->State() == EWqResultState::Pause; }));
     EXPECT_EQ(client->handouts.size(), static_cast<size_t>(kWqSeats));
+    // The ball ran round the track in a loop that ended when it fell.
+    const std::vector<long>& played = client->samplesPlayed;
+    const auto rolled = std::find(played.begin(), played.end(), kWqSampleRolling);
+    ASSERT_NE(rolled, played.end());
+    EXPECT_NE(std::find(rolled, played.end(), kWqSampleFalling), played.end());
+    EXPECT_EQ(std::count(played.begin(), played.end(), kWqSampleRolling), 1);
+    EXPECT_EQ(client->rollingSounds, 0);
     EXPECT_EQ(client->call, std::vector<long>({ 0 }));
     EXPECT_EQ(client->showWins, 1);
     EXPECT_EQ(client->markerDue, 1);
@@ -144,6 +164,22 @@ TEST_F(CWqAmericanClientTest, TheSpinPlaysTheCallTheResultAndEveryHandoutBeforeT
     RunSpin();
     EXPECT_EQ(xTestUserCash(player), kCash - 5);
     EXPECT_EQ(client->cashTexts[kSeat], "$995.00");
+}
+
+TEST_F(CWqAmericanClientTest, APlayerWhoLostHisSeatIsToldWhyAndOfferedTheSeatsOnceHeClosesTheNotice)
+{
+    // One round without a bet costs the seat.
+    SitDown(36, 1);
+    ASSERT_TRUE(RunUntil([&] { return client->noticeShown != 0; }));
+    EXPECT_EQ(client->OwnSeat(), -1);
+    EXPECT_EQ(client->noticeText, "You lost your seat after 1 rounds without a bet.");
+    EXPECT_EQ(client->IsSlotLimitReached(), 1);
+    for (int pass = 0; pass < 20; ++pass)
+        ASSERT_TRUE(Pass());
+    EXPECT_EQ(client->joinButtons, 0) << "no seat is offered under the notice";
+    client->OnGuiEvent(kGuiReleased, kWqCtrlNoticeClose);
+    EXPECT_EQ(client->noticeShown, 0);
+    ASSERT_TRUE(RunUntil([&] { return client->joinButtons == 1; }));
 }
 
 TEST_F(CWqAmericanClientTest, TheRightButtonTakesOffTheLargestChipTheStakeIsAMultipleOf)
@@ -215,4 +251,120 @@ TEST_F(CWqFrenchClientTest, ACallBetIsLaidAsAWholeAndSettledByTheServer)
     // 26 straight up pays 35 to 1: 180 back of the 15 staked.
     EXPECT_EQ(xTestUserCash(player), kCash - 15 + 180);
     EXPECT_EQ(client->wheel->BallSlot(), client->wheel->PocketSlot(26));
+}
+
+// The call-bet window as the player uses it: opened by its button at the
+// next pass, the amount raised by the panel's chip, the bet laid whole and
+// the window gone.
+TEST_F(CWqFrenchClientTest, TheCallBetWindowLaysVoisinsDuZeroWholeAndClosesAtTheNextPass)
+{
+    SitDown(0);
+    client->currentChip = 5;
+    client->OnGuiEvent(kGuiReleased, kWqCtrlAnnounceButton);
+    EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Opening);
+    client->VariantHandler();
+    ASSERT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Open);
+    EXPECT_TRUE(client->CallWindowOpen());
+    EXPECT_FALSE(client->CallButtonsOffered());
+    EXPECT_EQ(client->Text(EWqCallForm::Announce, kWqCtrlCallAmount), "$0");
+    EXPECT_EQ(client->Text(EWqCallForm::Announce, kWqCtrlCallDescription),
+        "0/2/3 (2 chips)\n4/7\n12/15\n18/21\n19/22\n25+28+26+29(2 chips)\n32/35");
+    // The other window waits while this one is open.
+    client->OnGuiEvent(kGuiReleased, kWqCtrlNeighbourButton);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Closed);
+    // The player stays at the table while the window is open.
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 0);
+
+    client->OnWindowEvent(kGuiReleased, kWqWindowAnnounce, kWqCtrlCallUp, 0);
+    EXPECT_EQ(client->Text(EWqCallForm::Announce, kWqCtrlCallAmount), "$5");
+    EXPECT_EQ(client->Text(EWqCallForm::Announce, kWqCtrlCallChips), "9");
+    EXPECT_EQ(client->Text(EWqCallForm::Announce, kWqCtrlCallTotal), "$45");
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 0) << "nothing is laid before the bet is placed";
+    client->OnWindowEvent(kGuiReleased, kWqWindowAnnounce, kWqCtrlCallLay, 0);
+    EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Closing);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Closed);
+    ASSERT_TRUE(Pass());
+    // Two chips on 0/2/3 and on the corner 25/26/28/29, one on each split.
+    const std::pair<long, double> laid[]
+        = { { 191, 10 }, { 135, 10 }, { 50, 5 }, { 78, 5 }, { 102, 5 }, { 110, 5 }, { 160, 5 } };
+    for (const auto& [position, stake] : laid) {
+        EXPECT_EQ(Stake(position), stake) << position;
+        EXPECT_EQ(ServerStake(position), stake) << position;
+    }
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 45);
+    EXPECT_EQ(client->cashTexts[kSeat], "$955.00");
+    // 0 with two neighbours a side on top of it.
+    client->OnGuiEvent(kGuiReleased, kWqCtrlNeighbourButton);
+    client->VariantHandler();
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlNeighbourCount + 1, 0);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallUp, 0);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallLay, 0);
+    client->VariantHandler();
+    ASSERT_TRUE(Pass());
+    for (long number : { 3, 26, 0, 32, 15 })
+        EXPECT_EQ(ServerStake(client->Layout().StraightPosition(number)), 5)
+            << number << (client->chatLines.empty() ? "" : client->chatLines.back());
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 70);
+    RunSpin();
+    // 0 straight up pays 35 to 1 (180 back for 5) and lies in the trio
+    // 0/2/3, which pays 11 to 1 (120 back for 10).
+    EXPECT_EQ(xTestUserCash(player), kCash - 70 + 180 + 120);
+}
+
+TEST_F(CWqFrenchClientTest, TheNeighbourWindowLaysTheNumberInTheMiddleWithItsNeighbours)
+{
+    SitDown(36);
+    client->currentChip = 5;
+    client->OnGuiEvent(kGuiReleased, kWqCtrlNeighbourButton);
+    client->VariantHandler();
+    ASSERT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Open);
+    EXPECT_EQ(client->MarkedCount(), 1);
+    EXPECT_EQ(client->Text(EWqCallForm::Neighbours, kWqCtrlNeighbourList), "26,0,32");
+    // 7 in the middle, three on each side.
+    client->OnWindowEvent(kGuiSliderChanged, kWqWindowNeighbours, kWqCtrlCentreSlider, 7);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlNeighbourCount + 2, 0);
+    EXPECT_EQ(client->MarkedCount(), 3);
+    EXPECT_EQ(client->Text(EWqCallForm::Neighbours, kWqCtrlNeighbourList + 2), "22,18,29,7,28,12,35");
+    EXPECT_EQ(client->Text(EWqCallForm::Neighbours, kWqCtrlCallChips), "7");
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallUp, 0);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallUp, 0);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallDown, 0);
+    EXPECT_EQ(client->Text(EWqCallForm::Neighbours, kWqCtrlCallTotal), "$35");
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallLay, 0);
+    client->VariantHandler();
+    ASSERT_TRUE(Pass());
+    for (long number : { 22, 18, 29, 7, 28, 12, 35 })
+        EXPECT_EQ(ServerStake(client->Layout().StraightPosition(number)), 5) << number;
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 35);
+}
+
+TEST_F(CWqFrenchClientTest, AWindowClosesWhenTheBetsAreFinishedAndACancelLaysNothing)
+{
+    SitDown(36);
+    client->currentChip = 5;
+    // Cancelled: nothing laid.
+    client->OnGuiEvent(kGuiReleased, kWqCtrlAnnounceButton);
+    client->VariantHandler();
+    client->OnWindowEvent(kGuiReleased, kWqWindowAnnounce, kWqCtrlCallUp, 0);
+    client->OnWindowEvent(kGuiReleased, kWqWindowAnnounce, kWqCtrlCallCancel, 0);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Closed);
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 0);
+    // The bets finished under an open window: it goes at the next passes.
+    Click(CellX(0), CellY(1));
+    client->OnGuiEvent(kGuiReleased, kWqCtrlNeighbourButton);
+    client->VariantHandler();
+    ASSERT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Open);
+    ASSERT_EQ(client->FinishBet(), 1);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Closing);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Closed);
+    // No window opens on finished bets.
+    client->OnGuiEvent(kGuiReleased, kWqCtrlAnnounceButton);
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Closed);
 }

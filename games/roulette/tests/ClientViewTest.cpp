@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "CFrenchRouletteClientTable.h"
 #include "CRouletteCallBetForm.h"
 #include "CRouletteClientTable.h"
 #include "CRouletteClientView.h"
@@ -202,7 +203,7 @@ TEST_F(CRouletteClientViewTest, TheViewFindsTheBetPositionUnderAPointOfItsVarian
 
 TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
 {
-    for (const char* path : { "xrs/wq_main.xrs", "xrs/euro_main.xrs" }) {
+    for (const char* path : { "xrs/wq_main.xrs", "xrs/euro_main.xrs", "xrs/fwq_main.xrs" }) {
         CResData script;
         ASSERT_EQ(script.Load(path), 1) << path;
         TWqScriptData data;
@@ -225,4 +226,25 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
     CResData tooLong;
     ASSERT_EQ(tooLong.Load("long.xrs"), 1);
     EXPECT_EQ(xWqReadScriptData(tooLong, &data), 0);
+}
+
+TEST_F(CRouletteClientViewTest, EverySampleOfATableIsAStagedSound)
+{
+    std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/sounds", "sounds");
+    CRouletteClientTable american;
+    CEuroRouletteClientTable european;
+    CFrenchRouletteClientTable french;
+    CRouletteClientTable* const tables[] = { &american, &european, &french };
+    for (CRouletteClientTable* table : tables) {
+        CResData script;
+        ASSERT_EQ(script.Load(table->GetMainScript()), 1) << table->GetMainScript();
+        for (long sample = 0; sample < table->GetSampleCount(); ++sample) {
+            // No sample 45; 00 is the American wheel's alone.
+            if (sample == 45 || (sample == kWqDoubleZero && table->GetPocketCount() == kWqEuropeanPockets))
+                continue;
+            const char* file = script.GetResString(10000 + sample, nullptr);
+            ASSERT_NE(file, nullptr) << table->GetMainScript() << " sample " << sample;
+            EXPECT_TRUE(std::filesystem::is_regular_file(file)) << table->GetMainScript() << ": " << file;
+        }
+    }
 }

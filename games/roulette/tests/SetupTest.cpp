@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "CFrenchRouletteClientTable.h"
 #include "CRouletteClientTable.h"
 #include "GamePlugin.h"
 #include "TableFixture.h"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -288,6 +289,41 @@ protected:
 
     // The program's exit status, or -1 when it did not end in time.
     int WaitForEnd(int timeoutMs) { return WaitForExit(m_pid, timeoutMs); }
+
+#ifdef MC_TEST_PLUGINS
+    // The account's cash in cents, read by the test program beside the
+    // running client (built with the client's tests); -1 when it cannot be
+    // read.
+    long long CashCents()
+    {
+        const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
+        if (RunOnce(program, "--cash") != 0)
+            return -1;
+        const std::vector<std::string> cash = Lines("cash.txt");
+        return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
+    }
+    // Until the cash is no longer `before` (a booking came), at most 60 s.
+    long long CashAfter(long long before)
+    {
+        long long now = before;
+        for (int tries = 0; tries < 120 && now == before; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            now = CashCents();
+        }
+        return now;
+    }
+#endif
+    // The balance text at (x, y) of the frame `from` over the one of `to`:
+    // the balance is checked against the account, the rest of the screen
+    // against the golden picture.
+    static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
+    {
+        for (long row = y; row < y + 20; ++row)
+            for (long col = x; col < x + 170; ++col)
+                for (long c = 0; c < 3; ++c)
+                    to[static_cast<size_t>((row * kWidth + col) * 3 + c)]
+                        = from[static_cast<size_t>((row * kWidth + col) * 3 + c)];
+    }
 
     CXvfbSession m_server;
     std::string m_folder;
