@@ -168,6 +168,13 @@ TEST_F(CasinoXvfbTest, PlayForFunLogsInPlaysAGameAndComesBackToTheLobby)
     EXPECT_EQ(call[7], "6") << "play for fun with the log flag";
     EXPECT_EQ(call[8], "globals");
 
+    // The game ends at the join table of the game played (blackjack's, for
+    // the player "Tester"), not of the last tile the lobby drew; "Lobby"
+    // leaves it.
+    ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "forfun_jointable_qj"), "");
+    Click(753, 35);
+
     // Back in the lobby, the balance the user process reports is the database's.
     ASSERT_TRUE(WaitForLines("balance.txt", 1, kScreenMs)) << "no balance after the game";
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;

@@ -16,6 +16,7 @@
 
 #include "CInfoNode.h"
 #include "CMainClient.h"
+#include "CMenu.h"
 #include "CProgramSteps.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CDialog.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr long kTestLobbyWindow = 7000;
 constexpr long kPlayButton = 7001;
+// Blackjack's table type and its first table.
+constexpr long kTestGame = 1000;
 constexpr long kTestTable = 1001;
 
 class CGameRoadSteps : public CProgramSteps {
@@ -46,8 +49,9 @@ public:
         std::ofstream("login.txt") << login.userId << "\n" << login.cash << "\n";
         if (!m_script.Load("testlobby.xrs"))
             return 0;
+        m_client = &client;
         m_window = std::make_unique<CDialog>();
-        if (!m_window->Create(&m_script, kTestLobbyWindow, Callback, 0, &client))
+        if (!m_window->Create(&m_script, kTestLobbyWindow, Callback, 0, this))
             return 0;
         return made;
     }
@@ -57,22 +61,42 @@ public:
         if (news.haveBalance)
             std::ofstream("balance.txt", std::ios::app) << news.cash << "\n";
     }
+    // The stand-in shows again with the lobby.
+    unsigned long LobbyStep(CMainClient& client, unsigned long state) override
+    {
+        const unsigned long next = CProgramSteps::LobbyStep(client, state);
+        if (next == kStateLobby && m_hidden && m_window) {
+            m_window->ShowWindow();
+            m_hidden = false;
+        }
+        return next;
+    }
 
 protected:
     const char* GameModule(CMainClient&, long) override { return "mcplugingame"; }
 
 private:
+    // As the lobby's game buttons do, the play chooses the table's game in
+    // the menu (the join table the player comes back to is that game's)
+    // and leaves the screen to the game and its join table.
     static void Callback(long type, long, long control, long, void* data)
     {
-        auto* client = static_cast<CMainClient*>(data);
+        auto* steps = static_cast<CGameRoadSteps*>(data);
+        CMainClient* client = steps->m_client;
         if (type == kGuiReleased && control == kPlayButton && client->GetState() == kStateLobby) {
+            if (CMenu* menu = client->GetMenu())
+                menu->SelectGame(menu->GetGamePosition(kTestGame) + 1);
+            steps->m_window->HideWindow();
+            steps->m_hidden = true;
             client->SetTableId(kTestTable);
             client->SetState(kStateGame);
         }
     }
 
+    CMainClient* m_client = nullptr;
     CResData m_script;
     std::unique_ptr<CDialog> m_window;
+    bool m_hidden = false;
 };
 
 long CreateAccount()
