@@ -51,7 +51,9 @@ TEST_F(EuroRouletteRoadXvfbTest, APlayerBetsOnSeventeenAndRedAndTheAccountFollow
     const long long start = CashCents();
     ASSERT_EQ(start, 500000) << "a new player's play money";
 
-    // The sixth game comes into view one step on.
+    // The seventh game comes into view two steps on.
+    Click(kForwardX, kForwardY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Click(kForwardX, kForwardY);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kEuroTileX, kEuroTileY - 60, 79, 138, 108, 1000, window));
@@ -99,12 +101,14 @@ TEST_F(EuroRouletteRoadXvfbTest, APlayerBetsOnSeventeenAndRedAndTheAccountFollow
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_euro"), "");
     EXPECT_EQ(CashCents(), booked);
 
-    // "Lobby" comes back to the lobby as it was left, one game on; back
-    // one step it is the first lobby with the new balance.
+    // "Lobby" comes back to the lobby as it was left, two games on; back
+    // two steps it is the first lobby with the new balance.
     Click(753, 35);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kEuroTileX, kEuroTileY - 60, 79, 138, 108, 1000, window));
+    Click(kBackX, kBackY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Click(kBackX, kBackY);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
     CopyBalance(lobby, window, 25, 36);

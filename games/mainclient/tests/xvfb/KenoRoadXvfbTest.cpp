@@ -24,7 +24,7 @@ protected:
     static constexpr long kForwardX = 762, kForwardY = 216;
     static constexpr long kQkTileX = 671, kQkTileY = 210;
     // Pai gow's green on the first button once the strip is at its end.
-    static constexpr int kPaiGowR = 67, kPaiGowG = 132, kPaiGowB = 96;
+    static constexpr int kBaccaratR = 115, kBaccaratG = 63, kBaccaratB = 128;
     // The "10 seconds" choice and the "Open the table" button of the keno
     // options window.
     static constexpr long kFastX = 275, kFastY = 384;
@@ -54,12 +54,14 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
     ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
     const long long start = m_start;
 
-    // The strip slides on to its end: pai gow's green comes to the first
-    // button, keno's tile to the last.
-    Click(kForwardX, kForwardY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Click(kForwardX, kForwardY);
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kPaiGowR, kPaiGowG, kPaiGowB));
+    // The strip slides on to its end: mini baccarat's purple comes to the
+    // first button, keno's tile to the last.
+    for (int step = 0; step < 3; ++step) {
+        if (step > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Click(kForwardX, kForwardY);
+    }
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kBaccaratR, kBaccaratG, kBaccaratB));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_qk"), "");
     const std::vector<uint8_t> scrolled = window;
     ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kQkTileX, kQkTileY, "road_jointable_qk", window));
@@ -109,7 +111,7 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
 
     // "Lobby" comes back to the lobby as the player left it, scrolled on.
     Click(753, 35);
-    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kPaiGowR, kPaiGowG, kPaiGowB));
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kBaccaratR, kBaccaratG, kBaccaratB));
     CopyBalance(scrolled, window, 25, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_qk"), "");
     EXPECT_EQ(CashCents(), played);
