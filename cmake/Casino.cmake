@@ -50,11 +50,13 @@ function(casino_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} corekit_testing GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CASINO_TEST_DATA="${ARG_DIR}/data")
   if(ARG_LABEL)
+    # A road through the real program takes a minute alone and more beside
+    # the other window tests on a machine of two cores.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   else()
     # The headless drivers are the test support's default (TestGlobals.cpp):
     # gtest_discover_tests passes only the first entry of a list property.
