@@ -490,7 +490,8 @@ void CMiniBaccaratClientView::FollowCards()
 void CMiniBaccaratClientView::FollowChipMoves()
 {
     if (m_pileMoving) {
-        long done = 1;
+        // Move sets the flag only once the pile has landed.
+        long done = 0;
         m_flying->Move(&done);
         if (!done)
             return;

@@ -305,7 +305,8 @@ long CRouletteClientView::Pass()
     double y = 0;
     xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
     if (m_handoutMoving) {
-        long done = 1;
+        // Move sets the flag only once the pile has landed.
+        long done = 0;
         m_handout->Move(&done);
         m_handoutMoving = done == 0;
     }

@@ -164,7 +164,13 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
 
     // The wheel runs frame by frame until the ball rests in 17's pocket.
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->result->State() == EWqResultState::Pause; })) << m_failure;
+    // The winnings slide from the croupier to the seat over their frames.
+    long handoutFrames = 0;
+    ASSERT_TRUE(Until([&] {
+        handoutFrames += m_client->View()->HandoutDone() ? 0 : 1;
+        return m_client->result->State() == EWqResultState::Pause;
+    })) << m_failure;
+    EXPECT_GT(handoutFrames, 10) << "the winnings landed at once";
     EXPECT_EQ(m_client->wheel->BallSlot(), m_client->wheel->PocketSlot(17));
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
