@@ -39,70 +39,29 @@ struct TMachineFrameButtons {
     long cashOut;
 };
 
-template <class TServer, class TClient> struct TMachineFramesTable {
-    static constexpr long kFrameMs = 20;
-    static constexpr int kLimitMs = 60000;
+template <class TServer, class TClient> struct TMachineFramesTable : TTableFrames<TServer, TClient> {
+    using Base = TTableFrames<TServer, TClient>;
+    using Base::client;
+    using Base::ok;
+    using Base::Run;
     static constexpr long kMachine = 1;
 
-    CTableBenchScreen stage;
-    unsigned long player = 0;
-    TServer server;
-    std::unique_ptr<TClient> client;
     TMachineFrameButtons buttons;
-    bool ok = false;
 
     // rig sets the server's draw of every spin before the table starts.
     TMachineFramesTable(
         const char* scratch, long tableId, TMachineFrameButtons gameButtons, const std::function<void(TServer&)>& rig)
-        : stage(scratch)
+        : Base(scratch, tableId, "Ida",
+            [&rig](TServer& server) {
+                server.SetBetLimits(kTestCoinValues);
+                server.SetCoinIndex(0);
+                rig(server);
+            })
         , buttons(gameButtons)
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Ida", 1000000);
-        server.SetBetLimits(kTestCoinValues);
-        server.SetCoinIndex(0);
-        rig(server);
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(tableId, 0, 0, 0, 0))
+        if (!this->opened)
             return;
-        client = std::make_unique<TClient>();
-        client->SetPlayerId(player);
-        client->SetUserName("Ida");
-        if (!client->InitTable(tableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
         ok = Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }, nullptr) && TakeMachine(nullptr);
-    }
-
-    ~TMachineFramesTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
-    }
-
-    TMachineFramesTable(const TMachineFramesTable&) = delete;
-    TMachineFramesTable& operator=(const TMachineFramesTable&) = delete;
-
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     bool TakeMachine(std::vector<double>* times)

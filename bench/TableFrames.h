@@ -18,13 +18,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "BenchScreen.h"
+#include "common/testing/CScriptedDB.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CFont.h"
+#include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CBMPPic.h"
+#include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 
 class CBenchStillMouse : public CMouseBase {
@@ -151,3 +157,72 @@ template <class Table> void xBenchRestFrame(benchmark::State& state, Table& tabl
     // 50 frames of `mean` ms in each second of 1000 ms, in percent.
     state.counters["core_percent"] = mean * 50 / 1000 * 100;
 }
+
+// Both halves of a play-for-fun table on the bench's screen, run as the
+// plug-in's loop runs them: the framework's pass, whose sleep moves the fake
+// clock on to the next 20 ms frame, the server table's and the client
+// table's. A server table about to act asks for no sleep at all; the real
+// loop's frame still takes its own time then, here a millisecond. A game's
+// bench derives, seats its player once `opened` and sets `ok`.
+template <class TServer, class TClient> struct TTableFrames {
+    static constexpr long kFrameMs = 20;
+    static constexpr int kLimitMs = 60000;
+
+    CTableBenchScreen stage;
+    unsigned long player = 0;
+    TServer server;
+    std::unique_ptr<TClient> client;
+    bool opened = false;
+    bool ok = false;
+
+    // setUp prepares the server table (limits, deck, draw) before it opens;
+    // the player `name` has a million to play with.
+    TTableFrames(const char* scratch, long tableId, const char* name, const std::function<void(TServer&)>& setUp)
+        : stage(scratch)
+    {
+        FakeClock::Install();
+        SetMinimumFrameTime(kFrameMs);
+        SetUpdateTime(kFrameMs);
+        glb->offlineLog = 1;
+        player = xCreateTestUser(name, 1000000);
+        setUp(server);
+        server.SetLocalPlayer(player);
+        if (!server.InitTable(tableId, 0, 0, 0, 0))
+            return;
+        client = std::make_unique<TClient>();
+        client->SetPlayerId(player);
+        client->SetUserName(name);
+        if (!client->InitTable(tableId, 0, 0, 0, 0))
+            return;
+        client->SetCreateMode(0);
+        opened = true;
+    }
+
+    ~TTableFrames()
+    {
+        if (client)
+            client->ExitTable();
+        client.reset();
+        server.ExitTable();
+        FakeClock::Uninstall();
+    }
+
+    TTableFrames(const TTableFrames&) = delete;
+    TTableFrames& operator=(const TTableFrames&) = delete;
+
+    bool Frame()
+    {
+        const uint32_t start = FakeClock::Now();
+        xHandler();
+        const bool ran = server.ServerHandler() && client->ClientHandler();
+        if (FakeClock::Now() == start)
+            FakeClock::Advance(1);
+        FakeClock::ClearSleeps();
+        return ran;
+    }
+
+    bool Run(const std::function<bool()>& done, std::vector<double>* times)
+    {
+        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
+    }
+};

@@ -32,80 +32,33 @@
 namespace {
 
 constexpr long kTableId = 1015;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
 const long kLimits[kVqBetLimits] = { 5, 100, 10, 200 };
 const long kTimes[kVqTimeLimits] = { 20, 40 };
 // Every round: the seat's two kings, seven, four and two against the
 // dealer's ace-king high, which qualifies; the kings win.
 const std::vector<long> kDeal = { 12, 25, 32, 42, 1, 13, 38, 45, 3, 27 };
 
-struct TTable {
-    CTableBenchScreen stage { "caribbean-table-bench" };
-    unsigned long player = 0;
-    CCaribbeanPokerServerTable server;
-    std::unique_ptr<CCaribbeanPokerClientTable> client;
-    bool ok = false;
-
+struct TTable : TTableFrames<CCaribbeanPokerServerTable, CCaribbeanPokerClientTable> {
     TTable()
+        : TTableFrames("caribbean-table-bench", kTableId, "Cleo", [](CCaribbeanPokerServerTable& table) {
+            table.SetBetLimits(kLimits);
+            table.SetTimeLimits(kTimes);
+            table.SetLocalJackpot(1);
+            table.SetDeck(new CCheatDeck(kDeal));
+        })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Cleo", 1000000);
-        server.SetBetLimits(kLimits);
-        server.SetTimeLimits(kTimes);
-        server.SetLocalJackpot(1);
-        server.SetDeck(new CCheatDeck(kDeal));
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+        if (!opened)
             return;
-        client = std::make_unique<CCaribbeanPokerClientTable>();
-        client->SetPlayerId(player);
-        client->SetUserName("Cleo");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
         // Play for fun: the client's jackpot bet is the local table's.
         client->SetJackpotBet(server.jackpot.jackpotBet);
         ok = Run([&] { return client->joinButtons == 1; }, nullptr) && client->SetWantToAllocSlot(3)
             && Run([&] { return client->IsOwnSeat(2) && BetsOpen(); }, nullptr);
     }
 
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
-    }
-
     bool BetsOpen() const
     {
         return client->clientState == kClientStateCheckBets && client->IsAllowedToBet() && !client->betFinished
             && !client->roundRunning && !client->animating;
-    }
-
-    // The plug-in's loop: the framework's pass, whose sleep moves the fake
-    // clock on to the next frame, the server table's and the client
-    // table's. A server table about to act asks for no sleep at all; the
-    // real loop's frame still takes its own time then, here a millisecond.
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One round from the bets to the next round's bets; false when it stops.

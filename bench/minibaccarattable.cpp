@@ -32,8 +32,6 @@
 namespace {
 
 constexpr long kTableId = 4015;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
 // One bet level for all three: 5-500 on player and banker, tie 1-100.
 const long kLimits[kZqtBetLimits] = { 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500,
     5, 500, 5, 500, 5, 1, 100 };
@@ -45,44 +43,19 @@ const char* const kCoup = "2h 3d 4h Td 5c 9d";
 constexpr long kMapTie = 1;
 constexpr long kMapBanker = 2;
 
-struct TTable {
-    CTableBenchScreen stage { "minibaccarat-table-bench" };
-    unsigned long player = 0;
-    CMiniBaccaratServerTable server;
-    std::unique_ptr<CMiniBaccaratClientTable> client;
-    bool ok = false;
-
+struct TTable : TTableFrames<CMiniBaccaratServerTable, CMiniBaccaratClientTable> {
     TTable()
+        : TTableFrames("minibaccarat-table-bench", kTableId, "Mia", [](CMiniBaccaratServerTable& table) {
+            table.SetBetLimits(kLimits);
+            table.SetTimeLimits(kTimes);
+            table.SetDeck(new CCheatDeck(xCardIds(kCoup)));
+        })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Mia", 1000000);
-        server.SetBetLimits(kLimits);
-        server.SetTimeLimits(kTimes);
-        server.SetDeck(new CCheatDeck(xCardIds(kCoup)));
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+        if (!opened)
             return;
-        client = std::make_unique<CMiniBaccaratClientTable>();
-        client->SetPlayerId(player);
-        client->SetUserName("Mia");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
         ok = Run([&] { return client->joinButtons == 1; }, nullptr) && client->SetWantToAllocSlot(3)
             && Run([&] { return client->IsOwnSeat(2) && (client->cutMode || BetsOpen()); }, nullptr)
             && Run([&] { return Cut() && BetsOpen(); }, nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
     }
 
     bool BetsOpen() const
@@ -100,26 +73,6 @@ struct TTable {
             client->TrackCutCard(middle, 1, 0);
         }
         return true;
-    }
-
-    // The plug-in's loop: the framework's pass, whose sleep moves the fake
-    // clock on to the next frame, the server table's and the client
-    // table's. A server table about to act asks for no sleep at all; the
-    // real loop's frame still takes its own time then, here a millisecond.
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One round from the bets to the next round's bets; false when it stops.

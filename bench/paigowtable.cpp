@@ -34,79 +34,31 @@ namespace {
 
 constexpr long kTableId = 4016;
 constexpr long kSeat = 2;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
 const long kLimits[kQvBetLimits] = { 5, 200, 10, 500, 25, 1000 };
 const long kTimes[kQvTimeLimits] = { 30, 30 };
 // Every round: the player's aces, king and queen against the dealer's high
 // cards.
 const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
 
-struct TTable {
-    CTableBenchScreen stage { "paigow-table-bench" };
-    unsigned long player = 0;
-    CPaigowServerTable server;
-    std::unique_ptr<CPaigowClientTable> client;
-    bool ok = false;
-
+struct TTable : TTableFrames<CPaigowServerTable, CPaigowClientTable> {
     TTable()
+        : TTableFrames("paigow-table-bench", kTableId, "Vera", [](CPaigowServerTable& table) {
+            table.SetBetLimits(kLimits);
+            table.SetTimeLimits(kTimes);
+            table.SetMaxTimeOuts(kQvMaxTimeOuts);
+            table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
+        })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Vera", 1000000);
-        server.SetBetLimits(kLimits);
-        server.SetTimeLimits(kTimes);
-        server.SetMaxTimeOuts(kQvMaxTimeOuts);
-        server.SetDeck(new CCheatDeck(xQvCards(kDeal)));
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+        if (!opened)
             return;
-        client = std::make_unique<CPaigowClientTable>();
-        client->SetPlayerId(player);
-        client->SetUserName("Vera");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
-        ok = Run([&] { return client->joinAllowed && client->playerIdsReceived && client->timeDiffDone == 1; },
-                 nullptr)
+        ok = Run([&] { return client->joinAllowed && client->playerIdsReceived && client->timeDiffDone == 1; }, nullptr)
             && client->SetWantToAllocSlot(kSeat + 1) && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); }, nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
     }
 
     bool BetsOpen() const
     {
         return client->clientState == kClientStateCheckBets && client->IsAllowedToBet() && !client->betFinished
             && !client->animating;
-    }
-
-    // The plug-in's loop: the framework's pass, whose sleep moves the fake
-    // clock on to the next frame, the server table's and the client
-    // table's. A server table about to act asks for no sleep at all; the
-    // real loop's frame still takes its own time then, here a millisecond.
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One round from the bets to the next round's bets; false when it stops.
