@@ -267,9 +267,11 @@ void CCaribbeanPokerClientView::UpdateTexts()
     // The advertising and the winners' lines run through the jackpot
     // display in the counter's place.
     CControlBase* counter = dialog->GetCtrl(kVqCtrlCounter);
-    const std::string line = m_table.scrollLine.Visible(DisplayColumns(counter));
     const bool scrolling = m_table.scrollLine.IsScrolling() != 0;
-    setText(kVqCtrlCounter, scrolling ? line.c_str() : m_table.counterText);
+    if (scrolling)
+        setText(kVqCtrlCounter, m_table.scrollLine.Visible(DisplayColumns(counter)).c_str());
+    else
+        setText(kVqCtrlCounter, m_table.counterText);
     if (counter) {
         const long state = m_table.counterShown || scrolling ? XGUI_RELEASED : XGUI_HIDDEN;
         if (counter->GetState() != state) {
