@@ -115,7 +115,7 @@ long CCrapsClientTable::BetHandler()
         return 0;
     if (bettingStarts) {
         if (comeOut) {
-            AddDealerMessage(kComeOutText);
+            Announce(kComeOutText);
             StartSequence({ kJzSampleComeOut1, kJzSampleComeOut2 });
         }
         bettingStarts = 0;
@@ -166,7 +166,7 @@ long CCrapsClientTable::PressArea(long code, long button)
         double total = 0;
         if (!CheckSeatBets(seat, 0, 0, &total)) {
             record.bets[position] = before;
-            AddDealerMessage(limits.GetMessage());
+            AddDealerMessage(limits.GetMessage(), 1);
             return 1;
         }
         record.totalBet = total;
@@ -195,7 +195,7 @@ long CCrapsClientTable::FinishBet()
     CCrapsClientPlayer& record = jzPlayers[seat];
     double total = 0;
     if (!CheckSeatBets(seat, 1, 0, &total)) {
-        AddDealerMessage(limits.GetMessage());
+        AddDealerMessage(limits.GetMessage(), 1);
         CheckSeatBets(seat, 1, 1, &total);
         record.totalBet = total;
         UpdateCashTexts();
@@ -220,7 +220,7 @@ long CCrapsClientTable::SetOldBet()
     record.RestoreBets();
     double total = 0;
     if (!CheckSeatBets(seat, 0, 0, &total)) {
-        AddDealerMessage(kRemovedText);
+        AddDealerMessage(kRemovedText, 1);
         CheckSeatBets(seat, 0, 1, &total);
         record.totalBet = total;
     }

@@ -143,8 +143,11 @@ long CCrapsClientTable::ClientExit()
 
 void CCrapsClientTable::TimerHandler(unsigned long interval)
 {
-    if (interval == kJzWindowTick && m_window)
-        m_window->Pass();
+    if (interval != kJzWindowTick || !m_window)
+        return;
+    LeaveStep();
+    StatusStep();
+    m_window->Pass();
 }
 
 long CCrapsClientTable::ShowTableGUI(long show)
@@ -168,14 +171,6 @@ long CCrapsClientTable::HandleTimeLeft(long ms)
         PlaySample(kJzSampleTimeWarning);
     }
     return 1;
-}
-
-long CCrapsClientTable::MayLeave()
-{
-    // Bets stay on a craps layout from roll to roll: the player may go once
-    // the roll under way is settled (what stands then is the server's to
-    // book as he leaves).
-    return clientState == kClientStateGame || animating ? 0 : 1;
 }
 
 long CCrapsClientTable::IsSlotLimitReached()
@@ -215,12 +210,6 @@ void CCrapsClientTable::StartSequence(const std::vector<long>& samples)
     samplesPlayed.insert(samplesPlayed.end(), samples.begin(), samples.end());
     if (m_window)
         m_window->StartSequence(samples);
-}
-
-void CCrapsClientTable::AddDealerMessage(const char* text)
-{
-    dealerLines.emplace_back(text);
-    scrollHandler.AddMessage(text);
 }
 
 long CCrapsClientTable::HandleAllocate(long seat, unsigned long id, long answer)
@@ -741,7 +730,7 @@ long CCrapsClientTable::GetDices(long* found)
         StartSequence({ kJzSampleDiceOut });
     else
         StartSequence({ kJzSampleDiceOut, kJzSamplePointIs, point - 2 });
-    AddDealerMessage(kDiceOutText);
+    Announce(kDiceOutText);
     BeginAnimation(kJzAnimServe);
     if (panel)
         panel->DisableChipButtons();
@@ -950,5 +939,8 @@ long CCrapsClientTable::EndSettlement()
     shownSum = diceTotal;
     comeOut = NextComeOut(diceTotal, previousPoint, comeOut);
     UpdateCashTexts();
+    // An open status window shows the roll just settled.
+    if (statusState == kJzStatusShown)
+        statusState = kJzStatusFill;
     return EndAnimation();
 }

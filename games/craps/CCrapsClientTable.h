@@ -45,6 +45,7 @@ constexpr long kJzGameTableInfo = 8;
 
 // The table's options (module level).
 constexpr long kJzOptionFirst = 421000;
+constexpr long kJzOptionDealer = 421000; // the dealer's lines in the chat
 constexpr long kJzOptionAutoStyle = 421001; // throw with a random style
 constexpr long kJzOptionMarkers = 421002; // on and off markers
 constexpr long kJzOptionBuyWorking = 421003;
@@ -70,6 +71,24 @@ constexpr long kJzSampleDieRest = 34;
 // The three throw styles' numbers of dice paths the client knows.
 constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
 
+// The leave flow: the question asked, answered, the leave sent.
+constexpr long kJzLeaveNone = 0;
+constexpr long kJzLeaveAsk = 1; // the question goes up next pass
+constexpr long kJzLeaveAsked = 2; // the question is up
+constexpr long kJzLeaveNow = 3; // the leave goes out next pass
+constexpr long kJzLeaveSent = 4;
+constexpr long kJzLeaveStay = 5; // the question comes down next pass
+
+// The status window of the player's bets and wins.
+constexpr long kJzStatusClosed = 0;
+constexpr long kJzStatusOpen = 1; // opens next pass
+constexpr long kJzStatusShown = 2;
+constexpr long kJzStatusFill = 3; // filled again next pass
+constexpr long kJzStatusClose = 4; // closes next pass
+
+// The dealer's line when the player would leave during a roll.
+constexpr long kJzStringMayNotLeave = 10210;
+
 // The window's frames: one every 20 ms.
 constexpr unsigned long kJzWindowTick = 20;
 
@@ -89,6 +108,9 @@ public:
     const char* GetHelpURL() override { return ""; }
     const char* GetHelpErrText() override { return ""; }
     long MayLeave() override;
+    // The player closes the table: during a roll the dealer says he must
+    // stay; with chips on the layout he is asked first; else he leaves.
+    long ExitGame() override;
     long SetRoundTimer(long totalMs, long elapsedMs) override;
     long UpdatePlayerIcons() override { return 1; }
     long GameHandler() override;
@@ -165,8 +187,22 @@ public:
     // die coming to rest; other kinds play nothing.
     void PlayPathSound(long kind);
 
-    // The dealer's lines, as the chat would show them.
-    void AddDealerMessage(const char* text);
+    // A dealer's line in the chat ("<Dealer> text") when the dealer's
+    // messages are switched on or the line is forced; 0 for a null text.
+    long AddDealerMessage(const char* text, long force = 0);
+    // An announcement of the round in the scroll window.
+    void Announce(const char* text);
+    // A text of the table's script; the fallback without a window.
+    const char* Text(long id, const char* fallback);
+
+    // --- leaving and the status window ---
+    // The answer to the leave question: 1 leave, 0 stay.
+    void AnswerLeave(long leave);
+    // The status window's button: open it when closed, close it when open.
+    void ToggleStatus();
+    // One step of each, once a pass.
+    void LeaveStep();
+    void StatusStep();
 
     CCrapsClientPlayer jzPlayers[kJzSeats];
     CCrapsLimits limits;
@@ -196,6 +232,8 @@ public:
     long timeWarningGiven = 0;
     long timeBarEmptied = 0;
     long bettingAllowed = 1;
+    long leaveState = kJzLeaveNone;
+    long statusState = kJzStatusClosed;
     long view = 0;
     long joinButtons = 0;
     long latch = 0;
@@ -222,6 +260,7 @@ public:
     long meterValue = 0;
     std::vector<long> samplesPlayed;
     std::vector<std::string> dealerLines;
+    std::vector<std::string> announcements;
 
 private:
     std::unique_ptr<CCrapsClientWindow> m_window;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CCrapsClientTable.h"
+#include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
@@ -35,6 +36,22 @@ constexpr long kCtrlPositionName = 185;
 constexpr long kCtrlShoot = 271;
 constexpr long kCtrlPassDice = 272;
 constexpr long kCtrlStyleFirst = 281;
+constexpr long kWindowInfo = 250;
+constexpr long kCtrlDieFirst = 251; // 251 and 252: the last throw
+constexpr long kCtrlStatusButton = 253;
+constexpr long kWindowLeave = 290;
+constexpr long kCtrlLeave = 291;
+constexpr long kCtrlStay = 292;
+constexpr long kWindowStatus = 310;
+constexpr long kCtrlStatusClose = 311;
+constexpr long kCtrlStatusTotal = 312;
+constexpr long kCtrlStatusWin = 313;
+constexpr long kCtrlStatusThrow = 314;
+constexpr long kCtrlStatusBets = 315;
+constexpr long kCtrlStatusWins = 316;
+// The panel's buttons that the status window stands in front of.
+constexpr long kPanelButtons[3][2] = { { CPanel::kButtonDlg, CPanel::kOptions }, { CPanel::kUsersDlg, CPanel::kUsersUp },
+    { CPanel::kUsersDlg, CPanel::kUsersDown } };
 // Where the shooter's windows stand when up (over the panel) and down.
 constexpr long kDialogUpY = 420;
 constexpr long kDialogDownY = 600;
@@ -72,6 +89,10 @@ void CCrapsClientWindow::OnEvent(long event, long control)
         m_table.AnswerShooter(control == kCtrlShoot ? 1 : 0);
     } else if (control >= kCtrlStyleFirst && control < kCtrlStyleFirst + kJzShootStyles) {
         m_table.ChooseStyle(control - kCtrlStyleFirst);
+    } else if (control == kCtrlLeave || control == kCtrlStay) {
+        m_table.AnswerLeave(control == kCtrlLeave ? 1 : 0);
+    } else if (control == kCtrlStatusButton || control == kCtrlStatusClose) {
+        m_table.ToggleStatus();
     }
 }
 
@@ -85,6 +106,9 @@ long CCrapsClientWindow::Init()
     SetCameraFOV(m_data.hfov, m_data.vfov);
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script.get(), kWindowTable, Callback, 0, this))
+        return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't create dlg.");
+    m_infoDialog = new CDialog;
+    if (!m_infoDialog->Create(m_script.get(), kWindowInfo, Callback, 0, this))
         return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't create dlg.");
     m_shooterDialog = new CDialog;
     m_styleDialog = new CDialog;
@@ -139,13 +163,122 @@ void CCrapsClientWindow::Exit()
 {
     m_samples.reset();
     m_view.reset();
-    for (CDialog** dialog : { &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
-        if (*dialog) {
-            (*dialog)->Destroy();
-            delete *dialog;
-            *dialog = nullptr;
-        }
+    for (CDialog** dialog :
+        { &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
+        DropDialog(dialog);
     m_script.reset();
+}
+
+void CCrapsClientWindow::DropDialog(CDialog** dialog)
+{
+    if (!*dialog)
+        return;
+    (*dialog)->Destroy();
+    delete *dialog;
+    *dialog = nullptr;
+}
+
+CDialog* CCrapsClientWindow::MakeDialog(long id)
+{
+    auto* dialog = new CDialog;
+    if (!m_script || !dialog->Create(m_script.get(), id, Callback, 0, this)) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->ToFront();
+    return dialog;
+}
+
+const char* CCrapsClientWindow::Text(long id, const char* fallback) const
+{
+    const char* text = m_script ? m_script->GetResString(id, nullptr) : nullptr;
+    return text ? text : fallback;
+}
+
+bool CCrapsClientWindow::ShowLeaveQuestion(bool shown)
+{
+    if (!shown) {
+        DropDialog(&m_leaveDialog);
+        return true;
+    }
+    if (!m_leaveDialog)
+        m_leaveDialog = MakeDialog(kWindowLeave);
+    return m_leaveDialog != nullptr;
+}
+
+bool CCrapsClientWindow::ShowStatus(bool shown)
+{
+    CPanel* panel = m_table.panel;
+    if (!shown) {
+        if (!m_statusDialog)
+            return true;
+        DropDialog(&m_statusDialog);
+        if (panel)
+            for (long i = 0; i < 3; ++i)
+                if (CDialog* dialog = panel->GetDialog(kPanelButtons[i][0]))
+                    if (CControlBase* control = dialog->GetCtrl(kPanelButtons[i][1])) {
+                        control->SetState(m_panelStates[i]);
+                        control->Invalidate();
+                    }
+        return true;
+    }
+    if (!m_statusDialog)
+        m_statusDialog = MakeDialog(kWindowStatus);
+    if (!m_statusDialog)
+        return false;
+    if (panel) {
+        // An options window that is up goes down as its own button takes it
+        // down, its settings kept.
+        if (panel->IsOptionsUp())
+            CPanel::PanelCallback(2, CPanel::kOptionsDlg, CPanel::kUsersDown, 0, panel);
+        for (long i = 0; i < 3; ++i)
+            if (CDialog* dialog = panel->GetDialog(kPanelButtons[i][0]))
+                if (CControlBase* control = dialog->GetCtrl(kPanelButtons[i][1])) {
+                    m_panelStates[i] = control->GetState();
+                    control->SetState(XGUI_DISABLED);
+                    control->Invalidate();
+                }
+    }
+    FillStatus();
+    return true;
+}
+
+void CCrapsClientWindow::FillStatus()
+{
+    if (!m_statusDialog)
+        return;
+    const long seat = m_table.OwnSeat();
+    char text[64];
+    if (seat < 0) {
+        SetText(m_statusDialog, kCtrlStatusTotal, "$0.0");
+        SetText(m_statusDialog, kCtrlStatusWin, "$0.0");
+    } else {
+        const CCrapsClientPlayer& record = m_table.jzPlayers[seat];
+        std::snprintf(text, sizeof(text), "$%.2f", record.totalBet);
+        SetText(m_statusDialog, kCtrlStatusTotal, text);
+        std::snprintf(text, sizeof(text), "$%.2f", record.winAmount);
+        SetText(m_statusDialog, kCtrlStatusWin, text);
+        std::string bets;
+        std::string wins;
+        for (long i = 0; i < kJzPositions; ++i) {
+            const char* name = Text(10100 + i, "");
+            if (record.bets[i] != 0) {
+                std::snprintf(text, sizeof(text), "%s: $%.0f\n", name, record.bets[i]);
+                bets += text;
+            }
+            if (record.receivedWins[i] > 0) {
+                std::snprintf(text, sizeof(text), "$%.2f for a %s\n", record.receivedWins[i], name);
+                wins += text;
+            }
+        }
+        SetText(m_statusDialog, kCtrlStatusBets, bets.c_str());
+        SetText(m_statusDialog, kCtrlStatusWins, wins.c_str());
+    }
+    const long code = m_table.shownDice[0] > 0 && m_table.shownDice[1] > 0
+        ? CCrapsRules::GetRollCode(m_table.shownDice[0], m_table.shownDice[1])
+        : 0;
+    const bool named = code > 0 && static_cast<size_t>(code) < m_data.diceTypes.size();
+    SetText(m_statusDialog, kCtrlStatusThrow, named ? m_data.diceTypes[static_cast<size_t>(code)].c_str() : "");
 }
 
 void CCrapsClientWindow::PlaceControls()
@@ -188,8 +321,24 @@ void CCrapsClientWindow::ShowControl(CDialog* dialog, long id, bool shown)
     control->Validate();
 }
 
+void CCrapsClientWindow::EnableControl(CDialog* dialog, long id, bool enabled)
+{
+    CControlBase* control = dialog->GetCtrl(id);
+    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
+        return;
+    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
+    control->Invalidate();
+}
+
 void CCrapsClientWindow::UpdateTexts()
 {
+    for (long die = 0; die < 2; ++die) {
+        char face[8] = "";
+        if (m_table.shownDice[die] > 0)
+            std::snprintf(face, sizeof(face), "%ld", m_table.shownDice[die]);
+        SetText(m_infoDialog, kCtrlDieFirst + die, face);
+    }
+    EnableControl(m_infoDialog, kCtrlStatusButton, m_table.leaveState == kJzLeaveNone);
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);

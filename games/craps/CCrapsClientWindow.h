@@ -45,11 +45,24 @@ public:
     void PlaySample(long sample);
     void StartSequence(const std::vector<long>& samples);
 
+    // A text of the script, or the fallback.
+    const char* Text(long id, const char* fallback) const;
+    // The leave question and the status window come up (false: go down);
+    // false when the window cannot be made.
+    bool ShowLeaveQuestion(bool shown);
+    bool ShowStatus(bool shown);
+    // The status window shows the player's bets, his last win and the
+    // last throw.
+    void FillStatus();
+
     CCrapsClientView* View() const { return m_view.get(); }
     const TJzClientData& Data() const { return m_data; }
     CDialog* TableDialog() const { return m_tableDialog; }
     CDialog* ShooterDialog() const { return m_shooterDialog; }
     CDialog* StyleDialog() const { return m_styleDialog; }
+    CDialog* InfoDialog() const { return m_infoDialog; }
+    CDialog* LeaveDialog() const { return m_leaveDialog; }
+    CDialog* StatusDialog() const { return m_statusDialog; }
 
 private:
     static void Callback(long event, long window, long control, long value, void* user);
@@ -58,6 +71,11 @@ private:
     void UpdateTexts();
     void SetText(CDialog* dialog, long id, const char* text);
     void ShowControl(CDialog* dialog, long id, bool shown);
+    void EnableControl(CDialog* dialog, long id, bool enabled);
+    // Makes one of the table's windows of the script, in front; null when
+    // it cannot be made.
+    CDialog* MakeDialog(long id);
+    static void DropDialog(CDialog** dialog);
     // What the layout shows; a change redraws it.
     std::string LayoutKey() const;
 
@@ -71,6 +89,11 @@ private:
     CDialog* m_shooterDialog = nullptr;
     CDialog* m_styleDialog = nullptr;
     CDialog* m_removedDialog = nullptr;
+    CDialog* m_infoDialog = nullptr;
+    CDialog* m_leaveDialog = nullptr;
+    CDialog* m_statusDialog = nullptr;
+    // The panel buttons' states before the status window disabled them.
+    long m_panelStates[3] = {};
     bool m_shooterUp = false;
     bool m_styleUp = false;
     bool m_throwing = false;

@@ -86,6 +86,14 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         if (!AllFinite(d->paths[style].data(), 3 * kJzPathPoints * count))
             return Fail(s, std::string(kWho) + ": a dice path point is not a number");
     }
+    s.FirstItem();
+    if (!s.FindItem("DiceTypes") || s.GetNumStrings() != kJzDiceTypes)
+        return Fail(s, "Couldn't get DiceTypes");
+    d->diceTypes.clear();
+    for (long i = 0; i < kJzDiceTypes; ++i) {
+        const char* name = s.GetString(i);
+        d->diceTypes.emplace_back(name ? name : "");
+    }
     if (!s.ExitDataChunk())
         return xErrorf("%s", "Couldn't exit data chunk");
     return 1;

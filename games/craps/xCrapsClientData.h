@@ -4,6 +4,7 @@
 // every seat's stack of every position stands, the puck's places and strip,
 // the dice pictures and the dice paths of the three throw styles.
 
+#include <string>
 #include <vector>
 
 #include "GameTables.h"
@@ -48,7 +49,11 @@ struct TJzClientData {
     // their sound marks, 20 numbers (10 pairs of point and kind) each.
     std::vector<double> paths[kJzShootStyles];
     std::vector<long> pathSounds[kJzShootStyles];
+    // The names of the throws by roll code (1 to 15; 0 unused).
+    std::vector<std::string> diceTypes;
 };
+
+constexpr long kJzDiceTypes = 16;
 
 // Reads the chunk; 0 with the message of the first key that is missing or
 // out of its range as the current error.

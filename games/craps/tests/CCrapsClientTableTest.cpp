@@ -325,4 +325,47 @@ TEST(CJzClientRules, WhichPositionsMayChangeOnAComeOutRollAndDuringAPoint)
     EXPECT_EQ(may(kJzE, 1), 1);
 }
 
+// Without a window no question can be asked: the player who leaves between
+// rolls goes at once and his pass line on the point is lost; during a roll
+// only the dealer's word comes, even with the dealer's lines switched off.
+TEST_F(CJzClientTest, WithoutAWindowALeaveBetweenRollsGoesAtOnceButNeverDuringOne)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Place(1, 5, 2); // "Passline" 10
+    Dice({ { 3, 3 } });
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client->point, 6);
+    EXPECT_DOUBLE_EQ(ServerCash(), kCash);
+
+    client->options[kJzOptionDealer - kJzOptionFirst] = 0;
+    const size_t lines = client->dealerLines.size();
+    EXPECT_EQ(client->AddDealerMessage("Place your bets"), 1);
+    EXPECT_EQ(client->dealerLines.size(), lines);
+    EXPECT_EQ(client->AddDealerMessage(nullptr), 0);
+    ASSERT_EQ(client->dealerLines.size(), lines + 1);
+    EXPECT_EQ(client->dealerLines.back(), "<Dealer> -- ERROR: Real message was invalid --");
+
+    Dice({ { 2, 3 } });
+    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->gameRunning != 0; }));
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 0);
+    EXPECT_EQ(client->leaveState, kJzLeaveNone);
+    ASSERT_EQ(client->dealerLines.size(), lines + 2);
+    EXPECT_EQ(client->dealerLines.back(), "<Dealer> You cannot leave the table while the dice are rolling.");
+    // A close of the window waits for the roll too.
+    EXPECT_EQ(client->MayLeave(), 0);
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen() && !client->animating && client->gameRunning == 0; }));
+    EXPECT_EQ(client->MayLeave(), 1);
+    EXPECT_EQ(Own().bets[kJzPassLine], 10);
+
+    ASSERT_EQ(client->ExitGame(), 1);
+    EXPECT_EQ(client->leaveSent, 1);
+    EXPECT_EQ(client->leaveState, kJzLeaveSent);
+    ASSERT_TRUE(RunUntil([&] { return server.SeatPlayer(kSeat) == 0; }));
+    EXPECT_DOUBLE_EQ(ServerCash(), kCash - 10);
+}
+
 } // namespace

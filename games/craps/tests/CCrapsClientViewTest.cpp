@@ -258,6 +258,7 @@ TEST_F(CJzClientViewTest, AScriptWithoutAKeyOrPictureFailsWithItsMessage)
         { "    PUCKMOVESPEED =", "Couldn't get PUCKNUMFRAMES postions", true },
         { "    CHIPXSIZE =", "Couldn't get chip x size", true },
         { "    DPSWild =", "CCrapsClientTable::ClientGetParams: Couldn't get DPSWild", true },
+        { "    DiceTypes =", "Couldn't get DiceTypes", true },
         { "    smallChipBm3 =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 3", false },
         { "    dpDiceAnim =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get dpDiceAnim", false },
     };

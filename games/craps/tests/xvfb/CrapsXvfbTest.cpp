@@ -8,7 +8,9 @@
 // which was looked at before it was committed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "CCrapsClientWindow.h"
 #include "CCrapsServerTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
@@ -26,6 +29,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
@@ -79,7 +83,7 @@ protected:
     // Ends the bets with the panel's "Bet done", answers the shooter's
     // question and picks the throw in their windows, and waits until the
     // roll is settled and the next bets open.
-    void Roll()
+    void Roll(const std::function<void()>& whileThrown = {})
     {
         ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
         ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
@@ -106,9 +110,51 @@ protected:
         if (m_client->styleAsked)
             ClickControl(window->StyleDialog(), 282); // "Hard"
         ASSERT_TRUE(Until(thrown)) << m_failure;
+        if (whileThrown)
+            whileThrown();
         ASSERT_TRUE(Until([&] { return !thrown(); })) << m_failure;
         ++m_rolls;
         ASSERT_TRUE(Until([&] { return BetsOpen() && m_dice.empty(); })) << m_failure;
+    }
+    // The tables with the dice the test lays down, and the player seated.
+    void OpenAndSit()
+    {
+        m_player = xCreateTestUser("Remy", 1000);
+        ASSERT_NE(m_player, 0u);
+        long limits[kJzBetLimits] = {};
+        for (long level = 0; level < kJzBetLimits / kJzLimits; ++level)
+            std::copy(kLimitLevel, kLimitLevel + kJzLimits, limits + level * kJzLimits);
+        m_table.SetBetLimits(limits);
+        m_table.SetTimeLimits(kTimes);
+        m_table.ChooseBetLevel(0);
+        m_table.SetBetTimeout(kTimes[0]);
+        m_table.SetRandom([this](uint32_t bound) -> uint32_t {
+            if (bound != 6 || m_dice.empty())
+                return static_cast<uint32_t>(m_drawn++ % static_cast<long>(bound));
+            const long die = m_dice.front();
+            m_dice.pop_front();
+            return static_cast<uint32_t>(die - 1);
+        });
+        m_table.SetLocalPlayer(m_player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CCrapsClientTable>();
+        m_client->SetPlayerId(m_player);
+        m_client->SetUserName("Remy");
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        ASSERT_NE(m_client->Window(), nullptr);
+        m_pass = std::make_unique<CPassHook>([this] {
+            if (!m_failure.empty())
+                return;
+            if (m_table.ServerHandler() != 1)
+                m_failure = glb->error.GetError(nullptr);
+            if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
+                m_failure = glb->error.GetError(nullptr);
+        });
+        ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+        ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
+        ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
     }
     double ServerCash()
     {
@@ -125,43 +171,9 @@ protected:
 
 TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
 {
-    m_player = xCreateTestUser("Remy", 1000);
-    ASSERT_NE(m_player, 0u);
-    long limits[kJzBetLimits] = {};
-    for (long level = 0; level < kJzBetLimits / kJzLimits; ++level)
-        std::copy(kLimitLevel, kLimitLevel + kJzLimits, limits + level * kJzLimits);
-    m_table.SetBetLimits(limits);
-    m_table.SetTimeLimits(kTimes);
-    m_table.ChooseBetLevel(0);
-    m_table.SetBetTimeout(kTimes[0]);
-    m_table.SetRandom([this](uint32_t bound) -> uint32_t {
-        if (bound != 6 || m_dice.empty())
-            return static_cast<uint32_t>(m_drawn++ % static_cast<long>(bound));
-        const long die = m_dice.front();
-        m_dice.pop_front();
-        return static_cast<uint32_t>(die - 1);
-    });
-    m_table.SetLocalPlayer(m_player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CCrapsClientTable>();
-    m_client->SetPlayerId(m_player);
-    m_client->SetUserName("Remy");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    ASSERT_NE(m_client->Window(), nullptr);
-    m_pass = std::make_unique<CPassHook>([this] {
-        if (!m_failure.empty())
-            return;
-        if (m_table.ServerHandler() != 1)
-            m_failure = glb->error.GetError(nullptr);
-        if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
-            m_failure = glb->error.GetError(nullptr);
-    });
-    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
     CCrapsClientWindow* window = m_client->Window();
-    ClickControl(window->TableDialog(), 122 + kSeat); // "Sit here"
-    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
     EXPECT_EQ(window->View()->CurrentView(), kSeat);
 
     // Two chips of 5 on the pass line, one on the field.
@@ -214,6 +226,130 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     // "Leave table" of the panel.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// The player with chips on a point asks to leave and is asked first: the
+// status window shows his bets and is closed by Escape; the leave question
+// is answered "stay" by Escape, "leave" during a roll (the dealer says he
+// must wait) and "stay" after a close of the window in the roll, and at
+// last "leave", which books the pass line lost. Two goldens: the status
+// window and the question (tests/xvfb/data/gui/, looked at).
+TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
+{
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    CCrapsClientWindow* window = m_client->Window();
+    const CCrapsClientPlayer& own = m_client->jzPlayers[kSeat];
+    const auto text = [](CDialog* dialog, long id) {
+        const char* buffer = dialog->GetTextBuffer(id, 0);
+        return std::string(buffer ? buffer : "");
+    };
+    const auto panelOptions = [this] {
+        return m_client->panel->GetDialog(CPanel::kButtonDlg)->GetCtrl(CPanel::kOptions)->GetState();
+    };
+    const auto exitTable = [this] { ClickAt(640 + 110 + 20, 4 + 5 + 12); };
+    const std::string mayNotLeave = std::string("<Dealer> ") + window->Text(kJzStringMayNotLeave, "");
+
+    ClickPosition(kJzPassLine);
+    ClickPosition(kJzPassLine);
+    ClickPosition(kJzBig6);
+    ASSERT_EQ(own.totalBet, 15);
+    // Six the hard way: the point is set and the big six paid even money.
+    m_dice = { 3, 3 };
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(m_client->point, 6);
+    // The big six, paid even money on its 5, comes down with its win.
+    const double afterPoint = ServerCash();
+    EXPECT_DOUBLE_EQ(afterPoint, 1000 + 5);
+    EXPECT_EQ(own.bets[kJzBig6], 0);
+
+    // The status window: the bets on the layout, the win and the throw.
+    const long optionsBefore = panelOptions();
+    ClickControl(window->InfoDialog(), 253); // "My bets"
+    ASSERT_TRUE(Until([&] { return window->StatusDialog() != nullptr; })) << m_failure;
+    CDialog* status = window->StatusDialog();
+    char line[64];
+    std::snprintf(line, sizeof(line), "$%.2f", own.totalBet);
+    EXPECT_EQ(text(status, 312), line);
+    std::snprintf(line, sizeof(line), "$%.2f", own.winAmount);
+    EXPECT_EQ(text(status, 313), line);
+    EXPECT_GT(own.winAmount, 0);
+    EXPECT_EQ(text(status, 314), "Hard six");
+    EXPECT_NE(text(status, 315).find(std::string(window->Text(10100 + kJzPassLine, "")) + ": $10\n"), std::string::npos)
+        << text(status, 315);
+    EXPECT_NE(text(status, 316).find(std::string(" for a ") + window->Text(10100 + kJzBig6, "")), std::string::npos)
+        << text(status, 316);
+    EXPECT_EQ(panelOptions(), XGUI_DISABLED);
+    // No chip goes on while it is up, not even where the layout shows.
+    ClickPosition(kJzDontCome);
+    EXPECT_EQ(own.bets[kJzDontCome], 0);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_status"), "");
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return window->StatusDialog() == nullptr; })) << m_failure;
+    EXPECT_EQ(panelOptions(), optionsBefore);
+
+    // "Leave table" with the pass line on the six: asked first.
+    exitTable();
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
+    EXPECT_EQ(window->InfoDialog()->GetCtrl(253)->GetState(), XGUI_DISABLED);
+    ClickPosition(kJzDontCome);
+    EXPECT_EQ(own.bets[kJzDontCome], 0);
+    PumpUntil([] { return false; }, 300);
+    frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_leave"), "");
+    // Escape: he stays, his chips with him, and may bet again.
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() == nullptr; })) << m_failure;
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    EXPECT_EQ(own.bets[kJzPassLine], 10);
+    EXPECT_DOUBLE_EQ(ServerCash(), afterPoint);
+    ClickPosition(kJzField);
+    EXPECT_EQ(own.bets[kJzField], 5);
+    EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], afterPoint - own.totalBet);
+
+    // Asked again; "Leave" while the dice roll only brings the dealer's word.
+    exitTable();
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
+    m_dice = { 2, 3 };
+    Roll([&] {
+        ClickControl(window->LeaveDialog(), 291);
+        ASSERT_TRUE(Until([&] { return !m_client->dealerLines.empty() && m_client->dealerLines.back() == mayNotLeave; }))
+            << m_failure;
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    ASSERT_NE(window->LeaveDialog(), nullptr);
+    // The five lost the field; the pass line waits on the six.
+    EXPECT_DOUBLE_EQ(ServerCash(), afterPoint - 5);
+    ClickControl(window->LeaveDialog(), 292); // "Stay"
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() == nullptr; })) << m_failure;
+
+    // The window closed during a roll: the dealer's word, then the question
+    // once the roll is settled; "Stay" takes the close back.
+    const size_t lines = m_client->dealerLines.size();
+    m_dice = { 1, 3 };
+    Roll([&] { xSetUserWantToQuit(1); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(m_client->dealerLines.size(), lines);
+    EXPECT_EQ(m_client->dealerLines.back(), mayNotLeave);
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
+    ClickControl(window->LeaveDialog(), 292);
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() == nullptr; })) << m_failure;
+    EXPECT_EQ(xDoUserWantToQuit(), 0);
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    EXPECT_DOUBLE_EQ(ServerCash(), afterPoint - 5);
+
+    // "Leave": the pass line on the six is lost.
+    exitTable();
+    ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
+    ClickControl(window->LeaveDialog(), 291);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(ServerCash(), afterPoint - 5 - 10);
 }
 
 } // namespace

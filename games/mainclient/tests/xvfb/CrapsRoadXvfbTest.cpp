@@ -5,11 +5,15 @@
 // table and the lobby. The dice are the table's own, so after the roll the
 // account must hold what that roll can leave (the field pays or loses at
 // once, the pass line wins or loses on the come-out or stands on a point),
-// and leaving gives up a pass line that stands. The join table and the
+// and leaving gives up a pass line that stands, once the player answered
+// the table's question "Leave". The join table and the
 // lobby must look as their golden pictures (tests/xvfb/data/gui/, looked at
 // before they were committed).
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
+#include <thread>
 
 #include "RoadXvfbFixture.h"
 
@@ -43,6 +47,32 @@ protected:
     static constexpr long kHardX = 400, kHardY = 466;
     // The panel's "Exit" to the join table.
     static constexpr long kLeaveX = 770, kLeaveY = 21;
+    // The plate of the question asked before chips on the layout are left,
+    // and its "Leave".
+    static constexpr long kQuestionX = 236, kQuestionY = 300;
+    static constexpr long kAnswerLeaveX = 330, kAnswerLeaveY = 286;
+
+    // After "Exit": true when the table asks before it lets the player go,
+    // false when the join table comes at once.
+    bool Asked(std::vector<uint8_t>& window)
+    {
+        const auto near = [&window](long x, long y, int r, int g, int b) {
+            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
+        };
+        std::string reason;
+        for (int pass = 0; pass < 100; ++pass) {
+            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
+                break;
+            if (near(kQuestionX, kQuestionY, 104, 52, 24))
+                return true;
+            if (near(kRoomDigitX, kRoomDigitY, 200, 154, 60))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ADD_FAILURE() << "neither the question nor the join table came " << reason;
+        return false;
+    }
 };
 
 TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows)
@@ -89,17 +119,21 @@ TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows
         << "after the roll " << rolled << " cents";
 
     // "Exit" comes back to the join table. A pass line on a point cannot be
-    // taken down: it is lost as the player leaves. With -5 the roll made a
-    // point, with 0 or +10 it did not; +5 is either.
+    // taken down: the table asks first and, answered "Leave", books it lost.
+    // With -5 the roll made a point, with 0 or +10 it did not; +5 is either.
     Click(kLeaveX, kLeaveY);
+    const bool asked = Asked(window);
+    if (rolled == start - 500)
+        EXPECT_TRUE(asked) << "the pass line stands on the point";
+    else if (rolled == start || rolled == start + 1000)
+        EXPECT_FALSE(asked) << "nothing stood on the layout";
+    if (asked) {
+        EXPECT_EQ(CashCents(), rolled) << "the question books nothing";
+        ClickAt(kAnswerLeaveX, kAnswerLeaveY);
+    }
     ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
     const long long left = CashCents();
-    if (rolled == start - 500)
-        EXPECT_EQ(left, rolled - 500) << "the pass line on the point is lost";
-    else if (rolled == start || rolled == start + 1000)
-        EXPECT_EQ(left, rolled) << "nothing stood on the layout";
-    else
-        EXPECT_TRUE(left == rolled || left == rolled - 500) << "after leaving " << left << " cents";
+    EXPECT_EQ(left, asked ? rolled - 500 : rolled) << "after leaving " << left << " cents";
     CopyBalance(m_joinTable, window, 66, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_jz"), "");
 

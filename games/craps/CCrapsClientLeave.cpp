@@ -1,0 +1,165 @@
+// The craps client table: the dealer's lines, leaving the table and the
+// status window of the player's bets and wins.
+#include <cstdio>
+
+#include "CCrapsClientTable.h"
+#include "CCrapsClientWindow.h"
+#include "common/table/panel/CPanel.h"
+#include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
+
+namespace {
+
+const char* const kMayNotLeaveText = "You cannot leave the table while the dice are rolling.";
+
+} // namespace
+
+long CCrapsClientTable::AddDealerMessage(const char* text, long force)
+{
+    if (!text) {
+        const char* const broken = "<Dealer> -- ERROR: Real message was invalid --";
+        dealerLines.emplace_back(broken);
+        if (m_window && panel)
+            panel->UpdateChat(broken);
+        return 0;
+    }
+    if (!Option(kJzOptionDealer) && !force)
+        return 1;
+    char line[512];
+    std::snprintf(line, sizeof(line), "<Dealer> %s", text);
+    dealerLines.emplace_back(line);
+    if (m_window && panel)
+        panel->UpdateChat(line);
+    return 1;
+}
+
+void CCrapsClientTable::Announce(const char* text)
+{
+    announcements.emplace_back(text);
+    scrollHandler.AddMessage(text);
+}
+
+const char* CCrapsClientTable::Text(long id, const char* fallback)
+{
+    return m_window ? m_window->Text(id, fallback) : fallback;
+}
+
+long CCrapsClientTable::MayLeave()
+{
+    // Bets stay on a craps layout from roll to roll: a close waits for the
+    // roll under way and for the answer to the leave question.
+    return (OwnSeat() >= 0 && gameRunning) || leaveState != kJzLeaveNone ? 0 : 1;
+}
+
+long CCrapsClientTable::ExitGame()
+{
+    const long seat = OwnSeat();
+    if (seat >= 0 && gameRunning) {
+        AddDealerMessage(Text(kJzStringMayNotLeave, kMayNotLeaveText), 1);
+        return 1;
+    }
+    if (leaveState != kJzLeaveNone)
+        return 1;
+    // Chips left on the layout are lost with the seat: the player is asked
+    // first, unless the program ends without asking anyone.
+    const bool chips = seat >= 0 && jzPlayers[seat].totalBet > 0;
+    leaveState = chips && !xDoQuitUnasked() ? kJzLeaveAsk : kJzLeaveNow;
+    LeaveStep();
+    return 1;
+}
+
+void CCrapsClientTable::AnswerLeave(long leave)
+{
+    if (leaveState != kJzLeaveAsked)
+        return;
+    PlayButtonSound();
+    if (!leave) {
+        leaveState = kJzLeaveStay;
+        return;
+    }
+    // The dice are rolling: the question stays up for after the roll.
+    if (gameRunning && OwnSeat() >= 0) {
+        AddDealerMessage(Text(kJzStringMayNotLeave, kMayNotLeaveText), 1);
+        return;
+    }
+    leaveState = kJzLeaveNow;
+}
+
+void CCrapsClientTable::LeaveStep()
+{
+    switch (leaveState) {
+    case kJzLeaveAsk:
+        if (statusState != kJzStatusClosed)
+            statusState = kJzStatusClose;
+        bettingAllowed = 0;
+        if (m_window && m_window->ShowLeaveQuestion(true)) {
+            leaveState = kJzLeaveAsked;
+            return;
+        }
+        // Without the question the player goes as he asked.
+        leaveState = kJzLeaveNow;
+        [[fallthrough]];
+    case kJzLeaveNow:
+        if (statusState != kJzStatusClosed)
+            statusState = kJzStatusClose;
+        if (m_window)
+            m_window->ShowLeaveQuestion(false);
+        leaveState = kJzLeaveSent;
+        if (!leaveSent && !SendLeaveMsg())
+            xErrorf("%s", "CCrapsClientTable::ExitGame: the leave could not be sent");
+        return;
+    case kJzLeaveStay:
+        if (m_window)
+            m_window->ShowLeaveQuestion(false);
+        leaveState = kJzLeaveNone;
+        bettingAllowed = statusState == kJzStatusClosed ? 1 : 0;
+        // A close of the window that was answered "stay" is taken back: the
+        // program's quit question would otherwise follow.
+        if (closeRequested && !xDoQuitUnasked()) {
+            closeRequested = 0;
+            xSetUserWantToQuit(0);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CCrapsClientTable::ToggleStatus()
+{
+    if (statusState == kJzStatusClosed && leaveState == kJzLeaveNone) {
+        PlayButtonSound();
+        statusState = kJzStatusOpen;
+    } else if (statusState == kJzStatusShown || statusState == kJzStatusFill) {
+        PlayButtonSound();
+        statusState = kJzStatusClose;
+    }
+}
+
+void CCrapsClientTable::StatusStep()
+{
+    switch (statusState) {
+    case kJzStatusOpen:
+        // A window that cannot be made is tried again next pass.
+        if (!m_window || !m_window->ShowStatus(true)) {
+            xErrorf("%s", "Unable to create the status window");
+            return;
+        }
+        bettingAllowed = 0;
+        statusState = kJzStatusShown;
+        return;
+    case kJzStatusFill:
+        if (m_window)
+            m_window->FillStatus();
+        statusState = kJzStatusShown;
+        return;
+    case kJzStatusClose:
+        if (m_window)
+            m_window->ShowStatus(false);
+        statusState = kJzStatusClosed;
+        bettingAllowed = leaveState == kJzLeaveNone ? 1 : 0;
+        return;
+    default:
+        return;
+    }
+}
