@@ -557,6 +557,7 @@ long CCrapsClientTable::StartGame()
 {
     gameRunning = 1;
     subState = 0;
+    movingSeat = -1;
     passCounter = 0;
     positionCounter = 0;
     currentSeat = 0;
@@ -868,9 +869,13 @@ std::vector<long> CCrapsClientTable::CallSequence(long die1, long die2, long fla
 
 long CCrapsClientTable::AnimHandler()
 {
-    // Without a window nothing moves: each step runs through at once.
+    // In a window a settlement step runs once a pass; without one nothing
+    // moves and each step runs through at once.
     const auto run = [this](long (CCrapsClientTable::*step)()) {
+        if (m_window)
+            return (this->*step)();
         while (!(this->*step)()) { }
+        return 1L;
     };
     switch (animating) {
     case kJzAnimStick: {
@@ -913,19 +918,20 @@ long CCrapsClientTable::AnimHandler()
             BeginAnimation(kJzAnimLosses);
         return 1;
     case kJzAnimLosses:
-        run(&CCrapsClientTable::CollectLosses);
-        BeginAnimation(kJzAnimWins);
+        if (run(&CCrapsClientTable::CollectLosses))
+            BeginAnimation(kJzAnimWins);
         return 1;
     case kJzAnimWins:
-        run(&CCrapsClientTable::PayWins);
-        BeginAnimation(kJzAnimCome);
+        if (run(&CCrapsClientTable::PayWins))
+            BeginAnimation(kJzAnimCome);
         return 1;
     case kJzAnimCome:
-        run(&CCrapsClientTable::MoveComeBets);
-        BeginAnimation(kJzAnimDontCome);
+        if (run(&CCrapsClientTable::MoveComeBets))
+            BeginAnimation(kJzAnimDontCome);
         return 1;
     case kJzAnimDontCome:
-        run(&CCrapsClientTable::MoveDontComeBets);
+        if (!run(&CCrapsClientTable::MoveDontComeBets))
+            return 1;
         return EndSettlement();
     default:
         return EndAnimation();

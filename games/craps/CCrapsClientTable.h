@@ -25,6 +25,7 @@
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 
+class CCrapsClientView;
 class CCrapsClientWindow;
 class CKCBL;
 
@@ -39,6 +40,12 @@ constexpr long kJzAnimLosses = 12;
 constexpr long kJzAnimWins = 13;
 constexpr long kJzAnimCome = 14;
 constexpr long kJzAnimDontCome = 15;
+
+// The won chips' steps (the settlement's sub-state while they are paid).
+constexpr long kJzPaySearch = 0;
+constexpr long kJzPaySeat = 4;
+constexpr long kJzPayPause = 5;
+constexpr long kJzPayArrived = 6;
 
 // Game state 8: the table information between the throws.
 constexpr long kJzGameTableInfo = 8;
@@ -252,6 +259,7 @@ public:
     long currentPosition = 0;
     long currentSeat = 0;
     double movingAmount = 0;
+    long movingSeat = -1; // the seat whose come or don't come chips slide
     double stakes[kJzSeats] = {};
     double lastLossStack = 0; // the last stack of lost chips sent to the dealer
     // What the screen would show.
@@ -275,6 +283,12 @@ private:
     long StartGame();
     long EndSettlement();
     void ShowCashOffTheLayout();
+    // The settlement's chip moves: the view when the table has a window.
+    CCrapsClientView* View() const;
+    bool ChipsMoving();
+    void StartChips(double amount, long fromX, long fromY, long toX, long toY, long steps);
+    void RedrawLayout();
+    long MoveBets(long from, double CCrapsClientPlayer::*amount, long CCrapsClientPlayer::*target, long steps);
     long CheckSeatBets(long seat, long final, long fix, double* total);
     void PlaySample(long sample);
     void StartSequence(const std::vector<long>& samples);

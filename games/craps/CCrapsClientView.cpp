@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CCrapsClientTable.h"
+#include "common/table/panel/CChipStack.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -86,7 +87,47 @@ long CCrapsClientView::Init()
     }
     for (long style = 0; style < kJzShootStyles; ++style)
         m_table.pathCounts[style] = m_data.pathCount[style];
+    m_stack = std::make_unique<CChipStack>();
+    m_stack->SetChipBitmap(m_chips[0]);
+    m_stack->SetDimension(m_data.chipXSize, m_data.chipYSize);
+    m_stack->Init();
     return 1;
+}
+
+void CCrapsClientView::StartChipMove(double amount, long fromX, long fromY, long toX, long toY, long steps)
+{
+    // Whole chips fly; a part of a chip stays in the cash texts.
+    const double whole = std::floor(amount);
+    m_stackMoving = false;
+    if (!m_stack || !(whole >= 1))
+        return;
+    m_stack->SetSpeed(steps);
+    m_stackMoving = m_stack->InitMove(0, whole, fromX, fromY, toX, toY) != 0;
+}
+
+long CCrapsClientView::ChipMoveStep()
+{
+    if (!m_stackMoving)
+        return 1;
+    long done = 0;
+    m_stack->Move(&done);
+    ++m_chipSteps;
+    m_stackMoving = done == 0;
+    return m_stackMoving ? 0 : 1;
+}
+
+void CCrapsClientView::DealerPoint(long* x, long* y) const
+{
+    const long view = m_view < 0 ? 0 : m_view;
+    *x = m_data.dealerCoords[2 * view];
+    *y = m_data.dealerCoords[2 * view + 1];
+}
+
+void CCrapsClientView::SeatCashPoint(long seat, long* x, long* y) const
+{
+    const long view = m_view < 0 ? 0 : m_view;
+    *x = m_data.playerIconCoords[2 * (kJzSeats * view + seat)] + m_data.cashTagOffset[0] + 30;
+    *y = m_data.playerIconCoords[2 * (kJzSeats * view + seat) + 1] + m_data.cashTagOffset[1];
 }
 
 void CCrapsClientView::Project(double x, double y, double z, long* sx, long* sy) const
@@ -192,18 +233,102 @@ long CCrapsClientView::PuckPlaceOf(long point)
     return 0;
 }
 
-long CCrapsClientView::DrawPuck()
+void CCrapsClientView::DrawPuckFrame(long frame, long x, long y, bool persistent)
 {
     CScreenBase* screen = Screen();
     if (!screen || m_view < 0 || !m_puck)
-        return 1;
+        return;
     const long* d = &m_data.puckData[6 * m_view];
-    const long place = PuckPlaceOf(m_table.point);
+    if (persistent)
+        screen->DrawBitmapPersistent(m_puck.get(), d[0] + frame * d[2], d[1], x, y, d[2], d[3], 1, 0);
+    else
+        screen->DrawBitmapScreen(m_puck.get(), d[0] + frame * d[2], d[1], x, y, d[2], d[3], 1, 0);
+}
+
+void CCrapsClientView::PuckCorner(long point, long* x, long* y) const
+{
+    const long* d = &m_data.puckData[6 * (m_view < 0 ? 0 : m_view)];
+    const long place = PuckPlaceOf(point);
+    *x = m_puckPlaces[place][0] - d[4];
+    *y = m_puckPlaces[place][1] - d[5];
+}
+
+long CCrapsClientView::DrawPuck()
+{
+    if (m_puckState != 0)
+        return 1;
+    // Until the puck moves after a roll it stays where the roll found it.
+    const long animating = m_table.animating;
+    const long point = animating == kJzAnimDigest || animating == kJzAnimPuck ? m_table.previousPoint : m_table.point;
+    long x = 0;
+    long y = 0;
+    PuckCorner(point, &x, &y);
     // Frame 0 is the on face, the strip's last frame the off face.
-    const long frame = place ? 0 : m_data.puckFrames - 1;
-    screen->DrawBitmapPersistent(m_puck.get(), d[0] + frame * d[2], d[1], m_puckPlaces[place][0] - d[4],
-        m_puckPlaces[place][1] - d[5], d[2], d[3], 1, 0);
+    DrawPuckFrame(PuckPlaceOf(point) ? 0 : m_data.puckFrames - 1, x, y, true);
     return 1;
+}
+
+long CCrapsClientView::PuckStep()
+{
+    const long before = m_table.previousPoint;
+    const long after = m_table.point;
+    if (PuckPlaceOf(before) == PuckPlaceOf(after) || m_view < 0) {
+        m_puckState = 0;
+        return 1;
+    }
+    long ox = 0;
+    long oy = 0;
+    long tx = 0;
+    long ty = 0;
+    PuckCorner(before, &ox, &oy);
+    PuckCorner(after, &tx, &ty);
+    const long off = m_data.puckFrames - 1;
+    ++m_puckPasses;
+    switch (m_puckState) {
+    case 0:
+        // The layout without the puck: from now on it is drawn on the
+        // screen, a pass at a time.
+        m_puckState = 2;
+        m_puckPass = 0;
+        m_puckFrame = PuckPlaceOf(before) ? 0 : off;
+        m_puckTarget = PuckPlaceOf(before) ? off : 0;
+        DrawLayout(nullptr, false, true);
+        DrawPuckFrame(m_puckFrame, ox, oy, false);
+        return 0;
+    case 2:
+        if (m_puckPass++ >= m_data.puckTurnDelay) {
+            m_puckFrame += m_puckFrame > m_puckTarget ? -1 : 1;
+            m_puckPass = 0;
+            if (m_puckFrame == m_puckTarget) {
+                m_puckPos[0] = static_cast<double>(ox);
+                m_puckPos[1] = static_cast<double>(oy);
+                m_puckStep[0] = static_cast<double>(tx - ox) / static_cast<double>(m_data.puckMoveSpeed);
+                m_puckStep[1] = static_cast<double>(ty - oy) / static_cast<double>(m_data.puckMoveSpeed);
+                m_puckState = 3;
+            }
+        }
+        DrawPuckFrame(m_puckFrame, ox, oy, false);
+        return 0;
+    default: {
+        // Half a pixel rounds down.
+        DrawPuckFrame(m_puckFrame, static_cast<long>(std::ceil(m_puckPos[0] - 0.5)),
+            static_cast<long>(std::ceil(m_puckPos[1] - 0.5)), false);
+        m_puckPos[0] += m_puckStep[0];
+        m_puckPos[1] += m_puckStep[1];
+        // Past the new place in either coordinate, in the direction it
+        // moves (a move without length ends at once).
+        const double* at = m_puckPos;
+        const double* step = m_puckStep;
+        const bool passed = (step[0] > 0 && at[0] > static_cast<double>(tx))
+            || (step[0] < 0 && at[0] < static_cast<double>(tx)) || (step[1] > 0 && at[1] > static_cast<double>(ty))
+            || (step[1] < 0 && at[1] < static_cast<double>(ty)) || (step[0] == 0 && step[1] == 0);
+        if (!passed)
+            return 0;
+        m_puckState = 0;
+        DrawPuckFrame(m_puckFrame, tx, ty, true);
+        return 1;
+    }
+    }
 }
 
 long CCrapsClientView::DrawLayout(const CRect* clip, bool puck, bool restingDice)

@@ -18,6 +18,7 @@
 #include "xCrapsClientData.h"
 
 class CBitmap;
+class CChipStack;
 class CCrapsClientTable;
 class CResData;
 class CSceneHandler;
@@ -52,8 +53,17 @@ public:
     void PuckPlace(long place, long* x, long* y) const;
     // The place of a point (4, 5, 6, 8, 9, 10: 1 to 6; any other 0).
     static long PuckPlaceOf(long point);
-    // The puck at rest at the place of the table's point.
+    // The puck at rest at the place of the table's point (of the point
+    // before the roll until the puck has moved).
     long DrawPuck();
+    // One pass of the puck's move after a roll that changed the point: it
+    // turns its face at the old place, then slides to the new one. 1 once
+    // it rests (at once when the place stays).
+    long PuckStep();
+    bool PuckMoving() const { return m_puckState != 0; }
+    // The passes the puck and the chip stacks have moved so far.
+    long PuckPasses() const { return m_puckPasses; }
+    long ChipSteps() const { return m_chipSteps; }
     // The rectangle that holds every stack that can be drawn.
     const CRect& ChipArea() const { return m_chipArea; }
 
@@ -69,12 +79,26 @@ public:
     void DiceRest(long die, long* x, long* y) const;
     long PathPosition() const { return m_pathPos; }
 
+    // A stack of chips sliding over the layout: lost chips to the dealer,
+    // won chips to a seat, a come bet to its point. Only the stack is drawn
+    // while it slides (the layout shows what stays).
+    void StartChipMove(double amount, long fromX, long fromY, long toX, long toY, long steps);
+    // One step of the move: 1 once none runs.
+    long ChipMoveStep();
+    // Where lost chips go in this view, and where a seat's won chips go.
+    void DealerPoint(long* x, long* y) const;
+    void SeatCashPoint(long seat, long* x, long* y) const;
+
     // A table point (x, y, z) on the screen.
     void Project(double x, double y, double z, long* sx, long* sy) const;
 
 private:
     const double* PathPoint(long die, long n) const;
     void DrawRestingDie(long die);
+    // The puck's face (a frame of its strip) with its top left at (x, y).
+    void DrawPuckFrame(long frame, long x, long y, bool persistent);
+    // The top left of the puck at a point's place.
+    void PuckCorner(long point, long* x, long* y) const;
     void SortDrawOrder();
 
     CCrapsClientTable& m_table;
@@ -83,6 +107,17 @@ private:
     std::unique_ptr<CSceneHandler> m_scene;
     TTableViewPictures m_pictures;
     std::unique_ptr<CBitmap> m_puck;
+    std::unique_ptr<CChipStack> m_stack;
+    bool m_stackMoving = false;
+    // The puck's move: 0 at rest, 2 turning, 3 sliding.
+    long m_puckState = 0;
+    long m_puckPasses = 0;
+    long m_chipSteps = 0;
+    long m_puckPass = 0;
+    long m_puckFrame = 0;
+    long m_puckTarget = 0;
+    double m_puckPos[2] = {};
+    double m_puckStep[2] = {};
     CBitmap* m_chips[kJzSeats] = {};
     CBitmap* m_markers[4] = {}; // buy, lay, on, off
     CBitmap* m_dice = nullptr;

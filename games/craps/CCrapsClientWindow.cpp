@@ -404,7 +404,7 @@ long CCrapsClientWindow::Pass()
         PlaceControls();
     }
     const std::string key = LayoutKey();
-    if (key != m_shownKey && !m_throwing) {
+    if (key != m_shownKey && !m_throwing && !m_view->PuckMoving()) {
         m_shownKey = key;
         m_view->DrawLayout(nullptr, true, true);
     }
@@ -412,6 +412,23 @@ long CCrapsClientWindow::Pass()
     if (m_samples)
         m_samples->PlaySequence();
     return 1;
+}
+
+void CCrapsClientWindow::RedrawLayout()
+{
+    if (!m_view || m_throwing)
+        return;
+    m_shownKey = LayoutKey();
+    m_view->DrawLayout(nullptr, true, true);
+}
+
+long CCrapsClientWindow::PuckStep(long mode)
+{
+    if (!m_view)
+        return 1;
+    if (mode == 0)
+        return m_view->DrawPuck();
+    return m_view->PuckStep();
 }
 
 long CCrapsClientWindow::AreaUnderMouse(long* button) const

@@ -39,6 +39,12 @@ public:
     // One pass of the throw: 1 when both dice rest.
     long ThrowStep();
 
+    // The layout drawn again now (a settlement step changed a bet).
+    void RedrawLayout();
+    // One pass of the puck's move (mode 1), or the puck at rest drawn
+    // (mode 0); 1 when it rests.
+    long PuckStep(long mode);
+
     // The table's samples (only with the host's music object: a table
     // without one is silent); a sequence plays its samples one after the
     // other.

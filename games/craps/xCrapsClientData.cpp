@@ -35,20 +35,27 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
     const TScriptItem items[] = {
         { "CHIPXSIZE", K::Long, 1, &d->chipXSize, "Couldn't get chip x size" },
         { "CHIPYSIZE", K::Long, 1, &d->chipYSize, "Couldn't get chip y size" },
+        { "DEALER_COORDS", K::LongArray, 2 * kJzViews, d->dealerCoords, "Couldn't get dealer position" },
         { "PANEL_ANIMFRAMES", K::Long, 1, &d->panelAnimFrames, "Couldn't get panel anim frames" },
         { "PLAYERICON_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->playerIconCoords,
             "Couldn't get playericon coords" },
+        { "CASHTAG_OFFSET", K::LongArray, 2, d->cashTagOffset, "Couldn't get cashtag offset" },
         { "HFOV", K::Double, 1, &d->hfov, nullptr },
         { "VFOV", K::Double, 1, &d->vfov, nullptr },
         { "TABLEY", K::Double, 1, &d->tableY, nullptr },
         { "MARKERPOSITIONS", K::DoubleArray, 2 * kJzSeats * kJzPositions, d->markerPositions,
             "Couldn't get marker postions" },
         { "CAMERAPOSITIONS", K::DoubleArray, 6 * kJzViews, d->cameraPositions, "Couldn't get marker postions" },
+        { "CHIPREMOVESPEED", K::Long, 1, &d->chipRemoveSpeed, nullptr },
         { "ONOFFPUCKCOORDS", K::DoubleArray, 2 * kJzPuckPlaces, d->puckCoords, "Couldn't get ONOFFPUCKCOORDS postions" },
         { "PUCKDATA", K::LongArray, 6 * kJzViews, d->puckData, "Couldn't get PUCKDATA postions" },
         { "PUCKNUMFRAMES", K::Long, 1, &d->puckFrames, "Couldn't get PUCKNUMFRAMES postions" },
         { "PUCKTURNDELAY", K::Long, 1, &d->puckTurnDelay, "Couldn't get PUCKNUMFRAMES postions" },
         { "PUCKMOVESPEED", K::Long, 1, &d->puckMoveSpeed, "Couldn't get PUCKNUMFRAMES postions" },
+        { "CHIPWINSPEED", K::Long, 1, &d->chipWinSpeed, "Couldn't get CHIPWINSPEED postions" },
+        { "CHIPWINDELAY", K::Long, 1, &d->chipWinDelay, "Couldn't get CHIPWINDELAY postions" },
+        { "CHIPCOMESPEED", K::Long, 1, &d->chipComeSpeed, "Couldn't get CHIPCOMESPEED postions" },
+        { "CHIPDONTCOMESPEED", K::Long, 1, &d->chipDontComeSpeed, "Couldn't get CHIPDONTCOMESPEED postions" },
         { "DPDiceAnim", K::LongArray, 7, d->diceAnim, nullptr },
         { "DPDiceAnimShadow", K::LongArray, 2, d->diceAnimShadow, nullptr },
         { "DPTableDiceSize", K::LongArray, 2 * kJzViews, d->tableDiceSize, nullptr },
@@ -60,6 +67,9 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         return 0;
     if (d->chipXSize <= 0 || d->chipYSize <= 0)
         return Fail(s, std::string(kWho) + ": the chip size must be above 0");
+    if (d->chipRemoveSpeed < 1 || d->chipWinSpeed < 1 || d->chipComeSpeed < 1 || d->chipDontComeSpeed < 1
+        || d->chipWinDelay < 0 || d->puckMoveSpeed < 1 || d->puckTurnDelay < 0)
+        return Fail(s, std::string(kWho) + ": the chip and puck speeds must be above 0");
     if (d->puckFrames < 2)
         return Fail(s, std::string(kWho) + ": the puck strip needs two frames (PUCKNUMFRAMES)");
     if (d->diceAnim[3] <= 0 || d->diceAnim[4] <= 0 || d->diceAnim[5] <= 0 || d->diceAnim[6] <= 0)

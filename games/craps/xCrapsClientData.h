@@ -21,6 +21,17 @@ struct TJzClientData {
     long chipXSize = 0;
     long chipYSize = 0;
     long panelAnimFrames = 0;
+    // Per view (x, y) where lost chips go.
+    long dealerCoords[2 * kJzViews] = {};
+    // The seat's cash text from its icon: won chips go there (and 30 on).
+    long cashTagOffset[2] = {};
+    // Chip moves: steps of a move to the dealer, to a seat, of a come and of
+    // a don't come move; the passes the wins stand before they are paid.
+    long chipRemoveSpeed = 0;
+    long chipWinSpeed = 0;
+    long chipWinDelay = 0;
+    long chipComeSpeed = 0;
+    long chipDontComeSpeed = 0;
     double hfov = 0;
     double vfov = 0;
     double tableY = 0;

@@ -259,6 +259,9 @@ TEST_F(CJzClientViewTest, AScriptWithoutAKeyOrPictureFailsWithItsMessage)
         { "    CHIPXSIZE =", "Couldn't get chip x size", true },
         { "    DPSWild =", "CCrapsClientTable::ClientGetParams: Couldn't get DPSWild", true },
         { "    DiceTypes =", "Couldn't get DiceTypes", true },
+        { "    DEALER_COORDS =", "Couldn't get dealer position", true },
+        { "    CHIPWINDELAY =", "Couldn't get CHIPWINDELAY postions", true },
+        { "    CASHTAG_OFFSET =", "Couldn't get cashtag offset", true },
         { "    smallChipBm3 =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 3", false },
         { "    dpDiceAnim =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get dpDiceAnim", false },
     };

@@ -42,6 +42,7 @@ namespace {
 
 constexpr long kTableId = 4013;
 constexpr long kSeat = 1;
+constexpr uint32_t kFrameMs = 20;
 // Every level: minimum 1, maximum 500, odds up to three times.
 const long kLimitLevel[kJzLimits] = { 1, 500, 1, 3, 500, 500, 500, 1, 100, 100, 100, 100, 100, 100, 100, 100, 100 };
 const long kTimes[kJzTimeLimits] = { 20, 20, 20 };
@@ -112,9 +113,12 @@ protected:
         ASSERT_TRUE(Until(thrown)) << m_failure;
         if (whileThrown)
             whileThrown();
-        ASSERT_TRUE(Until([&] { return !thrown(); })) << m_failure;
+        // The dice fly and the chips slide a step a frame: the clock moves
+        // on as the program's frames do, so that the next bets find their
+        // time.
+        ASSERT_TRUE(Until([&] { return !thrown(); }, kFrameMs)) << m_failure;
         ++m_rolls;
-        ASSERT_TRUE(Until([&] { return BetsOpen() && m_dice.empty(); })) << m_failure;
+        ASSERT_TRUE(Until([&] { return BetsOpen() && m_dice.empty() && !m_client->animating; }, kFrameMs)) << m_failure;
     }
     // The tables with the dice the test lays down, and the player seated.
     void OpenAndSit()
@@ -185,10 +189,18 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     // The chips on the layout leave the cash the seat shows.
     EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
 
-    // Six: the point is set, the field lost; the dice rest on 3 and 3.
+    // Six: the point is set, the field lost; the dice rest on 3 and 3. The
+    // puck turns on and slides to the six, the field's chips slide to the
+    // dealer.
+    const TJzClientData& data = window->Data();
+    CCrapsClientView* view = window->View();
+    const long turn = (data.puckFrames - 1) * (data.puckTurnDelay + 1);
     m_dice = { 3, 3 };
     Roll();
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(view->PuckPasses(), turn + data.puckMoveSpeed);
+    EXPECT_GE(view->ChipSteps(), data.chipRemoveSpeed);
+    EXPECT_FALSE(view->PuckMoving());
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->dice[0] + m_client->dice[1], 6);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 0);
@@ -202,20 +214,27 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_point6"), "");
 
     // A place bet of 5 on the five; a five pays it 7 and its chips come
-    // back with the win.
+    // back with the win. The point stays: the puck does not move.
     ClickPosition(kJzPlace + 1);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 5);
+    const long puckAtSix = view->PuckPasses();
     m_dice = { 2, 3 };
     Roll();
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(view->PuckPasses(), puckAtSix);
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 1002);
 
-    // The six again: the pass line is paid even money, the puck goes off.
+    // The six again: the pass line is paid even money and its chips slide
+    // to the seat; the puck turns off and slides off the six.
+    const long puckBefore = view->PuckPasses();
+    const long chipsBefore = view->ChipSteps();
     m_dice = { 4, 2 };
     Roll();
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(view->PuckPasses() - puckBefore, turn + data.puckMoveSpeed);
+    EXPECT_GE(view->ChipSteps() - chipsBefore, data.chipWinSpeed);
     EXPECT_EQ(m_client->point, 0);
     EXPECT_EQ(m_client->comeOut, 1);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 0);
