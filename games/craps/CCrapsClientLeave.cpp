@@ -1,5 +1,6 @@
-// The craps client table: the dealer's lines, leaving the table and the
-// status window of the player's bets and wins.
+// The craps client table: the dealer's lines, leaving the table, the
+// status window of the player's bets and wins and the table information
+// popup.
 #include <cstdio>
 
 #include "CCrapsClientTable.h"
@@ -161,5 +162,30 @@ void CCrapsClientTable::StatusStep()
         return;
     default:
         return;
+    }
+}
+
+void CCrapsClientTable::PopupStep()
+{
+    if (!m_window)
+        return;
+    const bool over = m_window->MouseOnTableInfo();
+    if (over && popupState == 0 && statusState == kJzStatusClosed)
+        popupState = 1;
+    else if (!over && (popupState == 3 || popupState == 1))
+        popupState = popupState == 3 ? 2 : 0;
+    if (popupState == 1) {
+        // Not in front of the leave question or the status window.
+        if (!bettingAllowed)
+            return;
+        if (!m_window->ShowPopup(true)) {
+            xErrorf("%s", "CCrapsClientTable::ShowPopup: Couldn't create popup dlg");
+            popupState = 0;
+            return;
+        }
+        popupState = 3;
+    } else if (popupState == 2) {
+        m_window->ShowPopup(false);
+        popupState = 0;
     }
 }

@@ -147,6 +147,7 @@ void CCrapsClientTable::TimerHandler(unsigned long interval)
         return;
     LeaveStep();
     StatusStep();
+    PopupStep();
     m_window->Pass();
 }
 

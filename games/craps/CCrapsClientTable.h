@@ -210,6 +210,8 @@ public:
     // One step of each, once a pass.
     void LeaveStep();
     void StatusStep();
+    // The popup follows the mouse on the table information button.
+    void PopupStep();
 
     CCrapsClientPlayer jzPlayers[kJzSeats];
     CCrapsLimits limits;
@@ -241,6 +243,8 @@ public:
     long bettingAllowed = 1;
     long leaveState = kJzLeaveNone;
     long statusState = kJzStatusClosed;
+    // The table information popup: 0 closed, 1 open it, 3 open, 2 close it.
+    long popupState = 0;
     long view = 0;
     long joinButtons = 0;
     long latch = 0;

@@ -36,6 +36,9 @@ constexpr long kCtrlPositionName = 185;
 constexpr long kCtrlShoot = 271;
 constexpr long kCtrlPassDice = 272;
 constexpr long kCtrlStyleFirst = 281;
+constexpr long kCtrlTableInfo = 300;
+constexpr long kWindowPopup = 301; // 301 to 303 by bet level
+constexpr long kCtrlPopupText = 304;
 constexpr long kWindowInfo = 250;
 constexpr long kCtrlDieFirst = 251; // 251 and 252: the last throw
 constexpr long kCtrlStatusButton = 253;
@@ -164,7 +167,7 @@ void CCrapsClientWindow::Exit()
     m_samples.reset();
     m_view.reset();
     for (CDialog** dialog :
-        { &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
+        { &m_popupDialog, &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
         DropDialog(dialog);
     m_script.reset();
 }
@@ -243,6 +246,51 @@ bool CCrapsClientWindow::ShowStatus(bool shown)
     return true;
 }
 
+bool CCrapsClientWindow::ShowPopup(bool shown)
+{
+    if (!shown) {
+        DropDialog(&m_popupDialog);
+        return true;
+    }
+    if (!m_popupDialog)
+        m_popupDialog = MakeDialog(kWindowPopup + std::clamp(m_table.betSign, 0L, 2L));
+    if (!m_popupDialog)
+        return false;
+    const long view = m_view ? m_view->CurrentView() : 0;
+    m_popupDialog->SetPos(m_data.tableInfoPopup[2 * view], m_data.tableInfoPopup[2 * view + 1]);
+    double limits[kJzLimits] = {};
+    m_table.limits.GetLimits(limits);
+    char text[256];
+    std::snprintf(text, sizeof(text),
+        "Bets from $%.0f to $%.0f\nOdds up to %.0f times the line bet\nPropositions from $%.0f", limits[0], limits[1],
+        limits[3], limits[7]);
+    SetText(m_popupDialog, kCtrlPopupText, text);
+    return true;
+}
+
+bool CCrapsClientWindow::MouseOnTableInfo() const
+{
+    if (!glb || !glb->mouse || !m_tableDialog)
+        return false;
+    CControlBase* control = m_tableDialog->GetCtrl(kCtrlTableInfo);
+    if (!control)
+        return false;
+    long x = 0;
+    long y = 0;
+    signed char buttons = 0;
+    glb->mouse->GetState(&x, &y, &buttons);
+    long dx = 0;
+    long dy = 0;
+    long cx = 0;
+    long cy = 0;
+    long w = 0;
+    long h = 0;
+    m_tableDialog->GetPos(dx, dy);
+    control->GetPos(cx, cy);
+    control->GetSize(w, h);
+    return x >= dx + cx && x < dx + cx + w && y >= dy + cy && y < dy + cy + h;
+}
+
 void CCrapsClientWindow::FillStatus()
 {
     if (!m_statusDialog)
@@ -290,6 +338,7 @@ void CCrapsClientWindow::PlaceControls()
             control->Invalidate();
         }
     };
+    place(kCtrlTableInfo, m_data.tableInfoButton[4 * view], m_data.tableInfoButton[4 * view + 1]);
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const long x = m_data.playerIconCoords[2 * (kJzSeats * view + seat)] - 28;
         const long y = m_data.playerIconCoords[2 * (kJzSeats * view + seat) + 1];

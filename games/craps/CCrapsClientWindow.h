@@ -57,6 +57,11 @@ public:
     // false when the window cannot be made.
     bool ShowLeaveQuestion(bool shown);
     bool ShowStatus(bool shown);
+    // The popup of the table's bet level (false: away); false when it
+    // cannot be made.
+    bool ShowPopup(bool shown);
+    // The mouse stands on the table information button.
+    bool MouseOnTableInfo() const;
     // The status window shows the player's bets, his last win and the
     // last throw.
     void FillStatus();
@@ -69,6 +74,7 @@ public:
     CDialog* InfoDialog() const { return m_infoDialog; }
     CDialog* LeaveDialog() const { return m_leaveDialog; }
     CDialog* StatusDialog() const { return m_statusDialog; }
+    CDialog* PopupDialog() const { return m_popupDialog; }
 
 private:
     static void Callback(long event, long window, long control, long value, void* user);
@@ -98,6 +104,7 @@ private:
     CDialog* m_infoDialog = nullptr;
     CDialog* m_leaveDialog = nullptr;
     CDialog* m_statusDialog = nullptr;
+    CDialog* m_popupDialog = nullptr;
     // The panel buttons' states before the status window disabled them.
     long m_panelStates[3] = {};
     bool m_shooterUp = false;

@@ -56,6 +56,8 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         { "CHIPWINDELAY", K::Long, 1, &d->chipWinDelay, "Couldn't get CHIPWINDELAY postions" },
         { "CHIPCOMESPEED", K::Long, 1, &d->chipComeSpeed, "Couldn't get CHIPCOMESPEED postions" },
         { "CHIPDONTCOMESPEED", K::Long, 1, &d->chipDontComeSpeed, "Couldn't get CHIPDONTCOMESPEED postions" },
+        { "TableInfoBtn", K::LongArray, 4 * kJzViews, d->tableInfoButton, "Couldn't get TableInfoBtn" },
+        { "TableInfoPopup", K::LongArray, 2 * kJzViews, d->tableInfoPopup, "Couldn't get TableInfoPopup" },
         { "DPDiceAnim", K::LongArray, 7, d->diceAnim, nullptr },
         { "DPDiceAnimShadow", K::LongArray, 2, d->diceAnimShadow, nullptr },
         { "DPTableDiceSize", K::LongArray, 2 * kJzViews, d->tableDiceSize, nullptr },

@@ -32,6 +32,10 @@ struct TJzClientData {
     long chipWinDelay = 0;
     long chipComeSpeed = 0;
     long chipDontComeSpeed = 0;
+    // Per view the table information button (x, y, width, height) and where
+    // its popup stands (x, y).
+    long tableInfoButton[4 * kJzViews] = {};
+    long tableInfoPopup[2 * kJzViews] = {};
     double hfov = 0;
     double vfov = 0;
     double tableY = 0;

@@ -262,6 +262,7 @@ TEST_F(CJzClientViewTest, AScriptWithoutAKeyOrPictureFailsWithItsMessage)
         { "    DEALER_COORDS =", "Couldn't get dealer position", true },
         { "    CHIPWINDELAY =", "Couldn't get CHIPWINDELAY postions", true },
         { "    CASHTAG_OFFSET =", "Couldn't get cashtag offset", true },
+        { "    TableInfoPopup =", "Couldn't get TableInfoPopup", true },
         { "    smallChipBm3 =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 3", false },
         { "    dpDiceAnim =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get dpDiceAnim", false },
     };

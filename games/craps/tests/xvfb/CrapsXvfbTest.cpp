@@ -283,6 +283,22 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
     EXPECT_DOUBLE_EQ(afterPoint, 1000 + 5);
     EXPECT_EQ(own.bets[kJzBig6], 0);
 
+    // The mouse on "Table info" shows what the table's level lets him bet;
+    // off it the popup goes.
+    MoveTo(330 + 45, 8 + 13);
+    ASSERT_TRUE(Until([&] { return window->PopupDialog() != nullptr; })) << m_failure;
+    char limitsText[160];
+    std::snprintf(limitsText, sizeof(limitsText),
+        "Bets from $%ld to $%ld\nOdds up to %ld times the line bet\nPropositions from $%ld", kLimitLevel[0],
+        kLimitLevel[1], kLimitLevel[3], kLimitLevel[7]);
+    EXPECT_EQ(text(window->PopupDialog(), 304), limitsText);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_tableinfo"), "");
+    MoveTo(700, 300);
+    ASSERT_TRUE(Until([&] { return window->PopupDialog() == nullptr; })) << m_failure;
+
     // The status window: the bets on the layout, the win and the throw.
     const long optionsBefore = panelOptions();
     ClickControl(window->InfoDialog(), 253); // "My bets"
@@ -300,11 +316,16 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
     EXPECT_NE(text(status, 316).find(std::string(" for a ") + window->Text(10100 + kJzBig6, "")), std::string::npos)
         << text(status, 316);
     EXPECT_EQ(panelOptions(), XGUI_DISABLED);
-    // No chip goes on while it is up, not even where the layout shows.
+    // No chip goes on while it is up, not even where the layout shows, and
+    // the table information stays away.
     ClickPosition(kJzDontCome);
     EXPECT_EQ(own.bets[kJzDontCome], 0);
+    MoveTo(330 + 45, 8 + 13);
     PumpUntil([] { return false; }, 300);
-    std::vector<uint8_t> frame = Frame();
+    EXPECT_EQ(window->PopupDialog(), nullptr);
+    MoveTo(100, 100);
+    PumpUntil([] { return false; }, 300);
+    frame = Frame();
     PaintOver(frame, 800, 20, 20, 180, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_status"), "");
     ASSERT_EQ(Tool({ "key", "Escape" }), 0);
