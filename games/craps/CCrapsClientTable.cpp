@@ -905,10 +905,17 @@ long CCrapsClientTable::AnimHandler()
         if (!m_window || m_window->ThrowStep())
             BeginAnimation(kJzAnimCall);
         return 1;
-    case kJzAnimCall:
+    case kJzAnimCall: {
         // The point is still the one the dice were thrown on.
+        const long code = CCrapsRules::GetRollCode(dice[0], dice[1]);
+        const long first = comeOut ? kJzStringCallComeOut : diceTotal == point ? kJzStringCallMade : kJzStringCallPoint;
+        if (const char* call = Text(first + code, nullptr)) {
+            AddDealerMessage(call);
+            Announce(call);
+        }
         StartSequence(CallSequence(dice[0], dice[1], comeOut, point));
         return EndAnimation();
+    }
     case kJzAnimDigest:
         for (CCrapsClientPlayer& record : jzPlayers)
             record.DigestWins(dice[0], dice[1]);

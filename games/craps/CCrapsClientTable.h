@@ -93,6 +93,12 @@ constexpr long kJzStatusShown = 2;
 constexpr long kJzStatusFill = 3; // filled again next pass
 constexpr long kJzStatusClose = 4; // closes next pass
 
+// The dealer's call of a throw: the text of the roll code on from these, on
+// a come-out roll, during a point and when the point is made.
+constexpr long kJzStringCallComeOut = 11099;
+constexpr long kJzStringCallPoint = 11119;
+constexpr long kJzStringCallMade = 11137;
+
 // The dealer's line when the player would leave during a roll.
 constexpr long kJzStringMayNotLeave = 10210;
 

@@ -8,6 +8,7 @@
 // which was looked at before it was committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -203,6 +204,9 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_FALSE(view->PuckMoving());
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->dice[0] + m_client->dice[1], 6);
+    // The dealer calls the come-out's hard six: the point is six.
+    ASSERT_FALSE(m_client->dealerLines.empty());
+    EXPECT_EQ(m_client->dealerLines.back(), "<Dealer> Hard six. The point is 6.");
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzField], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 995);
     // The pass line stays on the layout: the seat shows the rest.
@@ -237,6 +241,7 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_GE(view->ChipSteps() - chipsBefore, data.chipWinSpeed);
     EXPECT_EQ(m_client->point, 0);
     EXPECT_EQ(m_client->comeOut, 1);
+    EXPECT_EQ(m_client->dealerLines.back(), "<Dealer> Easy six, winner! The point is made.");
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 1012);
     // The seat shows the cash the server booked.
@@ -357,9 +362,13 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
     ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
     m_dice = { 2, 3 };
     Roll([&] {
+        const size_t before = m_client->dealerLines.size();
         ClickControl(window->LeaveDialog(), 291);
-        ASSERT_TRUE(Until([&] { return !m_client->dealerLines.empty() && m_client->dealerLines.back() == mayNotLeave; }))
-            << m_failure;
+        ASSERT_TRUE(Until([&] {
+            return std::find(m_client->dealerLines.begin() + static_cast<long>(before), m_client->dealerLines.end(),
+                       mayNotLeave)
+                != m_client->dealerLines.end();
+        })) << m_failure;
     });
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(m_client->OwnSeat(), kSeat);
@@ -375,8 +384,10 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
     m_dice = { 1, 3 };
     Roll([&] { xSetUserWantToQuit(1); });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_GT(m_client->dealerLines.size(), lines);
-    EXPECT_EQ(m_client->dealerLines.back(), mayNotLeave);
+    // The dealer's word, and then his call of the four.
+    EXPECT_NE(std::find(m_client->dealerLines.begin() + static_cast<long>(lines), m_client->dealerLines.end(), mayNotLeave),
+        m_client->dealerLines.end());
+    EXPECT_EQ(m_client->dealerLines.back(), "<Dealer> Easy four.");
     ASSERT_TRUE(Until([&] { return window->LeaveDialog() != nullptr; })) << m_failure;
     ClickControl(window->LeaveDialog(), 292);
     ASSERT_TRUE(Until([&] { return window->LeaveDialog() == nullptr; })) << m_failure;
