@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CCrapsClientView.h"
 #include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
@@ -200,8 +201,8 @@ void CCrapsClientTable::PlaySample(long sample)
 
 void CCrapsClientTable::PlayPathSound(long kind)
 {
-    static const long kSamples[3] = { kJzSampleDieWall, kJzSampleDieCloth, kJzSampleDieRest };
-    if (kind >= 1 && kind <= 3)
+    static const long kSamples[4] = { kJzSampleDieWall, kJzSampleDieCloth, kJzSampleDieRest, kJzSampleDieTaken };
+    if (kind >= 1 && kind <= 4)
         PlaySample(kSamples[kind - 1]);
 }
 
@@ -880,6 +881,10 @@ long CCrapsClientTable::AnimHandler()
     };
     switch (animating) {
     case kJzAnimStick: {
+        // The stick takes the last throw's dice away before the new shooter
+        // is asked.
+        if (m_window && !m_window->View()->StickStep())
+            return 1;
         std::fill(std::begin(shooterMarks), std::end(shooterMarks), 0);
         shooterMarks[shooter] = 1;
         UpdateCashTexts();
@@ -895,6 +900,9 @@ long CCrapsClientTable::AnimHandler()
         return EndAnimation();
     }
     case kJzAnimServe:
+        // Dice of the last throw that still lie are taken away first.
+        if (m_window && !m_window->View()->StickStep())
+            return 1;
         OwnPaths(dicePaths, pathCounts[throwStyle]);
         if (m_window)
             m_window->BeginThrow();

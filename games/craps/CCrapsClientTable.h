@@ -74,6 +74,7 @@ constexpr long kJzSampleButton = 40;
 constexpr long kJzSampleDieWall = 42;
 constexpr long kJzSampleDieCloth = 43;
 constexpr long kJzSampleDieRest = 34;
+constexpr long kJzSampleDieTaken = 41;
 
 // The three throw styles' numbers of dice paths the client knows.
 constexpr long kJzClientPaths[kJzShootStyles] = { kJzDicePaths, kJzDicePaths, kJzDicePaths };
@@ -197,7 +198,8 @@ public:
     long MoveDontComeBets();
 
     // The sound of a die on its path: kind 1 the wall, 2 the cloth, 3 the
-    // die coming to rest; other kinds play nothing.
+    // die coming to rest, 4 the stick taking it up; other kinds play
+    // nothing.
     void PlayPathSound(long kind);
 
     // A dealer's line in the chat ("<Dealer> text") when the dealer's

@@ -87,6 +87,18 @@ long CCrapsClientView::Init()
     }
     for (long style = 0; style < kJzShootStyles; ++style)
         m_table.pathCounts[style] = m_data.pathCount[style];
+    // A stick picture that is missing ends the stick's route quietly.
+    for (long view = 0; view < kJzViews; ++view) {
+        const auto picture = [this](const std::vector<std::string>& names, size_t at) -> CBitmap* {
+            CBitmap* bitmap = at < names.size() ? m_script.GetBm(names[at].c_str()) : nullptr;
+            if (bitmap && Screen())
+                Screen()->MakeScreenFormat(bitmap, 1);
+            return bitmap;
+        };
+        for (long k = 0; k < 6; ++k)
+            m_stickHeads[view][k] = picture(m_data.stickHeads, static_cast<size_t>(6 * view + k));
+        m_stickShafts[view] = picture(m_data.stickShafts, static_cast<size_t>(view));
+    }
     m_stack = std::make_unique<CChipStack>();
     m_stack->SetChipBitmap(m_chips[0]);
     m_stack->SetDimension(m_data.chipXSize, m_data.chipYSize);
@@ -114,6 +126,74 @@ long CCrapsClientView::ChipMoveStep()
     ++m_chipSteps;
     m_stackMoving = done == 0;
     return m_stackMoving ? 0 : 1;
+}
+
+long CCrapsClientView::StickStep()
+{
+    // The route: from the stickman to the first die, to the second, back.
+    // -1 stands for the first die's point, -2 for the second's.
+    static const double kRoute[][4] = { { 4.5, 0, -1, -1 }, { -1, -1, -2, -2 }, { -2, -2, 4.5, 0 } };
+    constexpr long kMoves = 3;
+    if (!m_stickRunning && m_rest[0][0] < 0 && m_rest[1][0] < 0)
+        return 1;
+    if (m_view < 0)
+        return 1;
+    // The first die lies nearer the stickman's left (the smaller x).
+    const long first = m_last[0][0] <= m_last[1][0] ? 0 : 1;
+    if (!m_stickRunning || m_stickMove.IsLast()) {
+        const auto done = [this] {
+            m_stickIndex = 0;
+            m_stickRunning = false;
+            return 1L;
+        };
+        if (m_stickIndex >= kMoves)
+            return done();
+        const double* r = kRoute[m_stickIndex];
+        const auto die = [first](double mark) { return mark == -1 ? first : 1 - first; };
+        const double sx = r[0] < 0 ? m_last[die(r[0])][0] : r[0];
+        const double sz = r[1] < 0 ? m_last[die(r[0])][2] : r[1];
+        const double ex = r[2] < 0 ? m_last[die(r[2])][0] : r[2];
+        const double ez = r[3] < 0 ? m_last[die(r[2])][2] : r[3];
+        if (r[0] < 0) {
+            // The stick takes the die up: its place on the cloth is empty.
+            const long taken = die(r[0]);
+            m_table.PlayPathSound(4);
+            const long rw = m_data.tableDiceSize[2 * m_view];
+            const long rh = m_data.tableDiceSize[2 * m_view + 1];
+            const CRect at(m_rest[taken][0] - rw / 2, m_rest[taken][1] - rh / 2, m_rest[taken][0] + rw / 2 + 1,
+                m_rest[taken][1] + rh / 2 + 1);
+            m_rest[taken][0] = m_rest[taken][1] = -1;
+            DrawLayout(&at, true, true);
+        }
+        const long held = (m_rest[0][0] < 0 ? 1 : 0) + (m_rest[1][0] < 0 ? 1 : 0);
+        const bool a = (held == 0 && sz > ez) || (held > 0 && sz < ez);
+        m_stickDirection = a ? 0 : 1;
+        m_stickHead = 2 * held + m_stickDirection;
+        if (!m_stickHeads[m_view][m_stickHead] || !m_stickShafts[m_view])
+            return done();
+        const double distance = std::hypot(ex - sx, ez - sz);
+        const long steps = std::max(2L, static_cast<long>(distance * m_data.diceCollectTime));
+        m_stickMove.Init(sx, m_data.tableY, sz, ex, m_data.tableY, ez, steps);
+        m_stickMove.First();
+        ++m_stickIndex;
+        m_stickRunning = true;
+    }
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    m_stickMove.Get3DPos(&x, &y, &z);
+    m_stickMove.Next();
+    ++m_stickPasses;
+    long px = 0;
+    long py = 0;
+    Project(x, y, z, &px, &py);
+    if (CScreenBase* screen = Screen()) {
+        const long* head = &m_data.stickHeadOffset[4 * m_view + 2 * m_stickDirection];
+        const long* shaft = &m_data.stickOffset[4 * m_view + 2 * m_stickDirection];
+        screen->DrawBitmapScreen(m_stickHeads[m_view][m_stickHead], 0, 0, px + head[0], py + head[1], -1, -1, 1, 0);
+        screen->DrawBitmapScreen(m_stickShafts[m_view], 0, 0, px + shaft[0], py + shaft[1], -1, -1, 1, 0);
+    }
+    return 0;
 }
 
 void CCrapsClientView::DealerPoint(long* x, long* y) const

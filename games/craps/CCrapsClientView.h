@@ -14,6 +14,7 @@
 
 #include "GameTables.h"
 #include "common/game/cardtable/xTableViews.h"
+#include "feltview/C3DMove.h"
 #include "corekit/CRect.h"
 #include "xCrapsClientData.h"
 
@@ -89,6 +90,12 @@ public:
     void DealerPoint(long* x, long* y) const;
     void SeatCashPoint(long seat, long* x, long* y) const;
 
+    // One pass of the stick that takes the dice of the last throw from the
+    // cloth back to the stickman: 1 once it is done or there was nothing
+    // to take.
+    long StickStep();
+    long StickPasses() const { return m_stickPasses; }
+
     // A table point (x, y, z) on the screen.
     void Project(double x, double y, double z, long* sx, long* sy) const;
 
@@ -109,6 +116,15 @@ private:
     std::unique_ptr<CBitmap> m_puck;
     std::unique_ptr<CChipStack> m_stack;
     bool m_stackMoving = false;
+    // The stick: its pictures per view, its route and the move under way.
+    CBitmap* m_stickHeads[kJzViews][6] = {};
+    CBitmap* m_stickShafts[kJzViews] = {};
+    C3DMove m_stickMove;
+    long m_stickIndex = 0;
+    bool m_stickRunning = false;
+    long m_stickHead = 0;
+    long m_stickDirection = 0;
+    long m_stickPasses = 0;
     // The puck's move: 0 at rest, 2 turning, 3 sliding.
     long m_puckState = 0;
     long m_puckPasses = 0;

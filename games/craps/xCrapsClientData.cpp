@@ -98,14 +98,41 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         if (!AllFinite(d->paths[style].data(), 3 * kJzPathPoints * count))
             return Fail(s, std::string(kWho) + ": a dice path point is not a number");
     }
+    const TScriptItem stick[] = {
+        { "StickHOffset", K::LongArray, 4 * kJzViews, d->stickHeadOffset, "Couldn't get StickHOffset" },
+        { "StickOffset", K::LongArray, 4 * kJzViews, d->stickOffset, "Couldn't get StickOffset" },
+    };
     s.FirstItem();
-    if (!s.FindItem("DiceTypes") || s.GetNumStrings() != kJzDiceTypes)
-        return Fail(s, "Couldn't get DiceTypes");
-    d->diceTypes.clear();
-    for (long i = 0; i < kJzDiceTypes; ++i) {
-        const char* name = s.GetString(i);
-        d->diceTypes.emplace_back(name ? name : "");
+    if (!xReadScriptItems(s, stick, 2, kWho))
+        return 0;
+    const struct {
+        const char* key;
+        long count;
+        std::vector<std::string>* out;
+        const char* message;
+    } lists[] = {
+        { "DiceTypes", kJzDiceTypes, &d->diceTypes, "Couldn't get DiceTypes" },
+        { "StickHeadBMs", 6 * kJzViews, &d->stickHeads, "Couldn't get StickHeadBMs" },
+        { "stickBms", kJzViews, &d->stickShafts, "Couldn't get stickBms" },
+    };
+    for (const auto& list : lists) {
+        s.FirstItem();
+        if (!s.FindItem(list.key) || s.GetNumStrings() != list.count)
+            return Fail(s, list.message);
+        list.out->clear();
+        for (long i = 0; i < list.count; ++i) {
+            const char* name = s.GetString(i);
+            list.out->emplace_back(name ? name : "");
+        }
     }
+    const TScriptItem speed[] = {
+        { "DiceCollectTime", K::Double, 1, &d->diceCollectTime, "Couldn't get diceCollectTime postions" },
+    };
+    s.FirstItem();
+    if (!xReadScriptItems(s, speed, 1, kWho))
+        return 0;
+    if (!(d->diceCollectTime > 0) || !std::isfinite(d->diceCollectTime))
+        return Fail(s, std::string(kWho) + ": DiceCollectTime must be above 0");
     if (!s.ExitDataChunk())
         return xErrorf("%s", "Couldn't exit data chunk");
     return 1;

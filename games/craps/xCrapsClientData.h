@@ -64,6 +64,15 @@ struct TJzClientData {
     // their sound marks, 20 numbers (10 pairs of point and kind) each.
     std::vector<double> paths[kJzShootStyles];
     std::vector<long> pathSounds[kJzShootStyles];
+    // The stick: per view the head's and the shaft's offsets from the point
+    // it stands on (x, y for each of its two directions), the names of the
+    // head's six pictures (0, 1 and 2 dice held, each direction) and of
+    // the shaft's, and its speed (steps a table unit).
+    long stickHeadOffset[4 * kJzViews] = {};
+    long stickOffset[4 * kJzViews] = {};
+    std::vector<std::string> stickHeads;
+    std::vector<std::string> stickShafts;
+    double diceCollectTime = 0;
     // The names of the throws by roll code (1 to 15; 0 unused).
     std::vector<std::string> diceTypes;
 };

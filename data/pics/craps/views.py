@@ -285,6 +285,16 @@ def pic():
         out.append('    Svg = dieface.svg, %d, 32, 18, 18, %s' % (18 * (v - 1), ', '.join(
             '"%s=%s"' % (c, '1' if c in pips[v] else '0') for c in 'ABCDEFG')))
     out += ['}', '']
+    # The stick: its head with no die, one and two dice in its hook, each
+    # turned both ways (StickHeadBMs), and its shaft (stickBms).
+    out += ['; The stickman\'s stick: six heads side by side (no die, one die, two',
+            '; dice in the hook, each facing both ways) and the shaft.',
+            '{ = pics/craps/stick.bmp', '    Size = 240, 24', '    Key = 0, 255, 0', '    Matte = 18, 98, 54']
+    for k in range(6):
+        out.append('    Svg = stickhead.svg, %d, 0, 40, 24, "DIE1=%d", "DIE2=%d", "FLIP=%d", "SHIFT=%d"' % (
+            40 * k, 1 if k >= 2 else 0, 1 if k >= 4 else 0, -1 if k % 2 else 1, 40 if k % 2 else 0))
+    out += ['}', '', '{ = pics/craps/stickshaft.bmp', '    Size = 10, 160', '    Key = 0, 255, 0',
+            '    Matte = 18, 98, 54', '    Svg = stickshaft.svg, 0, 0, 10, 160', '}', '']
     return out
 
 

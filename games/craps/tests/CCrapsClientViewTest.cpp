@@ -263,6 +263,8 @@ TEST_F(CJzClientViewTest, AScriptWithoutAKeyOrPictureFailsWithItsMessage)
         { "    CHIPWINDELAY =", "Couldn't get CHIPWINDELAY postions", true },
         { "    CASHTAG_OFFSET =", "Couldn't get cashtag offset", true },
         { "    TableInfoPopup =", "Couldn't get TableInfoPopup", true },
+        { "    stickBms =", "Couldn't get stickBms", true },
+        { "    DiceCollectTime =", "Couldn't get diceCollectTime postions", true },
         { "    smallChipBm3 =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 3", false },
         { "    dpDiceAnim =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get dpDiceAnim", false },
     };

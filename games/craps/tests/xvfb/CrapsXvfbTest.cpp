@@ -202,6 +202,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_GE(view->PuckPasses(), turn + data.puckMoveSpeed);
     EXPECT_GE(view->ChipSteps(), data.chipRemoveSpeed);
     EXPECT_FALSE(view->PuckMoving());
+    // The table's first throw: no dice lay on the cloth for the stick.
+    EXPECT_EQ(view->StickPasses(), 0);
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->dice[0] + m_client->dice[1], 6);
     // The dealer calls the come-out's hard six: the point is six.
@@ -226,6 +228,9 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     Roll();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(view->PuckPasses(), puckAtSix);
+    // The stick took the six's dice away before the five was thrown: to
+    // the first die, to the second and back, two steps each at least.
+    EXPECT_GE(view->StickPasses(), 3 * 2);
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 1002);
