@@ -9,6 +9,8 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
+#include "common/table/panel/CPlayerIcon.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -29,6 +31,9 @@ constexpr long kWindowShooter = 270;
 constexpr long kWindowStyle = 280;
 constexpr long kCtrlJoin = 122;
 constexpr long kCtrlName = 127;
+constexpr long kCtrlIcon = 140;
+constexpr long kCtrlBubble = 145;
+constexpr long kCtrlFrame = 180;
 constexpr long kCtrlTimeMeter = 132;
 constexpr long kCtrlShooterMark = 150;
 constexpr long kCtrlCash = 175;
@@ -136,6 +141,22 @@ long CCrapsClientWindow::Init()
         if (COptions* options = panel->GetOptions(); options && options->GetBool(kOptionSoundOn, &on))
             m_samples->Enable(on ? 1 : 0);
     }
+    m_iconSheet = std::make_unique<CBitmap>();
+    const char* icons = m_script->GetResString(10400, nullptr);
+    if (!icons || !m_iconSheet->Load(icons, 0))
+        return xErrorf("%s", "CCrapsClientTable::ClientGetParams: Couldn't load playericons");
+    m_icons = std::make_unique<CPlayerIcon[]>(kJzSeats);
+    for (long seat = 0; seat < kJzSeats; ++seat) {
+        CDialog* d = m_tableDialog;
+        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat),
+                d->GetCtrl(kCtrlFrame + seat), d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat),
+                d->GetCtrl(kCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
+            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
+                m_data.iconsFemale, m_data.iconsOther, 1)
+            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
+            return xErrorf("%s", "CCrapsClientTable::ClientGetParams: CreatePlayerIcons() failed");
+        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    }
     m_view = std::make_unique<CCrapsClientView>(m_table, m_data, *m_script);
     if (!m_view->Init())
         return 0;
@@ -166,10 +187,12 @@ void CCrapsClientWindow::Exit()
 {
     m_samples.reset();
     m_view.reset();
+    m_icons.reset();
     for (CDialog** dialog :
         { &m_popupDialog, &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
         DropDialog(dialog);
     m_script.reset();
+    m_iconSheet.reset();
 }
 
 void CCrapsClientWindow::DropDialog(CDialog** dialog)
@@ -347,6 +370,10 @@ void CCrapsClientWindow::PlaceControls()
         place(kCtrlCash + seat, x, y + 44);
         place(kCtrlShooterMark + seat, x, y + 58);
         place(kCtrlJoin + seat, x, y + 30);
+        place(kCtrlFrame + seat, x - 48, y + 28);
+        place(kCtrlIcon + seat, x - 46, y + 30);
+        place(kCtrlBubble + seat, m_data.thinkBubbleCoords[2 * (kJzSeats * view + seat)],
+            m_data.thinkBubbleCoords[2 * (kJzSeats * view + seat) + 1]);
     }
 }
 
@@ -379,8 +406,41 @@ void CCrapsClientWindow::EnableControl(CDialog* dialog, long id, bool enabled)
     control->Invalidate();
 }
 
+void CCrapsClientWindow::UpdateIcons()
+{
+    for (long seat = 0; seat < kJzSeats && m_icons; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
+        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
+        const long group = kind & ~CPlayerIcon::kCheckered;
+        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
+            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
+                                      : m_data.iconsOther;
+        if (count > 0)
+            number = ((number % count) + count) % count;
+        const long now[3] = { taken, kind, number };
+        if (!std::equal(now, now + 3, m_iconShown[seat])) {
+            std::copy(now, now + 3, m_iconShown[seat]);
+            m_icons[seat].SetPlayMode(taken);
+            if (taken && !m_icons[seat].SetIcon(kind, number, seat == m_table.OwnSeat() ? 0 : 1))
+                if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
+                    picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+            // The icon clears its frame: the name and cash are drawn over it
+            // again.
+            for (long id : { kCtrlName + seat, kCtrlCash + seat })
+                if (CControlBase* text = m_tableDialog->GetCtrl(id))
+                    text->Validate();
+        }
+        // A seat that still places its bets thinks.
+        const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
+        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+    }
+}
+
 void CCrapsClientWindow::UpdateTexts()
 {
+    UpdateIcons();
     for (long die = 0; die < 2; ++die) {
         char face[8] = "";
         if (m_table.shownDice[die] > 0)
@@ -407,7 +467,8 @@ void CCrapsClientWindow::UpdateTexts()
     long button = 0;
     const long code = AreaUnderMouse(&button);
     const long seat = m_table.OwnSeat();
-    const long position = code > 0 && seat >= 0 ? m_table.AreaPosition(code, seat, 1) : -1;
+    // While the player is asked whether he leaves, no position is named.
+    const long position = code > 0 && seat >= 0 && m_table.leaveState == kJzLeaveNone ? m_table.AreaPosition(code, seat, 1) : -1;
     const char* name = position >= 0 ? m_script->GetResString(10100 + position, nullptr) : nullptr;
     SetText(m_tableDialog, kCtrlPositionName, name ? name : "");
     CPanel* panel = m_table.panel;

@@ -37,8 +37,15 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         { "CHIPYSIZE", K::Long, 1, &d->chipYSize, "Couldn't get chip y size" },
         { "DEALER_COORDS", K::LongArray, 2 * kJzViews, d->dealerCoords, "Couldn't get dealer position" },
         { "PANEL_ANIMFRAMES", K::Long, 1, &d->panelAnimFrames, "Couldn't get panel anim frames" },
+        { "PLAYERICONS_WIDTH", K::Long, 1, &d->iconWidth, "Couldn't find picture width" },
+        { "PLAYERICONS_HEIGHT", K::Long, 1, &d->iconHeight, "Couldn't find picture height" },
+        { "PLAYERICONS_MALE", K::Long, 1, &d->iconsMale, "Couldn't find picture number of male pictures" },
+        { "PLAYERICONS_FEMALE", K::Long, 1, &d->iconsFemale, "Couldn't find picture number of female pictures" },
+        { "PLAYERICONS_OTHER", K::Long, 1, &d->iconsOther, "Couldn't find picture number of other pictures" },
         { "PLAYERICON_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->playerIconCoords,
             "Couldn't get playericon coords" },
+        { "THINKBUBBLE_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->thinkBubbleCoords,
+            "Couldn't get thinkbubble coords" },
         { "CASHTAG_OFFSET", K::LongArray, 2, d->cashTagOffset, "Couldn't get cashtag offset" },
         { "HFOV", K::Double, 1, &d->hfov, nullptr },
         { "VFOV", K::Double, 1, &d->vfov, nullptr },
@@ -72,6 +79,8 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
     if (d->chipRemoveSpeed < 1 || d->chipWinSpeed < 1 || d->chipComeSpeed < 1 || d->chipDontComeSpeed < 1
         || d->chipWinDelay < 0 || d->puckMoveSpeed < 1 || d->puckTurnDelay < 0)
         return Fail(s, std::string(kWho) + ": the chip and puck speeds must be above 0");
+    if (d->iconWidth <= 0 || d->iconHeight <= 0)
+        return Fail(s, std::string(kWho) + ": the player icons need a size");
     if (d->puckFrames < 2)
         return Fail(s, std::string(kWho) + ": the puck strip needs two frames (PUCKNUMFRAMES)");
     if (d->diceAnim[3] <= 0 || d->diceAnim[4] <= 0 || d->diceAnim[5] <= 0 || d->diceAnim[6] <= 0)
@@ -127,9 +136,10 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
     }
     const TScriptItem speed[] = {
         { "DiceCollectTime", K::Double, 1, &d->diceCollectTime, "Couldn't get diceCollectTime postions" },
+        { "SHOWOTHERUSERSCASH", K::Bool, 1, &d->showOtherUsersCash, nullptr, true },
     };
     s.FirstItem();
-    if (!xReadScriptItems(s, speed, 1, kWho))
+    if (!xReadScriptItems(s, speed, 2, kWho))
         return 0;
     if (!(d->diceCollectTime > 0) || !std::isfinite(d->diceCollectTime))
         return Fail(s, std::string(kWho) + ": DiceCollectTime must be above 0");

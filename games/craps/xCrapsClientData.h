@@ -21,6 +21,16 @@ struct TJzClientData {
     long chipXSize = 0;
     long chipYSize = 0;
     long panelAnimFrames = 0;
+    // The player icon strip: an icon's size and the icons of each group.
+    long iconWidth = 0;
+    long iconHeight = 0;
+    long iconsMale = 0;
+    long iconsFemale = 0;
+    long iconsOther = 0;
+    // Per view and seat (x, y) of the seat's think bubble.
+    long thinkBubbleCoords[2 * kJzViews * kJzSeats] = {};
+    // The other players' cash shows beside their icons.
+    bool showOtherUsersCash = true;
     // Per view (x, y) where lost chips go.
     long dealerCoords[2 * kJzViews] = {};
     // The seat's cash text from its icon: won chips go there (and 30 on).

@@ -264,6 +264,8 @@ TEST_F(CJzClientViewTest, AScriptWithoutAKeyOrPictureFailsWithItsMessage)
         { "    CASHTAG_OFFSET =", "Couldn't get cashtag offset", true },
         { "    TableInfoPopup =", "Couldn't get TableInfoPopup", true },
         { "    stickBms =", "Couldn't get stickBms", true },
+        { "    PLAYERICONS_FEMALE =", "Couldn't find picture number of female pictures", true },
+        { "    THINKBUBBLE_COORDS =", "Couldn't get thinkbubble coords", true },
         { "    DiceCollectTime =", "Couldn't get diceCollectTime postions", true },
         { "    smallChipBm3 =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get small chip bitmap 3", false },
         { "    dpDiceAnim =", "CCrapsClientTable::ClientLoadBitmaps: Couldn't get dpDiceAnim", false },

@@ -180,6 +180,11 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     ASSERT_FALSE(HasFatalFailure());
     CCrapsClientWindow* window = m_client->Window();
     EXPECT_EQ(window->View()->CurrentView(), kSeat);
+    // His icon and frame stand at his seat, the free seats show none.
+    for (long seat = 0; seat < kJzSeats; ++seat)
+        for (long control : { 140 + seat, 180 + seat })
+            EXPECT_EQ(window->TableDialog()->GetCtrl(control)->GetState() != XGUI_HIDDEN, seat == kSeat)
+                << "seat " << seat << " control " << control;
 
     // Two chips of 5 on the pass line, one on the field.
     ClickPosition(kJzPassLine);
