@@ -362,6 +362,9 @@ void CCrapsClientWindow::PlaceControls()
         }
     };
     place(kCtrlTableInfo, m_data.tableInfoButton[4 * view], m_data.tableInfoButton[4 * view + 1]);
+    place(kCtrlTimeMeter, m_data.timeMeterPos[2 * view], m_data.timeMeterPos[2 * view + 1]);
+    if (m_infoDialog)
+        m_infoDialog->SetPos(m_data.infoWinPos[2 * view], m_data.infoWinPos[2 * view + 1]);
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const long x = m_data.playerIconCoords[2 * (kJzSeats * view + seat)] - 28;
         const long y = m_data.playerIconCoords[2 * (kJzSeats * view + seat) + 1];

@@ -32,11 +32,28 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
     if (!s.EnterDataChunk())
         return xErrorf("%s", "Couldn't find datachunk in res script");
     using K = EScriptItem;
+    const TScriptItem clear[] = {
+        { "NUM_CLEARAREAS", K::Long, 1, &d->clearAreas, "Couldn't get number of clearareas" },
+    };
+    if (!xReadScriptItems(s, clear, 1, kWho))
+        return 0;
+    if (d->clearAreas < 1 || d->clearAreas > 64)
+        return Fail(s, "Couldn't get cleararea coords");
+    d->clearCoords.assign(static_cast<size_t>(4 * d->clearAreas), 0);
+    const TScriptItem coords[] = {
+        { "CLEAR_COORDS", K::LongArray, 4 * d->clearAreas, d->clearCoords.data(), "Couldn't get cleararea coords" },
+    };
+    if (!xReadScriptItems(s, coords, 1, kWho))
+        return 0;
     const TScriptItem items[] = {
         { "CHIPXSIZE", K::Long, 1, &d->chipXSize, "Couldn't get chip x size" },
         { "CHIPYSIZE", K::Long, 1, &d->chipYSize, "Couldn't get chip y size" },
+        { "HANDOUT_X", K::LongArray, 5, d->handoutX, "Couldn't get handout x coords" },
+        { "HANDOUT_Y", K::LongArray, 5, d->handoutY, "Couldn't get handout y coords" },
         { "DEALER_COORDS", K::LongArray, 2 * kJzViews, d->dealerCoords, "Couldn't get dealer position" },
         { "PANEL_ANIMFRAMES", K::Long, 1, &d->panelAnimFrames, "Couldn't get panel anim frames" },
+        { "WINWAITTIME", K::Long, 1, &d->winWaitTime, "Couldn't get win wait time" },
+        { "SAYWAITTIME", K::Long, 1, &d->sayWaitTime, "Couldn't get say wait time" },
         { "PLAYERICONS_WIDTH", K::Long, 1, &d->iconWidth, "Couldn't find picture width" },
         { "PLAYERICONS_HEIGHT", K::Long, 1, &d->iconHeight, "Couldn't find picture height" },
         { "PLAYERICONS_MALE", K::Long, 1, &d->iconsMale, "Couldn't find picture number of male pictures" },
@@ -46,7 +63,11 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
             "Couldn't get playericon coords" },
         { "THINKBUBBLE_COORDS", K::LongArray, 2 * kJzViews * kJzSeats, d->thinkBubbleCoords,
             "Couldn't get thinkbubble coords" },
+        { "TAG_OFFSET", K::LongArray, 2, d->tagOffset, "Couldn't get tag offset" },
+        { "NAMETAG_OFFSET", K::LongArray, 2, d->nameTagOffset, "Couldn't get nametag offset" },
         { "CASHTAG_OFFSET", K::LongArray, 2, d->cashTagOffset, "Couldn't get cashtag offset" },
+        { "TIMEOUTMETER_POS", K::LongArray, 2 * kJzViews, d->timeMeterPos, "Couldn't get time out meter positions" },
+        { "SMALLDICE_OFFSET", K::LongArray, 4, d->smallDiceOffset, "Couldn't get cashtag offset" },
         { "HFOV", K::Double, 1, &d->hfov, nullptr },
         { "VFOV", K::Double, 1, &d->vfov, nullptr },
         { "TABLEY", K::Double, 1, &d->tableY, nullptr },
@@ -59,6 +80,8 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
         { "PUCKNUMFRAMES", K::Long, 1, &d->puckFrames, "Couldn't get PUCKNUMFRAMES postions" },
         { "PUCKTURNDELAY", K::Long, 1, &d->puckTurnDelay, "Couldn't get PUCKNUMFRAMES postions" },
         { "PUCKMOVESPEED", K::Long, 1, &d->puckMoveSpeed, "Couldn't get PUCKNUMFRAMES postions" },
+        { "INFOWINPOS", K::LongArray, 2 * kJzViews, d->infoWinPos, "Couldn't get INFOWINPOS postions" },
+        { "SCROLLWINPOS", K::LongArray, 2 * kJzViews, d->scrollWinPos, "Couldn't get SCROLLWINPOS postions" },
         { "CHIPWINSPEED", K::Long, 1, &d->chipWinSpeed, "Couldn't get CHIPWINSPEED postions" },
         { "CHIPWINDELAY", K::Long, 1, &d->chipWinDelay, "Couldn't get CHIPWINDELAY postions" },
         { "CHIPCOMESPEED", K::Long, 1, &d->chipComeSpeed, "Couldn't get CHIPCOMESPEED postions" },

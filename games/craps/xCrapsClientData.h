@@ -18,6 +18,21 @@ constexpr long kJzPathPoints = 100;
 constexpr long kJzPathSoundMarks = 10;
 
 struct TJzClientData {
+    // Required by the script's format, not drawn from: the clear areas, the
+    // handout points and the waits of the wins and the calls.
+    long clearAreas = 0;
+    std::vector<long> clearCoords;
+    long handoutX[5] = {};
+    long handoutY[5] = {};
+    long winWaitTime = 0;
+    long sayWaitTime = 0;
+    long tagOffset[2] = {};
+    long nameTagOffset[2] = {};
+    long smallDiceOffset[4] = {};
+    long scrollWinPos[2 * kJzViews] = {};
+    // Per view (x, y) of the time meter and of the window of the last throw.
+    long timeMeterPos[2 * kJzViews] = {};
+    long infoWinPos[2 * kJzViews] = {};
     long chipXSize = 0;
     long chipYSize = 0;
     long panelAnimFrames = 0;
