@@ -9,8 +9,7 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
-#include "common/table/panel/CPlayerIcon.h"
-#include "corekit/ansi/CBitmap.h"
+#include "common/table/panel/CSeatIcons.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -141,22 +140,17 @@ long CCrapsClientWindow::Init()
         if (COptions* options = panel->GetOptions(); options && options->GetBool(kOptionSoundOn, &on))
             m_samples->Enable(on ? 1 : 0);
     }
-    m_iconSheet = std::make_unique<CBitmap>();
-    const char* icons = m_script->GetResString(10400, nullptr);
-    if (!icons || !m_iconSheet->Load(icons, 0))
-        return xErrorf("%s", "CCrapsClientTable::ClientGetParams: Couldn't load playericons");
-    m_icons = std::make_unique<CPlayerIcon[]>(kJzSeats);
-    for (long seat = 0; seat < kJzSeats; ++seat) {
-        CDialog* d = m_tableDialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat),
-                d->GetCtrl(kCtrlFrame + seat), d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat),
-                d->GetCtrl(kCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s", "CCrapsClientTable::ClientGetParams: CreatePlayerIcons() failed");
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
-    }
+    TSeatIconStrip strip;
+    strip.file = m_script->GetResString(10400, nullptr);
+    strip.width = m_data.iconWidth;
+    strip.height = m_data.iconHeight;
+    strip.male = m_data.iconsMale;
+    strip.female = m_data.iconsFemale;
+    strip.other = m_data.iconsOther;
+    strip.showOtherCash = m_data.showOtherUsersCash;
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(m_tableDialog, kJzSeats, { kCtrlBubble, kCtrlIcon, kCtrlFrame, kCtrlName, kCtrlCash, kCtrlJoin }, strip))
+        return xErrorf("%s", "CCrapsClientTable::ClientGetParams: CreatePlayerIcons() failed");
     m_view = std::make_unique<CCrapsClientView>(m_table, m_data, *m_script);
     if (!m_view->Init())
         return 0;
@@ -192,7 +186,6 @@ void CCrapsClientWindow::Exit()
         { &m_popupDialog, &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
         DropDialog(dialog);
     m_script.reset();
-    m_iconSheet.reset();
 }
 
 void CCrapsClientWindow::DropDialog(CDialog** dialog)
@@ -409,41 +402,15 @@ void CCrapsClientWindow::EnableControl(CDialog* dialog, long id, bool enabled)
     control->Invalidate();
 }
 
-void CCrapsClientWindow::UpdateIcons()
-{
-    for (long seat = 0; seat < kJzSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (!std::equal(now, now + 3, m_iconShown[seat])) {
-            std::copy(now, now + 3, m_iconShown[seat]);
-            m_icons[seat].SetPlayMode(taken);
-            if (taken && !m_icons[seat].SetIcon(kind, number, seat == m_table.OwnSeat() ? 0 : 1))
-                if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
-                    picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-            // The icon clears its frame: the name and cash are drawn over it
-            // again.
-            for (long id : { kCtrlName + seat, kCtrlCash + seat })
-                if (CControlBase* text = m_tableDialog->GetCtrl(id))
-                    text->Validate();
-        }
-        // A seat that still places its bets thinks.
-        const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
-    }
-}
-
 void CCrapsClientWindow::UpdateTexts()
 {
-    UpdateIcons();
+    m_icons->Update(m_table, m_table.OwnSeat());
+    // A seat that still places its bets thinks.
+    for (long seat = 0; seat < kJzSeats; ++seat) {
+        const size_t at = static_cast<size_t>(seat);
+        const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
+        ShowControl(m_tableDialog, kCtrlBubble + seat, taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at]);
+    }
     for (long die = 0; die < 2; ++die) {
         char face[8] = "";
         if (m_table.shownDice[die] > 0)

@@ -15,9 +15,8 @@
 #include "xCrapsClientData.h"
 
 class CCrapsClientTable;
-class CBitmap;
 class CDialog;
-class CPlayerIcon;
+class CSeatIcons;
 class CResData;
 class CSampleContainer;
 
@@ -83,8 +82,6 @@ private:
     void OnEvent(long event, long control);
     void PlaceControls();
     void UpdateTexts();
-    // Each seat's icon and think bubble as the table holds them.
-    void UpdateIcons();
     void SetText(CDialog* dialog, long id, const char* text);
     void ShowControl(CDialog* dialog, long id, bool shown);
     void EnableControl(CDialog* dialog, long id, bool enabled);
@@ -100,9 +97,7 @@ private:
     std::unique_ptr<CResData> m_script;
     std::unique_ptr<CCrapsClientView> m_view;
     std::unique_ptr<CSampleContainer> m_samples;
-    std::unique_ptr<CBitmap> m_iconSheet;
-    std::unique_ptr<CPlayerIcon[]> m_icons;
-    long m_iconShown[kJzSeats][3] = {}; // taken, kind, number
+    std::unique_ptr<CSeatIcons> m_icons;
     std::vector<long> m_sequence; // ended by -1
     CDialog* m_tableDialog = nullptr;
     CDialog* m_shooterDialog = nullptr;
