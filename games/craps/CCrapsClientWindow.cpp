@@ -9,7 +9,7 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
-#include "common/table/panel/CSeatIcons.h"
+#include "common/table/client/CSeatIcons.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/gui/CControlBase.h"

@@ -140,23 +140,8 @@ protected:
             m_dice.pop_front();
             return static_cast<uint32_t>(die - 1);
         });
-        m_table.SetLocalPlayer(m_player);
-        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_serverStarted = true;
-        m_client = std::make_unique<CCrapsClientTable>();
-        m_client->SetPlayerId(m_player);
-        m_client->SetUserName("Remy");
-        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        ASSERT_NO_FATAL_FAILURE(OpenTables(m_player, "Remy", kTableId));
         ASSERT_NE(m_client->Window(), nullptr);
-        m_pass = std::make_unique<CPassHook>([this] {
-            if (!m_failure.empty())
-                return;
-            if (m_table.ServerHandler() != 1)
-                m_failure = glb->error.GetError(nullptr);
-            if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
-                m_failure = glb->error.GetError(nullptr);
-        });
         ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
         ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
         ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;

@@ -1,4 +1,4 @@
-#include "common/table/panel/CSeatIcons.h"
+#include "common/table/client/CSeatIcons.h"
 
 #include <algorithm>
 
