@@ -45,6 +45,14 @@ const char* CCrapsClientTable::Text(long id, const char* fallback)
     return m_window ? m_window->Text(id, fallback) : fallback;
 }
 
+long CCrapsClientTable::OptionsChanged()
+{
+    const long saved = CClientTableBase::OptionsChanged();
+    if (m_window && panel)
+        m_window->EnableSound(panel->GetOptions());
+    return saved;
+}
+
 long CCrapsClientTable::MayLeave()
 {
     // Bets stay on a craps layout from roll to roll: a close waits for the

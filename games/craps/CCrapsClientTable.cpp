@@ -131,6 +131,7 @@ long CCrapsClientTable::ClientInit()
             return 0;
         if (!AddTimer(kJzWindowTick))
             return xErrorf("%s", "CCrapsClientTable::ClientInit: the timer cannot start");
+        OptionsChanged();
     }
     return 1;
 }

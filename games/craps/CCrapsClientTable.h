@@ -156,6 +156,9 @@ public:
     long ShowTableGUI(long show) override;
     double GetClientPlayerTotalBet() override;
     long PlayButtonSound() override;
+    // The options window closed: the base stores the options and follows
+    // the music switch; the table's samples follow the sound switch.
+    long OptionsChanged() override;
 
     // The first seat the player holds, -1 without one.
     long OwnSeat();

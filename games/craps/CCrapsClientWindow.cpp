@@ -136,9 +136,7 @@ long CCrapsClientWindow::Init()
         for (long sample = 0; sample < kSamples; ++sample)
             if (const char* file = m_script->GetResString(10000 + sample, nullptr))
                 m_samples->Load(static_cast<unsigned long>(sample), file);
-        bool on = true;
-        if (COptions* options = panel->GetOptions(); options && options->GetBool(kOptionSoundOn, &on))
-            m_samples->Enable(on ? 1 : 0);
+        EnableSound(panel->GetOptions());
     }
     TSeatIconStrip strip;
     strip.file = m_script->GetResString(10400, nullptr);
@@ -160,6 +158,13 @@ long CCrapsClientWindow::Init()
     PlaceControls();
     m_shownKey = LayoutKey();
     return 1;
+}
+
+void CCrapsClientWindow::EnableSound(COptions* store)
+{
+    bool on = true;
+    if (m_samples && store && store->GetBool(kOptionSoundOn, &on))
+        m_samples->Enable(on ? 1 : 0);
 }
 
 void CCrapsClientWindow::PlaySample(long sample)

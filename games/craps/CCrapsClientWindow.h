@@ -16,6 +16,7 @@
 
 class CCrapsClientTable;
 class CDialog;
+class COptions;
 class CSeatIcons;
 class CResData;
 class CSampleContainer;
@@ -50,6 +51,8 @@ public:
     // without one is silent); a sequence plays its samples one after the
     // other.
     void PlaySample(long sample);
+    // The samples follow the store's sound switch.
+    void EnableSound(COptions* store);
     void StartSequence(const std::vector<long>& samples);
 
     // A text of the script, or the fallback.
