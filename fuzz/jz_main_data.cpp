@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (numbers.chipXSize <= 0 || numbers.chipYSize <= 0 || numbers.puckFrames < 2 || numbers.diceAnim[5] <= 0
                 || numbers.diceAnim[6] <= 0)
                 std::abort();
+            if (numbers.chipRemoveSpeed < 1 || numbers.chipWinSpeed < 1 || numbers.chipComeSpeed < 1
+                || numbers.chipDontComeSpeed < 1 || numbers.puckMoveSpeed < 1 || !(numbers.diceCollectTime > 0)
+                || numbers.diceTypes.size() != static_cast<size_t>(kJzDiceTypes)
+                || numbers.stickHeads.size() != static_cast<size_t>(6 * kJzViews)
+                || numbers.stickShafts.size() != static_cast<size_t>(kJzViews)
+                || numbers.clearCoords.size() != static_cast<size_t>(4 * numbers.clearAreas))
+                std::abort();
             for (long style = 0; style < kJzShootStyles; ++style) {
                 const long count = numbers.pathCount[style];
                 if (count < 1 || count > kJzMaxPaths || !(numbers.pathSpeed[style] > 0)
