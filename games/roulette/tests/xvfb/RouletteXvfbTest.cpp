@@ -48,7 +48,9 @@ constexpr long kSeat = 1;
 const long kLimits[kWqBetLimits]
     = { 5, 500, 1, 100, 2, 200, 150, 10, 1000, 2, 200, 10, 400, 300, 25, 2500, 5, 400, 25, 1000, 800 };
 // Long enough for every click and look of a test before its bets are done:
-// the fake clock runs on while the test waits for the window.
+// every frame of the window moves the fake clock on, clicks and looks too,
+// so a walk through both French windows takes longer than a table's usual
+// 20 seconds.
 const long kTimes[kWqTimeLimits] = { 300, 300, 300 };
 
 template <class TServer, class TClient> class TRouletteXvfbTest : public TTableXvfbTest<TServer, TClient> {
@@ -70,6 +72,9 @@ protected:
         const long tableId = CRouletteLayout::Variant(variant).baseTableId + 9;
         this->m_table.SetBetLimits(kLimits);
         this->m_table.SetBetTimes(kTimes);
+        // The times above are the options' choices; the table's own time
+        // is the first of them, as its options would set it.
+        this->m_table.SetBetTimeout(kTimes[0]);
         this->m_table.SetLimitLevel(0);
         this->m_table.SetMaxTimeOuts(kWqMaxTimeOuts);
         this->m_table.SetWheel([number](long) { return number; });
@@ -125,6 +130,7 @@ protected:
 };
 
 using RouletteXvfbTest = TRouletteXvfbTest<CRouletteServerTable, CRouletteClientTable>;
+using FrenchRouletteXvfbTest = TRouletteXvfbTest<CFrenchserverRouletteServerTable, CFrenchRouletteClientTable>;
 using EuroRouletteXvfbTest = TRouletteXvfbTest<CEuroserverRouletteServerTable, CEuroRouletteClientTable>;
 
 long CellX(long column)
@@ -192,6 +198,88 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+// The French table's windows of call bets and neighbours, at the points of
+// its main script: the announce window's "+" and "Place bet", the
+// neighbour window's "2" (neighbours a side).
+constexpr long kCallBetsX = 112 + 47, kCallBetsY = 150 + 13;
+constexpr long kNeighboursX = 112 + 47, kNeighboursY = 182 + 13;
+constexpr long kWindowX = 290, kWindowY = 140;
+constexpr long kUpX = kWindowX + 212 + 14, kUpY = kWindowY + 244 + 12;
+constexpr long kLayX = kWindowX + 40 + 50, kLayY = kWindowY + 306 + 12;
+constexpr long kTwoX = kWindowX + 16 + 16, kTwoY = kWindowY + 134 + 12;
+
+TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsArePaidOnZero)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::French, "Mireille", 0));
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
+
+    // "Call bets": the window comes at the next pass with the voisins du
+    // zero chosen; "+" raises its chip to the panel's 5.
+    ClickAt(kCallBetsX, kCallBetsY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Open; }))
+        << m_failure;
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Announce).Amount() == 5; })) << m_failure;
+    // A click on the window lays nothing on the layout beneath it, nor
+    // does one on the layout beside it while the window is open.
+    ClickAt(CellX(5), CellY(1));
+    ClickAt(kWqGridLeft - kWqZeroWidth / 2, CellY(1));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 0);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, 300, 126, 432, 8);
+    // The wheel rests where its own cosmetic generator put it.
+    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+    Save("fwq_announce");
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "fwq_announce"), "");
+    ClickAt(kLayX, kLayY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Closed; }))
+        << m_failure;
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 45);
+
+    // "Neighbours": 0 in the middle, two a side, 5 a chip.
+    ClickAt(kNeighboursX, kNeighboursY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Open; }))
+        << m_failure;
+    ClickAt(kTwoX, kTwoY);
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Neighbours).Amount() == 5; })) << m_failure;
+    EXPECT_EQ(m_client->MarkedCount(), 2);
+    PumpUntil([] { return false; }, 300);
+    frame = Frame();
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, 300, 126, 432, 8);
+    // The wheel rests where its own cosmetic generator put it.
+    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+    Save("fwq_neighbours");
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "fwq_neighbours"), "");
+    ClickAt(kLayX, kLayY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Closed; }))
+        << m_failure;
+    ASSERT_EQ(m_client->seats.Seat(kSeat).total, 70) << "bets finished: " << m_client->betFinished << ChatText();
+    const CRouletteLayout& layout = m_client->Layout();
+    for (long number : { 3, 26, 0, 32, 15 })
+        ASSERT_TRUE(Until([&] { return m_table.players[kSeat]->bets[layout.StraightPosition(number)] == 5; }))
+            << number << m_failure << ChatText();
+    ASSERT_TRUE(Until([&] { return m_table.players[kSeat]->bets[191] == 10; })) << m_failure;
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 70);
+
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->result->State() == EWqResultState::Pause; })) << m_failure;
+    EXPECT_EQ(m_client->wheel->BallSlot(), m_client->wheel->PocketSlot(0));
+    PumpUntil([] { return false; }, 300);
+    Save("fwq_result");
+    // 0 straight up pays 35 to 1 (180 back for 5), the trio 0/2/3 11 to 1
+    // (120 back for 10); the other 55 laid lost.
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 70 + 180 + 120);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1230.00");
 }
 
 // The panel's chip of 5, its options button and the options window's OK
