@@ -120,6 +120,10 @@ public:
     double GetClientPlayerTotalBet() override;
     long OptionsChanged() override;
     long PlayButtonSound() override;
+    // The help pages' address and the text shown when no browser opens them,
+    // from the main script ("" without a window or a web address).
+    const char* GetHelpURL() override;
+    const char* GetHelpErrText() override;
     void TimerHandler(unsigned long interval) override;
 
     // The table's window (null without one).
@@ -207,10 +211,14 @@ private:
     void ShowResults();
     void DealerLine(const char* text);
     long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
+    // Forgets the presses the mouse holds for the layout.
+    void DropPresses();
 
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;
     bool m_handoutStarted = false; // the view moves this seat's handout
+    // The layout took no chip at the last pass (a box stood over the table).
+    bool m_betsHeld = false;
     std::unique_ptr<CRouletteClientView> m_view;
 };
 

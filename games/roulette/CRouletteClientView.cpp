@@ -36,6 +36,9 @@ constexpr const char* kBallPicture = "pics/roulette/ball.bmp";
 constexpr const char* kDollyPicture = "pics/roulette/dolly.bmp";
 constexpr const char* kDigitsPicture = "pics/roulette/digits.bmp";
 constexpr long kChipWidth = 30;
+// A count of rounds and a time (ms, a day at most) a script may set.
+constexpr long kMostRoundsBeforeMsg = 100000;
+constexpr long kLongestCashierMsgTime = 86400000;
 constexpr long kChipHeight = 13;
 // The croupier's place, behind the layout's name, and the frames of a
 // handout's slide to a seat's win text.
@@ -149,6 +152,8 @@ long xWqReadScriptData(CResData& script, TWqScriptData* data)
         { "PLAYERICONS_FEMALE", K::Long, 1, &data->iconsFemale, "Couldn't find picture number of female pictures" },
         { "PLAYERICONS_OTHER", K::Long, 1, &data->iconsOther, "Couldn't find picture number of other pictures" },
         { "SHOWOTHERUSERSCASH", K::Bool, 1, &data->showOtherUsersCash, nullptr, true },
+        { "MAXROUNDSBEFOREMSG", K::Long, 1, &data->maxRoundsBeforeMsg, nullptr, true },
+        { "CASHIERMSGTIME", K::Long, 1, &data->cashierMsgTime, nullptr, true },
     };
     if (!xReadScriptItems(script, items, static_cast<long>(std::size(items)), kWho))
         return 0;
@@ -159,7 +164,9 @@ long xWqReadScriptData(CResData& script, TWqScriptData* data)
     const auto count = [](long n) { return n >= 0 && n <= 64; };
     if (!time(data->winWait) || !time(data->sayWait) || !time(data->spinStart) || data->panelFrames < 1
         || data->panelFrames > 100 || data->iconWidth < 1 || data->iconWidth > 200 || data->iconHeight < 1
-        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther))
+        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther)
+        || data->maxRoundsBeforeMsg < -1 || data->maxRoundsBeforeMsg > kMostRoundsBeforeMsg || data->cashierMsgTime < -1
+        || data->cashierMsgTime > kLongestCashierMsgTime)
         return xErrorf("%s a number of the \"Data\" chunk is out of its range", kWho);
     return 1;
 }

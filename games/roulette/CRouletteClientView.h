@@ -60,6 +60,11 @@ struct TWqScriptData {
     long winWait = 0;
     long sayWait = 0;
     long spinStart = 0;
+    // Rounds of play money before the box that offers real money (-1: the
+    // table's own count), and the time before the cashier is offered to a
+    // player whose money ran out (-1: the table's own).
+    long maxRoundsBeforeMsg = -1;
+    long cashierMsgTime = -1;
 };
 // Reads them; 0 with the current error naming the first that is missing.
 long xWqReadScriptData(CResData& script, TWqScriptData* data);

@@ -11,9 +11,14 @@
 // the golden pictures (tests/xvfb/data/gui/), which were looked at before
 // they were committed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,7 @@
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 
@@ -115,6 +121,19 @@ protected:
         this->MoveTo(x, y);
         this->Idle(100);
         ASSERT_EQ(this->Tool({ "click", "1" }), 0);
+    }
+
+    // Clicks the middle of a control of a dialog on the screen.
+    void ClickControl(CDialog* dialog, long id)
+    {
+        ASSERT_NE(dialog, nullptr);
+        CControlBase* control = dialog->GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        dialog->GetPos(x, y);
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        this->ClickAt(x + left + width / 2, y + top + height / 2);
     }
 
     // The dealer's lines so far, for a failure's message.
@@ -350,6 +369,93 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
     ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 990);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$990.00");
+}
+
+// The panel's Help hands the table's help page to the desktop's browser;
+// the box that offers real money every few rounds is answered "No" and
+// the player plays on; the window closed while the wheel runs keeps him
+// at the table until the spin has paid him, and he leaves with the next
+// round, under the box. The balance after each step.
+TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLeaveTheMoneyRight)
+{
+    // A stand-in of the desktop's opener records what it was asked to open.
+    const std::string opened = std::filesystem::absolute("opened.txt").string();
+    std::ofstream("xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << opened << "\n";
+    ::chmod("xdg-open", 0700);
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", (std::filesystem::current_path().string() + ":" + oldPath).c_str(), 1);
+    const auto openedText = [&] {
+        std::ifstream file(opened);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::European, "Greta", 32));
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    // The table's main script sets the rounds between the offers.
+    EXPECT_EQ(m_client->maxRounds, 25);
+    const TWqClientSeat& seat = m_client->seats.Seat(kSeat);
+    const long thirtyTwo = m_client->GetStraightPosition(32);
+
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
+    ASSERT_TRUE(Until([&] { return !openedText().empty(); })) << m_failure;
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(openedText(), "https://example.invalid/help/roulette.html\n");
+    EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
+    EXPECT_EQ(seat.total, 0);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1000.00");
+
+    // A round of 5 on 32; the offer comes with the next round.
+    m_client->SetMaxRoundMsgData(0);
+    ClickAt(kChipFiveX, kChipFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
+    ClickAt(CellX(10), CellY(1));
+    ASSERT_TRUE(Until([&] { return seat.bets[thirtyTwo] == 5; })) << m_failure;
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$995.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    // The time meter and the scrolling news run on their own; the wheel
+    // rests where its own cosmetic generator put it.
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, 300, 126, 432, 8);
+    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+    Save("euro_rounds_box");
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "euro_rounds_box"), "");
+    // 32 straight up paid 35 to 1.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
+
+    // "No": the box goes and the click on it lays nothing beneath.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106));
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(seat.total, 0) << "the click reached the layout beneath the box";
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+
+    // 5 on 32 and 5 on the third dozen; the window closed while the wheel
+    // runs: the dealer keeps him at the table until the spin has paid.
+    ClickAt(CellX(10), CellY(1));
+    ClickAt(kWqGridLeft + 10 * kWqCellWidth, kWqGridBottom + kWqDozenHeight / 2);
+    ASSERT_TRUE(Until([&] { return seat.total == 10; })) << m_failure;
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1165.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Until([&] { return m_client->closeRequested != 0; })) << m_failure;
+    ASSERT_FALSE(m_client->chatLines.empty());
+    EXPECT_EQ(m_client->chatLines.back(), "<Dealer> You cannot leave the table while you have bets on it.");
+    EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
+    EXPECT_EQ(m_client->leaveSent, 0);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    EXPECT_NE(m_client->maxRoundBox, nullptr);
+    // The straight paid 180 and the dozen 15 back for the 10 laid.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1175 - 10 + 195);
+    TakeDownAsTheEntryDoes();
 }
 
 } // namespace
