@@ -288,6 +288,21 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
     ASSERT_TRUE(Until([&] { return m_table.players[kSeat]->bets[191] == 10; })) << m_failure;
     EXPECT_EQ(m_client->seats.Seat(kSeat).total, 70);
 
+    // The call bets once more, raised to 5 a chip, and Escape: the window
+    // goes and nothing more is laid.
+    ClickAt(kCallBetsX, kCallBetsY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Open; }))
+        << m_failure;
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Announce).Amount() == 5; })) << m_failure;
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Closed; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 70);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$930.00");
+    EXPECT_EQ(m_table.players[kSeat]->bets[191], 10);
+
     ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->result->State() == EWqResultState::Pause; })) << m_failure;
