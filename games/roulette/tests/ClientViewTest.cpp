@@ -230,19 +230,26 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
     ASSERT_EQ(tooLong.Load("long.xrs"), 1);
     EXPECT_EQ(xWqReadScriptData(tooLong, &data), 0);
 
-    // The optional counts: read when given, refused out of their ranges.
+    // The optional counts and chips: read when given, refused out of their
+    // ranges.
     const struct {
         const char* items;
         long ok;
         long rounds;
         long cashierMs;
+        unsigned long largestChip;
+        unsigned long startChip;
     } kCases[] = {
-        { "", 1, -1, -1 },
-        { "    MAXROUNDSBEFOREMSG = 0\n    CASHIERMSGTIME = 9000\n", 1, 0, 9000 },
-        { "    MAXROUNDSBEFOREMSG = 40\n", 1, 40, -1 },
-        { "    MAXROUNDSBEFOREMSG = -2\n", 0, 0, 0 },
-        { "    MAXROUNDSBEFOREMSG = 100001\n", 0, 0, 0 },
-        { "    CASHIERMSGTIME = 86400001\n", 0, 0, 0 },
+        { "", 1, -1, -1, 500, 1 },
+        { "    MAXROUNDSBEFOREMSG = 0\n    CASHIERMSGTIME = 9000\n", 1, 0, 9000, 500, 1 },
+        { "    MAXROUNDSBEFOREMSG = 40\n    CHIP_VALUES = 5, 10, 50, 250, 1000, 3\n", 1, 40, -1, 1000, 3 },
+        { "    MAXROUNDSBEFOREMSG = -2\n", 0, 0, 0, 0, 0 },
+        { "    MAXROUNDSBEFOREMSG = 100001\n", 0, 0, 0, 0, 0 },
+        { "    CASHIERMSGTIME = 86400001\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 500, 0\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 500, 6\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 0, 5, 25, 100, 500, 1\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 1000001, 1\n", 0, 0, 0, 0, 0 },
     };
     for (const auto& c : kCases) {
         std::ofstream("counts.xrs")
@@ -259,6 +266,8 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
             continue;
         EXPECT_EQ(read.maxRoundsBeforeMsg, c.rounds) << c.items;
         EXPECT_EQ(read.cashierMsgTime, c.cashierMs) << c.items;
+        EXPECT_EQ(read.chipValues[4], c.largestChip) << c.items;
+        EXPECT_EQ(read.chipValues[5], c.startChip) << c.items;
     }
 }
 
