@@ -136,6 +136,21 @@ protected:
         this->ClickAt(x + left + width / 2, y + top + height / 2);
     }
 
+    // The frame equals the golden picture `name` (looked at before it was
+    // committed), with what runs on its own painted over: the time meter,
+    // the scrolling news and the wheel at rest, which its own cosmetic
+    // generator turned.
+    void ExpectGoldenAtRest(const char* name)
+    {
+        PumpUntil([] { return false; }, 300);
+        this->Save(name);
+        std::vector<uint8_t> frame = this->Frame();
+        PaintOver(frame, 800, 300, 490, 200, 110);
+        PaintOver(frame, 800, 300, 126, 432, 8);
+        PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+        EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
+    }
+
     // The dealer's lines so far, for a failure's message.
     std::string ChatText() const
     {
@@ -249,13 +264,7 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
     ClickAt(kWqGridLeft - kWqZeroWidth / 2, CellY(1));
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(m_client->seats.Seat(kSeat).total, 0);
-    std::vector<uint8_t> frame = Frame();
-    PaintOver(frame, 800, 300, 490, 200, 110);
-    PaintOver(frame, 800, 300, 126, 432, 8);
-    // The wheel rests where its own cosmetic generator put it.
-    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
-    Save("fwq_announce");
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "fwq_announce"), "");
+    ExpectGoldenAtRest("fwq_announce");
     ClickAt(kLayX, kLayY);
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Closed; }))
         << m_failure;
@@ -269,14 +278,7 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
     ClickAt(kUpX, kUpY);
     ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Neighbours).Amount() == 5; })) << m_failure;
     EXPECT_EQ(m_client->MarkedCount(), 2);
-    PumpUntil([] { return false; }, 300);
-    frame = Frame();
-    PaintOver(frame, 800, 300, 490, 200, 110);
-    PaintOver(frame, 800, 300, 126, 432, 8);
-    // The wheel rests where its own cosmetic generator put it.
-    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
-    Save("fwq_neighbours");
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "fwq_neighbours"), "");
+    ExpectGoldenAtRest("fwq_neighbours");
     ClickAt(kLayX, kLayY);
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Closed; }))
         << m_failure;
@@ -431,15 +433,7 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     ClickAt(kBetDoneX, kBetDoneY);
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
-    PumpUntil([] { return false; }, 300);
-    std::vector<uint8_t> frame = Frame();
-    // The time meter and the scrolling news run on their own; the wheel
-    // rests where its own cosmetic generator put it.
-    PaintOver(frame, 800, 300, 490, 200, 110);
-    PaintOver(frame, 800, 300, 126, 432, 8);
-    PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
-    Save("euro_rounds_box");
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "euro_rounds_box"), "");
+    ExpectGoldenAtRest("euro_rounds_box");
     // 32 straight up paid 35 to 1.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
