@@ -11,14 +11,10 @@
 // the golden pictures (tests/xvfb/data/gui/), which were looked at before
 // they were committed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +34,7 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
@@ -396,18 +393,7 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
 TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLeaveTheMoneyRight)
 {
     // A stand-in of the desktop's opener records what it was asked to open.
-    const std::string opened = std::filesystem::absolute("opened.txt").string();
-    std::ofstream("xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << opened << "\n";
-    ::chmod("xdg-open", 0700);
-    const std::string oldPath = std::getenv("PATH");
-    ::setenv("PATH", (std::filesystem::current_path().string() + ":" + oldPath).c_str(), 1);
-    const auto openedText = [&] {
-        std::ifstream file(opened);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
-
+    std::optional<CStandInOpener> opener(std::in_place);
     ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::European, "Greta", 32));
     ASSERT_NO_FATAL_FAILURE(SitDown());
     // The table's main script sets the rounds between the offers.
@@ -416,9 +402,9 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     const long thirtyTwo = m_client->GetStraightPosition(32);
 
     ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
-    ASSERT_TRUE(Until([&] { return !openedText().empty(); })) << m_failure;
-    ::setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(openedText(), "https://example.invalid/help/roulette.html\n");
+    ASSERT_TRUE(Until([&] { return !opener->Opened().empty(); })) << m_failure;
+    EXPECT_EQ(opener->Opened(), "https://example.invalid/help/roulette.html\n");
+    opener.reset();
     EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
     EXPECT_EQ(seat.total, 0);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1000.00");
