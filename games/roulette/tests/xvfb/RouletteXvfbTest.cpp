@@ -386,8 +386,8 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
 }
 
 // The panel's Help hands the table's help page to the desktop's browser;
-// the box that offers real money every few rounds is answered "No" and
-// the player plays on; the window closed while the wheel runs keeps him
+// the box that offers real money every few rounds is answered "Keep
+// playing", by a click and then by Escape, and the player plays on; the window closed while the wheel runs keeps him
 // at the table until the spin has paid him, and he leaves with the next
 // round, under the box. The balance after each step.
 TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLeaveTheMoneyRight)
@@ -424,7 +424,8 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
 
-    // "No": the box goes and the click on it lays nothing beneath.
+    // "Keep playing": the box goes and the click on it lays nothing
+    // beneath.
     ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106));
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
     PumpUntil([] { return false; }, 300);
@@ -432,12 +433,26 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
 
+    // Another 5 on 32; the box of the next round is answered by Escape.
+    ClickAt(CellX(10), CellY(1));
+    ASSERT_TRUE(Until([&] { return seat.bets[thirtyTwo] == 5; })) << m_failure;
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1175 - 5 + 180);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1350.00");
+
     // 5 on 32 and 5 on the third dozen; the window closed while the wheel
     // runs: the dealer keeps him at the table until the spin has paid.
     ClickAt(CellX(10), CellY(1));
     ClickAt(kWqGridLeft + 10 * kWqCellWidth, kWqGridBottom + kWqDozenHeight / 2);
     ASSERT_TRUE(Until([&] { return seat.total == 10; })) << m_failure;
-    EXPECT_EQ(m_client->cashTexts[kSeat], "$1165.00");
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1340.00");
     ClickAt(kBetDoneX, kBetDoneY);
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
@@ -449,7 +464,7 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_NE(m_client->maxRoundBox, nullptr);
     // The straight paid 180 and the dozen 15 back for the 10 laid.
-    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1175 - 10 + 195);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1350 - 10 + 195);
     TakeDownAsTheEntryDoes();
 }
 
