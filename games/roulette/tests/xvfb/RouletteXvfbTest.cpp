@@ -267,16 +267,18 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
         << m_failure;
     EXPECT_EQ(m_client->seats.Seat(kSeat).total, 45);
 
-    // "Neighbours": 0 in the middle, two a side, 5 a chip.
-    ClickAt(kNeighboursX, kNeighboursY);
+    // "Neighbours": 0 in the middle, two a side, 5 a chip; the table's
+    // button, the count and "Place bet" are tapped (pressed and released
+    // within one frame).
+    ASSERT_NO_FATAL_FAILURE(Tap(kNeighboursX, kNeighboursY));
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Open; }))
         << m_failure;
-    ClickAt(kTwoX, kTwoY);
+    ASSERT_NO_FATAL_FAILURE(Tap(kTwoX, kTwoY));
     ClickAt(kUpX, kUpY);
     ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Neighbours).Amount() == 5; })) << m_failure;
     EXPECT_EQ(m_client->MarkedCount(), 2);
     ExpectGoldenAtRest("fwq_neighbours");
-    ClickAt(kLayX, kLayY);
+    ASSERT_NO_FATAL_FAILURE(Tap(kLayX, kLayY));
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Closed; }))
         << m_failure;
     ASSERT_EQ(m_client->seats.Seat(kSeat).total, 70) << "bets finished: " << m_client->betFinished << ChatText();
