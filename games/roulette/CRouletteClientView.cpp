@@ -81,6 +81,8 @@ TWqPictures xWqPictures(EWqVariant variant)
 {
     if (variant == EWqVariant::American)
         return { "pics/roulette/table_american.jpg", "pics/roulette/wheel_american.bmp" };
+    if (variant == EWqVariant::French)
+        return { "pics/roulette/table_french.jpg", "pics/roulette/wheel_european.bmp" };
     return { "pics/roulette/table_european.jpg", "pics/roulette/wheel_european.bmp" };
 }
 

@@ -271,6 +271,19 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
     }
 }
 
+// Each variant's cloth and wheel are staged pictures; the French table's
+// cloth is its own (its title), not the European one's.
+TEST_F(CRouletteClientViewTest, EveryVariantsClothAndWheelAreStagedPictures)
+{
+    for (EWqVariant variant : { EWqVariant::American, EWqVariant::European, EWqVariant::French }) {
+        const TWqPictures pictures = xWqPictures(variant);
+        for (const char* file : { pictures.table, pictures.wheel })
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CASINO_STAGE_DIR) + "/" + file)) << file;
+    }
+    EXPECT_STRNE(xWqPictures(EWqVariant::French).table, xWqPictures(EWqVariant::European).table);
+    EXPECT_STREQ(xWqPictures(EWqVariant::French).wheel, xWqPictures(EWqVariant::European).wheel);
+}
+
 TEST_F(CRouletteClientViewTest, EverySampleOfATableIsAStagedSound)
 {
     std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/sounds", "sounds");
