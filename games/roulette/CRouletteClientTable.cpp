@@ -639,11 +639,9 @@ long CRouletteClientTable::CheckIncomingBetData()
 {
     // A press made while the layout takes no chip (the rounds' box or the
     // cashier's stands over the table) belongs to what stood there: it is
-    // forgotten, also at the pass whose start took the box down.
-    const bool held = !IsAllowedToBet();
-    if (held || m_betsHeld)
+    // forgotten.
+    if (!IsAllowedToBet())
         DropPresses();
-    m_betsHeld = held;
     return RecvTableInfo();
 }
 

@@ -217,8 +217,6 @@ private:
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;
     bool m_handoutStarted = false; // the view moves this seat's handout
-    // The layout took no chip at the last pass (a box stood over the table).
-    bool m_betsHeld = false;
     std::unique_ptr<CRouletteClientView> m_view;
 };
 

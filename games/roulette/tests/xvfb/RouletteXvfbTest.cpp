@@ -120,8 +120,8 @@ protected:
         ASSERT_EQ(this->Tool({ "click", "1" }), 0);
     }
 
-    // Clicks the middle of a control of a dialog on the screen.
-    void ClickControl(CDialog* dialog, long id)
+    // Clicks the middle of a control of a dialog on the screen, or taps it.
+    void ClickControl(CDialog* dialog, long id, bool tap = false)
     {
         ASSERT_NE(dialog, nullptr);
         CControlBase* control = dialog->GetCtrl(id);
@@ -130,7 +130,10 @@ protected:
         dialog->GetPos(x, y);
         control->GetPos(left, top);
         control->GetSize(width, height);
-        this->ClickAt(x + left + width / 2, y + top + height / 2);
+        if (tap)
+            Tap(x + left + width / 2, y + top + height / 2);
+        else
+            this->ClickAt(x + left + width / 2, y + top + height / 2);
     }
 
     // The frame equals the golden picture `name` (looked at before it was
@@ -426,12 +429,12 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
 
-    // "Keep playing": the box goes and the click on it lays nothing
-    // beneath.
-    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106));
+    // "Keep playing", tapped (pressed and released within one frame): the
+    // box goes and the tap on it lays nothing beneath.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
     PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(seat.total, 0) << "the click reached the layout beneath the box";
+    EXPECT_EQ(seat.total, 0) << "the tap reached the layout beneath the box";
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
 
