@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <strings.h>
 
 #include "CFrenchRouletteClientTable.h"
 #include "CRouletteCallBetForm.h"
@@ -20,6 +21,7 @@
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 #include "xRouletteClientData.h"
@@ -98,6 +100,11 @@ long CRouletteClientTable::ClientInit()
         timings.spinStart = m_view->Data().spinStart;
         timings.sayWait = m_view->Data().sayWait;
         timings.winWait = m_view->Data().winWait;
+        // The script's counts replace the table's own only when it has them.
+        if (m_view->Data().maxRoundsBeforeMsg >= 0)
+            SetMaxRoundMsgData(m_view->Data().maxRoundsBeforeMsg);
+        if (m_view->Data().cashierMsgTime >= 0)
+            SetDepositMsgData(m_view->Data().cashierMsgTime);
         result = std::make_unique<CRouletteResultSteps>(Calls(timings.sayWait), Calls(timings.winWait));
         if (!AddTimer(kWqViewTick) || !AddTimer(kWqWheelTick))
             return xErrorf("%s", "CRouletteClientTable::ClientInit: the timer cannot start");
@@ -151,6 +158,21 @@ long CRouletteClientTable::OptionsChanged()
     if (m_view && panel)
         m_view->EnableSound(panel->GetOptions());
     return 1;
+}
+
+const char* CRouletteClientTable::GetHelpURL()
+{
+    const char* address = m_view && m_view->Script() ? m_view->Script()->GetResString(10500, nullptr) : nullptr;
+    // Only a web address is handed to the browser.
+    if (!address || (strncasecmp(address, "http://", 7) != 0 && strncasecmp(address, "https://", 8) != 0))
+        return "";
+    return address;
+}
+
+const char* CRouletteClientTable::GetHelpErrText()
+{
+    const char* text = m_view && m_view->Script() ? m_view->Script()->GetResString(10501, nullptr) : nullptr;
+    return text ? text : "";
 }
 
 long CRouletteClientTable::PlayButtonSound()
@@ -362,10 +384,7 @@ long CRouletteClientTable::ZeroTable()
     // A round opens with the ball at rest, and no press made while the bets
     // were closed lays a chip in it.
     PlayBallSounds(kWqRollStop);
-    if (m_view && glb && glb->mouse) {
-        long stale = 0;
-        glb->mouse->GetBtnState(&stale);
-    }
+    DropPresses();
     spinShowing = 0;
     ballLaunched = 0;
     lastCallPlayed = 0;
@@ -618,7 +637,20 @@ long CRouletteClientTable::RecvGameSpecData()
 
 long CRouletteClientTable::CheckIncomingBetData()
 {
+    // A press made while the layout takes no chip (the rounds' box or the
+    // cashier's stands over the table) belongs to what stood there: it is
+    // forgotten.
+    if (!IsAllowedToBet())
+        DropPresses();
     return RecvTableInfo();
+}
+
+void CRouletteClientTable::DropPresses()
+{
+    if (!m_view || !glb || !glb->mouse)
+        return;
+    long stale = 0;
+    glb->mouse->GetBtnState(&stale);
 }
 
 long CRouletteClientTable::RecvTableInfo()

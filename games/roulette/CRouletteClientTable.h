@@ -120,6 +120,10 @@ public:
     double GetClientPlayerTotalBet() override;
     long OptionsChanged() override;
     long PlayButtonSound() override;
+    // The help pages' address and the text shown when no browser opens them,
+    // from the main script ("" without a window or a web address).
+    const char* GetHelpURL() override;
+    const char* GetHelpErrText() override;
     void TimerHandler(unsigned long interval) override;
 
     // The table's window (null without one).
@@ -207,6 +211,8 @@ private:
     void ShowResults();
     void DealerLine(const char* text);
     long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
+    // Forgets the presses the mouse holds for the layout.
+    void DropPresses();
 
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;

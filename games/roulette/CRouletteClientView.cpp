@@ -36,6 +36,11 @@ constexpr const char* kBallPicture = "pics/roulette/ball.bmp";
 constexpr const char* kDollyPicture = "pics/roulette/dolly.bmp";
 constexpr const char* kDigitsPicture = "pics/roulette/digits.bmp";
 constexpr long kChipWidth = 30;
+// A count of rounds and a time (ms, a day at most) a script may set.
+constexpr long kMostRoundsBeforeMsg = 100000;
+constexpr long kLongestCashierMsgTime = 86400000;
+// A chip of the panel is worth at most this.
+constexpr unsigned long kLargestChip = 1000000;
 constexpr long kChipHeight = 13;
 // The croupier's place, behind the layout's name, and the frames of a
 // handout's slide to a seat's win text.
@@ -76,6 +81,8 @@ TWqPictures xWqPictures(EWqVariant variant)
 {
     if (variant == EWqVariant::American)
         return { "pics/roulette/table_american.jpg", "pics/roulette/wheel_american.bmp" };
+    if (variant == EWqVariant::French)
+        return { "pics/roulette/table_french.jpg", "pics/roulette/wheel_european.bmp" };
     return { "pics/roulette/table_european.jpg", "pics/roulette/wheel_european.bmp" };
 }
 
@@ -149,6 +156,9 @@ long xWqReadScriptData(CResData& script, TWqScriptData* data)
         { "PLAYERICONS_FEMALE", K::Long, 1, &data->iconsFemale, "Couldn't find picture number of female pictures" },
         { "PLAYERICONS_OTHER", K::Long, 1, &data->iconsOther, "Couldn't find picture number of other pictures" },
         { "SHOWOTHERUSERSCASH", K::Bool, 1, &data->showOtherUsersCash, nullptr, true },
+        { "MAXROUNDSBEFOREMSG", K::Long, 1, &data->maxRoundsBeforeMsg, nullptr, true },
+        { "CASHIERMSGTIME", K::Long, 1, &data->cashierMsgTime, nullptr, true },
+        { "CHIP_VALUES", K::ULongArray, 6, data->chipValues, nullptr, true },
     };
     if (!xReadScriptItems(script, items, static_cast<long>(std::size(items)), kWho))
         return 0;
@@ -159,7 +169,12 @@ long xWqReadScriptData(CResData& script, TWqScriptData* data)
     const auto count = [](long n) { return n >= 0 && n <= 64; };
     if (!time(data->winWait) || !time(data->sayWait) || !time(data->spinStart) || data->panelFrames < 1
         || data->panelFrames > 100 || data->iconWidth < 1 || data->iconWidth > 200 || data->iconHeight < 1
-        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther))
+        || data->iconHeight > 200 || !count(data->iconsMale) || !count(data->iconsFemale) || !count(data->iconsOther)
+        || data->maxRoundsBeforeMsg < -1 || data->maxRoundsBeforeMsg > kMostRoundsBeforeMsg || data->cashierMsgTime < -1
+        || data->cashierMsgTime > kLongestCashierMsgTime
+        || !std::all_of(
+            data->chipValues, data->chipValues + 5, [](unsigned long v) { return v >= 1 && v <= kLargestChip; })
+        || data->chipValues[5] < 1 || data->chipValues[5] > 5)
         return xErrorf("%s a number of the \"Data\" chunk is out of its range", kWho);
     return 1;
 }
@@ -186,8 +201,10 @@ long CRouletteClientView::Init()
     if (!panel
         || !panel->Init(m_script, &m_table, m_data.panelFrames, Callback, { { kWqWindowNotice, m_notice } }, this))
         return xErrorf("%s", "CRouletteClientTable::ClientInit: failed to init panel!");
-    panel->SetChipValues(kWqChipValues[0], kWqChipValues[1], kWqChipValues[2], kWqChipValues[3], kWqChipValues[4]);
-    panel->SetCurrentChip(1);
+    const unsigned long* chips = m_data.chipValues;
+    panel->SetChipValues(static_cast<long>(chips[0]), static_cast<long>(chips[1]), static_cast<long>(chips[2]),
+        static_cast<long>(chips[3]), static_cast<long>(chips[4]));
+    panel->SetCurrentChip(static_cast<long>(chips[5]));
     // The notice waits below the screen.
     m_notice->SetPos(250, 600);
     for (auto [id, text] : { std::pair { 10208L, &m_table.noticeBefore }, std::pair { 10209L, &m_table.noticeAfter } })

@@ -45,8 +45,6 @@ constexpr long kWqCtrlServerMsg = 13;
 constexpr long kWqWindowNotice = 200;
 constexpr long kWqCtrlNoticeText = 201;
 constexpr long kWqCtrlNoticeClose = 202;
-// The panel's chips; the first (1) is chosen at the start.
-constexpr long kWqChipValues[5] = { 1, 5, 25, 100, 500 };
 
 // The numbers of the main script's "Data" chunk the window uses.
 struct TWqScriptData {
@@ -60,6 +58,13 @@ struct TWqScriptData {
     long winWait = 0;
     long sayWait = 0;
     long spinStart = 0;
+    // Rounds of play money before the box that offers real money (-1: the
+    // table's own count), and the time before the cashier is offered to a
+    // player whose money ran out (-1: the table's own).
+    long maxRoundsBeforeMsg = -1;
+    long cashierMsgTime = -1;
+    // The panel's five chips and the one chosen at the start (1 to 5).
+    unsigned long chipValues[6] = { 1, 5, 25, 100, 500, 1 };
 };
 // Reads them; 0 with the current error naming the first that is missing.
 long xWqReadScriptData(CResData& script, TWqScriptData* data);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the roulette drawings and roulette.pic: the American and the
 # European wheel seen from above with the pockets in the real wheel orders
-# (one drawing each, turned frame by frame), the two cloths with the layout
+# (one drawing each, turned frame by frame), the three cloths with the layout
 # where games/roulette/CRouletteLayoutMap.h puts it, the ball, the dolly and
 # the history's digits. Run it again after a change of the geometry.
 import math
@@ -96,13 +96,13 @@ def rect(x, y, w, h, fill="none"):
     return f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{fill}" stroke="#efe3c2" stroke-width="2"/>'
 
 
-def layout(american, path):
+def layout(american, path, title):
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
            '  <!-- The roulette cloth: the bowl\'s place, the title and the layout. -->',
            '  <circle cx="135" cy="340" r="126" fill="#000" fill-opacity="0.35"/>',
            '  <rect x="20" y="520" width="760" height="64" rx="8" fill="#000" fill-opacity="0.18"/>',
            '  <rect x="214" y="16" width="52" height="196" rx="4" fill="#10140f" stroke="#c9a24a" stroke-width="1.5"/>',
-           text(516, 196, "AMERICAN ROULETTE" if american else "EUROPEAN ROULETTE", 20, "#e2c275")]
+           text(516, 196, title, 20, "#e2c275")]
     for c in range(12):
         for r in range(3):
             n = 3 * c + (3 - r)
@@ -175,8 +175,10 @@ def numbers(path):
 
 wheel(AMERICAN, "wheel_american.svg")
 wheel(EUROPEAN, "wheel_european.svg")
-layout(True, "layout_american.svg")
-layout(False, "layout_european.svg")
+layout(True, "layout_american.svg", "AMERICAN ROULETTE")
+layout(False, "layout_european.svg", "EUROPEAN ROULETTE")
+# The French table has the European layout under a title of its own.
+layout(False, "layout_french.svg", "FRENCH ROULETTE")
 digits("digits.svg")
 numbers("numbers.svg")
 
@@ -212,6 +214,13 @@ PIC = """; The roulette pictures, written by art.py: the wheels turned one pocke
     Quality = 92
     Felt = 0, 0, 800, 600, 18, 92, 50, 13, 0.5
     Svg = layout_european.svg, 0, 0, 800, 600
+}}
+
+{{ = pics/roulette/table_french.jpg
+    Size = 800, 600
+    Quality = 92
+    Felt = 0, 0, 800, 600, 18, 92, 50, 13, 0.5
+    Svg = layout_french.svg, 0, 0, 800, 600
 }}
 
 {{ = pics/roulette/ball.bmp

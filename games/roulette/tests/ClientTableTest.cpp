@@ -368,3 +368,41 @@ TEST_F(CWqFrenchClientTest, AWindowClosesWhenTheBetsAreFinishedAndACancelLaysNot
     client->VariantHandler();
     EXPECT_EQ(client->WindowState(EWqCallForm::Announce), EWqWindowState::Closed);
 }
+
+// The bet time runs out while the neighbour window stands open over what
+// the player laid a moment before: the time-out's final table carries the
+// neighbours laid, a "Place bet" pressed after it lays nothing more, the
+// window goes at the next passes and the spin pays what stood.
+TEST_F(CWqFrenchClientTest, TheTimeRunningOutUnderTheNeighbourWindowKeepsWhatWasLaidAndLaysNoMore)
+{
+    SitDown(0);
+    client->currentChip = 5;
+    const auto layNeighbours = [&](long count) {
+        client->OnGuiEvent(kGuiReleased, kWqCtrlNeighbourButton);
+        client->VariantHandler();
+        ASSERT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Open);
+        client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlNeighbourCount + count - 1, 0);
+        client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallUp, 0);
+    };
+    // 0 with two a side, laid just before the time runs out.
+    ASSERT_NO_FATAL_FAILURE(layNeighbours(2));
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallLay, 0);
+    client->VariantHandler();
+    client->VariantHandler();
+    ASSERT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Closed);
+    // The window again, four a side this time, and the clock runs out
+    // under it before the player lays.
+    ASSERT_NO_FATAL_FAILURE(layNeighbours(4));
+    ASSERT_TRUE(RunUntil([&] { return client->betFinished != 0; }));
+    ASSERT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Open);
+    client->OnWindowEvent(kGuiReleased, kWqWindowNeighbours, kWqCtrlCallLay, 0);
+    EXPECT_EQ(client->seats.Seat(kSeat).total, 25) << "a bet laid after the time ran out";
+    client->VariantHandler();
+    client->VariantHandler();
+    EXPECT_EQ(client->WindowState(EWqCallForm::Neighbours), EWqWindowState::Closed);
+    RunSpin();
+    // 0 straight up pays 35 to 1: 180 back of the 25 staked on 3, 26, 0,
+    // 32 and 15.
+    EXPECT_EQ(xTestUserCash(player), kCash - 25 + 180);
+    EXPECT_EQ(client->SeatCash(kSeat), kCash - 25 + 180);
+}

@@ -15,10 +15,10 @@
 #include "CRouletteClientView.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteWheelMotion.h"
+#include "common/testing/CurrentError.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
-#include "common/testing/CurrentError.h"
 #include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/xHandler.h"
@@ -145,8 +145,7 @@ TEST_F(CRouletteClientViewTest, TheLayoutShowsEverySeatsChipsTheDollyAndTheHisto
     table.wheel->Reset(5, 0);
     unsigned sounds = 0;
     ASSERT_EQ(table.wheel->Start(17, table.wheel->WheelFrame(), &sounds), 1);
-    while (!table.wheel->Step(&sounds)) {
-    }
+    while (!table.wheel->Step(&sounds)) { }
     table.winningNumber = 17;
     table.markerDue = 1;
     Show(view);
@@ -212,6 +211,10 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
         EXPECT_GT(data.sayWait, 0);
         EXPECT_GT(data.winWait, 0);
         EXPECT_EQ(data.iconWidth, 40);
+        // The play-for-real offer comes after the script's rounds; the
+        // cashier's time is the table's own.
+        EXPECT_EQ(data.maxRoundsBeforeMsg, 25) << path;
+        EXPECT_EQ(data.cashierMsgTime, -1) << path;
     }
     std::ofstream("short.xrs") << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n}\n";
     CResData script;
@@ -226,6 +229,59 @@ TEST_F(CRouletteClientViewTest, TheMainScriptsGiveTheTimesAndAMissingOneIsNamed)
     CResData tooLong;
     ASSERT_EQ(tooLong.Load("long.xrs"), 1);
     EXPECT_EQ(xWqReadScriptData(tooLong, &data), 0);
+
+    // The optional counts and chips: read when given, refused out of their
+    // ranges.
+    const struct {
+        const char* items;
+        long ok;
+        long rounds;
+        long cashierMs;
+        unsigned long largestChip;
+        unsigned long startChip;
+    } kCases[] = {
+        { "", 1, -1, -1, 500, 1 },
+        { "    MAXROUNDSBEFOREMSG = 0\n    CASHIERMSGTIME = 9000\n", 1, 0, 9000, 500, 1 },
+        { "    MAXROUNDSBEFOREMSG = 40\n    CHIP_VALUES = 5, 10, 50, 250, 1000, 3\n", 1, 40, -1, 1000, 3 },
+        { "    MAXROUNDSBEFOREMSG = -2\n", 0, 0, 0, 0, 0 },
+        { "    MAXROUNDSBEFOREMSG = 100001\n", 0, 0, 0, 0, 0 },
+        { "    CASHIERMSGTIME = 86400001\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 500, 0\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 500, 6\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 0, 5, 25, 100, 500, 1\n", 0, 0, 0, 0, 0 },
+        { "    CHIP_VALUES = 1, 5, 25, 100, 1000001, 1\n", 0, 0, 0, 0, 0 },
+    };
+    for (const auto& c : kCases) {
+        std::ofstream("counts.xrs")
+            << "; script\n{ = Data\n    PANEL_ANIMFRAMES = 8\n    WINWAITTIME = 2400\n"
+               "    SAYWAITTIME = 1600\n    SPINSTARTTIME = 5000\n    PLAYERICONS_WIDTH = 40\n"
+               "    PLAYERICONS_HEIGHT = 40\n    PLAYERICONS_MALE = 4\n    PLAYERICONS_FEMALE = 4\n"
+               "    PLAYERICONS_OTHER = 2\n"
+            << c.items << "}\n";
+        CResData counts;
+        ASSERT_EQ(counts.Load("counts.xrs"), 1);
+        TWqScriptData read;
+        ASSERT_EQ(xWqReadScriptData(counts, &read), c.ok) << c.items;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(read.maxRoundsBeforeMsg, c.rounds) << c.items;
+        EXPECT_EQ(read.cashierMsgTime, c.cashierMs) << c.items;
+        EXPECT_EQ(read.chipValues[4], c.largestChip) << c.items;
+        EXPECT_EQ(read.chipValues[5], c.startChip) << c.items;
+    }
+}
+
+// Each variant's cloth and wheel are staged pictures; the French table's
+// cloth is its own (its title), not the European one's.
+TEST_F(CRouletteClientViewTest, EveryVariantsClothAndWheelAreStagedPictures)
+{
+    for (EWqVariant variant : { EWqVariant::American, EWqVariant::European, EWqVariant::French }) {
+        const TWqPictures pictures = xWqPictures(variant);
+        for (const char* file : { pictures.table, pictures.wheel })
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::string(CASINO_STAGE_DIR) + "/" + file)) << file;
+    }
+    EXPECT_STRNE(xWqPictures(EWqVariant::French).table, xWqPictures(EWqVariant::European).table);
+    EXPECT_STREQ(xWqPictures(EWqVariant::French).wheel, xWqPictures(EWqVariant::European).wheel);
 }
 
 TEST_F(CRouletteClientViewTest, EverySampleOfATableIsAStagedSound)

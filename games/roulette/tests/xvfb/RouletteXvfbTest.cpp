@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 
@@ -48,7 +51,9 @@ constexpr long kSeat = 1;
 const long kLimits[kWqBetLimits]
     = { 5, 500, 1, 100, 2, 200, 150, 10, 1000, 2, 200, 10, 400, 300, 25, 2500, 5, 400, 25, 1000, 800 };
 // Long enough for every click and look of a test before its bets are done:
-// the fake clock runs on while the test waits for the window.
+// every frame of the window moves the fake clock on, clicks and looks too,
+// so a walk through both French windows takes longer than a table's usual
+// 20 seconds.
 const long kTimes[kWqTimeLimits] = { 300, 300, 300 };
 
 template <class TServer, class TClient> class TRouletteXvfbTest : public TTableXvfbTest<TServer, TClient> {
@@ -70,6 +75,9 @@ protected:
         const long tableId = CRouletteLayout::Variant(variant).baseTableId + 9;
         this->m_table.SetBetLimits(kLimits);
         this->m_table.SetBetTimes(kTimes);
+        // The times above are the options' choices; the table's own time
+        // is the first of them, as its options would set it.
+        this->m_table.SetBetTimeout(kTimes[0]);
         this->m_table.SetLimitLevel(0);
         this->m_table.SetMaxTimeOuts(kWqMaxTimeOuts);
         this->m_table.SetWheel([number](long) { return number; });
@@ -112,6 +120,37 @@ protected:
         ASSERT_EQ(this->Tool({ "click", "1" }), 0);
     }
 
+    // Clicks the middle of a control of a dialog on the screen, or taps it.
+    void ClickControl(CDialog* dialog, long id, bool tap = false)
+    {
+        ASSERT_NE(dialog, nullptr);
+        CControlBase* control = dialog->GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        dialog->GetPos(x, y);
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        if (tap)
+            Tap(x + left + width / 2, y + top + height / 2);
+        else
+            this->ClickAt(x + left + width / 2, y + top + height / 2);
+    }
+
+    // The frame equals the golden picture `name` (looked at before it was
+    // committed), with what runs on its own painted over: the time meter,
+    // the scrolling news and the wheel at rest, which its own cosmetic
+    // generator turned.
+    void ExpectGoldenAtRest(const char* name)
+    {
+        PumpUntil([] { return false; }, 300);
+        this->Save(name);
+        std::vector<uint8_t> frame = this->Frame();
+        PaintOver(frame, 800, 300, 490, 200, 110);
+        PaintOver(frame, 800, 300, 126, 432, 8);
+        PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+        EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
+    }
+
     // The dealer's lines so far, for a failure's message.
     std::string ChatText() const
     {
@@ -125,6 +164,7 @@ protected:
 };
 
 using RouletteXvfbTest = TRouletteXvfbTest<CRouletteServerTable, CRouletteClientTable>;
+using FrenchRouletteXvfbTest = TRouletteXvfbTest<CFrenchserverRouletteServerTable, CFrenchRouletteClientTable>;
 using EuroRouletteXvfbTest = TRouletteXvfbTest<CEuroserverRouletteServerTable, CEuroRouletteClientTable>;
 
 long CellX(long column)
@@ -192,6 +232,92 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+// The French table's windows of call bets and neighbours, at the points of
+// its main script: the announce window's "+" and "Place bet", the
+// neighbour window's "2" (neighbours a side).
+constexpr long kCallBetsX = 112 + 47, kCallBetsY = 150 + 13;
+constexpr long kNeighboursX = 112 + 47, kNeighboursY = 182 + 13;
+constexpr long kWindowX = 290, kWindowY = 140;
+constexpr long kUpX = kWindowX + 212 + 14, kUpY = kWindowY + 244 + 12;
+constexpr long kLayX = kWindowX + 40 + 50, kLayY = kWindowY + 306 + 12;
+constexpr long kTwoX = kWindowX + 16 + 16, kTwoY = kWindowY + 134 + 12;
+
+TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsArePaidOnZero)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::French, "Mireille", 0));
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
+
+    // "Call bets": the window comes at the next pass with the voisins du
+    // zero chosen; "+" raises its chip to the panel's 5.
+    ClickAt(kCallBetsX, kCallBetsY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Open; }))
+        << m_failure;
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Announce).Amount() == 5; })) << m_failure;
+    // A click on the window lays nothing on the layout beneath it, nor
+    // does one on the layout beside it while the window is open.
+    ClickAt(CellX(5), CellY(1));
+    ClickAt(kWqGridLeft - kWqZeroWidth / 2, CellY(1));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 0);
+    ExpectGoldenAtRest("fwq_announce");
+    ClickAt(kLayX, kLayY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Closed; }))
+        << m_failure;
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 45);
+
+    // "Neighbours": 0 in the middle, two a side, 5 a chip; the table's
+    // button, the count and "Place bet" are tapped (pressed and released
+    // within one frame).
+    ASSERT_NO_FATAL_FAILURE(Tap(kNeighboursX, kNeighboursY));
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Open; }))
+        << m_failure;
+    ASSERT_NO_FATAL_FAILURE(Tap(kTwoX, kTwoY));
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Neighbours).Amount() == 5; })) << m_failure;
+    EXPECT_EQ(m_client->MarkedCount(), 2);
+    ExpectGoldenAtRest("fwq_neighbours");
+    ASSERT_NO_FATAL_FAILURE(Tap(kLayX, kLayY));
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Closed; }))
+        << m_failure;
+    ASSERT_EQ(m_client->seats.Seat(kSeat).total, 70) << "bets finished: " << m_client->betFinished << ChatText();
+    const CRouletteLayout& layout = m_client->Layout();
+    for (long number : { 3, 26, 0, 32, 15 })
+        ASSERT_TRUE(Until([&] { return m_table.players[kSeat]->bets[layout.StraightPosition(number)] == 5; }))
+            << number << m_failure << ChatText();
+    ASSERT_TRUE(Until([&] { return m_table.players[kSeat]->bets[191] == 10; })) << m_failure;
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 70);
+
+    // The call bets once more, raised to 5 a chip, and Escape: the window
+    // goes and nothing more is laid.
+    ClickAt(kCallBetsX, kCallBetsY);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Open; }))
+        << m_failure;
+    ClickAt(kUpX, kUpY);
+    ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Announce).Amount() == 5; })) << m_failure;
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Closed; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_client->seats.Seat(kSeat).total, 70);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$930.00");
+    EXPECT_EQ(m_table.players[kSeat]->bets[191], 10);
+
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->result->State() == EWqResultState::Pause; })) << m_failure;
+    EXPECT_EQ(m_client->wheel->BallSlot(), m_client->wheel->PocketSlot(0));
+    PumpUntil([] { return false; }, 300);
+    Save("fwq_result");
+    // 0 straight up pays 35 to 1 (180 back for 5), the trio 0/2/3 11 to 1
+    // (120 back for 10); the other 55 laid lost.
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 70 + 180 + 120);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1230.00");
 }
 
 // The panel's chip of 5, its options button and the options window's OK
@@ -262,6 +388,89 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
     ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 990);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$990.00");
+}
+
+// The panel's Help hands the table's help page to the desktop's browser;
+// the box that offers real money every few rounds is answered "Keep
+// playing", by a click and then by Escape, and the player plays on; the window closed while the wheel runs keeps him
+// at the table until the spin has paid him, and he leaves with the next
+// round, under the box. The balance after each step.
+TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLeaveTheMoneyRight)
+{
+    // A stand-in of the desktop's opener records what it was asked to open.
+    std::optional<CStandInOpener> opener(std::in_place);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::European, "Greta", 32));
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    // The table's main script sets the rounds between the offers.
+    EXPECT_EQ(m_client->maxRounds, 25);
+    const TWqClientSeat& seat = m_client->seats.Seat(kSeat);
+    const long thirtyTwo = m_client->GetStraightPosition(32);
+
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
+    ASSERT_TRUE(Until([&] { return !opener->Opened().empty(); })) << m_failure;
+    EXPECT_EQ(opener->Opened(), "https://example.invalid/help/roulette.html\n");
+    opener.reset();
+    EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
+    EXPECT_EQ(seat.total, 0);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1000.00");
+
+    // A round of 5 on 32; the offer comes with the next round.
+    m_client->SetMaxRoundMsgData(0);
+    ClickAt(kChipFiveX, kChipFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
+    ClickAt(CellX(10), CellY(1));
+    ASSERT_TRUE(Until([&] { return seat.bets[thirtyTwo] == 5; })) << m_failure;
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$995.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    ExpectGoldenAtRest("euro_rounds_box");
+    // 32 straight up paid 35 to 1.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");
+
+    // "Keep playing", tapped (pressed and released within one frame): the
+    // box goes and the tap on it lays nothing beneath.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(seat.total, 0) << "the tap reached the layout beneath the box";
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+
+    // Another 5 on 32; the box of the next round is answered by Escape.
+    ClickAt(CellX(10), CellY(1));
+    ASSERT_TRUE(Until([&] { return seat.bets[thirtyTwo] == 5; })) << m_failure;
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1175 - 5 + 180);
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1350.00");
+
+    // 5 on 32 and 5 on the third dozen; the window closed while the wheel
+    // runs: the dealer keeps him at the table until the spin has paid.
+    ClickAt(CellX(10), CellY(1));
+    ClickAt(kWqGridLeft + 10 * kWqCellWidth, kWqGridBottom + kWqDozenHeight / 2);
+    ASSERT_TRUE(Until([&] { return seat.total == 10; })) << m_failure;
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1340.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Until([&] { return m_client->closeRequested != 0; })) << m_failure;
+    ASSERT_FALSE(m_client->chatLines.empty());
+    EXPECT_EQ(m_client->chatLines.back(), "<Dealer> You cannot leave the table while you have bets on it.");
+    EXPECT_TRUE(m_client->IsOwnSeat(kSeat));
+    EXPECT_EQ(m_client->leaveSent, 0);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    EXPECT_NE(m_client->maxRoundBox, nullptr);
+    // The straight paid 180 and the dozen 15 back for the 10 laid.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1350 - 10 + 195);
+    TakeDownAsTheEntryDoes();
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 // before it was committed.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@
 #include "corekit/testing/GuiScriptFiles.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/CDibScreen.h"
@@ -71,8 +71,7 @@ TCntrlColor Scheme(std::initializer_list<TRGBA> colours)
     return scheme;
 }
 
-
-}
+} // namespace
 
 class XvfbGuiTest : public CXvfbWindowTest {
 protected:
@@ -115,7 +114,8 @@ protected:
     {
         m_window = std::make_unique<CWindow>();
         static char title[] = "Lobby";
-        m_window->Create(10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
+        m_window->Create(
+            10, title, 60, 50, 420, 260, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_DRAG);
         ASSERT_EQ(glb->winCtrl->AddWindow(m_window.get(), nullptr, nullptr), 1);
     }
     // A dialog of the test script, with the framework's default script and
@@ -186,11 +186,7 @@ TEST_F(XvfbGuiTest, MessageBoxComesUpCentredAndEnterAnswersOne)
 TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
 {
     // A stand-in of the desktop's opener records what the link opened.
-    const std::string opened = std::filesystem::absolute("opened.txt").string();
-    std::ofstream("xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " << opened << "\n";
-    ::chmod("xdg-open", 0700);
-    const std::string oldPath = std::getenv("PATH");
-    ::setenv("PATH", (std::filesystem::current_path().string() + ":" + oldPath).c_str(), 1);
+    std::optional<CStandInOpener> opener(std::in_place);
 
     // The colours of a casino table: green felt frames, burgundy title bars,
     // dark green buttons with light edges.
@@ -198,12 +194,12 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
         { 40, 96, 66 }, { 0, 8, 4 }, { 1, 1, 1 } });
     TCntrlColor barIdle = Scheme({ { 20, 8, 10 }, { 74, 40, 46 }, { 120, 90, 96 }, { 10, 4, 6 }, { 140, 110, 116 },
         { 200, 180, 184 }, { 0, 0, 0 }, { 1, 1, 1 } });
-    TCntrlColor barActive = Scheme({ { 40, 6, 10 }, { 132, 22, 34 }, { 214, 150, 80 }, { 16, 2, 4 },
-        { 200, 120, 70 }, { 250, 220, 150 }, { 0, 0, 0 }, { 1, 1, 1 } });
-    TCntrlColor buttonUp = Scheme({ { 6, 20, 12 }, { 150, 200, 160 }, { 34, 96, 62 }, { 4, 30, 16 },
-        { 200, 230, 205 }, { 70, 120, 86 }, { 0, 12, 4 }, { 1, 1, 1 } });
-    TCntrlColor buttonDown = Scheme({ { 6, 20, 12 }, { 4, 30, 16 }, { 22, 70, 44 }, { 150, 200, 160 },
-        { 0, 12, 4 }, { 70, 120, 86 }, { 200, 230, 205 }, { 1, 1, 1 } });
+    TCntrlColor barActive = Scheme({ { 40, 6, 10 }, { 132, 22, 34 }, { 214, 150, 80 }, { 16, 2, 4 }, { 200, 120, 70 },
+        { 250, 220, 150 }, { 0, 0, 0 }, { 1, 1, 1 } });
+    TCntrlColor buttonUp = Scheme({ { 6, 20, 12 }, { 150, 200, 160 }, { 34, 96, 62 }, { 4, 30, 16 }, { 200, 230, 205 },
+        { 70, 120, 86 }, { 0, 12, 4 }, { 1, 1, 1 } });
+    TCntrlColor buttonDown = Scheme({ { 6, 20, 12 }, { 4, 30, 16 }, { 22, 70, 44 }, { 150, 200, 160 }, { 0, 12, 4 },
+        { 70, 120, 86 }, { 200, 230, 205 }, { 1, 1, 1 } });
     TCntrlColor buttonLit = Scheme({ { 6, 20, 12 }, { 190, 235, 200 }, { 48, 128, 82 }, { 4, 30, 16 },
         { 230, 250, 235 }, { 90, 150, 110 }, { 0, 12, 4 }, { 1, 1, 1 } });
     TCntrlColor buttonOff = Scheme({ { 40, 40, 40 }, { 110, 110, 110 }, { 70, 74, 72 }, { 30, 30, 30 },
@@ -221,13 +217,16 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
     static char address[] = "https://casino.example/rules";
     static char drag[] = "";
     m_window = std::make_unique<CWindow>();
-    m_window->Create(20, title, 0, 0, 420, 230, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_CENTER | XWIN_DRAG);
+    m_window->Create(
+        20, title, 0, 0, 420, 230, XWIN_TITLEBAR | XWIN_FRAME | XWIN_CLOSE | XWIN_BORDER | XWIN_CENTER | XWIN_DRAG);
     CStatic text;
     text.Create(label, 16, 14, 388, 20, CNTRL_TRANSPARENT | CNTRL_CENTERV);
     CButton dealButton;
-    dealButton.Create(31, deal, 16, 60, 110, 34, 'D', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    dealButton.Create(
+        31, deal, 16, 60, 110, 34, 'D', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
     CButton standButton;
-    standButton.Create(32, stand, 140, 60, 110, 34, 'S', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
+    standButton.Create(
+        32, stand, 140, 60, 110, 34, 'S', CNTRL_EXTRUDED | CNTRL_CENTERH | CNTRL_CENTERV | CNTRL_BUTTONBORDER);
     standButton.SetState(XGUI_DISABLED);
     CURL link;
     link.Create(33, help, address, 16, 170, 120, 20, 0, CNTRL_TRANSPARENT | CNTRL_CENTERV);
@@ -242,7 +241,8 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
     CStatic spinner;
     spinner.Create(nullptr, 340, 60, 40, 40, CNTRL_TRANSPARENT | CNTRL_HASBITMAP | CNTRL_BMTRANS);
     spinner.SetAnimBitmap(chip, XGUI_RELEASED, ANIM_LOOP);
-    for (CControlBase* c : std::initializer_list<CControlBase*> { &text, &dealButton, &standButton, &link, &dragButton, &spinner })
+    for (CControlBase* c :
+        std::initializer_list<CControlBase*> { &text, &dealButton, &standButton, &link, &dragButton, &spinner })
         m_window->AddCntrl(c);
     s_heard.clear();
     ASSERT_EQ(manager->AddWindow(m_window.get(), Heard, nullptr), 1);
@@ -307,11 +307,8 @@ TEST_F(XvfbGuiTest, ControlsAnswerTheMouseAndShowTheirLook)
     button("mousedown");
     button("mouseup");
     xWaitForStartedPrograms();
-    std::ifstream in(opened);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "https://casino.example/rules");
-    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(opener->Opened(), "https://casino.example/rules\n");
+    opener.reset();
 
     // The chip turns on its own.
     CBitmap* before = spinner.GetLook().bitmaps[0];
@@ -419,9 +416,8 @@ TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
         Tool({ what, "1" });
         PumpUntil([] { return false; }, 150);
     };
-    auto heard = [](long type, long id) {
-        return std::count(s_heard.begin(), s_heard.end(), std::make_pair(type, id));
-    };
+    auto heard
+        = [](long type, long id) { return std::count(s_heard.begin(), s_heard.end(), std::make_pair(type, id)); };
     // Check the music, choose the right seat.
     at(dialog.GetCtrl(305), 8, 8);
     button("mousedown");
@@ -469,7 +465,6 @@ TEST_F(XvfbGuiTest, TheOptionsDialogTakesChecksSeatsAndSliders)
     EXPECT_EQ(CompareGoldenPng(frameRgb, 800, 600, "options"), "");
     dialog.Destroy();
 }
-
 
 TEST_F(XvfbGuiTest, TypingIntoTheEntriesOfADialogAndTheOpenComboBox)
 {
