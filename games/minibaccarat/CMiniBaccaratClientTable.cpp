@@ -529,6 +529,9 @@ long CMiniBaccaratClientTable::RecvCut(long* found)
             cutDepth = xZqtCutDepth(index);
             cutMode = 0;
             BeginAnimation(kZqtStepCut);
+            cutPhase = 1;
+            if (m_view)
+                m_view->StartCut(cutDepth, IsReplaying());
             *found = 1;
         }
     } else {

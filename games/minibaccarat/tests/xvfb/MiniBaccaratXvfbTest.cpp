@@ -9,7 +9,9 @@
 // rounds stands open leaves, and the table comes down under the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -56,7 +59,114 @@ protected:
     void Open(unsigned long* made);
     // "Sit here" of seat 2, then the cut window of the new shoe.
     void SitDown();
+    // The cut of a confirmed cut index played on the table, frame by frame.
+    void WatchTheCut();
+    // The cards leaving the table for the discard bucket after the payout.
+    void WatchTheCardsGathered();
 };
+
+// What the window shows now: moving things are drawn over the table only in
+// the frame presented, not in the screen's own buffer between passes.
+std::vector<uint8_t> Presented(const char* name)
+{
+    std::vector<uint8_t> window;
+    long left = 0;
+    long top = 0;
+    std::string reason;
+    EXPECT_TRUE(CenteredWindowShot(800, 600, window, left, top, reason)) << reason;
+    if (window.size() == 800u * 600u * 3u)
+        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(window.begin(), window.end());
+    return window;
+}
+
+// Whether the frame shows, inside the rectangle, colours of the cut
+// card's plastic (yellow) or of the red card back.
+bool ShowsTheDeck(const std::vector<uint8_t>& frame, const CRect& box)
+{
+    if (frame.size() != 800u * 600u * 3u)
+        return false;
+    long found = 0;
+    for (long y = std::max<long>(0, box.top); y <= std::min<long>(599, box.bottom); ++y)
+        for (long x = std::max<long>(0, box.left); x <= std::min<long>(799, box.right); ++x) {
+            const uint8_t* p = &frame[3 * static_cast<size_t>(y * 800 + x)];
+            const bool yellow = p[0] > 180 && p[1] > 140 && p[2] < 90;
+            const bool red = p[0] > 120 && p[1] < 60 && p[2] < 60;
+            found += yellow || red ? 1 : 0;
+        }
+    return found > 20;
+}
+
+void MiniBaccaratXvfbTest::WatchTheCut()
+{
+    CMiniBaccaratClientView* view = m_client->View();
+    // The part before the cut card is lifted over the part behind it, one
+    // frame at a time, from where the two stand side by side (it on the
+    // left).
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect first = view->CutBlockClip(0);
+            const CRect second = view->CutBlockClip(1);
+            return m_client->animating == kZqtStepCut && m_client->cutPhase == 1 && !first.IsEmpty()
+                && !second.IsEmpty() && first.bottom < second.bottom - 40;
+        },
+        20))
+        << m_failure;
+    EXPECT_LT(view->CutBlockClip(0).left, view->CutBlockClip(1).left);
+    const CRect lifted = view->CutBlockClip(0);
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut"), lifted));
+    // It comes down on the other side of it.
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect first = view->CutBlockClip(0);
+            const CRect second = view->CutBlockClip(1);
+            return !first.IsEmpty() && !second.IsEmpty() && first.bottom >= second.bottom - 4
+                && first.left > second.left;
+        },
+        20))
+        << m_failure;
+    // The whole deck then goes into the shoe, to the right of the cut.
+    ASSERT_TRUE(Until([&] { return m_client->cutPhase == 0 && !view->CutBlockClip(2).IsEmpty(); }, 20)) << m_failure;
+    const CRect leaving = view->CutBlockClip(2);
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut_shoe"), leaving));
+    long right = leaving.right;
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect now = view->CutBlockClip(2);
+            if (!now.IsEmpty())
+                right = std::max<long>(right, now.right);
+            return !view->Cutting();
+        },
+        20))
+        << m_failure;
+    EXPECT_GT(right, lifted.right + 100) << "the deck goes to the shoe on the dealer's right";
+    EXPECT_EQ(m_client->animating, 0);
+}
+
+void MiniBaccaratXvfbTest::WatchTheCardsGathered()
+{
+    CMiniBaccaratClientView* view = m_client->View();
+    // Each card in turn leaves its place under the pile: the banker's from
+    // the last, then the player's; the player's first goes into the
+    // bucket with the pile.
+    std::vector<std::pair<long, long>> lying;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (view->PileShown() && !view->PileClip().IsEmpty()) {
+                const std::pair<long, long> now(view->CardsLying(0), view->CardsLying(1));
+                if (lying.empty() || lying.back() != now)
+                    lying.push_back(now);
+                if (now == std::pair<long, long>(1, 0))
+                    Presented("zqt_gathered");
+            }
+            return m_client->animating == kZqtStepReturn || m_client->cardsShown == 0;
+        },
+        20))
+        << m_failure;
+    const std::vector<std::pair<long, long>> expected = { { 3, 2 }, { 3, 1 }, { 3, 0 }, { 2, 0 }, { 1, 0 }, { 0, 0 } };
+    EXPECT_EQ(lying, expected);
+    EXPECT_FALSE(view->PileShown());
+}
 
 void MiniBaccaratXvfbTest::Open(unsigned long* made)
 {
@@ -118,6 +228,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(x + middle, y + m_client->cutLine.y1);
     ASSERT_TRUE(Until([&] { return m_client->cutSent != 0; })) << m_failure;
     EXPECT_EQ(m_client->cutSent, 156);
+    WatchTheCut();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([&] {
         return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
     })) << m_failure;
@@ -136,6 +248,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
 
     // The deal runs frame by frame: every card flies from the shoe.
+    ASSERT_TRUE(Until([&] { return view->Busy() && m_client->cardsShown >= 3; }, 20));
+    Presented("zqt_flying");
     ASSERT_TRUE(Until([&] { return m_client->cardsShown == 6 && m_client->animating == 0; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("zqt_dealt");
@@ -147,6 +261,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     PaintOver(frame, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_settled"), "");
     EXPECT_EQ(m_client->records[2].winCondition, kZqtWinBanker);
+    WatchTheCardsGathered();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The next round opens with the chips back with the player: the banker
     // bet of 10 won 9.50, the tie bet of 5 lost.
