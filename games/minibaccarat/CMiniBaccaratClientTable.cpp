@@ -479,6 +479,8 @@ long CMiniBaccaratClientTable::RecvDeal(long* found)
     std::copy(coup.player, coup.player + 3, playerHand);
     cardsShown = 0;
     meterValue = 0;
+    if (!seatLostShown)
+        panelPlace = kZqtPanelUp;
     *found = 1;
     return 1;
 }

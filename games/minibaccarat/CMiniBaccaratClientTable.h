@@ -195,6 +195,7 @@ public:
     long pressLatch = 0;
     long joinButtons = 0;
     long seatLostShown = 0;
+    long panelPlace = kZqtPanelDown;
     std::string seatLostText;
     long reconnectEndHandled = 0;
     long camera = 0;

@@ -133,6 +133,12 @@ long CMiniBaccaratClientView::Init()
         kZqtChipValues[4]);
     panel->SetCurrentChip(2);
     m_seatLostDialog->SetPos(250, 600);
+    // The chat window waits below the screen until the seats are offered.
+    if (CDialog* chat = panel->GetDialog(CPanel::kChatDlg)) {
+        chat->GetPos(m_chatX, m_chatY);
+        chat->SetPos(m_chatX, PanelY(kZqtPanelDown));
+    }
+    m_panelPlace = kZqtPanelDown;
     if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp", 1))
         return 0;
     for (auto* stack : { &m_stamps, &m_flying }) {
@@ -649,6 +655,12 @@ void CMiniBaccaratClientView::DrawTable()
     CScreenBase* screen = glb->activeScreen;
     // The panel's windows stand below the table: their ground stays.
     screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    // Where the chat window stood the cloth shows while it is away.
+    if (m_panelPlace != kZqtPanelUp) {
+        screen->DrawBitmapPersistent(
+            m_tablePicture.get(), m_chatX, kTableBottom, m_chatX, kTableBottom, 800 - m_chatX, 600 - kTableBottom, 0, 0);
+        screen->AddClearAreaPersistent(m_chatX, kTableBottom, 799, 599);
+    }
     for (auto& pocket : m_pockets)
         pocket->Redraw();
     // Nearer piles (lower on the screen) stand over the farther ones.
@@ -772,6 +784,15 @@ void CMiniBaccaratClientView::FollowChipMoves()
         m_pileMoving = m_flying->InitMove(0, whole, spotX, spotY, otherX, otherY) != 0;
 }
 
+long CMiniBaccaratClientView::PanelY(long place) const
+{
+    if (place == kZqtPanelUp)
+        return m_chatY;
+    if (place == kZqtPanelLowered && m_table.panel)
+        return m_table.panel->GetChatYDisabled();
+    return 600;
+}
+
 void CMiniBaccaratClientView::SetText(CDialog* dialog, long id, const char* text)
 {
     char* buffer = dialog->GetTextBuffer(id, 0);
@@ -843,11 +864,17 @@ void CMiniBaccaratClientView::UpdateTexts()
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
     }
+    CDialog* chat = m_table.panel ? m_table.panel->GetDialog(CPanel::kChatDlg) : nullptr;
+    if (m_panelPlace != m_table.panelPlace && chat) {
+        m_panelPlace = m_table.panelPlace;
+        m_table.panel->MoveWindow(chat, m_chatX, PanelY(m_panelPlace), m_data.panelAnimFrames);
+        m_dirty = true;
+    }
     if (m_seatLostUp != (m_table.seatLostShown != 0) && m_seatLostDialog && m_table.panel) {
         m_seatLostUp = m_table.seatLostShown != 0;
         if (m_seatLostUp)
             SetText(m_seatLostDialog, kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
-        m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, 8);
+        m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, m_data.panelAnimFrames);
     }
 }
 

@@ -90,6 +90,9 @@ public:
     void HideInfoPopup();
     CDialog* InfoPopup() const { return m_infoPopup; }
 
+    // The y of the panel's chat window at a place (kZqtPanelUp ..).
+    long PanelY(long place) const;
+
     CResData* Script() const { return m_script; }
     CDialog* TableDialog() const { return m_tableDialog; }
     CDialog* CutDialog() const { return m_cutDialog; }
@@ -154,6 +157,9 @@ private:
     bool m_dirty = true;
     bool m_cutShown = false;
     bool m_seatLostUp = false;
+    long m_panelPlace = kZqtPanelDown;
+    long m_chatX = 0;
+    long m_chatY = 0;
     std::vector<double> m_shownSpots;
     bool m_ready = false;
 };

@@ -20,6 +20,7 @@
 #include "CMiniBaccaratClientView.h"
 #include "CMiniBaccaratServerTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
@@ -56,9 +57,13 @@ protected:
     }
     // The server table with a fixed shoe and the client table in its
     // window, run at every input pass, for a new player of 1000.
-    void Open(unsigned long* made);
-    // "Sit here" of seat 2, then the cut window of the new shoe.
-    void SitDown();
+    // maxTimeOuts: rounds without a bet before the seat is let go (0: the
+    // table's own).
+    void Open(unsigned long* made, long maxTimeOuts = 0);
+    // Where the panel's chat window stands once its move is over.
+    long ChatY();
+    // "Sit here" of seat 2, then (when the shoe is new) the cut window.
+    void SitDown(bool cut = true);
     // The cut of a confirmed cut index played on the table, frame by frame.
     void WatchTheCut();
     // The cards leaving the table for the discard bucket after the payout.
@@ -168,7 +173,7 @@ void MiniBaccaratXvfbTest::WatchTheCardsGathered()
     EXPECT_FALSE(view->PileShown());
 }
 
-void MiniBaccaratXvfbTest::Open(unsigned long* made)
+void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts)
 {
     const unsigned long player = xCreateTestUser("Mia", 1000);
     ASSERT_NE(player, 0u);
@@ -176,6 +181,8 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made)
     m_table.SetBetLimits(kLimits);
     m_table.SetTimeLimits(kTimes);
     m_table.SetDeck(new CCheatDeck(xCardIds(kCoup)));
+    if (maxTimeOuts > 0)
+        m_table.SetMaxTimeOuts(maxTimeOuts);
     m_table.SetLocalPlayer(player);
     ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_serverStarted = true;
@@ -195,7 +202,16 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made)
     });
 }
 
-void MiniBaccaratXvfbTest::SitDown()
+long MiniBaccaratXvfbTest::ChatY()
+{
+    PumpUntil([] { return false; }, 400);
+    long x = 0;
+    long y = 0;
+    m_client->panel->GetDialog(CPanel::kChatDlg)->GetPos(x, y);
+    return y;
+}
+
+void MiniBaccaratXvfbTest::SitDown(bool cut)
 {
     ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
     CMiniBaccaratClientView* view = m_client->View();
@@ -204,7 +220,7 @@ void MiniBaccaratXvfbTest::SitDown()
     // "Sit here" of seat 2 lies over its tag in the view of cameras 1.
     const long* icon = &data.playerIconCoords[12 * 1 + 2 * 2];
     ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
-    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(2) && m_client->cutMode; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(2) && (m_client->cutMode || !cut); })) << m_failure;
     EXPECT_EQ(view->Camera(), 1);
 }
 
@@ -287,6 +303,50 @@ TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableCome
     ASSERT_FALSE(HasFatalFailure());
     CloseUnderTheRoundsBox();
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+}
+
+TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndTheSeatsComeBackWithIt)
+{
+    // One round without a bet lets the seat go.
+    unsigned long player = 0;
+    Open(&player, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // Without a seat the panel's chat stands lowered.
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    CMiniBaccaratClientView* view = m_client->View();
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelLowered));
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelUp)) << "a seat brings the panel up";
+    EXPECT_LT(view->PanelY(kZqtPanelUp), 600);
+
+    // The cut time runs out and the player sits the round out.
+    ASSERT_TRUE(Until([&] { return m_client->seatLostShown != 0; })) << m_failure;
+    EXPECT_EQ(m_client->OwnSeat(), -1);
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelDown)) << "the notice takes the panel down";
+    const std::string told
+        = m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter;
+    EXPECT_EQ(m_client->seatLostText, told);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, view->Data().timeoutMeterPos[2], view->Data().timeoutMeterPos[3], 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_seat_lost"), "");
+    // No seat is offered while it stands, whatever rounds go by.
+    Until([] { return false; }, 200, 1000);
+    EXPECT_EQ(m_client->seatLostShown, 1);
+    EXPECT_EQ(m_client->joinButtons, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0) << "sitting out books nothing";
+
+    // Its OK closes it; the seats are offered again under the lowered panel.
+    ClickAt(250 + 110 + 40, 220 + 32 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->seatLostShown == 0 && m_client->joinButtons == 1; })) << m_failure;
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelLowered));
+    // A seat again brings the panel back to its place.
+    SitDown(false);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelUp));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
 }
 
