@@ -1,12 +1,16 @@
 // The mini baccarat table in a real X window, with its server table in the
 // same process (play for fun) and a fixed shoe: the player takes a seat,
-// cuts the new shoe in the cut window, bets on the banker and the tie with
-// the mouse, ends his bets, sees the cards dealt (a third card to each
-// side), the result called and his chips paid and returned, and leaves once
-// the next round opens. The table at the settlement must equal the golden
-// picture (tests/xvfb/data/gui/), which was looked at before it was
-// committed. A player who closes the window while the box of every few
-// rounds stands open leaves, and the table comes down under the box.
+// cuts the new shoe in the cut window and sees the deck cut on the table,
+// bets on the banker and the tie with the mouse, ends his bets, sees the
+// cards dealt (a third card to each side), the result called, his chips
+// paid, the cards gathered into the discard bucket and his chips returned,
+// and leaves once the next round opens. A player who sits a round out loses
+// his seat under a notice that takes the panel down, and sits again after
+// its OK. A client that went down in the middle of the deal comes back in
+// its seat's view and plays the round out. The goldens (tests/xvfb/data/gui/)
+// were looked at before they were committed. A player who closes the window
+// while the box of every few rounds stands open leaves, and the table comes
+// down under the box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +67,7 @@ protected:
     // Where the panel's chat window stands once its move is over.
     long ChatY();
     // "Sit here" of seat 2, then (when the shoe is new) the cut window.
-    void SitDown(bool cut = true);
+    void SitDown(bool cut = true, long seat = 2);
     // The cut of a confirmed cut index played on the table, frame by frame.
     void WatchTheCut();
     // The cards leaving the table for the discard bucket after the payout.
@@ -211,17 +215,19 @@ long MiniBaccaratXvfbTest::ChatY()
     return y;
 }
 
-void MiniBaccaratXvfbTest::SitDown(bool cut)
+void MiniBaccaratXvfbTest::SitDown(bool cut, long seat)
 {
     ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
     CMiniBaccaratClientView* view = m_client->View();
     ASSERT_NE(view, nullptr);
     const TZqtClientData& data = view->Data();
-    // "Sit here" of seat 2 lies over its tag in the view of cameras 1.
-    const long* icon = &data.playerIconCoords[12 * 1 + 2 * 2];
-    ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
-    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(2) && (m_client->cutMode || !cut); })) << m_failure;
+    // "Sit here" of a seat lies over its tag in the view of camera 1 (the
+    // view of seats 2 and 3, where a player without a seat looks on).
     EXPECT_EQ(view->Camera(), 1);
+    const long* icon = &data.playerIconCoords[12 * 1 + 2 * seat];
+    ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(seat) && (m_client->cutMode || !cut); })) << m_failure;
+    EXPECT_EQ(view->Camera(), data.camPerPos[seat]);
 }
 
 TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
@@ -348,6 +354,69 @@ TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndT
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelUp));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+}
+
+TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTheCoupAgainAndIsPaid)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    // Seat 4 is seen from the third camera.
+    SitDown(true, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    long x = 0;
+    long y = 0;
+    view->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x2, y + m_client->cutLine.y1);
+    ASSERT_TRUE(Until([&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+            && !view->Cutting();
+    })) << m_failure;
+    view->SpotPoint(4, kZqtSpotBanker, &x, &y);
+    ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    EXPECT_EQ(m_client->records[4].bets, (TZqtBets { 0, 5, 0 }));
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    // The client goes down while the first cards fly.
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown >= 3; }, 20)) << m_failure;
+    m_client->ExitTable();
+    m_client = std::make_unique<CMiniBaccaratClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Mia");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    m_client->SetRestoreMode(1);
+
+    // The new client takes the round up again: it looks from seat 4 as
+    // soon as the seat is its own, with the bet back on the table.
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(4) && m_client->View(); }, 20)) << m_failure;
+    view = m_client->View();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(view->Camera(), view->Data().camPerPos[4]);
+    EXPECT_EQ(m_client->records[4].bets, (TZqtBets { 0, 5, 0 })) << "the bet is back on the table";
+    // With the deal the screen comes on, and the coup is laid again card by
+    // card where the new view puts it.
+    long flying = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            flying += view->Busy() ? 1 : 0;
+            return m_client->cardsShown == 6 && m_client->animating == 0;
+        },
+        20))
+        << m_failure;
+    EXPECT_GT(flying, 0);
+    EXPECT_EQ(view->CardsLying(0), 3);
+    EXPECT_EQ(view->CardsLying(1), 3);
+    PumpUntil([] { return false; }, 300);
+    Save("zqt_restored");
+
+    // The round plays on: the banker wins 3 over 0, the bet of 5 wins 4.75.
+    ASSERT_TRUE(Until([&] { return m_client->records[4].winCondition == kZqtWinBanker; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown == 0 && m_client->GetClientPlayerTotalBet() == 0; }))
+        << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->SeatCash(4), 1004.75);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1004.75);
 }
 
 } // namespace
