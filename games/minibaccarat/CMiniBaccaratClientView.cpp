@@ -287,7 +287,9 @@ long CMiniBaccaratClientView::SetView(long seat)
             m_spots[s][k][1] = y >> 1;
         }
     PlaceControls();
-    m_dirty = true;
+    // The new cloth with the cards and chips on it at once.
+    DrawTable();
+    m_dirty = false;
     return 1;
 }
 
@@ -569,6 +571,11 @@ void CMiniBaccaratClientView::Exit()
 bool CMiniBaccaratClientView::Busy() const
 {
     return m_ready && ((m_cards && m_cards->IsAnyPolyAnim()) || m_pileMoving);
+}
+
+bool CMiniBaccaratClientView::CardsMoving() const
+{
+    return m_cards && m_cards->IsAnyPolyAnim();
 }
 
 long CMiniBaccaratClientView::SpotValueAt(long x, long y) const

@@ -47,6 +47,8 @@ public:
     long Pass();
     // A card or a pile of chips is still on its way.
     bool Busy() const;
+    // A card (or the cut's deck) is on its way.
+    bool CardsMoving() const;
     // The spot under a screen point in the own seat's map (0 none, 1 tie,
     // 2 banker, 3 player), 0 where a window of the program stands in front.
     long SpotValueAt(long x, long y) const;
@@ -62,6 +64,10 @@ public:
     // Where the deck control of the cut window is on the screen.
     void CutDeckOrigin(long* x, long* y) const;
     long Camera() const { return m_camera; }
+    // The view of a seat: its camera's cloth, controls and spots, the cards
+    // dealt so far at their places at once. A pass brings the player's own
+    // seat's view back.
+    long SetView(long seat);
     // The cut of a new shoe on the table: the shoe's deck in two parts
     // that change places where the cut card stands (depth 0-2), then the
     // whole deck into the shoe. Nothing moves when the cut's picture is
@@ -102,7 +108,6 @@ private:
     long LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path, long screenFormat);
     long InitCardTable();
     long BuildMoveLists();
-    long SetView(long seat);
     void PlaceControls();
     void DrawTable();
     void FollowCards();

@@ -283,6 +283,20 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     PaintOver(frame, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_settled"), "");
     EXPECT_EQ(m_client->records[2].winCondition, kZqtWinBanker);
+    // Another seat's view in the middle of the round shows the six cards at
+    // their places at once, seen from its camera; the next pass brings the
+    // player's own view back exactly as it stood (the table waits out its
+    // pause before the cards are cleared: its clock stands still here).
+    ASSERT_EQ(view->SetView(4), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(view->Camera(), data.camPerPos[4]);
+    EXPECT_FALSE(view->CardsMoving()) << "no card flies again";
+    EXPECT_EQ(view->CardsLying(0) + view->CardsLying(1), 6);
+    PumpUntil([&] { return view->Camera() == data.camPerPos[2]; }, 2000);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> back = Frame();
+    PaintOver(back, 800, 300, 490, 200, 110);
+    PaintOver(back, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
+    EXPECT_TRUE(back == frame) << "the own view came back otherwise than it stood";
     WatchTheCardsGathered();
     ASSERT_FALSE(HasFatalFailure());
 
