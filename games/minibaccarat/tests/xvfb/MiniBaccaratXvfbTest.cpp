@@ -383,6 +383,15 @@ TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTh
     long y = 0;
     view->CutDeckOrigin(&x, &y);
     ClickAt(x + m_client->cutLine.x2, y + m_client->cutLine.y1);
+    // The deep cut (the card at the shoe's end) is lifted in this camera too.
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect lifted = view->CutBlockClip(0);
+            return !lifted.IsEmpty() && lifted.bottom < view->CutBlockClip(1).bottom - 40;
+        },
+        20))
+        << m_failure;
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut_camera2"), view->CutBlockClip(0)));
     ASSERT_TRUE(Until([&] {
         return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
             && !view->Cutting();
