@@ -52,6 +52,8 @@ constexpr long kPocketBanker = 1;
 constexpr long kShoeFrames = 4;
 constexpr long kPlaceFrames = 20;
 constexpr long kPileFrames = 20;
+// The chips go back to the players twice as fast, once the cards are away.
+constexpr long kReturnFrames = 10;
 // The panel's top: the table is drawn above it.
 constexpr long kTableBottom = 490;
 // The cut is played on the cloth before the dealer, between the cards'
@@ -783,7 +785,7 @@ void CMiniBaccaratClientView::FollowChipMoves()
     // without it first.
     DrawTable();
     m_dirty = false;
-    m_flying->SetSpeed(kPileFrames);
+    m_flying->SetSpeed(move.kind == EZqtChipMove::Return ? kReturnFrames : kPileFrames);
     const bool toSpot = move.kind == EZqtChipMove::Pay;
     if (toSpot)
         m_pileMoving = m_flying->InitMove(0, whole, otherX, otherY, spotX, spotY) != 0;
