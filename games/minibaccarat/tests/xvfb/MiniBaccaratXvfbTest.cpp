@@ -6,7 +6,8 @@
 // paid, the cards gathered into the discard bucket and his chips returned,
 // and leaves once the next round opens. A player who sits a round out loses
 // his seat under a notice that takes the panel down, and sits again after
-// its OK. A client that went down in the middle of the deal comes back in
+// its OK; one who let the bet time of a round run out bets in the next. A
+// client that went down in the middle of the deal comes back in
 // its seat's view and plays the round out. The goldens (tests/xvfb/data/gui/)
 // were looked at before they were committed. A player who closes the window
 // while the box of every few rounds stands open leaves, and the table comes
@@ -440,6 +441,44 @@ TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTh
         << m_failure;
     EXPECT_DOUBLE_EQ(m_client->SeatCash(4), 1004.75);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1004.75);
+}
+
+TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
+{
+    unsigned long player = 0;
+    Open(&player, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    long x = 0;
+    long y = 0;
+    view->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
+    const auto betsOpen = [&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+            && !view->Cutting();
+    };
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
+    // No chip: the bet time runs out, the round goes by.
+    ASSERT_TRUE(Until([&] { return !betsOpen(); })) << m_failure;
+    EXPECT_TRUE(m_client->IsOwnSeat(2));
+    EXPECT_EQ(m_client->GetClientPlayerTotalBet(), 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0) << "a round sat out books nothing";
+    // The next round takes his chips as the first would have.
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
+    view->SpotPoint(2, kZqtSpotBanker, &x, &y);
+    ClickAt(x, y);
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 5, 0 }));
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(Until([&] { return m_client->records[2].winCondition != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown == 0 && m_client->GetClientPlayerTotalBet() == 0; }))
+        << m_failure;
+    // The banker's 3 beats the player's 0: the bet of 5 wins 4.75.
+    EXPECT_EQ(m_client->records[2].winCondition, 0) << "the next round has opened";
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1004.75);
+    EXPECT_EQ(m_client->CashText(2), "$1004.75");
 }
 
 } // namespace
