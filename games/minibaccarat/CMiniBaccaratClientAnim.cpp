@@ -223,7 +223,10 @@ long CMiniBaccaratClientTable::AnimHandler()
         animating = kZqtStepGather;
         return 1;
     case kZqtStepGather:
-        // The cards go to the discard bucket.
+        // The cards go to the discard bucket one move at a time, each move
+        // waited for (above).
+        if (m_view && !IsReplaying() && m_view->GatherNext())
+            return 1;
         cardsShown = 0;
         loopSeat = 0;
         animating = kZqtStepReturn;
@@ -236,6 +239,15 @@ long CMiniBaccaratClientTable::AnimHandler()
         return EndAnimation();
     // --- the cut ---
     case kZqtStepCut:
+        // Each phase waits for its moves (above).
+        if (cutPhase == 1) {
+            if (m_view)
+                m_view->CutIntoShoe(IsReplaying());
+            cutPhase = 0;
+            return 1;
+        }
+        if (m_view)
+            m_view->EndCut();
         return EndAnimation();
     default:
         return xErrorf("CMiniBaccaratClientTable::AnimHandler(), no animation step %ld", step);

@@ -253,6 +253,10 @@ long CMiniBaccaratClientTable::ShowSeatLost()
 {
     seatLostShown = 1;
     joinButtons = 0;
+    panelPlace = kZqtPanelDown;
+    // Without a seat no chip can be placed.
+    if (panel && !botMode)
+        panel->DisableChipButtons();
     // The text only when both parts and the count fit the buffer with room
     // to spare.
     if (static_cast<long>(texts.idleBefore.size() + texts.idleAfter.size()) + 10 <= kZqtSeatLostTextSize) {
@@ -270,6 +274,9 @@ long CMiniBaccaratClientTable::IsSlotLimitReached()
 
 long CMiniBaccaratClientTable::EnableSlotAllocButtons()
 {
+    // The seat-lost notice keeps the panel down until it is closed.
+    if (!seatLostShown)
+        panelPlace = OwnSeat() >= 0 ? kZqtPanelUp : kZqtPanelLowered;
     if (OwnSeat() < 0) {
         if (panel && !botMode && !seatLostShown)
             panel->DisableChipButtons();
@@ -280,6 +287,10 @@ long CMiniBaccaratClientTable::EnableSlotAllocButtons()
 
 long CMiniBaccaratClientTable::DisableSlotAllocButtons()
 {
+    // Left down under the seat-lost notice as well: the framework also
+    // lands here when the notice stands (no seat may be offered then).
+    if (!seatLostShown)
+        panelPlace = kZqtPanelUp;
     joinButtons = 0;
     return 1;
 }

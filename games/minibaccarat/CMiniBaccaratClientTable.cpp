@@ -479,6 +479,8 @@ long CMiniBaccaratClientTable::RecvDeal(long* found)
     std::copy(coup.player, coup.player + 3, playerHand);
     cardsShown = 0;
     meterValue = 0;
+    if (!seatLostShown)
+        panelPlace = kZqtPanelUp;
     *found = 1;
     return 1;
 }
@@ -529,6 +531,9 @@ long CMiniBaccaratClientTable::RecvCut(long* found)
             cutDepth = xZqtCutDepth(index);
             cutMode = 0;
             BeginAnimation(kZqtStepCut);
+            cutPhase = 1;
+            if (m_view)
+                m_view->StartCut(cutDepth, IsReplaying());
             *found = 1;
         }
     } else {

@@ -195,6 +195,7 @@ public:
     long pressLatch = 0;
     long joinButtons = 0;
     long seatLostShown = 0;
+    long panelPlace = kZqtPanelDown;
     std::string seatLostText;
     long reconnectEndHandled = 0;
     long camera = 0;
@@ -222,6 +223,9 @@ public:
     long cutDroppedIndex = 0;
     TZqtCutPoint cutCard;
     long cutSent = 0; // the index sent with the last "zqt_cutconf"
+    // The cut on the table: 1 while the deck's parts change places, 0 while
+    // the deck goes into the shoe.
+    long cutPhase = 0;
 
     // The table-info picture: asked for (1) or away (2) by the pointer on
     // its button, made or removed by the next tick; shown while it stands.

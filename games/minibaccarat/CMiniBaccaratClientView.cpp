@@ -1,6 +1,7 @@
 #include "CMiniBaccaratClientView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +30,7 @@
 #include "feltview/CCardTable.h"
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"
+#include "feltview/CPolygon.h"
 
 namespace {
 
@@ -50,8 +52,28 @@ constexpr long kPocketBanker = 1;
 constexpr long kShoeFrames = 4;
 constexpr long kPlaceFrames = 20;
 constexpr long kPileFrames = 20;
+// The chips go back to the players twice as fast, once the cards are away.
+constexpr long kReturnFrames = 10;
 // The panel's top: the table is drawn above it.
 constexpr long kTableBottom = 490;
+// The cut is played on the cloth before the dealer, between the cards'
+// places and the players' spots: the deck stands on its long edge with its
+// split at this point, the part before the cut card is lifted by kCutLift
+// (just clear of the other part, a card's height, and still in every
+// camera's view) over the other, and the two change places in
+// kCutSwapFrames.
+constexpr double kCutX = 0.0;
+constexpr double kCutY = 0.56;
+constexpr double kCutZ = 1.2;
+constexpr double kCutLift = 1.3;
+constexpr long kCutLiftFrames = 20;
+constexpr long kCutSwapFrames = 50;
+constexpr long kCutShoeFrames = 20;
+// Frames of the gathered pile: onto the card before in the same hand, from
+// the banker's first card onto the player's last, into the discard bucket.
+constexpr long kPileStepFrames = 7;
+constexpr long kPileHandFrames = 10;
+constexpr long kPileBucketFrames = 20;
 
 } // namespace
 
@@ -113,6 +135,12 @@ long CMiniBaccaratClientView::Init()
         kZqtChipValues[4]);
     panel->SetCurrentChip(2);
     m_seatLostDialog->SetPos(250, 600);
+    // The chat window waits below the screen until the seats are offered.
+    if (CDialog* chat = panel->GetDialog(CPanel::kChatDlg)) {
+        chat->GetPos(m_chatX, m_chatY);
+        chat->SetPos(m_chatX, PanelY(kZqtPanelDown));
+    }
+    m_panelPlace = kZqtPanelDown;
     if (!LoadPicture(m_chipSheet, "pics/chips/stack_small.bmp", 1))
         return 0;
     for (auto* stack : { &m_stamps, &m_flying }) {
@@ -261,7 +289,9 @@ long CMiniBaccaratClientView::SetView(long seat)
             m_spots[s][k][1] = y >> 1;
         }
     PlaceControls();
-    m_dirty = true;
+    // The new cloth with the cards and chips on it at once.
+    DrawTable();
+    m_dirty = false;
     return 1;
 }
 
@@ -294,9 +324,214 @@ void CMiniBaccaratClientView::PlaceControls()
     place(kCtrlMeter, d.timeoutMeterPos[2 * cam], d.timeoutMeterPos[2 * cam + 1]);
 }
 
+C3DMove* CMiniBaccaratClientView::NewMove(CObject* object, long frames)
+{
+    m_cutMoves.push_back(std::make_unique<C3DMove>());
+    C3DMove* move = m_cutMoves.back().get();
+    move->Init(object, frames);
+    // Standing on its long edge, facing the dealer's side of the table.
+    move->SetZ(kCutZ, 0, kCutZ, 0);
+    move->SetRotX(0, 0, 0, 0);
+    move->SetRotY(-90, 0, -90, 0);
+    move->SetRotZ(0, 0, 0, 0);
+    return move;
+}
+
+void CMiniBaccaratClientView::StartCut(double depth, bool atOnce)
+{
+    EndCut();
+    if (!m_ready || !m_cards || !glb || !glb->activeScreen)
+        return;
+    const char* file = m_script->GetResString(10321, nullptr);
+    m_cutTexture = std::make_unique<CBitmap>();
+    if (!file || !m_cutTexture->Load(file, 0)) {
+        // Without the cut card's plastic the cut is not shown.
+        m_cutTexture.reset();
+        return;
+    }
+    glb->activeScreen->MakeScreenFormat(m_cutTexture.get(), 1);
+    depth = std::clamp(depth, 0.0, 2.0);
+    const double factors[3] = { 2.0 - depth, depth, 2.0 };
+    const double* corners = m_data.cutObjPolys;
+    for (long b = 0; b < 3; ++b) {
+        m_cutBlocks[b] = std::make_unique<CObject>();
+        for (long i = 0; i < 5; ++i) {
+            double c[12];
+            for (long k = 0; k < 12; ++k)
+                c[k] = corners[12 * i + k] * (k % 3 == 2 ? factors[b] : 1.0);
+            auto* polygon = new CPolygon;
+            polygon->Set3D(c);
+            // The blocks are drawn without a shadow: they are measured so.
+            polygon->SetCastsShadow(0);
+            if (i == 0)
+                polygon->SetTexture(m_cutTexture.get(), 1, 1, 0, 0);
+            else if (i <= 2)
+                polygon->SetTexture(m_cards->m_backTexture, 0, 0, 1, 1);
+            else
+                polygon->SetTexture(m_cutTexture.get(), 0, 0, 1, 1);
+            m_cutBlocks[b]->AddPolygon(polygon);
+        }
+        m_cutLists[b] = std::make_unique<C3DMoveList>();
+        m_cutLists[b]->Init(1, 1);
+    }
+    const TZqtCutMoves at = xZqtCutMoves(depth, std::fabs(corners[2]));
+    CObject* first = m_cutBlocks[0].get();
+    C3DMove* move = NewMove(first, kCutLiftFrames);
+    move->SetX(kCutX + at.firstFrom, 0, kCutX + at.firstFrom, 0);
+    move->SetY(kCutY, 0, kCutY + kCutLift, 0);
+    m_cutLists[0]->AddMove(move);
+    move = NewMove(first, kCutSwapFrames);
+    move->SetX(kCutX + at.firstFrom, 0, kCutX + at.firstTo, 0);
+    move->SetY(kCutY + kCutLift, 0, kCutY + kCutLift, 0);
+    m_cutLists[0]->AddMove(move);
+    move = NewMove(first, kCutLiftFrames);
+    move->SetX(kCutX + at.firstTo, 0, kCutX + at.firstTo, 0);
+    move->SetY(kCutY + kCutLift, 0, kCutY, 0);
+    m_cutLists[0]->AddMove(move);
+    CObject* second = m_cutBlocks[1].get();
+    const double secondX[3][2] = { { at.secondFrom, at.secondFrom }, { at.secondFrom, at.secondTo },
+        { at.secondTo, at.secondTo } };
+    const long frames[3] = { kCutLiftFrames, kCutSwapFrames, kCutLiftFrames };
+    for (long k = 0; k < 3; ++k) {
+        move = NewMove(second, frames[k]);
+        move->SetX(kCutX + secondX[k][0], 0, kCutX + secondX[k][1], 0);
+        move->SetY(kCutY, 0, kCutY, 0);
+        m_cutLists[1]->AddMove(move);
+    }
+    const double* shoe = m_data.dealerShoe3d;
+    move = NewMove(m_cutBlocks[2].get(), kCutShoeFrames);
+    move->SetX(kCutX + at.whole, 0, shoe[0], 0);
+    move->SetY(kCutY, 0, shoe[1], 0);
+    move->SetZ(kCutZ, 0, shoe[2], 0);
+    move->SetRotX(0, 0, shoe[3], 0);
+    move->SetRotY(-90, 0, shoe[4], 0);
+    move->SetRotZ(0, 0, shoe[5], 0);
+    m_cutLists[2]->AddMove(move);
+    if (atOnce)
+        return;
+    m_cards->RemoveAllPolygons();
+    m_cards->StartAnim(m_cutLists[1].get(), second);
+    m_cards->StartAnim(m_cutLists[0].get(), first);
+}
+
+void CMiniBaccaratClientView::CutIntoShoe(bool atOnce)
+{
+    if (!Cutting() || !m_cards)
+        return;
+    // The two parts leave the table; the whole deck goes into the shoe.
+    m_cards->RemoveAllPolygons();
+    if (!atOnce)
+        m_cards->StartAnim(m_cutLists[2].get(), m_cutBlocks[2].get());
+}
+
+void CMiniBaccaratClientView::EndCut()
+{
+    if (m_cards)
+        m_cards->RemoveAllPolygons();
+    for (auto& block : m_cutBlocks)
+        block.reset();
+    for (auto& list : m_cutLists)
+        list.reset();
+    m_cutMoves.clear();
+    m_cutTexture.reset();
+}
+
+long CMiniBaccaratClientView::CardsLying(long pocket) const
+{
+    return m_pockets[pocket] ? m_pockets[pocket]->GetNumCards() : 0;
+}
+
+CRect CMiniBaccaratClientView::PileClip() const
+{
+    CRect clip;
+    if (m_pile && m_cards && m_cards->IsMoving(m_pile.get()))
+        m_pile->GetClip(&clip);
+    return clip;
+}
+
+long CMiniBaccaratClientView::GatherNext()
+{
+    if (!m_ready || !m_cards)
+        return 0;
+    m_cards->RemoveAllPolygons();
+    // The banker's cards first, from the last.
+    const long pocket = CardsLying(kPocketBanker) > 0 ? kPocketBanker : kPocketPlayer;
+    CPocket* from = m_pockets[pocket].get();
+    const long count = from->GetNumCards();
+    CObject* card = nullptr;
+    if (count == 0 || !from->GetCard(&card, count) || !card) {
+        m_pile.reset();
+        m_cards->m_drawSwitch[kDrawTransient] = 0;
+        return 0;
+    }
+    if (!m_pile) {
+        m_pile = std::make_unique<CObject>();
+        m_pile->Clone(card);
+    }
+    const double* places = pocket == kPocketPlayer ? m_data.playerCards3d : m_data.bankerCards3d;
+    const double* at = &places[3 * (count - 1)];
+    // Where the pile goes: the card before in this hand, else the player's
+    // last card, else the bucket (face down).
+    const double* to = nullptr;
+    long frames = kPileStepFrames;
+    if (count > 1) {
+        to = &places[3 * (count - 2)];
+    } else if (pocket == kPocketBanker && CardsLying(kPocketPlayer) > 0) {
+        to = &m_data.playerCards3d[3 * (CardsLying(kPocketPlayer) - 1)];
+        frames = kPileHandFrames;
+    }
+    // The card leaves its pocket: its place shows the cloth again, with
+    // what lies there still (the cards it covered, chips).
+    CRect clip;
+    m_cards->m_drawSwitch[kDrawTransient] = 0;
+    card->GetClip(&clip);
+    from->RemoveCard();
+    if (clip.right >= clip.left && glb && glb->activeScreen) {
+        CScreenBase* screen = glb->activeScreen;
+        screen->PushClip();
+        screen->SetClip(clip.left - 2, clip.top - 2, clip.right + 2, clip.bottom + 2);
+        DrawTable();
+        screen->PopClip();
+    }
+    m_cards->m_drawSwitch[kDrawTransient] = 1;
+    m_pileMove = std::make_unique<C3DMove>();
+    m_pileMove->Init(m_pile.get(), to ? frames : kPileBucketFrames);
+    const double y = m_data.tableY;
+    m_pileMove->SetY(y, 0, y, 0);
+    if (to) {
+        m_pileMove->SetX(at[0], 0, to[0], 0);
+        m_pileMove->SetZ(at[1], 0, to[1], 0);
+        m_pileMove->SetRotX(-90, 0, -90, 0);
+        m_pileMove->SetRotZ(at[2], 0, to[2], 0);
+    } else {
+        const double* bucket = m_data.discardBucket;
+        m_pileMove->SetX(at[0], 0, bucket[0], 0);
+        m_pileMove->SetZ(at[1], 0, bucket[1], 0);
+        m_pileMove->SetRotX(-90, 0, 90, 0);
+        m_pileMove->SetRotZ(at[2], 0, 180 - bucket[2], 0);
+    }
+    m_pileList = std::make_unique<C3DMoveList>();
+    m_pileList->Init(1, 1);
+    m_pileList->AddMove(m_pileMove.get());
+    m_cards->StartAnim(m_pileList.get(), m_pile.get());
+    return 1;
+}
+
+CRect CMiniBaccaratClientView::CutBlockClip(long block) const
+{
+    CRect clip;
+    if (block >= 0 && block < 3 && m_cutBlocks[block] && m_cards && m_cards->IsMoving(m_cutBlocks[block].get()))
+        m_cutBlocks[block]->GetClip(&clip);
+    return clip;
+}
+
 void CMiniBaccaratClientView::Exit()
 {
     m_ready = false;
+    EndCut();
+    if (m_cards)
+        m_cards->RemoveAllPolygons();
+    m_pile.reset();
     if (m_cards)
         m_cards->RemoveAllPolygons();
     for (auto& pocket : m_pockets)
@@ -338,6 +573,11 @@ void CMiniBaccaratClientView::Exit()
 bool CMiniBaccaratClientView::Busy() const
 {
     return m_ready && ((m_cards && m_cards->IsAnyPolyAnim()) || m_pileMoving);
+}
+
+bool CMiniBaccaratClientView::CardsMoving() const
+{
+    return m_cards && m_cards->IsAnyPolyAnim();
 }
 
 long CMiniBaccaratClientView::SpotValueAt(long x, long y) const
@@ -424,6 +664,12 @@ void CMiniBaccaratClientView::DrawTable()
     CScreenBase* screen = glb->activeScreen;
     // The panel's windows stand below the table: their ground stays.
     screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    // Where the chat window stood the cloth shows while it is away.
+    if (m_panelPlace != kZqtPanelUp) {
+        screen->DrawBitmapPersistent(
+            m_tablePicture.get(), m_chatX, kTableBottom, m_chatX, kTableBottom, 800 - m_chatX, 600 - kTableBottom, 0, 0);
+        screen->AddClearAreaPersistent(m_chatX, kTableBottom, 799, 599);
+    }
     for (auto& pocket : m_pockets)
         pocket->Redraw();
     // Nearer piles (lower on the screen) stand over the farther ones.
@@ -447,8 +693,10 @@ void CMiniBaccaratClientView::FollowCards()
 {
     const long* hands[2] = { m_table.playerHand, m_table.bankerHand };
     if (m_table.cardsShown < m_cardsLaid) {
-        // The cards go to the discard box.
+        // The cards are off the table (gathered, or a new round).
         m_cards->RemoveAllPolygons();
+        m_cards->m_drawSwitch[kDrawTransient] = 0;
+        m_pile.reset();
         for (auto& pocket : m_pockets)
             pocket->RemoveCards();
         m_cardsLaid = 0;
@@ -480,11 +728,29 @@ void CMiniBaccaratClientView::FollowCards()
         else
             m_cards->StartAnim(list, object);
     }
-    if (m_cards->IsAnyPolyAnim()) {
-        m_cards->Handler();
-        if (!m_cards->IsAnyPolyAnim())
-            m_cards->RemoveAllPolygons();
+    RunMoves();
+}
+
+void CMiniBaccaratClientView::RunMoves()
+{
+    if (!m_cards->IsAnyPolyAnim())
+        return;
+    long* switches = m_cards->m_drawSwitch;
+    if (Cutting()) {
+        // The blocks are solids without a drop shadow, and they do not
+        // stay printed on the cloth where their moves end.
+        switches[kDrawShadows] = 0;
+        switches[kDrawTransient] = 1;
+        switches[kDrawSolid] = 1;
     }
+    m_cards->Handler();
+    if (Cutting()) {
+        switches[kDrawShadows] = 1;
+        switches[kDrawTransient] = 0;
+        switches[kDrawSolid] = 0;
+    }
+    if (!m_cards->IsAnyPolyAnim())
+        m_cards->RemoveAllPolygons();
 }
 
 void CMiniBaccaratClientView::FollowChipMoves()
@@ -519,12 +785,21 @@ void CMiniBaccaratClientView::FollowChipMoves()
     // without it first.
     DrawTable();
     m_dirty = false;
-    m_flying->SetSpeed(kPileFrames);
+    m_flying->SetSpeed(move.kind == EZqtChipMove::Return ? kReturnFrames : kPileFrames);
     const bool toSpot = move.kind == EZqtChipMove::Pay;
     if (toSpot)
         m_pileMoving = m_flying->InitMove(0, whole, otherX, otherY, spotX, spotY) != 0;
     else
         m_pileMoving = m_flying->InitMove(0, whole, spotX, spotY, otherX, otherY) != 0;
+}
+
+long CMiniBaccaratClientView::PanelY(long place) const
+{
+    if (place == kZqtPanelUp)
+        return m_chatY;
+    if (place == kZqtPanelLowered && m_table.panel)
+        return m_table.panel->GetChatYDisabled();
+    return 600;
 }
 
 void CMiniBaccaratClientView::SetText(CDialog* dialog, long id, const char* text)
@@ -598,11 +873,17 @@ void CMiniBaccaratClientView::UpdateTexts()
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
     }
+    CDialog* chat = m_table.panel ? m_table.panel->GetDialog(CPanel::kChatDlg) : nullptr;
+    if (m_panelPlace != m_table.panelPlace && chat) {
+        m_panelPlace = m_table.panelPlace;
+        m_table.panel->MoveWindow(chat, m_chatX, PanelY(m_panelPlace), m_data.panelAnimFrames);
+        m_dirty = true;
+    }
     if (m_seatLostUp != (m_table.seatLostShown != 0) && m_seatLostDialog && m_table.panel) {
         m_seatLostUp = m_table.seatLostShown != 0;
         if (m_seatLostUp)
             SetText(m_seatLostDialog, kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
-        m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, 8);
+        m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, m_data.panelAnimFrames);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "common/table/panel/CPlayerIcon.h"
 #include "xMiniBaccaratClientData.h"
 
+#include "corekit/CRect.h"
+
 class C3DMove;
 class C3DMoveList;
 class CBitmap;
@@ -24,6 +26,7 @@ class CCardTable;
 class CChipStack;
 class CDialog;
 class CMiniBaccaratClientTable;
+class CObject;
 class COptions;
 class CPocket;
 class CResData;
@@ -44,6 +47,8 @@ public:
     long Pass();
     // A card or a pile of chips is still on its way.
     bool Busy() const;
+    // A card (or the cut's deck) is on its way.
+    bool CardsMoving() const;
     // The spot under a screen point in the own seat's map (0 none, 1 tie,
     // 2 banker, 3 player), 0 where a window of the program stands in front.
     long SpotValueAt(long x, long y) const;
@@ -59,11 +64,40 @@ public:
     // Where the deck control of the cut window is on the screen.
     void CutDeckOrigin(long* x, long* y) const;
     long Camera() const { return m_camera; }
+    // The view of a seat: its camera's cloth, controls and spots, the cards
+    // dealt so far at their places at once. A pass brings the player's own
+    // seat's view back.
+    long SetView(long seat);
+    // The cut of a new shoe on the table: the shoe's deck in two parts
+    // that change places where the cut card stands (depth 0-2), then the
+    // whole deck into the shoe. Nothing moves when the cut's picture is
+    // missing; atOnce (a replayed round) starts nothing either.
+    void StartCut(double depth, bool atOnce);
+    void CutIntoShoe(bool atOnce);
+    void EndCut();
+    // The cards leave the table for the discard bucket, one move a call: the
+    // banker's last card is taken off and a copy of it (the pile) goes onto
+    // the card before it, down to the banker's first, onto the player's
+    // last, down to the player's first and into the bucket. 1 when a move
+    // has started, 0 when no card is left (the pile is then away).
+    long GatherNext();
+    // The pile on its way, and the cards still lying (player, banker).
+    bool PileShown() const { return m_pile != nullptr; }
+    long CardsLying(long pocket) const;
+    CRect PileClip() const;
+    // The blocks stand (from StartCut to EndCut).
+    bool Cutting() const { return m_cutBlocks[0] != nullptr; }
+    // Where block 0-2 (the part before the cut card, the part behind it,
+    // the whole deck) is on the screen now; empty when it is not shown.
+    CRect CutBlockClip(long block) const;
     // The table-info picture of the bet level (BetSign 0-2) at the camera's
     // place; 0 with the current error when it cannot be made.
     long ShowInfoPopup(long betSign);
     void HideInfoPopup();
     CDialog* InfoPopup() const { return m_infoPopup; }
+
+    // The y of the panel's chat window at a place (kZqtPanelUp ..).
+    long PanelY(long place) const;
 
     CResData* Script() const { return m_script; }
     CDialog* TableDialog() const { return m_tableDialog; }
@@ -74,10 +108,12 @@ private:
     long LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path, long screenFormat);
     long InitCardTable();
     long BuildMoveLists();
-    long SetView(long seat);
     void PlaceControls();
     void DrawTable();
     void FollowCards();
+    // One frame of the moves on the card table.
+    void RunMoves();
+    C3DMove* NewMove(CObject* object, long frames);
     void FollowChipMoves();
     void UpdateTexts();
     void UpdateIcons();
@@ -105,6 +141,15 @@ private:
     std::unique_ptr<CPocket> m_pockets[2]; // the player's, the banker's
     std::vector<std::unique_ptr<C3DMove>> m_moves;
     std::vector<std::unique_ptr<C3DMoveList>> m_lists;
+    // The cut's three blocks, their moves and the plastic of the cut card.
+    std::unique_ptr<CObject> m_cutBlocks[3];
+    std::unique_ptr<C3DMoveList> m_cutLists[3];
+    std::vector<std::unique_ptr<C3DMove>> m_cutMoves;
+    std::unique_ptr<CBitmap> m_cutTexture;
+    // The gathered cards' pile and its move.
+    std::unique_ptr<CObject> m_pile;
+    std::unique_ptr<C3DMoveList> m_pileList;
+    std::unique_ptr<C3DMove> m_pileMove;
     // The icons reach into the table window: they go before it.
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kZqtSeats][3] = {};
@@ -117,6 +162,9 @@ private:
     bool m_dirty = true;
     bool m_cutShown = false;
     bool m_seatLostUp = false;
+    long m_panelPlace = kZqtPanelDown;
+    long m_chatX = 0;
+    long m_chatY = 0;
     std::vector<double> m_shownSpots;
     bool m_ready = false;
 };

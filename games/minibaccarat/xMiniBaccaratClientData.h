@@ -8,6 +8,13 @@
 
 class CResData;
 
+// Where the panel's chat window stands: at its place (with a seat, and
+// while the cards are dealt), lowered (a player without a seat) or below
+// the screen (under the seat-lost notice, and before the table opens).
+constexpr long kZqtPanelUp = 0;
+constexpr long kZqtPanelLowered = 1;
+constexpr long kZqtPanelDown = 2;
+
 struct TZqtClientData {
     long camPerPos[6] = { 0, 0, 1, 1, 2, 2 }; // the camera (0-2) of each seat's view
     long panelAnimFrames = 8;

@@ -51,6 +51,20 @@ double xZqtCutDepth(long index)
     return 2.0 * (1.0 - static_cast<double>(xZqtShownCutIndex(index)) / static_cast<double>(kZqtShoeCards));
 }
 
+TZqtCutMoves xZqtCutMoves(double depth, double half)
+{
+    const double first = half * (2.0 - depth);
+    const double second = half * depth;
+    TZqtCutMoves moves;
+    moves.firstFrom = -first;
+    moves.firstTo = first;
+    moves.secondFrom = second;
+    moves.secondTo = -second;
+    // Weighted by the parts' thickness: the middle of the two swapped parts.
+    moves.whole = (depth * moves.secondTo + (2.0 - depth) * moves.firstTo) / 2.0;
+    return moves;
+}
+
 namespace {
 
 void SayTotal(std::vector<long>& call, long total)

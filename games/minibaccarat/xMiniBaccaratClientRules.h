@@ -64,6 +64,20 @@ long xZqtShownCutIndex(long index);
 // of the shown index.
 double xZqtCutDepth(long index);
 
+// The cut as the deck shows it: the deck (half thickness 2 x half, lying
+// along x) is split at x 0 into the part before the cut card (half
+// thickness half x (2 - depth)) and the part behind it (half x depth). The
+// first part is lifted over the second and the two change places; the
+// whole deck then leaves from where they lie together. Centres along x.
+struct TZqtCutMoves {
+    double firstFrom = 0; // the part before the cut card
+    double firstTo = 0;
+    double secondFrom = 0; // the part behind it
+    double secondTo = 0;
+    double whole = 0;
+};
+TZqtCutMoves xZqtCutMoves(double depth, double half);
+
 // The dealer's call once the first four cards lie: the player's total
 // (natural named), the banker's total, then that the player draws, or else
 // that the banker draws. Sample numbers in order.

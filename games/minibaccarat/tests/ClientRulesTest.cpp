@@ -84,6 +84,29 @@ TEST(ClientRulesTest, CutIndexesFromTheServerAreShownWithinTheShoe)
     }
 }
 
+TEST(ClientRulesTest, TheCutSwapsTheDecksPartsAtTheCutCard)
+{
+    // A deck of half thickness 0.5 on each side of the split (1 in all per
+    // side, 2 cards' worth of the block's own depth): the part before the
+    // cut card holds index / 312 of it, the part behind the rest.
+    const double half = 0.5;
+    const double whole = 4 * half;
+    for (long index : { 10L, 100L, 156L, 250L, 302L }) {
+        SCOPED_TRACE(index);
+        const TZqtCutMoves moves = xZqtCutMoves(xZqtCutDepth(index), half);
+        const double first = whole * static_cast<double>(index) / 312.0;
+        const double second = whole - first;
+        // Before: side by side, the first part left of the split.
+        EXPECT_NEAR(moves.firstFrom + first / 2, 0.0, 1e-12);
+        EXPECT_NEAR(moves.secondFrom - second / 2, 0.0, 1e-12);
+        // After: they have changed sides and still touch at the split.
+        EXPECT_NEAR(moves.firstTo - first / 2, 0.0, 1e-12);
+        EXPECT_NEAR(moves.secondTo + second / 2, 0.0, 1e-12);
+        // The whole deck leaves from where the two parts now lie together.
+        EXPECT_NEAR(moves.whole, (first - second) / 2, 1e-12);
+    }
+}
+
 TEST(ClientRulesTest, TheDealerCallsTheFirstFourCards)
 {
     struct Row {

@@ -408,10 +408,14 @@ TEST_F(CZqtClientTest, ACutTimeThatRunsOutSendsNoPlace)
     EXPECT_EQ(client->cutIndex, 10) << "the cut card is shown at least 10 cards in";
 }
 
-TEST_F(CZqtClientTest, ASeatLostToIdlenessShowsTheNotice)
+TEST_F(CZqtClientTest, ASeatLostToIdlenessShowsTheNoticeWithThePanelDown)
 {
     Start(kThirdCards);
+    // A player without a seat sees the panel lowered; a seat brings it up.
+    ASSERT_TRUE(RunUntil([&] { return client->joinButtons == 1; }));
+    EXPECT_EQ(client->panelPlace, kZqtPanelLowered);
     Sit(2);
+    EXPECT_EQ(client->panelPlace, kZqtPanelUp);
     CutAt(156);
     // Rounds without a bet until the server frees the seat.
     ASSERT_TRUE(RunUntil([&] { return client->seatLostShown != 0; }, 20000));
@@ -420,9 +424,18 @@ TEST_F(CZqtClientTest, ASeatLostToIdlenessShowsTheNotice)
         client->seatLostText, "You have sat out " + std::to_string(client->maxIdle) + " rounds and lost your seat.");
     EXPECT_EQ(client->IsSlotLimitReached(), 1) << "no seat is offered while the notice shows";
     EXPECT_EQ(client->betDoneEnabled, 0);
+    EXPECT_EQ(client->panelPlace, kZqtPanelDown);
+    // Nothing moves the panel from under the notice: not the seats'
+    // buttons, nor rounds going on.
+    ASSERT_EQ(client->EnableSlotAllocButtons(), 1);
+    ASSERT_EQ(client->DisableSlotAllocButtons(), 1);
+    EXPECT_FALSE(RunUntil([&] { return client->panelPlace != kZqtPanelDown; }, 50));
     client->OnGuiEvent(2, kZqtCtrlSeatLostClose);
     EXPECT_EQ(client->seatLostShown, 0);
     EXPECT_EQ(client->IsSlotLimitReached(), 0);
+    // Once it is closed the seats are offered under the lowered panel.
+    ASSERT_TRUE(RunUntil([&] { return client->joinButtons == 1; }));
+    EXPECT_EQ(client->panelPlace, kZqtPanelLowered);
 }
 
 TEST_F(CZqtClientTest, InChineseModeTheDealerCallsOnlyTheWinner)

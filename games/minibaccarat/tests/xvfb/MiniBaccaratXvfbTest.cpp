@@ -1,15 +1,22 @@
 // The mini baccarat table in a real X window, with its server table in the
 // same process (play for fun) and a fixed shoe: the player takes a seat,
-// cuts the new shoe in the cut window, bets on the banker and the tie with
-// the mouse, ends his bets, sees the cards dealt (a third card to each
-// side), the result called and his chips paid and returned, and leaves once
-// the next round opens. The table at the settlement must equal the golden
-// picture (tests/xvfb/data/gui/), which was looked at before it was
-// committed. A player who closes the window while the box of every few
-// rounds stands open leaves, and the table comes down under the box.
+// cuts the new shoe in the cut window and sees the deck cut on the table,
+// bets on the banker and the tie with the mouse, ends his bets, sees the
+// cards dealt (a third card to each side), the result called, his chips
+// paid, the cards gathered into the discard bucket and his chips returned,
+// and leaves once the next round opens. A player who sits a round out loses
+// his seat under a notice that takes the panel down, and sits again after
+// its OK; one who let the bet time of a round run out bets in the next. A
+// client that went down in the middle of the deal comes back in
+// its seat's view and plays the round out. The goldens (tests/xvfb/data/gui/)
+// were looked at before they were committed. A player who closes the window
+// while the box of every few rounds stands open leaves, and the table comes
+// down under the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +25,12 @@
 #include "CMiniBaccaratClientView.h"
 #include "CMiniBaccaratServerTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -53,12 +62,123 @@ protected:
     }
     // The server table with a fixed shoe and the client table in its
     // window, run at every input pass, for a new player of 1000.
-    void Open(unsigned long* made);
-    // "Sit here" of seat 2, then the cut window of the new shoe.
-    void SitDown();
+    // maxTimeOuts: rounds without a bet before the seat is let go (0: the
+    // table's own).
+    void Open(unsigned long* made, long maxTimeOuts = 0);
+    // Where the panel's chat window stands once its move is over.
+    long ChatY();
+    // "Sit here" of seat 2, then (when the shoe is new) the cut window.
+    void SitDown(bool cut = true, long seat = 2);
+    // The cut of a confirmed cut index played on the table, frame by frame.
+    void WatchTheCut();
+    // The cards leaving the table for the discard bucket after the payout.
+    void WatchTheCardsGathered();
 };
 
-void MiniBaccaratXvfbTest::Open(unsigned long* made)
+// What the window shows now: moving things are drawn over the table only in
+// the frame presented, not in the screen's own buffer between passes.
+std::vector<uint8_t> Presented(const char* name)
+{
+    std::vector<uint8_t> window;
+    long left = 0;
+    long top = 0;
+    std::string reason;
+    EXPECT_TRUE(CenteredWindowShot(800, 600, window, left, top, reason)) << reason;
+    if (window.size() == 800u * 600u * 3u)
+        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
+            << "P6\n800 600\n255\n" << std::string(window.begin(), window.end());
+    return window;
+}
+
+// Whether the frame shows, inside the rectangle, colours of the cut
+// card's plastic (yellow) or of the red card back.
+bool ShowsTheDeck(const std::vector<uint8_t>& frame, const CRect& box)
+{
+    if (frame.size() != 800u * 600u * 3u)
+        return false;
+    long found = 0;
+    for (long y = std::max<long>(0, box.top); y <= std::min<long>(599, box.bottom); ++y)
+        for (long x = std::max<long>(0, box.left); x <= std::min<long>(799, box.right); ++x) {
+            const uint8_t* p = &frame[3 * static_cast<size_t>(y * 800 + x)];
+            const bool yellow = p[0] > 180 && p[1] > 140 && p[2] < 90;
+            const bool red = p[0] > 120 && p[1] < 60 && p[2] < 60;
+            found += yellow || red ? 1 : 0;
+        }
+    return found > 20;
+}
+
+void MiniBaccaratXvfbTest::WatchTheCut()
+{
+    CMiniBaccaratClientView* view = m_client->View();
+    // The part before the cut card is lifted over the part behind it, one
+    // frame at a time, from where the two stand side by side (it on the
+    // left).
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect first = view->CutBlockClip(0);
+            const CRect second = view->CutBlockClip(1);
+            return m_client->animating == kZqtStepCut && m_client->cutPhase == 1 && !first.IsEmpty()
+                && !second.IsEmpty() && first.bottom < second.bottom - 40;
+        },
+        20))
+        << m_failure;
+    EXPECT_LT(view->CutBlockClip(0).left, view->CutBlockClip(1).left);
+    const CRect lifted = view->CutBlockClip(0);
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut"), lifted));
+    // It comes down on the other side of it.
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect first = view->CutBlockClip(0);
+            const CRect second = view->CutBlockClip(1);
+            return !first.IsEmpty() && !second.IsEmpty() && first.bottom >= second.bottom - 4
+                && first.left > second.left;
+        },
+        20))
+        << m_failure;
+    // The whole deck then goes into the shoe, to the right of the cut.
+    ASSERT_TRUE(Until([&] { return m_client->cutPhase == 0 && !view->CutBlockClip(2).IsEmpty(); }, 20)) << m_failure;
+    const CRect leaving = view->CutBlockClip(2);
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut_shoe"), leaving));
+    long right = leaving.right;
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect now = view->CutBlockClip(2);
+            if (!now.IsEmpty())
+                right = std::max<long>(right, now.right);
+            return !view->Cutting();
+        },
+        20))
+        << m_failure;
+    EXPECT_GT(right, lifted.right + 100) << "the deck goes to the shoe on the dealer's right";
+    EXPECT_EQ(m_client->animating, 0);
+}
+
+void MiniBaccaratXvfbTest::WatchTheCardsGathered()
+{
+    CMiniBaccaratClientView* view = m_client->View();
+    // Each card in turn leaves its place under the pile: the banker's from
+    // the last, then the player's; the player's first goes into the
+    // bucket with the pile.
+    std::vector<std::pair<long, long>> lying;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (view->PileShown() && !view->PileClip().IsEmpty()) {
+                const std::pair<long, long> now(view->CardsLying(0), view->CardsLying(1));
+                if (lying.empty() || lying.back() != now)
+                    lying.push_back(now);
+                if (now == std::pair<long, long>(1, 0))
+                    Presented("zqt_gathered");
+            }
+            return m_client->animating == kZqtStepReturn || m_client->cardsShown == 0;
+        },
+        20))
+        << m_failure;
+    const std::vector<std::pair<long, long>> expected = { { 3, 2 }, { 3, 1 }, { 3, 0 }, { 2, 0 }, { 1, 0 }, { 0, 0 } };
+    EXPECT_EQ(lying, expected);
+    EXPECT_FALSE(view->PileShown());
+}
+
+void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts)
 {
     const unsigned long player = xCreateTestUser("Mia", 1000);
     ASSERT_NE(player, 0u);
@@ -66,6 +186,8 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made)
     m_table.SetBetLimits(kLimits);
     m_table.SetTimeLimits(kTimes);
     m_table.SetDeck(new CCheatDeck(xCardIds(kCoup)));
+    if (maxTimeOuts > 0)
+        m_table.SetMaxTimeOuts(maxTimeOuts);
     m_table.SetLocalPlayer(player);
     ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
     m_serverStarted = true;
@@ -85,17 +207,28 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made)
     });
 }
 
-void MiniBaccaratXvfbTest::SitDown()
+long MiniBaccaratXvfbTest::ChatY()
+{
+    PumpUntil([] { return false; }, 400);
+    long x = 0;
+    long y = 0;
+    m_client->panel->GetDialog(CPanel::kChatDlg)->GetPos(x, y);
+    return y;
+}
+
+void MiniBaccaratXvfbTest::SitDown(bool cut, long seat)
 {
     ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
     CMiniBaccaratClientView* view = m_client->View();
     ASSERT_NE(view, nullptr);
     const TZqtClientData& data = view->Data();
-    // "Sit here" of seat 2 lies over its tag in the view of cameras 1.
-    const long* icon = &data.playerIconCoords[12 * 1 + 2 * 2];
-    ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
-    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(2) && m_client->cutMode; })) << m_failure;
+    // "Sit here" of a seat lies over its tag in the view of camera 1 (the
+    // view of seats 2 and 3, where a player without a seat looks on).
     EXPECT_EQ(view->Camera(), 1);
+    const long* icon = &data.playerIconCoords[12 * 1 + 2 * seat];
+    ClickAt(icon[0] + data.tagOffset[0] + 40, icon[1] + data.tagOffset[1] + 16);
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(seat) && (m_client->cutMode || !cut); })) << m_failure;
+    EXPECT_EQ(view->Camera(), data.camPerPos[seat]);
 }
 
 TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
@@ -118,6 +251,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(x + middle, y + m_client->cutLine.y1);
     ASSERT_TRUE(Until([&] { return m_client->cutSent != 0; })) << m_failure;
     EXPECT_EQ(m_client->cutSent, 156);
+    WatchTheCut();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([&] {
         return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
     })) << m_failure;
@@ -136,6 +271,8 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
 
     // The deal runs frame by frame: every card flies from the shoe.
+    ASSERT_TRUE(Until([&] { return view->Busy() && m_client->cardsShown >= 3; }, 20));
+    Presented("zqt_flying");
     ASSERT_TRUE(Until([&] { return m_client->cardsShown == 6 && m_client->animating == 0; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("zqt_dealt");
@@ -147,6 +284,22 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     PaintOver(frame, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_settled"), "");
     EXPECT_EQ(m_client->records[2].winCondition, kZqtWinBanker);
+    // Another seat's view in the middle of the round shows the six cards at
+    // their places at once, seen from its camera; the next pass brings the
+    // player's own view back exactly as it stood (the table waits out its
+    // pause before the cards are cleared: its clock stands still here).
+    ASSERT_EQ(view->SetView(4), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(view->Camera(), data.camPerPos[4]);
+    EXPECT_FALSE(view->CardsMoving()) << "no card flies again";
+    EXPECT_EQ(view->CardsLying(0) + view->CardsLying(1), 6);
+    PumpUntil([&] { return view->Camera() == data.camPerPos[2]; }, 2000);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> back = Frame();
+    PaintOver(back, 800, 300, 490, 200, 110);
+    PaintOver(back, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
+    EXPECT_TRUE(back == frame) << "the own view came back otherwise than it stood";
+    WatchTheCardsGathered();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The next round opens with the chips back with the player: the banker
     // bet of 10 won 9.50, the tie bet of 5 lost.
@@ -172,6 +325,160 @@ TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableCome
     CloseUnderTheRoundsBox();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+}
+
+TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndTheSeatsComeBackWithIt)
+{
+    // One round without a bet lets the seat go.
+    unsigned long player = 0;
+    Open(&player, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // Without a seat the panel's chat stands lowered.
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    CMiniBaccaratClientView* view = m_client->View();
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelLowered));
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelUp)) << "a seat brings the panel up";
+    EXPECT_LT(view->PanelY(kZqtPanelUp), 600);
+
+    // The cut time runs out and the player sits the round out.
+    ASSERT_TRUE(Until([&] { return m_client->seatLostShown != 0; })) << m_failure;
+    EXPECT_EQ(m_client->OwnSeat(), -1);
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelDown)) << "the notice takes the panel down";
+    const std::string told
+        = m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter;
+    EXPECT_EQ(m_client->seatLostText, told);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, view->Data().timeoutMeterPos[2], view->Data().timeoutMeterPos[3], 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_seat_lost"), "");
+    // No seat is offered while it stands, whatever rounds go by.
+    Until([] { return false; }, 200, 1000);
+    EXPECT_EQ(m_client->seatLostShown, 1);
+    EXPECT_EQ(m_client->joinButtons, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0) << "sitting out books nothing";
+
+    // Its OK closes it; the seats are offered again under the lowered panel.
+    ClickAt(250 + 110 + 40, 220 + 32 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->seatLostShown == 0 && m_client->joinButtons == 1; })) << m_failure;
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelLowered));
+    // A seat again brings the panel back to its place.
+    SitDown(false);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelUp));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+}
+
+TEST_F(MiniBaccaratXvfbTest, AClientBackAfterACrashMidDealLooksFromItsSeatLaysTheCoupAgainAndIsPaid)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    // Seat 4 is seen from the third camera.
+    SitDown(true, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    long x = 0;
+    long y = 0;
+    view->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x2, y + m_client->cutLine.y1);
+    // The deep cut (the card at the shoe's end) is lifted in this camera too.
+    ASSERT_TRUE(Until(
+        [&] {
+            const CRect lifted = view->CutBlockClip(0);
+            return !lifted.IsEmpty() && lifted.bottom < view->CutBlockClip(1).bottom - 40;
+        },
+        20))
+        << m_failure;
+    EXPECT_TRUE(ShowsTheDeck(Presented("zqt_cut_camera2"), view->CutBlockClip(0)));
+    ASSERT_TRUE(Until([&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+            && !view->Cutting();
+    })) << m_failure;
+    view->SpotPoint(4, kZqtSpotBanker, &x, &y);
+    ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    EXPECT_EQ(m_client->records[4].bets, (TZqtBets { 0, 5, 0 }));
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    // The client goes down while the first cards fly.
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown >= 3; }, 20)) << m_failure;
+    m_client->ExitTable();
+    m_client = std::make_unique<CMiniBaccaratClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Mia");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    m_client->SetRestoreMode(1);
+
+    // The new client takes the round up again: it looks from seat 4 as
+    // soon as the seat is its own, with the bet back on the table.
+    ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(4) && m_client->View(); }, 20)) << m_failure;
+    view = m_client->View();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(view->Camera(), view->Data().camPerPos[4]);
+    EXPECT_EQ(m_client->records[4].bets, (TZqtBets { 0, 5, 0 })) << "the bet is back on the table";
+    // With the deal the screen comes on, and the coup is laid again card by
+    // card where the new view puts it.
+    long flying = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            flying += view->Busy() ? 1 : 0;
+            return m_client->cardsShown == 6 && m_client->animating == 0;
+        },
+        20))
+        << m_failure;
+    EXPECT_GT(flying, 0);
+    EXPECT_EQ(view->CardsLying(0), 3);
+    EXPECT_EQ(view->CardsLying(1), 3);
+    PumpUntil([] { return false; }, 300);
+    Save("zqt_restored");
+
+    // The round plays on: the banker wins 3 over 0, the bet of 5 wins 4.75.
+    ASSERT_TRUE(Until([&] { return m_client->records[4].winCondition == kZqtWinBanker; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown == 0 && m_client->GetClientPlayerTotalBet() == 0; }))
+        << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->SeatCash(4), 1004.75);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1004.75);
+}
+
+TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
+{
+    unsigned long player = 0;
+    Open(&player, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CMiniBaccaratClientView* view = m_client->View();
+    long x = 0;
+    long y = 0;
+    view->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
+    const auto betsOpen = [&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+            && !view->Cutting();
+    };
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
+    // No chip: the bet time runs out, the round goes by.
+    ASSERT_TRUE(Until([&] { return !betsOpen(); })) << m_failure;
+    EXPECT_TRUE(m_client->IsOwnSeat(2));
+    EXPECT_EQ(m_client->GetClientPlayerTotalBet(), 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0) << "a round sat out books nothing";
+    // The next round takes his chips as the first would have.
+    ASSERT_TRUE(Until(betsOpen)) << m_failure;
+    view->SpotPoint(2, kZqtSpotBanker, &x, &y);
+    ClickAt(x, y);
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 5, 0 }));
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
+    ASSERT_TRUE(Until([&] { return m_client->records[2].winCondition != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->cardsShown == 0 && m_client->GetClientPlayerTotalBet() == 0; }))
+        << m_failure;
+    // The banker's 3 beats the player's 0: the bet of 5 wins 4.75.
+    EXPECT_EQ(m_client->records[2].winCondition, 0) << "the next round has opened";
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1004.75);
+    EXPECT_EQ(m_client->CashText(2), "$1004.75");
 }
 
 } // namespace
