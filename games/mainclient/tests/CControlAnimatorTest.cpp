@@ -12,7 +12,9 @@ TEST_F(CLobbyServicesTest, AnimatorRunsItsStepTriplesInALoop)
 {
     Make("LIGHTS = LIGHT_A, TRUE, 100, NOTHING, FALSE, 4294967295, LIGHT_B, TRUE, 50, LIGHT_A, FALSE, 30");
     CControlAnimator animator;
-    animator.Setup(m_window.get(), m_script.get(), "LIGHTS", 0, 40);
+    // A random pause of 0 would run straight on to the next step: the least
+    // pause of 1 keeps every step observable.
+    animator.Setup(m_window.get(), m_script.get(), "LIGHTS", 1, 40);
     ASSERT_EQ(animator.Start(), 1) << glb->error.GetError(nullptr);
     xUpdateObjTimers();
     // (A, TRUE, 100): A hidden, the next step after 100 ms.
@@ -23,14 +25,15 @@ TEST_F(CLobbyServicesTest, AnimatorRunsItsStepTriplesInALoop)
     Pass(99);
     EXPECT_EQ(animator.GetPosition(), 3);
     Pass(1);
-    // The pause changes no control and waits 0 to 40 ms.
+    // The pause changes no control and waits 1 to 40 ms.
     EXPECT_EQ(animator.GetPosition(), 6);
+    EXPECT_GE(animator.GetDelay(), 1u);
     EXPECT_LE(animator.GetDelay(), 40u);
     EXPECT_EQ(State(10), XGUI_HIDDEN);
     EXPECT_EQ(State(11), XGUI_RELEASED);
     const unsigned long pause = animator.GetDelay();
     xUpdateObjTimers();
-    Pass(pause == 0 ? 20 : pause);
+    Pass(pause);
     EXPECT_EQ(State(11), XGUI_HIDDEN);
     EXPECT_EQ(animator.GetPosition(), 9);
     EXPECT_EQ(animator.GetDelay(), 50u);
