@@ -37,6 +37,12 @@ constexpr long kSheetRows = 5;
 constexpr long kSheetColumns = 13;
 constexpr long kLastRowCards = 1;
 
+// An amount to the cent, as the chip piles take it.
+double Cents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
 } // namespace
 
 CPaigowClientView::CPaigowClientView(CPaigowClientTable& table, const TQvTableData& data, CResData& script)
@@ -377,7 +383,35 @@ void CPaigowClientView::FlyPiles()
         flight.to[0] = m_anchors[come.row][come.hand][0];
         flight.to[1] = m_anchors[come.row][come.hand][1];
         flight.stamp = 1;
+        // A player's hand that beat the banker is paid the whole outcome;
+        // the house's commission then leaves the win for the dealer.
+        // The banker player beaten by the dealer is paid from the dealer's
+        // bet.
+        const TQvClientHand& h = m_table.hands[come.hand];
+        const TQvClientHand& dealer = m_table.hands[kQvDealer];
+        const bool seat = come.hand < kQvSeats;
+        const bool banker = seat && come.hand == m_table.bankerSeat;
+        double won = 0;
+        if (seat && !banker && h.outcome > 0) {
+            won = h.outcome;
+        } else if (banker && dealer.outcome < 0) {
+            won = -dealer.outcome;
+            flight.from[0] = m_anchors[kQvBetRow][kQvDealer][0];
+            flight.from[1] = m_anchors[kQvBetRow][kQvDealer][1];
+        }
+        if (won <= 0) {
+            m_flights.push_back(flight);
+            continue;
+        }
+        flight.amount = Cents(won);
         m_flights.push_back(flight);
+        TFlight commission;
+        commission.amount = Cents(won - kPaidShare * won);
+        commission.from[0] = flight.to[0];
+        commission.from[1] = flight.to[1];
+        commission.to[0] = dealerX;
+        commission.to[1] = dealerY;
+        m_flights.push_back(commission);
     }
 }
 

@@ -78,6 +78,17 @@ public:
     void Project(double x, double z, long* sx, long* sy) const;
     CCardTable& Cards() { return *m_cards; }
 
+    // A chip pile's move across the table: its amount, from and to screen
+    // points, and whether it lands as a pile that lies there afterwards.
+    struct TFlight {
+        double amount = 0;
+        long from[2] = {};
+        long to[2] = {};
+        long stamp = 0;
+    };
+    // The moves still to fly, the one in the air first.
+    const std::deque<TFlight>& Flights() const { return m_flights; }
+
 private:
     void LayCards();
     // The top card of a pocket covers the screen point where it was last
@@ -141,12 +152,6 @@ private:
     // The piles of the last picture; the piles flying, one after another.
     std::vector<TPile> m_piles;
     std::vector<TPile> m_lastPiles;
-    struct TFlight {
-        double amount = 0;
-        long from[2] = {};
-        long to[2] = {};
-        long stamp = 0;
-    };
     std::deque<TFlight> m_flights;
     std::unique_ptr<CChipStack> m_flying;
     bool m_pileMoving = false;
