@@ -30,6 +30,8 @@ constexpr double kPaidShare = 0.95;
 // How high a card rises while it turns over (table units; a card is 0.8
 // wide).
 constexpr double kTurnLift = 0.4;
+// The discard pile shows one card for every three that lie there.
+constexpr long kQvDiscardShare = 3;
 // Frames of a chip pile's flight across the table.
 constexpr long kPileFrames = 16;
 // The face sheet: four suits of thirteen, the joker alone in a fifth row.
@@ -271,11 +273,27 @@ void CPaigowClientView::LaySetting(long seat)
     }
 }
 
+void CPaigowClientView::LayDiscardPile()
+{
+    // Once the deal is over the cards it did not use, and later the hands
+    // cleared off the table, rest face down on the discard pile until the
+    // next round's bets: one card shown for every three.
+    const bool dealt = m_table.handsDealt >= kQvHands && m_table.discardCount < kQvDiscardStart;
+    if (!dealt && !m_table.cardsCleared)
+        return;
+    const double* d = m_data.discard;
+    const long shown = std::max(0L, m_table.discardCount) / kQvDiscardShare;
+    for (long k = 0; k < shown; ++k)
+        LayCard(kQvHolderPocket, kHiddenCard, d[0], m_data.tableY + static_cast<double>(k) * m_data.cardThickness, d[2],
+            d[3], d[4], d[5], m_data.scaleNormal);
+}
+
 void CPaigowClientView::LayCards()
 {
     for (long pocket = 0; pocket < kQvPockets; ++pocket)
         if (CPocket* p = m_cards->GetPocket(pocket))
             p->RemoveCards();
+    LayDiscardPile();
     if (m_table.cardsCleared)
         return;
     const long own = m_table.PlayerSeat();

@@ -91,6 +91,7 @@ public:
 
 private:
     void LayCards();
+    void LayDiscardPile();
     // The top card of a pocket covers the screen point where it was last
     // drawn.
     bool Covers(long pocket, long x, long y) const;

@@ -334,6 +334,41 @@ TEST_F(CQvClientViewTest, AWinIsPaidWholeFromTheDealerAndTheCommissionGoesBackTo
     EXPECT_TRUE(m_view->Flights().empty());
 }
 
+TEST_F(CQvClientViewTest, TheDiscardPileHoldsTheUnusedCardsAfterTheDealAndTheClearedHandsUntilTheNextBets)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    CCardTable& cards = m_view->Cards();
+    CPocket* pile = cards.GetPocket(kQvHolderPocket);
+    ASSERT_NE(pile, nullptr);
+    // One card shown for every three on the pile, face down, each a card's
+    // thickness above the one under it.
+    const auto expectPile = [&](long count) {
+        ASSERT_EQ(pile->GetNumCards(), count);
+        for (long k = 1; k <= count; ++k) {
+            CObject* object = nullptr;
+            ASSERT_TRUE(pile->GetCard(&object, k) && object) << "card " << k;
+            EXPECT_EQ(pile->GetCard(k), kHiddenCard) << "card " << k;
+            EXPECT_NEAR(object->Position().x, m_data.discard[0], 1e-9);
+            EXPECT_NEAR(object->Position().y, m_data.tableY + static_cast<double>(k - 1) * m_data.cardThickness, 1e-9);
+            EXPECT_NEAR(object->Position().z, m_data.discard[2], 1e-9);
+        }
+    };
+    // The player and the dealer hold seven each: 39 cards of the 53 left.
+    Draw();
+    expectPile(13);
+    // The cleared hands join the pile.
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->cardsCleared == 1; }, 20000));
+    Draw();
+    expectPile(17);
+    // The next round's bets open on a table without cards.
+    ASSERT_TRUE(RunUntil([&] { return client->cardsCleared == 0 && client->clientState == kClientStateCheckBets; }, 20000));
+    Draw();
+    expectPile(0);
+}
+
 TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtItsReveal)
 {
     BetAndDeal();
