@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 #include <vector>
 
 #include "CPaigowClientTable.h"
@@ -189,6 +191,10 @@ bool CPaigowClientView::FaceUp(long hand) const
 void CPaigowClientView::LayHand(long hand)
 {
     const TQvClientHand& h = m_table.hands[hand];
+    if (hand == kQvDealer && m_table.dealerRow && h.cardsReceived) {
+        LayRow();
+        return;
+    }
     // A face-up hand shows its two hands once the split is known; until
     // then its seven lie in the pile they were dealt in.
     const bool known = FaceUp(hand);
@@ -220,9 +226,26 @@ void CPaigowClientView::LayHand(long hand)
         lay(kQvLowPocket + hand, k, h.cards[k]);
 }
 
+void CPaigowClientView::MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames)
+{
+    const felt::TVec3 at = object->Position();
+    const felt::TVec3 end = object->Rotate();
+    C3DMove move;
+    move.Init(object, std::max(1L, frames));
+    move.SetX(x, 0, at.x, 0);
+    move.SetY(m_data.tableY, lift, at.y, lift);
+    move.SetZ(z, 0, at.z, 0);
+    move.SetRotX(90, 0, end.x, 0);
+    move.SetRotY(ry, 0, end.y, 0);
+    move.SetRotZ(rz, 0, end.z, 0);
+    C3DMoveList list;
+    list.Init(1, 1);
+    list.AddMove(&move);
+    m_cards->StartAnim(&list, object);
+}
+
 void CPaigowClientView::TurnOver(long hand)
 {
-    const long frames = std::max(1L, m_data.deckTurnSpeed);
     // Each card rises from its place in the dealt pile, turns over and
     // comes down where it lies in its hand: the five-card hand's from the
     // pile's places 2 to 6, the two-card hand's from 0 and 1.
@@ -232,28 +255,93 @@ void CPaigowClientView::TurnOver(long hand)
             CObject* object = nullptr;
             if (!p->GetCard(&object, k) || !object)
                 continue;
-            const felt::TVec3 at = object->Position();
-            const felt::TVec3 end = object->Rotate();
             double x = 0;
             double z = 0;
             double rz = 0;
             PilePlace(hand, first + k - 1, &x, &z, &rz);
-            C3DMove move;
-            move.Init(object, frames);
-            move.SetX(x, 0, at.x, 0);
-            move.SetY(m_data.tableY, kTurnLift, at.y, kTurnLift);
-            move.SetZ(z, 0, at.z, 0);
-            move.SetRotX(90, 0, end.x, 0);
-            move.SetRotY(0, 0, end.y, 0);
-            move.SetRotZ(rz, 0, end.z, 0);
-            C3DMoveList list;
-            list.Init(1, 1);
-            list.AddMove(&move);
-            m_cards->StartAnim(&list, object);
+            MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
         }
     };
     turn(hand, kQvLowCards);
     turn(kQvLowPocket + hand, 0);
+}
+
+void CPaigowClientView::RowPlace(long slot, double* x, double* z) const
+{
+    *x = m_data.dealerShow[0] + static_cast<double>(slot) * m_data.dealerShowOffset[0];
+    *z = m_data.dealerShow[1] + static_cast<double>(slot) * m_data.dealerShowOffset[1];
+}
+
+void CPaigowClientView::ShuffleRow()
+{
+    std::iota(std::begin(m_rowSlot), std::end(m_rowSlot), 0L);
+    std::shuffle(std::begin(m_rowSlot), std::end(m_rowSlot), m_look);
+}
+
+void CPaigowClientView::LayRow()
+{
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
+    // Slot after slot, so that each card lies over the one before it.
+    for (long slot = 0; slot < kQvHandCards; ++slot)
+        for (long k = 0; k < kQvHandCards; ++k) {
+            if (m_rowSlot[k] != slot)
+                continue;
+            double x = 0;
+            double z = 0;
+            RowPlace(slot, &x, &z);
+            LayCard(kQvDealer, dealer.cards[k], x, m_data.tableY, z, 90, -180, -m_data.dealerShow[2], m_data.scaleNormal);
+        }
+}
+
+namespace {
+
+// Which of the hand's seven cards a card id is; -1 when none.
+long CardIndex(const TQvClientHand& hand, long id)
+{
+    for (long k = 0; k < kQvHandCards; ++k)
+        if (hand.cards[k] == id)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+void CPaigowClientView::IntoRow()
+{
+    // Each card rises from its place in the dealt pile and turns over onto
+    // its slot.
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
+    CPocket* p = m_cards->GetPocket(kQvDealer);
+    for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+        CObject* object = nullptr;
+        const long k = CardIndex(dealer, p->GetCard(n));
+        if (k < 0 || !p->GetCard(&object, n) || !object)
+            continue;
+        double x = 0;
+        double z = 0;
+        double rz = 0;
+        PilePlace(kQvDealer, k, &x, &z, &rz);
+        MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
+    }
+}
+
+void CPaigowClientView::OutOfRow()
+{
+    // Face up, each card slides from its slot to its place in his hands.
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
+    for (long pocket : { kQvDealer, kQvLowPocket + kQvDealer }) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            const long k = CardIndex(dealer, p->GetCard(n));
+            if (k < 0 || !p->GetCard(&object, n) || !object)
+                continue;
+            double x = 0;
+            double z = 0;
+            RowPlace(m_rowSlot[k], &x, &z);
+            MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
+        }
+    }
 }
 
 void CPaigowClientView::LaySetting(long seat)
@@ -441,9 +529,10 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     // While the bets are made every seated player's bet lies on his circle.
     const bool betting = m_table.clientState != kClientStateGame && m_table.SeatTaken(seat);
     const bool taken = m_table.HandPlays(seat) || betting;
-    // A hand's outcome pays the wins onto the table; once its money is
-    // settled it has gone home.
-    const bool paid = h.outcomeReceived != 0;
+    // A hand's outcome pays the wins onto the table once the hand has been
+    // shown (the banker's once the dealer's has); once its money is settled
+    // it has gone home.
+    const bool paid = h.outcomeReceived != 0 && (banker ? dealer.shown : h.shown) != 0;
     const bool home = h.settled != 0;
     if (banker && m_table.bankerKnown) {
         StampCentred(m_puck, m_data.bankerPuck[2 * seat], m_data.bankerPuck[2 * seat + 1]);
@@ -456,7 +545,7 @@ void CPaigowClientView::DrawSeatPiles(long seat)
         StampPile(h.bet, kQvBetRow, seat);
     if (paid && !home && !banker && h.outcome > 0)
         StampPile(kPaidShare * h.outcome, kQvWinRow, seat);
-    if (banker && !home && dealer.outcomeReceived && dealer.outcome < 0)
+    if (banker && !home && dealer.outcomeReceived && dealer.shown && dealer.outcome < 0)
         StampPile(kPaidShare * -dealer.outcome, kQvWinRow, seat);
     if (h.playing && h.houseWay && h.finished)
         StampCentred(m_houseWayMark, m_data.houseWayMark[2 * seat], m_data.houseWayMark[2 * seat + 1]);
@@ -607,7 +696,13 @@ long CPaigowClientView::Draw()
     bool wasUp[kQvHands] = {};
     for (long hand = 0; hand < kQvHands; ++hand)
         wasUp[hand] = m_faceUp[hand];
+    const bool wasRow = m_rowShown;
+    m_rowShown = m_table.dealerRow && m_table.hands[kQvDealer].cardsReceived;
+    if (m_rowShown && !wasRow)
+        ShuffleRow();
     LayCards();
+    if (m_rowShown && !wasRow && !m_table.reconnecting)
+        IntoRow();
     // A replayed round lies where it rests at once.
     for (long hand = m_handsLaid; hand < dealt; ++hand)
         if (!m_table.reconnecting)
@@ -624,7 +719,11 @@ long CPaigowClientView::Draw()
     for (long hand = 0; hand < kQvHands; ++hand) {
         m_faceUp[hand] = FaceUp(hand);
         // A hand that lay face down in its pile turns over at its reveal.
-        if (m_faceUp[hand] && !wasUp[hand] && m_table.hands[hand].shown && !m_table.reconnecting)
+        if (!m_faceUp[hand] || wasUp[hand] || !m_table.hands[hand].shown || m_table.reconnecting)
+            continue;
+        if (hand == kQvDealer && wasRow)
+            OutOfRow();
+        else
             TurnOver(hand);
     }
     m_cards->Redraw();

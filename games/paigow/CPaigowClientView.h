@@ -23,6 +23,7 @@
 class CBitmap;
 class CCardTable;
 class CChipStack;
+class CObject;
 class CPaigowClientTable;
 class CResData;
 
@@ -103,6 +104,18 @@ private:
     bool FaceUp(long hand) const;
     // The face-down pile turns over into the hand's two hands.
     void TurnOver(long hand);
+    // The dealer's show row: slot 0 to 6 on the table, the slot each of his
+    // seven cards takes (a new order each round, from the looks'
+    // generator), the seven laid face up in it, their turn from the dealt
+    // pile into it and their way from it to his two hands.
+    void RowPlace(long slot, double* x, double* z) const;
+    void ShuffleRow();
+    void LayRow();
+    void IntoRow();
+    void OutOfRow();
+    // A card object's move from a place and turn to where it lies now,
+    // rising by `lift` on the way.
+    void MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames);
     // The hand's cards fly from the view's card holder to where they lie,
     // in the hand's deal time.
     void FlyIn(long hand);
@@ -149,6 +162,8 @@ private:
     double m_jitter[kQvHands][kQvHandCards][3] = {}; // x, z, z-turn
     long m_handsLaid = kQvHands; // the hands of the deal the picture shows
     bool m_faceUp[kQvHands] = {}; // as the picture shows each hand
+    long m_rowSlot[kQvHandCards] = { 0, 1, 2, 3, 4, 5, 6 };
+    bool m_rowShown = false; // as the picture shows the dealer's row
     bool m_gathering = false; // the cards are on their way to the discard pile
     // The piles of the last picture; the piles flying, one after another.
     std::vector<TPile> m_piles;

@@ -15,7 +15,9 @@
 // were looked at before they were committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -44,6 +46,9 @@
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CObject.h"
+#include "feltview/CPocket.h"
 #include "PaigowCards.h"
 
 namespace {
@@ -427,6 +432,42 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     m_clockHeld = false;
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
+
+    // The dealer's seven turn over into his show row, each card on a slot
+    // of its own in an order of the round's; then his two low cards and
+    // his high five go to his hands in hand order. The row stands once its
+    // cards have landed face up.
+    CPocket* high = view->Cards().GetPocket(kQvDealer);
+    CPocket* low = view->Cards().GetPocket(kQvLowPocket + kQvDealer);
+    ASSERT_TRUE(Until(
+        [&] {
+            return m_client->dealerRow != 0 && high->GetNumCards() == kQvHandCards && high->GetCard(1) != kHiddenCard
+                && !view->Cards().IsAnyPolyAnim();
+        },
+        20))
+        << m_failure;
+    const TQvClientHand& dealer = m_client->hands[kQvDealer];
+    const TQvTableData& data = m_client->Window()->Data();
+    std::vector<long> row;
+    for (long n = 1; n <= kQvHandCards; ++n) {
+        row.push_back(high->GetCard(n));
+        CObject* object = nullptr;
+        ASSERT_TRUE(high->GetCard(&object, n) && object);
+        EXPECT_NEAR(object->Position().x, data.dealerShow[0] + static_cast<double>(n - 1) * data.dealerShowOffset[0], 1e-6);
+        EXPECT_NEAR(object->Position().z, data.dealerShow[1] + static_cast<double>(n - 1) * data.dealerShowOffset[1], 1e-6);
+    }
+    EXPECT_TRUE(std::is_permutation(row.begin(), row.end(), std::begin(dealer.cards)));
+    // The player's win waits for his hand's turn, though its outcome came.
+    EXPECT_EQ(m_client->hands[kSeat].outcomeReceived, 1);
+    EXPECT_TRUE(view->Flights().empty());
+    Save("qv_row");
+    ASSERT_TRUE(Until([&] { return m_client->dealerRow == 0 && dealer.shown; }, 20)) << m_failure;
+    ASSERT_TRUE(Until([&] { return high->GetNumCards() == kQvHandCards - kQvLowCards; }, 20)) << m_failure;
+    ASSERT_EQ(low->GetNumCards(), kQvLowCards);
+    for (long n = 1; n <= kQvLowCards; ++n)
+        EXPECT_EQ(low->GetCard(n), dealer.cards[n - 1]);
+    for (long n = 1; n <= kQvHandCards - kQvLowCards; ++n)
+        EXPECT_EQ(high->GetCard(n), dealer.cards[kQvLowCards + n - 1]);
 
     // Both hands win: the win of 9.50 (10 less the 5% commission) lies
     // beside the bet of 10 while the table pauses, then both go home.
