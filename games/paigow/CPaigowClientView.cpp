@@ -440,6 +440,11 @@ void CPaigowClientView::HomePoint(long hand, long* x, long* y) const
     *y = m_data.playerIconCoords[12 * v + 2 * at + 1] + m_data.betRemoveOffset[1];
 }
 
+bool CPaigowClientView::PlayerBanks() const
+{
+    return m_table.bankerKnown && m_table.bankerSeat >= 0 && m_table.bankerSeat < kQvSeats;
+}
+
 bool CPaigowClientView::PilesFly() const
 {
     // Only the settlement moves money across the table: the bets made and
@@ -467,12 +472,19 @@ void CPaigowClientView::FlyPiles()
         if (held(m_piles, gone))
             continue;
         const TQvClientHand& h = m_table.hands[gone.hand];
+        // A cover used up before the round is settled went out as wins.
+        if (gone.row == kQvCoverRow && !h.settled)
+            continue;
         TFlight flight;
         flight.amount = gone.amount;
         flight.from[0] = m_anchors[gone.row][gone.hand][0];
         flight.from[1] = m_anchors[gone.row][gone.hand][1];
         if (h.settled && gone.hand < kQvSeats) {
             HomePoint(gone.hand, &flight.to[0], &flight.to[1]);
+        } else if (PlayerBanks() && gone.row == kQvBetRow && gone.hand < kQvSeats && gone.hand != m_table.bankerSeat) {
+            // A bet lost to a banking player goes onto his winnings.
+            flight.to[0] = m_anchors[kQvWinRow][kQvDealer][0];
+            flight.to[1] = m_anchors[kQvWinRow][kQvDealer][1];
         } else {
             flight.to[0] = dealerX;
             flight.to[1] = dealerY;
@@ -500,6 +512,11 @@ void CPaigowClientView::FlyPiles()
         double won = 0;
         if (seat && !banker && h.outcome > 0) {
             won = h.outcome;
+            // A banking player pays out of his cover.
+            if (PlayerBanks()) {
+                flight.from[0] = m_anchors[kQvCoverRow][m_table.bankerSeat][0];
+                flight.from[1] = m_anchors[kQvCoverRow][m_table.bankerSeat][1];
+            }
         } else if (banker && dealer.outcome < 0) {
             won = -dealer.outcome;
             flight.from[0] = m_anchors[kQvBetRow][kQvDealer][0];
@@ -536,8 +553,15 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     const bool home = h.settled != 0;
     if (banker && m_table.bankerKnown) {
         StampCentred(m_puck, m_data.bankerPuck[2 * seat], m_data.bankerPuck[2 * seat + 1]);
+        // The cover shrinks by every win paid out of it.
+        double cover = h.bankerCover;
+        for (long other = 0; other < kQvSeats; ++other) {
+            const TQvClientHand& o = m_table.hands[other];
+            if (other != seat && o.outcomeReceived && o.shown && o.outcome > 0)
+                cover -= o.outcome;
+        }
         if (!home)
-            StampPile(h.bankerCover, kQvCoverRow, seat);
+            StampPile(std::max(0.0, cover), kQvCoverRow, seat);
     }
     // A paid bet stays only where it won.
     const bool won = banker ? dealer.outcome < 0 : h.outcome > 0;

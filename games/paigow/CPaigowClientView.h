@@ -141,6 +141,8 @@ private:
     void FlyPiles();
     // Piles fly in this state of the table.
     bool PilesFly() const;
+    // A seated player holds the bank this round.
+    bool PlayerBanks() const;
     static bool Holds(const std::vector<TPile>& piles, const TPile& pile);
     // Where a pile of the hand goes home (its seat's icon), or the
     // dealer's place (hand kQvDealer).

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <iterator>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -597,6 +598,32 @@ TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTa
     // He covers the other player's bet; the dealer's hand plays his.
     EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bankerCover, 10.0);
     EXPECT_DOUBLE_EQ(m_client->hands[kQvDealer].bet, 10.0);
+    // The other player's hand is shown and settled against the player's
+    // bank: its money moves between it and the player's piles.
+    CPaigowClientView* view = m_client->Window()->View();
+    const TQvClientHand& bo = m_client->hands[CBotSeatServerTable::kBotSeat];
+    ASSERT_TRUE(Until([&] { return bo.shown && bo.outcomeReceived && !view->Flights().empty(); }, 20, 60000))
+        << m_failure;
+    // His two hands beat the player's: his win of 10 is paid out of the
+    // player's cover, which it uses up, and the house's 5 per cent leaves
+    // it for the dealer.
+    ASSERT_DOUBLE_EQ(bo.outcome, 10.0);
+    const std::deque<CPaigowClientView::TFlight> flights = view->Flights();
+    ASSERT_EQ(flights.size(), 2u);
+    long coverX = 0;
+    long coverY = 0;
+    long winX = 0;
+    long winY = 0;
+    view->Anchor(kQvCoverRow, kSeat, &coverX, &coverY);
+    view->Anchor(kQvWinRow, CBotSeatServerTable::kBotSeat, &winX, &winY);
+    EXPECT_DOUBLE_EQ(flights[0].amount, 10.0);
+    EXPECT_EQ(flights[0].from[0], coverX);
+    EXPECT_EQ(flights[0].from[1], coverY);
+    EXPECT_EQ(flights[0].to[0], winX);
+    EXPECT_EQ(flights[0].to[1], winY);
+    EXPECT_DOUBLE_EQ(flights[1].amount, 0.5);
+    EXPECT_EQ(flights[1].from[0], winX);
+    EXPECT_EQ(flights[1].from[1], winY);
     // The round is settled by the server alone: what he has after it is
     // what his seat shows when the next round opens.
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimFinalMoney; }, 200, 60000)) << m_failure;
