@@ -306,28 +306,11 @@ long CardIndex(const TQvClientHand& hand, long id)
 
 } // namespace
 
-void CPaigowClientView::IntoRow()
+void CPaigowClientView::RowMoves(bool into)
 {
-    // Each card rises from its place in the dealt pile and turns over onto
-    // its slot.
-    const TQvClientHand& dealer = m_table.hands[kQvDealer];
-    CPocket* p = m_cards->GetPocket(kQvDealer);
-    for (long n = 1; p && n <= p->GetNumCards(); ++n) {
-        CObject* object = nullptr;
-        const long k = CardIndex(dealer, p->GetCard(n));
-        if (k < 0 || !p->GetCard(&object, n) || !object)
-            continue;
-        double x = 0;
-        double z = 0;
-        double rz = 0;
-        PilePlace(kQvDealer, k, &x, &z, &rz);
-        MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
-    }
-}
-
-void CPaigowClientView::OutOfRow()
-{
-    // Face up, each card slides from its slot to its place in his hands.
+    // Into the row each card rises from its place in the dealt pile and
+    // turns over onto its slot; out of it, face up, each slides from its
+    // slot to its place in his hands.
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
     for (long pocket : { kQvDealer, kQvLowPocket + kQvDealer }) {
         CPocket* p = m_cards->GetPocket(pocket);
@@ -338,8 +321,14 @@ void CPaigowClientView::OutOfRow()
                 continue;
             double x = 0;
             double z = 0;
-            RowPlace(m_rowSlot[k], &x, &z);
-            MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
+            double rz = 0;
+            if (into) {
+                PilePlace(kQvDealer, k, &x, &z, &rz);
+                MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
+            } else {
+                RowPlace(m_rowSlot[k], &x, &z);
+                MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
+            }
         }
     }
 }
@@ -726,7 +715,7 @@ long CPaigowClientView::Draw()
         ShuffleRow();
     LayCards();
     if (m_rowShown && !wasRow && !m_table.reconnecting)
-        IntoRow();
+        RowMoves(true);
     // A replayed round lies where it rests at once.
     for (long hand = m_handsLaid; hand < dealt; ++hand)
         if (!m_table.reconnecting)
@@ -746,7 +735,7 @@ long CPaigowClientView::Draw()
         if (!m_faceUp[hand] || wasUp[hand] || !m_table.hands[hand].shown || m_table.reconnecting)
             continue;
         if (hand == kQvDealer && wasRow)
-            OutOfRow();
+            RowMoves(false);
         else
             TurnOver(hand);
     }

@@ -111,8 +111,7 @@ private:
     void RowPlace(long slot, double* x, double* z) const;
     void ShuffleRow();
     void LayRow();
-    void IntoRow();
-    void OutOfRow();
+    void RowMoves(bool into);
     // A card object's move from a place and turn to where it lies now,
     // rising by `lift` on the way.
     void MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames);

@@ -23,13 +23,10 @@ protected:
     static constexpr long kQvTileX = 398, kQvTileY = 210;
     // The "Open the table" button of the pai gow options window.
     static constexpr long kOptionsX = 268, kOptionsY = 481;
-    // A point of the face of the panel's "Exit" and of the middle seat's
-    // "Sit here", and the middle of that button.
-    static constexpr long kExitX = 760, kExitY = 14;
+    // A point of the face of the middle seat's "Sit here", and the middle
+    // of that button.
     static constexpr long kSitFaceX = 360, kSitFaceY = 370;
     static constexpr long kSitX = 400, kSitY = 378;
-    // The panel's chip of 25, lit while bets are open.
-    static constexpr long kChipX = 140, kChipY = 560;
     // The middle seat's betting circle in its own view.
     static constexpr long kCircleX = 400, kCircleY = 290;
     // The panel's "Bet done".
@@ -60,18 +57,11 @@ TEST_F(PaigowRoadXvfbTest, TwoChipsOnTheCircleTheHandSetTheHouseWayAndTheAccount
 {
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    // A seat: the bets open.
+    ASSERT_NO_FATAL_FAILURE(
+        ToASeat({ kQvTileX, kQvTileY, "road_jointable_qv", kOptionsX, kOptionsY, kSitFaceX, kSitFaceY, kSitX, kSitY },
+            window));
     const long long start = m_start;
-    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kQvTileX, kQvTileY, "road_jointable_qv", window));
-    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
-    ASSERT_TRUE(WaitForWindow(kExitX, kExitY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_TRUE(WaitForWindow(kSitFaceX, kSitFaceY, 104, 52, 24, window, reason)) << reason;
-    EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
-
-    // A seat: the bets open (the panel's chips light up).
-    ClickAt(kSitX, kSitY);
-    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
-    EXPECT_EQ(CashCents(), start) << "a seat books nothing";
     const std::vector<uint8_t> seated = window;
 
     // Two chips of 5 on the circle: the bet is not booked before the round.
@@ -89,7 +79,7 @@ TEST_F(PaigowRoadXvfbTest, TwoChipsOnTheCircleTheHandSetTheHouseWayAndTheAccount
     // The hands are shown and settled, and the next round's bets open:
     // the round is booked, and the seat shows the account's money (the
     // same text as before the bet only when the round was a push).
-    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
     const long long booked = CashCents();
     const long long outcomes[] = { start + 950, start, start - 1000 };
     EXPECT_NE(std::find(std::begin(outcomes), std::end(outcomes), booked), std::end(outcomes))
