@@ -936,6 +936,18 @@ long CPaigowClientTable::AnimHandler()
         PlaySample(kQvSampleCard);
         return EndAnimation();
     case kQvAnimDealerReveal:
+        // In a window the dealer's seven turn over into his show row and
+        // rest there a moment; then they go to his two hands.
+        if (m_window && !reconnecting && hands[kQvDealer].cardsReceived && !hands[kQvDealer].shown) {
+            if (!dealerRow) {
+                dealerRow = 1;
+                PlaySample(kQvSampleCard);
+            }
+            const TQvTableData& data = m_window->Data();
+            if (HoldInWindow(static_cast<long>(kQvFrameMs * (data.deckTurnSpeed + (kQvHandCards - 1) * data.dealerShowSpeed))))
+                return 1;
+        }
+        dealerRow = 0;
         if (Reveal(kQvDealer))
             return 1;
         if (bankerSeat >= 0 && bankerSeat < kQvSeats)

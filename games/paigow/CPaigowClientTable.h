@@ -216,6 +216,9 @@ public:
     // The round's cards went to the discard pile; the next round brings
     // new ones.
     long cardsCleared = 0;
+    // In a window the dealer's seven stand face up in his show row before
+    // they go to his two hands.
+    long dealerRow = 0;
     long warningGiven = 0;
     long warningArmed = 0;
     long replayEnded = 0;

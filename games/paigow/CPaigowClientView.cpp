@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 #include <vector>
 
 #include "CPaigowClientTable.h"
@@ -30,12 +32,20 @@ constexpr double kPaidShare = 0.95;
 // How high a card rises while it turns over (table units; a card is 0.8
 // wide).
 constexpr double kTurnLift = 0.4;
+// The discard pile shows one card for every three that lie there.
+constexpr long kQvDiscardShare = 3;
 // Frames of a chip pile's flight across the table.
 constexpr long kPileFrames = 16;
 // The face sheet: four suits of thirteen, the joker alone in a fifth row.
 constexpr long kSheetRows = 5;
 constexpr long kSheetColumns = 13;
 constexpr long kLastRowCards = 1;
+
+// An amount to the cent, as the chip piles take it.
+double Cents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
 
 } // namespace
 
@@ -181,6 +191,10 @@ bool CPaigowClientView::FaceUp(long hand) const
 void CPaigowClientView::LayHand(long hand)
 {
     const TQvClientHand& h = m_table.hands[hand];
+    if (hand == kQvDealer && m_table.dealerRow && h.cardsReceived) {
+        LayRow();
+        return;
+    }
     // A face-up hand shows its two hands once the split is known; until
     // then its seven lie in the pile they were dealt in.
     const bool known = FaceUp(hand);
@@ -212,9 +226,26 @@ void CPaigowClientView::LayHand(long hand)
         lay(kQvLowPocket + hand, k, h.cards[k]);
 }
 
+void CPaigowClientView::MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames)
+{
+    const felt::TVec3 at = object->Position();
+    const felt::TVec3 end = object->Rotate();
+    C3DMove move;
+    move.Init(object, std::max(1L, frames));
+    move.SetX(x, 0, at.x, 0);
+    move.SetY(m_data.tableY, lift, at.y, lift);
+    move.SetZ(z, 0, at.z, 0);
+    move.SetRotX(90, 0, end.x, 0);
+    move.SetRotY(ry, 0, end.y, 0);
+    move.SetRotZ(rz, 0, end.z, 0);
+    C3DMoveList list;
+    list.Init(1, 1);
+    list.AddMove(&move);
+    m_cards->StartAnim(&list, object);
+}
+
 void CPaigowClientView::TurnOver(long hand)
 {
-    const long frames = std::max(1L, m_data.deckTurnSpeed);
     // Each card rises from its place in the dealt pile, turns over and
     // comes down where it lies in its hand: the five-card hand's from the
     // pile's places 2 to 6, the two-card hand's from 0 and 1.
@@ -224,28 +255,82 @@ void CPaigowClientView::TurnOver(long hand)
             CObject* object = nullptr;
             if (!p->GetCard(&object, k) || !object)
                 continue;
-            const felt::TVec3 at = object->Position();
-            const felt::TVec3 end = object->Rotate();
             double x = 0;
             double z = 0;
             double rz = 0;
             PilePlace(hand, first + k - 1, &x, &z, &rz);
-            C3DMove move;
-            move.Init(object, frames);
-            move.SetX(x, 0, at.x, 0);
-            move.SetY(m_data.tableY, kTurnLift, at.y, kTurnLift);
-            move.SetZ(z, 0, at.z, 0);
-            move.SetRotX(90, 0, end.x, 0);
-            move.SetRotY(0, 0, end.y, 0);
-            move.SetRotZ(rz, 0, end.z, 0);
-            C3DMoveList list;
-            list.Init(1, 1);
-            list.AddMove(&move);
-            m_cards->StartAnim(&list, object);
+            MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
         }
     };
     turn(hand, kQvLowCards);
     turn(kQvLowPocket + hand, 0);
+}
+
+void CPaigowClientView::RowPlace(long slot, double* x, double* z) const
+{
+    *x = m_data.dealerShow[0] + static_cast<double>(slot) * m_data.dealerShowOffset[0];
+    *z = m_data.dealerShow[1] + static_cast<double>(slot) * m_data.dealerShowOffset[1];
+}
+
+void CPaigowClientView::ShuffleRow()
+{
+    std::iota(std::begin(m_rowSlot), std::end(m_rowSlot), 0L);
+    std::shuffle(std::begin(m_rowSlot), std::end(m_rowSlot), m_look);
+}
+
+void CPaigowClientView::LayRow()
+{
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
+    // Slot after slot, so that each card lies over the one before it.
+    for (long slot = 0; slot < kQvHandCards; ++slot)
+        for (long k = 0; k < kQvHandCards; ++k) {
+            if (m_rowSlot[k] != slot)
+                continue;
+            double x = 0;
+            double z = 0;
+            RowPlace(slot, &x, &z);
+            LayCard(kQvDealer, dealer.cards[k], x, m_data.tableY, z, 90, -180, -m_data.dealerShow[2], m_data.scaleNormal);
+        }
+}
+
+namespace {
+
+// Which of the hand's seven cards a card id is; -1 when none.
+long CardIndex(const TQvClientHand& hand, long id)
+{
+    for (long k = 0; k < kQvHandCards; ++k)
+        if (hand.cards[k] == id)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+void CPaigowClientView::RowMoves(bool into)
+{
+    // Into the row each card rises from its place in the dealt pile and
+    // turns over onto its slot; out of it, face up, each slides from its
+    // slot to its place in his hands.
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
+    for (long pocket : { kQvDealer, kQvLowPocket + kQvDealer }) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            const long k = CardIndex(dealer, p->GetCard(n));
+            if (k < 0 || !p->GetCard(&object, n) || !object)
+                continue;
+            double x = 0;
+            double z = 0;
+            double rz = 0;
+            if (into) {
+                PilePlace(kQvDealer, k, &x, &z, &rz);
+                MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
+            } else {
+                RowPlace(m_rowSlot[k], &x, &z);
+                MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
+            }
+        }
+    }
 }
 
 void CPaigowClientView::LaySetting(long seat)
@@ -265,11 +350,27 @@ void CPaigowClientView::LaySetting(long seat)
     }
 }
 
+void CPaigowClientView::LayDiscardPile()
+{
+    // Once the deal is over the cards it did not use, and later the hands
+    // cleared off the table, rest face down on the discard pile until the
+    // next round's bets: one card shown for every three.
+    const bool dealt = m_table.handsDealt >= kQvHands && m_table.discardCount < kQvDiscardStart;
+    if (!dealt && !m_table.cardsCleared)
+        return;
+    const double* d = m_data.discard;
+    const long shown = std::max(0L, m_table.discardCount) / kQvDiscardShare;
+    for (long k = 0; k < shown; ++k)
+        LayCard(kQvHolderPocket, kHiddenCard, d[0], m_data.tableY + static_cast<double>(k) * m_data.cardThickness, d[2],
+            d[3], d[4], d[5], m_data.scaleNormal);
+}
+
 void CPaigowClientView::LayCards()
 {
     for (long pocket = 0; pocket < kQvPockets; ++pocket)
         if (CPocket* p = m_cards->GetPocket(pocket))
             p->RemoveCards();
+    LayDiscardPile();
     if (m_table.cardsCleared)
         return;
     const long own = m_table.PlayerSeat();
@@ -328,6 +429,11 @@ void CPaigowClientView::HomePoint(long hand, long* x, long* y) const
     *y = m_data.playerIconCoords[12 * v + 2 * at + 1] + m_data.betRemoveOffset[1];
 }
 
+bool CPaigowClientView::PlayerBanks() const
+{
+    return m_table.bankerKnown && m_table.bankerSeat >= 0 && m_table.bankerSeat < kQvSeats;
+}
+
 bool CPaigowClientView::PilesFly() const
 {
     // Only the settlement moves money across the table: the bets made and
@@ -355,12 +461,19 @@ void CPaigowClientView::FlyPiles()
         if (held(m_piles, gone))
             continue;
         const TQvClientHand& h = m_table.hands[gone.hand];
+        // A cover used up before the round is settled went out as wins.
+        if (gone.row == kQvCoverRow && !h.settled)
+            continue;
         TFlight flight;
         flight.amount = gone.amount;
         flight.from[0] = m_anchors[gone.row][gone.hand][0];
         flight.from[1] = m_anchors[gone.row][gone.hand][1];
         if (h.settled && gone.hand < kQvSeats) {
             HomePoint(gone.hand, &flight.to[0], &flight.to[1]);
+        } else if (PlayerBanks() && gone.row == kQvBetRow && gone.hand < kQvSeats && gone.hand != m_table.bankerSeat) {
+            // A bet lost to a banking player goes onto his winnings.
+            flight.to[0] = m_anchors[kQvWinRow][kQvDealer][0];
+            flight.to[1] = m_anchors[kQvWinRow][kQvDealer][1];
         } else {
             flight.to[0] = dealerX;
             flight.to[1] = dealerY;
@@ -377,7 +490,40 @@ void CPaigowClientView::FlyPiles()
         flight.to[0] = m_anchors[come.row][come.hand][0];
         flight.to[1] = m_anchors[come.row][come.hand][1];
         flight.stamp = 1;
+        // A player's hand that beat the banker is paid the whole outcome;
+        // the house's commission then leaves the win for the dealer.
+        // The banker player beaten by the dealer is paid from the dealer's
+        // bet.
+        const TQvClientHand& h = m_table.hands[come.hand];
+        const TQvClientHand& dealer = m_table.hands[kQvDealer];
+        const bool seat = come.hand < kQvSeats;
+        const bool banker = seat && come.hand == m_table.bankerSeat;
+        double won = 0;
+        if (seat && !banker && h.outcome > 0) {
+            won = h.outcome;
+            // A banking player pays out of his cover.
+            if (PlayerBanks()) {
+                flight.from[0] = m_anchors[kQvCoverRow][m_table.bankerSeat][0];
+                flight.from[1] = m_anchors[kQvCoverRow][m_table.bankerSeat][1];
+            }
+        } else if (banker && dealer.outcome < 0) {
+            won = -dealer.outcome;
+            flight.from[0] = m_anchors[kQvBetRow][kQvDealer][0];
+            flight.from[1] = m_anchors[kQvBetRow][kQvDealer][1];
+        }
+        if (won <= 0) {
+            m_flights.push_back(flight);
+            continue;
+        }
+        flight.amount = Cents(won);
         m_flights.push_back(flight);
+        TFlight commission;
+        commission.amount = Cents(won - kPaidShare * won);
+        commission.from[0] = flight.to[0];
+        commission.from[1] = flight.to[1];
+        commission.to[0] = dealerX;
+        commission.to[1] = dealerY;
+        m_flights.push_back(commission);
     }
 }
 
@@ -389,14 +535,22 @@ void CPaigowClientView::DrawSeatPiles(long seat)
     // While the bets are made every seated player's bet lies on his circle.
     const bool betting = m_table.clientState != kClientStateGame && m_table.SeatTaken(seat);
     const bool taken = m_table.HandPlays(seat) || betting;
-    // A hand's outcome pays the wins onto the table; once its money is
-    // settled it has gone home.
-    const bool paid = h.outcomeReceived != 0;
+    // A hand's outcome pays the wins onto the table once the hand has been
+    // shown (the banker's once the dealer's has); once its money is settled
+    // it has gone home.
+    const bool paid = h.outcomeReceived != 0 && (banker ? dealer.shown : h.shown) != 0;
     const bool home = h.settled != 0;
     if (banker && m_table.bankerKnown) {
         StampCentred(m_puck, m_data.bankerPuck[2 * seat], m_data.bankerPuck[2 * seat + 1]);
+        // The cover shrinks by every win paid out of it.
+        double cover = h.bankerCover;
+        for (long other = 0; other < kQvSeats; ++other) {
+            const TQvClientHand& o = m_table.hands[other];
+            if (other != seat && o.outcomeReceived && o.shown && o.outcome > 0)
+                cover -= o.outcome;
+        }
         if (!home)
-            StampPile(h.bankerCover, kQvCoverRow, seat);
+            StampPile(std::max(0.0, cover), kQvCoverRow, seat);
     }
     // A paid bet stays only where it won.
     const bool won = banker ? dealer.outcome < 0 : h.outcome > 0;
@@ -404,7 +558,7 @@ void CPaigowClientView::DrawSeatPiles(long seat)
         StampPile(h.bet, kQvBetRow, seat);
     if (paid && !home && !banker && h.outcome > 0)
         StampPile(kPaidShare * h.outcome, kQvWinRow, seat);
-    if (banker && !home && dealer.outcomeReceived && dealer.outcome < 0)
+    if (banker && !home && dealer.outcomeReceived && dealer.shown && dealer.outcome < 0)
         StampPile(kPaidShare * -dealer.outcome, kQvWinRow, seat);
     if (h.playing && h.houseWay && h.finished)
         StampCentred(m_houseWayMark, m_data.houseWayMark[2 * seat], m_data.houseWayMark[2 * seat + 1]);
@@ -555,7 +709,13 @@ long CPaigowClientView::Draw()
     bool wasUp[kQvHands] = {};
     for (long hand = 0; hand < kQvHands; ++hand)
         wasUp[hand] = m_faceUp[hand];
+    const bool wasRow = m_rowShown;
+    m_rowShown = m_table.dealerRow && m_table.hands[kQvDealer].cardsReceived;
+    if (m_rowShown && !wasRow)
+        ShuffleRow();
     LayCards();
+    if (m_rowShown && !wasRow && !m_table.reconnecting)
+        RowMoves(true);
     // A replayed round lies where it rests at once.
     for (long hand = m_handsLaid; hand < dealt; ++hand)
         if (!m_table.reconnecting)
@@ -572,7 +732,11 @@ long CPaigowClientView::Draw()
     for (long hand = 0; hand < kQvHands; ++hand) {
         m_faceUp[hand] = FaceUp(hand);
         // A hand that lay face down in its pile turns over at its reveal.
-        if (m_faceUp[hand] && !wasUp[hand] && m_table.hands[hand].shown && !m_table.reconnecting)
+        if (!m_faceUp[hand] || wasUp[hand] || !m_table.hands[hand].shown || m_table.reconnecting)
+            continue;
+        if (hand == kQvDealer && wasRow)
+            RowMoves(false);
+        else
             TurnOver(hand);
     }
     m_cards->Redraw();

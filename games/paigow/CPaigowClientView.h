@@ -23,6 +23,7 @@
 class CBitmap;
 class CCardTable;
 class CChipStack;
+class CObject;
 class CPaigowClientTable;
 class CResData;
 
@@ -78,8 +79,20 @@ public:
     void Project(double x, double z, long* sx, long* sy) const;
     CCardTable& Cards() { return *m_cards; }
 
+    // A chip pile's move across the table: its amount, from and to screen
+    // points, and whether it lands as a pile that lies there afterwards.
+    struct TFlight {
+        double amount = 0;
+        long from[2] = {};
+        long to[2] = {};
+        long stamp = 0;
+    };
+    // The moves still to fly, the one in the air first.
+    const std::deque<TFlight>& Flights() const { return m_flights; }
+
 private:
     void LayCards();
+    void LayDiscardPile();
     // The top card of a pocket covers the screen point where it was last
     // drawn.
     bool Covers(long pocket, long x, long y) const;
@@ -91,6 +104,17 @@ private:
     bool FaceUp(long hand) const;
     // The face-down pile turns over into the hand's two hands.
     void TurnOver(long hand);
+    // The dealer's show row: slot 0 to 6 on the table, the slot each of his
+    // seven cards takes (a new order each round, from the looks'
+    // generator), the seven laid face up in it, their turn from the dealt
+    // pile into it and their way from it to his two hands.
+    void RowPlace(long slot, double* x, double* z) const;
+    void ShuffleRow();
+    void LayRow();
+    void RowMoves(bool into);
+    // A card object's move from a place and turn to where it lies now,
+    // rising by `lift` on the way.
+    void MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames);
     // The hand's cards fly from the view's card holder to where they lie,
     // in the hand's deal time.
     void FlyIn(long hand);
@@ -116,6 +140,8 @@ private:
     void FlyPiles();
     // Piles fly in this state of the table.
     bool PilesFly() const;
+    // A seated player holds the bank this round.
+    bool PlayerBanks() const;
     static bool Holds(const std::vector<TPile>& piles, const TPile& pile);
     // Where a pile of the hand goes home (its seat's icon), or the
     // dealer's place (hand kQvDealer).
@@ -137,16 +163,12 @@ private:
     double m_jitter[kQvHands][kQvHandCards][3] = {}; // x, z, z-turn
     long m_handsLaid = kQvHands; // the hands of the deal the picture shows
     bool m_faceUp[kQvHands] = {}; // as the picture shows each hand
+    long m_rowSlot[kQvHandCards] = { 0, 1, 2, 3, 4, 5, 6 };
+    bool m_rowShown = false; // as the picture shows the dealer's row
     bool m_gathering = false; // the cards are on their way to the discard pile
     // The piles of the last picture; the piles flying, one after another.
     std::vector<TPile> m_piles;
     std::vector<TPile> m_lastPiles;
-    struct TFlight {
-        double amount = 0;
-        long from[2] = {};
-        long to[2] = {};
-        long stamp = 0;
-    };
     std::deque<TFlight> m_flights;
     std::unique_ptr<CChipStack> m_flying;
     bool m_pileMoving = false;

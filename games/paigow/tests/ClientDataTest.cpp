@@ -363,8 +363,9 @@ TEST_F(CQvStagedScriptTest, EveryViewSeesEveryPlaceOfTheTableInsideTheTableWindo
 
 TEST_F(CQvStagedScriptTest, TheCardsOfTwoPlacesNeverLieOnEachOther)
 {
-    // Every card of the hands' places, and the dealer's show row, which
-    // takes the dealer's cards while his own places stand empty.
+    // Every card of the hands' places, the dealer's show row, which takes
+    // the dealer's cards while his own places stand empty, and the discard
+    // pile, which lies beside the hands until the next round's bets.
     struct TCard {
         long place;
         double x, z;
@@ -379,6 +380,7 @@ TEST_F(CQvStagedScriptTest, TheCardsOfTwoPlacesNeverLieOnEachOther)
     for (long slot = 0; slot < kQvHandCards; ++slot)
         cards.push_back({ 12, data.dealerShow[0] + slot * data.dealerShowOffset[0],
             data.dealerShow[1] + slot * data.dealerShowOffset[1] });
+    cards.push_back({ 13, data.discard[0], data.discard[2] });
     const auto dealers = [](long place) { return place == 5 || place == 11 || place == 12; };
     for (const TCard& a : cards)
         for (const TCard& b : cards) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,6 +290,83 @@ TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasT
     Draw();
     EXPECT_EQ(lit(winArea), winBefore);
     EXPECT_GT(lit(markArea), markBefore + 10);
+}
+
+TEST_F(CQvClientViewTest, AWinIsPaidWholeFromTheDealerAndTheCommissionGoesBackToHim)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    ASSERT_TRUE(m_view->Flights().empty());
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1 && client->hands[kSeat].shown; }, 20000));
+    ASSERT_DOUBLE_EQ(client->hands[kSeat].outcome, 10.0) << "both hands win the bet of 10";
+    ASSERT_EQ(m_view->Draw(), 1);
+    // The whole outcome flies from the dealer onto the win's place and
+    // lands there; then the house's 5 per cent leaves it for the dealer.
+    const std::deque<CPaigowClientView::TFlight> flights = m_view->Flights();
+    ASSERT_EQ(flights.size(), 2u);
+    long wx = 0;
+    long wy = 0;
+    m_view->Anchor(kQvWinRow, kSeat, &wx, &wy);
+    EXPECT_DOUBLE_EQ(flights[0].amount, 10.0);
+    EXPECT_EQ(flights[0].to[0], wx);
+    EXPECT_EQ(flights[0].to[1], wy);
+    EXPECT_EQ(flights[0].stamp, 1);
+    EXPECT_DOUBLE_EQ(flights[1].amount, 0.5);
+    EXPECT_EQ(flights[1].from[0], wx);
+    EXPECT_EQ(flights[1].from[1], wy);
+    EXPECT_EQ(flights[1].to[0], flights[0].from[0]);
+    EXPECT_EQ(flights[1].to[1], flights[0].from[1]);
+    EXPECT_EQ(flights[1].stamp, 0);
+    // One after the other: the commission leaves once the win has landed.
+    long frames = 0;
+    while (m_view->Flights().size() == 2 && frames < 500) {
+        m_view->Animate();
+        ++frames;
+    }
+    ASSERT_EQ(m_view->Flights().size(), 1u);
+    EXPECT_GT(frames, 1);
+    EXPECT_DOUBLE_EQ(m_view->Flights().front().amount, 0.5);
+    while (m_view->Animate() && frames < 1000)
+        ++frames;
+    EXPECT_TRUE(m_view->Flights().empty());
+}
+
+TEST_F(CQvClientViewTest, TheDiscardPileHoldsTheUnusedCardsAfterTheDealAndTheClearedHandsUntilTheNextBets)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    CCardTable& cards = m_view->Cards();
+    CPocket* pile = cards.GetPocket(kQvHolderPocket);
+    ASSERT_NE(pile, nullptr);
+    // One card shown for every three on the pile, face down, each a card's
+    // thickness above the one under it.
+    const auto expectPile = [&](long count) {
+        ASSERT_EQ(pile->GetNumCards(), count);
+        for (long k = 1; k <= count; ++k) {
+            CObject* object = nullptr;
+            ASSERT_TRUE(pile->GetCard(&object, k) && object) << "card " << k;
+            EXPECT_EQ(pile->GetCard(k), kHiddenCard) << "card " << k;
+            EXPECT_NEAR(object->Position().x, m_data.discard[0], 1e-9);
+            EXPECT_NEAR(object->Position().y, m_data.tableY + static_cast<double>(k - 1) * m_data.cardThickness, 1e-9);
+            EXPECT_NEAR(object->Position().z, m_data.discard[2], 1e-9);
+        }
+    };
+    // The player and the dealer hold seven each: 39 cards of the 53 left.
+    Draw();
+    expectPile(13);
+    // The cleared hands join the pile.
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->cardsCleared == 1; }, 20000));
+    Draw();
+    expectPile(17);
+    // The next round's bets open on a table without cards.
+    ASSERT_TRUE(RunUntil([&] { return client->cardsCleared == 0 && client->clientState == kClientStateCheckBets; }, 20000));
+    Draw();
+    expectPile(0);
 }
 
 TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtItsReveal)

@@ -27,13 +27,10 @@ protected:
     static constexpr long kJzTileX = 671, kJzTileY = 210;
     // The "Open the table" button of the craps options window.
     static constexpr long kOptionsX = 268, kOptionsY = 481;
-    // A point of the face of the panel's "Exit" and of seat 1's "Sit here"
-    // (the second place from the left), and the middle of that button.
-    static constexpr long kExitX = 760, kExitY = 14;
+    // A point of the face of seat 1's "Sit here" (the second place from
+    // the left), and the middle of that button.
     static constexpr long kSitFaceX = 303, kSitFaceY = 421;
     static constexpr long kSitX = 345, kSitY = 429;
-    // The panel's chip of 25, lit while bets are open.
-    static constexpr long kChipX = 140, kChipY = 560;
     // The pass line and the field in seat 1's view.
     static constexpr long kPassX = 420, kPassY = 377;
     static constexpr long kFieldX = 480, kFieldY = 290;
@@ -79,18 +76,11 @@ TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows
 {
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+    // A seat: the bets open.
+    ASSERT_NO_FATAL_FAILURE(
+        ToASeat({ kJzTileX, kJzTileY, "road_jointable_jz", kOptionsX, kOptionsY, kSitFaceX, kSitFaceY, kSitX, kSitY },
+            window));
     const long long start = m_start;
-    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kJzTileX, kJzTileY, "road_jointable_jz", window));
-    ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(kOptionsX, kOptionsY, window));
-    ASSERT_TRUE(WaitForWindow(kExitX, kExitY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_TRUE(WaitForWindow(kSitFaceX, kSitFaceY, 104, 52, 24, window, reason)) << reason;
-    EXPECT_EQ(CashCents(), start) << "opening a table books nothing";
-
-    // A seat: the bets open (the panel's chips light up).
-    ClickAt(kSitX, kSitY);
-    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
-    EXPECT_EQ(CashCents(), start) << "a seat books nothing";
 
     // A chip of 5 on the pass line and one on the field: a bet stays the
     // player's until the dice decide it.
@@ -106,8 +96,8 @@ TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows
     ClickAt(kHardX, kHardY);
 
     // The dice fly, the roll is settled and the next bets open.
-    ASSERT_TRUE(WaitUntilNot(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
-    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << reason;
+    ASSERT_TRUE(WaitUntilNot(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
     const long long rolled = CashCents();
     // In cents against the start: the field pays 2 and 12 double (+10),
     // 3, 4, 9, 10 and 11 even (+5) and loses 5 to 8; the pass line wins 7

@@ -22,10 +22,6 @@ protected:
     static constexpr long kVqOptionsX = 268, kVqOptionsY = 457;
     static constexpr long kVqExitX = 760, kVqExitY = 14;
     static constexpr long kVqInfoX = 650, kVqInfoY = 104;
-    // The "Open the table" button of the pai gow poker options window; the
-    // "Leave table" button of its table window.
-    static constexpr long kQvOptionsX = 268, kQvOptionsY = 481;
-    static constexpr long kQvLeaveX = 700, kQvLeaveY = 436;
     // A point of the room digit's plate: gold beside the "1", dark on the
     // foot of the "2".
     static constexpr long kRoom2DigitX = 393, kRoom2DigitY = 44;
@@ -95,35 +91,6 @@ TEST_F(JoinTableRoadXvfbTest, CaribbeanStudFromTheLobbyToATableAndBack)
     Click(770, 21);
     JoinTableStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
-
-    Click(753, 35);
-    LobbyStands(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
-}
-
-TEST_F(JoinTableRoadXvfbTest, PaiGowPokerFromTheLobbyToATableAndBack)
-{
-    Start();
-    std::vector<uint8_t> window;
-    ToTheLobby(window);
-
-    Click(398, 210);
-    JoinTableStands(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qv"), "");
-
-    // The first table is free: it is created, and its options are asked.
-    std::string reason;
-    Click(60, 215);
-    ASSERT_TRUE(WaitForWindow(kQvOptionsX, kQvOptionsY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_EQ(Tool({ "key", "Return" }), 0);
-    // The pai gow table: the panel's "Exit" and the table's "Leave table".
-    ASSERT_TRUE(WaitForWindow(kVqExitX, kVqExitY, 104, 52, 24, window, reason)) << reason;
-    ASSERT_TRUE(WaitForWindow(kQvLeaveX, kQvLeaveY, 104, 52, 24, window, reason)) << reason;
-
-    // "Leave table" comes back to the join table as it was.
-    Click(740, 444);
-    JoinTableStands(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_qv"), "");
 
     Click(753, 35);
     LobbyStands(window);

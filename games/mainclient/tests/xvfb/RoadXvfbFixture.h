@@ -67,6 +67,37 @@ protected:
         ASSERT_EQ(Tool({ "key", "Return" }), 0);
     }
 
+    // A table game's way from the launcher to a seat: its tile opens the
+    // join table (golden), the first table opens (its options window's
+    // "Open the table" at optionsX, optionsY), the table shows the panel's
+    // "Exit" and a seat's "Sit here" (a point of its face, sitFaceX,
+    // sitFaceY), which takes the seat (its middle, sitX, sitY) and the
+    // panel's chips light up. Neither the table nor the seat books
+    // anything.
+    struct TSeatRoad {
+        long tileX, tileY;
+        const char* joinTableGolden;
+        long optionsX, optionsY;
+        long sitFaceX, sitFaceY, sitX, sitY;
+    };
+    void ToASeat(const TSeatRoad& road, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+        ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(road.tileX, road.tileY, road.joinTableGolden, window));
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.optionsX, road.optionsY, window));
+        ASSERT_TRUE(WaitForWindow(kPanelExitX, kPanelExitY, 104, 52, 24, window, reason)) << reason;
+        ASSERT_TRUE(WaitForWindow(road.sitFaceX, road.sitFaceY, 104, 52, 24, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), m_start) << "opening a table books nothing";
+        ClickAt(road.sitX, road.sitY);
+        ASSERT_TRUE(WaitForWindow(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), m_start) << "a seat books nothing";
+    }
+    // A point of the face of the panel's "Exit"; the panel's chip of 25,
+    // lit while bets are open.
+    static constexpr long kPanelExitX = 760, kPanelExitY = 14;
+    static constexpr long kPanelChipX = 140, kPanelChipY = 560;
+
     // The balance text at (x, y) of the frame `from` over the one of `to`.
     static void CopyBalance(const std::vector<uint8_t>& from, std::vector<uint8_t>& to, long x, long y)
     {

@@ -15,8 +15,11 @@
 // were looked at before they were committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -44,6 +47,9 @@
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
+#include "feltview/CCardTable.h"
+#include "feltview/CObject.h"
+#include "feltview/CPocket.h"
 #include "PaigowCards.h"
 
 namespace {
@@ -428,6 +434,42 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 
+    // The dealer's seven turn over into his show row, each card on a slot
+    // of its own in an order of the round's; then his two low cards and
+    // his high five go to his hands in hand order. The row stands once its
+    // cards have landed face up.
+    CPocket* high = view->Cards().GetPocket(kQvDealer);
+    CPocket* low = view->Cards().GetPocket(kQvLowPocket + kQvDealer);
+    ASSERT_TRUE(Until(
+        [&] {
+            return m_client->dealerRow != 0 && high->GetNumCards() == kQvHandCards && high->GetCard(1) != kHiddenCard
+                && !view->Cards().IsAnyPolyAnim();
+        },
+        20))
+        << m_failure;
+    const TQvClientHand& dealer = m_client->hands[kQvDealer];
+    const TQvTableData& data = m_client->Window()->Data();
+    std::vector<long> row;
+    for (long n = 1; n <= kQvHandCards; ++n) {
+        row.push_back(high->GetCard(n));
+        CObject* object = nullptr;
+        ASSERT_TRUE(high->GetCard(&object, n) && object);
+        EXPECT_NEAR(object->Position().x, data.dealerShow[0] + static_cast<double>(n - 1) * data.dealerShowOffset[0], 1e-6);
+        EXPECT_NEAR(object->Position().z, data.dealerShow[1] + static_cast<double>(n - 1) * data.dealerShowOffset[1], 1e-6);
+    }
+    EXPECT_TRUE(std::is_permutation(row.begin(), row.end(), std::begin(dealer.cards)));
+    // The player's win waits for his hand's turn, though its outcome came.
+    EXPECT_EQ(m_client->hands[kSeat].outcomeReceived, 1);
+    EXPECT_TRUE(view->Flights().empty());
+    Save("qv_row");
+    ASSERT_TRUE(Until([&] { return m_client->dealerRow == 0 && dealer.shown; }, 20)) << m_failure;
+    ASSERT_TRUE(Until([&] { return high->GetNumCards() == kQvHandCards - kQvLowCards; }, 20)) << m_failure;
+    ASSERT_EQ(low->GetNumCards(), kQvLowCards);
+    for (long n = 1; n <= kQvLowCards; ++n)
+        EXPECT_EQ(low->GetCard(n), dealer.cards[n - 1]);
+    for (long n = 1; n <= kQvHandCards - kQvLowCards; ++n)
+        EXPECT_EQ(high->GetCard(n), dealer.cards[kQvLowCards + n - 1]);
+
     // Both hands win: the win of 9.50 (10 less the 5% commission) lies
     // beside the bet of 10 while the table pauses, then both go home.
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimFinalMoney; })) << m_failure;
@@ -556,6 +598,32 @@ TEST_F(PaigowXvfbTest, AnotherPlayersBankOfferKeepsThePlayerWaitingAndHisOwnHeTa
     // He covers the other player's bet; the dealer's hand plays his.
     EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bankerCover, 10.0);
     EXPECT_DOUBLE_EQ(m_client->hands[kQvDealer].bet, 10.0);
+    // The other player's hand is shown and settled against the player's
+    // bank: its money moves between it and the player's piles.
+    CPaigowClientView* view = m_client->Window()->View();
+    const TQvClientHand& bo = m_client->hands[CBotSeatServerTable::kBotSeat];
+    ASSERT_TRUE(Until([&] { return bo.shown && bo.outcomeReceived && !view->Flights().empty(); }, 20, 60000))
+        << m_failure;
+    // His two hands beat the player's: his win of 10 is paid out of the
+    // player's cover, which it uses up, and the house's 5 per cent leaves
+    // it for the dealer.
+    ASSERT_DOUBLE_EQ(bo.outcome, 10.0);
+    const std::deque<CPaigowClientView::TFlight> flights = view->Flights();
+    ASSERT_EQ(flights.size(), 2u);
+    long coverX = 0;
+    long coverY = 0;
+    long winX = 0;
+    long winY = 0;
+    view->Anchor(kQvCoverRow, kSeat, &coverX, &coverY);
+    view->Anchor(kQvWinRow, CBotSeatServerTable::kBotSeat, &winX, &winY);
+    EXPECT_DOUBLE_EQ(flights[0].amount, 10.0);
+    EXPECT_EQ(flights[0].from[0], coverX);
+    EXPECT_EQ(flights[0].from[1], coverY);
+    EXPECT_EQ(flights[0].to[0], winX);
+    EXPECT_EQ(flights[0].to[1], winY);
+    EXPECT_DOUBLE_EQ(flights[1].amount, 0.5);
+    EXPECT_EQ(flights[1].from[0], winX);
+    EXPECT_EQ(flights[1].from[1], winY);
     // The round is settled by the server alone: what he has after it is
     // what his seat shows when the next round opens.
     ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimFinalMoney; }, 200, 60000)) << m_failure;
