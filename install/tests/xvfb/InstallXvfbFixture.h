@@ -58,24 +58,58 @@ protected:
             GTEST_SKIP() << "Xvfb cannot start: " << reason;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_folder = fs::absolute("install_xvfb_" + name).string();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder(EFolder::Linked));
+    }
+    void TearDown() override
+    {
+        for (pid_t* pid : { &m_pid, &m_info })
+            if (*pid > 0) {
+                kill(*pid, SIGKILL);
+                waitpid(*pid, nullptr, 0);
+            }
+        unsetenv("SSL_CERT_FILE");
+    }
+
+    // Linked: the staged data seen through links (nothing may be added to
+    // or removed from it). Mirrored: a tree of the folder's own whose
+    // pictures, sounds, fonts and libraries are hard links of the staged
+    // files, so that modules can be unpacked into it and removed from it;
+    // the scripts and the games file are copies, as programs write those.
+    enum class EFolder { Linked, Mirrored };
+    void MakeFolder(EFolder kind)
+    {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder + "/xrs");
-        for (const char* entry : { "pics", "fonts", "sounds", "music" })
-            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, m_folder + "/" + entry);
-        for (const auto& entry : fs::directory_iterator(std::string(CASINO_STAGE_DIR) + "/xrs"))
-            if (entry.path().filename() != "filemap.xrs")
-                fs::create_symlink(entry.path(), m_folder + "/xrs/" + entry.path().filename().string());
-        // The libraries are linked hard: the module lists list regular files.
-        for (const auto& entry : fs::directory_iterator(CASINO_STAGE_DIR))
-            if (entry.is_regular_file() && entry.path().extension() == ".so") {
-                const std::string target = m_folder + "/" + entry.path().filename().string();
-                std::error_code error;
-                fs::create_hard_link(entry.path(), target, error);
-                if (error)
-                    fs::copy_file(entry.path(), target);
+        const std::string stage = CASINO_STAGE_DIR;
+        for (const char* entry : { "pics", "fonts", "sounds", "music" }) {
+            if (kind == EFolder::Linked) {
+                fs::create_directory_symlink(stage + "/" + entry, m_folder + "/" + entry);
+                continue;
             }
+            fs::create_directories(m_folder + "/" + entry);
+            for (const auto& file : fs::recursive_directory_iterator(stage + "/" + entry)) {
+                const std::string target = m_folder + "/" + fs::relative(file.path(), stage).string();
+                if (file.is_directory())
+                    fs::create_directories(target);
+                else if (file.is_regular_file())
+                    LinkOrCopy(file.path(), target);
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(stage + "/xrs")) {
+            if (entry.path().filename() == "filemap.xrs")
+                continue;
+            const std::string target = m_folder + "/xrs/" + entry.path().filename().string();
+            if (kind == EFolder::Linked)
+                fs::create_symlink(entry.path(), target);
+            else
+                fs::copy_file(entry.path(), target);
+        }
+        // The libraries are linked hard: the module lists list regular files.
+        for (const auto& entry : fs::directory_iterator(stage))
+            if (entry.is_regular_file() && entry.path().extension() == ".so")
+                LinkOrCopy(entry.path(), m_folder + "/" + entry.path().filename().string());
         for (const char* file : { "games.txt", "cam.cas" })
-            fs::copy_file(std::string(CASINO_STAGE_DIR) + "/" + file, m_folder + "/" + file);
+            fs::copy_file(stage + "/" + file, m_folder + "/" + file);
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
         setenv("CASINO_WORKDIR", m_folder.c_str(), 1);
@@ -90,14 +124,12 @@ protected:
         std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\n";
         setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
     }
-    void TearDown() override
+    static void LinkOrCopy(const fs::path& from, const std::string& to)
     {
-        for (pid_t* pid : { &m_pid, &m_info })
-            if (*pid > 0) {
-                kill(*pid, SIGKILL);
-                waitpid(*pid, nullptr, 0);
-            }
-        unsetenv("SSL_CERT_FILE");
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error)
+            fs::copy_file(from, to);
     }
 
     pid_t Spawn(const std::vector<std::string>& words, int out)
@@ -211,8 +243,9 @@ protected:
         ASSERT_GT(m_pid, 0);
     }
 
-    // The window once the pixel at (x, y) is near the colour.
-    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    // The window once the pixel at (x, y) is within tolerance of the colour.
+    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason,
+        int tolerance = 24)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -224,7 +257,7 @@ protected:
             if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
                 return false;
             const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
-            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
+            if (std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
