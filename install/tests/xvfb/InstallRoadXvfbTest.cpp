@@ -155,17 +155,8 @@ protected:
     // The casino's window once the pixel is near the colour.
     bool WaitForCasino(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!CenteredWindowShot(kCasinoWidth, kCasinoHeight, window, m_left, m_top, reason))
-                return false;
-            const uint8_t* p = &window[static_cast<size_t>((y * kCasinoWidth + x) * 3)];
-            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        reason = "the casino's screen did not come";
-        return false;
+        return WaitForWindowPixel(kCasinoWidth, kCasinoHeight, { x, y, r, g, b }, window, m_left, m_top, reason,
+            kScreenMs, "casino");
     }
 
     // Play for fun from the casino's launcher; the lobby once it stands, the
@@ -266,10 +257,11 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
     StopCasino();
 
-    // The installer again: blackjack unticked and removed.
+    // The installer again: blackjack unticked by a tap (the pointer arriving
+    // on its box with the press) and removed.
     StartInstaller();
     ASSERT_NO_FATAL_FAILURE(GameList(window));
-    ClickAt(kFirstBoxX, kFirstBoxY);
+    TapAt(kFirstBoxX, kFirstBoxY);
     ClickAt(kInstallX, kInstallY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_remove_question"), "");
