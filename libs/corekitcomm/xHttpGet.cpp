@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "corekit/xErrorf.h"
-#include "corekitcomm/xCommState.h"
+#include "corekitcomm/xCurlTrust.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ long xHttpGet(const char* url, long timeoutMs, long* status, std::string* body, 
         return xErrorf("%s", "xHttpGet: Out of memory");
     char error[CURL_ERROR_SIZE] = {};
     TSink sink { body, maxBody };
-    const TTlsTrust& trust = xCommState().trust;
     CURL* handle = easy.get();
     bool ok = curl_easy_setopt(handle, CURLOPT_URL, url) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -63,14 +62,7 @@ long xHttpGet(const char* url, long timeoutMs, long* status, std::string* body, 
         && curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnWrite) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
-    if (ok && !trust.pem.empty()) {
-        curl_blob blob { const_cast<char*>(trust.pem.data()), trust.pem.size(), CURL_BLOB_COPY };
-        ok = curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
-            && curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr) == CURLE_OK;
-    } else if (ok && !trust.file.empty()) {
-        ok = curl_easy_setopt(handle, CURLOPT_CAINFO, trust.file.c_str()) == CURLE_OK
-            && curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr) == CURLE_OK;
-    }
+    ok = ok && xCurlUseCommTrust(handle);
     if (!ok)
         return xErrorf("%s", "xHttpGet: The request cannot be set up");
     const CURLcode done = curl_easy_perform(handle);
