@@ -255,6 +255,16 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     std::vector<uint8_t> lobby;
     ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
     EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
+    // The play money's account is the player's alone: c2user.db and the
+    // install's own password, kept in the settings store outside the
+    // working folder.
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(m_folder + "/c2user.db").permissions() & others, fs::perms::none);
+    const std::string stored
+        = m_folder + "/config/casino/store/HKEY_CURRENT_USER/Software/Dez/Casino/LocalAccountPassword";
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(fs::status(stored).permissions() & others, fs::perms::none);
+    EXPECT_EQ(ReadFile(stored).find("quillpod"), std::string::npos) << "not the built-in password";
     StopCasino();
 
     // The installer again: blackjack unticked by a tap (the pointer arriving
