@@ -15,7 +15,6 @@
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/xHandler.h"
 #include "functions.h"
 #include "modstatus.h"
 
@@ -432,8 +431,10 @@ void KGameListDlg::Callback(long type, long, long controlId, long, void* data)
     } else if (type == kGuiUncheckedEvent && isBox) {
         page->m_dirty = 1;
     } else if (type == kGuiMouseEnter && isBox) {
+        // The description shows from the next pass. A pass run from here
+        // would take the press that may come with the pointer's arrival
+        // while the box still handles the arrival, and the click was lost.
         page->SetMouseOverText(controlId);
-        xHandler();
     } else if ((type == kGuiMouseEnter || type == kGuiMouseLeave) && controlId == kGameListBox) {
         page->PutText(kGameListDescription, "");
     } else if (type == kGuiReleased) {

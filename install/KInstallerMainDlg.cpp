@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InstallerGlobals.h"
+#include "InstallTracker.h"
 #include "InstallerSettings.h"
 #include "KDownLoad.h"
 #include "KException.h"
@@ -750,6 +751,23 @@ void KInstallerMainDlg::TrackInstall(long kind)
 {
     if (kind == 0)
         SetupInstallGame();
+    if (kind < 0 || kind > 2 || !(m_settings & kSettingEnableQorTracker) || !g_installScript)
+        return;
+    char none[] = "";
+    const char* command = g_installScript->GetResString("STR_HTTPTRACKER_COMMAND", none);
+    const char* server = g_installScript->GetResString("STR_HTTPTRACKER_SERVER", none);
+    const char* site = g_installScript->GetResString("STR_HTTPTRACKER_SITE", none);
+    if (command == none || server == none || site == none)
+        return;
+    // The report names the player: it goes only when the player agreed,
+    // asked once, the answer kept for later runs.
+    if (InstallTracker::GetConsent() == ETrackerConsent::NotAsked && !m_modal
+        && ModalLoop(InstallString(10140, "Install report"), InstallString(10141), kQuestionWindow)
+        && (m_pressed == kButtonYes || m_pressed == kButtonNo))
+        InstallTracker::SetConsent(m_pressed == kButtonYes);
+    static const char* const kSteps[] = { "1", "2", "3" };
+    InstallTracker tracker;
+    tracker.Send(kSteps[kind], (m_settings & kSettingEnableDebugQorTracker) ? 1 : 0, command, server, site);
 }
 
 void KInstallerMainDlg::SetupInstallGame()

@@ -17,7 +17,7 @@
 #include "corekit/xHandler.h"
 #include "db/CDBConn.h"
 #include "xClientSystem.h"
-#include "xLocalAccount.h"
+#include "common/core/xLocalAccount.h"
 #include "xPlayMoneyCode.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 #include "xForFunNewMember.h"
-#include "xLocalAccount.h"
+#include "common/core/xLocalAccount.h"
 
 namespace {
 
@@ -51,14 +51,11 @@ bool Find(CKCBL* packet, const char* keyword)
     return packet->FindItem(keyword) != 0;
 }
 
-// The built-in account's password from the shared setting.
+// The built-in account's password, the install's own.
 long ReadLocalPassword(std::string& password)
 {
-    CKCBL script;
-    if (!script.Load(kLocalAccountScript))
-        return xErrorf("CLogin: Unable to read %s", kLocalAccountScript);
     char buffer[kMaxLocalAccountPassword + 1] = {};
-    if (!xGetLocalAccountPassword(&script, buffer, sizeof(buffer)))
+    if (!xLocalAccountPassword(buffer, sizeof(buffer)))
         return 0;
     password = buffer;
     std::memset(buffer, 0, sizeof(buffer));

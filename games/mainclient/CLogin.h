@@ -7,8 +7,8 @@
 // and keeps the account data the rest of the client uses.
 //
 // The password is kept only as long as the object lives and is never
-// written to a log; for fun it is the built-in account's setting (see
-// xLocalAccount.h), never a text of the program.
+// written to a log; for fun it is the local account's password of this
+// install (see common/core/xLocalAccount.h), never a text of the program.
 //
 // The new-member, identity and member-information steps are dialogs of
 // their own (CNewMember, RunIdVer, CMemberInfo), reached through

@@ -29,7 +29,7 @@
 #include "db/c2dbRecords.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
-#include "xLocalAccount.h"
+#include "common/core/xLocalAccount.h"
 #include "xMemberDates.h"
 
 namespace {
@@ -656,15 +656,12 @@ void CMemberInfo::FillRecord(c2dbUser& record)
 {
     record = c2dbUser{};
     Store(record.userName, sizeof(record.userName), kLocalAccountName);
-    // The built-in account's password is a setting; a record written here
-    // without it would lock the account.
-    CKCBL common;
-    if (common.Load(kLocalAccountScript)) {
-        char password[kMaxLocalAccountPassword + 1] = {};
-        if (xGetLocalAccountPassword(&common, password, sizeof(password)))
-            Store(record.password, sizeof(record.password), password);
-        std::memset(password, 0, sizeof(password));
-    }
+    // The built-in account's password is the install's own; a record
+    // written here without it would lock the account.
+    char password[kMaxLocalAccountPassword + 1] = {};
+    if (xLocalAccountPassword(password, sizeof(password)))
+        Store(record.password, sizeof(record.password), password);
+    std::memset(password, 0, sizeof(password));
     Store(record.firstName, sizeof(record.firstName), m_firstName);
     Store(record.middleName, sizeof(record.middleName), m_middleName);
     Store(record.lastName, sizeof(record.lastName), m_lastName);

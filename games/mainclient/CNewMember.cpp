@@ -15,7 +15,7 @@
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "xClientSystem.h"
-#include "xLocalAccount.h"
+#include "common/core/xLocalAccount.h"
 
 namespace {
 

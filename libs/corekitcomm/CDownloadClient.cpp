@@ -16,7 +16,7 @@
 #include "corekit/ansi/xWorkFolder.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
-#include "corekitcomm/xCommState.h"
+#include "corekitcomm/xCurlTrust.h"
 
 // The multi handle that drives the session and the one transfer (the login
 // or a file) that runs on it. The multi handle keeps the logged-in control
@@ -430,7 +430,6 @@ long CDownloadClient::RetrieveFile(const char* local, const char* remote)
 bool CDownloadClient::ConfigureHandle(void* handle, const std::string& url)
 {
     CURL* easy = static_cast<CURL*>(handle);
-    const TTlsTrust& trust = xCommState().trust;
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp") == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_USERNAME, m_login.c_str()) == CURLE_OK
@@ -456,14 +455,7 @@ bool CDownloadClient::ConfigureHandle(void* handle, const std::string& url)
         && curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite) == CURLE_OK
         && curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
-    if (ok && !trust.pem.empty()) {
-        curl_blob blob {const_cast<char*>(trust.pem.data()), trust.pem.size(), CURL_BLOB_COPY};
-        ok = curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK
-            && curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
-    } else if (ok && !trust.file.empty()) {
-        ok = curl_easy_setopt(easy, CURLOPT_CAINFO, trust.file.c_str()) == CURLE_OK
-            && curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK;
-    }
+    ok = ok && xCurlUseCommTrust(easy);
     m_engine->error[0] = 0;
     return ok;
 }

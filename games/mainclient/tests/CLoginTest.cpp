@@ -14,6 +14,8 @@
 #include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 #include "db/CDBConn.h"
+#include "common/core/xLocalAccount.h"
+#include "corekit/win/xSystemStore.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 
@@ -143,8 +145,11 @@ TEST_F(CLoginTest, ForFunWithTheAccountUnderAnotherPasswordFails)
     up.Exit();
 }
 
-TEST_F(CLoginTest, AMissingPasswordSettingFailsTheLoginBeforeAnythingIsSent)
+TEST_F(CLoginTest, AMissingPasswordSettingFailsTheLoginOfAnOlderAccountBeforeAnythingIsSent)
 {
+    // An account made before this install kept a password of its own: the
+    // built-in setting is all there is.
+    CreateAccount("someone", "else");
     UsePasswordSetting("");
     std::unique_ptr<CCommNode> server = MakeServerEnd();
     CInfoNode client;
@@ -175,7 +180,13 @@ TEST_F(CLoginTest, TheLoginPacketCarriesTheMachineReportAndTheCampaign)
     ASSERT_EQ(packets.size(), 1u);
     const TPacket& packet = packets[0];
     ASSERT_EQ(packet.size(), 3u);
-    EXPECT_EQ(packet[0], (TItem{"Login", {"quorvel", "quillpod", "4711"}}));
+    // No account yet: the install's own password, made and kept for the
+    // installer and later starts.
+    char stored[kMaxLocalAccountPassword + 1] = {};
+    ASSERT_EQ(xStoreReadString(EStoreRoot::CurrentUser, kLocalAccountStoreKey, kLocalAccountStoreValue, stored,
+                  sizeof(stored)), 1);
+    EXPECT_EQ(std::strlen(stored), static_cast<size_t>(kLocalAccountPasswordLength));
+    EXPECT_EQ(packet[0], (TItem{"Login", {"quorvel", stored, "4711"}}));
     ASSERT_EQ(packet[1].keyword, "MachineInfo");
     ASSERT_EQ(packet[1].values.size(), 7u);
     const TMachineInfo* info = login.GetMachineInfo();

@@ -4,9 +4,7 @@
 // TLS, the program started there, and frames of its window.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,16 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CFtpSite.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbProgram.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
-
-extern char** environ;
 
 namespace install_xvfb {
 
@@ -37,8 +33,7 @@ constexpr const char* kFtpPassword = "ftp-Secret-42";
 
 inline int Tool(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, 20000);
+    return XdoTool(std::move(args));
 }
 
 inline std::string ReadFile(const std::string& path)
@@ -58,24 +53,58 @@ protected:
             GTEST_SKIP() << "Xvfb cannot start: " << reason;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_folder = fs::absolute("install_xvfb_" + name).string();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder(EFolder::Linked));
+    }
+    void TearDown() override
+    {
+        for (pid_t* pid : { &m_pid, &m_info })
+            if (*pid > 0) {
+                kill(*pid, SIGKILL);
+                waitpid(*pid, nullptr, 0);
+            }
+        unsetenv("SSL_CERT_FILE");
+    }
+
+    // Linked: the staged data seen through links (nothing may be added to
+    // or removed from it). Mirrored: a tree of the folder's own whose
+    // pictures, sounds, fonts and libraries are hard links of the staged
+    // files, so that modules can be unpacked into it and removed from it;
+    // the scripts and the games file are copies, as programs write those.
+    enum class EFolder { Linked, Mirrored };
+    void MakeFolder(EFolder kind)
+    {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder + "/xrs");
-        for (const char* entry : { "pics", "fonts", "sounds", "music" })
-            fs::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + entry, m_folder + "/" + entry);
-        for (const auto& entry : fs::directory_iterator(std::string(CASINO_STAGE_DIR) + "/xrs"))
-            if (entry.path().filename() != "filemap.xrs")
-                fs::create_symlink(entry.path(), m_folder + "/xrs/" + entry.path().filename().string());
-        // The libraries are linked hard: the module lists list regular files.
-        for (const auto& entry : fs::directory_iterator(CASINO_STAGE_DIR))
-            if (entry.is_regular_file() && entry.path().extension() == ".so") {
-                const std::string target = m_folder + "/" + entry.path().filename().string();
-                std::error_code error;
-                fs::create_hard_link(entry.path(), target, error);
-                if (error)
-                    fs::copy_file(entry.path(), target);
+        const std::string stage = CASINO_STAGE_DIR;
+        for (const char* entry : { "pics", "fonts", "sounds", "music" }) {
+            if (kind == EFolder::Linked) {
+                fs::create_directory_symlink(stage + "/" + entry, m_folder + "/" + entry);
+                continue;
             }
+            fs::create_directories(m_folder + "/" + entry);
+            for (const auto& file : fs::recursive_directory_iterator(stage + "/" + entry)) {
+                const std::string target = m_folder + "/" + fs::relative(file.path(), stage).string();
+                if (file.is_directory())
+                    fs::create_directories(target);
+                else if (file.is_regular_file())
+                    LinkOrCopy(file.path(), target);
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(stage + "/xrs")) {
+            if (entry.path().filename() == "filemap.xrs")
+                continue;
+            const std::string target = m_folder + "/xrs/" + entry.path().filename().string();
+            if (kind == EFolder::Linked)
+                fs::create_symlink(entry.path(), target);
+            else
+                fs::copy_file(entry.path(), target);
+        }
+        // The libraries are linked hard: the module lists list regular files.
+        for (const auto& entry : fs::directory_iterator(stage))
+            if (entry.is_regular_file() && entry.path().extension() == ".so")
+                LinkOrCopy(entry.path(), m_folder + "/" + entry.path().filename().string());
         for (const char* file : { "games.txt", "cam.cas" })
-            fs::copy_file(std::string(CASINO_STAGE_DIR) + "/" + file, m_folder + "/" + file);
+            fs::copy_file(stage + "/" + file, m_folder + "/" + file);
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
         setenv("CASINO_WORKDIR", m_folder.c_str(), 1);
@@ -90,54 +119,24 @@ protected:
         std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\n";
         setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
     }
-    void TearDown() override
+    static void LinkOrCopy(const fs::path& from, const std::string& to)
     {
-        for (pid_t* pid : { &m_pid, &m_info })
-            if (*pid > 0) {
-                kill(*pid, SIGKILL);
-                waitpid(*pid, nullptr, 0);
-            }
-        unsetenv("SSL_CERT_FILE");
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error)
+            fs::copy_file(from, to);
     }
 
-    pid_t Spawn(const std::vector<std::string>& words, int out)
-    {
-        std::vector<char*> argv;
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        if (out >= 0)
-            posix_spawn_file_actions_adddup2(&actions, out, 1);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
+    pid_t Spawn(const std::vector<std::string>& words, int out) { return SpawnInFolder(m_folder, words, out); }
 
     // The loopback info server serving the list; its port, "" when it did
     // not start.
     std::string StartInfoServer(const std::string& serverList)
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return "";
-        m_info = Spawn({ INFO_PEER_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", serverList,
-                           "0", "120" },
-            ends[1]);
-        close(ends[1]);
-        std::string line;
-        char c = 0;
-        pollfd wait { ends[0], POLLIN, 0 };
-        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
-            line += c;
-        close(ends[0]);
-        std::istringstream in(line);
-        std::string port;
-        in >> port;
-        return port;
+        const std::vector<std::string> printed = SpawnPrinting(m_folder,
+            { INFO_PEER_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", serverList, "0", "120" },
+            m_info);
+        return printed.empty() ? "" : printed[0];
     }
 
     // The folder's own xrs/filemap.xrs, naming the info server's port.
@@ -211,31 +210,13 @@ protected:
         ASSERT_GT(m_pid, 0);
     }
 
-    // The window once the pixel at (x, y) is near the colour.
-    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    // The window once the pixel at (x, y) is within tolerance of the colour.
+    bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason,
+        int tolerance = 24)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                reason = "the program ended";
-                return false;
-            }
-            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
-                return false;
-            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
-            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        if (FILE* f = std::fopen(("timeout-" + name + ".ppm").c_str(), "wb")) {
-            std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
-            std::fwrite(window.data(), 1, window.size(), f);
-            std::fclose(f);
-        }
-        reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
-        return false;
+        return WaitForWindowPixel(kWidth, kHeight, { x, y, r, g, b, tolerance }, window, m_left, m_top, reason,
+            kScreenMs, name, &m_pid);
     }
 
     void ClickAt(long x, long y)
@@ -247,6 +228,16 @@ protected:
         ASSERT_EQ(Tool({ "mousedown", "1" }), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(Tool({ "mouseup", "1" }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // A tap: the pointer arrives, presses and lets go at once, all in one
+    // frame of the program.
+    void TapAt(long x, long y)
+    {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + x), std::to_string(m_top + y), "mousedown", "1",
+                      "mouseup", "1" }),
+            0);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 

@@ -82,7 +82,9 @@ public:
         : m_owner(owner)
     {
         m_depth = owner.m_walks++;
-        if (static_cast<size_t>(m_depth) >= owner.m_walkBuffers.size())
+        // A callback's call counts as a walk without a buffer of its own, so
+        // a walk inside it may stand more than one level above the last one.
+        while (static_cast<size_t>(m_depth) >= owner.m_walkBuffers.size())
             owner.m_walkBuffers.push_back(std::make_unique<std::vector<TWinEntry*>>());
         m_entries = owner.m_walkBuffers[static_cast<size_t>(m_depth)].get();
         m_entries->clear();

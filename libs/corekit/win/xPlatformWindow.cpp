@@ -789,16 +789,24 @@ long xPlatPeekMessage(TWinMessage* out)
                     batch.push_back(e);
             // The framework reads the buttons and the pointer once a frame:
             // a press released within the same round (a tap, a quick click)
-            // would never be seen held, and a release followed by a move
-            // would be seen away from where it happened. A button's change
-            // ends the round; what comes after it waits for the next round,
-            // in order.
+            // would never be seen held, a release followed by a move would
+            // be seen away from where it happened, and a pointer that
+            // arrives and presses in one round would be seen pressed where
+            // it never was seen up (a box or button takes only a press that
+            // begins over it). A button's change ends the round, and one
+            // that follows a move in the round starts the next; what comes
+            // after waits for the next round, in order.
             size_t i = 0;
+            bool moved = false;
             while (i < batch.size()) {
                 const SDL_Event& event = batch[i];
+                const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+                if (button && moved)
+                    break;
+                moved = moved || event.type == SDL_MOUSEMOTION;
                 TranslateEvent(event, i + 1 < batch.size() ? &batch[i + 1] : nullptr);
                 ++i;
-                if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+                if (button)
                     break;
             }
             s_heldBack.assign(batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,23 +23,20 @@
 
 #include "ClientXvfbFolder.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/XvfbProgram.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
-
-extern char** environ;
 
 namespace casino_xvfb {
 
 namespace fs = std::filesystem;
 
-constexpr int kToolMs = 20000;
 constexpr int kScreenMs = 60000;
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;
 
 inline int Tool(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "xdotool");
-    return RunProgram(args, kToolMs);
+    return XdoTool(std::move(args));
 }
 
 // A pixel of the launcher's "Play for fun" button, of the lobby's wooden
@@ -87,12 +82,8 @@ protected:
 
     void Start(const std::string& program = std::string(CASINO_STAGE_DIR) + "/casino")
     {
-        char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = SpawnInFolder(m_folder, { program });
+        ASSERT_GT(m_pid, 0);
         ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
     }
 
@@ -101,23 +92,8 @@ protected:
     // the colour.
     bool WaitForWindow(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason))
-                return false;
-            const uint8_t* p = &window[(y * kWidth + x) * 3];
-            if (std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        // The last frame stays beside the test for a look at what came.
-        if (FILE* f = std::fopen(("timeout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm").c_str(), "wb")) {
-            std::fprintf(f, "P6\n%ld %ld\n255\n", kWidth, kHeight);
-            std::fwrite(window.data(), 1, window.size(), f);
-            std::fclose(f);
-        }
-        reason = "the expected screen did not come (last frame in timeout-<test>.ppm)";
-        return false;
+        return WaitForWindowPixel(kWidth, kHeight, { x, y, r, g, b }, window, m_left, m_top, reason, kScreenMs,
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // The window once the pixel at (x, y) is no longer near the colour.
@@ -210,56 +186,21 @@ protected:
     // its pid, -1 when it did not start.
     pid_t Spawn(const std::vector<std::string>& words, int out, int err = -1)
     {
-        std::vector<char*> argv;
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        if (out >= 0)
-            posix_spawn_file_actions_adddup2(&actions, out, 1);
-        if (err >= 0)
-            posix_spawn_file_actions_adddup2(&actions, err, 2);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+        return SpawnInFolder(m_folder, words, out, err);
     }
 
     // Starts a peers' program and reads the first line it prints (its
     // ports), word by word; empty when none came within 30 seconds.
     std::vector<std::string> StartPrinting(const std::vector<std::string>& words, pid_t& pid, int err = -1)
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return {};
-        pid = Spawn(words, ends[1], err);
-        close(ends[1]);
-        std::string line;
-        char c = 0;
-        pollfd wait{ ends[0], POLLIN, 0 };
-        while (line.find('\n') == std::string::npos && poll(&wait, 1, 30000) > 0 && read(ends[0], &c, 1) == 1)
-            line += c;
-        close(ends[0]);
-        std::vector<std::string> printed;
-        std::istringstream in(line);
-        for (std::string word; in >> word;)
-            printed.push_back(word);
-        return printed;
+        return SpawnPrinting(m_folder, words, pid, err);
     }
 
     // Runs the program in the folder with one word and waits for its end: its exit status.
     int RunOnce(const std::string& program, const char* word)
     {
-        char* argv[] = { const_cast<char*>(program.c_str()), const_cast<char*>(word), nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, m_folder.c_str());
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        pid_t pid = SpawnInFolder(m_folder, { program, word });
+        if (pid < 0)
             return -1;
         int status = 0;
         waitpid(pid, &status, 0);

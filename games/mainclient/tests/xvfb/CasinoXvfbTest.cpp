@@ -4,6 +4,8 @@
 // (tests/xvfb/data/gui/), which were looked at before they were committed.
 // The lobby of play for fun offers the games whose files the start-up check
 // found installed (the staged blackjack, caribbean stud and mini baccarat).
+#include <spawn.h>
+
 #include <cstring>
 
 #include "CasinoXvfbFixture.h"

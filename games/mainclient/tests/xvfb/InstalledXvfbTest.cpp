@@ -5,6 +5,7 @@
 // play for fun to the lobby and leave: each gets a working folder of his own
 // made from the installed files, keeps his own balance there, and nothing in
 // the prefix changes. The installed desktop entry passes desktop-file-validate.
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

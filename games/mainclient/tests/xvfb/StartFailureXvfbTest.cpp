@@ -3,6 +3,7 @@
 // player's state folder: a program copied away from its files, and a working
 // folder that lacks the scripts.
 #include <fcntl.h>
+#include <spawn.h>
 
 #include "CasinoXvfbFixture.h"
 

@@ -2,6 +2,7 @@
 // activation, the mouse and key passes, event dispatch and re-entrancy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "corekit/SGlobals.h"
@@ -442,4 +443,49 @@ TEST_F(CWinCtrlTest, ACallbackMayDeleteTheWindowAndTheButtonThatRaisedTheEvent)
     EXPECT_EQ(m_manager->GetNumWindows(), 0);
     InputPass();
     s_teardown = nullptr;
+}
+
+namespace {
+
+// A callback that runs passes of its own while the pass that raised its
+// event still walks the windows, as a nested main loop does.
+void NestedPassesOnRelease(long type, long /*windowId*/, long controlId, long /*value*/, void* data)
+{
+    if (type == kGuiReleased && controlId == 78)
+        (*static_cast<std::function<void()>*>(data))();
+}
+
+} // namespace
+
+TEST_F(CWinCtrlTest, ACallbackMayRunPassesWhileThePassThatCalledItWalks)
+{
+    CWindow window;
+    CButton button;
+    window.Create(6, nullptr, 10, 10, 100, 60, XWIN_TITLEBAR | XWIN_FRAME);
+    char label[] = "Go";
+    button.Create(78, label, 10, 10, 40, 20, 0, CNTRL_EXTRUDED);
+    window.AddCntrl(&button);
+    // The button hears its release again in the nested passes: only the
+    // first call nests.
+    long nested = 0;
+    std::function<void()> passes = [&]() {
+        if (nested++ > 0)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            InputPass();
+            DrawPass();
+        }
+    };
+    ASSERT_EQ(m_manager->AddWindow(&window, NestedPassesOnRelease, &passes), 1);
+    // Onto the button, press, let go: the release's callback walks the
+    // windows again from inside the running pass.
+    m_mouse.Put(0, 0, 0);
+    InputPass();
+    for (long buttons : { 0, 1, 0 }) {
+        m_mouse.Put(35, 45, buttons);
+        InputPass();
+    }
+    EXPECT_GE(nested, 1);
+    m_manager->RemoveWindowObject(&window);
+    window.Destroy();
 }

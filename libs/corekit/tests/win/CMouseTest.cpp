@@ -150,6 +150,27 @@ TEST_F(CMouseTest, ATapWithinOneFrameIsHeldForOneFrame)
     EXPECT_EQ(seen, expected);
 }
 
+// A pointer that arrives and presses within one frame (a tap where it was
+// not before) is seen arrived with the button up first, then pressed there:
+// a control takes only a press that begins over it.
+TEST_F(CMouseTest, APressWhereThePointerJustArrivedComesAFrameAfterTheArrival)
+{
+    SpendFirstMove();
+    Inject(EPlatEvent::MouseMove, 30, 40);
+    Inject(EPlatEvent::MouseDown, 30, 40);
+    Inject(EPlatEvent::MouseUp, 30, 40);
+    std::vector<std::pair<signed char, long>> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        xHandler();
+        signed char buttons = 0;
+        long x = 0;
+        mouse->GetState(&x, nullptr, &buttons);
+        seen.push_back({ buttons, x });
+    }
+    const std::vector<std::pair<signed char, long>> expected = { { 0, 30 }, { 1, 30 }, { 0, 30 } };
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
 {
     SpendFirstMove();
@@ -158,8 +179,8 @@ TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
     Inject(EPlatEvent::MouseDown, 14, 26, 3);
     Inject(EPlatEvent::MouseMove, 44, 56, 1, 4);
     Inject(EPlatEvent::MouseUp, 54, 66, 3);
-    xHandler();
-    xHandler();
+    for (int frame = 0; frame < 3; ++frame)
+        xHandler();
     const long r = kMouseRight;
     const std::vector<std::tuple<long, long, long>> expected = {
         { 10, 20, static_cast<long>(r | r * kMouseWentDown) },

@@ -25,7 +25,7 @@
 #include "corekit/win/xStartup.h"
 #include "db/CDBConn.h"
 #include "xClientRun.h"
-#include "xLocalAccount.h"
+#include "common/core/xLocalAccount.h"
 
 namespace {
 
@@ -101,9 +101,8 @@ private:
 
 long CreateAccount()
 {
-    CKCBL settings;
     char password[kMaxLocalAccountPassword + 1] = {};
-    if (!settings.Load(kLocalAccountScript) || !xGetLocalAccountPassword(&settings, password, sizeof(password)))
+    if (!xLocalAccountPassword(password, sizeof(password)))
         return 0;
     CDBConn db;
     c2dbUser user{};

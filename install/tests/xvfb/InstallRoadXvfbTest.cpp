@@ -1,0 +1,298 @@
+// A player's road through install and casino in real windows: a working
+// folder that holds the casino without its games, a loopback FTP site with
+// TLS made by the install builder from the games' files, the installer
+// fetching and unpacking two games and starting the casino, whose lobby
+// offers them; then the installer again removes one, and the lobby no longer
+// offers it. The screens must equal the golden pictures (tests/xvfb/data/gui/),
+// which were looked at before they were committed.
+#include <dirent.h>
+
+#include "InstallXvfbFixture.h"
+
+namespace {
+
+using namespace install_xvfb;
+
+// Where things stand in the installer's window: the game list's first two
+// boxes, the Install and Quit buttons, and the OK / Yes / No of the modal
+// windows (notice, question, summary).
+constexpr long kFirstBoxX = 28, kFirstBoxY = 59, kSecondBoxY = 81;
+constexpr long kInstallX = 213, kInstallY = 433;
+constexpr long kQuitX = 301, kQuitY = 433;
+constexpr long kNoticeOkX = 175, kNoticeOkY = 284;
+constexpr long kQuestionYesX = 120, kQuestionYesY = 284;
+constexpr long kSummaryOkX = 175, kSummaryOkY = 294;
+
+// The casino's window and its screens (the launcher's gold button, the
+// lobby's wooden band, its first game button).
+constexpr long kCasinoWidth = 800, kCasinoHeight = 600;
+constexpr long kGoldX = 298, kGoldY = 416;
+constexpr long kWoodX = 60, kWoodY = 30;
+constexpr long kTileX = 80, kTileY = 160;
+
+class InstallRoadXvfbTest : public InstallXvfbTest {
+protected:
+    void SetUp() override
+    {
+        InstallXvfbTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(MakeFolder(EFolder::Mirrored));
+    }
+    void TearDown() override
+    {
+        StopCasino();
+        InstallXvfbTest::TearDown();
+    }
+
+    // The module lists of the folder from a recipe of the staged recipe's
+    // two games and the casino's own module, then the two games' files moved
+    // to the build folder of the install builder with their build list.
+    void SplitOffTheGames(const std::vector<std::string>& games)
+    {
+        const std::string recipe = ReadFile(CASINO_MODULE_RECIPE);
+        std::string chosen;
+        for (const std::string& name : games)
+            chosen += Chunk(recipe, name);
+        chosen += Chunk(recipe, "Casino");
+        std::ofstream(m_folder + "/recipe.lst") << chosen;
+        ASSERT_EQ(RunProgram({ BUILDINSTALL_PROGRAM, "--lists", m_folder + "/recipe.lst", m_folder }, 60000), 0);
+        fs::remove(m_folder + "/recipe.lst");
+
+        const std::string lists = ReadFile(m_folder + "/srvmap.lst");
+        m_build = m_folder + "_build";
+        fs::remove_all(m_build);
+        std::string buildList;
+        for (const std::string& name : games) {
+            const std::string chunk = Chunk(lists, name);
+            ASSERT_FALSE(chunk.empty()) << name;
+            const size_t description = chunk.find("    Description = ");
+            buildList += "{ = module, " + name + "\n"
+                + chunk.substr(description, chunk.find('\n', description) - description + 1)
+                + "    Classname = Game\n    Mode = Normal\n    MustDownload = FALSE\n";
+            std::istringstream in(chunk);
+            for (std::string line; std::getline(in, line);) {
+                const std::string head = "    File = TRUE, ";
+                if (line.rfind(head, 0) != 0)
+                    continue;
+                const std::string file = line.substr(head.size(), line.find(',', head.size()) - head.size());
+                fs::create_directories(fs::path(m_build + "/" + file).parent_path());
+                fs::rename(m_folder + "/" + file, m_build + "/" + file);
+                buildList += "    File = \"" + file + "\"\n";
+            }
+            buildList += "}\n";
+        }
+        std::ofstream(m_build + "/filemap.lst") << buildList;
+        m_site = m_folder + "_site";
+        fs::remove_all(m_site);
+        fs::remove_all(m_folder + "_dist");
+        ASSERT_EQ(RunProgram({ BUILDINSTALL_PROGRAM, m_build, m_site, m_folder + "_dist" }, 240000), 0);
+        fs::remove_all(m_folder + "_dist");
+
+        // The server's list: the casino as the folder has it, the games as
+        // the builder packed them.
+        std::string served = ReadFile(m_folder + "/srvmap.lst");
+        const std::string packed = ReadFile(m_site + "/filemap.lst");
+        for (const std::string& name : games) {
+            const std::string from = Chunk(served, name);
+            const std::string to = Chunk(packed, name);
+            ASSERT_FALSE(to.empty()) << name;
+            served.replace(served.find(from), from.size(), to);
+        }
+        m_served = served;
+        // The player has the casino and wants none of the games yet.
+        std::string status;
+        for (const std::string& name : games)
+            status += "modstatus = " + name + ", 0\n";
+        std::ofstream(m_folder + "/modstatus.lst") << status << "modstatus = Casino, 1\n";
+    }
+
+    // The chunk "{ = module, name" ... "}" of a module list, "" when absent.
+    static std::string Chunk(const std::string& list, const std::string& name)
+    {
+        const size_t at = list.find("{ = module, " + name + "\n");
+        if (at == std::string::npos)
+            return "";
+        const size_t end = list.find("\n}", at);
+        return list.substr(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+    }
+
+    // The casino the installer started from this folder (its working folder
+    // and program), -1 when none runs.
+    pid_t FindCasino() const
+    {
+        const std::string program = fs::canonical(std::string(CASINO_STAGE_DIR) + "/casino").string();
+        DIR* proc = opendir("/proc");
+        if (!proc)
+            return -1;
+        pid_t found = -1;
+        while (dirent* entry = readdir(proc)) {
+            const std::string name = entry->d_name;
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::error_code error;
+            const fs::path exe = fs::read_symlink("/proc/" + name + "/exe", error);
+            if (error || exe != program)
+                continue;
+            const fs::path cwd = fs::read_symlink("/proc/" + name + "/cwd", error);
+            if (!error && cwd == fs::path(m_folder)) {
+                found = static_cast<pid_t>(std::stol(name));
+                break;
+            }
+        }
+        closedir(proc);
+        return found;
+    }
+    void StopCasino()
+    {
+        const pid_t casino = FindCasino();
+        if (casino > 0)
+            kill(casino, SIGKILL);
+        for (int tries = 0; tries < 50 && FindCasino() > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    // The casino's window once the pixel is near the colour.
+    bool WaitForCasino(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
+    {
+        return WaitForWindowPixel(kCasinoWidth, kCasinoHeight, { x, y, r, g, b }, window, m_left, m_top, reason,
+            kScreenMs, "casino");
+    }
+
+    // Play for fun from the casino's launcher; the lobby once it stands, the
+    // pointer off its buttons and its news line left out.
+    void CasinoLobby(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForCasino(kGoldX, kGoldY, 233, 204, 134, window, reason)) << reason;
+        ClickAt(400, 422);
+        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
+        PaintOver(window, kCasinoWidth, 20, 548, 760, 32);
+    }
+
+    // The installer's window once a modal window stands over it: the face
+    // of its button at (x, y), the pointer away from it.
+    void Modal(std::vector<uint8_t>& window, long x, long y)
+    {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
+        HideScroll(window);
+    }
+
+    // The game list page with no window over it (its list box, not a
+    // modal window's felt).
+    void GameList(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(60, 190, 40, 80, 60, window, reason, 8)) << reason;
+        HideScroll(window);
+    }
+
+    // A game's download time and the total's show once the speed
+    // measurement has a figure, which depends on the machine: they are
+    // painted over (the total only where no window covers it).
+    static void HideTimes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 258, 48, 74, 44); }
+    static void HideTotalTime(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 120, 238, 214, 20); }
+
+    std::string m_build;
+    std::string m_site;
+    std::string m_served;
+};
+
+TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemovedLeavesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(SplitOffTheGames({ "qj", "vq" }));
+    for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
+        ASSERT_FALSE(fs::exists(m_folder + "/" + file)) << file;
+
+    std::ofstream(m_site + "/install_param.txt")
+        << "{ = Scroll\n    Description = \"Welcome to the loopback casino: pick your games.\"\n}\n";
+    CFtpSite site;
+    ASSERT_TRUE(StartSite(site, m_site)) << site.Error();
+    std::ofstream(m_folder + "/install_ftp.lst") << SitesChunk(site.Port());
+    const std::string served = m_folder + "/served_srvmap.lst";
+    std::ofstream(served) << m_served << SitesChunk(site.Port());
+    const std::string port = StartInfoServer(served);
+    ASSERT_FALSE(port.empty()) << "the info server did not start";
+    ASSERT_NO_FATAL_FAILURE(WriteInfoScript(port));
+
+    // The first start: no game is installed yet, and a notice says so while
+    // the installer measures the line's speed.
+    StartInstaller();
+    std::vector<uint8_t> window;
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
+    HideTimes(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_notice"), "");
+    ClickAt(kNoticeOkX, kNoticeOkY);
+    ASSERT_NO_FATAL_FAILURE(GameList(window));
+
+    // Both games chosen, then installed.
+    ClickAt(kFirstBoxX, kFirstBoxY);
+    ClickAt(kFirstBoxX, kSecondBoxY);
+    ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_NO_FATAL_FAILURE(GameList(window));
+    HideTimes(window);
+    HideTotalTime(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_chosen"), "");
+    ClickAt(kInstallX, kInstallY);
+
+    // The summary offers the casino, its box ticked.
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kSummaryOkX, kSummaryOkY));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_summary"), "");
+    for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
+        EXPECT_TRUE(fs::exists(m_folder + "/" + file)) << file;
+    ClickAt(kSummaryOkX, kSummaryOkY);
+    EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
+
+    // The casino the installer started offers both games.
+    std::vector<uint8_t> lobby;
+    ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
+    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_two"), "");
+    // The play money's account is the player's alone: c2user.db and the
+    // install's own password, kept in the settings store outside the
+    // working folder.
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(m_folder + "/c2user.db").permissions() & others, fs::perms::none);
+    const std::string stored
+        = m_folder + "/config/casino/store/HKEY_CURRENT_USER/Software/Dez/Casino/LocalAccountPassword";
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(fs::status(stored).permissions() & others, fs::perms::none);
+    EXPECT_EQ(ReadFile(stored).find("quillpod"), std::string::npos) << "not the built-in password";
+    StopCasino();
+
+    // The installer again: blackjack unticked by a tap (the pointer arriving
+    // on its box with the press) and removed.
+    StartInstaller();
+    ASSERT_NO_FATAL_FAILURE(GameList(window));
+    TapAt(kFirstBoxX, kFirstBoxY);
+    ClickAt(kInstallX, kInstallY);
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_remove_question"), "");
+    ClickAt(kQuestionYesX, kQuestionYesY);
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_removed"), "");
+    EXPECT_FALSE(fs::exists(m_folder + "/qj.so"));
+    EXPECT_FALSE(fs::exists(m_folder + "/xrs/qj_lobby.xrs"));
+    EXPECT_TRUE(fs::exists(m_folder + "/vq.so"));
+    ClickAt(kNoticeOkX, kNoticeOkY);
+    ASSERT_NO_FATAL_FAILURE(GameList(window));
+    ClickAt(kQuitX, kQuitY);
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
+    ClickAt(kQuestionYesX, kQuestionYesY);
+    EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
+
+    // The casino offers caribbean stud alone.
+    m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino" }, -1);
+    ASSERT_GT(m_pid, 0);
+    ASSERT_NO_FATAL_FAILURE(CasinoLobby(lobby));
+    EXPECT_EQ(CompareGoldenPng(lobby, kCasinoWidth, kCasinoHeight, "install_road_lobby_one"), "");
+}
+
+} // namespace
