@@ -238,18 +238,17 @@ long CDialog::ReadTitlebarLook(CResData* script)
         m_titlebar->SetColors(k[0], k[1], k[2], k[3]);
     }
     if (CStatic* caption = m_titlebar->GetCaption()) {
-        if (script->FindItem("TitlebarTextColor")) {
-            TRGBA colour(0, 0, 0, 0);
-            if (!script->GetColor(0, &colour, 0))
-                return CreateError("Unable to get the titlebar text color");
-            caption->SetTextColor(colour);
-        }
         if (script->FindItem("TitlebarFont")) {
             CFont* font = script->GetFont(0L);
             if (!font)
                 return CreateError("Unable to get the titlebar font");
             caption->SetFont(font, nullptr);
         }
+        // The ink is made in the caption's font, so it follows the font.
+        TRGBA colour = caption->GetLook().textColor;
+        if (script->FindItem("TitlebarTextColor") && !script->GetColor(0, &colour, 0))
+            return CreateError("Unable to get the titlebar text color");
+        caption->SetTextColor(colour);
     }
     if (!(flags & CNTRL_HASBITMAP))
         return 1;
