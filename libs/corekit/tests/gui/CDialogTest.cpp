@@ -379,6 +379,38 @@ TEST_F(CDialogTest, TheTitleBarsCaptionTakesTheWindowsInkAndMayStandInTheMiddle)
     EXPECT_EQ(moved, x + 5);
 }
 
+// The caption's ink is made in the caption's own font: a window that gives
+// both shows its caption in that ink, whichever comes first in the script.
+TEST_F(CDialogTest, TheTitleBarsCaptionShowsItsInkInItsOwnFont)
+{
+    const std::string fonts = "{ = Fonts\n    Bold = fonts/sans12b.xbf\n}\n";
+    const std::string window = "{ = Window, IDW_W\n    Create = \"Caption\", 0, 0, 200, 100, XWIN_TITLEBAR|XWIN_FRAME\n"
+                               "    TitlebarFlags = CNTRL_CENTERH\n";
+    // The ink's green, as the font draws it over the bar (the bar itself is
+    // the framework's navy).
+    const auto Inked = [](TRGBA c) { return c.g > c.r + 80 && c.g > c.b + 60; };
+    for (const char* order : { "    TitlebarTextColor = \"40 220 90 0\"\n    TitlebarFont = Bold\n",
+             "    TitlebarFont = Bold\n    TitlebarTextColor = \"40 220 90 0\"\n" }) {
+        SCOPED_TRACE(order);
+        std::unique_ptr<CResData> script;
+        ASSERT_EQ(Build(kHead + fonts + window + order + "}\n", script), 1) << Error();
+        m_screen->FillRect(0, 0, 320, 240, TRGBA(0, 0, 0));
+        long x = 0, y = 0, w = 0, h = 0;
+        m_dialog->GetPos(x, y);
+        CControlBase* bar = m_dialog->Titlebar();
+        bar->Draw(x, y, 0);
+        long barX = 0, barY = 0;
+        bar->GetPos(barX, barY);
+        bar->GetSize(w, h);
+        long inked = 0;
+        for (long py = y + barY; py < y + barY + h; ++py)
+            for (long px = x + barX; px < x + barX + w; ++px)
+                inked += Inked(Pixel(px, py)) ? 1 : 0;
+        EXPECT_GT(inked, 10) << "the caption is not drawn in its ink";
+        m_dialog.reset();
+    }
+}
+
 TEST_F(CDialogTest, AScriptFreedFirstTakesItsDialogDown)
 {
     auto dialog = std::make_unique<CDialog>();
