@@ -84,6 +84,8 @@ long CBlackJackClientTable::FinishPhase(long phase)
             display->DrawSeatChips(0);
         }
         UpdateCashTexts();
+        // A round of blackjacks paid at once has no settlement: it ends here.
+        OutcomeRoundEnds();
         return EndPhase();
     case 3:
         if (turnSeat >= 0 && turnSeat < kQjSeats) {

@@ -12,6 +12,7 @@
 
 #include "CBlackJackClientView.h"
 #include "common/game/xGamePacket.h"
+#include "common/options/CTranslate.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/xTurnTime.h"
 #include "common/table/panel/CPanel.h"
@@ -228,6 +229,67 @@ long CBlackJackClientTable::MainSeat() const
     return main < 0 ? 0 : main;
 }
 
+void CBlackJackClientTable::OutcomeRoundStarts()
+{
+    // The player's money with the round's bets counted in.
+    const long mine = GetIndex(nullptr);
+    const bool staked = mine >= 0 && CommittedBets(mine) > 0;
+    roundOutcome.RoundStarts(staked ? seatMoney[static_cast<size_t>(mine)] : 0.0, staked);
+    m_roundNet = 0.0;
+    m_outcomeGiven = false;
+    m_outcomeText.clear();
+    if (display)
+        display->ShowOutcome(m_outcomeText);
+}
+
+void CBlackJackClientTable::OutcomeRoundEnds()
+{
+    // Once a round: at its settlement, or at its end without one.
+    if (m_outcomeGiven)
+        return;
+    m_outcomeGiven = true;
+    // The seats' money comes from the server with the next round: the
+    // settlement's sum stands for it.
+    if (GetIndex(nullptr) < 0)
+        roundOutcome.Clear();
+    roundOutcome.RoundEndsBy(m_roundNet);
+    CTranslate money;
+    money.SetCurrency(ResString(kQjCurrencyString, nullptr));
+    CRoundOutcome::TTexts lines;
+    lines.Read(script, kQjOutcomeStrings);
+    m_outcomeText = roundOutcome.Text(money, lines);
+    if (display)
+        display->ShowOutcome(m_outcomeText);
+}
+
+double CBlackJackClientTable::RoundNet(long seat)
+{
+    if (!IsSeat(seat) || !playerConnection)
+        return 0.0;
+    const unsigned long who = playerConnection[seat]->playerId;
+    double net = 0.0;
+    for (long s = 0; s < kQjSeats; ++s) {
+        if (playerConnection[s]->playerId != who)
+            continue;
+        CBlackJackClientPlayer& record = players[s];
+        const double insurance = record.TotalBet(1) - record.bet1 - record.bet2;
+        if (insurance > 0)
+            net += record.insuranceWin > 0 ? record.insuranceWin : -insurance;
+        // A blackjack paid at once was counted when it was paid.
+        if (record.IsBlackjackPaid())
+            continue;
+        const long hands = record.IsSplit() ? 2 : 1;
+        for (long hand = 1; hand <= hands; ++hand) {
+            const long condition = hand == 1 ? record.condition1 : record.condition2;
+            if (condition == kQjWinWon || condition == kQjWinBlackjack)
+                net += hand == 1 ? record.win1 : record.win2;
+            else if (condition == kQjWinLost)
+                net -= hand == 1 ? record.bet1 : record.bet2;
+        }
+    }
+    return net;
+}
+
 long CBlackJackClientTable::StartPlay()
 {
     SetRoundTimer(0, 0);
@@ -244,6 +306,7 @@ long CBlackJackClientTable::StartPlay()
         }
     }
     roundRunning = 1;
+    OutcomeRoundStarts();
     if (display)
         display->AllSpotsOff();
     lit = 0;
@@ -295,8 +358,14 @@ long CBlackJackClientTable::GameHandler()
     case QJPLAYERBLACKJACK:
         if (!RecvWins(&read))
             return xErrorf("%s", "CBlackJackClientTable::GameHandler: (QJPLAYERBLACKJAK) RecvWins failed");
-        if (read)
+        if (read) {
+            // A blackjack paid now leaves the table before the settlement.
+            const long mine = GetIndex(nullptr);
+            if (mine >= 0 && IsSeat(turnSeat) && playerConnection
+                && playerConnection[turnSeat]->playerId == playerConnection[mine]->playerId)
+                m_roundNet += players[turnSeat].win1;
             BeginAnimation(3);
+        }
         return 1;
     case QJSPLIT: {
         long seat = kNoSeat;
@@ -783,6 +852,12 @@ long CBlackJackClientTable::OnWins()
     for (long seat = 0; seat < kQjSeats; ++seat)
         players[seat].SetCurrentHand(1);
     const long mine = GetIndex(nullptr);
+    // Before the lost hands give their bets up.
+    if (mine >= 0)
+        m_roundNet += RoundNet(mine);
+    // The outcome stands beside the settled hands and stays until the next
+    // deal.
+    OutcomeRoundEnds();
     if (mine >= 0 && PlayerWinTotal(mine) > 0) {
         char line[160];
         const char* prefix = ResString(10214, "Player Wins:\x06");

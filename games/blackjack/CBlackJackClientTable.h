@@ -18,6 +18,7 @@
 
 #include "CBlackJackClientPlayer.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
 #include "xBlackJackClientRules.h"
 
@@ -49,6 +50,10 @@ constexpr long kQjTextDealerValue = 164;
 constexpr long kQjTextSplit1Value = 165; // + seat
 constexpr long kQjTextSplit2Value = 170; // + seat
 constexpr long kQjTextCash = 175; // + seat
+constexpr long kQjTextOutcome = 185; // the player's last round in one line
+// Its texts in the main script (won, lost, push), and the currency pattern.
+constexpr long kQjOutcomeStrings = 10215;
+constexpr long kQjCurrencyString = 10800;
 constexpr long kQjButtonRebet = 190;
 constexpr long kQjTextIdle = 201;
 constexpr long kQjButtonIdleOk = 202;
@@ -140,6 +145,9 @@ public:
     void PlaySample(long id);
     // The script's string, or the fallback.
     const char* ResString(long id, const char* fallback = nullptr) const;
+    // The player's last round in one line (empty when there is none): set
+    // when the round is settled, gone when the next cards come.
+    const std::string& OutcomeText() const { return m_outcomeText; }
 
     // --- the round as the table keeps it -----------------------------------------------
     std::unique_ptr<CCardTable> cardTable;
@@ -185,6 +193,7 @@ public:
     // What the player was told last (the tests read them).
     std::string lastDealerLine;
     std::string lastWinLine;
+    CRoundOutcome roundOutcome;
 
     // --- betting ---------------------------------------------------------------------
     long pendingChip[kQjSeats] = {};
@@ -251,4 +260,16 @@ private:
     long TakeGamePacket();
     long ChangeOwnBet(long seat, long button);
     long RequestFreeSeat(long seat);
+    // The outcome's two ends: the deal begins, the round is settled.
+    void OutcomeRoundStarts();
+    void OutcomeRoundEnds();
+    // What the round's settlement gives the player over all his seats and
+    // hands: wins as the server sent them, lost stakes, the insurance.
+    double RoundNet(long seat);
+
+    std::string m_outcomeText;
+    // Of the blackjacks paid at once and the settlement, kept for the
+    // round's end.
+    double m_roundNet = 0.0;
+    bool m_outcomeGiven = false;
 };

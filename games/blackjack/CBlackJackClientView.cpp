@@ -83,6 +83,8 @@ long CBlackJackClientView::Init()
     mainWin = new CDialog;
     if (!mainWin->Create(script, kQjWindowMain, CBlackJackClientTable::WindowCallback, 0, &m_table))
         return xErrorf("%s", "CBlackJackClientTable::ClientGUIInit: Couldn't create dlg");
+    // No round has ended yet at this table.
+    ShowOutcome(std::string());
     actionWin = new CDialog;
     idleWin = new CDialog;
     for (long seat = 0; seat < 5; ++seat) {
@@ -1034,6 +1036,22 @@ long CBlackJackClientView::SequenceOver()
         return 0;
     m_playingSequence.clear();
     return 1;
+}
+
+void CBlackJackClientView::ShowOutcome(const std::string& text)
+{
+    if (!mainWin)
+        return;
+    CControlBase* line = mainWin->GetCtrl(kQjTextOutcome);
+    if (!line)
+        return;
+    SetValueText(kQjTextOutcome, text.c_str());
+    const long state = text.empty() ? XGUI_HIDDEN : XGUI_RELEASED;
+    if (line->GetState() != state) {
+        line->SetState(state);
+        line->Invalidate();
+        line->Validate();
+    }
 }
 
 void CBlackJackClientView::ClearValueTexts()

@@ -148,6 +148,8 @@ public:
     long Speak(const std::vector<long>& ids);
     long SequenceOver();
     void ClearValueTexts();
+    // The outcome line: shown with a text, hidden when empty.
+    void ShowOutcome(const std::string& text);
 
     // Chips and the picture under them.
     void DrawSeatChips(long confirmed);

@@ -36,6 +36,31 @@ long CCaribbeanPokerClientTable::PhaseEnd()
     return EndAnimation();
 }
 
+void CCaribbeanPokerClientTable::OutcomeRoundStarts()
+{
+    // The player's first seat with a bet in this round; the money counts
+    // the bets in, as the server holds it.
+    outcomeSeat = -1;
+    for (long seat = 0; seat < kVqSeats && outcomeSeat < 0; ++seat)
+        if (IsOwnSeat(seat) && vqPlayers[seat].SeatTotalBet(1) > 0)
+            outcomeSeat = seat;
+    roundOutcome.RoundStarts(outcomeSeat >= 0 ? SeatMoney(outcomeSeat) : 0.0, outcomeSeat >= 0);
+    m_outcomeText.clear();
+}
+
+void CCaribbeanPokerClientTable::OutcomeRoundEnds()
+{
+    // A player who left the seat in the round has no outcome shown. The
+    // server's money comes with the next round; the cash shown has taken
+    // the stake and every pile handed back already.
+    if (outcomeSeat < 0 || !IsOwnSeat(outcomeSeat))
+        roundOutcome.Clear();
+    roundOutcome.RoundEnds(outcomeSeat >= 0 ? displayedCash[outcomeSeat] : 0.0);
+    CRoundOutcome::TTexts lines;
+    lines.Read(m_script, kVqOutcomeStrings);
+    m_outcomeText = roundOutcome.Text(translate, lines);
+}
+
 long CCaribbeanPokerClientTable::AnimHandler()
 {
     switch (animating) {
@@ -158,8 +183,10 @@ long CCaribbeanPokerClientTable::AnimHandler()
                 return 1;
             if (!ClearDealerStep(&done))
                 return 0;
-            if (done)
+            if (done) {
+                OutcomeRoundEnds();
                 return PhaseEnd();
+            }
         } while (CardsAtOnce());
         return 1;
     }

@@ -374,14 +374,21 @@ long CCaribbeanPokerClientTable::UpdatePlayerIcons()
     return UpdateCashTexts();
 }
 
+double CCaribbeanPokerClientTable::ShownCash(long seat)
+{
+    if (seat < 0 || seat >= kVqSeats)
+        return 0.0;
+    CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+    return record.liveMoney ? SeatMoney(seat) - record.SeatTotalBet(1) : displayedCash[seat];
+}
+
 long CCaribbeanPokerClientTable::UpdateCashTexts()
 {
     for (long seat = 0; seat < kVqSeats; ++seat) {
-        CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
         m_cashTexts[seat].clear();
         if (!playerConnection || !playerConnection[seat]->playerId)
             continue;
-        double amount = record.liveMoney ? SeatMoney(seat) - record.SeatTotalBet(1) : displayedCash[seat];
+        double amount = ShownCash(seat);
         if (amount < 0)
             amount = 0;
         char text[64] = {};

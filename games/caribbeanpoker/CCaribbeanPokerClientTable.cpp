@@ -508,6 +508,7 @@ long CCaribbeanPokerClientTable::StartRound()
         }
     }
     roundRunning = 1;
+    OutcomeRoundStarts();
     ResetTimeMeter();
     if (HaveSlot()) {
         long view = 0;

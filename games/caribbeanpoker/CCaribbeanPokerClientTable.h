@@ -21,6 +21,7 @@
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientPlayer.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/game/cardtable/CArrow.h"
 #include "common/options/CTranslate.h"
 #include "common/table/client/CClientTableBase.h"
@@ -80,6 +81,9 @@ constexpr long kVqCtrlInfoJackpot = 305;
 constexpr long kVqCtrlScroll = 320;
 constexpr long kVqCtrlCounter = 321;
 constexpr long kVqCtrlJackpotFrame = 322;
+constexpr long kVqCtrlOutcome = 323;
+// The outcome line's texts in the main script: won, lost, push.
+constexpr long kVqOutcomeStrings = 10230;
 constexpr long kVqCtrlClose = 1002;
 
 // The panel's chips; the second (5) is chosen at the start.
@@ -218,6 +222,12 @@ public:
     double SeatMoney(long seat);
     // The seat's cash text as it shows (empty for a seat without money).
     const std::string& CashText(long seat) const { return m_cashTexts[seat]; }
+    // The cash a seat shows: the money with the round's bets taken off, or
+    // what the settlement has handed back so far.
+    double ShownCash(long seat);
+    // The player's last round in one line (empty when there is none): set
+    // when the dealer's cards are gathered, gone when the next cards come.
+    const std::string& OutcomeText() const { return m_outcomeText; }
 
     // The jackpot counter and its scroll text.
     long InitJackpotCounter(long serverInterval, long steps, long scrollInterval, const char* text);
@@ -322,6 +332,8 @@ public:
     double maxTable = kVqMaxTable;
     double jackpotBetAmount = 1.0;
     double displayedCash[kVqSeats] = {};
+    CRoundOutcome roundOutcome;
+    long outcomeSeat = -1; // the seat whose money the outcome follows
     long betsChanged = 0;
     long settlePass = 0;
     long sortPasses = 0; // passes the dealer's five cards rest before the sort
@@ -399,6 +411,9 @@ private:
     void ClearSeatChips(long seat, double amount);
     long ReturnRefusedBetsStep(long* done);
     long PhaseEnd();
+    // The outcome's two ends: the deal begins, the dealer's cards are gone.
+    void OutcomeRoundStarts();
+    void OutcomeRoundEnds();
     long GatherStep(long pocket, long* done);
     void StartGatherMove(long pocket, long n);
     bool CardsAtOnce() const;
@@ -417,6 +432,7 @@ private:
     CDialog* m_infoPopup = nullptr; // window 300 while the mouse rests on 301
     std::string m_infoLines[2]; // the pop-up's lines of the limits
     CResData* m_script = nullptr;
+    std::string m_outcomeText;
     CCaribbeanPokerClientView* m_view = nullptr;
     CSampleContainer* m_samples = nullptr; // with a music object only
     long m_sequenceStarted = 0;

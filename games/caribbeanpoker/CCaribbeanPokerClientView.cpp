@@ -280,6 +280,16 @@ void CCaribbeanPokerClientView::UpdateTexts()
             counter->Validate();
         }
     }
+    // The last round's outcome stands from its end to the next deal.
+    setText(kVqCtrlOutcome, m_table.OutcomeText().c_str());
+    if (CControlBase* outcome = dialog->GetCtrl(kVqCtrlOutcome)) {
+        const long state = m_table.OutcomeText().empty() ? XGUI_HIDDEN : XGUI_RELEASED;
+        if (outcome->GetState() != state) {
+            outcome->SetState(state);
+            outcome->Invalidate();
+            outcome->Validate();
+        }
+    }
     UpdatePlayerIcons(dialog);
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;

@@ -41,6 +41,25 @@ void Redraw(CControlBase* control)
     control->Validate();
 }
 
+// A control shown or taken off the window, redrawn when that changed.
+void Show(CControlBase* control, bool shown)
+{
+    if (!control)
+        return;
+    const long state = shown ? XGUI_RELEASED : XGUI_HIDDEN;
+    if ((control->GetState() == XGUI_HIDDEN) == shown) {
+        control->SetState(state);
+        Redraw(control);
+    }
+}
+
+// A row without a player shows no button: a column of dead "Info" buttons
+// beside an empty list reads as something broken.
+void EmptyRowButton(CControlBase* button)
+{
+    Show(button, false);
+}
+
 } // namespace
 
 CInfodesk::CInfodesk(CMainClient& client, CClientSteps& steps) : m_client(client), m_steps(steps) {}
@@ -121,6 +140,7 @@ unsigned long CInfodesk::Open()
         glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
     }
     BuildInfodeskRows();
+    ShowListOrNote(m_client.GetMode() == kModeRealMoney);
     m_page = 1;
     m_pageChanged = 0;
     m_pageCount = 1;
@@ -216,7 +236,7 @@ void CInfodesk::BuildInfodeskRows()
         first[i]->GetSize(w[i], h[i]);
         m_rowList.push_back(first[i]);
     }
-    first[3]->SetState(XGUI_DISABLED);
+    EmptyRowButton(first[3]);
     for (long row = 1; row < m_rows; ++row) {
         const long dy = m_spacing * row;
         for (long i = 0; i < 3; ++i) {
@@ -242,7 +262,7 @@ void CInfodesk::BuildInfodeskRows()
         button->Copy(first[3]);
         button->SetPos(x[3], y[3] + dy);
         button->SetSize(w[3], h[3]);
-        button->SetState(XGUI_DISABLED);
+        EmptyRowButton(button);
         m_window->AddCntrl(button);
         m_rowList.push_back(button);
     }
@@ -288,10 +308,7 @@ long CInfodesk::UpdateInfodesk(bool chat)
             } else {
                 for (long part = 0; part < 3; ++part)
                     CDialog::PutText(RowControl(row, part), "");
-                if (button) {
-                    button->SetState(XGUI_DISABLED);
-                    Redraw(button);
-                }
+                EmptyRowButton(button);
             }
         }
     }
@@ -361,8 +378,22 @@ void CInfodesk::ShowPlayerInfo(const TPlayerInfo& info)
     if (CCountryList::GetCountryName(info.countryCode, country) != CCountryList::kFound)
         country[0] = '\0';
     CDialog::PutText(m_window->GetCtrl(kInfodeskCountry), country);
+    // A detail the player did not give shows no label beside nothing.
+    const char* age = m_window->GetTextBuffer(kInfodeskAge, 0);
+    Show(m_window->GetCtrl(kInfodeskAgeLabel), age && *age);
+    Show(m_window->GetCtrl(kInfodeskCountryLabel), country[0] != '\0');
     CDialog::PutText(m_window->GetCtrl(kInfodeskProfile), info.profile);
     ShowPlayerIcon(info.gender, info.icon);
+}
+
+void CInfodesk::ShowListOrNote(bool list)
+{
+    if (!m_window)
+        return;
+    const long listIds[] = { kInfodeskPlayersHeading, kInfodeskWhereHeading, kInfodeskBack, kInfodeskForward };
+    for (long id : listIds)
+        Show(m_window->GetCtrl(id), list);
+    Show(m_window->GetCtrl(kInfodeskAlone), !list);
 }
 
 void CInfodesk::ShowPlayerIcon(long gender, long icon)

@@ -33,6 +33,13 @@ constexpr long kInfodeskName = 3111;
 constexpr long kInfodeskSecond = 3112;
 constexpr long kInfodeskPlace = 3113;
 constexpr long kInfodeskRowButton = 3120;
+// The list's headings, the labels of age and country, and the note that
+// stands in the list's place in play for fun, which has no other players.
+constexpr long kInfodeskPlayersHeading = 5081;
+constexpr long kInfodeskWhereHeading = 5082;
+constexpr long kInfodeskAgeLabel = 5083;
+constexpr long kInfodeskCountryLabel = 5084;
+constexpr long kInfodeskAlone = 5085;
 
 class CInfodesk {
 public:
@@ -82,6 +89,8 @@ private:
     unsigned long Open();
     unsigned long Close();
     unsigned long MemberInfo();
+    // Shows the list (real money) or the note in its place (for fun).
+    void ShowListOrNote(bool list);
 
     CMainClient& m_client;
     CClientSteps& m_steps;

@@ -190,6 +190,16 @@ long CJoinTable::OpenTable(long number)
     return 1;
 }
 
+bool CJoinTable::TakeAnsweredBalance(double* cash)
+{
+    if (!m_balanceAnswered)
+        return false;
+    m_balanceAnswered = false;
+    if (cash)
+        *cash = m_answeredBalance;
+    return true;
+}
+
 void CJoinTable::TakeBalance()
 {
     while (m_node->IsDataAvailable()) {
@@ -204,10 +214,12 @@ void CJoinTable::TakeBalance()
         double cash = 0.0;
         if (packet->FindItem("BalanceCheck") && packet->GetItem("Success", KDOUBLE, &cash, KEND)
             && std::isfinite(cash)) {
-            // Only shown: the zero-balance test keeps the balance the join
-            // table was opened with, which the client's idle receiver keeps
-            // current between visits.
+            // Shown, and handed on to the client's cash record; the
+            // zero-balance test keeps the balance the join table was opened
+            // with.
             m_view->ShowBalance(cash);
+            m_balanceAnswered = true;
+            m_answeredBalance = cash;
         }
         m_node->RecvVIVUFree();
     }

@@ -139,6 +139,10 @@ public:
     long GetVip() const { return m_vip; }
     EJoinState GetState() const { return m_state; }
     double GetBalance() const { return m_balance; }
+    // The cash of the last "BalanceCheck" answer the join table took off the
+    // InfoNode since the last call, for the client's cash record, which the
+    // next join table and the infodesk start from; false when none came.
+    bool TakeAnsweredBalance(double* cash);
     const TTableList& GetTables() const { return m_tables; }
     const TGameUserList& GetUsers() const { return m_users; }
     long GetRooms() const { return m_setup.rooms; }
@@ -167,6 +171,8 @@ private:
     long m_askedTable = 0;
     long m_vip = 0;
     double m_balance = 0.0;
+    bool m_balanceAnswered = false;
+    double m_answeredBalance = 0.0;
     bool m_started = false;
 };
 

@@ -123,6 +123,11 @@ unsigned long CJoinTableSteps::Step(CMainClient& client, unsigned long state)
         long tableId = 0;
         long room = m_room;
         const unsigned long next = JoinTableStep(*m_table, *m_view, &tableId, &m_created, &room);
+        // The join table takes the balance answers while it stands (the one
+        // after a game among them): the client's record follows each.
+        double cash = 0.0;
+        if (m_table && m_table->TakeAnsweredBalance(&cash))
+            client.GetLoginRecord().cash = cash;
         if (next == kStateGame) {
             m_room = room;
             client.SetTableId(tableId);

@@ -92,6 +92,7 @@ TEST_F(CQjClientTableTest, AHitToTwentyOneStandsByItselfAndWins)
     EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("25.00", "50.00") }));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 25);
     EXPECT_EQ(client->lastWinLine.find("Player Wins:"), 0u);
+    EXPECT_EQ(client->OutcomeText(), "You win $25.00");
     // The round is cleared away: no cards, no bets, the rebet kept.
     EXPECT_EQ(client->players[2].CardCount(), 0);
     EXPECT_EQ(client->players[kQjDealer].CardCount(), 0);
@@ -113,6 +114,7 @@ TEST_F(CQjClientTableTest, ADoubleDoublesTheStakeAndTheWin)
     ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
     EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("50.00", "100.00") }));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 50);
+    EXPECT_EQ(client->OutcomeText(), "You win $50.00");
 }
 
 TEST_F(CQjClientTableTest, ASplitPlaysBothHandsAndBooksEach)
@@ -129,6 +131,7 @@ TEST_F(CQjClientTableTest, ASplitPlaysBothHandsAndBooksEach)
     ASSERT_TRUE(RunUntil([&] { return RoundOver(2); }));
     EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("10.00", "20.00"), Settle("10.00", "20.00") }));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 20);
+    EXPECT_EQ(client->OutcomeText(), "You win $20.00") << "both split hands";
 }
 
 TEST_F(CQjClientTableTest, ABustClosesTheButtonsWithoutSendingAndLoses)
@@ -141,6 +144,7 @@ TEST_F(CQjClientTableTest, ABustClosesTheButtonsWithoutSendingAndLoses)
     ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
     EXPECT_EQ(xCashLogTexts(), std::vector<std::string>({ Settle("5.00", "0.00") }));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash - 5);
+    EXPECT_EQ(client->OutcomeText(), "You lose $5.00");
 }
 
 TEST_F(CQjClientTableTest, InsuranceAnsweredYesIsPaidWhenTheDealerHasBlackjack)
@@ -158,6 +162,20 @@ TEST_F(CQjClientTableTest, InsuranceAnsweredYesIsPaidWhenTheDealerHasBlackjack)
     EXPECT_EQ(client->pays, 1);
     // The hand is lost, the insurance pays two to one: even.
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash);
+    EXPECT_EQ(client->OutcomeText(), "Push: your bets are back");
+}
+
+TEST_F(CQjClientTableTest, ABlackjackIsPaidThreeToTwoAndReadsSoOnceTheRoundIsSettled)
+{
+    // Ace and king against a nine (an eight under it): paid at once.
+    Start("AK98");
+    SitAndBet(2, 25);
+    client->FinishBet();
+    ASSERT_TRUE(RunUntil([&] { return client->players[2].IsBlackjackPaid() != 0; }));
+    EXPECT_EQ(client->OutcomeText(), "") << "not before the round is settled";
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 37.5);
+    EXPECT_EQ(client->OutcomeText(), "You win $37.50");
 }
 
 TEST_F(CQjClientTableTest, ABetBelowTheMinimumIsRefusedAtBetDoneAndReturned)

@@ -128,6 +128,20 @@ protected:
     }
 
     // Seat 2's kings with an ante of 25 and the call against the dealer's
+    // cards: no outcome line while the round is settled, the line once the
+    // dealer's cards are gone.
+    void Outcome(const char* dealer, const std::string& line)
+    {
+        CallKings(dealer);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kVqPhaseSettle; }, 20000));
+        EXPECT_EQ(client->OutcomeText(), "") << "not before the round is over";
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+        EXPECT_EQ(client->OutcomeText(), line);
+    }
+
+    // Seat 2's kings with an ante of 25 and the call against the dealer's
     // cards: what the chips to the player bring and the spots amid which
     // their pile starts.
     void ReturnToPlayer(const char* dealer, double returned, const std::vector<long>& spots)
@@ -372,6 +386,41 @@ TEST_F(CVqClientTest, ATiedSeatIsPaidAsAWonOneAndItsPileStartsAmidItsFourSpots)
 TEST_F(CVqClientTest, ALostSeatSendsNothingToThePlayer)
 {
     ReturnToPlayer("As Ad 7c 4s 3d", 0, { 1 });
+}
+
+// Once the dealer's cards are gathered, the round's outcome for the player
+// stands in one line: what his money did over the round.
+TEST_F(CVqClientTest, AWonRoundReadsAsTheWinAtAGlance)
+{
+    // Ante 1 to 1 and the call of a pair 1 to 1.
+    Outcome(kDealerAceKing, "You win $75.00");
+}
+
+TEST_F(CVqClientTest, ALostRoundReadsAsTheLossAtAGlance)
+{
+    Outcome("As Ad 7c 4s 3d", "You lose $75.00");
+}
+
+TEST_F(CVqClientTest, ARoundTheDealerDoesNotQualifyForReadsAsTheAntesWin)
+{
+    // Queen high: the ante pays 1 to 1, the call comes back.
+    Outcome("Qh Jd 7c 4s 2d", "You win $25.00");
+}
+
+TEST_F(CVqClientTest, AFoldedAnteReadsAsALoss)
+{
+    Start(std::string(kSeatKings) + " " + kDealerAceKing);
+    Sit(4);
+    client->SetCurrentChip(5);
+    Click(5, 1);
+    EXPECT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[4].GetNumCards() == 5; }));
+    client->OnGuiEvent(2, kVqCtrlFold);
+    ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[4].folded == 1; }, 4000));
+    EXPECT_EQ(client->OutcomeText(), "");
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+    EXPECT_EQ(client->OutcomeText(), "You lose $5.00");
+    EXPECT_EQ(client->SeatMoney(4), kCash - 5);
 }
 
 TEST_F(CVqClientTest, LeavingWithABetOnTheTableIsRefusedWithTheDealersLine)

@@ -113,6 +113,29 @@ TEST_F(CJoinTableStepsTest, TheBalanceShowsInTheClientsCurrency)
     EXPECT_STREQ(steps.GetView()->GetWindow()->GetTextBuffer(202, 0), "120.00 EUR");
 }
 
+// The balance answer after a game reaches the join table while it stands:
+// the client's cash record follows it, so that the next join table (after
+// the next game) and the infodesk start from it, not from the cash before.
+TEST_F(CJoinTableStepsTest, ABalanceAnswerAtTheJoinTableReachesTheClientsRecord)
+{
+    client->GetLoginRecord().cash = 120.0;
+    steps.SetGame("xrs/qj_lobby.xrs");
+    ASSERT_EQ(Run(kStateJoinTableOpen), kStateJoinTableRun) << glb->error.GetError(nullptr);
+    Heads();
+    for (double cash : { 87.5, 0.0 }) {
+        ASSERT_TRUE(SendPacket(*server, [cash](CKCBL& node) {
+            return node.NewItem("BalanceCheck", KEND) && node.NewItem("Success", KDOUBLE, cash, KEND);
+        }));
+        EXPECT_EQ(Run(kStateJoinTableRun), kStateJoinTableRun);
+        EXPECT_DOUBLE_EQ(client->GetLoginRecord().cash, cash);
+    }
+    // A pass without an answer leaves the record alone (the lobby's idle
+    // receiver may have set it meanwhile).
+    client->GetLoginRecord().cash = 33.0;
+    EXPECT_EQ(Run(kStateJoinTableRun), kStateJoinTableRun);
+    EXPECT_DOUBLE_EQ(client->GetLoginRecord().cash, 33.0);
+}
+
 TEST_F(CJoinTableStepsTest, TheLobbyButtonLeavesTheJoinTable)
 {
     steps.SetGame("xrs/qj_lobby.xrs");

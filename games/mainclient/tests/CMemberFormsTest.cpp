@@ -279,6 +279,13 @@ TEST_F(CMemberFormsTest, TheInfodeskPagesTheUserList)
     client.SetState(CInfodesk::kStateShown);
     EXPECT_EQ(steps.lobbyShown, 0);
     ASSERT_EQ(desk.GetRows(), 10);
+    // Real money: the list with its headings and page arrows, no note; rows
+    // stand without buttons until players arrive.
+    for (long id : { kInfodeskPlayersHeading, kInfodeskWhereHeading, kInfodeskBack, kInfodeskForward })
+        EXPECT_NE(desk.GetWindow()->GetCtrl(id)->GetState(), XGUI_HIDDEN) << id;
+    EXPECT_EQ(desk.GetWindow()->GetCtrl(kInfodeskAlone)->GetState(), XGUI_HIDDEN);
+    for (long row = 0; row < 10; ++row)
+        EXPECT_EQ(desk.RowControl(row, 3)->GetState(), XGUI_HIDDEN) << row;
 
     desk.SetUsers(Users(25));
     desk.UpdateInfodesk(true);
@@ -295,7 +302,7 @@ TEST_F(CMemberFormsTest, TheInfodeskPagesTheUserList)
             EXPECT_NE(desk.RowControl(row, 3)->GetState(), XGUI_DISABLED) << row;
         } else {
             EXPECT_EQ(name, "") << row;
-            EXPECT_EQ(desk.RowControl(row, 3)->GetState(), XGUI_DISABLED) << row;
+            EXPECT_EQ(desk.RowControl(row, 3)->GetState(), XGUI_HIDDEN) << row << ": no button beside an empty row";
         }
     }
     EXPECT_STREQ(desk.RowControl(0, 2)->GetText(), "Lobby") << "player21 is at place 0";
@@ -327,10 +334,42 @@ TEST_F(CMemberFormsTest, TheInfodeskPagesTheUserList)
         desk.ShowPlayerInfo(info);
         EXPECT_STREQ(desk.GetWindow()->GetTextBuffer(kInfodeskAge, 0), a.shown) << a.age;
         EXPECT_STREQ(desk.GetWindow()->GetTextBuffer(kInfodeskCountry, 0), "Netherlands");
+        // The label "Age" stands only beside an age.
+        EXPECT_EQ(desk.GetWindow()->GetCtrl(kInfodeskAgeLabel)->GetState() == XGUI_HIDDEN, *a.shown == '\0') << a.age;
+        EXPECT_NE(desk.GetWindow()->GetCtrl(kInfodeskCountryLabel)->GetState(), XGUI_HIDDEN);
     }
+    // A country code the list does not know: neither name nor label.
+    TPlayerInfo unknown;
+    std::strcpy(unknown.nick, "Lucky");
+    std::strcpy(unknown.countryCode, "XXX");
+    desk.ShowPlayerInfo(unknown);
+    EXPECT_STREQ(desk.GetWindow()->GetTextBuffer(kInfodeskCountry, 0), "");
+    EXPECT_EQ(desk.GetWindow()->GetCtrl(kInfodeskCountryLabel)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(desk.Step(CInfodesk::kStateClose), CInfodesk::kStateLobby);
     EXPECT_EQ(steps.lobbyShown, 1);
     EXPECT_EQ(desk.GetWindow(), nullptr);
+}
+
+// Play for fun has no other players: the note stands in the list's place,
+// without headings, page arrows or row buttons.
+TEST_F(CMemberFormsTest, TheInfodeskForFunSaysWhyItsListIsEmpty)
+{
+    CMainClient client;
+    CQuietSteps steps;
+    client.SetMode(kModeForFun);
+    CInfodesk desk(client, steps);
+    client.SetState(CInfodesk::kStateOpen);
+    ASSERT_EQ(desk.Step(CInfodesk::kStateOpen), CInfodesk::kStateShown) << glb->error.GetError(nullptr);
+    client.SetState(CInfodesk::kStateShown);
+    CDialog* window = desk.GetWindow();
+    ASSERT_NE(window, nullptr);
+    for (long id : { kInfodeskPlayersHeading, kInfodeskWhereHeading, kInfodeskBack, kInfodeskForward })
+        EXPECT_EQ(window->GetCtrl(id)->GetState(), XGUI_HIDDEN) << id;
+    EXPECT_NE(window->GetCtrl(kInfodeskAlone)->GetState(), XGUI_HIDDEN);
+    EXPECT_NE(std::string(window->GetCtrl(kInfodeskAlone)->GetText()).find("real money"), std::string::npos);
+    for (long row = 0; row < desk.GetRows(); ++row)
+        EXPECT_EQ(desk.RowControl(row, 3)->GetState(), XGUI_HIDDEN) << row;
+    EXPECT_EQ(desk.Step(CInfodesk::kStateClose), CInfodesk::kStateLobby);
 }
 
 TEST_F(CMemberFormsTest, PlayerIconsRunOnIntoTheOtherRow)
@@ -359,3 +398,4 @@ TEST_F(CMemberFormsTest, PlayerIconsRunOnIntoTheOtherRow)
 }
 
 } // namespace
+

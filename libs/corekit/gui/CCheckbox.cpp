@@ -1,5 +1,6 @@
 #include "corekit/gui/CCheckbox.h"
 
+#include <cmath>
 #include <new>
 
 #include "corekit/SGlobals.h"
@@ -244,6 +245,17 @@ long CCheckbox::Draw(long x, long y, long page)
         }
         return CControlBase::Draw(x, y, page);
     }
+    if (m_shape == EBoxShape::Round)
+        DrawRoundBox(cx, cy, scheme);
+    else
+        DrawSquareBox(cx, cy, scheme);
+    m_label->Draw(x, y, page);
+    return CControlBase::Draw(x, y, page);
+}
+
+void CCheckbox::DrawSquareBox(long cx, long cy, TCntrlColor* scheme)
+{
+    CScreenBase* screen = glb->activeScreen;
     const long side = m_boxWidth;
     if (scheme && !(m_flags & (CNTRL_TRANSPARENT | CNTRL_ALPHA)))
         screen->FillRect(cx, cy, side, side, scheme->color[2]);
@@ -271,6 +283,51 @@ long CCheckbox::Draw(long x, long y, long page)
             inside.top + (spareY > 0 ? spareY / 2 : 0), mark->width, mark->height, 1, 0);
         screen->PopClip();
     }
-    m_label->Draw(x, y, page);
-    return CControlBase::Draw(x, y, page);
+}
+
+void CCheckbox::DrawRoundBox(long cx, long cy, TCntrlColor* scheme)
+{
+    CScreenBase* screen = glb->activeScreen;
+    const long side = m_boxWidth;
+    const double radius = side / 2.0;
+    // Distance of a pixel's middle from the box's middle, in pixels.
+    auto distance = [radius](long px, long py) {
+        const double dx = px + 0.5 - radius;
+        const double dy = py + 0.5 - radius;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const bool fill = scheme && !(m_flags & (CNTRL_TRANSPARENT | CNTRL_ALPHA));
+    const TCntrlColor* frame = (m_flags & CNTRL_EXTRUDED) ? m_look.colors[0] : nullptr;
+    const CBitmap* own = m_state == XGUI_DISABLED ? m_look.bitmaps[3]
+        : m_state == kGuiChecked             ? m_look.bitmaps[1]
+                                             : m_look.bitmaps[0];
+    // Without a checked bitmap of its own the checked box shows a dot in its
+    // state's ink (the dark colour its frame draws the lit side with).
+    const bool dot = !own && m_state == kGuiChecked && scheme;
+    const double dotRadius = radius / 2.0;
+    for (long py = 0; py < side; ++py) {
+        for (long px = 0; px < side; ++px) {
+            const double d = distance(px, py);
+            if (d > radius)
+                continue;
+            if (frame && d > radius - 1.0) {
+                // The lit side up and left, the shaded side down and right.
+                const bool upLeft = px + py < side - 1;
+                screen->FillRect(cx + px, cy + py, 1, 1, frame->color[upLeft ? 1 : 0]);
+            } else if (dot && d <= dotRadius) {
+                screen->FillRect(cx + px, cy + py, 1, 1, scheme->color[1]);
+            } else if (fill) {
+                screen->FillRect(cx + px, cy + py, 1, 1, scheme->color[2]);
+            }
+        }
+    }
+    if (own && own->data) {
+        const long spareX = side - static_cast<long>(own->width);
+        const long spareY = side - static_cast<long>(own->height);
+        screen->PushClip();
+        screen->SetSubClip(cx, cy, cx + side - 1, cy + side - 1);
+        screen->DrawBitmapScreenGui(const_cast<CBitmap*>(own), 0, 0, cx + (spareX > 0 ? spareX / 2 : 0),
+            cy + (spareY > 0 ? spareY / 2 : 0), own->width, own->height, 1, 0);
+        screen->PopClip();
+    }
 }

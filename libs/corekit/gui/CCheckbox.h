@@ -12,6 +12,10 @@ COREKIT_PUBLIC_BEGIN
 //
 // A held mouse button toggles once: the press must be let go before the
 // next toggle.
+//
+// A radio button's box is round and shows a dot when checked (unless its
+// script gives it a checked bitmap), so that a choice of one among several
+// never reads as a row of independent check boxes.
 
 #include "corekit/gui/CControlBase.h"
 
@@ -55,12 +59,18 @@ protected:
     // Raises an event; false when the control died.
     bool Raise(long code) { return SendEvent(code); }
 
+    enum class EBoxShape { Square, Round };
+    // The box beside a label, at (x, y), m_boxWidth on each side.
+    void DrawSquareBox(long x, long y, TCntrlColor* scheme);
+    void DrawRoundBox(long x, long y, TCntrlColor* scheme);
+
     // Not owned: the window manager's.
     CBitmap* m_check = nullptr;
     int32_t m_boxWidth = 0;
     int32_t m_pressTaken = 0;
     int32_t m_noLabel = 1;
     CStatic* m_label = nullptr;
+    EBoxShape m_shape = EBoxShape::Square;
 };
 
 COREKIT_PUBLIC_END

@@ -12,6 +12,7 @@
 #include "corekit/gui/CFrame.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
 #include "corekit/xErrorf.h"
 
@@ -227,6 +228,28 @@ long CDialog::ReadTitlebarLook(CResData* script)
     if (!m_titlebar)
         return 1;
     m_titlebar->SetFlag(flags);
+    // The bar may wear the window's own colours, and its caption the
+    // window's own ink and font instead of the framework's white text.
+    if (script->FindItem("TitlebarColors")) {
+        TCntrlColor* k[4];
+        for (long i = 0; i < 4; ++i)
+            if (!(k[i] = script->GetCntrlColor(i)))
+                return CreateError("Unable to get color nr %ld of the titlebar", i);
+        m_titlebar->SetColors(k[0], k[1], k[2], k[3]);
+    }
+    if (CStatic* caption = m_titlebar->GetCaption()) {
+        if (script->FindItem("TitlebarFont")) {
+            CFont* font = script->GetFont(0L);
+            if (!font)
+                return CreateError("Unable to get the titlebar font");
+            caption->SetFont(font, nullptr);
+        }
+        // The ink is made in the caption's font, so it follows the font.
+        TRGBA colour = caption->GetLook().textColor;
+        if (script->FindItem("TitlebarTextColor") && !script->GetColor(0, &colour, 0))
+            return CreateError("Unable to get the titlebar text color");
+        caption->SetTextColor(colour);
+    }
     if (!(flags & CNTRL_HASBITMAP))
         return 1;
     if (!script->FindItem("TitlebarBitmap"))

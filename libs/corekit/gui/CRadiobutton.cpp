@@ -14,6 +14,7 @@ long CRadiobutton::Create(long id, char* text, long x, long y, long w, long h, l
 {
     m_group = nullptr;
     m_groupRef = TGuiRef();
+    m_shape = EBoxShape::Round;
     return Start(id, text, x, y, w, h, boxWidth, hotkey, flags);
 }
 

@@ -76,14 +76,36 @@ long CTitlebar::SetDefault()
     return BecomeTemplate(ELook::Titlebar);
 }
 
+long CTitlebar::SetFlag(long bits)
+{
+    CControlBase::SetFlag(bits);
+    PlaceCaption();
+    return 1;
+}
+
+void CTitlebar::PlaceCaption()
+{
+    if (!m_caption)
+        return;
+    const long bevel = m_look.bevelSize;
+    if (m_flags & CNTRL_CENTERH) {
+        const long margin = m_closeSize + 2;
+        m_caption->SetFlag(CNTRL_CENTERH);
+        m_caption->SetPos(m_x + margin, m_y + bevel + 1);
+        m_caption->SetSize(m_width - 2 * margin, m_height - 2);
+    } else {
+        m_caption->SetPos(bevel + m_x + 2, m_y + bevel + 1);
+        m_caption->SetSize(m_width - m_closeSize - 1, m_height - 2);
+    }
+}
+
 long CTitlebar::SetPos(long x, long y)
 {
     m_x = static_cast<int32_t>(x);
     m_y = static_cast<int32_t>(y);
     if (m_closeButton)
         m_closeButton->SetPos(x + m_width - m_closeSize - 1, y + 1);
-    if (m_caption)
-        m_caption->SetPos(m_look.bevelSize + x + 2, y + m_look.bevelSize + 1);
+    PlaceCaption();
     m_mouseArea.SetXYWH(x, y, m_width, m_height);
     return 1;
 }
@@ -94,10 +116,7 @@ long CTitlebar::SetSize(long w, long h)
     m_height = static_cast<int32_t>(h);
     if (m_closeButton)
         m_closeButton->SetPos(m_x + w - m_closeSize - 1, m_y + 1);
-    if (m_caption) {
-        m_caption->SetPos(m_look.bevelSize + m_x + 2, m_look.bevelSize + m_y + 1);
-        m_caption->SetSize(w - m_closeSize - 1, h - 2);
-    }
+    PlaceCaption();
     return 1;
 }
 

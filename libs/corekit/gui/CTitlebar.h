@@ -6,7 +6,8 @@ COREKIT_PUBLIC_BEGIN
 // XCNTRL_CLOSE, owned) whose events reach the window's callback. Pressing
 // the bar starts a drag of the window (events 9 and 10); its state follows
 // the window's activation: highlight active, released inactive, pressed
-// while dragged.
+// while dragged. With CNTRL_CENTERH the caption stands in the middle of
+// the bar, clear of the close button on both sides.
 
 #include "corekit/gui/CControlBase.h"
 
@@ -26,6 +27,7 @@ public:
     long Create(char* text, long w, long h, CWindowBase* window, long flags);
     long Copy(CControlBase* other) override;
     long SetDefault() override;
+    long SetFlag(long bits) override;
     long SetPos(long x, long y) override;
     long SetSize(long w, long h) override;
     long Validate() override;
@@ -45,6 +47,8 @@ protected:
     int32_t m_closeSize = kCloseButtonSize;
 
 private:
+    // Puts the caption at the bar's left or, centred, between equal margins.
+    void PlaceCaption();
     bool IsDragged() const;
     // Starts or goes on with the drag, and ends it (events 9 and 10 to the
     // window and through the window manager). false when the bar died.

@@ -259,6 +259,79 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1200);
 }
 
+// The table's Options, opened from the panel and answered by its OK, leave
+// the table's buttons to the mouse: a double and a stand by clicks, each
+// round's outcome in one line over the table, the money after each.
+TEST_F(BlackJackXvfbTest, AfterTheTablesOptionsDoubleAndStandAnswerTheMouseAndEachOutcomeReads)
+{
+    // Round 1: six and five against a nine (an eight under it), doubled
+    // with a ten. Round 2: ten and six against a ten and a seven: stand.
+    StartTable("6598T T6T7");
+    ASSERT_TRUE(Run([&] { return m_client->allocState == kAllocOfferSeats; }, kWaitMs));
+    Run(nullptr, 500);
+    ClickAt(400, 408);
+    ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
+
+    // Options, up over the user list; its OK sends it back down.
+    CPanel* panel = m_client->panel;
+    ASSERT_NE(panel, nullptr);
+    CDialog* options = panel->GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(options, nullptr);
+    long restX = 0, restY = 0;
+    options->GetPos(restX, restY);
+    ClickAt(719, 20);
+    ASSERT_TRUE(Run([&] { return panel->IsOptionsUp() != 0; }, kWaitMs)) << "Options did not open";
+    long x = 0, y = 0;
+    ASSERT_TRUE(Run(
+        [&] {
+            long nowX = 0, nowY = 0;
+            options->GetPos(nowX, nowY);
+            const bool still = nowX == x && nowY == y && nowY != restY;
+            x = nowX;
+            y = nowY;
+            return still;
+        },
+        kWaitMs));
+    Run(nullptr, 300);
+    Shot("blackjack_options");
+    ClickAt(x + 160, y + 13);
+    ASSERT_TRUE(Run([&] { return panel->IsOptionsUp() == 0; }, kWaitMs)) << "OK did not answer";
+    ASSERT_TRUE(Run(
+        [&] {
+            long nowX = 0, nowY = 0;
+            options->GetPos(nowX, nowY);
+            return nowY == restY;
+        },
+        kWaitMs))
+        << "the options window did not go back";
+
+    // Round 1: the 25 chip, the circle, bet done, Double by a click.
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->doubleShown && AtRest(); }, kWaitMs));
+    ClickAt(719, 568); // double
+    ASSERT_TRUE(Run([&] { return m_client->players[2].IsDoubled1() != 0; }, kWaitMs)) << "the click on Double was lost";
+    ASSERT_TRUE(Run([&] { return !m_client->OutcomeText().empty(); }, kWaitMs));
+    EXPECT_EQ(m_client->OutcomeText(), "You win $50.00");
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1050);
+    EXPECT_EQ(m_client->OutcomeText(), "You win $50.00") << "the line stays until the next deal";
+
+    // Round 2: Stand by a click.
+    ClickAt(400, 368);
+    ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    ClickAt(354, 577);
+    ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->hitStandShown && AtRest(); }, kWaitMs));
+    EXPECT_EQ(m_client->OutcomeText(), "") << "the deal takes the last round's line away";
+    ClickAt(719, 522); // stand
+    ASSERT_TRUE(Run([&] { return !m_client->OutcomeText().empty(); }, kWaitMs)) << "the click on Stand was lost";
+    EXPECT_EQ(m_client->OutcomeText(), "You lose $25.00");
+    ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1025);
+}
+
 TEST_F(BlackJackXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)
 {
     StartTable("T6985");

@@ -29,6 +29,7 @@
 #include "corekit/base/CMsgSys.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/BmpTestGlobals.h"
@@ -235,6 +236,12 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
     // Each round the kings beat the dealer: ante 10 and call 20 won, the
     // jackpot bet of 1 lost.
     EXPECT_EQ(m_client->SeatMoney(2), 1000 + 3 * (10 + 20 - 1));
+    // The last round reads at a glance over the table: its line is shown.
+    EXPECT_EQ(m_client->OutcomeText(), "You win $29.00");
+    CControlBase* outcome = m_client->TableDialog() ? m_client->TableDialog()->GetCtrl(kVqCtrlOutcome) : nullptr;
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_NE(outcome->GetState(), XGUI_HIDDEN);
+    EXPECT_STREQ(outcome->GetText(), "You win $29.00");
 
     // The table-info pop-up shows while the mouse rests on its button.
     int wx = 0;

@@ -215,7 +215,7 @@ TEST_F(CasinoXvfbTest, TheProfileOpensFromTheLobbyAndAChangeIsStored)
 
     // The member form, filled from the local user process.
     Click(kMyProfileX, kMyProfileY);
-    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 0, 0, 128, 1500, window));
+    ASSERT_NO_FATAL_FAILURE(Settled(kTitleX, kTitleY, 16, 54, 34, 1500, window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "memberinfo"), "");
 
     // A new nick, stored with OK: the infodesk reads it back.

@@ -142,11 +142,11 @@ TEST_F(RealMoneyXvfbTest, ABoxOverTheLoginIsInFrontAndAnsweredThenTabReachesTheP
 
 // Pixels of the new-member and member forms: the box's brown plate in the
 // middle of the screen, an edit of the forms there, the login's (and the
-// new-member form's) blue title bar where the member form shows its felt,
+// new-member form's) title bar where the member form shows its felt,
 // and the member form's nick field.
 constexpr int kBoxPlate[3] = {66, 34, 21};
 constexpr int kEntry[3] = {12, 44, 28};
-constexpr int kTitleBlue[3] = {0, 0, 128};
+constexpr int kTitleFelt[3] = {16, 54, 34};
 constexpr int kFormFelt[3] = {22, 70, 46};
 constexpr long kMiddleX = 400, kMiddleY = 300;
 constexpr long kTitleX = 420, kTitleY = 216;
@@ -235,7 +235,7 @@ TEST_F(RealMoneyXvfbTest, TheBoxesOfNewMemberAndTheMemberFormStandInFrontAndTheF
 
     // Cancel goes back to the login.
     ClickAt(646, 487);
-    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, kTitleBlue[0], kTitleBlue[1], kTitleBlue[2], window, reason))
+    ASSERT_TRUE(WaitForWindow(kTitleX, kTitleY, kTitleFelt[0], kTitleFelt[1], kTitleFelt[2], window, reason))
         << "the login did not come back";
 }
 
@@ -267,7 +267,7 @@ TEST_F(RealMoneyXvfbTest, TheProfilesBoxForAnEmptyRequiredFieldStandsInFrontAndT
     ASSERT_TRUE(WaitForWindow(300, 70, 22, 22, 22, window, reason)) << "no infodesk";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ClickAt(480, 465);
-    ASSERT_TRUE(WaitForWindow(300, 70, kTitleBlue[0], kTitleBlue[1], kTitleBlue[2], window, reason))
+    ASSERT_TRUE(WaitForWindow(300, 70, kTitleFelt[0], kTitleFelt[1], kTitleFelt[2], window, reason))
         << "no member form";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 

@@ -184,6 +184,57 @@ TEST_F(CCheckboxTest, ACheckedBoxShowsTheTick)
     EXPECT_GT(inked(), 10);
 }
 
+// A radio button's box is a disc with a dot when checked; a check box's is a
+// square with a tick. Drawn on red, 16 pixels at (10, 10).
+TEST_F(CCheckboxTest, ARadioButtonIsRoundWithADotAndACheckBoxSquare)
+{
+    const TRGBA red(255, 0, 0), paper(240, 240, 240), ink(90, 40, 20), lit(200, 200, 210);
+    TCntrlColor scheme {};
+    scheme.color[0] = lit;
+    scheme.color[1] = ink;
+    scheme.color[2] = paper;
+    CCheckbox box;
+    box.Create(21, m_text, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    CRadiobutton radio;
+    radio.Create(22, m_text, 10, 10, 150, 16, 16, 0, CNTRL_EXTRUDED);
+    for (CCheckbox* c : { &box, static_cast<CCheckbox*>(&radio) }) {
+        c->SetColors(&scheme, &scheme, &scheme, &scheme);
+        m_window->AddCntrl(c);
+    }
+    struct Case {
+        const char* name;
+        CCheckbox* control;
+        long state;
+        TRGBA corner, middle, rim;
+    };
+    const Case cases[] = {
+        // The square's corner is its frame; the disc leaves the corner alone.
+        { "check box, unchecked", &box, kGuiUnchecked, ink, paper, ink },
+        { "radio button, unchecked", &radio, kGuiUnchecked, red, paper, ink },
+        { "radio button, checked", &radio, kGuiChecked, red, ink, ink },
+    };
+    for (const Case& c : cases) {
+        m_screen->FillRect(0, 0, 320, 240, red);
+        c.control->SetState(c.state);
+        c.control->Invalidate();
+        c.control->Draw(0, 0, 0);
+        EXPECT_EQ(Pixel(10, 10), c.corner) << c.name;
+        EXPECT_EQ(Pixel(18, 18), c.middle) << c.name;
+        // The middle of the left edge: the frame's lit-side ink on both.
+        EXPECT_EQ(Pixel(10, 18), c.rim) << c.name;
+        // Between the dot and the rim the paper shows.
+        EXPECT_EQ(Pixel(13, 18), paper) << c.name;
+    }
+    // Checked, the check box shows the tick, not a dot: its middle keeps paper
+    // at the dot's place above the tick's stroke.
+    m_screen->FillRect(0, 0, 320, 240, red);
+    box.SetState(kGuiChecked);
+    box.Draw(0, 0, 0);
+    EXPECT_EQ(Pixel(18, 14), paper);
+    m_window->RemoveCntrl(&box);
+    m_window->RemoveCntrl(&radio);
+}
+
 TEST_F(CCheckboxTest, TheFirstRadioButtonOfAGroupStartsChecked)
 {
     MakeGroup();

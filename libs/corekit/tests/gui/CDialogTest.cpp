@@ -260,6 +260,11 @@ TEST_F(CDialogTest, ErrorTextsOfBrokenDescriptions)
             "Unable to find the titlebar bitmap keyword" },
         { "title bar bitmaps", Window("    TitlebarFlags = CNTRL_HASBITMAP\n    TitlebarBitmap = B, B, B\n"),
             "Unable to get all the titlebar bitmaps" },
+        { "title bar colours", Window("    TitlebarFlags = 0\n    TitlebarColors = K, K, nope, K\n"),
+            "Unable to get color nr 2 of the titlebar" },
+        { "title bar ink", Window("    TitlebarFlags = 0\n    TitlebarTextColor = Nothing\n"),
+            "Unable to get the titlebar text color" },
+        { "title bar font", Window("    TitlebarFlags = 0\n    TitlebarFont = Nothing\n"), "Unable to get the titlebar font" },
         { "frame flags", Window("    FrameFlags = x\n"), "Unable to get the frame flags" },
         { "frame bitmap keyword", Window("    FrameFlags = CNTRL_HASBITMAP\n"), "Unable to find the frame bitmap keyword" },
         { "frame colours", Window("    FrameFlags = 0\n    Colors = K, K, nope, K\n"),
@@ -327,6 +332,83 @@ TEST_F(CDialogTest, KeywordsComeInAnyOrderAndBitmapSetsItsFlag)
         1)
         << Error();
     EXPECT_STREQ(m_dialog->GetCtrl(2)->GetText(), "late");
+}
+
+// A window's title bar may wear its own colours, centre its caption and give
+// it its own ink; the
+// caption stays clear of the close button on both sides, whatever the
+// window's place.
+TEST_F(CDialogTest, TheTitleBarsCaptionTakesTheWindowsInkAndMayStandInTheMiddle)
+{
+    std::unique_ptr<CResData> script;
+    ASSERT_EQ(Build(Window("    TitlebarFlags = CNTRL_EXTRUDED\n"), script), 1) << Error();
+    CStatic* caption = m_dialog->Titlebar()->GetCaption();
+    const TRGBA white = caption->GetLook().textColor;
+    EXPECT_FALSE(caption->GetFlags() & CNTRL_CENTERH);
+    long x = 0, y = 0, w = 0, h = 0;
+    long barX = 0, barY = 0, barW = 0, barH = 0;
+    caption->GetPos(x, y);
+    m_dialog->Titlebar()->GetPos(barX, barY);
+    EXPECT_EQ(x - barX, 3) << "at the bar's left, past its bevel";
+
+    const TCntrlColor* framework = m_dialog->Titlebar()->GetLook().colors[1];
+    ASSERT_EQ(Build(Window("    TitlebarFlags = CNTRL_EXTRUDED|CNTRL_CENTERH\n    TitlebarTextColor = \"200 160 60 0\"\n"
+                           "    TitlebarColors = K, K, K, K\n",
+                        "XWIN_TITLEBAR|XWIN_FRAME|XWIN_CLOSE"),
+                  script),
+        1)
+        << Error();
+    caption = m_dialog->Titlebar()->GetCaption();
+    EXPECT_TRUE(caption->GetFlags() & CNTRL_CENTERH);
+    EXPECT_EQ(caption->GetLook().textColor, TRGBA(200, 160, 60, 0));
+    EXPECT_NE(caption->GetLook().textColor, white);
+    // The window's scheme K (its second colour 2 2 2), not the framework's.
+    ASSERT_NE(m_dialog->Titlebar()->GetLook().colors[1], nullptr);
+    EXPECT_NE(m_dialog->Titlebar()->GetLook().colors[1], framework);
+    EXPECT_EQ(m_dialog->Titlebar()->GetLook().colors[1]->color[1], TRGBA(2, 2, 2, 0));
+    m_dialog->Titlebar()->GetPos(barX, barY);
+    m_dialog->Titlebar()->GetSize(barW, barH);
+    caption->GetPos(x, y);
+    caption->GetSize(w, h);
+    EXPECT_EQ(x - barX, barX + barW - (x + w)) << "equal margins";
+    EXPECT_GT(x - barX, kCloseButtonSize) << "clear of the close button";
+    // Moved with its bar, the caption keeps its place on it.
+    m_dialog->Titlebar()->SetPos(barX + 5, barY);
+    long moved = 0;
+    caption->GetPos(moved, y);
+    EXPECT_EQ(moved, x + 5);
+}
+
+// The caption's ink is made in the caption's own font: a window that gives
+// both shows its caption in that ink, whichever comes first in the script.
+TEST_F(CDialogTest, TheTitleBarsCaptionShowsItsInkInItsOwnFont)
+{
+    const std::string fonts = "{ = Fonts\n    Bold = fonts/sans12b.xbf\n}\n";
+    const std::string window = "{ = Window, IDW_W\n    Create = \"Caption\", 0, 0, 200, 100, XWIN_TITLEBAR|XWIN_FRAME\n"
+                               "    TitlebarFlags = CNTRL_CENTERH\n";
+    // The ink's green, as the font draws it over the bar (the bar itself is
+    // the framework's navy).
+    const auto Inked = [](TRGBA c) { return c.g > c.r + 80 && c.g > c.b + 60; };
+    for (const char* order : { "    TitlebarTextColor = \"40 220 90 0\"\n    TitlebarFont = Bold\n",
+             "    TitlebarFont = Bold\n    TitlebarTextColor = \"40 220 90 0\"\n" }) {
+        SCOPED_TRACE(order);
+        std::unique_ptr<CResData> script;
+        ASSERT_EQ(Build(kHead + fonts + window + order + "}\n", script), 1) << Error();
+        m_screen->FillRect(0, 0, 320, 240, TRGBA(0, 0, 0));
+        long x = 0, y = 0, w = 0, h = 0;
+        m_dialog->GetPos(x, y);
+        CControlBase* bar = m_dialog->Titlebar();
+        bar->Draw(x, y, 0);
+        long barX = 0, barY = 0;
+        bar->GetPos(barX, barY);
+        bar->GetSize(w, h);
+        long inked = 0;
+        for (long py = y + barY; py < y + barY + h; ++py)
+            for (long px = x + barX; px < x + barX + w; ++px)
+                inked += Inked(Pixel(px, py)) ? 1 : 0;
+        EXPECT_GT(inked, 10) << "the caption is not drawn in its ink";
+        m_dialog.reset();
+    }
 }
 
 TEST_F(CDialogTest, AScriptFreedFirstTakesItsDialogDown)

@@ -1,0 +1,86 @@
+#include "common/game/CRoundOutcome.h"
+
+#include <cmath>
+
+#include "common/options/CTranslate.h"
+#include "corekit/gui/CResData.h"
+
+namespace {
+
+double Cents(double amount)
+{
+    return std::round(amount * 100.0) / 100.0;
+}
+
+// The text with its one "%s" replaced by the amount; a text without one is
+// shown as it stands.
+std::string Fill(const char* text, const char* amount)
+{
+    std::string line = text ? text : "";
+    const size_t at = line.find("%s");
+    if (at != std::string::npos)
+        line.replace(at, 2, amount);
+    return line;
+}
+
+} // namespace
+
+void CRoundOutcome::TTexts::Read(CResData* script, long firstId)
+{
+    if (!script)
+        return;
+    const char** lines[3] = { &won, &lost, &push };
+    for (long i = 0; i < 3; ++i)
+        if (const char* text = script->GetResString(firstId + i))
+            *lines[i] = text;
+}
+
+void CRoundOutcome::RoundStarts(double money, bool staked)
+{
+    m_running = std::isfinite(money);
+    m_staked = staked;
+    m_start = money;
+    m_kind = EKind::None;
+    m_amount = 0.0;
+}
+
+CRoundOutcome::EKind CRoundOutcome::RoundEnds(double freeMoney)
+{
+    return RoundEndsBy(Cents(freeMoney) - Cents(m_start));
+}
+
+CRoundOutcome::EKind CRoundOutcome::RoundEndsBy(double net)
+{
+    const bool counted = m_running && m_staked && std::isfinite(net);
+    m_running = false;
+    m_staked = false;
+    if (!counted) {
+        m_kind = EKind::None;
+        m_amount = 0.0;
+        return m_kind;
+    }
+    const double cents = Cents(net);
+    m_kind = cents > 0 ? EKind::Won : cents < 0 ? EKind::Lost : EKind::Push;
+    m_amount = std::fabs(cents);
+    return m_kind;
+}
+
+void CRoundOutcome::Clear()
+{
+    m_running = false;
+    m_staked = false;
+    m_kind = EKind::None;
+    m_amount = 0.0;
+}
+
+std::string CRoundOutcome::Text(CTranslate& money, const TTexts& texts) const
+{
+    if (m_kind == EKind::None)
+        return {};
+    if (m_kind == EKind::Push)
+        return texts.push ? texts.push : "";
+    char amount[CTranslate::kCurrStrSize] = {};
+    if (!money.CreateCurrStr(amount, sizeof(amount), "%.2f", m_amount))
+        amount[0] = '\0';
+    return Fill(m_kind == EKind::Won ? texts.won : texts.lost, amount);
+}
