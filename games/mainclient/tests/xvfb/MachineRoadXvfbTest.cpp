@@ -54,11 +54,14 @@ struct TMachineRoad {
     TMachineButton insert;
     TMachineButton play;
     TMachineButton cashOut;
-    // A second play button after the first (video poker's draw); its face
-    // none when the first play ends the round.
+    // A second play button after the first (video poker's draw, the poker
+    // reels' second spin); its face none when the first play ends the round.
     TMachineButton finish;
     long topBet;
     std::vector<long> wins;
+    // The five dollars go in as the chip of 5 (0), or as that many
+    // inserts of the dollar the machine offers first.
+    int dollarInserts = 0;
 };
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
@@ -124,10 +127,16 @@ protected:
         ASSERT_TRUE(NotUp(road.take, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "taking a machine books nothing";
 
-        // The chip of 5 dollars into the machine: 20 credits, and the top
-        // bet comes up. The money is still the player's.
-        ClickAt(kChipX, kChipY);
-        Press(road.insert);
+        // Five dollars into the machine: 20 credits, and the top bet comes
+        // up. The money is still the player's.
+        if (road.dollarInserts == 0) {
+            ClickAt(kChipX, kChipY);
+            Press(road.insert);
+        }
+        for (int insert = 0; insert < road.dollarInserts; ++insert) {
+            Press(road.insert);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
         ASSERT_TRUE(Up(road.play, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "money in a machine books nothing";
 
@@ -142,6 +151,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             ASSERT_TRUE(Up(road.finish, window, reason)) << reason;
             Press(road.finish);
+            ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
             ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
             booked = CashSettled(staked);
         } else {
@@ -224,6 +234,21 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAn
         { { 391, 14 }, kBlue, { 418, 22 } }, { { 244, 423 }, kBlue, { 274, 430 } },
         { { 330, 395 }, kBlue, { 360, 402 } }, { { 330, 423 }, kBlue, { 360, 430 } },
         { { 416, 395 }, { 150, 20, 24 }, { 446, 402 } }, 5, { 0, 5, 10, 15, 20, 25, 35, 100, 250, 5000 } };
+    Walk(road);
+}
+
+// The poker reels, the thirteenth and last game: its machine choice stands
+// under the row until a machine is taken; "Insert" five times puts in its
+// first chip, a dollar, each time; "Bet max" stakes five coins and spins,
+// "SPIN" (red while the second spin is due) spins again for the cards not
+// held.
+TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunTwiceAtFiveCoinsAndCashedOut)
+{
+    constexpr TColour kWood = { 104, 52, 24 };
+    const TMachineRoad road = { 8, { 51, 129, 128 }, "road_lobby_q7", "road_jointable_q7", { 300, 350 },
+        { { 105, 556 }, kWood, { 150, 567 } }, { { 299, 378 }, kWood, { 321, 385 } },
+        { { 378, 348 }, kWood, { 400, 355 } }, { { 378, 378 }, kWood, { 400, 385 } },
+        { { 299, 408 }, { 150, 20, 24 }, { 360, 418 } }, 5, { 0, 5, 10, 15, 20, 30, 50, 60, 200, 1500 }, 5 };
     Walk(road);
 }
 
