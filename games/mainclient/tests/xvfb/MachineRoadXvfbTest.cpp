@@ -238,8 +238,9 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAn
 }
 
 // The poker reels, the thirteenth and last game: its machine choice stands
-// under the row until a machine is taken; "Insert" five times puts in its
-// first chip, a dollar, each time; "Bet max" stakes five coins and spins,
+// under the row until a machine is taken; "Insert" five times puts in the
+// dollar the machine offers first each time (its chips are worth other
+// money than the panel's pictures say); "Bet max" stakes five coins and spins,
 // "SPIN" (red while the second spin is due) spins again for the cards not
 // held.
 TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunTwiceAtFiveCoinsAndCashedOut)
