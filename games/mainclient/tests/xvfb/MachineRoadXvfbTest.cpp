@@ -83,18 +83,6 @@ protected:
             button.face.x, button.face.y, button.up.r, button.up.g, button.up.b, window, reason);
     }
     void Press(const TMachineButton& button) { ClickAt(button.middle.x, button.middle.y); }
-    // The cash once a booking that may come has had its time: a round that
-    // wins nothing books nothing at its end.
-    long long CashSettled(long long before)
-    {
-        long long now = before;
-        for (int tries = 0; tries < 6 && now == before; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            now = CashCents();
-        }
-        return now;
-    }
-
     void Walk(const TMachineRoad& road)
     {
         std::vector<uint8_t> window;
@@ -153,7 +141,8 @@ protected:
             Press(road.finish);
             ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
             ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
-            booked = CashSettled(staked);
+            // A round that wins nothing books nothing at its end.
+            booked = CashAfter(staked, 6);
         } else {
             booked = CashAfter(start);
             // The reels stop and the machine may be cashed out.
