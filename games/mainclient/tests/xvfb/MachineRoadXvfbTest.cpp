@@ -2,8 +2,9 @@
 // launcher to the lobby, its strip moved on to the game's tile, into the
 // game's join table, a row of machines of the player's own opened at 25
 // cents a coin, the machine in view taken, a chip of 5 dollars inserted (20
-// credits), the top bet played (a spin, or a deal and a draw), the machine
-// cashed out and freed, the row left, back in the join table and the lobby.
+// credits), the table's "Exit" refused while credits remain, the top bet
+// played (a spin, or a deal and a draw), the machine cashed out and freed,
+// the row left, back in the join table and the lobby.
 // Money put into a machine stays the player's until he plays it: the
 // account books each play (its stake and its win) and nothing else, so
 // after the play it must hold what the top bet and that play's win leave, to
@@ -127,6 +128,13 @@ protected:
         }
         ASSERT_TRUE(Up(road.play, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "money in a machine books nothing";
+
+        // "Exit" with credits in the machine is refused (the table says to
+        // cash out first): the player stays at his machine.
+        Click(kLeaveX, kLeaveY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        ASSERT_TRUE(Up(road.play, window, reason)) << "the table was left with credits in the machine";
+        EXPECT_EQ(CashCents(), start) << "a refused exit books nothing";
 
         // The top bet is played. A spin is booked in one step: the top bet
         // staked at 25 cents a coin and its win paid. A deal books the stake,
