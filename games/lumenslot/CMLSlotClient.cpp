@@ -249,6 +249,15 @@ double CMLSlotClient::GetCoinValueInDollars()
     return m_coinValues[m_coinIndex];
 }
 
+double CMLSlotClient::GetCash()
+{
+    const long own = GetOwnSeat();
+    if (own < 0)
+        return 0.0;
+    const double cash = m_players[own].cash;
+    return cash > 0.0 ? cash : 0.0;
+}
+
 long CMLSlotClient::UpdateChipButtons()
 {
     CDialog* chips = panel ? panel->GetDialog(CPanel::kChipDlg) : nullptr;

@@ -122,6 +122,11 @@ public:
     long PlayButtonSound() override;
     long ClientInitSound() override;
     long OptionsChanged() override;
+    // The player's money outside his machine, which the panel's chips are
+    // held against: the table's seat money stays unknown (-1) at this game,
+    // which keeps the money itself. 0 while he holds no machine or it is not
+    // known yet.
+    double GetCash() override;
 
     // The running table.
     long ProcessIncomingData();

@@ -146,10 +146,15 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
     Start();
     draws = { 0, 1, 2, 3, 4, 2 };
     EXPECT_DOUBLE_EQ(Own().cash, kCash);
+    // The panel takes a chip the player's money outside the machine covers.
+    EXPECT_DOUBLE_EQ(client->GetCash(), kCash);
+    EXPECT_EQ(client->CheckCash(5), 1);
+    EXPECT_EQ(client->CheckCash(kCash + 0.01), 0);
     client->SetCurrentChip(3); // $5: twenty 25-cent credits
     ASSERT_EQ(client->Press(kQ7CtlInsert), 1) << xCurrentErrorText();
     EXPECT_EQ(Own().credits, 20);
     EXPECT_DOUBLE_EQ(Own().cash, 995);
+    EXPECT_DOUBLE_EQ(client->GetCash(), 995);
     ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 20; }));
 
     ASSERT_EQ(client->IsButtonEnabled(kQ7CtlHoldFirst), 0);

@@ -20,10 +20,10 @@ using namespace casino_xvfb;
 class KenoRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
     // The lobby's forward arrow, and keno's tile once the strip has
-    // reached its end (keno the last of seven games).
+    // moved three games on (keno the eighth game, the last button then).
     static constexpr long kForwardX = 762, kForwardY = 216;
     static constexpr long kQkTileX = 671, kQkTileY = 210;
-    // Pai gow's green on the first button once the strip is at its end.
+    // Mini baccarat's purple on the first button once the strip has moved.
     static constexpr int kBaccaratR = 115, kBaccaratG = 63, kBaccaratB = 128;
     // The "10 seconds" choice and the "Open the table" button of the keno
     // options window.
@@ -54,7 +54,7 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
     ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
     const long long start = m_start;
 
-    // The strip slides on to its end: mini baccarat's purple comes to the
+    // The strip slides three games on: mini baccarat's purple comes to the
     // first button, keno's tile to the last.
     for (int step = 0; step < 3; ++step) {
         if (step > 0)

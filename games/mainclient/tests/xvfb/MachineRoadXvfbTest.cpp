@@ -1,0 +1,253 @@
+// The machine games through the real program, play for fun: from the
+// launcher to the lobby, its strip moved on to the game's tile, into the
+// game's join table, a row of machines of the player's own opened at 25
+// cents a coin, the machine in view taken, a chip of 5 dollars inserted (20
+// credits), the table's "Exit" refused while credits remain, the top bet
+// played (a spin, or a deal and a draw), the machine cashed out and freed,
+// the row left, back in the join table and the lobby.
+// Money put into a machine stays the player's until he plays it: the
+// account books each play (its stake and its win) and nothing else, so
+// after the play it must hold what the top bet and that play's win leave, to
+// the cent, and no more moves after. The join tables and the lobby must look
+// as their golden pictures (tests/xvfb/data/gui/, looked at before they were
+// committed).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RoadXvfbFixture.h"
+
+namespace {
+
+using namespace casino_xvfb;
+
+struct TPoint {
+    long x;
+    long y;
+};
+
+struct TColour {
+    int r;
+    int g;
+    int b;
+};
+
+// A button of a machine window: a point of its face, the face's colour
+// while the button may be pressed (its script's first button look), and its
+// middle.
+struct TMachineButton {
+    TPoint face;
+    TColour up;
+    TPoint middle;
+};
+
+// One machine game's road: the lobby's steps to its tile (the last of the
+// five once the strip has moved on) and the first tile's colour then, its
+// goldens, its options window's first button, its buttons, its top bet in
+// coins and what the top bet can win.
+struct TMachineRoad {
+    int forwardSteps;
+    TColour firstTile;
+    const char* lobbyGolden;
+    const char* joinTableGolden;
+    TPoint openTable;
+    TMachineButton take;
+    TMachineButton insert;
+    TMachineButton play;
+    TMachineButton cashOut;
+    // A second play button after the first (video poker's draw, the poker
+    // reels' second spin); its face none when the first play ends the round.
+    TMachineButton finish;
+    long topBet;
+    std::vector<long> wins;
+    // The five dollars go in as the chip of 5 (0), or as that many
+    // inserts of the dollar the machine offers first.
+    int dollarInserts = 0;
+};
+
+class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
+protected:
+    static constexpr long kForwardX = 762, kForwardY = 216;
+    static constexpr long kLastTileX = 671, kLastTileY = 210;
+    // The panel's chip of 5 dollars and its "Exit" to the join table.
+    static constexpr long kChipX = 94, kChipY = 560;
+    static constexpr long kLeaveX = 770, kLeaveY = 21;
+
+    bool Up(const TMachineButton& button, std::vector<uint8_t>& window, std::string& reason)
+    {
+        return WaitForWindow(
+            button.face.x, button.face.y, button.up.r, button.up.g, button.up.b, window, reason);
+    }
+    bool NotUp(const TMachineButton& button, std::vector<uint8_t>& window, std::string& reason)
+    {
+        return WaitUntilNot(
+            button.face.x, button.face.y, button.up.r, button.up.g, button.up.b, window, reason);
+    }
+    void Press(const TMachineButton& button) { ClickAt(button.middle.x, button.middle.y); }
+    void Walk(const TMachineRoad& road)
+    {
+        std::vector<uint8_t> window;
+        std::string reason;
+        ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+        const long long start = m_start;
+        const TColour& first = road.firstTile;
+
+        // The strip slides on: the game's tile comes last.
+        for (int step = 0; step < road.forwardSteps; ++step) {
+            if (step > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Click(kForwardX, kForwardY);
+        }
+        ASSERT_NO_FATAL_FAILURE(LobbyStands(window, first.r, first.g, first.b));
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, road.lobbyGolden), "");
+        const std::vector<uint8_t> scrolled = window;
+        ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kLastTileX, kLastTileY, road.joinTableGolden, window));
+
+        // The first row is free: it is opened at the first coin value, 25
+        // cents; the machine in view is free to take.
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window));
+        ASSERT_TRUE(Up(road.take, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), start) << "opening a row books nothing";
+
+        // "Play here": the machine is the player's, its "Insert" comes up and
+        // no other machine may be taken.
+        Press(road.take);
+        ASSERT_TRUE(Up(road.insert, window, reason)) << reason;
+        ASSERT_TRUE(NotUp(road.take, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), start) << "taking a machine books nothing";
+
+        // Five dollars into the machine: 20 credits, and the top bet comes
+        // up. The money is still the player's.
+        if (road.dollarInserts == 0) {
+            ClickAt(kChipX, kChipY);
+            Press(road.insert);
+        }
+        for (int insert = 0; insert < road.dollarInserts; ++insert) {
+            Press(road.insert);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(Up(road.play, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), start) << "money in a machine books nothing";
+
+        // "Exit" with credits in the machine is refused (the table says to
+        // cash out first): the player stays at his machine.
+        Click(kLeaveX, kLeaveY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        ASSERT_TRUE(Up(road.play, window, reason)) << "the table was left with credits in the machine";
+        EXPECT_EQ(CashCents(), start) << "a refused exit books nothing";
+
+        // The top bet is played. A spin is booked in one step: the top bet
+        // staked at 25 cents a coin and its win paid. A deal books the stake,
+        // and the draw that finishes the round its win.
+        Press(road.play);
+        const long long staked = start - road.topBet * 25;
+        long long booked = 0;
+        if (road.finish.face.x >= 0) {
+            EXPECT_EQ(CashAfter(start), staked) << "the deal books the top bet";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_TRUE(Up(road.finish, window, reason)) << reason;
+            Press(road.finish);
+            ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
+            ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
+            // A round that wins nothing books nothing at its end.
+            booked = CashAfter(staked, 6);
+        } else {
+            booked = CashAfter(start);
+            // The reels stop and the machine may be cashed out.
+            ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
+        }
+        const auto paid = [&](long coins) { return booked == staked + coins * 25; };
+        EXPECT_TRUE(std::any_of(road.wins.begin(), road.wins.end(), paid)) << "after the play " << booked << " cents";
+
+        // "Cash out": the credits fall out as coins and the machine is free
+        // again ("Play here" comes back); the account does not move.
+        Press(road.cashOut);
+        ASSERT_TRUE(NotUp(road.cashOut, window, reason)) << reason;
+        ASSERT_TRUE(Up(road.take, window, reason)) << reason;
+        EXPECT_EQ(CashCents(), booked) << "a cash-out books nothing";
+
+        // "Exit" comes back to the join table as it was, with the new
+        // balance.
+        Click(kLeaveX, kLeaveY);
+        ASSERT_NO_FATAL_FAILURE(JoinTableStands(window));
+        CopyBalance(m_joinTable, window, 66, 36);
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, road.joinTableGolden), "");
+        EXPECT_EQ(CashCents(), booked);
+
+        // "Lobby" comes back to the lobby as the player left it, scrolled on.
+        Click(753, 35);
+        ASSERT_NO_FATAL_FAILURE(LobbyStands(window, first.r, first.g, first.b));
+        CopyBalance(scrolled, window, 25, 36);
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, road.lobbyGolden), "");
+        EXPECT_EQ(CashCents(), booked);
+    }
+};
+
+constexpr TMachineButton kNone = { { -1, -1 }, { 0, 0, 0 }, { -1, -1 } };
+
+// The three-reel slot, the ninth game: "Bet max" stakes three coins and
+// spins.
+TEST_F(MachineRoadXvfbTest, TheThreeReelSlotIsFedFiveDollarsSpunAtThreeCoinsAndCashedOut)
+{
+    constexpr TColour kWood = { 104, 52, 24 };
+    const TMachineRoad road = { 4, { 180, 110, 50 }, "road_lobby_vz", "road_jointable_vz", { 300, 350 },
+        { { 420, 14 }, kWood, { 442, 22 } }, { { 300, 442 }, kWood, { 318, 449 } },
+        { { 370, 412 }, kWood, { 388, 419 } }, { { 370, 442 }, kWood, { 388, 449 } }, kNone, 3,
+        { 0, 6, 12, 30, 75, 150, 750, 5000 } };
+    Walk(road);
+}
+
+// The four-reel slot, the tenth game: "Coin" inserts the chip, "Bet max"
+// stakes five coins and spins.
+TEST_F(MachineRoadXvfbTest, TheFourReelSlotIsFedFiveDollarsSpunAtFiveCoinsAndCashedOut)
+{
+    constexpr TColour kBlue = { 24, 40, 104 };
+    const TMachineRoad road = { 5, { 137, 49, 48 }, "road_lobby_x3q", "road_jointable_x3q", { 300, 350 },
+        { { 415, 14 }, kBlue, { 442, 22 } }, { { 295, 453 }, kBlue, { 310, 460 } },
+        { { 364, 427 }, kBlue, { 388, 434 } }, { { 399, 453 }, kBlue, { 414, 460 } }, kNone, 5,
+        { 0, 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 } };
+    Walk(road);
+}
+
+// The pirate slot, the eleventh game: "Bet max" stakes four coins and
+// spins. One spin cannot finish a bonus (it needs three marks); three J pay
+// the mega jackpot of 5000 dollars instead of coins.
+TEST_F(MachineRoadXvfbTest, ThePirateSlotIsFedFiveDollarsSpunAtFourCoinsAndCashedOut)
+{
+    constexpr TColour kWood = { 96, 56, 22 };
+    const TMachineRoad road = { 6, { 44, 113, 88 }, "road_lobby_zw2", "road_jointable_zw2", { 300, 350 },
+        { { 415, 14 }, kWood, { 442, 22 } }, { { 300, 442 }, kWood, { 318, 449 } },
+        { { 370, 412 }, kWood, { 388, 419 } }, { { 370, 442 }, kWood, { 388, 449 } }, kNone, 4,
+        { 0, 8, 20, 40, 100, 200, 1000, 20000 } };
+    Walk(road);
+}
+
+// Video poker, the twelfth game: "Bet max" stakes five coins and deals,
+// "Deal/Draw" draws for the cards not held.
+TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAndCashedOut)
+{
+    constexpr TColour kBlue = { 24, 52, 104 };
+    const TMachineRoad road = { 7, { 90, 129, 50 }, "road_lobby_qf", "road_jointable_qf", { 300, 350 },
+        { { 391, 14 }, kBlue, { 418, 22 } }, { { 244, 423 }, kBlue, { 274, 430 } },
+        { { 330, 395 }, kBlue, { 360, 402 } }, { { 330, 423 }, kBlue, { 360, 430 } },
+        { { 416, 395 }, { 150, 20, 24 }, { 446, 402 } }, 5, { 0, 5, 10, 15, 20, 25, 35, 100, 250, 5000 } };
+    Walk(road);
+}
+
+// The poker reels, the thirteenth and last game: its machine choice stands
+// under the row until a machine is taken; "Insert" five times puts in the
+// dollar the machine offers first each time (its chips are worth other
+// money than the panel's pictures say); "Bet max" stakes five coins and spins,
+// "SPIN" (red while the second spin is due) spins again for the cards not
+// held.
+TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunTwiceAtFiveCoinsAndCashedOut)
+{
+    constexpr TColour kWood = { 104, 52, 24 };
+    const TMachineRoad road = { 8, { 51, 129, 128 }, "road_lobby_q7", "road_jointable_q7", { 300, 350 },
+        { { 105, 556 }, kWood, { 150, 567 } }, { { 299, 378 }, kWood, { 321, 385 } },
+        { { 378, 348 }, kWood, { 400, 355 } }, { { 378, 378 }, kWood, { 400, 385 } },
+        { { 299, 408 }, { 150, 20, 24 }, { 360, 418 } }, 5, { 0, 5, 10, 15, 20, 30, 50, 60, 200, 1500 }, 5 };
+    Walk(road);
+}
+
+} // namespace
