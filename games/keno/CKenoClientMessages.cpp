@@ -131,9 +131,11 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
     if (own && lastRound)
         m_roundEndPending = true;
     UpdateCashTexts();
-    if (in.sound == kQkSoundWon)
+    if (in.sound == kQkSoundWon) {
         PlaySeatSample(seat, kQkSampleWon);
-    else if (in.sound == kQkSoundHits)
+        if (!IsReplaying())
+            ++winsTold[seat];
+    } else if (in.sound == kQkSoundHits)
         PlaySeatSample(seat, kQkSampleHits);
     if (own) {
         if (in.sound == kQkSoundPlay)
@@ -179,6 +181,12 @@ long CKenoClient::ReadDraw()
         return 1;
     tableNumbers.CopyFrom(draw);
     roundNumber = round;
+    // The hits a seat holds are the earlier draw's: a seat that plays this
+    // one gets its new hits with its record, one that does not gets no
+    // record and would show the old hits against the new draw.
+    for (CKenoPlayer& record : records)
+        if (!record.IsPlaying())
+            record.ClearCorrectNumbers();
     const long seat = OwnSeat();
     if (seat >= 0)
         records[seat].presentationReady = 0;

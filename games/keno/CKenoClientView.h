@@ -4,8 +4,9 @@
 // (the numbers drawn so far), both drawn into the screen's persistent
 // picture; the pay table of his picks and stake, the rounds of his play,
 // his cash, bet and winnings; the stake and play buttons; the three seats
-// around him with their cash and join buttons; and the panel of the table
-// framework below. The table keeps what should be shown; the view follows
+// around him, each with its player's icon, name and cash, what it does and
+// a small board of its picks and hits that flashes its wins, or a join
+// button for a free seat; and the panel of the table framework below. The table keeps what should be shown; the view follows
 // it once a frame, and turns a click on the own board into the number's
 // pick (one a press).
 
@@ -19,6 +20,7 @@
 
 class CBitmap;
 class CDialog;
+class CPlayerIcon;
 class CKenoClient;
 class COptions;
 class CResData;
@@ -48,9 +50,16 @@ public:
     CDialog* Room() const { return m_room; }
     const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
     const CKenoDisplayNumbers& Sign() const { return m_sign; }
+    // The small board of remote window w (0 to 2).
+    const CKenoDisplayNumbers& RemoteBoard(long window) const { return m_remote[window]; }
+    // Whether the win of the seat in remote window w flashes now.
+    bool IsWinFlashing(long window) const;
 
 private:
+    long InitIcons();
     void FollowBoards();
+    void FollowWins();
+    void UpdateIcons();
     void UpdateTexts();
     void UpdateButtons();
     void Pick();
@@ -66,6 +75,14 @@ private:
     std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
+    CKenoDisplayNumbers m_remote[kQkRemoteWindows];
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CPlayerIcon[]> m_icons;
+    long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number
+    // The wins seen of each seat, and when its flash began (while on).
+    long m_winsSeen[kQkSeats] = {};
+    bool m_flashing[kQkSeats] = {};
+    uint32_t m_flashFrom[kQkSeats] = {};
     CKenoPickLatch m_latch;
     std::unique_ptr<CSampleContainer> m_samples[kQkContainers];
     bool m_ready = false;

@@ -20,6 +20,15 @@ struct TQkClientData {
     long cashierMsgTime = -1;
     long ownBoard[2] = {};
     long signBoard[2] = {};
+    // The small boards of the seats in the three windows, x and y each.
+    long remoteBoards[2 * kQkRemoteWindows] = {};
+    // The players' icons: size and the icon sheet's row counts.
+    long iconWidth = 40;
+    long iconHeight = 40;
+    long iconsMale = 0;
+    long iconsFemale = 0;
+    long iconsOther = 0;
+    bool showOtherUsersCash = false;
     unsigned long background = 0;
     unsigned long numberColours[kQkNumbers] = {};
     TQkClientTimes times;

@@ -2,12 +2,17 @@
 // process (play for fun) and a seeded draw: the player takes a seat, picks
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
-// back after the play with the balance the database holds, and leaves. The
-// room after the play must equal the golden picture (tests/xvfb/data/gui/),
+// back after the play with the balance the database holds, and leaves.
+// Beside him a second player (seated and playing through the server table
+// itself) plays three rounds of his own: his icon, name, picks, hits, what
+// he won and the flash of his wins show in the seat's window. The room
+// after the play must equal the golden picture (tests/xvfb/data/gui/),
 // which was looked at before it was committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,6 +43,10 @@ constexpr int kWaitMs = 60000;
 constexpr long kTableId = 7612;
 constexpr long kSeat = 2;
 constexpr double kCash = 100;
+// The neighbour at the seat right of the player's, and his picks.
+constexpr long kNeighbour = 3;
+constexpr double kNeighbourCash = 50;
+constexpr uint32_t kNeighbourPicks[] = { 8, 12, 27, 38, 55, 61 };
 
 class KenoXvfbTest : public CXvfbWindowTest {
 protected:
@@ -88,7 +97,33 @@ protected:
             << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
     CKenoPlayer& Own() { return m_client->records[kSeat]; }
+    // The neighbour's play of three rounds at the stake of 1.00, booked as
+    // the server books a play it is sent.
+    void NeighbourPlays(unsigned long id)
+    {
+        CKenoServerPlayer& seat = m_table.seats[kNeighbour];
+        const double bet = 3.0;
+        long ok = 0;
+        ASSERT_TRUE(m_table.db->DecUserCash(static_cast<long>(id), bet, kQkCodeBet, &ok, 0) && ok);
+        seat.valueIndex = 1;
+        seat.bet = bet;
+        seat.totalBet = bet;
+        seat.playTimes = 3;
+        seat.hits.Clear();
+        seat.won = 0;
+        seat.totalWon = 0;
+        ASSERT_EQ(m_table.SendToPlayers(seat.playTimes, kNeighbour, id, kQkSoundPlay, -1), 1);
+    }
+    // The text of a control of the room.
+    std::string Text(long id) const
+    {
+        const char* text = m_client->View()->Room()->GetTextBuffer(id, 0);
+        return text ? text : "";
+    }
 
+    bool m_watchWins = false;
+    bool m_sawNeighbourFlash = false;
+    bool m_sawNeighbourLabel = false;
     bool m_comms = false;
     CKenoServer m_table;
     bool m_serverStarted = false;
@@ -130,6 +165,12 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
             m_failure = glb->error.GetError(nullptr);
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
+        CKenoClientView* view = m_client->View();
+        if (view && m_watchWins) {
+            m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
+            CControlBase* label = view->Room()->GetCtrl(1040);
+            m_sawNeighbourLabel = m_sawNeighbourLabel || (label && label->GetState() != XGUI_HIDDEN);
+        }
     });
     CKenoClientView* view = m_client->View();
     ASSERT_NE(view, nullptr);
@@ -137,8 +178,34 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PumpUntil([] { return false; }, 300);
     Save("qk_room");
     // "Sit here" of the middle seat of the three.
-    ClickAt(735, 418);
+    ClickAt(609, 352);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
+    EXPECT_EQ(Text(1027), "You");
+    EXPECT_EQ(Text(1036), "Seat 3");
+
+    // The neighbour sits down at the seat to the right: his window shows
+    // his icon and name, then his picks.
+    const unsigned long lou = xCreateTestUser("Lou", kNeighbourCash);
+    ASSERT_NE(lou, 0u);
+    EXPECT_EQ(Text(1037), "Seat 4: free");
+    ASSERT_EQ(m_table.SendAllocateSlot(kNeighbour, lou), 1) << glb->error.GetError(nullptr);
+    ASSERT_TRUE(Until([&] { return m_client->IsSeatTaken(kNeighbour) && Text(1028) == "Lou"; })) << m_failure;
+    EXPECT_NE(view->Room()->GetCtrl(1019)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(Text(1037), "Seat 4");
+    // No win label shows before he has won.
+    m_watchWins = true;
+    CKenoServerPlayer& neighbour = m_table.seats[kNeighbour];
+    for (uint32_t n : kNeighbourPicks)
+        ASSERT_EQ(neighbour.numbers.Add(n), 1);
+    ASSERT_EQ(m_table.SendToPlayers(0, kNeighbour, lou, kQkSoundPicks, -1), 1);
+    ASSERT_TRUE(Until([&] { return view->RemoteBoard(2).NumberState(kNeighbourPicks[0] - 1) == 1; })) << m_failure;
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        const bool picked = std::count(std::begin(kNeighbourPicks), std::end(kNeighbourPicks), index + 1) != 0;
+        EXPECT_EQ(view->RemoteBoard(2).NumberState(index), picked ? 1 : 0) << index + 1;
+        // The player's own board and his window's board show only his.
+        EXPECT_EQ(view->RemoteBoard(1).NumberState(index), view->OwnBoard().NumberState(index)) << index + 1;
+    }
 
     // Five numbers picked with the mouse, one click each.
     const long picks[] = { 7, 19, 33, 46, 72 };
@@ -166,7 +233,8 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     xSetRandomSource(xDeterministicRand);
     xSeedRandomizer(7);
-    ClickAt(610, 338);
+    ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
+    ClickAt(610, 284);
     ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
     // While the rounds run the stake, the play and the seat stay as they are.
     for (long id : { kQkCtrlValueFirst, kQkCtrlPlayFirst + 1, kQkCtrlLeave })
@@ -182,6 +250,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
                                                                 : CKenoDisplayNumbers::kStateNormal;
         EXPECT_EQ(view->OwnBoard().NumberState(index), expected) << n;
     }
+    // The neighbour's hits light on his board as well: his picks the
+    // server found in the draw.
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        const auto n = static_cast<uint32_t>(index + 1);
+        const long expected = neighbour.correctNumbers.Contains(n) ? CKenoDisplayNumbers::kStateHit
+            : neighbour.numbers.Contains(n)                         ? CKenoDisplayNumbers::kStatePicked
+                                                                    : CKenoDisplayNumbers::kStateNormal;
+        EXPECT_EQ(view->RemoteBoard(2).NumberState(index), expected) << n;
+    }
+    EXPECT_EQ(Text(1037), "Seat 4: 2 left");
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
@@ -202,6 +280,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_DOUBLE_EQ(Own().totalBet, 3.0);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ASSERT_TRUE(Until([&] { return m_client->SeatCash(kSeat) == xTestUserCash(player); })) << m_failure;
+    // The neighbour's play is over too: his window says what it won, the
+    // database holds his stake and winnings, and his wins flashed.
+    ASSERT_TRUE(Until([&] { return !m_client->records[kNeighbour].IsPlaying(); })) << m_failure;
+    const double louWon = neighbour.totalWon;
+    EXPECT_DOUBLE_EQ(xTestUserCash(lou), kNeighbourCash - 3.0 + louWon);
+    char wonText[48];
+    std::snprintf(wonText, sizeof(wonText), "Seat 4: won %.2f", louWon);
+    EXPECT_EQ(Text(1037), wonText);
+    EXPECT_EQ(m_sawNeighbourFlash, louWon > 0);
+    EXPECT_EQ(m_sawNeighbourLabel, louWon > 0);
     // The picture is of the room once the next draw after the play
     // (round 6) has been shown whole, the pointer off the buttons.
     MoveTo(5, 595);
@@ -215,7 +303,7 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
     // The seat is left, then the table.
-    ClickAt(730, 302);
+    ClickAt(730, 252);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
     ASSERT_EQ(m_client->ExitGame(), 1);
     EXPECT_EQ(m_client->leaveSent, 1);
