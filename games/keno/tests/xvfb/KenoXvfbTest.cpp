@@ -3,7 +3,10 @@
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
 // back after the play with the balance the database holds, and leaves.
-// Beside him a second player (seated and playing through the server table
+// On the way he opens and closes the panel's Options (a window that must
+// stand over the room), answers the play-for-real reminder, and presses
+// Exit in the middle of his play, which keeps him at the table with his
+// account untouched; after the play Exit takes him out. Beside him a second player (seated and playing through the server table
 // itself) plays three rounds of his own: his icon, name, picks, hits, what
 // he won and the flash of his wins show in the seat's window. The room
 // after the play must equal the golden picture (tests/xvfb/data/gui/),
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <iterator>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "CKenoClientView.h"
 #include "CKenoServer.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CScriptedDB.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
@@ -113,6 +118,39 @@ protected:
         seat.won = 0;
         seat.totalWon = 0;
         ASSERT_EQ(m_table.SendToPlayers(seat.playTimes, kNeighbour, id, kQkSoundPlay, -1), 1);
+    }
+    // A click on a control of one of the panel's windows.
+    void ClickPanel(long window, long control)
+    {
+        CDialog* dialog = m_client->panel->GetDialog(window);
+        ASSERT_NE(dialog, nullptr) << window;
+        CControlBase* c = dialog->GetCtrl(control);
+        ASSERT_NE(c, nullptr) << window << "/" << control;
+        long dx = 0, dy = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+        dialog->GetPos(dx, dy);
+        c->GetPos(cx, cy);
+        c->GetSize(cw, ch);
+        ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
+    }
+    // Whether a panel window has stood still for some frames (its slide
+    // over).
+    std::function<bool()> PanelAtRest(long window)
+    {
+        return [this, window, lastY = -1L, still = 0]() mutable {
+            long x = 0;
+            long y = 0;
+            if (CDialog* dialog = m_client->panel->GetDialog(window))
+                dialog->GetPos(x, y);
+            still = y == lastY ? still + 1 : 0;
+            lastY = y;
+            return still >= 5;
+        };
+    }
+    long PanelState(long window, long control)
+    {
+        CDialog* dialog = m_client->panel->GetDialog(window);
+        CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
+        return c ? c->GetState() : -1;
     }
     // The text of a control of the room.
     std::string Text(long id) const
@@ -222,6 +260,17 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PumpUntil([] { return false; }, 300);
     Save("qk_picked");
 
+    // The panel's Options, opened and closed by clicks, change nothing of
+    // the picks or the money.
+    ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
+    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    Save("qk_options");
+    ClickPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) != XGUI_DISABLED; })) << m_failure;
+    EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
+
     // The reminder to play for real comes after two rounds played.
     m_client->SetMaxRoundMsgData(2);
     // "3 rounds" at the stake of 1.00, bought once the draw of round 2 has
@@ -260,6 +309,15 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         EXPECT_EQ(view->RemoteBoard(2).NumberState(index), expected) << n;
     }
     EXPECT_EQ(Text(1037), "Seat 4: 2 left");
+    // The panel's Exit in the middle of the play: the player stays, told
+    // why, and his account holds the stake less what the round won.
+    ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
+    ASSERT_TRUE(Until([&] { return !m_client->chatLines.empty(); })) << m_failure;
+    EXPECT_EQ(m_client->chatLines.back(), "<Casino> " + m_client->texts.mayNotLeave);
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    EXPECT_EQ(m_client->leaveSent, 0);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + Own().totalWon);
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
@@ -305,8 +363,9 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // The seat is left, then the table.
     ClickAt(730, 252);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
-    ASSERT_EQ(m_client->ExitGame(), 1);
-    EXPECT_EQ(m_client->leaveSent, 1);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
+    ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
+    ASSERT_TRUE(Until([&] { return m_client->leaveSent != 0; })) << m_failure;
 }
 
 } // namespace
