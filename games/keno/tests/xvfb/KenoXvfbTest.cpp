@@ -39,6 +39,7 @@
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/xComm.h"
+#include "xKenoAttract.h"
 #include "xKenoLimits.h"
 #include "xKenoPayTable.h"
 
@@ -214,6 +215,19 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(Until([&] { return m_client->playerIdsReceived && m_client->replayEnded; })) << m_failure;
     PumpUntil([] { return false; }, 300);
+    // The free seats' boards run their light: a few numbers lit, moving
+    // on.
+    const auto lit = [&](long window) {
+        std::vector<unsigned long> on;
+        for (unsigned long index = 0; index < kQkNumbers; ++index)
+            if (view->RemoteBoard(window).NumberState(index) == CKenoDisplayNumbers::kStatePicked)
+                on.push_back(index);
+        return on;
+    };
+    ASSERT_TRUE(Until([&] { return !lit(1).empty(); })) << m_failure;
+    const std::vector<unsigned long> running = lit(1);
+    EXPECT_LE(running.size(), kQkAttractLength);
+    ASSERT_TRUE(Until([&] { return !lit(1).empty() && lit(1) != running; })) << m_failure;
     Save("qk_room");
     // "Sit here" of the middle seat of the three.
     ClickAt(609, 352);
@@ -356,8 +370,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
-    // The panel's scrolling news runs on its own.
+    // The panel's scrolling news and the light over the free seat's board
+    // run on their own.
     PaintOver(frame, 800, 0, 490, 800, 110);
+    PaintOver(frame, 800, 436, 392, 110, 64);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
     // The seat is left, then the table.
