@@ -62,6 +62,7 @@ constexpr long kSeatMap = 10605;
 constexpr long kSeatNormal = 10606;
 constexpr long kSeatPicked = 10607;
 constexpr long kSeatHit = 10608;
+constexpr long kSignBall = 10609;
 constexpr long kIconSheet = 10400;
 // A seat's win flashes on and off so long each, four times.
 constexpr uint32_t kFlashMs = 300;
@@ -113,6 +114,20 @@ long CKenoClientView::Init()
         || static_cast<long>(m_picture->height) < kScreenHeight)
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
+    // The ball bounces over the room's own picture, kept as loaded.
+    m_clean = std::make_unique<CBitmap>();
+    m_ball = std::make_unique<CBitmap>();
+    const char* ball = m_script->GetResString(kSignBall, nullptr);
+    if (!m_clean->Load(room, 0) || !ball || !m_ball->Load(ball, 0)
+        || static_cast<long>(m_ball->width) < m_data.ballFrames[0] * m_data.ballFrames[2]
+        || static_cast<long>(m_ball->height) < m_data.ballFrames[1])
+        return xErrorf("%s", "CKenoSign::Create: Unable to create left ball animation.");
+    glb->activeScreen->MakeScreenFormat(m_clean.get(), 1);
+    glb->activeScreen->MakeScreenFormat(m_ball.get(), 1);
+    for (long side = 0; side < 2; ++side)
+        if (m_data.signBalls[2 * side] + m_data.ballFrames[0] > kRoomWidth
+            || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
+            return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
     TQkBoardSetup setup;
     setup.mapFile = m_script->GetResString(kBoardMap, nullptr);
     setup.normalFile = m_script->GetResString(kBoardNormal, nullptr);
@@ -184,6 +199,9 @@ void CKenoClientView::Exit()
         samples.reset();
     m_icons.reset();
     m_iconSheet.reset();
+    m_ball.reset();
+    m_clean.reset();
+    m_ballFrame = -1;
     m_own.Destroy();
     m_sign.Destroy();
     for (CKenoDisplayNumbers& board : m_remote)
@@ -240,6 +258,7 @@ long CKenoClientView::Pass()
             m_samples[kQkContainerDraw]->Stop(0);
     }
     FollowBoards();
+    FollowBall();
     FollowWins();
     UpdateTexts();
     UpdateButtons();
@@ -297,6 +316,43 @@ void CKenoClientView::UpdateIcons()
             if (CControlBase* text = m_room->GetCtrl(id))
                 text->Validate();
     }
+}
+
+void CKenoClientView::DrawArea(long x, long y, long width, long height)
+{
+    CScreenBase* screen = glb->activeScreen;
+    screen->DrawBitmapPersistent(m_picture.get(), x, y, x, y, width, height, 0, 0);
+    screen->AddClearAreaPersistent(x, y, x + width - 1, y + height - 1);
+}
+
+void CKenoClientView::FollowBall()
+{
+    // The ball bounces at the sign's side while the room waits for a draw,
+    // and is gone while a draw is shown.
+    const long width = m_data.ballFrames[0];
+    const long height = m_data.ballFrames[1];
+    const long side = m_table.signSide == 1 ? 1 : 0;
+    long frame = -1;
+    if (m_table.signBallRunning)
+        frame = static_cast<long>(static_cast<uint32_t>(xGetTime()) / static_cast<uint32_t>(m_data.ballFrames[3])
+            % static_cast<uint32_t>(m_data.ballFrames[2]));
+    if (frame == m_ballFrame && side == m_ballSide)
+        return;
+    if (m_ballFrame >= 0) {
+        const long x = m_data.signBalls[2 * m_ballSide];
+        const long y = m_data.signBalls[2 * m_ballSide + 1];
+        m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+        DrawArea(x, y, width, height);
+    }
+    m_ballFrame = frame;
+    m_ballSide = side;
+    if (frame < 0)
+        return;
+    const long x = m_data.signBalls[2 * side];
+    const long y = m_data.signBalls[2 * side + 1];
+    m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_picture->Blt(m_ball.get(), frame * width, 0, x, y, width, height, 1, 0, 0);
+    DrawArea(x, y, width, height);
 }
 
 void CKenoClientView::FollowWins()
@@ -365,8 +421,7 @@ void CKenoClientView::FollowBoards()
             continue;
         const long x = board->BoardX();
         const long y = board->BoardY();
-        screen->DrawBitmapPersistent(m_picture.get(), x, y, x, y, board->Width(), board->Height(), 0, 0);
-        screen->AddClearAreaPersistent(x, y, x + board->Width() - 1, y + board->Height() - 1);
+        DrawArea(x, y, board->Width(), board->Height());
     }
 }
 

@@ -52,6 +52,10 @@ public:
     const CKenoDisplayNumbers& Sign() const { return m_sign; }
     // The small board of remote window w (0 to 2).
     const CKenoDisplayNumbers& RemoteBoard(long window) const { return m_remote[window]; }
+    // The frame of the sign's ball on show, -1 while it rests, and the side
+    // (0 left, 1 right) it bounces at.
+    long BallFrame() const { return m_ballFrame; }
+    long BallSide() const { return m_ballSide; }
     // Whether the win of the seat in remote window w flashes now.
     bool IsWinFlashing(long window) const;
 
@@ -59,6 +63,8 @@ private:
     long InitIcons();
     void FollowBoards();
     void FollowWins();
+    void FollowBall();
+    void DrawArea(long x, long y, long width, long height);
     void UpdateIcons();
     void UpdateTexts();
     void UpdateButtons();
@@ -76,6 +82,10 @@ private:
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
     CKenoDisplayNumbers m_remote[kQkRemoteWindows];
+    std::unique_ptr<CBitmap> m_clean; // the room's picture as loaded
+    std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
+    long m_ballFrame = -1;
+    long m_ballSide = 0;
     std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number

@@ -31,6 +31,10 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         { "STARTPLAYER", K::Long, 1, &data->startPlayer, "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
         { "OWNBOARD", K::LongArray, 2, data->ownBoard, nullptr },
         { "SIGNBOARD", K::LongArray, 2, data->signBoard, nullptr },
+        { "SIGNBALLS", K::LongArray, 4, data->signBalls,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES", K::LongArray, 4, data->ballFrames,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "REMOTEBOARDS", K::LongArray, 2 * kQkRemoteWindows, data->remoteBoards,
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "PLAYERICON_WIDTH", K::Long, 1, &data->iconWidth, "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'." },
@@ -72,6 +76,15 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
     for (long value : data->remoteBoards)
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->signBalls)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    // A ball's frame fits the screen, and it moves on at most once a frame
+    // and at least once a second.
+    if (data->ballFrames[0] <= 0 || data->ballFrames[0] > 800 || data->ballFrames[1] <= 0
+        || data->ballFrames[1] > 600 || data->ballFrames[2] <= 0 || data->ballFrames[2] > 100
+        || data->ballFrames[3] < 10 || data->ballFrames[3] > 1000)
+        return xErrorf("%s Couldn't get params for screen.", kWho);
     // An icon is cut from the sheet by its size and counts: none may be
     // negative, and an icon fits a screen.
     if (data->iconWidth <= 0 || data->iconWidth > 200)

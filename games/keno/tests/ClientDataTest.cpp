@@ -45,6 +45,8 @@ TEST_F(CKenoClientDataTest, TheStagedScriptReads)
     EXPECT_EQ(data.ownBoard[0], 14);
     EXPECT_EQ(data.signBoard[1], 276);
     EXPECT_EQ(data.remoteBoards[4], 672);
+    EXPECT_EQ(data.signBalls[2], 388);
+    EXPECT_EQ(data.ballFrames[2], 12);
     EXPECT_EQ(data.remoteBoards[5], 392);
     EXPECT_EQ(data.iconWidth, 40);
     EXPECT_EQ(data.iconsOther, 4);
@@ -75,6 +77,11 @@ TEST_F(CKenoClientDataTest, RefusesWhatNoRoomCanUse)
         { "REMOTEBOARDS = 436, 392, 554, 392, 672, 392", "REMOTEBOARDS = 436, 392, 554, 392, 672",
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "REMOTEBOARDS = 436", "REMOTEBOARDS = -436", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES = 24, 32, 12, 50", "SIGNBALLFRAMES = 24, 32, 12, 5",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES = 24, 32, 12, 50", "SIGNBALLFRAMES = 24, 32, 0, 50",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLS = 84", "SIGNBALL = 84", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "PLAYERICON_WIDTH = 40", "PLAYERICON_WIDTH = 0", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'." },
         { "PLAYERICON_HEIGHT = 40", "PLAYERICON_TALL = 40", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_HEIGHT'." },
         { "FEMALEPLAYERICONS_COUNT = 4", "FEMALEPLAYERICONS_COUNT = -4",

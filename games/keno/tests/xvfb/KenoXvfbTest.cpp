@@ -228,6 +228,20 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     const std::vector<unsigned long> running = lit(1);
     EXPECT_LE(running.size(), kQkAttractLength);
     ASSERT_TRUE(Until([&] { return !lit(1).empty() && lit(1) != running; })) << m_failure;
+    // Between two draws the sign's ball bounces at the sign's side, frame
+    // after frame; it is gone while a draw is shown, and comes back at the
+    // other side.
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0; })) << m_failure;
+    const long side = view->BallSide();
+    EXPECT_EQ(side, m_client->signSide);
+    const long ballFrame = view->BallFrame();
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0 && view->BallFrame() != ballFrame; })) << m_failure;
+    ASSERT_TRUE(Until([&] {
+        return m_client->presentation.State() == CKenoPresentation::kReveal && view->BallFrame() < 0;
+    })) << m_failure;
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0; })) << m_failure;
+    EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
+    EXPECT_EQ(view->BallSide(), 1 - side);
     Save("qk_room");
     // "Sit here" of the middle seat of the three.
     ClickAt(609, 352);
@@ -370,10 +384,12 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
-    // The panel's scrolling news and the light over the free seat's board
-    // run on their own.
+    // The panel's scrolling news, the light over the free seat's board and
+    // the sign's ball run on their own.
     PaintOver(frame, 800, 0, 490, 800, 110);
     PaintOver(frame, 800, 436, 392, 110, 64);
+    PaintOver(frame, 800, 84, 240, 24, 32);
+    PaintOver(frame, 800, 388, 240, 24, 32);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
     // The seat is left, then the table.
