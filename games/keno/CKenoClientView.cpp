@@ -295,13 +295,9 @@ void CKenoClientView::UpdateIcons()
         const long taken = m_table.IsSeatTaken(seat) ? 1 : 0;
         const size_t at = static_cast<size_t>(seat < 0 ? 0 : seat);
         const long kind = taken && at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = taken && at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        // The sheet's rows: the group's own icons, then the shared ones.
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        number = count > 0 ? ((number % count) + count) % count : 0;
+        const long number = CPlayerIcon::WrapNumber(kind,
+            taken && at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0, m_data.iconsMale,
+            m_data.iconsFemale, m_data.iconsOther);
         const long now[4] = { seat, taken, kind, number };
         if (std::equal(now, now + 4, m_iconShown[window]))
             continue;
