@@ -346,6 +346,7 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_client->leaveSent, 0);
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + Own().totalWon);
+    MoveTo(5, 595);
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
