@@ -173,6 +173,10 @@ public:
     bool CanPlay(long index) const;
     // The seat's cash as the table knows it (-1.0 unknown).
     double SeatCash(long seat) const;
+    // Where a seat's sounds come from: left or right of the seat the room
+    // is turned to, 64 a seat; the draw's sound from the sign's side.
+    long SeatPan(long seat) const { return (seat - ReferenceSeat()) * 64; }
+    long DrawPan() const { return signSide == 0 ? -32 : 32; }
     // Whether a player sits at the seat.
     bool IsSeatTaken(long seat) const;
     // How number index i (0 to 79) shows on the seat's board: picked, or

@@ -249,6 +249,13 @@ long CKenoClientView::Pass()
     if (!m_ready || !glb || !glb->activeScreen)
         return 1;
     Pick();
+    // The seats' sounds come from their places around the seat the room is
+    // turned to, the draw's from the sign's side.
+    for (long container = 0; container <= kQkContainerDraw; ++container) {
+        const long pan = container == kQkContainerDraw ? m_table.DrawPan() : m_table.SeatPan(container);
+        if (m_samples[container] && m_samples[container]->GetPan() != pan)
+            m_samples[container]->SetPan(static_cast<short>(pan));
+    }
     // The draw's sample runs while the sign's ball does.
     if (m_table.drawSampleLooping != m_drawLooping && m_samples[kQkContainerDraw]) {
         m_drawLooping = m_table.drawSampleLooping;

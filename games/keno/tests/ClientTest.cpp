@@ -351,6 +351,15 @@ TEST_F(CKenoClientTest, ScrollingAndTheWindowsAroundTheReferenceSeat)
     EXPECT_EQ(client->viewPosition, 4);
     client->OnGuiEvent(kQkEventPressed, kQkCtrlScrollLeft);
     EXPECT_EQ(client->viewPosition, 3);
+    // The seats' sounds come from their places around the view, the
+    // draw's from the side of the sign its ball is at.
+    const long pans[kQkSeats] = { -192, -128, -64, 0, 64 };
+    for (long seat = 0; seat < kQkSeats; ++seat)
+        EXPECT_EQ(client->SeatPan(seat), pans[seat]) << seat;
+    client->signSide = 0;
+    EXPECT_EQ(client->DrawPan(), -32);
+    client->signSide = 1;
+    EXPECT_EQ(client->DrawPan(), 32);
     // A watcher's picks go nowhere.
     EXPECT_EQ(client->ToggleNumber(5), 0);
 }
