@@ -3,14 +3,15 @@
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
 // back after the play with the balance the database holds, and leaves.
-// On the way he opens and closes the panel's Options (a window that must
-// stand over the room), answers the play-for-real reminder, and presses
-// Exit in the middle of his play, which keeps him at the table with his
-// account untouched; after the play Exit takes him out. Beside him a second player (seated and playing through the server table
-// itself) plays three rounds of his own: his icon, name, picks, hits, what
-// he won and the flash of his wins show in the seat's window. The room
-// after the play must equal the golden picture (tests/xvfb/data/gui/),
-// which was looked at before it was committed.
+// Before he sits he turns the room with > and <. On the way he opens and
+// closes the panel's Options (a window that must stand over the room),
+// answers the play-for-real reminder, and presses Exit in the middle of his
+// play, which keeps him at the table with his account untouched; after the
+// play Exit takes him out. Beside him a second player (seated and playing
+// through the server table itself) plays three rounds of his own: his icon,
+// name, picks, hits, what he won and the flash of his wins show in the
+// seat's window. The room after the play must equal the golden picture
+// (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,6 +244,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
     EXPECT_EQ(view->BallSide(), 1 - side);
     Save("qk_room");
+    // A watcher turns the room with > and < : the three windows show the
+    // seats around the one he looks at.
+    EXPECT_EQ(Text(1035), "Seat 2: free");
+    ClickAt(766, 315);
+    ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
+    EXPECT_EQ(Text(1035), "Seat 3: free");
+    EXPECT_EQ(m_client->viewPosition, 3);
+    ClickAt(724, 315);
+    ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
+    EXPECT_EQ(m_client->viewPosition, 2);
     // "Sit here" of the middle seat of the three.
     ClickAt(609, 352);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
