@@ -224,6 +224,8 @@ public:
     // The wins each seat was told of outside the replay (its board
     // flashes its win once the draw has been shown).
     long winsTold[kQkSeats] = {};
+    // What each seat's last winning round won (whole cents).
+    double lastWin[kQkSeats] = {};
     std::vector<TQkSamplePlayed> samplesPlayed;
     std::vector<std::string> scrollLines;
     std::vector<std::string> chatLines;

@@ -5,6 +5,7 @@
 
 #include "CKenoClientView.h"
 
+#include "common/core/xMoney.h"
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
@@ -106,6 +107,8 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
 {
     CKenoPlayer& record = records[seat];
     const bool own = IsOwnSeat(seat);
+    // A round's win is what it added to the play's winnings.
+    const double wonBefore = in.playTimes < record.playTimes ? record.totalWon : 0.0;
     if (static_cast<size_t>(seat) < seatMoney.size() && (in.cash >= 0 || !own))
         seatMoney[static_cast<size_t>(seat)] = in.cash;
     record.hits.SetFromArray(in.hits.data(), static_cast<unsigned long>(in.hits.size()));
@@ -133,8 +136,10 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
     UpdateCashTexts();
     if (in.sound == kQkSoundWon) {
         PlaySeatSample(seat, kQkSampleWon);
-        if (!IsReplaying())
+        if (!IsReplaying()) {
             ++winsTold[seat];
+            lastWin[seat] = xCents(in.totalWon - wonBefore);
+        }
     } else if (in.sound == kQkSoundHits)
         PlaySeatSample(seat, kQkSampleHits);
     if (own) {

@@ -372,8 +372,12 @@ void CKenoClientView::FollowWins()
         if (m_flashing[seat] && now - m_flashFrom[seat] >= 2 * kFlashes * kFlashMs)
             m_flashing[seat] = false;
     }
-    for (long window = 0; window < kQkRemoteWindows; ++window)
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long seat = m_table.WindowSeat(window);
+        if (seat >= 0)
+            SetText(kCtrlWin + window, "WIN " + Money(m_table.lastWin[seat]));
         ShowControl(kCtrlWin + window, IsWinFlashing(window));
+    }
 }
 
 bool CKenoClientView::IsWinFlashing(long window) const

@@ -432,4 +432,46 @@ TEST_F(CKenoClientTest, ASeatsBoardAndWordsFollowItsRecordAndTheSign)
     client->playerConnection[3]->playerId = 0;
 }
 
+TEST_F(CKenoClientTest, EachWinningRoundOfAnotherSeatIsToldWithWhatItAdded)
+{
+    Open();
+    Sit(2);
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    server.playerConnection[3]->playerId = other;
+    client->playerConnection[3]->playerId = other;
+    CKenoServerPlayer& seat = server.seats[3];
+    ASSERT_EQ(seat.numbers.Alloc(kQkMaxPicks), 1);
+    seat.numbers.Add(10);
+    seat.numbers.Add(20);
+    // A play of three rounds: the first wins 20, the second nothing, the
+    // third 2.50; the records come as the server sends them.
+    struct TRound {
+        unsigned long left;
+        double totalWon;
+        long sound;
+        long toldWins;
+        double lastWin;
+    };
+    const TRound rounds[] = {
+        { 3, 0, kQkSoundPlay, 0, 0 },
+        { 2, 20, kQkSoundWon, 1, 20 },
+        { 1, 20, kQkSoundHits, 1, 20 },
+        { 0, 22.5, kQkSoundWon, 2, 2.5 },
+    };
+    for (const TRound& round : rounds) {
+        seat.playTimes = round.left;
+        seat.bet = round.left > 0 ? 1 : 0;
+        seat.totalBet = 3;
+        seat.totalWon = round.totalWon;
+        ASSERT_EQ(server.SendToPlayers(round.left, 3, other, round.sound, -1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return client->records[3].playTimes == round.left; })) << round.left;
+        EXPECT_EQ(client->winsTold[3], round.toldWins) << round.left;
+        EXPECT_DOUBLE_EQ(client->lastWin[3], round.lastWin) << round.left;
+    }
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: won 22.50");
+    server.playerConnection[3]->playerId = 0;
+    client->playerConnection[3]->playerId = 0;
+}
+
 } // namespace

@@ -164,6 +164,7 @@ protected:
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
+    std::string m_neighbourLabel;
     bool m_comms = false;
     CKenoServer m_table;
     bool m_serverStarted = false;
@@ -210,6 +211,8 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
             m_sawNeighbourLabel = m_sawNeighbourLabel || (label && label->GetState() != XGUI_HIDDEN);
+            if (label && label->GetState() != XGUI_HIDDEN)
+                m_neighbourLabel = Text(1040);
         }
     });
     CKenoClientView* view = m_client->View();
@@ -299,17 +302,6 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PumpUntil([] { return false; }, 300);
     Save("qk_picked");
 
-    // The panel's Options, opened and closed by clicks, change nothing of
-    // the picks or the money.
-    ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
-    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
-    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
-    Save("qk_options");
-    ClickPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
-    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) != XGUI_DISABLED; })) << m_failure;
-    EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
-
     // The reminder to play for real comes after two rounds played.
     m_client->SetMaxRoundMsgData(2);
     // "3 rounds" at the stake of 1.00, bought once the draw of round 2 has
@@ -321,9 +313,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     xSetRandomSource(xDeterministicRand);
     xSeedRandomizer(7);
-    ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
     ClickAt(610, 284);
     ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
+    // The neighbour's play is booked before the next draw too.
+    ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
     // While the rounds run the stake, the play and the seat stay as they are.
     for (long id : { kQkCtrlValueFirst, kQkCtrlPlayFirst + 1, kQkCtrlLeave })
         EXPECT_EQ(view->Room()->GetCtrl(id)->GetState(), XGUI_DISABLED) << id;
@@ -388,6 +381,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(Text(1037), wonText);
     EXPECT_EQ(m_sawNeighbourFlash, louWon > 0);
     EXPECT_EQ(m_sawNeighbourLabel, louWon > 0);
+    // The label says what a winning round of his won: part of his play's
+    // winnings.
+    if (louWon > 0) {
+        double shown = 0;
+        ASSERT_EQ(std::sscanf(m_neighbourLabel.c_str(), "WIN %lf", &shown), 1) << m_neighbourLabel;
+        EXPECT_GT(shown, 0);
+        EXPECT_LE(shown, louWon);
+    }
     // The picture is of the room once the next draw after the play
     // (round 6) has been shown whole, the pointer off the buttons.
     MoveTo(5, 595);
@@ -403,6 +404,19 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PaintOver(frame, 800, 84, 240, 24, 32);
     PaintOver(frame, 800, 388, 240, 24, 32);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
+
+    // The panel's Options, opened and closed by clicks, change nothing of
+    // the picks or the money.
+    ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
+    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    Save("qk_options");
+    ClickPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) != XGUI_DISABLED; })) << m_failure;
+    // Its slide back down over: nothing of it stands over the room's buttons.
+    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
 
     // The seat is left, then the table.
     ClickAt(730, 252);
