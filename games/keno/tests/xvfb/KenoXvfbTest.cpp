@@ -10,7 +10,7 @@
 // play Exit takes him out. Beside him a second player (seated and playing
 // through the server table itself) plays three rounds of his own: his icon,
 // name, picks, hits, what he won and the flash of his wins show in the
-// seat's window. The room after the play must equal the golden picture
+// seat's window, which shows a free seat again once he leaves. The room after the play must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
@@ -405,6 +405,20 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     PaintOver(frame, 800, 388, 240, 24, 32);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
+    // The neighbour leaves: his window shows a free seat again (no icon,
+    // his picks gone from its board, a join button only for a watcher), and
+    // his account stays as his play left it.
+    const double louCash = xTestUserCash(lou);
+    ASSERT_EQ(m_table.SendDeallocateSlot(kNeighbour, lou, 0), 1) << glb->error.GetError(nullptr);
+    ASSERT_TRUE(Until([&] { return !m_client->IsSeatTaken(kNeighbour) && Text(1037) == "Seat 4: free"; }))
+        << m_failure;
+    ASSERT_TRUE(Until([&] { return view->Room()->GetCtrl(1019)->GetState() == XGUI_HIDDEN; })) << m_failure;
+    EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
+    ASSERT_TRUE(Until([&] { return !lit(2).empty(); })) << m_failure;
+    for (unsigned long index = 0; index < kQkNumbers; ++index)
+        EXPECT_NE(view->RemoteBoard(2).NumberState(index), CKenoDisplayNumbers::kStateHit) << index + 1;
+    EXPECT_LE(lit(2).size(), kQkAttractLength);
+    EXPECT_DOUBLE_EQ(xTestUserCash(lou), louCash);
     // The panel's Options, opened and closed by clicks, change nothing of
     // the picks or the money.
     ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
