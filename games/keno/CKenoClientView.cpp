@@ -321,6 +321,17 @@ void CKenoClientView::UpdateIcons()
     }
 }
 
+bool CKenoClientView::IsCovered(long x, long y, long width, long height) const
+{
+    const long xs[3] = { x, x + width / 2, x + width - 1 };
+    const long ys[3] = { y, y + height / 2, y + height - 1 };
+    for (long px : xs)
+        for (long py : ys)
+            if (xWindowInFrontAt(m_room, px, py))
+                return true;
+    return false;
+}
+
 void CKenoClientView::DrawArea(long x, long y, long width, long height)
 {
     CScreenBase* screen = glb->activeScreen;
@@ -341,6 +352,10 @@ void CKenoClientView::FollowBall()
             % static_cast<uint32_t>(m_data.ballFrames[2]));
     if (frame == m_ballFrame && side == m_ballSide)
         return;
+    // Under a window the ball waits until the window has gone.
+    for (long at : { side, m_ballSide })
+        if (IsCovered(m_data.signBalls[2 * at], m_data.signBalls[2 * at + 1], width, height))
+            return;
     if (m_ballFrame >= 0) {
         const long x = m_data.signBalls[2 * m_ballSide];
         const long y = m_data.signBalls[2 * m_ballSide + 1];
@@ -424,7 +439,9 @@ void CKenoClientView::FollowBoards()
     }
     // Only a board that changed goes to the screen again.
     for (CKenoDisplayNumbers* board : { &m_own, &m_sign, &m_remote[0], &m_remote[1], &m_remote[2] }) {
-        if (!board->TakeChanged())
+        // A window in front (the panel's Options, a box) would be drawn
+        // over by the board: the board keeps its change until it is clear.
+        if (IsCovered(board->BoardX(), board->BoardY(), board->Width(), board->Height()) || !board->TakeChanged())
             continue;
         const long x = board->BoardX();
         const long y = board->BoardY();

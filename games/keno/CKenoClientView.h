@@ -65,6 +65,8 @@ private:
     void FollowWins();
     void FollowBall();
     void DrawArea(long x, long y, long width, long height);
+    // Whether a window stands in front of the room over any of the area.
+    bool IsCovered(long x, long y, long width, long height) const;
     void UpdateIcons();
     void UpdateTexts();
     void UpdateButtons();

@@ -424,6 +424,22 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
     ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
     ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    // The window stands over the free seat's board, whose light runs on
+    // beneath it: what shows there is the window, unchanged.
+    const std::vector<uint8_t> covered = Frame();
+    const std::vector<unsigned long> litBefore = lit(2);
+    ASSERT_TRUE(Until([n = 0]() mutable { return ++n >= 10; })) << m_failure;
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(lit(2), litBefore);
+    const std::vector<uint8_t> later = Frame();
+    ASSERT_EQ(covered.size(), later.size());
+    long changed = 0;
+    for (long y = 392; y < 456; ++y)
+        for (long x = 672; x < 782; ++x)
+            for (long c = 0; c < 3; ++c)
+                changed += covered[static_cast<size_t>((y * 800 + x) * 3 + c)]
+                    != later[static_cast<size_t>((y * 800 + x) * 3 + c)];
+    EXPECT_EQ(changed, 0);
     Save("qk_options");
     ClickPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
     ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) != XGUI_DISABLED; })) << m_failure;
