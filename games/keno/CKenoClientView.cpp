@@ -441,8 +441,9 @@ void CKenoClientView::FollowBoards()
     for (CKenoDisplayNumbers* board : { &m_own, &m_sign, &m_remote[0], &m_remote[1], &m_remote[2] }) {
         // A window in front (the panel's Options, a box) would be drawn
         // over by the board: the board keeps its change until it is clear.
-        if (IsCovered(board->BoardX(), board->BoardY(), board->Width(), board->Height()) || !board->TakeChanged())
+        if (!board->HasChanged() || IsCovered(board->BoardX(), board->BoardY(), board->Width(), board->Height()))
             continue;
+        board->TakeChanged();
         const long x = board->BoardX();
         const long y = board->BoardY();
         DrawArea(x, y, board->Width(), board->Height());
