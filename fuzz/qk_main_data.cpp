@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (unsigned long colour : numbers.numberColours)
                 if (colour > 255)
                     std::abort();
+            for (long place : numbers.remoteBoards)
+                if (place < 0 || place > 800)
+                    std::abort();
+            if (numbers.iconWidth <= 0 || numbers.iconHeight <= 0 || numbers.iconsMale < 0 || numbers.iconsFemale < 0
+                || numbers.iconsOther < 0)
+                std::abort();
             if (!xQkFormatTakes(numbers.formats.payValue, "fs") || !xQkFormatTakes(numbers.formats.rounds, "ds")
                 || !xQkFormatTakes(numbers.formats.bet, "f"))
                 std::abort();

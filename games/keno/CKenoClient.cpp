@@ -195,6 +195,42 @@ double CKenoClient::SeatCash(long seat) const
     return seatMoney[static_cast<size_t>(seat)];
 }
 
+bool CKenoClient::IsSeatTaken(long seat) const
+{
+    return seat >= 0 && seat < kQkSeats && playerConnection && playerConnection[seat]->playerId != 0;
+}
+
+long CKenoClient::SeatNumberState(long seat, unsigned long index) const
+{
+    if (!IsSeatTaken(seat) || index >= kQkNumbers)
+        return CKenoDisplayNumbers::kStateNormal;
+    const CKenoPlayer& record = records[seat];
+    const auto n = static_cast<uint32_t>(index + 1);
+    if (!record.numbers.Contains(n))
+        return CKenoDisplayNumbers::kStateNormal;
+    return record.correctNumbers.Contains(n) && sign[index] ? CKenoDisplayNumbers::kStateHit
+                                                            : CKenoDisplayNumbers::kStatePicked;
+}
+
+std::string CKenoClient::WindowStatusText(long window) const
+{
+    const long seat = WindowSeat(window);
+    if (seat < 0)
+        return "";
+    const std::string number = "Seat " + std::to_string(seat + 1);
+    if (!IsSeatTaken(seat))
+        return number + ": free";
+    const CKenoPlayer& record = records[seat];
+    if (record.playTimes > 0)
+        return number + ": " + std::to_string(record.playTimes) + " left";
+    if (record.totalBet > 0) {
+        char won[48];
+        std::snprintf(won, sizeof(won), "%.2f", xCents(record.totalWon));
+        return number + ": won " + won;
+    }
+    return number;
+}
+
 bool CKenoClient::CanPlay(long index) const
 {
     const long seat = OwnSeat();

@@ -173,6 +173,19 @@ public:
     bool CanPlay(long index) const;
     // The seat's cash as the table knows it (-1.0 unknown).
     double SeatCash(long seat) const;
+    // Where a seat's sounds come from: left or right of the seat the room
+    // is turned to, 64 a seat; the draw's sound from the sign's side.
+    long SeatPan(long seat) const { return (seat - ReferenceSeat()) * 64; }
+    long DrawPan() const { return signSide == 0 ? -32 : 32; }
+    // Whether a player sits at the seat.
+    bool IsSeatTaken(long seat) const;
+    // How number index i (0 to 79) shows on the seat's board: picked, or
+    // hit once the sign has revealed it (before that a hit would tell the
+    // draw ahead of the sign); normal for no pick or no player.
+    long SeatNumberState(long seat, unsigned long index) const;
+    // What the seat in remote window w does, in words: free, its rounds
+    // left, what its play won, or only its number.
+    std::string WindowStatusText(long window) const;
     // Nothing sounds while the framework replays the table.
     bool IsReplaying() const { return reconnecting != 0; }
 
@@ -208,6 +221,11 @@ public:
     bool signBallRunning = false;
     bool drawSampleLooping = false;
     std::string cashTexts[kQkRemoteWindows];
+    // The wins each seat was told of outside the replay (its board
+    // flashes its win once the draw has been shown).
+    long winsTold[kQkSeats] = {};
+    // What each seat's last winning round won (whole cents).
+    double lastWin[kQkSeats] = {};
     std::vector<TQkSamplePlayed> samplesPlayed;
     std::vector<std::string> scrollLines;
     std::vector<std::string> chatLines;

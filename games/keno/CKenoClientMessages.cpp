@@ -5,6 +5,7 @@
 
 #include "CKenoClientView.h"
 
+#include "common/core/xMoney.h"
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
@@ -106,6 +107,8 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
 {
     CKenoPlayer& record = records[seat];
     const bool own = IsOwnSeat(seat);
+    // A round's win is what it added to the play's winnings.
+    const double wonBefore = in.playTimes < record.playTimes ? record.totalWon : 0.0;
     if (static_cast<size_t>(seat) < seatMoney.size() && (in.cash >= 0 || !own))
         seatMoney[static_cast<size_t>(seat)] = in.cash;
     record.hits.SetFromArray(in.hits.data(), static_cast<unsigned long>(in.hits.size()));
@@ -131,9 +134,13 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
     if (own && lastRound)
         m_roundEndPending = true;
     UpdateCashTexts();
-    if (in.sound == kQkSoundWon)
+    if (in.sound == kQkSoundWon) {
         PlaySeatSample(seat, kQkSampleWon);
-    else if (in.sound == kQkSoundHits)
+        if (!IsReplaying()) {
+            ++winsTold[seat];
+            lastWin[seat] = xCents(in.totalWon - wonBefore);
+        }
+    } else if (in.sound == kQkSoundHits)
         PlaySeatSample(seat, kQkSampleHits);
     if (own) {
         if (in.sound == kQkSoundPlay)
@@ -179,6 +186,12 @@ long CKenoClient::ReadDraw()
         return 1;
     tableNumbers.CopyFrom(draw);
     roundNumber = round;
+    // The hits a seat holds are the earlier draw's: a seat that plays this
+    // one gets its new hits with its record, one that does not gets no
+    // record and would show the old hits against the new draw.
+    for (CKenoPlayer& record : records)
+        if (!record.IsPlaying())
+            record.ClearCorrectNumbers();
     const long seat = OwnSeat();
     if (seat >= 0)
         records[seat].presentationReady = 0;

@@ -1,5 +1,6 @@
 #include "CKenoClientView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
+#include "common/table/panel/CPlayerIcon.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
@@ -17,7 +19,9 @@
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
+#include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
+#include "xKenoAttract.h"
 #include "xKenoPayTable.h"
 
 namespace {
@@ -29,8 +33,12 @@ constexpr long kRoomHeight = 490;
 // part.
 constexpr long kScreenHeight = 600;
 constexpr long kCtrlRound = 1003;
-constexpr long kCtrlName = 1020;
+constexpr long kCtrlIcon = 1017;
+constexpr long kCtrlFrame = 1023;
+constexpr long kCtrlName = 1026;
 constexpr long kCtrlCash = 1029;
+constexpr long kCtrlStatus = 1035;
+constexpr long kCtrlWin = 1038;
 constexpr long kCtrlPayHits = 1290;
 constexpr long kCtrlPayout = 1291;
 constexpr long kCtrlBet = 1292;
@@ -50,6 +58,17 @@ constexpr long kBoardMap = 10601;
 constexpr long kBoardNormal = 10602;
 constexpr long kBoardPicked = 10603;
 constexpr long kBoardHit = 10604;
+constexpr long kSeatMap = 10605;
+constexpr long kSeatNormal = 10606;
+constexpr long kSeatPicked = 10607;
+constexpr long kSeatHit = 10608;
+constexpr long kSignBall = 10609;
+constexpr long kIconSheet = 10400;
+// A seat's win flashes on and off so long each, four times.
+constexpr uint32_t kFlashMs = 300;
+constexpr uint32_t kFlashes = 4;
+// The light over a free seat's board moves on one number so often.
+constexpr uint32_t kAttractStepMs = 120;
 
 std::string Money(double amount)
 {
@@ -95,6 +114,20 @@ long CKenoClientView::Init()
         || static_cast<long>(m_picture->height) < kScreenHeight)
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
+    // The ball bounces over the room's own picture, kept as loaded.
+    m_clean = std::make_unique<CBitmap>();
+    m_ball = std::make_unique<CBitmap>();
+    const char* ball = m_script->GetResString(kSignBall, nullptr);
+    if (!m_clean->Load(room, 0) || !ball || !m_ball->Load(ball, 0)
+        || static_cast<long>(m_ball->width) < m_data.ballFrames[0] * m_data.ballFrames[2]
+        || static_cast<long>(m_ball->height) < m_data.ballFrames[1])
+        return xErrorf("%s", "CKenoSign::Create: Unable to create left ball animation.");
+    glb->activeScreen->MakeScreenFormat(m_clean.get(), 1);
+    glb->activeScreen->MakeScreenFormat(m_ball.get(), 1);
+    for (long side = 0; side < 2; ++side)
+        if (m_data.signBalls[2 * side] + m_data.ballFrames[0] > kRoomWidth
+            || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
+            return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
     TQkBoardSetup setup;
     setup.mapFile = m_script->GetResString(kBoardMap, nullptr);
     setup.normalFile = m_script->GetResString(kBoardNormal, nullptr);
@@ -110,6 +143,24 @@ long CKenoClientView::Init()
     setup.boardY = m_data.signBoard[1];
     if (!m_sign.Create(setup, m_picture.get(), true))
         return xErrorf("%s", "CKenoScreen::Create: Unable to create sign window.");
+    // The seats' small boards share their own pictures.
+    setup.mapFile = m_script->GetResString(kSeatMap, nullptr);
+    setup.normalFile = m_script->GetResString(kSeatNormal, nullptr);
+    setup.pickedFile = m_script->GetResString(kSeatPicked, nullptr);
+    setup.hitFile = m_script->GetResString(kSeatHit, nullptr);
+    static const char* const kRemoteFailures[kQkRemoteWindows] = {
+        "CKenoScreen::Create: Unable to create left remote player window.",
+        "CKenoScreen::Create: Unable to create middle remote player window.",
+        "CKenoScreen::Create: Unable to create right remote player window.",
+    };
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        setup.boardX = m_data.remoteBoards[2 * window];
+        setup.boardY = m_data.remoteBoards[2 * window + 1];
+        if (!m_remote[window].Create(setup, m_picture.get(), true))
+            return xErrorf("%s", kRemoteFailures[window]);
+    }
+    if (!InitIcons())
+        return 0;
     if (m_table.musicObj) {
         for (long seat = 0; seat < kQkContainers; ++seat) {
             m_samples[seat] = std::make_unique<CSampleContainer>(110);
@@ -146,8 +197,15 @@ void CKenoClientView::Exit()
     m_ready = false;
     for (auto& samples : m_samples)
         samples.reset();
+    m_icons.reset();
+    m_iconSheet.reset();
+    m_ball.reset();
+    m_clean.reset();
+    m_ballFrame = -1;
     m_own.Destroy();
     m_sign.Destroy();
+    for (CKenoDisplayNumbers& board : m_remote)
+        board.Destroy();
     if (m_room) {
         m_room->Destroy();
         delete m_room;
@@ -191,6 +249,13 @@ long CKenoClientView::Pass()
     if (!m_ready || !glb || !glb->activeScreen)
         return 1;
     Pick();
+    // The seats' sounds come from their places around the seat the room is
+    // turned to, the draw's from the sign's side.
+    for (long container = 0; container <= kQkContainerDraw; ++container) {
+        const long pan = container == kQkContainerDraw ? m_table.DrawPan() : m_table.SeatPan(container);
+        if (m_samples[container] && m_samples[container]->GetPan() != pan)
+            m_samples[container]->SetPan(static_cast<short>(pan));
+    }
     // The draw's sample runs while the sign's ball does.
     if (m_table.drawSampleLooping != m_drawLooping && m_samples[kQkContainerDraw]) {
         m_drawLooping = m_table.drawSampleLooping;
@@ -200,47 +265,188 @@ long CKenoClientView::Pass()
             m_samples[kQkContainerDraw]->Stop(0);
     }
     FollowBoards();
+    FollowBall();
+    FollowWins();
     UpdateTexts();
     UpdateButtons();
     return 1;
 }
 
+long CKenoClientView::InitIcons()
+{
+    m_iconSheet = std::make_unique<CBitmap>();
+    const char* sheet = m_script->GetResString(kIconSheet, nullptr);
+    if (!sheet)
+        return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'STR_PLAYERICONS_FILENAME'.");
+    if (!m_iconSheet->Load(sheet, 0))
+        return xErrorf("%s", "CKenoScreen::CreatePlayerIcons: Unable to load player icons bitmap.");
+    m_icons = std::make_unique<CPlayerIcon[]>(kQkRemoteWindows);
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        CPlayerIcon& icon = m_icons[window];
+        if (!icon.Init(nullptr, m_room->GetCtrl(kCtrlIcon + window), m_room->GetCtrl(kCtrlFrame + window),
+                m_room->GetCtrl(kCtrlName + window), m_room->GetCtrl(kCtrlCash + window),
+                m_room->GetCtrl(kQkCtrlJoinFirst + window), m_data.showOtherUsersCash ? 1 : 0)
+            || !icon.InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
+                m_data.iconsFemale, m_data.iconsOther, 1)
+            || !icon.SetPlayMode(0))
+            return xErrorf("%s", "CKenoScreen::CreatePlayerIcons: Couldn't init player icon bitmap.");
+        std::fill(std::begin(m_iconShown[window]), std::end(m_iconShown[window]), -2);
+    }
+    return 1;
+}
+
+void CKenoClientView::UpdateIcons()
+{
+    for (long window = 0; window < kQkRemoteWindows && m_icons; ++window) {
+        const long seat = m_table.WindowSeat(window);
+        const long taken = m_table.IsSeatTaken(seat) ? 1 : 0;
+        const size_t at = static_cast<size_t>(seat < 0 ? 0 : seat);
+        const long kind = taken && at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
+        const long number = CPlayerIcon::WrapNumber(kind,
+            taken && at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0, m_data.iconsMale,
+            m_data.iconsFemale, m_data.iconsOther);
+        const long now[4] = { seat, taken, kind, number };
+        if (std::equal(now, now + 4, m_iconShown[window]))
+            continue;
+        std::copy(now, now + 4, m_iconShown[window]);
+        CPlayerIcon& icon = m_icons[window];
+        icon.SetPlayMode(taken);
+        // An icon the sheet does not hold leaves the frame empty.
+        if (taken && !icon.SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
+            if (CControlBase* picture = m_room->GetCtrl(kCtrlIcon + window))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        for (long id : { kCtrlName + window, kCtrlCash + window })
+            if (CControlBase* text = m_room->GetCtrl(id))
+                text->Validate();
+    }
+}
+
+bool CKenoClientView::IsCovered(long x, long y, long width, long height) const
+{
+    const long xs[3] = { x, x + width / 2, x + width - 1 };
+    const long ys[3] = { y, y + height / 2, y + height - 1 };
+    for (long px : xs)
+        for (long py : ys)
+            if (xWindowInFrontAt(m_room, px, py))
+                return true;
+    return false;
+}
+
+void CKenoClientView::DrawArea(long x, long y, long width, long height)
+{
+    CScreenBase* screen = glb->activeScreen;
+    screen->DrawBitmapPersistent(m_picture.get(), x, y, x, y, width, height, 0, 0);
+    screen->AddClearAreaPersistent(x, y, x + width - 1, y + height - 1);
+}
+
+void CKenoClientView::FollowBall()
+{
+    // The ball bounces at the sign's side while the room waits for a draw,
+    // and is gone while a draw is shown.
+    const long width = m_data.ballFrames[0];
+    const long height = m_data.ballFrames[1];
+    const long side = m_table.signSide == 1 ? 1 : 0;
+    long frame = -1;
+    if (m_table.signBallRunning)
+        frame = static_cast<long>(static_cast<uint32_t>(xGetTime()) / static_cast<uint32_t>(m_data.ballFrames[3])
+            % static_cast<uint32_t>(m_data.ballFrames[2]));
+    if (frame == m_ballFrame && side == m_ballSide)
+        return;
+    // Under a window the ball waits until the window has gone.
+    for (long at : { side, m_ballSide })
+        if (IsCovered(m_data.signBalls[2 * at], m_data.signBalls[2 * at + 1], width, height))
+            return;
+    if (m_ballFrame >= 0) {
+        const long x = m_data.signBalls[2 * m_ballSide];
+        const long y = m_data.signBalls[2 * m_ballSide + 1];
+        m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+        DrawArea(x, y, width, height);
+    }
+    m_ballFrame = frame;
+    m_ballSide = side;
+    if (frame < 0)
+        return;
+    const long x = m_data.signBalls[2 * side];
+    const long y = m_data.signBalls[2 * side + 1];
+    m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_picture->Blt(m_ball.get(), frame * width, 0, x, y, width, height, 1, 0, 0);
+    DrawArea(x, y, width, height);
+}
+
+void CKenoClientView::FollowWins()
+{
+    const auto now = static_cast<uint32_t>(xGetTime());
+    // A win flashes once the draw that brought it has been shown whole.
+    const bool shown = m_table.presentation.State() == CKenoPresentation::kIdle;
+    for (long seat = 0; seat < kQkSeats; ++seat) {
+        if (shown && m_winsSeen[seat] != m_table.winsTold[seat]) {
+            m_winsSeen[seat] = m_table.winsTold[seat];
+            m_flashing[seat] = true;
+            m_flashFrom[seat] = now;
+        }
+        if (m_flashing[seat] && now - m_flashFrom[seat] >= 2 * kFlashes * kFlashMs)
+            m_flashing[seat] = false;
+    }
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long seat = m_table.WindowSeat(window);
+        if (seat >= 0)
+            SetText(kCtrlWin + window, "WIN " + Money(m_table.lastWin[seat]));
+        ShowControl(kCtrlWin + window, IsWinFlashing(window));
+    }
+}
+
+bool CKenoClientView::IsWinFlashing(long window) const
+{
+    const long seat = m_table.WindowSeat(window);
+    if (seat < 0 || !m_flashing[seat] || !m_table.IsSeatTaken(seat))
+        return false;
+    const auto elapsed = static_cast<uint32_t>(xGetTime()) - m_flashFrom[seat];
+    return elapsed / kFlashMs % 2 == 0;
+}
+
 void CKenoClientView::FollowBoards()
 {
     const long seat = m_table.OwnSeat();
+    // A free seat's board invites a player with its running light.
+    const auto attractStep = static_cast<uint32_t>(xGetTime()) / kAttractStepMs;
+    bool attract[kQkRemoteWindows] = {};
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long shown = m_table.WindowSeat(window);
+        attract[window] = shown >= 0 && !m_table.IsSeatTaken(shown);
+    }
     for (unsigned long index = 0; index < kQkNumbers; ++index) {
-        long state = CKenoDisplayNumbers::kStateNormal;
         // The player's picks stay on his board through his play, with the
         // ones each draw hits.
-        if (seat >= 0) {
-            const CKenoPlayer& record = m_table.records[seat];
-            const auto n = static_cast<uint32_t>(index + 1);
-            // A hit lights once the sign has revealed its number, not
-            // before.
-            if (record.numbers.Contains(n))
-                state = record.correctNumbers.Contains(n) && m_table.sign[index] ? CKenoDisplayNumbers::kStateHit
-                                                                                 : CKenoDisplayNumbers::kStatePicked;
-        }
-        m_own.SetNumberState(index, state);
+        m_own.SetNumberState(index, m_table.SeatNumberState(seat, index));
         m_sign.SetNumberState(index, m_table.sign[index] ? CKenoDisplayNumbers::kStatePicked : 0);
+        for (long window = 0; window < kQkRemoteWindows; ++window) {
+            const long state = attract[window]
+                ? (xQkAttractLit(attractStep, index) ? CKenoDisplayNumbers::kStatePicked : 0)
+                : m_table.SeatNumberState(m_table.WindowSeat(window), index);
+            m_remote[window].SetNumberState(index, state);
+        }
     }
     CScreenBase* screen = glb->activeScreen;
     if (m_dirty) {
         m_dirty = false;
         m_own.TakeChanged();
         m_sign.TakeChanged();
+        for (CKenoDisplayNumbers& board : m_remote)
+            board.TakeChanged();
         screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
         screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
         return;
     }
     // Only a board that changed goes to the screen again.
-    for (CKenoDisplayNumbers* board : { &m_own, &m_sign }) {
-        if (!board->TakeChanged())
+    for (CKenoDisplayNumbers* board : { &m_own, &m_sign, &m_remote[0], &m_remote[1], &m_remote[2] }) {
+        // A window in front (the panel's Options, a box) would be drawn
+        // over by the board: the board keeps its change until it is clear.
+        if (!board->HasChanged() || IsCovered(board->BoardX(), board->BoardY(), board->Width(), board->Height()))
             continue;
+        board->TakeChanged();
         const long x = board->BoardX();
         const long y = board->BoardY();
-        screen->DrawBitmapPersistent(m_picture.get(), x, y, x, y, board->Width(), board->Height(), 0, 0);
-        screen->AddClearAreaPersistent(x, y, x + board->Width() - 1, y + board->Height() - 1);
+        DrawArea(x, y, board->Width(), board->Height());
     }
 }
 
@@ -302,7 +508,6 @@ void CKenoClientView::EnableControl(long id, bool enabled)
 void CKenoClientView::UpdateTexts()
 {
     const long seat = m_table.OwnSeat();
-    const CKenoPlayer* record = seat >= 0 && m_table.ownShown ? &m_table.records[seat] : nullptr;
     TQkPaytableTexts pays;
     TQkHitsTexts hits;
     if (seat >= 0) {
@@ -311,7 +516,6 @@ void CKenoClientView::UpdateTexts()
             own.totalBet, own.totalWon);
         hits = xQkHitsTexts(m_table.formats, own.hits);
     }
-    (void)record;
     SetText(kCtrlPayHits, pays.hits);
     SetText(kCtrlPayout, pays.payout);
     SetText(kCtrlBet, seat >= 0 ? "Bet: " + pays.bet : "");
@@ -321,23 +525,17 @@ void CKenoClientView::UpdateTexts()
     const double cash = m_table.SeatCash(seat);
     SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
     SetText(kCtrlRound, m_table.signRound == "---" ? "Round ---" : "Round " + m_table.signRound);
+    UpdateIcons();
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long shown = m_table.WindowSeat(window);
         std::string name;
-        if (shown >= 0) {
-            const bool taken = m_table.playerConnection && m_table.playerConnection[shown]->playerId != 0;
-            name = "Seat " + std::to_string(shown + 1) + ": ";
-            if (!taken)
-                name += "free";
-            else if (m_table.IsOwnSeat(shown))
-                name += "you";
-            else if (static_cast<size_t>(shown) < m_table.slotNames.size() && !m_table.slotNames[shown].empty())
-                name += m_table.slotNames[shown];
-            else
-                name += "taken";
-        }
+        if (m_table.IsOwnSeat(shown))
+            name = "You";
+        else if (m_table.IsSeatTaken(shown) && static_cast<size_t>(shown) < m_table.slotNames.size())
+            name = m_table.slotNames[static_cast<size_t>(shown)];
         SetText(kCtrlName + window, name);
         SetText(kCtrlCash + window, m_table.cashTexts[window]);
+        SetText(kCtrlStatus + window, m_table.WindowStatusText(window));
     }
 }
 

@@ -4,8 +4,9 @@
 // (the numbers drawn so far), both drawn into the screen's persistent
 // picture; the pay table of his picks and stake, the rounds of his play,
 // his cash, bet and winnings; the stake and play buttons; the three seats
-// around him with their cash and join buttons; and the panel of the table
-// framework below. The table keeps what should be shown; the view follows
+// around him, each with its player's icon, name and cash, what it does and
+// a small board of its picks and hits that flashes its wins, or for a free
+// seat a join button and a light running over its board; and the panel of the table framework below. The table keeps what should be shown; the view follows
 // it once a frame, and turns a click on the own board into the number's
 // pick (one a press).
 
@@ -19,6 +20,7 @@
 
 class CBitmap;
 class CDialog;
+class CPlayerIcon;
 class CKenoClient;
 class COptions;
 class CResData;
@@ -48,9 +50,24 @@ public:
     CDialog* Room() const { return m_room; }
     const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
     const CKenoDisplayNumbers& Sign() const { return m_sign; }
+    // The small board of remote window w (0 to 2).
+    const CKenoDisplayNumbers& RemoteBoard(long window) const { return m_remote[window]; }
+    // The frame of the sign's ball on show, -1 while it rests, and the side
+    // (0 left, 1 right) it bounces at.
+    long BallFrame() const { return m_ballFrame; }
+    long BallSide() const { return m_ballSide; }
+    // Whether the win of the seat in remote window w flashes now.
+    bool IsWinFlashing(long window) const;
 
 private:
+    long InitIcons();
     void FollowBoards();
+    void FollowWins();
+    void FollowBall();
+    void DrawArea(long x, long y, long width, long height);
+    // Whether a window stands in front of the room over any of the area.
+    bool IsCovered(long x, long y, long width, long height) const;
+    void UpdateIcons();
     void UpdateTexts();
     void UpdateButtons();
     void Pick();
@@ -66,6 +83,18 @@ private:
     std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
+    CKenoDisplayNumbers m_remote[kQkRemoteWindows];
+    std::unique_ptr<CBitmap> m_clean; // the room's picture as loaded
+    std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
+    long m_ballFrame = -1;
+    long m_ballSide = 0;
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CPlayerIcon[]> m_icons;
+    long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number
+    // The wins seen of each seat, and when its flash began (while on).
+    long m_winsSeen[kQkSeats] = {};
+    bool m_flashing[kQkSeats] = {};
+    uint32_t m_flashFrom[kQkSeats] = {};
     CKenoPickLatch m_latch;
     std::unique_ptr<CSampleContainer> m_samples[kQkContainers];
     bool m_ready = false;

@@ -70,6 +70,7 @@ public:
     const std::vector<TQkLine>& Lines(unsigned long index) const { return m_lines[index]; }
     // Whether the board's drawing changed since the last call.
     bool TakeChanged();
+    bool HasChanged() const { return m_changed; }
 
 private:
     TQkBoardSetup m_setup;

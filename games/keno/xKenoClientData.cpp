@@ -31,6 +31,19 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         { "STARTPLAYER", K::Long, 1, &data->startPlayer, "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
         { "OWNBOARD", K::LongArray, 2, data->ownBoard, nullptr },
         { "SIGNBOARD", K::LongArray, 2, data->signBoard, nullptr },
+        { "SIGNBALLS", K::LongArray, 4, data->signBalls,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES", K::LongArray, 4, data->ballFrames,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "REMOTEBOARDS", K::LongArray, 2 * kQkRemoteWindows, data->remoteBoards,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "PLAYERICON_WIDTH", K::Long, 1, &data->iconWidth, "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'." },
+        { "PLAYERICON_HEIGHT", K::Long, 1, &data->iconHeight,
+            "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_HEIGHT'." },
+        { "MALEPLAYERICONS_COUNT", K::Long, 1, &data->iconsMale,
+            "CKenoScreen::GetParams: Couldn't find 'MALEPLAYERICONS_COUNT'." },
+        { "FEMALEPLAYERICONS_COUNT", K::Long, 1, &data->iconsFemale,
+            "CKenoScreen::GetParams: Couldn't find 'FEMALEPLAYERICONS_COUNT'." },
         { "BACKGROUNDCOLORINDEX", K::Long, 1, &background,
             "CKenoDisplayNumbers::Create: Unable to get QKBACKGROUNDCOLORINDEX." },
         { "NUMBERTOCOLORINDEX", K::LongArray, static_cast<long>(kQkNumbers), colours,
@@ -45,6 +58,8 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
     const TScriptItem optional[] = {
         { "MAXROUNDSBEFOREMSG", K::Long, 1, &data->maxRoundsBeforeMsg, nullptr, true },
         { "CASHIERMSGTIME", K::Long, 1, &data->cashierMsgTime, nullptr, true },
+        { "OTHERPLAYERICONS_COUNT", K::Long, 1, &data->iconsOther, nullptr, true },
+        { "SHOWOTHERUSERSCASH", K::Bool, 1, &data->showOtherUsersCash, nullptr, true },
     };
     if (!xReadScriptItems(script, optional, static_cast<long>(std::size(optional)), kWho))
         return 0;
@@ -57,6 +72,27 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         return xErrorf("%s Couldn't find 'PANEL_ANIMFRAMES'.", kWho);
     for (long value : { data->ownBoard[0], data->ownBoard[1], data->signBoard[0], data->signBoard[1] })
         if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->remoteBoards)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->signBalls)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    // A ball's frame fits the screen, and it moves on at most once a frame
+    // and at least once a second.
+    if (data->ballFrames[0] <= 0 || data->ballFrames[0] > 800 || data->ballFrames[1] <= 0
+        || data->ballFrames[1] > 600 || data->ballFrames[2] <= 0 || data->ballFrames[2] > 100
+        || data->ballFrames[3] < 10 || data->ballFrames[3] > 1000)
+        return xErrorf("%s Couldn't get params for screen.", kWho);
+    // An icon is cut from the sheet by its size and counts: none may be
+    // negative, and an icon fits a screen.
+    if (data->iconWidth <= 0 || data->iconWidth > 200)
+        return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'.");
+    if (data->iconHeight <= 0 || data->iconHeight > 200)
+        return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_HEIGHT'.");
+    for (long count : { data->iconsMale, data->iconsFemale, data->iconsOther })
+        if (count < 0 || count > 1000)
             return xErrorf("%s Couldn't get params for screen.", kWho);
     for (long pace : paces)
         if (pace < 0 || static_cast<unsigned long>(pace) >= kLongestPaceMs)

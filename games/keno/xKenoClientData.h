@@ -20,6 +20,19 @@ struct TQkClientData {
     long cashierMsgTime = -1;
     long ownBoard[2] = {};
     long signBoard[2] = {};
+    // The sign's ball: its place at each side (x, y), and its frames
+    // (width, height, count, ms each).
+    long signBalls[4] = {};
+    long ballFrames[4] = {};
+    // The small boards of the seats in the three windows, x and y each.
+    long remoteBoards[2 * kQkRemoteWindows] = {};
+    // The players' icons: size and the icon sheet's row counts.
+    long iconWidth = 40;
+    long iconHeight = 40;
+    long iconsMale = 0;
+    long iconsFemale = 0;
+    long iconsOther = 0;
+    bool showOtherUsersCash = false;
     unsigned long background = 0;
     unsigned long numberColours[kQkNumbers] = {};
     TQkClientTimes times;

@@ -44,6 +44,13 @@ TEST_F(CKenoClientDataTest, TheStagedScriptReads)
     EXPECT_EQ(data.cashierMsgTime, -1);
     EXPECT_EQ(data.ownBoard[0], 14);
     EXPECT_EQ(data.signBoard[1], 276);
+    EXPECT_EQ(data.remoteBoards[4], 672);
+    EXPECT_EQ(data.signBalls[2], 388);
+    EXPECT_EQ(data.ballFrames[2], 12);
+    EXPECT_EQ(data.remoteBoards[5], 392);
+    EXPECT_EQ(data.iconWidth, 40);
+    EXPECT_EQ(data.iconsOther, 4);
+    EXPECT_TRUE(data.showOtherUsersCash);
     EXPECT_EQ(data.background, 0u);
     for (unsigned long n = 0; n < kQkNumbers; ++n)
         EXPECT_EQ(data.numberColours[n], n + 1);
@@ -67,6 +74,18 @@ TEST_F(CKenoClientDataTest, RefusesWhatNoRoomCanUse)
         { "STARTPLAYER = 2", "STARTPOINT = 2", "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
         { "WAITSIGN = 600", "WAITSIGN = 60000", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "WAITROUNDEND = 2000", "WAITROUND = 2000", "CKenoScreen::GetParams: Couldn't find 'WAITROUNDEND'." },
+        { "REMOTEBOARDS = 436, 392, 554, 392, 672, 392", "REMOTEBOARDS = 436, 392, 554, 392, 672",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "REMOTEBOARDS = 436", "REMOTEBOARDS = -436", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES = 24, 32, 12, 50", "SIGNBALLFRAMES = 24, 32, 12, 5",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLFRAMES = 24, 32, 12, 50", "SIGNBALLFRAMES = 24, 32, 0, 50",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SIGNBALLS = 84", "SIGNBALL = 84", "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "PLAYERICON_WIDTH = 40", "PLAYERICON_WIDTH = 0", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'." },
+        { "PLAYERICON_HEIGHT = 40", "PLAYERICON_TALL = 40", "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_HEIGHT'." },
+        { "FEMALEPLAYERICONS_COUNT = 4", "FEMALEPLAYERICONS_COUNT = -4",
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "\"%.2f%s\"", "\"%s%.2f\"", "CKenoScreen::GetParams: Couldn't find 'STR_PAYTABLEVALUEREPRESENTATION'." },
         { "\"%ld%s\"", "\"%n\"", "CKenoScreen::GetParams: Couldn't find 'STR_HITSTABLEROUNDSRREPR'." },
     };

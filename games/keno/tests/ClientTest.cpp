@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "CKenoClient.h"
+#include "CKenoClientView.h"
 #include "CKenoServer.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/testing/ClientTableHarness.h"
@@ -66,6 +69,14 @@ protected:
     }
 
     CKenoPlayer& Own() { return client->records[client->OwnSeat()]; }
+    static CKenoNumbers Numbers(std::initializer_list<uint32_t> list)
+    {
+        CKenoNumbers numbers;
+        numbers.Alloc(kQkDrawn);
+        for (uint32_t n : list)
+            numbers.Add(n);
+        return numbers;
+    }
     long Count(const TQkSamplePlayed& sample) const
     {
         return static_cast<long>(std::count(client->samplesPlayed.begin(), client->samplesPlayed.end(), sample));
@@ -340,8 +351,127 @@ TEST_F(CKenoClientTest, ScrollingAndTheWindowsAroundTheReferenceSeat)
     EXPECT_EQ(client->viewPosition, 4);
     client->OnGuiEvent(kQkEventPressed, kQkCtrlScrollLeft);
     EXPECT_EQ(client->viewPosition, 3);
+    // The seats' sounds come from their places around the view, the
+    // draw's from the side of the sign its ball is at.
+    const long pans[kQkSeats] = { -192, -128, -64, 0, 64 };
+    for (long seat = 0; seat < kQkSeats; ++seat)
+        EXPECT_EQ(client->SeatPan(seat), pans[seat]) << seat;
+    client->signSide = 0;
+    EXPECT_EQ(client->DrawPan(), -32);
+    client->signSide = 1;
+    EXPECT_EQ(client->DrawPan(), 32);
     // A watcher's picks go nowhere.
     EXPECT_EQ(client->ToggleNumber(5), 0);
+}
+
+TEST_F(CKenoClientTest, ASeatsBoardAndWordsFollowItsRecordAndTheSign)
+{
+    Open();
+    Sit(2);
+    // Seat 3 is someone else's: picks 10, 20 and 30, of which the draw hit
+    // 10 and 20; the sign has revealed 10 and 30 so far.
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    client->playerConnection[3]->playerId = other;
+    CKenoPlayer& record = client->records[3];
+    ASSERT_TRUE(record.SetNumbers(Numbers({ 10, 20, 30 })));
+    ASSERT_TRUE(record.SetCorrectNumbers(Numbers({ 10, 20 })));
+    std::fill(std::begin(client->sign), std::end(client->sign), 0);
+    client->sign[9] = 1;
+    client->sign[29] = 1;
+    client->sign[40] = 1;
+    struct TCase {
+        long seat;
+        unsigned long number;
+        long state;
+    };
+    const TCase cases[] = {
+        { 3, 10, CKenoDisplayNumbers::kStateHit }, // hit and revealed
+        { 3, 20, CKenoDisplayNumbers::kStatePicked }, // hit, not yet revealed
+        { 3, 30, CKenoDisplayNumbers::kStatePicked }, // revealed, not hit
+        { 3, 41, CKenoDisplayNumbers::kStateNormal }, // revealed, not picked
+        { 3, 81, CKenoDisplayNumbers::kStateNormal }, // off the board
+        { 4, 10, CKenoDisplayNumbers::kStateNormal }, // a free seat
+        { -1, 10, CKenoDisplayNumbers::kStateNormal }, // no seat
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(client->SeatNumberState(c.seat, c.number - 1), c.state) << c.seat << " " << c.number;
+    // A free seat keeps no picks on show.
+    ASSERT_TRUE(client->records[4].SetNumbers(Numbers({ 10 })));
+    EXPECT_EQ(client->SeatNumberState(4, 9), CKenoDisplayNumbers::kStateNormal);
+
+    // The words of the seat in the right window (seat 3) through its play.
+    EXPECT_EQ(client->WindowSeat(2), 3);
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4");
+    record.playTimes = 1;
+    record.bet = 1;
+    record.totalBet = 1;
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: 1 left");
+    record.playTimes = 0;
+    record.bet = 0;
+    record.totalWon = 20.004;
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: won 20.00");
+    record.totalWon = 0;
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: won 0.00");
+    client->playerConnection[3]->playerId = 0;
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: free");
+    EXPECT_EQ(client->WindowStatusText(1), "Seat 3");
+    EXPECT_EQ(client->WindowStatusText(3), "");
+
+    // Hits belong to their draw: once the next draw comes, an idle seat
+    // (which gets no record with it) shows its picks without them.
+    client->playerConnection[3]->playerId = other;
+    ASSERT_TRUE(record.SetCorrectNumbers(Numbers({ 10, 20 })));
+    client->sign[19] = 1;
+    EXPECT_EQ(client->SeatNumberState(3, 19), CKenoDisplayNumbers::kStateHit);
+    const long shown = client->drawsShown;
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown > shown; }));
+    EXPECT_EQ(record.correctNumbers.GetCount(), 0u);
+    for (unsigned long n : { 10ul, 20ul })
+        EXPECT_EQ(client->SeatNumberState(3, n - 1), CKenoDisplayNumbers::kStatePicked) << n;
+    client->playerConnection[3]->playerId = 0;
+}
+
+TEST_F(CKenoClientTest, EachWinningRoundOfAnotherSeatIsToldWithWhatItAdded)
+{
+    Open();
+    Sit(2);
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    server.playerConnection[3]->playerId = other;
+    client->playerConnection[3]->playerId = other;
+    CKenoServerPlayer& seat = server.seats[3];
+    ASSERT_EQ(seat.numbers.Alloc(kQkMaxPicks), 1);
+    seat.numbers.Add(10);
+    seat.numbers.Add(20);
+    // A play of three rounds: the first wins 20, the second nothing, the
+    // third 2.50; the records come as the server sends them.
+    struct TRound {
+        unsigned long left;
+        double totalWon;
+        long sound;
+        long toldWins;
+        double lastWin;
+    };
+    const TRound rounds[] = {
+        { 3, 0, kQkSoundPlay, 0, 0 },
+        { 2, 20, kQkSoundWon, 1, 20 },
+        { 1, 20, kQkSoundHits, 1, 20 },
+        { 0, 22.5, kQkSoundWon, 2, 2.5 },
+    };
+    for (const TRound& round : rounds) {
+        seat.playTimes = round.left;
+        seat.bet = round.left > 0 ? 1 : 0;
+        seat.totalBet = 3;
+        seat.totalWon = round.totalWon;
+        ASSERT_EQ(server.SendToPlayers(round.left, 3, other, round.sound, -1), 1) << xCurrentErrorText();
+        ASSERT_TRUE(RunUntil([&] { return client->records[3].playTimes == round.left; })) << round.left;
+        EXPECT_EQ(client->winsTold[3], round.toldWins) << round.left;
+        EXPECT_DOUBLE_EQ(client->lastWin[3], round.lastWin) << round.left;
+    }
+    EXPECT_EQ(client->WindowStatusText(2), "Seat 4: won 22.50");
+    server.playerConnection[3]->playerId = 0;
+    client->playerConnection[3]->playerId = 0;
 }
 
 } // namespace

@@ -2,13 +2,23 @@
 // process (play for fun) and a seeded draw: the player takes a seat, picks
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
-// back after the play with the balance the database holds, and leaves. The
-// room after the play must equal the golden picture (tests/xvfb/data/gui/),
-// which was looked at before it was committed.
+// back after the play with the balance the database holds, and leaves.
+// Before he sits he turns the room with > and <. On the way he opens and
+// closes the panel's Options (a window that must stand over the room),
+// answers the play-for-real reminder, and presses Exit in the middle of his
+// play, which keeps him at the table with his account untouched; after the
+// play Exit takes him out. Beside him a second player (seated and playing
+// through the server table itself) plays three rounds of his own: his icon,
+// name, picks, hits, what he won and the flash of his wins show in the
+// seat's window, which shows a free seat again once he leaves. The room after the play must equal the golden picture
+// (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +27,7 @@
 #include "CKenoClientView.h"
 #include "CKenoServer.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CScriptedDB.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
@@ -29,6 +40,7 @@
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/xComm.h"
+#include "xKenoAttract.h"
 #include "xKenoLimits.h"
 #include "xKenoPayTable.h"
 
@@ -38,6 +50,10 @@ constexpr int kWaitMs = 60000;
 constexpr long kTableId = 7612;
 constexpr long kSeat = 2;
 constexpr double kCash = 100;
+// The neighbour at the seat right of the player's, and his picks.
+constexpr long kNeighbour = 3;
+constexpr double kNeighbourCash = 50;
+constexpr uint32_t kNeighbourPicks[] = { 8, 12, 27, 38, 55, 61 };
 
 class KenoXvfbTest : public CXvfbWindowTest {
 protected:
@@ -88,7 +104,67 @@ protected:
             << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
     CKenoPlayer& Own() { return m_client->records[kSeat]; }
+    // The neighbour's play of three rounds at the stake of 1.00, booked as
+    // the server books a play it is sent.
+    void NeighbourPlays(unsigned long id)
+    {
+        CKenoServerPlayer& seat = m_table.seats[kNeighbour];
+        const double bet = 3.0;
+        long ok = 0;
+        ASSERT_TRUE(m_table.db->DecUserCash(static_cast<long>(id), bet, kQkCodeBet, &ok, 0) && ok);
+        seat.valueIndex = 1;
+        seat.bet = bet;
+        seat.totalBet = bet;
+        seat.playTimes = 3;
+        seat.hits.Clear();
+        seat.won = 0;
+        seat.totalWon = 0;
+        ASSERT_EQ(m_table.SendToPlayers(seat.playTimes, kNeighbour, id, kQkSoundPlay, -1), 1);
+    }
+    // A click on a control of one of the panel's windows.
+    void ClickPanel(long window, long control)
+    {
+        CDialog* dialog = m_client->panel->GetDialog(window);
+        ASSERT_NE(dialog, nullptr) << window;
+        CControlBase* c = dialog->GetCtrl(control);
+        ASSERT_NE(c, nullptr) << window << "/" << control;
+        long dx = 0, dy = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+        dialog->GetPos(dx, dy);
+        c->GetPos(cx, cy);
+        c->GetSize(cw, ch);
+        ClickAt(dx + cx + cw / 2, dy + cy + ch / 2);
+    }
+    // Whether a panel window has stood still for some frames (its slide
+    // over).
+    std::function<bool()> PanelAtRest(long window)
+    {
+        return [this, window, lastY = -1L, still = 0]() mutable {
+            long x = 0;
+            long y = 0;
+            if (CDialog* dialog = m_client->panel->GetDialog(window))
+                dialog->GetPos(x, y);
+            still = y == lastY ? still + 1 : 0;
+            lastY = y;
+            return still >= 5;
+        };
+    }
+    long PanelState(long window, long control)
+    {
+        CDialog* dialog = m_client->panel->GetDialog(window);
+        CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
+        return c ? c->GetState() : -1;
+    }
+    // The text of a control of the room.
+    std::string Text(long id) const
+    {
+        const char* text = m_client->View()->Room()->GetTextBuffer(id, 0);
+        return text ? text : "";
+    }
 
+    bool m_watchWins = false;
+    bool m_sawNeighbourFlash = false;
+    bool m_sawNeighbourLabel = false;
+    std::string m_neighbourLabel;
     bool m_comms = false;
     CKenoServer m_table;
     bool m_serverStarted = false;
@@ -130,15 +206,86 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
             m_failure = glb->error.GetError(nullptr);
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
+        CKenoClientView* view = m_client->View();
+        if (view && m_watchWins) {
+            m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
+            CControlBase* label = view->Room()->GetCtrl(1040);
+            m_sawNeighbourLabel = m_sawNeighbourLabel || (label && label->GetState() != XGUI_HIDDEN);
+            if (label && label->GetState() != XGUI_HIDDEN)
+                m_neighbourLabel = Text(1040);
+        }
     });
     CKenoClientView* view = m_client->View();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(Until([&] { return m_client->playerIdsReceived && m_client->replayEnded; })) << m_failure;
     PumpUntil([] { return false; }, 300);
+    // The free seats' boards run their light: a few numbers lit, moving
+    // on.
+    const auto lit = [&](long window) {
+        std::vector<unsigned long> on;
+        for (unsigned long index = 0; index < kQkNumbers; ++index)
+            if (view->RemoteBoard(window).NumberState(index) == CKenoDisplayNumbers::kStatePicked)
+                on.push_back(index);
+        return on;
+    };
+    ASSERT_TRUE(Until([&] { return !lit(1).empty(); })) << m_failure;
+    const std::vector<unsigned long> running = lit(1);
+    EXPECT_LE(running.size(), kQkAttractLength);
+    ASSERT_TRUE(Until([&] { return !lit(1).empty() && lit(1) != running; })) << m_failure;
+    // Between two draws the sign's ball bounces at the sign's side, frame
+    // after frame; it is gone while a draw is shown, and comes back at the
+    // other side.
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0; })) << m_failure;
+    const long side = view->BallSide();
+    EXPECT_EQ(side, m_client->signSide);
+    const long ballFrame = view->BallFrame();
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0 && view->BallFrame() != ballFrame; })) << m_failure;
+    ASSERT_TRUE(Until([&] {
+        return m_client->presentation.State() == CKenoPresentation::kReveal && view->BallFrame() < 0;
+    })) << m_failure;
+    ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0; })) << m_failure;
+    EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
+    EXPECT_EQ(view->BallSide(), 1 - side);
     Save("qk_room");
+    // A watcher turns the room with > and < : the three windows show the
+    // seats around the one he looks at.
+    EXPECT_EQ(Text(1035), "Seat 2: free");
+    ClickAt(766, 315);
+    ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
+    EXPECT_EQ(Text(1035), "Seat 3: free");
+    EXPECT_EQ(m_client->viewPosition, 3);
+    ClickAt(724, 315);
+    ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
+    EXPECT_EQ(m_client->viewPosition, 2);
     // "Sit here" of the middle seat of the three.
-    ClickAt(735, 418);
+    ClickAt(609, 352);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
+    EXPECT_EQ(Text(1027), "You");
+    EXPECT_EQ(Text(1036), "Seat 3");
+
+    // The neighbour sits down at the seat to the right: his window shows
+    // his icon and name, then his picks.
+    const unsigned long lou = xCreateTestUser("Lou", kNeighbourCash);
+    ASSERT_NE(lou, 0u);
+    EXPECT_EQ(Text(1037), "Seat 4: free");
+    ASSERT_EQ(m_table.SendAllocateSlot(kNeighbour, lou), 1) << glb->error.GetError(nullptr);
+    ASSERT_TRUE(Until([&] { return m_client->IsSeatTaken(kNeighbour) && Text(1028) == "Lou"; })) << m_failure;
+    EXPECT_NE(view->Room()->GetCtrl(1019)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(Text(1037), "Seat 4");
+    // No win label shows before he has won.
+    m_watchWins = true;
+    CKenoServerPlayer& neighbour = m_table.seats[kNeighbour];
+    for (uint32_t n : kNeighbourPicks)
+        ASSERT_EQ(neighbour.numbers.Add(n), 1);
+    ASSERT_EQ(m_table.SendToPlayers(0, kNeighbour, lou, kQkSoundPicks, -1), 1);
+    ASSERT_TRUE(Until([&] { return view->RemoteBoard(2).NumberState(kNeighbourPicks[0] - 1) == 1; })) << m_failure;
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        const bool picked = std::count(std::begin(kNeighbourPicks), std::end(kNeighbourPicks), index + 1) != 0;
+        EXPECT_EQ(view->RemoteBoard(2).NumberState(index), picked ? 1 : 0) << index + 1;
+        // The player's own board and his window's board show only his.
+        EXPECT_EQ(view->RemoteBoard(1).NumberState(index), view->OwnBoard().NumberState(index)) << index + 1;
+    }
 
     // Five numbers picked with the mouse, one click each.
     const long picks[] = { 7, 19, 33, 46, 72 };
@@ -166,8 +313,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     xSetRandomSource(xDeterministicRand);
     xSeedRandomizer(7);
-    ClickAt(610, 338);
+    ClickAt(610, 284);
     ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
+    // The neighbour's play is booked before the next draw too.
+    ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
     // While the rounds run the stake, the play and the seat stay as they are.
     for (long id : { kQkCtrlValueFirst, kQkCtrlPlayFirst + 1, kQkCtrlLeave })
         EXPECT_EQ(view->Room()->GetCtrl(id)->GetState(), XGUI_DISABLED) << id;
@@ -182,6 +331,26 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
                                                                 : CKenoDisplayNumbers::kStateNormal;
         EXPECT_EQ(view->OwnBoard().NumberState(index), expected) << n;
     }
+    // The neighbour's hits light on his board as well: his picks the
+    // server found in the draw.
+    for (unsigned long index = 0; index < kQkNumbers; ++index) {
+        const auto n = static_cast<uint32_t>(index + 1);
+        const long expected = neighbour.correctNumbers.Contains(n) ? CKenoDisplayNumbers::kStateHit
+            : neighbour.numbers.Contains(n)                         ? CKenoDisplayNumbers::kStatePicked
+                                                                    : CKenoDisplayNumbers::kStateNormal;
+        EXPECT_EQ(view->RemoteBoard(2).NumberState(index), expected) << n;
+    }
+    EXPECT_EQ(Text(1037), "Seat 4: 2 left");
+    // The panel's Exit in the middle of the play: the player stays, told
+    // why, and his account holds the stake less what the round won.
+    ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
+    ASSERT_TRUE(Until([&] { return !m_client->chatLines.empty(); })) << m_failure;
+    EXPECT_EQ(m_client->chatLines.back(), "<Casino> " + m_client->texts.mayNotLeave);
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    EXPECT_EQ(m_client->leaveSent, 0);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + Own().totalWon);
+    MoveTo(5, 595);
     PumpUntil([] { return false; }, 300);
     Save("qk_playing");
     ASSERT_TRUE(Until([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 3; })) << m_failure;
@@ -202,6 +371,24 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_DOUBLE_EQ(Own().totalBet, 3.0);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ASSERT_TRUE(Until([&] { return m_client->SeatCash(kSeat) == xTestUserCash(player); })) << m_failure;
+    // The neighbour's play is over too: his window says what it won, the
+    // database holds his stake and winnings, and his wins flashed.
+    ASSERT_TRUE(Until([&] { return !m_client->records[kNeighbour].IsPlaying(); })) << m_failure;
+    const double louWon = neighbour.totalWon;
+    EXPECT_DOUBLE_EQ(xTestUserCash(lou), kNeighbourCash - 3.0 + louWon);
+    char wonText[48];
+    std::snprintf(wonText, sizeof(wonText), "Seat 4: won %.2f", louWon);
+    EXPECT_EQ(Text(1037), wonText);
+    EXPECT_EQ(m_sawNeighbourFlash, louWon > 0);
+    EXPECT_EQ(m_sawNeighbourLabel, louWon > 0);
+    // The label says what a winning round of his won: part of his play's
+    // winnings.
+    if (louWon > 0) {
+        double shown = 0;
+        ASSERT_EQ(std::sscanf(m_neighbourLabel.c_str(), "WIN %lf", &shown), 1) << m_neighbourLabel;
+        EXPECT_GT(shown, 0);
+        EXPECT_LE(shown, louWon);
+    }
     // The picture is of the room once the next draw after the play
     // (round 6) has been shown whole, the pointer off the buttons.
     MoveTo(5, 595);
@@ -210,15 +397,63 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     })) << m_failure;
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
-    // The panel's scrolling news runs on its own.
+    // The panel's scrolling news, the light over the free seat's board and
+    // the sign's ball run on their own.
     PaintOver(frame, 800, 0, 490, 800, 110);
+    PaintOver(frame, 800, 436, 392, 110, 64);
+    PaintOver(frame, 800, 84, 240, 24, 32);
+    PaintOver(frame, 800, 388, 240, 24, 32);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
+    // The neighbour leaves: his window shows a free seat again (no icon,
+    // his picks gone from its board, a join button only for a watcher), and
+    // his account stays as his play left it.
+    const double louCash = xTestUserCash(lou);
+    ASSERT_EQ(m_table.SendDeallocateSlot(kNeighbour, lou, 0), 1) << glb->error.GetError(nullptr);
+    ASSERT_TRUE(Until([&] { return !m_client->IsSeatTaken(kNeighbour) && Text(1037) == "Seat 4: free"; }))
+        << m_failure;
+    ASSERT_TRUE(Until([&] { return view->Room()->GetCtrl(1019)->GetState() == XGUI_HIDDEN; })) << m_failure;
+    EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
+    ASSERT_TRUE(Until([&] { return !lit(2).empty(); })) << m_failure;
+    for (unsigned long index = 0; index < kQkNumbers; ++index)
+        EXPECT_NE(view->RemoteBoard(2).NumberState(index), CKenoDisplayNumbers::kStateHit) << index + 1;
+    EXPECT_LE(lit(2).size(), kQkAttractLength);
+    EXPECT_DOUBLE_EQ(xTestUserCash(lou), louCash);
+    // The panel's Options, opened and closed by clicks, change nothing of
+    // the picks or the money.
+    ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
+    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    // The window stands over the free seat's board, whose light runs on
+    // beneath it: what shows there is the window, unchanged.
+    const std::vector<uint8_t> covered = Frame();
+    const std::vector<unsigned long> litBefore = lit(2);
+    ASSERT_TRUE(Until([n = 0]() mutable { return ++n >= 10; })) << m_failure;
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(lit(2), litBefore);
+    const std::vector<uint8_t> later = Frame();
+    ASSERT_EQ(covered.size(), later.size());
+    long changed = 0;
+    for (long y = 392; y < 456; ++y)
+        for (long x = 672; x < 782; ++x)
+            for (long c = 0; c < 3; ++c)
+                changed += covered[static_cast<size_t>((y * 800 + x) * 3 + c)]
+                    != later[static_cast<size_t>((y * 800 + x) * 3 + c)];
+    EXPECT_EQ(changed, 0);
+    Save("qk_options");
+    ClickPanel(CPanel::kOptionsDlg, CPanel::kUsersDown);
+    ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) != XGUI_DISABLED; })) << m_failure;
+    // Its slide back down over: nothing of it stands over the room's buttons.
+    ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
+    EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
+
     // The seat is left, then the table.
-    ClickAt(730, 302);
+    ClickAt(730, 252);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
-    ASSERT_EQ(m_client->ExitGame(), 1);
-    EXPECT_EQ(m_client->leaveSent, 1);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
+    ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
+    ASSERT_TRUE(Until([&] { return m_client->leaveSent != 0; })) << m_failure;
 }
 
 } // namespace

@@ -33,16 +33,16 @@ protected:
     // seat of the three the lounge shows (a point of its face and its
     // middle).
     static constexpr long kExitX = 760, kExitY = 14;
-    static constexpr long kSitFaceX = 695, kSitFaceY = 410;
-    static constexpr long kSitX = 735, kSitY = 418;
+    static constexpr long kSitFaceX = 569, kSitFaceY = 344;
+    static constexpr long kSitX = 609, kSitY = 352;
     // The player's board: the middle of number n's field.
     static long NumberX(long n) { return 14 + (n - 1) % 10 * 40 + 20; }
     static long NumberY(long n) { return 36 + (n - 1) / 10 * 25 + 12; }
     // A point of the face of "1 round" (the play buttons are lit together),
     // its middle, and "Leave seat".
-    static constexpr long kPlayFaceX = 446, kPlayFaceY = 346;
-    static constexpr long kOneRoundX = 494, kOneRoundY = 338;
-    static constexpr long kLeaveSeatX = 730, kLeaveSeatY = 302;
+    static constexpr long kPlayFaceX = 446, kPlayFaceY = 292;
+    static constexpr long kOneRoundX = 494, kOneRoundY = 284;
+    static constexpr long kLeaveSeatX = 730, kLeaveSeatY = 252;
     // The panel's "Exit" to the join table.
     static constexpr long kLeaveX = 770, kLeaveY = 21;
 };

@@ -81,6 +81,15 @@ bool CPlayerIcon::CellFits(long cell, long copied, long sheet, long index)
     return cell >= 0 && room >= 0 && index >= 0 && index <= room / (cell + 1);
 }
 
+long CPlayerIcon::WrapNumber(long kind, long number, long group0Count, long group1Count, long sharedCount)
+{
+    const long group = kind & ~kCheckered;
+    const long count = group == 0 ? group0Count + sharedCount
+        : group == 1              ? group1Count + sharedCount
+                                  : sharedCount;
+    return count > 0 ? ((number % count) + count) % count : 0;
+}
+
 long CPlayerIcon::SetIcon(long kind, long number, long flag)
 {
     if (!m_icon)

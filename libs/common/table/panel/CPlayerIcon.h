@@ -52,6 +52,11 @@ public:
     // Whether `copied` pixels from cell `index` (cells `cell` wide plus the
     // one-pixel border) lie inside a sheet `sheet` pixels across.
     static bool CellFits(long cell, long copied, long sheet, long index);
+    // A seat's icon number (from the server) brought into the icons its
+    // kind's row offers: group 0's and group 1's own icons and the shared
+    // ones after them, the shared ones alone for any other group; 0 when
+    // there are none.
+    static long WrapNumber(long kind, long number, long group0Count, long group1Count, long sharedCount);
 
 private:
     void SetCtrlState(CControlBase* control, long state);

@@ -97,6 +97,31 @@ TEST_F(CPlayerIconTest, ANumberBeyondTheGroupMovesToRowTwo)
     EXPECT_EQ(m_player.GetIconColumn(), 2);
 }
 
+TEST_F(CPlayerIconTest, AServersIconNumberWrapsIntoItsKindsIcons)
+{
+    struct TCase {
+        long kind;
+        long number;
+        long wrapped;
+    };
+    // Four icons of group 0, three of group 1, two shared.
+    const TCase cases[] = {
+        { 0, 3, 3 },
+        { 0, 5, 5 }, // a shared icon after group 0's own
+        { 0, 6, 0 },
+        { 0, -1, 5 },
+        { 1, 4, 4 },
+        { 1, 5, 0 },
+        { 1 | CPlayerIcon::kCheckered, 7, 2 }, // the checker mark is no group
+        { 2, 3, 1 },
+        { 2, -3, 1 },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(CPlayerIcon::WrapNumber(c.kind, c.number, 4, 3, 2), c.wrapped) << c.kind << " " << c.number;
+    // No icons at all: the first.
+    EXPECT_EQ(CPlayerIcon::WrapNumber(2, 9, 4, 3, 0), 0);
+}
+
 TEST_F(CPlayerIconTest, ACellOutsideTheSheetIsRefusedAndLeavesTheIconEmpty)
 {
     // Group 0 holds 2 icons, group 1 holds 3; row 2 takes the rest. The sheet
