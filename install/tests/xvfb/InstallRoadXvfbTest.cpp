@@ -199,6 +199,10 @@ protected:
     // painted over (the total only where no window covers it).
     static void HideTimes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 258, 48, 74, 44); }
     static void HideTotalTime(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 120, 238, 214, 20); }
+    // A game's packed size and the total follow every change to the game's
+    // files: the road checks the files on disk instead.
+    static void HideSizes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 166, 48, 56, 44); }
+    static void HideTotalSize(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 14, 238, 104, 20); }
 
     std::string m_build;
     std::string m_site;
@@ -228,6 +232,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     std::vector<uint8_t> window;
     ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
     HideTimes(window);
+    HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_notice"), "");
     ClickAt(kNoticeOkX, kNoticeOkY);
     ASSERT_NO_FATAL_FAILURE(GameList(window));
@@ -240,11 +245,14 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ASSERT_NO_FATAL_FAILURE(GameList(window));
     HideTimes(window);
     HideTotalTime(window);
+    HideSizes(window);
+    HideTotalSize(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_chosen"), "");
     ClickAt(kInstallX, kInstallY);
 
     // The summary offers the casino, its box ticked.
     ASSERT_NO_FATAL_FAILURE(Modal(window, kSummaryOkX, kSummaryOkY));
+    HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_summary"), "");
     for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
         EXPECT_TRUE(fs::exists(m_folder + "/" + file)) << file;
@@ -274,9 +282,11 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     TapAt(kFirstBoxX, kFirstBoxY);
     ClickAt(kInstallX, kInstallY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
+    HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_remove_question"), "");
     ClickAt(kQuestionYesX, kQuestionYesY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kNoticeOkX, kNoticeOkY));
+    HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_removed"), "");
     EXPECT_FALSE(fs::exists(m_folder + "/qj.so"));
     EXPECT_FALSE(fs::exists(m_folder + "/xrs/qj_lobby.xrs"));
