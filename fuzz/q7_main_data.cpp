@@ -1,7 +1,8 @@
 // Fuzz target: the numbers of the poker reel machine's main script: the
-// digit counters' items, the cash-out's items and the reel strip's item
-// with its suit pictures. A script that reads gives counters, coins and a
-// strip the window can draw; anything else is refused, never a crash.
+// digit counters' items, the cash-out's items, the panel chips' values and
+// the reel strip's item with its suit pictures. A script that reads gives
+// counters, coins, chips and a strip the window can draw; anything else is
+// refused, never a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "xLumenSlotReelStrip.h"
+#include "xLumenSlotScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -47,6 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     || coins.framesPerRow <= 0 || coins.fallSpeed <= 0 || coins.coinDelayMin <= 0
                     || coins.coinDelayMax < coins.coinDelayMin || picture.size() > 260))
                 std::abort();
+            // The chips: four rising amounts above nothing, or refused.
+            float chips[kQ7Chips] = {};
+            if (script.EnterDataChunk()) {
+                if (xReadQ7ChipValues(script, "fuzz:", chips))
+                    for (long i = 0; i < kQ7Chips; ++i)
+                        if (!(chips[i] > 0) || chips[i] > kQ7MaxChipValue || (i > 0 && !(chips[i] > chips[i - 1])))
+                            std::abort();
+                script.ExitDataChunk();
+            }
             const std::vector<long> cards = { 0, 12, 13, 25, 26, 38, 39, 51 };
             std::unique_ptr<CBitmap> strip;
             long height = 0;

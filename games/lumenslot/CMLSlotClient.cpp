@@ -2,6 +2,7 @@
 // own machine's buttons; the broadcasts are in CMLSlotClientEvents.cpp.
 #include "CMLSlotClient.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/core/xMoney.h"
@@ -51,7 +52,12 @@ CMLSlotClientPlayer* CMLSlotClient::Player(long seat)
 
 float CMLSlotClient::DenominationValue(long chip) const
 {
-    return chip >= 1 && chip <= 4 ? m_chipValues[chip - 1] : 0.0f;
+    return chip >= 1 && chip <= kQ7Chips ? m_chipValues[chip - 1] : 0.0f;
+}
+
+void CMLSlotClient::SetChipValues(const float values[kQ7Chips])
+{
+    std::copy(values, values + kQ7Chips, m_chipValues);
 }
 
 // --- start and end ---------------------------------------------------------------------

@@ -155,7 +155,11 @@ public:
     long Press(long control);
     long IsButtonEnabled(long control);
     CMLSlotClientPlayer* Player(long seat);
+    // The money of chip 1 to 4, 0 for any other. The main script's
+    // "ChipValues" set them with a window; the panel shows the same chips
+    // to every game, so they must be what its pictures say.
     float DenominationValue(long chip) const;
+    void SetChipValues(const float values[kQ7Chips]);
     // The samples asked for, by seat, since the table began (not while
     // replaying): what the sounds of a window follow.
     const std::vector<std::pair<long, long>>& SamplesPlayed() const { return m_played; }
@@ -209,7 +213,7 @@ private:
 
     CMLSlotClientPlayer m_players[kQ7Seats];
     TQ7ReelData m_data;
-    float m_chipValues[4] = { 0.25f, 1.0f, 5.0f, 20.0f };
+    float m_chipValues[kQ7Chips] = { 0.25f, 1.0f, 5.0f, 20.0f };
     float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };
     long m_coinIndex = 0;
     long m_defaultChip = 1;

@@ -1,5 +1,7 @@
 #include "CMLSlotClientPlayer.h"
 
+#include <cmath>
+
 #include "CMLSlotClient.h"
 #include "common/core/xMoney.h"
 #include "corekit/xErrorf.h"
@@ -248,10 +250,12 @@ long CMLSlotClientPlayer::InsertMoney()
     const double coin = m_table->GetCoinValueInDollars();
     if (coin <= 0)
         return 1;
-    const float value = m_table->DenominationValue(chip);
-    const long added = static_cast<long>(value / coin);
+    const double value = m_table->DenominationValue(chip);
+    const long added = static_cast<long>(std::floor(value / coin + 1e-9));
+    // Only the coins' worth leaves the cash: the server books credits, so
+    // the rest of a chip that is no whole number of coins stays the player's.
     credits += added;
-    cash = xCents(cash - value);
+    cash = xCents(cash - static_cast<double>(added) * coin);
     return SendMoneyInsert(added, chip - 1);
 }
 

@@ -82,6 +82,11 @@ long CMLSlotClient::ClientGetParams()
         missing = "CMLSlotClient::ClientGetParams: Wrong start player index.";
     else if (!s.FindItem("DefaultChip") || !s.GetLong(0, &chip))
         missing = "Couldn't find data on default chip";
+    float chips[kQ7Chips] = {};
+    if (!missing && !xReadQ7ChipValues(s, "CMLSlotClient::ClientGetParams:", chips)) {
+        s.ExitDataChunk();
+        return 0;
+    }
     long rounds = 0;
     if (!missing && s.FindItem("MAXROUNDSBEFOREMSG") && s.GetLong(0, &rounds))
         SetMaxRoundMsgData(rounds);
@@ -95,8 +100,9 @@ long CMLSlotClient::ClientGetParams()
     m_panelFrames = frames > 0 ? frames : 1;
     m_startSeat = start;
     m_shownSeat = start;
-    if (chip >= 1 && chip <= 4)
+    if (chip >= 1 && chip <= kQ7Chips)
         m_defaultChip = chip;
+    SetChipValues(chips);
     return 1;
 }
 

@@ -47,6 +47,10 @@ constexpr long kQ7MaxReelDelay = 100000;
 constexpr long kQ7MaxPay = 1000000;
 // The most credits one machine may hold.
 constexpr long kQ7MaxCredits = 100000000;
+// The panel's chips that put money in (the fifth is never offered) and the
+// most a chip may be worth.
+constexpr long kQ7Chips = 4;
+constexpr float kQ7MaxChipValue = 100000.0f;
 
 // The game's requests after the money insert, in the order they are looked
 // for; the money insert and the cash-out are the table's.

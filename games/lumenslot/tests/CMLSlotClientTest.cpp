@@ -16,10 +16,13 @@
 #include "CMLSlotServer.h"
 #include "CMLSlotServerPlayer.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/CKCBL.h"
+#include "corekit/SGlobals.h"
 #include "corekitcomm/CCommNode.h"
 
 namespace {
@@ -316,6 +319,102 @@ INSTANTIATE_TEST_SUITE_P(ByCoin, CQ7DenominationTest,
         TDenominationCase { 1, 1, 2, 2 }, TDenominationCase { 2, 2, 2, 1 },
         // A $5 coin takes $5 and $20 only.
         TDenominationCase { 3, 1, 3, 1 }, TDenominationCase { 3, 4, 4, 4 }));
+
+// The chip values of a main script's "Data" chunk; 0 with the error text.
+long ReadChips(CKCBL& script, float out[kQ7Chips])
+{
+    script.MainChunk();
+    script.RestartMode(1);
+    if (!script.FindSubChunk("Data") || !script.EnterChunk())
+        return 0;
+    return xReadQ7ChipValues(script, "chips:", out);
+}
+
+// The panel shows the same chips at every table; with the main script's
+// values each of the four puts in, one after another, the money its picture
+// shows, as credits of the coin, and the server holds the same money.
+TEST_F(CQ7ClientTest, EachPanelChipOfTheMainScriptPutsInTheMoneyItsPictureShows)
+{
+    CKCBL script;
+    ASSERT_EQ(script.Load(CASINO_TEST_DATA "/../../../../data/xrs/q7_main.xrs"), 1) << xCurrentErrorText();
+    float values[kQ7Chips] = {};
+    ASSERT_EQ(ReadChips(script, values), 1) << xCurrentErrorText();
+    Start();
+    client->SetChipValues(values);
+    const CPanel panel; // the faces of its chip pictures
+    const double coin = kTestCoinValues[0];
+    double cash = kCash;
+    long credits = 0;
+    for (long chip = 1; chip <= kQ7Chips; ++chip) {
+        SCOPED_TRACE(chip);
+        const double face = panel.GetChipValue(chip - 1);
+        client->SetCurrentChip(chip);
+        client->UpdateChipButtons();
+        ASSERT_EQ(client->GetCurrentChip(), chip);
+        ASSERT_EQ(client->Press(kQ7CtlInsert), 1) << xCurrentErrorText();
+        cash -= face;
+        credits += static_cast<long>(face / coin);
+        EXPECT_DOUBLE_EQ(Own().cash, cash);
+        EXPECT_EQ(Own().credits, credits);
+        ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == credits; })) << xCurrentErrorText();
+        EXPECT_DOUBLE_EQ(server.virtualMoney[kSeat], cash);
+    }
+}
+
+// A chip that is no whole number of coins puts in the coins it holds; the
+// rest stays the player's, as the server counts it.
+TEST_F(CQ7ClientTest, AChipOfNoWholeNumberOfCoinsTakesOnlyTheCoinsWorth)
+{
+    Start(2); // a dollar a coin
+    const float values[kQ7Chips] = { 1.0f, 2.5f, 25.0f, 100.0f };
+    client->SetChipValues(values);
+    client->SetCurrentChip(2);
+    ASSERT_EQ(client->Press(kQ7CtlInsert), 1) << xCurrentErrorText();
+    EXPECT_EQ(Own().credits, 2);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 2);
+    ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 2; })) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(server.virtualMoney[kSeat], Own().cash);
+}
+
+class CQ7ChipValuesTest : public CGlobalsTest { };
+
+TEST_F(CQ7ChipValuesTest, OnlyFourRisingAmountsAboveNothingAreRead)
+{
+    struct TCase {
+        const char* line;
+        bool read;
+    };
+    const TCase cases[] = {
+        { "ChipValues = 0.5, 2, 10, 50", true },
+        { "", false },
+        { "ChipValues = 1, 5, 25", false },
+        { "ChipValues = 1, 5, 25, 100, 500", false },
+        { "ChipValues = 0, 5, 25, 100", false },
+        { "ChipValues = -1, 5, 25, 100", false },
+        { "ChipValues = 1, 5, 5, 100", false },
+        { "ChipValues = 1, 25, 5, 100", false },
+        { "ChipValues = 1, 5, 25, 100001", false },
+        { "ChipValues = 1, five, 25, 100", false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        CKCBL script;
+        const std::string text = std::string("{ = Data\n    DefaultChip = 1\n    ") + c.line + "\n}\n";
+        ASSERT_EQ(script.Import(text.c_str(), 0), 1);
+        float values[kQ7Chips] = { 7, 7, 7, 7 };
+        glb->error.Clear();
+        EXPECT_EQ(ReadChips(script, values), c.read ? 1 : 0);
+        if (c.read) {
+            EXPECT_FLOAT_EQ(values[0], 0.5f);
+            EXPECT_FLOAT_EQ(values[3], 50.0f);
+        } else {
+            // Refused with its reason; nothing half read.
+            EXPECT_TRUE(Has(xCurrentErrorText(), "chips:") && Has(xCurrentErrorText(), "'ChipValues'"))
+                << xCurrentErrorText();
+            EXPECT_EQ(std::count(values, values + kQ7Chips, 7.0f), kQ7Chips);
+        }
+    }
+}
 
 TEST_F(CQ7ClientTest, AnotherSeatsNextPacketWaitsWhileItsReelsTurnAndTheQueueBehindIt)
 {

@@ -1,8 +1,9 @@
 // The poker reel machine in a real X window, with its server table in the
 // same process (play for fun) and reels whose stops the test chooses: the
-// player takes the machine in the middle, inserts two dollars, bets a coin
-// and spins, holds three aces, spins again onto five aces, sees the counters
-// flash and count up to the win, cashes out and leaves. The balance is checked
+// player takes the machine in the middle, inserts a dollar and five with
+// the panel's chips of 1 and 5, bets a coin and spins, holds three aces,
+// spins again onto five aces, sees the counters flash and count up to the
+// win, cashes out and leaves. The balance is checked
 // after each step; the machine after the win must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ constexpr long kCabinetY = 34;
 // The panel's "Options" button.
 constexpr long kOptionsX = 718;
 constexpr long kOptionsY = 20;
+// The panel's chip of 5.
+constexpr long kChipFiveX = 70 + 24;
+constexpr long kChipFiveY = 490 + 46 + 24;
 // The panel's "Exit".
 constexpr long kExitX = 768;
 constexpr long kExitY = 20;
@@ -128,16 +132,22 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
         << m_failure;
 
-    // "Insert" twice with the default dollar: 8 credits of 25 cents.
+    // "Insert" with the panel's chip of 1 lit from the start puts in a
+    // dollar: 4 credits of 25 cents. The panel's chip of 5 puts in five:
+    // 20 more. Each chip puts in the money its picture shows.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
     ClickMachine(12 + 37, 338 + 13);
     ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 1);
+    ClickAt(kChipFiveX, kChipFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->GetCurrentChip() == 2; })) << m_failure;
     ClickMachine(12 + 37, 338 + 13);
-    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 8; })) << m_failure;
-    EXPECT_EQ(Own().credits, 8);
-    EXPECT_DOUBLE_EQ(Own().cash, kCash - 2);
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 24; })) << m_failure;
+    EXPECT_EQ(Own().credits, 24);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 6);
+    EXPECT_DOUBLE_EQ(m_table.virtualMoney[kSeat], kCash - 6);
     // The money under the machine is the money left.
-    ASSERT_TRUE(Until([&] { return CashShown() == "$998.00"; })) << CashShown();
+    ASSERT_TRUE(Until([&] { return CashShown() == "$994.00"; })) << CashShown();
 
     // The panel's options slide up over the hall and their "OK" closes
     // them; the machine still answers.
@@ -153,7 +163,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
     ClickMachine(12 + 37, 308 + 13);
     ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
-    EXPECT_EQ(Own().credits, 7);
+    EXPECT_EQ(Own().credits, 23);
     draws = { 0, 7, 21, 3, 0 };
     ClickMachine(12 + 76, 368 + 16);
     Settle(150);
@@ -183,8 +193,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // Five identical aces pay 200 coins for one coin, as the server said.
     EXPECT_EQ(Own().winId, kQ7FiveIdentical);
     EXPECT_EQ(Own().winAmount, 200);
-    EXPECT_EQ(Own().credits, 207);
-    EXPECT_EQ(m_table.credits[kSeat], 207);
+    EXPECT_EQ(Own().credits, 223);
+    EXPECT_EQ(m_table.credits[kSeat], 223);
     // The pay table slides over the reels with the winning row lit, chases
     // its columns and hides again.
     CMLSlotPaytable& paytable = *m_client->Paytable(kSeat);
@@ -193,7 +203,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return !paytable.IsShown(); })) << m_failure;
     MLSLOTCOUNTER* credits = m_client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
     ASSERT_NE(credits, nullptr);
-    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 207; },
+    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 223; },
         40))
         << m_failure;
     Settle(300);
@@ -203,7 +213,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     PaintOver(frame, 800, 300, 490, 200, 110);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
 
-    // "Cash out" pays 207 coins of 25 cents back and frees the machine.
+    // "Cash out" pays 223 coins of 25 cents back and frees the machine.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
     ClickMachine(91 + 37, 338 + 13);
     // The coins fall into the tray; until they have, no machine is taken.
@@ -213,7 +223,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_FALSE(Enabled(kQ7CtlTakeMiddle));
     Settle(200);
     Save("q7_coins");
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 2 + 207 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 6 + 223 * 0.25);
     EXPECT_EQ(m_table.credits[kSeat], 0);
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 2; })) << m_failure;
     ASSERT_TRUE(Until([&] { return !m_client->IsCashoutBusy() && Enabled(kQ7CtlTakeMiddle); })) << m_failure;

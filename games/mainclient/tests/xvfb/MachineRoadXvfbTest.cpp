@@ -236,8 +236,8 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAn
 
 // The poker reels, the thirteenth and last game: its machine choice stands
 // under the row until a machine is taken; "Insert" five times puts in the
-// dollar the machine offers first each time (its chips are worth other
-// money than the panel's pictures say); "Bet max" stakes five coins and spins,
+// dollar of the panel's chip of 1, lit from the start (the panel comes up
+// as the machine is taken); "Bet max" stakes five coins and spins,
 // "SPIN" (red while the second spin is due) spins again for the cards not
 // held.
 TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunTwiceAtFiveCoinsAndCashedOut)
