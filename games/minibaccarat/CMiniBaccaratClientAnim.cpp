@@ -213,6 +213,7 @@ long CMiniBaccaratClientTable::AnimHandler()
                 return 1;
             }
         }
+        OutcomeRoundEnds();
         clearAt = xGetTime() + kZqtClearDelayMs;
         animating = kZqtStepClearWait;
         return 1;

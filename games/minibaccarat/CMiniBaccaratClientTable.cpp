@@ -10,6 +10,7 @@
 
 #include "common/game/xGamePacket.h"
 #include "common/options/COptions.h"
+#include "common/options/CTranslate.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
@@ -86,6 +87,8 @@ long CMiniBaccaratClientTable::ClientInit()
         m_view = std::make_unique<CMiniBaccaratClientView>(*this);
         if (!m_view->Init())
             return 0;
+        // No round has ended yet at this table.
+        ShowOutcome();
         if (!AddTimer(kZqtViewTick))
             return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit: the timer cannot start");
         OptionsChanged();
@@ -252,6 +255,7 @@ void CMiniBaccaratClientTable::EnterGameState()
             panel->SwitchScrollAndBet(0);
         }
         dealing = 1;
+        OutcomeRoundStarts();
         break;
     default:
         break;
@@ -639,4 +643,35 @@ long CMiniBaccaratClientTable::RecvTimeOut(long* found)
     StartTimer();
     *found = 1;
     return 1;
+}
+
+void CMiniBaccaratClientTable::OutcomeRoundStarts()
+{
+    const long seat = OwnSeat();
+    roundOutcome.RoundStarts(0.0, seat >= 0 && records[seat].Total() > 0);
+    m_outcomeText.clear();
+    ShowOutcome();
+}
+
+void CMiniBaccaratClientTable::OutcomeRoundEnds()
+{
+    const long seat = OwnSeat();
+    if (seat < 0 || !records[seat].winCondition) {
+        roundOutcome.Clear();
+    } else {
+        // What the seat was paid less what the result took from it: on a
+        // tie the banker and player bets only come back.
+        const CMiniBaccaratClientPlayer& record = records[seat];
+        const double debit = CMiniBaccaratRules::Settle(record.winCondition, record.bets).debit;
+        roundOutcome.RoundEndsBy(record.paid.Total() - debit);
+    }
+    CTranslate money;
+    m_outcomeText = roundOutcome.Text(money, m_view ? m_view->Script() : nullptr, kZqtOutcomeStrings);
+    ShowOutcome();
+}
+
+void CMiniBaccaratClientTable::ShowOutcome()
+{
+    if (m_view)
+        CRoundOutcome::ShowLine(m_view->TableDialog(), kZqtCtrlOutcome, m_outcomeText);
 }

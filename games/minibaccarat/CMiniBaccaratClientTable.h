@@ -25,6 +25,7 @@
 
 #include "CMiniBaccaratClientPlayer.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 #include "xMiniBaccaratBetLimits.h"
@@ -64,6 +65,10 @@ constexpr long kZqtCtrlSeatLostClose = 253;
 constexpr long kZqtCtrlServerMsg = 13;
 constexpr long kZqtCtrlClose = 1002;
 constexpr long kZqtCtrlInfo = 301;
+// The player's last round in one line, and its texts in the main script
+// (won, lost, push).
+constexpr long kZqtCtrlOutcome = 272;
+constexpr long kZqtOutcomeStrings = 10211;
 
 // The panel's chips; the second (5) is chosen at the start.
 constexpr long kZqtChipValues[5] = { 1, 5, 25, 100, 500 };
@@ -179,6 +184,9 @@ public:
     // running round (but not once a restored game's reconnect end is handled).
     bool IsReplaying() const;
     const std::string& CashText(long seat) const { return m_cashTexts[seat]; }
+    // The player's last round in one line (empty when there is none): set
+    // when the winners are paid, gone when the next cards are dealt.
+    const std::string& OutcomeText() const { return m_outcomeText; }
 
     CMiniBaccaratClientPlayer records[kZqtSeats];
     TZqtTableLimits limits;
@@ -241,6 +249,7 @@ public:
     std::vector<std::string> chatLines;
     std::vector<std::string> scrollLines;
     std::vector<TZqtChipMove> chipMoves;
+    CRoundOutcome roundOutcome;
 
     // The animation's counters.
     long loopSeat = 0;
@@ -265,6 +274,11 @@ private:
     long CollectSeat(long seat);
     long PaySeat(long seat);
     long ReturnSeat(long seat);
+    // The outcome line: the deal begins, the winners are paid; and the line
+    // put on the window.
+    void OutcomeRoundStarts();
+    void OutcomeRoundEnds();
+    void ShowOutcome();
     // Reads every player chunk of that name in the received packet; *count
     // of them. A seat number out of the table is bad data.
     long ReadPlayerChunks(
@@ -274,4 +288,5 @@ private:
     std::string m_helpUrl;
     std::string m_helpError;
     std::string m_cashTexts[kZqtSeats];
+    std::string m_outcomeText;
 };

@@ -17,6 +17,7 @@
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
@@ -114,6 +115,8 @@ long CPaigowClientTable::ClientInit()
         if (!m_window->Init())
             return 0;
         OptionsChanged();
+        // No round has ended yet at this table.
+        ShowOutcome();
     }
     if (!AddTimer(20))
         return Fail("CPaigowClientTable::ClientInit: the timer cannot start");
@@ -631,6 +634,7 @@ long CPaigowClientTable::GameHandler()
         if (!once) {
             once = 1;
             meterValue = 0;
+            OutcomeRoundStarts();
             handsDealt = m_window && !reconnecting ? 0 : kQvHands;
             m_lastHandDealt = -1;
             BeginAnimation(kQvAnimDeal);
@@ -1145,6 +1149,8 @@ void CPaigowClientTable::SettleShownMoney()
         const double before = hand.shownMoney + hand.bet + (s == bankerSeat ? hand.bankerCover : 0.0);
         hand.shownMoney = before - booking.stake + booking.paid;
         hand.settled = 1;
+        if (IsOwnSeat(s))
+            OutcomeRoundEnds(booking.paid - booking.stake);
         if (IsOwnSeat(s) && round.win[s] > 0) {
             char text[96] = {};
             translate.CreateCurrStr(text, sizeof(text), "%.2f", round.win[s]);
@@ -1152,4 +1158,27 @@ void CPaigowClientTable::SettleShownMoney()
         }
     }
     UpdateCashTexts();
+}
+
+void CPaigowClientTable::OutcomeRoundStarts()
+{
+    const long seat = PlayerSeat();
+    roundOutcome.RoundStarts(0.0, seat >= 0 && hands[seat].playing);
+    m_outcomeText.clear();
+    ShowOutcome();
+}
+
+void CPaigowClientTable::OutcomeRoundEnds(double net)
+{
+    roundOutcome.RoundEndsBy(net);
+    // Without a window the line is made from the texts' defaults.
+    CDialog* dialog = m_window ? m_window->Dialog(kQvWindowTable) : nullptr;
+    m_outcomeText = roundOutcome.Text(translate, dialog ? dialog->GetScript() : nullptr, kQvOutcomeStrings);
+    ShowOutcome();
+}
+
+void CPaigowClientTable::ShowOutcome()
+{
+    if (m_window)
+        CRoundOutcome::ShowLine(m_window->Dialog(kQvWindowTable), kQvCtrlOutcome, m_outcomeText);
 }

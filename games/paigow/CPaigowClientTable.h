@@ -19,6 +19,7 @@
 
 #include "CPaigowHandSetting.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/options/CTranslate.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
@@ -72,6 +73,11 @@ constexpr long kQvChoiceWarnSeconds = 10;
 constexpr double kQvFrameMs = 20.0;
 // The hand-setting time of a restored game (ms).
 constexpr long kQvRestoreChoiceMs = 10000;
+// The table window's line of the player's last round, and its texts in the
+// main script (won, lost, push).
+constexpr long kQvWindowTable = 110;
+constexpr long kQvCtrlOutcome = 185;
+constexpr long kQvOutcomeStrings = 10209;
 
 
 // The texts of the table (the resource script's strings), with defaults.
@@ -189,6 +195,9 @@ public:
     const CPaigowHandSetting& Setting() const { return m_setting; }
     // The table's window; null without a screen.
     CPaigowClientWindow* Window() const { return m_window.get(); }
+    // The player's last round in one line (empty when there is none): set
+    // when his hand is settled, gone when the next hands are dealt.
+    const std::string& OutcomeText() const { return m_outcomeText; }
 
     TQvClientHand hands[kQvHands];
     TQvTexts texts;
@@ -234,6 +243,7 @@ public:
     std::vector<std::string> chatLines; // the dealer's lines
     std::vector<std::string> scrollLines; // texts queued in the scroll text
     std::vector<long> samplesPlayed;
+    CRoundOutcome roundOutcome;
 
 private:
     long Fail(const char* text);
@@ -275,6 +285,11 @@ private:
     long ChoosePass();
     void EndSetting(bool houseWay);
     void SettleShownMoney();
+    // The outcome line: the deal begins, the player's hand is settled with
+    // this net; and the line put on the window.
+    void OutcomeRoundStarts();
+    void OutcomeRoundEnds(double net);
+    void ShowOutcome();
     void Announce(long seat);
     // Holds the running animation state for ms (true while it holds);
     // nothing is held while the round is replayed or without a time.
@@ -295,4 +310,5 @@ private:
     std::string m_helpUrl = "https://www.example.com/help/paigow.html";
     std::string m_helpError = "The help pages cannot be opened.";
     std::string m_cashTexts[kQvSeats];
+    std::string m_outcomeText;
 };

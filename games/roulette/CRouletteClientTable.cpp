@@ -97,6 +97,8 @@ long CRouletteClientTable::ClientInit()
         m_view = std::make_unique<CRouletteClientView>(*this);
         if (!m_view->Init())
             return 0;
+        // No spin has ended yet at this table.
+        ShowOutcome();
         timings.spinStart = m_view->Data().spinStart;
         timings.sayWait = m_view->Data().sayWait;
         timings.winWait = m_view->Data().winWait;

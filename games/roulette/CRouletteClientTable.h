@@ -27,6 +27,7 @@
 #include "CRouletteResultSteps.h"
 #include "CRouletteWheelMotion.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 
@@ -50,6 +51,10 @@ constexpr long kWqLastCallMs = 3000;
 constexpr unsigned long kWqViewTick = 20;
 // The wheel's own timer between spins.
 constexpr unsigned long kWqWheelTick = 40;
+// The table window's line of the player's last spin, and its texts in the
+// main script (won, lost, push).
+constexpr long kWqCtrlOutcome = 134;
+constexpr long kWqOutcomeStrings = 10221;
 
 // The round's timings the script may change (in ms).
 struct TWqTimings {
@@ -193,6 +198,10 @@ public:
     std::vector<std::string> chatLines;
     std::vector<std::string> scrollLines;
     std::vector<TWqHandout> handouts;
+    CRoundOutcome roundOutcome;
+    // The player's last spin in one line (empty when there is none): set
+    // with the result texts, gone when the ball is launched again.
+    const std::string& OutcomeText() const { return m_outcomeText; }
 
 protected:
     explicit CRouletteClientTable(EWqVariant variant);
@@ -209,6 +218,8 @@ private:
     long ReadTableInfo();
     long ReadSpin();
     void ShowResults();
+    // The outcome line put on the window.
+    void ShowOutcome();
     void DealerLine(const char* text);
     long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
     // Forgets the presses the mouse holds for the layout.
@@ -218,6 +229,7 @@ private:
     const CRouletteLayout* m_layout;
     bool m_handoutStarted = false; // the view moves this seat's handout
     std::unique_ptr<CRouletteClientView> m_view;
+    std::string m_outcomeText;
 };
 
 class CEuroRouletteClientTable : public CRouletteClientTable {

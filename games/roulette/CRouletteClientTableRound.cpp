@@ -6,6 +6,7 @@
 #include "CRouletteClientTable.h"
 #include "CRouletteClientView.h"
 #include "common/core/xMoney.h"
+#include "common/options/CTranslate.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
@@ -35,6 +36,12 @@ long CRouletteClientTable::ReadSpin()
     if (spin.hasHistory)
         history.Set(spin.history, GetPocketCount());
     winningNumber = spin.number;
+    {
+        const long own = OwnSeat();
+        roundOutcome.RoundStarts(0.0, own >= 0 && seats.Seat(own).total > 0);
+        m_outcomeText.clear();
+        ShowOutcome();
+    }
     if (spin.direction >= 0)
         wheelDirection = spin.direction;
     unsigned sounds = 0;
@@ -129,7 +136,22 @@ void CRouletteClientTable::ShowResults()
             scrollHandler.AddMessage(line.c_str());
         }
     }
+    // What came back less everything staked: winning stakes come back
+    // with their winnings, the rest is lost.
+    if (own)
+        roundOutcome.RoundEndsBy(xCents(own->payout) - xCents(own->total));
+    else
+        roundOutcome.Clear();
+    CTranslate money;
+    m_outcomeText = roundOutcome.Text(money, m_view ? m_view->Script() : nullptr, kWqOutcomeStrings);
+    ShowOutcome();
     wheel->SetDirection(wheelDirection);
     if (m_view)
         m_view->ChipsChanged();
+}
+
+void CRouletteClientTable::ShowOutcome()
+{
+    if (m_view)
+        CRoundOutcome::ShowLine(m_view->TableDialog(), kWqCtrlOutcome, m_outcomeText);
 }

@@ -102,6 +102,33 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return client->records[seat].winCondition != 0 && client->animating == 0; }, 20000));
     }
 
+    // Seat 2 bets 25 on the spot against the cards: no outcome line until
+    // the winners are paid, then the line, which stays through the next
+    // bets and goes when the next cards are dealt.
+    void Outcome(const char* cards, long spot, const std::string& line, double cash)
+    {
+        Start(cards);
+        Sit(2);
+        CutAt(156);
+        if (HasFatalFailure())
+            return;
+        Click(spot, 25);
+        ASSERT_TRUE(RunUntil([&] { return client->betsInFlight == 0 && client->betDoneEnabled; }));
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->records[2].winCondition != 0; }, 20000));
+        EXPECT_EQ(client->OutcomeText(), "") << "not before the winners are paid";
+        RunToSettled(2);
+        EXPECT_EQ(client->OutcomeText(), line);
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+        EXPECT_EQ(client->OutcomeText(), line);
+        EXPECT_DOUBLE_EQ(xTestUserCash(player), cash);
+        Click(spot, 25);
+        ASSERT_TRUE(RunUntil([&] { return client->betsInFlight == 0 && client->betDoneEnabled; }));
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->cardsShown > 0; }, 20000));
+        EXPECT_EQ(client->OutcomeText(), "") << "a new deal";
+    }
+
     // The samples asked for from the first of `first` on.
     TCall SamplesFrom(long first)
     {
@@ -200,6 +227,21 @@ TEST_F(CZqtClientTest, ATieReturnsThePlayerAndBankerBetsWithTheTieWinnings)
         }
     EXPECT_TRUE(bankerBack);
     ASSERT_TRUE(RunUntil([&] { return client->CashText(0) == "$1040.00"; }, 4000));
+}
+
+TEST_F(CZqtClientTest, ABankerBetThatWinsReadsAsTheWinAfterTheCommission)
+{
+    Outcome(kThirdCards, kMapBanker, "You win $23.75", 1023.75);
+}
+
+TEST_F(CZqtClientTest, APlayerBetThatLosesReadsAsTheLostBet)
+{
+    Outcome(kThirdCards, kMapPlayer, "You lose $25.00", 975.0);
+}
+
+TEST_F(CZqtClientTest, APlayerBetOnATieReadsAsAPush)
+{
+    Outcome(kTie, kMapPlayer, "Push: your bets are back", 1000.0);
 }
 
 TEST_F(CZqtClientTest, BetsBeyondALimitOrTheCashAreRefusedAndTheRightButtonTakesChipsOff)

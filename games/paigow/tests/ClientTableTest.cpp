@@ -66,20 +66,47 @@ protected:
         ASSERT_EQ(client->PressBetArea(code, 0), 1);
     }
 
-    // Seat 2 bets 10 (two chips of 5) and ends the bets; the round runs to
-    // the player's own hand setting.
-    void BetAndDeal()
+    // Seat 2 bets 10 (two chips of 5) and ends the bets; the round (the
+    // player's seven cards, then the dealer's) runs to the player's own hand
+    // setting.
+    void BetAndDeal(const std::string& cards = std::string(kPlayer) + " " + kDealer)
     {
-        Start(std::string(kPlayer) + " " + kDealer);
+        Start(cards);
         Sit(kSeat);
         if (HasFatalFailure())
             return;
+        BetTenAndDeal();
+    }
+
+    void BetTenAndDeal()
+    {
         client->SetCurrentChip(5);
         Click(kSeat + 1, 1);
         Click(kSeat + 1, 1);
         ASSERT_EQ(client->hands[kSeat].bet, 10.0);
         ASSERT_EQ(client->FinishBet(), 1);
         ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }));
+    }
+
+    // Seat 2 bets 10 on the cards and takes the house way: no outcome line
+    // until his hand is settled, then the line, which stays through the
+    // next bets and goes when the next hands are dealt.
+    void Outcome(const std::string& own, const std::string& dealer, const std::string& line, double cash)
+    {
+        BetAndDeal(own + " " + dealer);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(client->OutcomeText(), "");
+        client->OnButton(110, 220);
+        ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived != 0; }, 20000));
+        EXPECT_EQ(client->OutcomeText(), "") << "not before the hand is settled";
+        ASSERT_TRUE(RunUntil([&] { return RoundOver(); }, 20000));
+        EXPECT_EQ(client->OutcomeText(), line);
+        EXPECT_DOUBLE_EQ(xTestUserCash(player), cash);
+        ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+        EXPECT_EQ(client->OutcomeText(), line);
+        BetTenAndDeal();
+        EXPECT_EQ(client->OutcomeText(), "") << "a new deal";
     }
 
     // Chooses the cards on choosing places (0 to 6) for the low hand and
@@ -124,6 +151,24 @@ TEST_F(CQvClientTest, AValidSplitByClicksIsSentAndTheWinPaysNineteenFifty)
     // The player's own hand was announced: both hands won, then the win.
     const std::vector<long> voice(client->samplesPlayed.end() - 3, client->samplesPlayed.end());
     EXPECT_EQ(voice, (std::vector<long> { kQvSampleFirstWon, kQvSampleSecondWon, kQvSampleWon }));
+}
+
+TEST_F(CQvClientTest, AHandThatWinsBothReadsAsTheWinAfterTheCommission)
+{
+    Outcome(kPlayer, kDealer, "You win $9.50", 1009.50);
+}
+
+TEST_F(CQvClientTest, AHandThatLosesBothReadsAsTheLostBet)
+{
+    // Jack high against the dealer's aces.
+    Outcome("2c 3h 4s 6d 8c 9h Jd", "As Ah Kd Qc 9s 5h 3d", "You lose $10.00", 990.0);
+}
+
+TEST_F(CQvClientTest, AHandThatWinsOneAndLosesOneReadsAsAPush)
+{
+    // The aces behind beat the king, the eight-six in front loses to the
+    // queen-jack.
+    Outcome("As Ah 2c 3h 4s 6d 8c", "Kd Qc 9s 5h 3d 7c Jh", "Push: your bets are back", 1000.0);
 }
 
 TEST_F(CQvClientTest, AFouledSplitOpensTheDeadHandBoxAndTheTimeOutTakesTheHouseWay)

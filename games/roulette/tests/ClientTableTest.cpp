@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "CFrenchRouletteClientTable.h"
@@ -75,10 +76,49 @@ protected:
         ASSERT_TRUE(this->RunUntil([&] { return this->client->spinShowing != 0; }));
         ASSERT_TRUE(this->RunUntil([&] { return this->client->spinShowing == 0; }));
     }
+
+    // Chips of 5 laid on the positions.
+    void Lay(std::initializer_list<long> positions)
+    {
+        this->client->currentChip = 5;
+        for (long position : positions) {
+            ASSERT_EQ(this->client->PressPosition(position, EWqButton::Left), 1) << xCurrentErrorText();
+            ASSERT_EQ(this->client->PressPosition(0, EWqButton::None), 1);
+            ASSERT_TRUE(this->Pass());
+        }
+    }
+
+    // The player lays 5 on each position and the wheel spins the number: no
+    // outcome line until the result shows, then the line, which stays
+    // through the next bets and goes when the next spin comes.
+    void Outcome(long number, std::initializer_list<long> positions, const std::string& line, double cash)
+    {
+        SitDown(number);
+        Lay(positions);
+        if (this->HasFatalFailure())
+            return;
+        ASSERT_TRUE(this->RunUntil([&] { return this->client->spinShowing != 0; }));
+        EXPECT_EQ(this->client->OutcomeText(), "") << "not before the result shows";
+        ASSERT_TRUE(this->RunUntil([&] { return this->client->result->State() == EWqResultState::Pause; }));
+        EXPECT_EQ(this->client->OutcomeText(), line);
+        ASSERT_TRUE(this->RunUntil([&] {
+            return this->client->spinShowing == 0 && this->client->IsAllowedToBet() && !this->client->betFinished;
+        }));
+        EXPECT_EQ(this->client->OutcomeText(), line);
+        EXPECT_DOUBLE_EQ(xTestUserCash(this->player), cash);
+        Lay(positions);
+        ASSERT_TRUE(this->RunUntil([&] { return this->client->spinShowing != 0; }));
+        EXPECT_EQ(this->client->OutcomeText(), "") << "a new spin";
+    }
 };
 
 using CWqAmericanClientTest = TWqClientTest<CRouletteServerTable, CRouletteClientTable>;
 using CWqFrenchClientTest = TWqClientTest<CFrenchserverRouletteServerTable, CFrenchRouletteClientTable>;
+
+const CRouletteLayout& American()
+{
+    return CRouletteLayout::Of(EWqVariant::American);
+}
 
 // The middle of a number's field on the grid and the lines around it.
 long CellX(long column)
@@ -137,6 +177,23 @@ TEST_F(CWqAmericanClientTest, StraightSplitAndDozenLaidOnTheLayoutSettleOnSevent
     ASSERT_TRUE(Pass());
     EXPECT_EQ(Stake(straight), 5);
     EXPECT_EQ(ServerStake(split), 5);
+}
+
+TEST_F(CWqAmericanClientTest, AStraightThatWinsReadsAsItsWinningsAtAGlance)
+{
+    Outcome(17, { American().StraightPosition(17) }, "You win $175.00", kCash + 175);
+}
+
+TEST_F(CWqAmericanClientTest, AStraightThatLosesReadsAsTheLostStake)
+{
+    Outcome(0, { American().StraightPosition(1) }, "You lose $5.00", kCash - 5);
+}
+
+TEST_F(CWqAmericanClientTest, TwoEvenChancesThatCancelOutReadAsAPush)
+{
+    // The first and the last of the even chances share no number.
+    ASSERT_TRUE(American().Covers(kWqFirstEvenChance, 17) != American().Covers(kWqLastEvenChance, 17));
+    Outcome(17, { kWqFirstEvenChance, kWqLastEvenChance }, "Push: your bets are back", kCash);
 }
 
 TEST_F(CWqAmericanClientTest, TheSpinPlaysTheCallTheResultAndEveryHandoutBeforeTheNextRound)

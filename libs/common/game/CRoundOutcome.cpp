@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "common/options/CTranslate.h"
+#include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
 
 namespace {
 
@@ -83,4 +86,26 @@ std::string CRoundOutcome::Text(CTranslate& money, const TTexts& texts) const
     if (!money.CreateCurrStr(amount, sizeof(amount), "%.2f", m_amount))
         amount[0] = '\0';
     return Fill(m_kind == EKind::Won ? texts.won : texts.lost, amount);
+}
+
+std::string CRoundOutcome::Text(CTranslate& money, CResData* script, long firstId) const
+{
+    TTexts texts;
+    texts.Read(script, firstId);
+    return Text(money, texts);
+}
+
+void CRoundOutcome::ShowLine(CDialog* dialog, long control, const std::string& line)
+{
+    CControlBase* shown = dialog ? dialog->GetCtrl(control) : nullptr;
+    if (!shown)
+        return;
+    // The static's own buffer holds the text: a line longer than it is cut.
+    dialog->PutText(shown, line.c_str());
+    const long state = line.empty() ? XGUI_HIDDEN : XGUI_RELEASED;
+    if (shown->GetState() != state) {
+        shown->SetState(state);
+        shown->Invalidate();
+        shown->Validate();
+    }
 }

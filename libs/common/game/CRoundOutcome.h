@@ -13,6 +13,7 @@ COMMON_PUBLIC_BEGIN
 
 #include <string>
 
+class CDialog;
 class CResData;
 class CTranslate;
 
@@ -50,6 +51,13 @@ public:
     double GetAmount() const { return m_amount; }
     // The line of the outcome; empty for None. money writes the amount.
     std::string Text(CTranslate& money, const TTexts& texts) const;
+    // The same with the texts of a game's script (the strings firstId to
+    // firstId + 2, see TTexts::Read; the defaults without a script).
+    std::string Text(CTranslate& money, CResData* script, long firstId) const;
+
+    // Puts the line into a static of a table's window and shows it; an
+    // empty line hides the static. Nothing without the window or control.
+    static void ShowLine(CDialog* dialog, long control, const std::string& line);
 
 private:
     bool m_running = false;

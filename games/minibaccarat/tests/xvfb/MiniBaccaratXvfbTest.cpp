@@ -284,6 +284,9 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     PaintOver(frame, 800, data.timeoutMeterPos[2], data.timeoutMeterPos[3], 180, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zqt_settled"), "");
     EXPECT_EQ(m_client->records[2].winCondition, kZqtWinBanker);
+    // The round reads at a glance: the banker's 9.50 less the tie's 5 in
+    // one gold line under the seats, until the next deal.
+    ExpectLineShown(view->TableDialog(), kZqtCtrlOutcome, "You win $4.50", 0xF0CE78);
     // Another seat's view in the middle of the round shows the six cards at
     // their places at once, seen from its camera; the next pass brings the
     // player's own view back exactly as it stood (the table waits out its

@@ -481,10 +481,15 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     PumpUntil([] { return false; }, 60);
     EXPECT_EQ(m_client->animating, kQvAnimFinalMoney);
     ExpectGolden("qv_paid");
+    EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(kQvCtrlOutcome)->GetState(), XGUI_HIDDEN)
+        << "no outcome before the hand is settled";
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].settled != 0; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("qv_settled");
     EXPECT_EQ(m_client->CashText(kSeat), "$1009.50");
+    // The round reads at a glance: the win after the commission in one
+    // gold line over the felt, until the next deal.
+    ExpectLineShown(m_client->Window()->Dialog(110), kQvCtrlOutcome, "You win $9.50", 0xF0CE78);
 
     // The next round opens: the money is booked and the player leaves.
     ASSERT_TRUE(Until([&] {

@@ -219,6 +219,9 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     PaintOver(frame, 800, 300, 126, 432, 8);
     Save("wq_result");
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "wq_result"), "");
+    // The spin reads at a glance: 270 back for the 15 laid, in one gold
+    // line over the layout, until the next spin.
+    ExpectLineShown(m_client->View()->TableDialog(), kWqCtrlOutcome, "You win $255.00", 0xF0CE78);
 
     // The next round: the straight paid 35 and the split 17 to 1, with
     // their stakes, for the 15 laid.
