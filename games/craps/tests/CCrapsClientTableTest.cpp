@@ -366,13 +366,8 @@ TEST_F(CJzClientTest, AnIdlePlayerLosesHisSeatAndIsToldWhy)
 // the bet time run out.
 TEST_F(CJzClientTest, StandingChipsKeepTheSeatThroughRoundsWithoutAClick)
 {
-    Start();
+    StartWithAPassLineOnSix();
     ASSERT_FALSE(HasFatalFailure());
-    Place(1, 5, 2); // "Passline" 10
-    Dice({ { 3, 3 } });
-    Roll();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client->point, 6);
     // Three rolls that neither make the point nor seven out.
     Dice({ { 2, 2 }, { 5, 5 }, { 4, 5 } });
     ASSERT_TRUE(RunUntil([&] { return dice.empty() && BetsOpen() && !client->animating; }, 20000));
@@ -432,13 +427,8 @@ TEST_F(CJzClientTest, TheTablesOptionsAreKeptAndFollowed)
 // only the dealer's word comes, even with the dealer's lines switched off.
 TEST_F(CJzClientTest, WithoutAWindowALeaveBetweenRollsGoesAtOnceButNeverDuringOne)
 {
-    Start();
+    StartWithAPassLineOnSix();
     ASSERT_FALSE(HasFatalFailure());
-    Place(1, 5, 2); // "Passline" 10
-    Dice({ { 3, 3 } });
-    Roll();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client->point, 6);
     EXPECT_DOUBLE_EQ(ServerCash(), kCash);
 
     client->options[kJzOptionDealer - kJzOptionFirst] = 0;
