@@ -1,17 +1,21 @@
-// The craps client table: the dealer's lines, leaving the table, the
-// status window of the player's bets and wins and the table information
-// popup.
+// The craps client table: the dealer's lines, the window of a seat lost to
+// idle rounds, leaving the table, the status window of the player's bets
+// and wins and the table information popup.
 #include <cstdio>
 
 #include "CCrapsClientTable.h"
 #include "CCrapsClientWindow.h"
+#include "common/options/COptions.h"
 #include "common/table/panel/CPanel.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 
 namespace {
 
 const char* const kMayNotLeaveText = "You cannot leave the table while the dice are rolling.";
+const char* const kIdleBeforeText = "You have sat out ";
+const char* const kIdleAfterText = " rounds and lost your seat.";
 
 } // namespace
 
@@ -45,8 +49,54 @@ const char* CCrapsClientTable::Text(long id, const char* fallback)
     return m_window ? m_window->Text(id, fallback) : fallback;
 }
 
+void CCrapsClientTable::ShowRemoved()
+{
+    DisableSlotAllocButtons();
+    removedShown = 1;
+    char text[256];
+    std::snprintf(text, sizeof(text), "%s%ld%s", Text(kJzStringIdleBefore, kIdleBeforeText), maxIdle,
+        Text(kJzStringIdleAfter, kIdleAfterText));
+    removedText = text;
+    // Without a seat no chip can be placed.
+    if (m_window && panel)
+        panel->DisableChipButtons();
+    if (!betFinished)
+        UpdateBetDoneButton();
+}
+
+void CCrapsClientTable::CloseRemoved()
+{
+    if (!removedShown)
+        return;
+    PlayButtonSound();
+    removedShown = 0;
+}
+
+void CCrapsClientTable::AddOptionDefaults(COptions* store)
+{
+    if (!store)
+        return;
+    for (long n = 0; n < kJzOptionCount; ++n)
+        store->SetDefaultBool(kJzOptionFirst + n, kJzOptionDefaults[n] != 0, COptions::kLevelModule);
+    // An option the player already has is no fault.
+    if (glb)
+        glb->error.Clear();
+}
+
+void CCrapsClientTable::ReadOptions(COptions* store)
+{
+    if (!store)
+        return;
+    for (long n = 0; n < kJzOptionCount; ++n) {
+        bool on = false;
+        if (store->GetBool(kJzOptionFirst + n, &on))
+            options[n] = on ? 1 : 0;
+    }
+}
+
 long CCrapsClientTable::OptionsChanged()
 {
+    ReadOptions(panel ? panel->GetOptions() : nullptr);
     const long saved = CClientTableBase::OptionsChanged();
     if (m_window && panel)
         m_window->EnableSound(panel->GetOptions());

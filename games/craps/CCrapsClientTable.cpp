@@ -131,6 +131,7 @@ long CCrapsClientTable::ClientInit()
             return 0;
         if (!AddTimer(kJzWindowTick))
             return xErrorf("%s", "CCrapsClientTable::ClientInit: the timer cannot start");
+        AddOptionDefaults(panel ? panel->GetOptions() : nullptr);
         OptionsChanged();
     }
     return 1;
@@ -178,7 +179,7 @@ long CCrapsClientTable::HandleTimeLeft(long ms)
 
 long CCrapsClientTable::IsSlotLimitReached()
 {
-    return OwnSeat() >= 0 ? 1 : 0;
+    return OwnSeat() >= 0 || removedShown ? 1 : 0;
 }
 
 double CCrapsClientTable::GetClientPlayerTotalBet()
@@ -226,10 +227,13 @@ long CCrapsClientTable::HandleAllocate(long seat, unsigned long id, long answer)
     return 1;
 }
 
-long CCrapsClientTable::HandleDeallocate(long seat, unsigned long)
+long CCrapsClientTable::HandleDeallocate(long seat, unsigned long id)
 {
     if (seat >= 0 && seat < kJzSeats)
         shooterMarks[seat] = 0;
+    // A seat given up by the player's own leave needs no word.
+    if (id == playerId && playerId && OwnSeat() < 0 && !leaveSent)
+        ShowRemoved();
     return 1;
 }
 

@@ -28,6 +28,7 @@
 class CCrapsClientView;
 class CCrapsClientWindow;
 class CKCBL;
+class COptions;
 
 // Animation states of the client (BeginAnimation).
 constexpr long kJzAnimStick = 2;
@@ -61,6 +62,7 @@ constexpr long kJzOptionComeOddsWorking = 421005;
 constexpr long kJzOptionHardWorking = 421006;
 constexpr long kJzOptionPassDice = 421007; // never shoot
 constexpr long kJzOptionCount = 8;
+constexpr long kJzOptionDefaults[kJzOptionCount] = { 1, 0, 1, 0, 0, 0, 0, 0 };
 
 // Samples.
 constexpr long kJzSampleDiceOut = 11;
@@ -102,6 +104,9 @@ constexpr long kJzStringCallMade = 11137;
 
 // The dealer's line when the player would leave during a roll.
 constexpr long kJzStringMayNotLeave = 10210;
+// The removed window's text: these two around the table's idle rounds.
+constexpr long kJzStringIdleBefore = 10208;
+constexpr long kJzStringIdleAfter = 10209;
 
 // The window's frames: one every 20 ms.
 constexpr unsigned long kJzWindowTick = 20;
@@ -142,7 +147,7 @@ public:
     long IsSlotLimitReached() override;
     long EnableSlotAllocButtons() override
     {
-        joinButtons = 1;
+        joinButtons = removedShown ? 0 : 1;
         return 1;
     }
     long DisableSlotAllocButtons() override
@@ -213,6 +218,13 @@ public:
     // A text of the table's script; the fallback without a window.
     const char* Text(long id, const char* fallback);
 
+    // --- the removed window ---
+    // The table took the player's last seat: the window says so, with the
+    // table's idle rounds, and no seat is offered until it is closed.
+    void ShowRemoved();
+    // Its OK button.
+    void CloseRemoved();
+
     // --- leaving and the status window ---
     // The answer to the leave question: 1 leave, 0 stay.
     void AnswerLeave(long leave);
@@ -226,8 +238,15 @@ public:
 
     CCrapsClientPlayer jzPlayers[kJzSeats];
     CCrapsLimits limits;
-    long options[kJzOptionCount] = { 1, 0, 1, 0, 0, 0, 0, 0 };
+    long options[kJzOptionCount] = { kJzOptionDefaults[0], kJzOptionDefaults[1], kJzOptionDefaults[2],
+        kJzOptionDefaults[3], kJzOptionDefaults[4], kJzOptionDefaults[5], kJzOptionDefaults[6], kJzOptionDefaults[7] };
     long Option(long id) const { return options[id - kJzOptionFirst]; }
+    // The table's options in the store with their defaults, for this game
+    // only, where the player has none yet (null: nothing).
+    static void AddOptionDefaults(COptions* store);
+    // The table's switches follow the store; an option the store lacks
+    // keeps its switch.
+    void ReadOptions(COptions* store);
 
     // Round variables.
     long dice[2] = {};
@@ -253,6 +272,8 @@ public:
     long timeBarEmptied = 0;
     long bettingAllowed = 1;
     long leaveState = kJzLeaveNone;
+    long removedShown = 0;
+    std::string removedText;
     long statusState = kJzStatusClosed;
     // The table information popup: 0 closed, 1 open it, 3 open, 2 close it.
     long popupState = 0;

@@ -26,6 +26,8 @@ namespace {
 
 constexpr long kWindowTable = 110;
 constexpr long kWindowRemoved = 200;
+constexpr long kCtrlRemovedText = 201;
+constexpr long kCtrlRemovedOk = 202;
 constexpr long kWindowShooter = 270;
 constexpr long kWindowStyle = 280;
 constexpr long kCtrlJoin = 122;
@@ -62,6 +64,9 @@ constexpr long kPanelButtons[3][2] = { { CPanel::kButtonDlg, CPanel::kOptions },
 // Where the shooter's windows stand when up (over the panel) and down.
 constexpr long kDialogUpY = 420;
 constexpr long kDialogDownY = 600;
+// The removed window stands over the middle of the table when up.
+constexpr long kRemovedX = 230;
+constexpr long kRemovedUpY = 220;
 constexpr long kChipValues[5] = { 1, 5, 25, 100, 500 };
 constexpr long kSamples = 44;
 // The longest sequence of samples a call plays.
@@ -100,6 +105,8 @@ void CCrapsClientWindow::OnEvent(long event, long control)
         m_table.AnswerLeave(control == kCtrlLeave ? 1 : 0);
     } else if (control == kCtrlStatusButton || control == kCtrlStatusClose) {
         m_table.ToggleStatus();
+    } else if (control == kCtrlRemovedOk) {
+        m_table.CloseRemoved();
     }
 }
 
@@ -130,7 +137,7 @@ long CCrapsClientWindow::Init()
     panel->SetCurrentChip(2);
     m_shooterDialog->SetPos(270, kDialogDownY);
     m_styleDialog->SetPos(240, kDialogDownY);
-    m_removedDialog->SetPos(250, kDialogDownY);
+    m_removedDialog->SetPos(kRemovedX, kDialogDownY);
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(110);
         for (long sample = 0; sample < kSamples; ++sample)
@@ -457,6 +464,13 @@ void CCrapsClientWindow::UpdateTexts()
         m_shooterUp = shooterWanted;
         panel->MoveWindow(m_shooterDialog, 270, m_shooterUp ? kDialogUpY : kDialogDownY, m_data.panelAnimFrames);
     }
+    const bool removedWanted = m_table.removedShown != 0;
+    if (panel && removedWanted != m_removedUp) {
+        m_removedUp = removedWanted;
+        if (m_removedUp)
+            SetText(m_removedDialog, kCtrlRemovedText, m_table.removedText.c_str());
+        panel->MoveWindow(m_removedDialog, kRemovedX, m_removedUp ? kRemovedUpY : kDialogDownY, m_data.panelAnimFrames);
+    }
     const bool styleWanted = m_table.styleAsked != 0;
     if (panel && styleWanted != m_styleUp) {
         m_styleUp = styleWanted;
@@ -473,9 +487,13 @@ std::string CCrapsClientWindow::LayoutKey() const
             std::snprintf(part, sizeof(part), "%.2f,", bet);
             key += part;
         }
-    std::snprintf(part, sizeof(part), "%ld %ld %ld %ld %ld %ld", m_table.point, m_table.comeOut, m_table.dice[0],
-        m_table.dice[1], m_table.OwnSeat(), m_table.options[kJzOptionMarkers - kJzOptionFirst]);
-    return key + part;
+    std::snprintf(part, sizeof(part), "%ld %ld %ld %ld %ld ", m_table.point, m_table.comeOut, m_table.dice[0],
+        m_table.dice[1], m_table.OwnSeat());
+    key += part;
+    // The markers and the working flags show on the layout.
+    for (long id = kJzOptionMarkers; id <= kJzOptionHardWorking; ++id)
+        key += m_table.Option(id) ? '1' : '0';
+    return key;
 }
 
 long CCrapsClientWindow::Pass()

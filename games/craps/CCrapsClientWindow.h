@@ -75,6 +75,7 @@ public:
     CDialog* TableDialog() const { return m_tableDialog; }
     CDialog* ShooterDialog() const { return m_shooterDialog; }
     CDialog* StyleDialog() const { return m_styleDialog; }
+    CDialog* RemovedDialog() const { return m_removedDialog; }
     CDialog* InfoDialog() const { return m_infoDialog; }
     CDialog* LeaveDialog() const { return m_leaveDialog; }
     CDialog* StatusDialog() const { return m_statusDialog; }
@@ -114,6 +115,7 @@ private:
     long m_panelStates[3] = {};
     bool m_shooterUp = false;
     bool m_styleUp = false;
+    bool m_removedUp = false;
     bool m_throwing = false;
     double m_shownTotal = -1;
     std::string m_shownKey;

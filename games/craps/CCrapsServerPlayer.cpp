@@ -177,7 +177,9 @@ long CCrapsServerPlayer::TakeTable(const TJzBetRequest& request, TJzTenths money
     // taken, and the seat keeps the bets it had.
     if (success || total <= money)
         std::copy(bets, bets + kJzPositions, book.bets);
-    betFlag = success ? request.final : 0;
+    // An empty final table is what a client sends when its bet time runs
+    // out: the seat sat the round out, and its idle rounds count on.
+    betFlag = success && total > 0 ? request.final : 0;
     if (request.final)
         book.working = request.working;
     if (!m_table->SetBetFlag(seatIndex, betFlag))

@@ -91,6 +91,12 @@ long CMiniBaccaratClientTable::ClientInit()
         ShowOutcome();
         if (!AddTimer(kZqtViewTick))
             return xErrorf("%s", "CMiniBaccaratClientTable::ClientInit: the timer cannot start");
+        // The totals option is this game's: kept in its own part of the
+        // player's options, on until he turns it off.
+        if (COptions* options = panel ? panel->GetOptions() : nullptr)
+            options->SetDefaultBool(kZqtOptionShowTotals, true, COptions::kLevelModule);
+        if (glb)
+            glb->error.Clear();
         OptionsChanged();
     }
     UpdatePlayerIcons();

@@ -8,16 +8,22 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "CCrapsClientTable.h"
 #include "ClientFixture.h"
 #include "TableFixture.h"
+#include "common/options/COptions.h"
+#include "common/options/CScriptNames.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/ClientTableHarness.h"
+#include "corekit/gui/CResData.h"
 #include "xCrapsTableText.h"
 
 namespace {
@@ -325,18 +331,104 @@ TEST(CJzClientRules, WhichPositionsMayChangeOnAComeOutRollAndDuringAPoint)
     EXPECT_EQ(may(kJzE, 1), 1);
 }
 
+// A player who lets the bet time run out sends an empty final table each
+// round: the table counts those rounds as sat out, rolls no dice for
+// nobody, and frees the seat after its idle rounds; the client says why and
+// offers no seat until its window is closed.
+TEST_F(CJzClientTest, AnIdlePlayerLosesHisSeatAndIsToldWhy)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(client->maxIdle, kJzMaxTimeOuts);
+    ASSERT_TRUE(RunUntil([&] { return client->removedShown != 0; }, 20000))
+        << "seat " << client->OwnSeat() << " server seat " << server.SeatPlayer(kSeat);
+    EXPECT_EQ(server.SeatPlayer(kSeat), 0);
+    EXPECT_EQ(client->OwnSeat(), -1);
+    EXPECT_EQ(client->removedText, "You have sat out 2 rounds and lost your seat.");
+    EXPECT_EQ(client->betDoneEnabled, 0);
+    EXPECT_DOUBLE_EQ(ServerCash(), kCash);
+    // No seat is offered under the window.
+    EXPECT_EQ(client->IsSlotLimitReached(), 1);
+    EXPECT_FALSE(RunUntil([&] { return client->joinButtons != 0; }, 200));
+    const size_t sounds = client->samplesPlayed.size();
+    client->CloseRemoved();
+    EXPECT_EQ(client->removedShown, 0);
+    ASSERT_EQ(client->samplesPlayed.size(), sounds + 1);
+    EXPECT_EQ(client->samplesPlayed.back(), kJzSampleButton);
+    ASSERT_TRUE(RunUntil([&] { return client->joinButtons == 1; }));
+    // A seat taken again is a seat like any other.
+    ASSERT_EQ(client->SetWantToAllocSlot(kSeat + 1), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->OwnSeat() == kSeat && server.SeatPlayer(kSeat) != 0; }));
+}
+
+// Chips left standing on the layout are a bet every roll: a player whose
+// pass line waits on its point keeps his seat however many rounds he lets
+// the bet time run out.
+TEST_F(CJzClientTest, StandingChipsKeepTheSeatThroughRoundsWithoutAClick)
+{
+    StartWithAPassLineOnSix();
+    ASSERT_FALSE(HasFatalFailure());
+    // Three rolls that neither make the point nor seven out.
+    Dice({ { 2, 2 }, { 5, 5 }, { 4, 5 } });
+    ASSERT_TRUE(RunUntil([&] { return dice.empty() && BetsOpen() && !client->animating; }, 20000));
+    EXPECT_EQ(client->removedShown, 0);
+    EXPECT_EQ(client->OwnSeat(), kSeat);
+    EXPECT_NE(server.SeatPlayer(kSeat), 0);
+    EXPECT_EQ(Own().bets[kJzPassLine], 10);
+    ExpectServerTable();
+}
+
+// The table's eight options live in the player's options under the names
+// of the table's script, with their defaults at first; what the player
+// chose survives the store being saved and read again, and the table
+// follows it.
+TEST_F(CJzClientTest, TheTablesOptionsAreKeptAndFollowed)
+{
+    for (const char* folder : { "xrs", "pics", "fonts" })
+        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
+    CResData script;
+    CResData panelScript;
+    ASSERT_EQ(script.Load("xrs/jz_main.xrs"), 1) << xCurrentErrorText();
+    ASSERT_EQ(panelScript.Load(script.GetResString(CPanel::kPanelScriptString)), 1) << xCurrentErrorText();
+    // As the table's panel names them: its own script first.
+    CScriptNames names(&panelScript, &script);
+    const long kIds[kJzOptionCount] = { kJzOptionDealer, kJzOptionAutoStyle, kJzOptionMarkers, kJzOptionBuyWorking,
+        kJzOptionPlaceWorking, kJzOptionComeOddsWorking, kJzOptionHardWorking, kJzOptionPassDice };
+    const long kDefaults[kJzOptionCount] = { 1, 0, 1, 0, 0, 0, 0, 0 };
+    {
+        COptions store;
+        ASSERT_EQ(store.Load(&names, kJzTableType, ""), 1);
+        CCrapsClientTable::AddOptionDefaults(&store);
+        for (long n = 0; n < kJzOptionCount; ++n) {
+            bool on = kDefaults[n] == 0;
+            ASSERT_EQ(store.GetBool(kIds[n], &on), 1) << kIds[n] << ": " << xCurrentErrorText();
+            EXPECT_EQ(on, kDefaults[n] != 0) << kIds[n];
+        }
+        ASSERT_EQ(store.SetBool(kJzOptionDealer, false), 1);
+        ASSERT_EQ(store.SetBool(kJzOptionPassDice, true), 1);
+        ASSERT_EQ(store.SetBool(kJzOptionHardWorking, true), 1);
+        ASSERT_EQ(store.Save(), 1) << xCurrentErrorText();
+    }
+    COptions store;
+    ASSERT_EQ(store.Load(&names, kJzTableType, ""), 1);
+    // The defaults do not hide what the player chose.
+    CCrapsClientTable::AddOptionDefaults(&store);
+    CCrapsClientTable table;
+    table.ReadOptions(&store);
+    EXPECT_EQ(std::vector<long>(table.options, table.options + kJzOptionCount),
+        (std::vector<long> { 0, 0, 1, 0, 0, 0, 1, 1 }));
+    // With the dealer's lines off only forced lines reach the chat.
+    EXPECT_EQ(table.AddDealerMessage("Place your bets"), 1);
+    EXPECT_TRUE(table.dealerLines.empty());
+}
+
 // Without a window no question can be asked: the player who leaves between
 // rolls goes at once and his pass line on the point is lost; during a roll
 // only the dealer's word comes, even with the dealer's lines switched off.
 TEST_F(CJzClientTest, WithoutAWindowALeaveBetweenRollsGoesAtOnceButNeverDuringOne)
 {
-    Start();
+    StartWithAPassLineOnSix();
     ASSERT_FALSE(HasFatalFailure());
-    Place(1, 5, 2); // "Passline" 10
-    Dice({ { 3, 3 } });
-    Roll();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(client->point, 6);
     EXPECT_DOUBLE_EQ(ServerCash(), kCash);
 
     client->options[kJzOptionDealer - kJzOptionFirst] = 0;

@@ -163,8 +163,9 @@ TEST_F(CCrapsServerTableTest, ComeOddsThatDoNotWorkAreReturnedAndLeaveTheBook)
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 30.00 120 0.00 121" }));
 
     // A new point; a come bet to 5 with odds; the point is made; the next
-    // come-out hits the 5 with the odds off.
-    RollAgain(1, 3, 3);
+    // come-out hits the 5 with the odds off. (A seat with nothing on the
+    // layout sits a round out: a new pass line brings it back.)
+    RollAgain(1, 3, 3, { { kJzPassLine, 10 } });
     RollAgain(1, 2, 3, { { kJzCome, 10 } });
     EXPECT_EQ(Bet(1, kJzComePoint + 1), 10);
     TJzBets bets { { kJzPassLine, 10 }, { kJzComePoint + 1, 10 }, { kJzComeOdds + 1, 10 } };
@@ -246,6 +247,31 @@ TEST_F(CCrapsServerTableTest, ARoundWithoutAFinalTableRollsNoDice)
     EXPECT_TRUE(TableLinesWith("JzDices").empty());
     EXPECT_EQ(server.die1, 0);
     EXPECT_EQ(Bet(0, kJzField), 5);
+}
+
+TEST_F(CCrapsServerTableTest, OnlyAFinalTableWithChipsOnItCountsAsABet)
+{
+    Start();
+    // The second seat never bets, so the bets stay open through every case.
+    Seat({ 1, 2 });
+    const struct {
+        const char* name;
+        TJzBets bets;
+        long final;
+        long flag;
+    } kCases[] = {
+        { "an empty final table (the bet time ran out)", {}, 1, 0 },
+        { "a pass line, final", { { kJzPassLine, 10 } }, 1, 1 },
+        { "a pass line, not yet final", { { kJzPassLine, 10 } }, 0, 0 },
+        { "the pass line taken down again, final", {}, 1, 0 },
+        { "a field bet, final", { { kJzField, 5 } }, 1, 1 },
+    };
+    for (const auto& c : kCases) {
+        ASSERT_TRUE(BetTable(1, c.bets, c.final)) << c.name;
+        ASSERT_TRUE(xRunPasses(server, 1)) << c.name;
+        EXPECT_EQ(server.players[1]->betFlag, c.flag) << c.name;
+        EXPECT_EQ(server.playerConnection[1]->betFlag, c.flag) << c.name;
+    }
 }
 
 TEST_F(CCrapsServerTableTest, WithoutALineBetTheHouseRolls)

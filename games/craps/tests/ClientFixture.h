@@ -59,6 +59,18 @@ protected:
             << client->IsAllowedToBet() << " server " << server.roundState << "/" << server.gameState;
     }
 
+    // Start, 10 on the pass line and a six thrown: the point is six.
+    void StartWithAPassLineOnSix()
+    {
+        Start();
+        ASSERT_FALSE(HasFatalFailure());
+        Place(1, 5, 2); // "Passline" 10
+        Dice({ { 3, 3 } });
+        Roll();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(client->point, 6);
+    }
+
     void Dice(std::initializer_list<std::pair<long, long>> rolls)
     {
         for (const auto& [a, b] : rolls) {

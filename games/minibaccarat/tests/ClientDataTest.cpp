@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "CMiniBaccaratClientTable.h"
+#include "common/options/COptions.h"
+#include "common/options/CScriptNames.h"
 #include "common/testing/CurrentError.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
@@ -149,4 +152,26 @@ TEST_F(CZqtClientDataTest, AMissingOrUnusableItemIsRefusedWithItsText)
     ASSERT_EQ(script.Load("zqt_empty.xrs"), 1);
     EXPECT_EQ(xZqtReadClientData(script, &data), 0);
     EXPECT_EQ(xCurrentErrorText(), "Couldn't find datachunk in res script");
+}
+
+// The table's totals option is the game's own: the script names it, so the
+// player's options store keeps it in the game's part and it survives a save.
+TEST_F(CZqtClientDataTest, TheScriptNamesTheTotalsOptionSoItIsKept)
+{
+    ASSERT_EQ(Read(), 1) << CurrentError();
+    CResData script;
+    ASSERT_EQ(script.Load("zqt_test.xrs"), 1);
+    CScriptNames names(&script);
+    {
+        COptions store;
+        ASSERT_EQ(store.Load(&names, "MZQT", ""), 1);
+        ASSERT_EQ(store.SetDefaultBool(kZqtOptionShowTotals, true, COptions::kLevelModule), 1) << CurrentError();
+        ASSERT_EQ(store.SetBool(kZqtOptionShowTotals, false), 1);
+        ASSERT_EQ(store.Save(), 1) << CurrentError();
+    }
+    COptions store;
+    ASSERT_EQ(store.Load(&names, "MZQT", ""), 1);
+    bool on = true;
+    ASSERT_EQ(store.GetBool(kZqtOptionShowTotals, &on), 1) << CurrentError();
+    EXPECT_FALSE(on);
 }

@@ -399,3 +399,44 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
 }
 
 } // namespace
+
+// The player sits and lets the bet time run out round after round: after
+// the table's idle rounds his seat is taken, and the removed window comes
+// up over the table with the reason (golden tests/xvfb/data/gui/, looked
+// at). No seat is offered under it; its OK takes it down, and the seats are
+// offered again.
+TEST_F(CrapsXvfbTest, AnIdleSeatIsTakenAndTheRemovedWindowSaysWhy)
+{
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    CCrapsClientWindow* window = m_client->Window();
+    CDialog* removed = window->RemovedDialog();
+    const auto top = [](CDialog* dialog) {
+        long x = 0;
+        long y = 0;
+        dialog->GetPos(x, y);
+        return y;
+    };
+    EXPECT_EQ(top(removed), 600);
+    ASSERT_TRUE(Until([&] { return m_client->removedShown != 0 && top(removed) == 220; })) << m_failure;
+    EXPECT_EQ(m_client->OwnSeat(), -1);
+    EXPECT_EQ(m_table.SeatPlayer(kSeat), 0u);
+    const char* shown = removed->GetTextBuffer(201, 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(m_client->maxIdle, m_table.maxTimeOuts);
+    EXPECT_EQ(
+        std::string(shown), "You have sat out " + std::to_string(m_table.maxTimeOuts) + " rounds and lost your seat.");
+    for (long seat = 0; seat < kJzSeats; ++seat)
+        EXPECT_EQ(window->TableDialog()->GetCtrl(122 + seat)->GetState(), XGUI_HIDDEN) << "seat " << seat;
+    EXPECT_DOUBLE_EQ(ServerCash(), 1000);
+    PumpUntil([] { return false; }, 300);
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_removed"), "");
+
+    ClickControl(removed, 202); // "OK"
+    ASSERT_TRUE(Until([&] { return m_client->removedShown == 0 && top(removed) == 600; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    ClickControl(window->TableDialog(), 122 + kSeat); // "Sit here"
+    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat; })) << m_failure;
+}

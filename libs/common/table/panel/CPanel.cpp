@@ -112,7 +112,9 @@ long CPanel::Init(CResData* gameScript, CPanelTable* table, long slideSteps, TWi
         return Fail("%s", "Couldn't load panel resdata");
     }
 
-    m_names = std::make_unique<CScriptNames>(m_panelScript.get());
+    // The game's script names the game's own options; the panel's names the
+    // options every table shares.
+    m_names = std::make_unique<CScriptNames>(m_panelScript.get(), gameScript);
     m_options = std::make_unique<COptions>();
     if (!m_options->Load(m_names.get(), table->GetPanelTableType(), ""))
         return 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/options/COptions.h"
@@ -537,6 +539,50 @@ TEST_F(CPanelTest, TheOptionsWindowShowsAndStoresTheOptions)
     ASSERT_EQ(options->GetLong(kOptionScreenMode, &mode), 1);
     EXPECT_EQ(mode, kOptionFullScreen);
     EXPECT_EQ(m_table.calls, (std::vector<std::string> { "sound", "rightUp", "sound", "options" }));
+}
+
+// A game names its own options in its script: the panel's store keeps them
+// under those names beside the options every table shares, and a store
+// made again reads them back.
+TEST_F(CPanelTest, AGamesOwnOptionsAreKeptUnderTheNamesOfItsScript)
+{
+    constexpr long kGameOption = 421000;
+    // The fixture's game script names no option of its own.
+    EXPECT_EQ(m_panel.GetOptions()->SetDefaultBool(kGameOption, true, COptions::kLevelModule), 0);
+
+    m_panel.Exit();
+    CResData game;
+    std::string text = "; script\n{ = Defines\n    IDO_GAMESWITCH = 421000\n}\n"
+                       "{ = Strings\n    IDS_PANEL = 11000, \"xrs/panel.xrs\"\n}\n"
+                       "{ = Fonts\n    mainFont = fonts/sans12.xbf\n}\n";
+    ASSERT_EQ(game.Import(text.data()), 1);
+    ASSERT_EQ(m_panel.Init(&game, &m_table, 4, nullptr), 1) << CurrentError();
+    COptions* options = m_panel.GetOptions();
+    ASSERT_EQ(options->SetDefaultBool(kGameOption, true, COptions::kLevelModule), 1) << CurrentError();
+    bool on = false;
+    ASSERT_EQ(options->GetBool(kGameOption, &on), 1);
+    EXPECT_TRUE(on);
+    ASSERT_EQ(options->SetBool(kGameOption, false), 1);
+    // The shared options keep the panel's names.
+    ASSERT_EQ(options->SetBool(kOptionSoundOn, false), 1);
+    ASSERT_EQ(options->Save(), 1) << CurrentError();
+
+    std::ifstream file(options->GetFileName());
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("IDO_GAMESWITCH"), std::string::npos);
+    EXPECT_NE(saved.find("IDO_SOUND"), std::string::npos);
+
+    m_panel.Exit();
+    ASSERT_EQ(m_panel.Init(&game, &m_table, 4, nullptr), 1) << CurrentError();
+    options = m_panel.GetOptions();
+    // The default does not hide what the player chose.
+    EXPECT_EQ(options->SetDefaultBool(kGameOption, true, COptions::kLevelModule), 0);
+    on = true;
+    ASSERT_EQ(options->GetBool(kGameOption, &on), 1);
+    EXPECT_FALSE(on);
+    on = true;
+    ASSERT_EQ(options->GetBool(kOptionSoundOn, &on), 1);
+    EXPECT_FALSE(on);
 }
 
 TEST_F(CPanelTest, TheScrollDialogHoldsTheScrollText)
