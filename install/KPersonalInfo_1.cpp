@@ -96,10 +96,7 @@ long KPersonalInfo_1::Refresh()
         Redraw(group);
     }
     if (CControlBase* box = GetCtrl(kProfileShowAge)) {
-        if (record.age != 0)
-            box->SetFlag(CNTRL_CHECKED);
-        else
-            box->RemoveFlag(CNTRL_CHECKED);
+        box->SetState(record.age != 0 ? kGuiChecked : kGuiUnchecked);
         Redraw(box);
     }
     return 1;
@@ -131,7 +128,7 @@ long KPersonalInfo_1::Save()
     FormatBirthDate(record.birthDate, sizeof(record.birthDate), year, month, day);
 
     CControlBase* showAge = GetCtrl(kProfileShowAge);
-    if (showAge && (showAge->GetFlags() & CNTRL_CHECKED)) {
+    if (showAge && showAge->GetState() == kGuiChecked) {
         TDate today {};
         GetCurrentDate(&today);
         record.age = static_cast<int32_t>(AgeOnDate(record.birthDate, today));

@@ -71,16 +71,14 @@ protected:
     static bool Checked(KWizardPage& page, long id)
     {
         CControlBase* control = page.GetCtrl(id);
-        return control && (control->GetFlags() & CNTRL_CHECKED);
+        return control && control->GetState() == kGuiChecked;
     }
     static void Check(KWizardPage& page, long id, bool on)
     {
         CControlBase* control = page.GetCtrl(id);
         ASSERT_NE(control, nullptr) << id;
-        if (on)
-            control->SetFlag(CNTRL_CHECKED);
-        else
-            control->RemoveFlag(CNTRL_CHECKED);
+        control->SetState(on ? kGuiChecked : kGuiUnchecked);
+        control->Invalidate();
     }
     static long Selected(KWizardPage& page, long id)
     {
