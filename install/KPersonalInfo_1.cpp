@@ -8,7 +8,9 @@
 #include "common/core/xLocalAccount.h"
 #include "corekit/CErrorBase.h"
 #include "corekit/ansi/xDate.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "db/c2dbRecords.h"
@@ -73,7 +75,14 @@ long KPersonalInfo_1::Refresh()
     KPersonalInfo_Base::Refresh();
     ShowText(kProfileNick, record.nick, sizeof(record.nick));
     SetFocus(GetCtrl(kProfileNick));
-    ShowText(kProfileText, record.profileText, sizeof(record.profileText));
+    if (auto* text = dynamic_cast<CMultiEdit*>(GetCtrl(kProfileText))) {
+        // The free text lives in the control's lines, not in a text buffer.
+        std::string shown(record.profileText, strnlen(record.profileText, sizeof(record.profileText)));
+        text->SetTextBuffer(shown.data(), 0);
+        Redraw(text);
+    } else {
+        ShowText(kProfileText, record.profileText, sizeof(record.profileText));
+    }
     const char* date = record.birthDate;
     const size_t dateLength = strnlen(date, sizeof(record.birthDate));
     const long year = LeadingNumber(date, dateLength < 4 ? dateLength : 4);
@@ -123,7 +132,24 @@ long KPersonalInfo_1::Save()
         std::memset(password, 0, sizeof(password));
     }
     TakeText(kProfileNick, record.nick, sizeof(record.nick));
-    TakeText(kProfileText, record.profileText, sizeof(record.profileText));
+    if (auto* text = dynamic_cast<CMultiEdit*>(GetCtrl(kProfileText))) {
+        std::memset(record.profileText, 0, sizeof(record.profileText));
+        char* joined = nullptr;
+        if (text->GetTextBuffer(joined) && joined) {
+            // Every line comes back ended by a line break; the last one is
+            // not part of the text.
+            size_t length = std::strlen(joined);
+            if (length > 0 && joined[length - 1] == '\n')
+                --length;
+            if (length > sizeof(record.profileText) - 1)
+                length = sizeof(record.profileText) - 1;
+            std::memcpy(record.profileText, joined, length);
+        }
+        if (joined)
+            xFreeMem(joined, __FILE__, __LINE__);
+    } else {
+        TakeText(kProfileText, record.profileText, sizeof(record.profileText));
+    }
     std::memset(record.birthDate, 0, sizeof(record.birthDate));
     FormatBirthDate(record.birthDate, sizeof(record.birthDate), year, month, day);
 

@@ -14,8 +14,10 @@
 #include "KPersonalInfo_Confidential.h"
 #include "common/options/CCountryList.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xMemory.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CCombobox.h"
+#include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -209,7 +211,10 @@ TEST_F(KPersonalInfoPagesTest, TheProfilePageStoresTheBirthDateGenderAgeAndText)
         Select(page, kProfileBirthDay, c.day);
         Select(page, kProfileGender, c.gender);
         Check(page, kProfileShowAge, c.showAge);
-        page.PutText(kProfileText, "Blackjack on Sundays.");
+        auto* text = dynamic_cast<CMultiEdit*>(page.GetCtrl(kProfileText));
+        ASSERT_NE(text, nullptr);
+        char typed[] = "Blackjack on Sundays.";
+        text->SetTextBuffer(typed, 0);
         EXPECT_EQ(page.Save(), 1);
 
         const c2dbUser user = Account();
@@ -229,7 +234,12 @@ TEST_F(KPersonalInfoPagesTest, TheProfilePageStoresTheBirthDateGenderAgeAndText)
         EXPECT_EQ(Selected(again, kProfileBirthDay), c.day);
         EXPECT_EQ(Selected(again, kProfileGender), c.gender);
         EXPECT_EQ(Checked(again, kProfileShowAge), c.ageShown);
-        EXPECT_EQ(Text(again, kProfileText), "Blackjack on Sundays.");
+        auto* shown = dynamic_cast<CMultiEdit*>(again.GetCtrl(kProfileText));
+        ASSERT_NE(shown, nullptr);
+        char* lines = nullptr;
+        ASSERT_EQ(shown->GetTextBuffer(lines), 1);
+        EXPECT_STREQ(lines, "Blackjack on Sundays.\n");
+        xFreeMem(lines, __FILE__, __LINE__);
     }
 }
 
