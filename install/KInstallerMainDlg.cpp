@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "KDownLoad.h"
 #include "KException.h"
 #include "KGameListDlg.h"
+#include "KPersonalInfo_1.h"
+#include "KPersonalInfo_Confidential.h"
 #include "common/info/CInfoConnection.h"
 #include "common/versions/FVersionNames.h"
 #include "common/versions/FVersionValidate.h"
@@ -110,6 +113,20 @@ long KInstallerMainDlg::CreateMyGUI()
     if (!(m_settings & kSettingDisableInstallGameDialog))
         m_pages.Append(new KGameListDlg(&m_serverModules, &m_games, [this]() { return GetDownloadingSpeed(); },
             &m_installList, &m_removalList, &m_forcedList, &m_indirectItems));
+    if (!(m_settings & kSettingDisablePreregister)) {
+        if (!(m_settings & kSettingDisablePreregisterConfidential)) {
+            auto* page = new (std::nothrow) KPersonalInfo_Confidential();
+            if (!page)
+                throw KException("KInstallerMainDlg::CreateMyGUI() Not enough memory KPersonalInfo_Confidential");
+            m_pages.Append(page);
+        }
+        if (!(m_settings & kSettingDisablePreregisterProfile)) {
+            auto* page = new (std::nothrow) KPersonalInfo_1();
+            if (!page)
+                throw KException("KInstallerMainDlg::CreateMyGUI() Not enough memory KPersonalInfo_Profile");
+            m_pages.Append(page);
+        }
+    }
     for (long i = PageCount() - 1; i >= 0; --i) {
         KWizardPage* page = m_pages.GetAt(i);
         xHandler();

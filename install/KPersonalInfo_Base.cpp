@@ -1,6 +1,7 @@
 #include "KPersonalInfo_Base.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/core/xLocalAccount.h"
 #include "corekit/ansi/xDate.h"
@@ -95,6 +96,22 @@ long KPersonalInfo_Base::Save()
     return 1;
 }
 
+void KPersonalInfo_Base::TakeText(long id, char* field, size_t size)
+{
+    const char* text = GetCtrl(id) ? GetTextBuffer(id, 0) : nullptr;
+    const long bufferSize = text ? GetTextBufferSize(id) : 0;
+    const size_t length = bufferSize > 0 ? strnlen(text, static_cast<size_t>(bufferSize)) : 0;
+    const size_t kept = length < size - 1 ? length : size - 1;
+    if (kept)
+        std::memcpy(field, text, kept);
+    field[kept] = '\0';
+}
+
+void KPersonalInfo_Base::ShowText(long id, const char* field, size_t size)
+{
+    PutText(id, std::string(field, strnlen(field, size)).c_str());
+}
+
 long AgeOnDate(const char* birthDate, const TDate& today)
 {
     if (!birthDate)
@@ -110,6 +127,10 @@ long AgeOnDate(const char* birthDate, const TDate& today)
         }
     }
     const long year = parts[0], month = parts[1], day = parts[2];
+    // A year, month or day left empty is no birth date: an age counted from
+    // the year 0 would be shown to the other players as some two thousand.
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31)
+        return 0;
     long age = today.year - year;
     if (today.month < month || (today.month == month && today.day < day))
         --age;

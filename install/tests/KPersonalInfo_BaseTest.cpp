@@ -127,6 +127,12 @@ TEST(AgeOnDateTest, WholeYearsLessOneBeforeTheBirthday)
         { "20010610", 2001, 6, 10, 0 },  // born today
         { "20020101", 2001, 6, 10, 0 },  // not born yet
         { "1980ab15", 2001, 6, 10, 0 },  // not a date
+        { "00000615", 2001, 6, 10, 0 },  // the year left empty
+        { "19800015", 2001, 6, 10, 0 },  // no month chosen
+        { "19800600", 2001, 6, 10, 0 },  // no day chosen
+        { "19801315", 2001, 6, 10, 0 },  // no such month
+        { "19800632", 2001, 6, 10, 0 },  // no such day
+        { "00010101", 2001, 6, 10, 2000 }, // the first year is a year
         { "198006", 2001, 6, 10, 0 },    // cut short
         { "", 2001, 6, 10, 0 },
     };

@@ -38,6 +38,9 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_NO_FATAL_FAILURE(MakeFolder(EFolder::Mirrored));
+        // The road is the games': the first install would otherwise lead on
+        // to the pre-registration pages, which have their own test.
+        ASSERT_NO_FATAL_FAILURE(SwitchOn({ "DISABLE_PREREGISTER" }));
     }
     void TearDown() override
     {

@@ -119,6 +119,22 @@ protected:
         std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\n";
         setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
     }
+    // The folder's own xrs/install.xrs: the staged one with the switches
+    // added to its data chunk.
+    void SwitchOn(const std::vector<std::string>& switches)
+    {
+        std::string script = ReadFile(std::string(CASINO_STAGE_DIR) + "/xrs/install.xrs");
+        const std::string data = "{ = Data\n";
+        const size_t at = script.find(data);
+        ASSERT_NE(at, std::string::npos);
+        std::string items;
+        for (const std::string& name : switches)
+            items += "    " + name + "\n";
+        script.insert(at + data.size(), items);
+        const std::string path = m_folder + "/xrs/install.xrs";
+        fs::remove(path);
+        std::ofstream(path) << script;
+    }
     static void LinkOrCopy(const fs::path& from, const std::string& to)
     {
         std::error_code error;

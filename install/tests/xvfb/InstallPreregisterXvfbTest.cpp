@@ -1,0 +1,176 @@
+// The pre-registration pages of install in a real window: the player picks
+// a country, goes on to the profile page, picks a birth month and day
+// without a year, a gender and ticks the age box (no age comes of a date
+// without a year), goes back and forth and leaves from the profile page.
+// After each step the local play-money account in c2user.db holds what was
+// chosen, and it opens with the install's own password. The screens must equal the golden
+// pictures (tests/xvfb/data/gui/), which were looked at before they were
+// committed.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "InstallXvfbFixture.h"
+#include "common/core/xLocalAccount.h"
+#include "corekit/win/xSystemStore.h"
+#include "db/CDBConn.h"
+#include "db/c2dbRecords.h"
+
+namespace {
+
+using namespace install_xvfb;
+
+// Places in the installer's window (the page stands at 8, 42 in it).
+constexpr long kBackX = 49, kNextX = 131, kQuitX = 301, kButtonsY = 433;
+constexpr long kQuestionYesX = 120, kQuestionYesY = 284;
+constexpr long kNoticeOkX = 175, kNoticeOkY = 284;
+// The address page: the country box's drop button and the row of the third
+// country in the list it opens.
+constexpr long kCountryDropX = 329, kCountryDropY = 218, kCountryRowX = 200, kThirdCountryY = 273;
+// The profile page: the month and day boxes' drop buttons and rows of their
+// lists, the second gender, the age box.
+constexpr long kBirthY = 104;
+constexpr long kMonthDropX = 265, kMonthRowX = 202, kJuneY = 213;
+constexpr long kDayDropX = 329, kDayRowX = 298, kFifthDayY = 195;
+constexpr long kFemaleX = 226, kFemaleY = 129, kShowAgeX = 116, kShowAgeY = 153;
+// What tells the pages apart: the address page's second address line and
+// the profile page's free text, both in the colour of an empty edit.
+constexpr long kAddressMarkX = 158, kAddressMarkY = 172;
+constexpr long kProfileMarkX = 60, kProfileMarkY = 240;
+constexpr int kEditR = 12, kEditG = 44, kEditB = 28;
+
+class InstallPreregisterXvfbTest : public InstallXvfbTest {
+protected:
+    void SetUp() override
+    {
+        InstallXvfbTest::SetUp();
+        if (IsSkipped())
+            return;
+        // No servers: the installer works from the folder's own lists, and
+        // the wizard is the two pre-registration pages alone.
+        ASSERT_NO_FATAL_FAILURE(WriteLists());
+        std::ofstream(m_folder + "/Install_debugoptions.cfg") << "trustfile=trust/ca.pem\nvalidate=off\n";
+        ASSERT_NO_FATAL_FAILURE(SwitchOn({ "DISABLE_INSTALLGAMEDIALOG" }));
+    }
+
+    // The page once its mark shows, the pointer away from the buttons.
+    void Page(long x, long y, std::vector<uint8_t>& window)
+    {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(x, y, kEditR, kEditG, kEditB, window, reason, 8)) << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(WaitForWindow(x, y, kEditR, kEditG, kEditB, window, reason, 8)) << reason;
+        HideScroll(window);
+        // The program's first passes on a new page come before its keys.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    }
+
+    // The local account as c2user.db holds it; false when it is not there.
+    bool Account(c2dbUser& user)
+    {
+        const std::string here = fs::current_path().string();
+        fs::current_path(m_folder);
+        CDBConn db;
+        long id = 0, found = 0;
+        c2dbUser* into = &user;
+        const bool read = fs::exists("c2user.db") && db.Init() && db.GetUserId(kLocalAccountName, &id, &found) && found
+            && db.GetUserInfo(id, &into, nullptr);
+        db.Exit();
+        fs::current_path(here);
+        return read;
+    }
+
+    // Whether the account opens with the password the install keeps for
+    // the casino, and its play money.
+    bool Opens(double& cash)
+    {
+        char password[kMaxLocalAccountPassword + 1] = {};
+        if (!xStoreReadString(
+                EStoreRoot::CurrentUser, kLocalAccountStoreKey, kLocalAccountStoreValue, password, sizeof(password)))
+            return false;
+        const std::string here = fs::current_path().string();
+        fs::current_path(m_folder);
+        CDBConn db;
+        long id = 0, found = 0, ok = 0;
+        const bool opens = db.Init() && db.UserLogin(kLocalAccountName, password, 0, 0, 0, &id, nullptr, 0, 0, &found)
+            && found && db.GetUserCash(id, &cash, &ok) && ok;
+        db.Exit();
+        fs::current_path(here);
+        return opens;
+    }
+};
+
+TEST_F(InstallPreregisterXvfbTest, TheTwoPagesKeepWhatThePlayerChoseInTheLocalAccount)
+{
+    StartInstaller();
+    std::vector<uint8_t> window;
+    // The folder's module status names no game as installed: the welcome
+    // notice comes first.
+    std::string reason;
+    ASSERT_TRUE(WaitForWindow(kNoticeOkX - 30, kNoticeOkY, 34, 96, 62, window, reason, 8)) << reason;
+    ClickAt(kNoticeOkX, kNoticeOkY);
+    ASSERT_NO_FATAL_FAILURE(Page(kAddressMarkX, kAddressMarkY, window));
+    c2dbUser user {};
+    EXPECT_FALSE(Account(user)) << "nothing is stored before the player leaves a page";
+
+    // A country from the list; leaving the page makes the account with the
+    // play money.
+    ClickAt(kCountryDropX, kCountryDropY);
+    ClickAt(kCountryRowX, kThirdCountryY);
+    ClickAt(kNextX, kButtonsY);
+    ASSERT_NO_FATAL_FAILURE(Page(kProfileMarkX, kProfileMarkY, window));
+    ASSERT_TRUE(Account(user));
+    EXPECT_STREQ(user.countryCode, "BEL");
+    EXPECT_STREQ(user.firstName, "");
+    double cash = 0;
+    EXPECT_TRUE(Opens(cash)) << "the casino's login finds the account";
+    EXPECT_EQ(cash, 5000.0);
+
+    // A birthday without a year and the age box ticked: no age is stored.
+    ClickAt(kMonthDropX, kBirthY);
+    ClickAt(kMonthRowX, kJuneY);
+    ClickAt(kDayDropX, kBirthY);
+    ClickAt(kDayRowX, kFifthDayY);
+    ClickAt(kFemaleX, kFemaleY);
+    ClickAt(kShowAgeX, kShowAgeY);
+    ClickAt(kBackX, kButtonsY);
+    ASSERT_NO_FATAL_FAILURE(Page(kAddressMarkX, kAddressMarkY, window));
+    ASSERT_TRUE(Account(user));
+    EXPECT_STREQ(user.birthDate, "00000605");
+    EXPECT_EQ(user.age, 0);
+    EXPECT_EQ(user.gender, 1);
+    EXPECT_STREQ(user.userName, "quorvel");
+    EXPECT_STREQ(user.countryCode, "BEL") << "the profile page keeps the address";
+
+    // The address page shows the account again (the first name, which has
+    // the blinking caret, left out).
+    PaintOver(window, kWidth, 108, 70, 228, 20);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_prereg_address"), "");
+
+    // Forth again: the profile as stored, the year empty, the age box no
+    // longer ticked.
+    ClickAt(kNextX, kButtonsY);
+    ASSERT_NO_FATAL_FAILURE(Page(kProfileMarkX, kProfileMarkY, window));
+    PaintOver(window, kWidth, 108, 70, 228, 20);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_prereg_profile"), "");
+
+    // The other gender; leaving the installer keeps the page as it stands.
+    ClickAt(kFemaleX - 110, kFemaleY);
+    ClickAt(kQuitX, kButtonsY);
+    ASSERT_TRUE(WaitForWindow(kQuestionYesX - 30, kQuestionYesY, 34, 96, 62, window, reason, 8)) << reason;
+    ClickAt(kQuestionYesX, kQuestionYesY);
+    EXPECT_EQ(WaitForExit(m_pid, 30000), 0);
+
+    ASSERT_TRUE(Account(user));
+    EXPECT_EQ(user.gender, 0);
+    EXPECT_STREQ(user.birthDate, "00000605");
+    EXPECT_EQ(user.age, 0);
+    EXPECT_STREQ(user.countryCode, "BEL");
+    EXPECT_TRUE(Opens(cash));
+    EXPECT_EQ(cash, 5000.0) << "the pages never touch the play money";
+    struct stat status { };
+    ASSERT_EQ(stat((m_folder + "/c2user.db").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 077, 0u) << "c2user.db is the player's alone";
+}
+
+} // namespace
