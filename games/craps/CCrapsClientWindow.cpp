@@ -138,14 +138,7 @@ long CCrapsClientWindow::Init()
                 m_samples->Load(static_cast<unsigned long>(sample), file);
         EnableSound(panel->GetOptions());
     }
-    TSeatIconStrip strip;
-    strip.file = m_script->GetResString(10400, nullptr);
-    strip.width = m_data.iconWidth;
-    strip.height = m_data.iconHeight;
-    strip.male = m_data.iconsMale;
-    strip.female = m_data.iconsFemale;
-    strip.other = m_data.iconsOther;
-    strip.showOtherCash = m_data.showOtherUsersCash;
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
     m_icons = std::make_unique<CSeatIcons>();
     if (!m_icons->Init(m_tableDialog, kJzSeats, { kCtrlBubble, kCtrlIcon, kCtrlFrame, kCtrlName, kCtrlCash, kCtrlJoin }, strip))
         return xErrorf("%s", "CCrapsClientTable::ClientGetParams: CreatePlayerIcons() failed");
@@ -409,7 +402,7 @@ void CCrapsClientWindow::EnableControl(CDialog* dialog, long id, bool enabled)
 
 void CCrapsClientWindow::UpdateTexts()
 {
-    m_icons->Update(m_table, m_table.OwnSeat());
+    m_icons->Update(m_table);
     // A seat that still places its bets thinks.
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const size_t at = static_cast<size_t>(seat);

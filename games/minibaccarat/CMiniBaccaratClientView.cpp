@@ -10,6 +10,7 @@
 #include "common/game/cardtable/xTableViews.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
@@ -149,20 +150,11 @@ long CMiniBaccaratClientView::Init()
         (*stack)->SetDimension(m_data.chipXSize, m_data.chipYSize);
         (*stack)->Init();
     }
-    if (!LoadPicture(m_iconSheet, m_script->GetResString(10400, nullptr), 0))
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(m_tableDialog, kZqtSeats,
+            { kCtrlBubble, kCtrlIcon, kCtrlTag, kCtrlName, kCtrlCash, kZqtCtrlJoin }, strip))
         return xErrorf("%s", "Fel!");
-    m_icons = std::make_unique<CPlayerIcon[]>(kZqtSeats);
-    for (long seat = 0; seat < kZqtSeats; ++seat) {
-        CDialog* d = m_tableDialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat), d->GetCtrl(kCtrlTag + seat),
-                d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat), d->GetCtrl(kZqtCtrlJoin + seat),
-                m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s", "Fel!");
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
-    }
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(110);
         for (long sample = 0; sample < kZqtSampleCount; ++sample)
@@ -565,7 +557,6 @@ void CMiniBaccaratClientView::Exit()
     m_tablePicture.reset();
     m_spotMap.reset();
     m_chipSheet.reset();
-    m_iconSheet.reset();
     delete m_script;
     m_script = nullptr;
 }
@@ -822,38 +813,10 @@ void CMiniBaccaratClientView::ShowControl(CDialog* dialog, long id, bool shown)
     control->Validate();
 }
 
-void CMiniBaccaratClientView::UpdateIcons()
-{
-    for (long seat = 0; seat < kZqtSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        // The icon clears its frame, the name and cash within it: they are
-        // drawn again over it.
-        for (long id : { kCtrlName + seat, kCtrlCash + seat })
-            if (CControlBase* text = m_tableDialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CMiniBaccaratClientView::UpdateTexts()
 {
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     for (long seat = 0; seat < kZqtSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);

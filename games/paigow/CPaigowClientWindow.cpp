@@ -9,10 +9,9 @@
 #include "CPaigowClientView.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CPanel.h"
-#include "common/table/panel/CPlayerIcon.h"
 #include "corekit/SGlobals.h"
-#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -185,22 +184,13 @@ long CPaigowClientWindow::Init()
     m_idleDialog->GetPos(x, m_idleY);
     m_idleDialog->SetPos(x, kOffScreen);
 
-    m_iconSheet = std::make_unique<CBitmap>();
-    const char* icons = m_script->GetResString(10400, nullptr);
-    if (!icons || !m_iconSheet->Load(icons, 0))
-        return xErrorf("%s", "CPaigowClientTable::ClientGetParams: Couldn't load playericons");
-    m_icons = std::make_unique<CPlayerIcon[]>(kQvSeats);
-    for (long seat = 0; seat < kQvSeats; ++seat) {
-        CDialog* d = m_tableDialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat),
-                d->GetCtrl(kCtrlFrame + seat), d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat),
-                d->GetCtrl(kCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s", "CPaigowClientTable::ClientGetParams: CreatePlayerIcons() failed");
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
-    }
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(
+            m_tableDialog, kQvSeats, { kCtrlBubble, kCtrlIcon, kCtrlFrame, kCtrlName, kCtrlCash, kCtrlJoin }, strip))
+        return xErrorf("%s",
+            m_icons->FailedSeat() < 0 ? "CPaigowClientTable::ClientGetParams: Couldn't load playericons"
+                                      : "CPaigowClientTable::ClientGetParams: CreatePlayerIcons() failed");
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(kSampleGap);
         for (long sample = 0; sample < kSamples; ++sample)
@@ -240,7 +230,6 @@ void CPaigowClientWindow::Exit()
         delete *dialog;
         *dialog = nullptr;
     }
-    m_iconSheet.reset();
     m_script.reset();
 }
 
@@ -363,38 +352,10 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     return s;
 }
 
-void CPaigowClientWindow::UpdateIcons()
-{
-    for (long seat = 0; seat < kQvSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.SeatTaken(seat) ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        // The icon clears its frame: the name and cash are drawn over it
-        // again.
-        for (long id : { kCtrlName + seat, kCtrlCash + seat })
-            if (CControlBase* text = m_tableDialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CPaigowClientWindow::UpdateTexts()
 {
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     const bool seated = m_table.PlayerSeat() >= 0;
     for (long seat = 0; seat < kQvSeats; ++seat) {
         const bool taken = m_table.SeatTaken(seat);

@@ -13,6 +13,7 @@
 #include "common/game/xScriptItems.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
@@ -216,21 +217,13 @@ long CRouletteClientView::Init()
         m_table.limits.SetText(2 * message + 1, m_script->GetResString(10215 + message, nullptr));
     }
     m_table.limits.SetText(12, m_script->GetResString(10207, nullptr));
-    const char* icons = m_script->GetResString(10400, nullptr);
-    m_iconSheet = icons ? LoadPicture(icons) : nullptr;
-    if (!m_iconSheet)
-        return xErrorf("%s Couldn't load the player icons", kWho);
-    m_icons = std::make_unique<CPlayerIcon[]>(kWqSeats);
-    for (long seat = 0; seat < kWqSeats; ++seat) {
-        CDialog* d = m_dialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kWqCtrlBubble + seat), d->GetCtrl(kWqCtrlIcon + seat),
-                d->GetCtrl(kWqCtrlTag + seat), d->GetCtrl(kWqCtrlName + seat), d->GetCtrl(kWqCtrlCash + seat),
-                d->GetCtrl(kWqCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s the icons of seat %ld", kWho, seat);
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(m_dialog, kWqSeats,
+            { kWqCtrlBubble, kWqCtrlIcon, kWqCtrlTag, kWqCtrlName, kWqCtrlCash, kWqCtrlJoin }, strip)) {
+        if (m_icons->FailedSeat() < 0)
+            return xErrorf("%s Couldn't load the player icons", kWho);
+        return xErrorf("%s the icons of seat %ld", kWho, m_icons->FailedSeat());
     }
     // The window shows the table as it stands from the start (no old bet
     // before the player has a seat and a previous round).
@@ -297,7 +290,6 @@ void CRouletteClientView::Exit()
         m_table.limits.SetText(text, nullptr);
     delete m_script;
     m_script = nullptr;
-    m_iconSheet.reset();
     m_digits.reset();
     m_dolly.reset();
     m_chips.reset();
@@ -467,33 +459,6 @@ void CRouletteClientView::EnableControl(long id, bool enabled)
     control->Validate();
 }
 
-void CRouletteClientView::UpdateIcons()
-{
-    for (long seat = 0; seat < kWqSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_dialog->GetCtrl(kWqCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        for (long id : { kWqCtrlName + seat, kWqCtrlCash + seat })
-            if (CControlBase* text = m_dialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CRouletteClientView::UpdateNotice()
 {
     const bool wanted = m_table.noticeShown != 0;
@@ -516,7 +481,8 @@ void CRouletteClientView::UpdateTexts()
     if (!m_dialog)
         return;
     UpdateNotice();
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     for (long seat = 0; seat < kWqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
