@@ -21,6 +21,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -793,26 +794,6 @@ long CMiniBaccaratClientView::PanelY(long place) const
     return 600;
 }
 
-void CMiniBaccaratClientView::SetText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog->GetTextBuffer(id, 0);
-    const long size = dialog->GetTextBufferSize(id);
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-}
-
-void CMiniBaccaratClientView::ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog->GetCtrl(id);
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
-
 void CMiniBaccaratClientView::UpdateTexts()
 {
     if (m_icons)
@@ -821,17 +802,17 @@ void CMiniBaccaratClientView::UpdateTexts()
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
-        SetText(m_tableDialog, kCtrlCash + seat, m_table.CashText(seat).c_str());
-        ShowControl(m_tableDialog, kZqtCtrlJoin + seat, m_table.joinButtons && !taken);
+        m_tableDialog->PutText(kCtrlName + seat, name.c_str());
+        m_tableDialog->PutText(kCtrlCash + seat, m_table.CashText(seat).c_str());
+        xShowControl(m_tableDialog, kZqtCtrlJoin + seat, m_table.joinButtons && !taken);
         const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+        xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
     const bool totals = m_table.TotalsVisible();
-    SetText(m_tableDialog, kCtrlPlayerTotal, m_table.playerTotalText.c_str());
-    SetText(m_tableDialog, kCtrlBankerTotal, m_table.bankerTotalText.c_str());
-    ShowControl(m_tableDialog, kCtrlPlayerTotal, totals);
-    ShowControl(m_tableDialog, kCtrlBankerTotal, totals);
+    m_tableDialog->PutText(kCtrlPlayerTotal, m_table.playerTotalText.c_str());
+    m_tableDialog->PutText(kCtrlBankerTotal, m_table.bankerTotalText.c_str());
+    xShowControl(m_tableDialog, kCtrlPlayerTotal, totals);
+    xShowControl(m_tableDialog, kCtrlBankerTotal, totals);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
@@ -845,7 +826,7 @@ void CMiniBaccaratClientView::UpdateTexts()
     if (m_seatLostUp != (m_table.seatLostShown != 0) && m_seatLostDialog && m_table.panel) {
         m_seatLostUp = m_table.seatLostShown != 0;
         if (m_seatLostUp)
-            SetText(m_seatLostDialog, kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
+            m_seatLostDialog->PutText(kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
         m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, m_data.panelAnimFrames);
     }
 }

@@ -117,8 +117,6 @@ private:
     void FollowChipMoves();
     void UpdateTexts();
     void UpdateCutWindow();
-    void SetText(CDialog* dialog, long id, const char* text);
-    void ShowControl(CDialog* dialog, long id, bool shown);
     static void Callback(long event, long window, long control, long value, void* view);
 
     CMiniBaccaratClientTable& m_table;

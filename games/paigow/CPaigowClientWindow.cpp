@@ -18,6 +18,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -51,42 +52,6 @@ constexpr long kOffScreen = 600;
 constexpr long kSamples = 20;
 // The gap between two samples of one call (ms).
 constexpr unsigned long kSampleGap = 110;
-
-void SetText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog ? dialog->GetTextBuffer(id, 0) : nullptr;
-    const long size = dialog ? dialog->GetTextBufferSize(id) : 0;
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-}
-
-void SetState(CDialog* dialog, long id, long state)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || control->GetState() == state)
-        return;
-    control->SetState(state);
-    control->Invalidate();
-    control->Validate();
-}
-
-void ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    SetState(dialog, id, shown ? XGUI_RELEASED : XGUI_HIDDEN);
-}
-
-void EnableControl(CDialog* dialog, long id, bool enabled)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
-        return;
-    SetState(dialog, id, enabled ? XGUI_RELEASED : XGUI_DISABLED);
-}
 
 } // namespace
 
@@ -144,7 +109,7 @@ void CPaigowClientWindow::ServePopup()
     m_table.translate.CreateCurrStr(low, sizeof(low), "%.2f", m_table.minTable);
     m_table.translate.CreateCurrStr(high, sizeof(high), "%.2f", m_table.maxTable);
     std::snprintf(line, sizeof(line), "Bets from %s to %s", low, high);
-    SetText(m_popup, kCtrlPopupLimits, line);
+    m_popup->PutText(kCtrlPopupLimits, line);
 }
 
 long CPaigowClientWindow::Init()
@@ -361,24 +326,24 @@ void CPaigowClientWindow::UpdateTexts()
         const bool taken = m_table.SeatTaken(seat);
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
+        m_tableDialog->PutText(kCtrlName + seat, name.c_str());
         const bool cashShown = m_table.IsOwnSeat(seat) || m_data.showOtherUsersCash;
-        SetText(m_tableDialog, kCtrlCash + seat, cashShown ? m_table.CashText(seat).c_str() : "");
+        m_tableDialog->PutText(kCtrlCash + seat, cashShown ? m_table.CashText(seat).c_str() : "");
         // A free seat offers itself to a player without one while joining
         // is allowed.
-        ShowControl(m_tableDialog, kCtrlJoin + seat,
+        xShowControl(m_tableDialog, kCtrlJoin + seat,
             !taken && !seated && !m_table.idleShown && m_table.joinAllowed && !m_table.settingRunning);
         const bool thinking = taken && !m_table.settingRunning && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+        xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
-    ShowControl(m_tableDialog, kCtrlMeter, seated);
+    xShowControl(m_tableDialog, kCtrlMeter, seated);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         const long total = m_table.meterTotal > 0 ? m_table.meterTotal : 1;
         meter->SetRange(0, total);
         meter->SetValue(std::clamp(m_table.meterValue, 0L, total));
     }
     if (CPanel* panel = m_table.panel)
-        EnableControl(panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
+        xEnableControl(panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
 }
 
 void CPaigowClientWindow::UpdateBoxes()
@@ -406,8 +371,8 @@ void CPaigowClientWindow::UpdateBoxes()
         panel->MoveWindow(m_settingDialog, x, setting ? m_settingY : kOffScreen, m_data.panelAnimFrames);
     }
     const bool choosing = setting && m_table.animating == kQvAnimChoose;
-    EnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
-    EnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
+    xEnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
+    xEnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
     const bool idle = m_table.idleShown != 0;
     if (idle != m_idleUp) {
         m_idleUp = idle;
@@ -415,7 +380,7 @@ void CPaigowClientWindow::UpdateBoxes()
             char text[160] = {};
             std::snprintf(text, sizeof(text), "%s%ld%s", m_table.texts.idleBefore.c_str(), m_table.maxIdle,
                 m_table.texts.idleAfter.c_str());
-            SetText(m_idleDialog, kCtrlIdleText, text);
+            m_idleDialog->PutText(kCtrlIdleText, text);
         }
         m_idleDialog->GetPos(x, y);
         panel->MoveWindow(m_idleDialog, x, idle ? m_idleY : kOffScreen, m_data.panelAnimFrames);

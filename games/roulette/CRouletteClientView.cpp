@@ -23,6 +23,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -429,36 +430,6 @@ long CRouletteClientView::PositionAt(long x, long y) const
     return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
 }
 
-void CRouletteClientView::SetText(long id, const char* text)
-{
-    char* buffer = m_dialog ? m_dialog->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_dialog ? m_dialog->GetTextBufferSize(id) : 0;
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    m_dialog->GetTextBuffer(id, 1);
-}
-
-void CRouletteClientView::ShowControl(long id, bool shown)
-{
-    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
-
-void CRouletteClientView::EnableControl(long id, bool enabled)
-{
-    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
-        return;
-    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
-    control->Invalidate();
-    control->Validate();
-}
-
 void CRouletteClientView::UpdateNotice()
 {
     const bool wanted = m_table.noticeShown != 0;
@@ -487,18 +458,18 @@ void CRouletteClientView::UpdateTexts()
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(kWqCtrlName + seat, name.c_str());
-        SetText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
-        SetText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
-        ShowControl(kWqCtrlJoin + seat, m_table.joinButtons && !taken);
+        m_dialog->PutText(kWqCtrlName + seat, name.c_str());
+        m_dialog->PutText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
+        m_dialog->PutText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
+        xShowControl(m_dialog, kWqCtrlJoin + seat, m_table.joinButtons && !taken);
         const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(kWqCtrlBubble + seat, thinking);
+        xShowControl(m_dialog, kWqCtrlBubble + seat, thinking);
     }
-    SetText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
-    ShowControl(kWqCtrlOldBet, m_table.OldBetOffered());
+    m_dialog->PutText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
+    xShowControl(m_dialog, kWqCtrlOldBet, m_table.OldBetOffered());
     // The French table's call-bet buttons.
     for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton })
-        EnableControl(id, m_table.CallButtonsOffered());
+        xEnableControl(m_dialog, id, m_table.CallButtonsOffered());
     if (auto* meter = dynamic_cast<CProgress*>(m_dialog->GetCtrl(kWqCtrlMeter))) {
         meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
         meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);

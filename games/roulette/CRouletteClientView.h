@@ -142,9 +142,6 @@ public:
 
 private:
     void UpdateTexts();
-    void SetText(long id, const char* text);
-    void ShowControl(long id, bool shown);
-    void EnableControl(long id, bool enabled);
     static void Callback(long event, long window, long control, long value, void* view);
     void DrawWheel();
     void DrawChips();
