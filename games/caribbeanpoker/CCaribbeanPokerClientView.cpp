@@ -9,6 +9,7 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "common/game/cardtable/xTableViews.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
@@ -104,59 +105,17 @@ long CCaribbeanPokerClientView::Init()
 long CCaribbeanPokerClientView::InitPlayerIcons()
 {
     CDialog* dialog = m_table.TableDialog();
-    const char* sheet = m_table.Script() ? m_table.Script()->GetResString(10400, nullptr) : nullptr;
-    if (!dialog || !sheet)
+    const char* file = m_table.Script() ? m_table.Script()->GetResString(10400, nullptr) : nullptr;
+    if (!dialog || !file)
         return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: Couldn't load playericons");
-    // The icon control cuts its picture from the sheet as it is.
-    m_iconSheet = std::make_unique<CBitmap>();
-    if (!m_iconSheet->Load(sheet, 0))
-        return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: Couldn't load playericons");
-    const TVqTableData& data = m_table.tableData;
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        CPlayerIcon& icon = m_icons[seat];
-        if (!icon.Init(dialog->GetCtrl(kVqCtrlBubble + seat), dialog->GetCtrl(kVqCtrlIcon + seat),
-                dialog->GetCtrl(kVqCtrlFrame + seat), dialog->GetCtrl(kVqCtrlName + seat),
-                dialog->GetCtrl(kVqCtrlCash + seat), dialog->GetCtrl(kVqCtrlJoin + seat),
-                data.showOtherUsersCash ? 1 : 0)
-            || !icon.InitIconBitmap(m_iconSheet.get(), data.iconWidth, data.iconHeight, data.iconsMale,
-                data.iconsFemale, data.iconsOther, 1)
-            || !icon.SetBubble(0) || !icon.SetPlayMode(0))
-            return xErrorf("%s", "CCaribbeanPokerClientTable::ClientGetParams: CreatePlayerIcons() failed");
-        for (long& shown : m_iconShown[seat])
-            shown = -1;
-    }
+    TSeatIconStrip strip = xSeatIconStrip(file, m_table.tableData);
+    strip.showThinking = true;
+    if (!m_icons.Init(dialog, kVqSeats,
+            { kVqCtrlBubble, kVqCtrlIcon, kVqCtrlFrame, kVqCtrlName, kVqCtrlCash, kVqCtrlJoin }, strip))
+        return xErrorf("%s",
+            m_icons.FailedSeat() < 0 ? "CCaribbeanPokerClientTable::ClientGetParams: Couldn't load playericons"
+                                     : "CCaribbeanPokerClientTable::ClientGetParams: CreatePlayerIcons() failed");
     return 1;
-}
-
-void CCaribbeanPokerClientView::UpdatePlayerIcons(CDialog* dialog)
-{
-    for (long seat = 0; seat < kVqSeats; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        // A picture number beyond the sheet wraps within its group (and the
-        // others' row behind it), so every player shows a picture.
-        const TVqTableData& data = m_table.tableData;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? data.iconsMale + data.iconsOther
-            : group == 1              ? data.iconsFemale + data.iconsOther
-                                      : data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at] ? 1 : 0;
-        const long now[4] = { taken, kind, number, thinking };
-        if (std::equal(now, now + 4, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 4, m_iconShown[seat]);
-        CPlayerIcon& icon = m_icons[seat];
-        icon.SetPlayMode(taken);
-        // A picture the sheet does not hold leaves the frame empty.
-        if (taken && !icon.SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = dialog->GetCtrl(kVqCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        icon.SetBubble(thinking);
-    }
 }
 
 void CCaribbeanPokerClientView::Exit()
@@ -290,7 +249,7 @@ void CCaribbeanPokerClientView::UpdateTexts()
             outcome->Validate();
         }
     }
-    UpdatePlayerIcons(dialog);
+    m_icons.Update(m_table);
     for (long seat = 0; seat < kVqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const std::string& name = static_cast<size_t>(seat) < m_table.slotNames.size() ? m_table.slotNames[seat] : "";

@@ -13,7 +13,7 @@
 
 #include "GameTables.h"
 #include "common/game/cardtable/xTableViews.h"
-#include "common/table/panel/CPlayerIcon.h"
+#include "common/table/client/CSeatIcons.h"
 
 class CBitmap;
 class CCaribbeanPokerClientTable;
@@ -68,7 +68,6 @@ private:
     long InitPlayerIcons();
     // How many characters of the control's font fit its width.
     static long DisplayColumns(CControlBase* control);
-    void UpdatePlayerIcons(CDialog* dialog);
 
     CCaribbeanPokerClientTable& m_table;
     TTableViewPictures m_pictures; // the view's table picture and click map
@@ -77,11 +76,8 @@ private:
     std::unique_ptr<CBitmap> m_slotSheet; // the view's jackpot coin slots
     long m_slotRow = 0; // the sheet's row of the view
     std::vector<long> m_shown;
-    // One player icon a seat on the sheet of the script's string 10400, and
-    // what each shows (taken, kind, number, thinking; -1 nothing yet).
-    CPlayerIcon m_icons[kVqSeats];
-    std::unique_ptr<CBitmap> m_iconSheet;
-    long m_iconShown[kVqSeats][4] = {};
+    // One player icon a seat on the strip of the script's string 10400.
+    CSeatIcons m_icons;
     bool m_dirty = true;
     bool m_ready = false;
 };

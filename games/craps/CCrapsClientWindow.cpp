@@ -16,6 +16,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -145,14 +146,7 @@ long CCrapsClientWindow::Init()
                 m_samples->Load(static_cast<unsigned long>(sample), file);
         EnableSound(panel->GetOptions());
     }
-    TSeatIconStrip strip;
-    strip.file = m_script->GetResString(10400, nullptr);
-    strip.width = m_data.iconWidth;
-    strip.height = m_data.iconHeight;
-    strip.male = m_data.iconsMale;
-    strip.female = m_data.iconsFemale;
-    strip.other = m_data.iconsOther;
-    strip.showOtherCash = m_data.showOtherUsersCash;
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
     m_icons = std::make_unique<CSeatIcons>();
     if (!m_icons->Init(m_tableDialog, kJzSeats, { kCtrlBubble, kCtrlIcon, kCtrlFrame, kCtrlName, kCtrlCash, kCtrlJoin }, strip))
         return xErrorf("%s", "CCrapsClientTable::ClientGetParams: CreatePlayerIcons() failed");
@@ -292,7 +286,7 @@ bool CCrapsClientWindow::ShowPopup(bool shown)
     std::snprintf(text, sizeof(text),
         "Bets from $%.0f to $%.0f\nOdds up to %.0f times the line bet\nPropositions from $%.0f", limits[0], limits[1],
         limits[3], limits[7]);
-    SetText(m_popupDialog, kCtrlPopupText, text);
+    m_popupDialog->PutText(kCtrlPopupText, text);
     return true;
 }
 
@@ -326,14 +320,14 @@ void CCrapsClientWindow::FillStatus()
     const long seat = m_table.OwnSeat();
     char text[64];
     if (seat < 0) {
-        SetText(m_statusDialog, kCtrlStatusTotal, "$0.0");
-        SetText(m_statusDialog, kCtrlStatusWin, "$0.0");
+        m_statusDialog->PutText(kCtrlStatusTotal, "$0.0");
+        m_statusDialog->PutText(kCtrlStatusWin, "$0.0");
     } else {
         const CCrapsClientPlayer& record = m_table.jzPlayers[seat];
         std::snprintf(text, sizeof(text), "$%.2f", record.totalBet);
-        SetText(m_statusDialog, kCtrlStatusTotal, text);
+        m_statusDialog->PutText(kCtrlStatusTotal, text);
         std::snprintf(text, sizeof(text), "$%.2f", record.winAmount);
-        SetText(m_statusDialog, kCtrlStatusWin, text);
+        m_statusDialog->PutText(kCtrlStatusWin, text);
         std::string bets;
         std::string wins;
         for (long i = 0; i < kJzPositions; ++i) {
@@ -347,14 +341,14 @@ void CCrapsClientWindow::FillStatus()
                 wins += text;
             }
         }
-        SetText(m_statusDialog, kCtrlStatusBets, bets.c_str());
-        SetText(m_statusDialog, kCtrlStatusWins, wins.c_str());
+        m_statusDialog->PutText(kCtrlStatusBets, bets.c_str());
+        m_statusDialog->PutText(kCtrlStatusWins, wins.c_str());
     }
     const long code = m_table.shownDice[0] > 0 && m_table.shownDice[1] > 0
         ? CCrapsRules::GetRollCode(m_table.shownDice[0], m_table.shownDice[1])
         : 0;
     const bool named = code > 0 && static_cast<size_t>(code) < m_data.diceTypes.size();
-    SetText(m_statusDialog, kCtrlStatusThrow, named ? m_data.diceTypes[static_cast<size_t>(code)].c_str() : "");
+    m_statusDialog->PutText(kCtrlStatusThrow, named ? m_data.diceTypes[static_cast<size_t>(code)].c_str() : "");
 }
 
 void CCrapsClientWindow::PlaceControls()
@@ -385,51 +379,22 @@ void CCrapsClientWindow::PlaceControls()
     }
 }
 
-void CCrapsClientWindow::SetText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog->GetTextBuffer(id, 0);
-    const long size = dialog->GetTextBufferSize(id);
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-}
-
-void CCrapsClientWindow::ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog->GetCtrl(id);
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
-
-void CCrapsClientWindow::EnableControl(CDialog* dialog, long id, bool enabled)
-{
-    CControlBase* control = dialog->GetCtrl(id);
-    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
-        return;
-    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
-    control->Invalidate();
-}
-
 void CCrapsClientWindow::UpdateTexts()
 {
-    m_icons->Update(m_table, m_table.OwnSeat());
+    m_icons->Update(m_table);
     // A seat that still places its bets thinks.
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const size_t at = static_cast<size_t>(seat);
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
-        ShowControl(m_tableDialog, kCtrlBubble + seat, taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at]);
+        xShowControl(m_tableDialog, kCtrlBubble + seat, taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at]);
     }
     for (long die = 0; die < 2; ++die) {
         char face[8] = "";
         if (m_table.shownDice[die] > 0)
             std::snprintf(face, sizeof(face), "%ld", m_table.shownDice[die]);
-        SetText(m_infoDialog, kCtrlDieFirst + die, face);
+        m_infoDialog->PutText(kCtrlDieFirst + die, face);
     }
-    EnableControl(m_infoDialog, kCtrlStatusButton, m_table.leaveState == kJzLeaveNone);
+    xEnableControl(m_infoDialog, kCtrlStatusButton, m_table.leaveState == kJzLeaveNone);
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
@@ -437,10 +402,10 @@ void CCrapsClientWindow::UpdateTexts()
         char cash[32] = "";
         if (taken)
             std::snprintf(cash, sizeof(cash), "$%.2f", m_table.shownCash[seat]);
-        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
-        SetText(m_tableDialog, kCtrlCash + seat, cash);
-        ShowControl(m_tableDialog, kCtrlJoin + seat, m_table.joinButtons && !taken);
-        ShowControl(m_tableDialog, kCtrlShooterMark + seat, taken && m_table.shooterMarks[seat] != 0);
+        m_tableDialog->PutText(kCtrlName + seat, name.c_str());
+        m_tableDialog->PutText(kCtrlCash + seat, cash);
+        xShowControl(m_tableDialog, kCtrlJoin + seat, m_table.joinButtons && !taken);
+        xShowControl(m_tableDialog, kCtrlShooterMark + seat, taken && m_table.shooterMarks[seat] != 0);
     }
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlTimeMeter))) {
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
@@ -452,7 +417,7 @@ void CCrapsClientWindow::UpdateTexts()
     // While the player is asked whether he leaves, no position is named.
     const long position = code > 0 && seat >= 0 && m_table.leaveState == kJzLeaveNone ? m_table.AreaPosition(code, seat, 1) : -1;
     const char* name = position >= 0 ? m_script->GetResString(10100 + position, nullptr) : nullptr;
-    SetText(m_tableDialog, kCtrlPositionName, name ? name : "");
+    m_tableDialog->PutText(kCtrlPositionName, name ? name : "");
     CPanel* panel = m_table.panel;
     const double total = m_table.GetClientPlayerTotalBet();
     if (panel && total != m_shownTotal) {

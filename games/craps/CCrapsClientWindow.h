@@ -86,9 +86,6 @@ private:
     void OnEvent(long event, long control);
     void PlaceControls();
     void UpdateTexts();
-    void SetText(CDialog* dialog, long id, const char* text);
-    void ShowControl(CDialog* dialog, long id, bool shown);
-    void EnableControl(CDialog* dialog, long id, bool enabled);
     // Makes one of the table's windows of the script, in front; null when
     // it cannot be made.
     CDialog* MakeDialog(long id);

@@ -10,6 +10,7 @@
 #include "common/game/cardtable/xTableViews.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
@@ -20,6 +21,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -149,20 +151,11 @@ long CMiniBaccaratClientView::Init()
         (*stack)->SetDimension(m_data.chipXSize, m_data.chipYSize);
         (*stack)->Init();
     }
-    if (!LoadPicture(m_iconSheet, m_script->GetResString(10400, nullptr), 0))
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(m_tableDialog, kZqtSeats,
+            { kCtrlBubble, kCtrlIcon, kCtrlTag, kCtrlName, kCtrlCash, kZqtCtrlJoin }, strip))
         return xErrorf("%s", "Fel!");
-    m_icons = std::make_unique<CPlayerIcon[]>(kZqtSeats);
-    for (long seat = 0; seat < kZqtSeats; ++seat) {
-        CDialog* d = m_tableDialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat), d->GetCtrl(kCtrlTag + seat),
-                d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat), d->GetCtrl(kZqtCtrlJoin + seat),
-                m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s", "Fel!");
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
-    }
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(110);
         for (long sample = 0; sample < kZqtSampleCount; ++sample)
@@ -565,7 +558,6 @@ void CMiniBaccaratClientView::Exit()
     m_tablePicture.reset();
     m_spotMap.reset();
     m_chipSheet.reset();
-    m_iconSheet.reset();
     delete m_script;
     m_script = nullptr;
 }
@@ -802,73 +794,25 @@ long CMiniBaccaratClientView::PanelY(long place) const
     return 600;
 }
 
-void CMiniBaccaratClientView::SetText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog->GetTextBuffer(id, 0);
-    const long size = dialog->GetTextBufferSize(id);
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-}
-
-void CMiniBaccaratClientView::ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog->GetCtrl(id);
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
-
-void CMiniBaccaratClientView::UpdateIcons()
-{
-    for (long seat = 0; seat < kZqtSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        // The icon clears its frame, the name and cash within it: they are
-        // drawn again over it.
-        for (long id : { kCtrlName + seat, kCtrlCash + seat })
-            if (CControlBase* text = m_tableDialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CMiniBaccaratClientView::UpdateTexts()
 {
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     for (long seat = 0; seat < kZqtSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
-        SetText(m_tableDialog, kCtrlCash + seat, m_table.CashText(seat).c_str());
-        ShowControl(m_tableDialog, kZqtCtrlJoin + seat, m_table.joinButtons && !taken);
+        m_tableDialog->PutText(kCtrlName + seat, name.c_str());
+        m_tableDialog->PutText(kCtrlCash + seat, m_table.CashText(seat).c_str());
+        xShowControl(m_tableDialog, kZqtCtrlJoin + seat, m_table.joinButtons && !taken);
         const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+        xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
     const bool totals = m_table.TotalsVisible();
-    SetText(m_tableDialog, kCtrlPlayerTotal, m_table.playerTotalText.c_str());
-    SetText(m_tableDialog, kCtrlBankerTotal, m_table.bankerTotalText.c_str());
-    ShowControl(m_tableDialog, kCtrlPlayerTotal, totals);
-    ShowControl(m_tableDialog, kCtrlBankerTotal, totals);
+    m_tableDialog->PutText(kCtrlPlayerTotal, m_table.playerTotalText.c_str());
+    m_tableDialog->PutText(kCtrlBankerTotal, m_table.bankerTotalText.c_str());
+    xShowControl(m_tableDialog, kCtrlPlayerTotal, totals);
+    xShowControl(m_tableDialog, kCtrlBankerTotal, totals);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
@@ -882,7 +826,7 @@ void CMiniBaccaratClientView::UpdateTexts()
     if (m_seatLostUp != (m_table.seatLostShown != 0) && m_seatLostDialog && m_table.panel) {
         m_seatLostUp = m_table.seatLostShown != 0;
         if (m_seatLostUp)
-            SetText(m_seatLostDialog, kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
+            m_seatLostDialog->PutText(kZqtCtrlSeatLostText, m_table.seatLostText.c_str());
         m_table.panel->MoveWindow(m_seatLostDialog, 250, m_seatLostUp ? 220 : 600, m_data.panelAnimFrames);
     }
 }

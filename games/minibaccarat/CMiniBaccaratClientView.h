@@ -14,7 +14,6 @@
 
 #include "GameTables.h"
 #include "common/game/cardtable/CDealerVoice.h"
-#include "common/table/panel/CPlayerIcon.h"
 #include "xMiniBaccaratClientData.h"
 
 #include "corekit/CRect.h"
@@ -31,6 +30,7 @@ class COptions;
 class CPocket;
 class CResData;
 class CSampleContainer;
+class CSeatIcons;
 
 class CMiniBaccaratClientView {
 public:
@@ -116,10 +116,7 @@ private:
     C3DMove* NewMove(CObject* object, long frames);
     void FollowChipMoves();
     void UpdateTexts();
-    void UpdateIcons();
     void UpdateCutWindow();
-    void SetText(CDialog* dialog, long id, const char* text);
-    void ShowControl(CDialog* dialog, long id, bool shown);
     static void Callback(long event, long window, long control, long value, void* view);
 
     CMiniBaccaratClientTable& m_table;
@@ -134,7 +131,6 @@ private:
     std::unique_ptr<CBitmap> m_tablePicture;
     std::unique_ptr<CBitmap> m_spotMap;
     std::unique_ptr<CBitmap> m_chipSheet;
-    std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CChipStack> m_stamps; // the piles standing on the spots
     std::unique_ptr<CChipStack> m_flying; // the pile on its way
     std::unique_ptr<CCardTable> m_cards;
@@ -151,8 +147,7 @@ private:
     std::unique_ptr<C3DMoveList> m_pileList;
     std::unique_ptr<C3DMove> m_pileMove;
     // The icons reach into the table window: they go before it.
-    std::unique_ptr<CPlayerIcon[]> m_icons;
-    long m_iconShown[kZqtSeats][3] = {};
+    std::unique_ptr<CSeatIcons> m_icons;
     long m_camera = -1;
     long m_viewSeat = -1;
     long m_spots[kZqtSeats][kZqtSpots][2] = {}; // screen points

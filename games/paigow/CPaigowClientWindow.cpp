@@ -9,16 +9,16 @@
 #include "CPaigowClientView.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CPanel.h"
-#include "common/table/panel/CPlayerIcon.h"
 #include "corekit/SGlobals.h"
-#include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -52,42 +52,6 @@ constexpr long kOffScreen = 600;
 constexpr long kSamples = 20;
 // The gap between two samples of one call (ms).
 constexpr unsigned long kSampleGap = 110;
-
-void SetText(CDialog* dialog, long id, const char* text)
-{
-    char* buffer = dialog ? dialog->GetTextBuffer(id, 0) : nullptr;
-    const long size = dialog ? dialog->GetTextBufferSize(id) : 0;
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    dialog->GetTextBuffer(id, 1);
-}
-
-void SetState(CDialog* dialog, long id, long state)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || control->GetState() == state)
-        return;
-    control->SetState(state);
-    control->Invalidate();
-    control->Validate();
-}
-
-void ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    SetState(dialog, id, shown ? XGUI_RELEASED : XGUI_HIDDEN);
-}
-
-void EnableControl(CDialog* dialog, long id, bool enabled)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
-        return;
-    SetState(dialog, id, enabled ? XGUI_RELEASED : XGUI_DISABLED);
-}
 
 } // namespace
 
@@ -145,7 +109,7 @@ void CPaigowClientWindow::ServePopup()
     m_table.translate.CreateCurrStr(low, sizeof(low), "%.2f", m_table.minTable);
     m_table.translate.CreateCurrStr(high, sizeof(high), "%.2f", m_table.maxTable);
     std::snprintf(line, sizeof(line), "Bets from %s to %s", low, high);
-    SetText(m_popup, kCtrlPopupLimits, line);
+    m_popup->PutText(kCtrlPopupLimits, line);
 }
 
 long CPaigowClientWindow::Init()
@@ -185,22 +149,13 @@ long CPaigowClientWindow::Init()
     m_idleDialog->GetPos(x, m_idleY);
     m_idleDialog->SetPos(x, kOffScreen);
 
-    m_iconSheet = std::make_unique<CBitmap>();
-    const char* icons = m_script->GetResString(10400, nullptr);
-    if (!icons || !m_iconSheet->Load(icons, 0))
-        return xErrorf("%s", "CPaigowClientTable::ClientGetParams: Couldn't load playericons");
-    m_icons = std::make_unique<CPlayerIcon[]>(kQvSeats);
-    for (long seat = 0; seat < kQvSeats; ++seat) {
-        CDialog* d = m_tableDialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kCtrlBubble + seat), d->GetCtrl(kCtrlIcon + seat),
-                d->GetCtrl(kCtrlFrame + seat), d->GetCtrl(kCtrlName + seat), d->GetCtrl(kCtrlCash + seat),
-                d->GetCtrl(kCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s", "CPaigowClientTable::ClientGetParams: CreatePlayerIcons() failed");
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
-    }
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(
+            m_tableDialog, kQvSeats, { kCtrlBubble, kCtrlIcon, kCtrlFrame, kCtrlName, kCtrlCash, kCtrlJoin }, strip))
+        return xErrorf("%s",
+            m_icons->FailedSeat() < 0 ? "CPaigowClientTable::ClientGetParams: Couldn't load playericons"
+                                      : "CPaigowClientTable::ClientGetParams: CreatePlayerIcons() failed");
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(kSampleGap);
         for (long sample = 0; sample < kSamples; ++sample)
@@ -240,7 +195,6 @@ void CPaigowClientWindow::Exit()
         delete *dialog;
         *dialog = nullptr;
     }
-    m_iconSheet.reset();
     m_script.reset();
 }
 
@@ -363,61 +317,33 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     return s;
 }
 
-void CPaigowClientWindow::UpdateIcons()
-{
-    for (long seat = 0; seat < kQvSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.SeatTaken(seat) ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_tableDialog->GetCtrl(kCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        // The icon clears its frame: the name and cash are drawn over it
-        // again.
-        for (long id : { kCtrlName + seat, kCtrlCash + seat })
-            if (CControlBase* text = m_tableDialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CPaigowClientWindow::UpdateTexts()
 {
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     const bool seated = m_table.PlayerSeat() >= 0;
     for (long seat = 0; seat < kQvSeats; ++seat) {
         const bool taken = m_table.SeatTaken(seat);
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(m_tableDialog, kCtrlName + seat, name.c_str());
+        m_tableDialog->PutText(kCtrlName + seat, name.c_str());
         const bool cashShown = m_table.IsOwnSeat(seat) || m_data.showOtherUsersCash;
-        SetText(m_tableDialog, kCtrlCash + seat, cashShown ? m_table.CashText(seat).c_str() : "");
+        m_tableDialog->PutText(kCtrlCash + seat, cashShown ? m_table.CashText(seat).c_str() : "");
         // A free seat offers itself to a player without one while joining
         // is allowed.
-        ShowControl(m_tableDialog, kCtrlJoin + seat,
+        xShowControl(m_tableDialog, kCtrlJoin + seat,
             !taken && !seated && !m_table.idleShown && m_table.joinAllowed && !m_table.settingRunning);
         const bool thinking = taken && !m_table.settingRunning && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
+        xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
-    ShowControl(m_tableDialog, kCtrlMeter, seated);
+    xShowControl(m_tableDialog, kCtrlMeter, seated);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         const long total = m_table.meterTotal > 0 ? m_table.meterTotal : 1;
         meter->SetRange(0, total);
         meter->SetValue(std::clamp(m_table.meterValue, 0L, total));
     }
     if (CPanel* panel = m_table.panel)
-        EnableControl(panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
+        xEnableControl(panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
 }
 
 void CPaigowClientWindow::UpdateBoxes()
@@ -445,8 +371,8 @@ void CPaigowClientWindow::UpdateBoxes()
         panel->MoveWindow(m_settingDialog, x, setting ? m_settingY : kOffScreen, m_data.panelAnimFrames);
     }
     const bool choosing = setting && m_table.animating == kQvAnimChoose;
-    EnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
-    EnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
+    xEnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
+    xEnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
     const bool idle = m_table.idleShown != 0;
     if (idle != m_idleUp) {
         m_idleUp = idle;
@@ -454,7 +380,7 @@ void CPaigowClientWindow::UpdateBoxes()
             char text[160] = {};
             std::snprintf(text, sizeof(text), "%s%ld%s", m_table.texts.idleBefore.c_str(), m_table.maxIdle,
                 m_table.texts.idleAfter.c_str());
-            SetText(m_idleDialog, kCtrlIdleText, text);
+            m_idleDialog->PutText(kCtrlIdleText, text);
         }
         m_idleDialog->GetPos(x, y);
         panel->MoveWindow(m_idleDialog, x, idle ? m_idleY : kOffScreen, m_data.panelAnimFrames);

@@ -15,14 +15,13 @@
 
 #include "CPaigowClientData.h"
 
-class CBitmap;
 class CDialog;
 class COptions;
 class CPaigowClientTable;
 class CPaigowClientView;
-class CPlayerIcon;
 class CResData;
 class CSampleContainer;
+class CSeatIcons;
 
 class CPaigowClientWindow {
 public:
@@ -58,7 +57,6 @@ private:
     long SetView(long view);
     void PlaceControls();
     void UpdateTexts();
-    void UpdateIcons();
     void UpdateBoxes();
     void FollowClicks();
     // Serves the pop-up's request: shown while the pointer rests on the
@@ -79,9 +77,7 @@ private:
     long m_popupRequest = 0; // 0 none, 1 show, 2 hide
     std::unique_ptr<CPaigowClientView> m_view;
     std::unique_ptr<CSampleContainer> m_samples;
-    std::unique_ptr<CBitmap> m_iconSheet;
-    std::unique_ptr<CPlayerIcon[]> m_icons;
-    long m_iconShown[kQvSeats][3] = {};
+    std::unique_ptr<CSeatIcons> m_icons;
     std::vector<double> m_felt;
     long m_settingY = 490;
     long m_idleY = 490;

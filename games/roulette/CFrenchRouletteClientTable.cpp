@@ -11,21 +11,12 @@
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CSlider.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteCallBets.h"
 
 namespace {
-
-void ShowControl(CDialog* dialog, long id, bool shown)
-{
-    CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
 
 void SetState(CDialog* dialog, long id, long state)
 {
@@ -233,7 +224,7 @@ void CFrenchRouletteClientTable::WriteTexts(TCallWindow& window)
     }
     for (long count = 1; count <= kWqMaxNeighbours; ++count) {
         SetText(window, kWqCtrlNeighbourList + count - 1, form.NeighbourText(count));
-        ShowControl(window.dialog.get(), kWqCtrlNeighbourMark + count - 1, count == form.Neighbours());
+        xShowControl(window.dialog.get(), kWqCtrlNeighbourMark + count - 1, count == form.Neighbours());
     }
     m_marked = form.Neighbours();
     CRouletteClientView* view = View();

@@ -13,6 +13,7 @@
 #include "common/game/xScriptItems.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
@@ -22,6 +23,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -216,21 +218,13 @@ long CRouletteClientView::Init()
         m_table.limits.SetText(2 * message + 1, m_script->GetResString(10215 + message, nullptr));
     }
     m_table.limits.SetText(12, m_script->GetResString(10207, nullptr));
-    const char* icons = m_script->GetResString(10400, nullptr);
-    m_iconSheet = icons ? LoadPicture(icons) : nullptr;
-    if (!m_iconSheet)
-        return xErrorf("%s Couldn't load the player icons", kWho);
-    m_icons = std::make_unique<CPlayerIcon[]>(kWqSeats);
-    for (long seat = 0; seat < kWqSeats; ++seat) {
-        CDialog* d = m_dialog;
-        if (!m_icons[seat].Init(d->GetCtrl(kWqCtrlBubble + seat), d->GetCtrl(kWqCtrlIcon + seat),
-                d->GetCtrl(kWqCtrlTag + seat), d->GetCtrl(kWqCtrlName + seat), d->GetCtrl(kWqCtrlCash + seat),
-                d->GetCtrl(kWqCtrlJoin + seat), m_data.showOtherUsersCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_iconSheet.get(), m_data.iconWidth, m_data.iconHeight, m_data.iconsMale,
-                m_data.iconsFemale, m_data.iconsOther, 1)
-            || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0))
-            return xErrorf("%s the icons of seat %ld", kWho, seat);
-        std::fill(std::begin(m_iconShown[seat]), std::end(m_iconShown[seat]), -1);
+    const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
+    m_icons = std::make_unique<CSeatIcons>();
+    if (!m_icons->Init(m_dialog, kWqSeats,
+            { kWqCtrlBubble, kWqCtrlIcon, kWqCtrlTag, kWqCtrlName, kWqCtrlCash, kWqCtrlJoin }, strip)) {
+        if (m_icons->FailedSeat() < 0)
+            return xErrorf("%s Couldn't load the player icons", kWho);
+        return xErrorf("%s the icons of seat %ld", kWho, m_icons->FailedSeat());
     }
     // The window shows the table as it stands from the start (no old bet
     // before the player has a seat and a previous round).
@@ -297,7 +291,6 @@ void CRouletteClientView::Exit()
         m_table.limits.SetText(text, nullptr);
     delete m_script;
     m_script = nullptr;
-    m_iconSheet.reset();
     m_digits.reset();
     m_dolly.reset();
     m_chips.reset();
@@ -437,63 +430,6 @@ long CRouletteClientView::PositionAt(long x, long y) const
     return CRouletteLayoutMap::Of(m_table.Variant().variant).PositionAt(x, y);
 }
 
-void CRouletteClientView::SetText(long id, const char* text)
-{
-    char* buffer = m_dialog ? m_dialog->GetTextBuffer(id, 0) : nullptr;
-    const long size = m_dialog ? m_dialog->GetTextBufferSize(id) : 0;
-    if (!buffer || size <= 0 || std::strncmp(buffer, text, static_cast<size_t>(size - 1)) == 0)
-        return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
-    m_dialog->GetTextBuffer(id, 1);
-}
-
-void CRouletteClientView::ShowControl(long id, bool shown)
-{
-    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
-}
-
-void CRouletteClientView::EnableControl(long id, bool enabled)
-{
-    CControlBase* control = m_dialog ? m_dialog->GetCtrl(id) : nullptr;
-    if (!control || (control->GetState() != XGUI_DISABLED) == enabled)
-        return;
-    control->SetState(enabled ? XGUI_RELEASED : XGUI_DISABLED);
-    control->Invalidate();
-    control->Validate();
-}
-
-void CRouletteClientView::UpdateIcons()
-{
-    for (long seat = 0; seat < kWqSeats && m_icons; ++seat) {
-        const size_t at = static_cast<size_t>(seat);
-        const long taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId ? 1 : 0;
-        const long kind = at < m_table.iconFlags.size() ? m_table.iconFlags[at] : 0;
-        long number = at < m_table.picIndexes.size() ? m_table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_data.iconsMale + m_data.iconsOther
-            : group == 1              ? m_data.iconsFemale + m_data.iconsOther
-                                      : m_data.iconsOther;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        if (std::equal(now, now + 3, m_iconShown[seat]))
-            continue;
-        std::copy(now, now + 3, m_iconShown[seat]);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, m_table.IsOwnSeat(seat) ? 0 : 1))
-            if (CControlBase* picture = m_dialog->GetCtrl(kWqCtrlIcon + seat))
-                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
-        for (long id : { kWqCtrlName + seat, kWqCtrlCash + seat })
-            if (CControlBase* text = m_dialog->GetCtrl(id))
-                text->Validate();
-    }
-}
-
 void CRouletteClientView::UpdateNotice()
 {
     const bool wanted = m_table.noticeShown != 0;
@@ -516,23 +452,24 @@ void CRouletteClientView::UpdateTexts()
     if (!m_dialog)
         return;
     UpdateNotice();
-    UpdateIcons();
+    if (m_icons)
+        m_icons->Update(m_table);
     for (long seat = 0; seat < kWqSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
         const std::string name = taken && at < m_table.slotNames.size() ? m_table.slotNames[at] : "";
-        SetText(kWqCtrlName + seat, name.c_str());
-        SetText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
-        SetText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
-        ShowControl(kWqCtrlJoin + seat, m_table.joinButtons && !taken);
+        m_dialog->PutText(kWqCtrlName + seat, name.c_str());
+        m_dialog->PutText(kWqCtrlCash + seat, taken ? m_table.cashTexts[seat].c_str() : "");
+        m_dialog->PutText(kWqCtrlWin + seat, m_table.winTexts[seat].c_str());
+        xShowControl(m_dialog, kWqCtrlJoin + seat, m_table.joinButtons && !taken);
         const bool thinking = taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at];
-        ShowControl(kWqCtrlBubble + seat, thinking);
+        xShowControl(m_dialog, kWqCtrlBubble + seat, thinking);
     }
-    SetText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
-    ShowControl(kWqCtrlOldBet, m_table.OldBetOffered());
+    m_dialog->PutText(kWqCtrlResult, m_table.spinShowing ? m_table.resultText.c_str() : "");
+    xShowControl(m_dialog, kWqCtrlOldBet, m_table.OldBetOffered());
     // The French table's call-bet buttons.
     for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton })
-        EnableControl(id, m_table.CallButtonsOffered());
+        xEnableControl(m_dialog, id, m_table.CallButtonsOffered());
     if (auto* meter = dynamic_cast<CProgress*>(m_dialog->GetCtrl(kWqCtrlMeter))) {
         meter->SetRange(0, m_table.meterRange > 0 ? m_table.meterRange : 1);
         meter->SetValue(m_table.meterRange > 0 ? m_table.meterValue : 0);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "GameTables.h"
-#include "common/table/panel/CPlayerIcon.h"
 
 class CBitmap;
 class CChipStack;
@@ -27,6 +26,7 @@ class CDialog;
 class CResData;
 class CRouletteClientTable;
 class CRouletteWheelMotion;
+class CSeatIcons;
 
 // The table window's controls.
 constexpr long kWqWindowTable = 110;
@@ -142,10 +142,6 @@ public:
 
 private:
     void UpdateTexts();
-    void UpdateIcons();
-    void SetText(long id, const char* text);
-    void ShowControl(long id, bool shown);
-    void EnableControl(long id, bool enabled);
     static void Callback(long event, long window, long control, long value, void* view);
     void DrawWheel();
     void DrawChips();
@@ -158,13 +154,11 @@ private:
     CDialog* m_notice = nullptr; // created by the panel, deleted here
     bool m_noticeUp = false;
     void UpdateNotice();
-    std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CSampleContainer> m_samples;
     std::vector<long> m_call; // the running call, ending with -1
     bool m_speaking = false;
     // The icons reach into the table window: they go before it.
-    std::unique_ptr<CPlayerIcon[]> m_icons;
-    long m_iconShown[kWqSeats][3] = {};
+    std::unique_ptr<CSeatIcons> m_icons;
     std::unique_ptr<CBitmap> m_tablePicture;
     std::unique_ptr<CBitmap> m_wheel;
     std::unique_ptr<CBitmap> m_ball;

@@ -9,6 +9,13 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 
+namespace {
+
+// What a seat shows: taken, kind, number, thinking.
+constexpr long kShownPerSeat = 4;
+
+} // namespace
+
 CSeatIcons::CSeatIcons() = default;
 
 CSeatIcons::~CSeatIcons() = default;
@@ -16,6 +23,7 @@ CSeatIcons::~CSeatIcons() = default;
 long CSeatIcons::Init(CDialog* dialog, long seats, const TSeatIconControls& ids, const TSeatIconStrip& strip)
 {
     Exit();
+    m_failedSeat = -1;
     if (!dialog || seats <= 0 || !strip.file)
         return 0;
     m_sheet = std::make_unique<CBitmap>();
@@ -28,17 +36,18 @@ long CSeatIcons::Init(CDialog* dialog, long seats, const TSeatIconControls& ids,
     m_ids = ids;
     m_strip = strip;
     m_icons = std::make_unique<CPlayerIcon[]>(static_cast<size_t>(seats));
-    m_shown = std::make_unique<long[]>(static_cast<size_t>(3 * seats));
-    std::fill(m_shown.get(), m_shown.get() + 3 * seats, -1);
+    m_shown = std::make_unique<long[]>(static_cast<size_t>(kShownPerSeat * seats));
+    std::fill(m_shown.get(), m_shown.get() + kShownPerSeat * seats, -1);
     for (long seat = 0; seat < seats; ++seat) {
         CDialog* d = dialog;
-        if (!m_icons[seat].Init(d->GetCtrl(ids.bubble + seat), d->GetCtrl(ids.icon + seat), d->GetCtrl(ids.frame + seat),
-                d->GetCtrl(ids.name + seat), d->GetCtrl(ids.cash + seat), d->GetCtrl(ids.join + seat),
-                strip.showOtherCash ? 1 : 0)
-            || !m_icons[seat].InitIconBitmap(m_sheet.get(), strip.width, strip.height, strip.male, strip.female,
-                strip.other, 1)
+        if (!m_icons[seat].Init(d->GetCtrl(ids.bubble + seat), d->GetCtrl(ids.icon + seat),
+                d->GetCtrl(ids.frame + seat), d->GetCtrl(ids.name + seat), d->GetCtrl(ids.cash + seat),
+                d->GetCtrl(ids.join + seat), strip.showOtherCash ? 1 : 0)
+            || !m_icons[seat].InitIconBitmap(
+                m_sheet.get(), strip.width, strip.height, strip.male, strip.female, strip.other, 1)
             || !m_icons[seat].SetBubble(0) || !m_icons[seat].SetPlayMode(0)) {
             Exit();
+            m_failedSeat = seat;
             return 0;
         }
     }
@@ -54,28 +63,33 @@ void CSeatIcons::Exit()
     m_seats = 0;
 }
 
-void CSeatIcons::Update(const CClientTableBase& table, long ownSeat)
+void CSeatIcons::Update(const CClientTableBase& table)
 {
     for (long seat = 0; seat < m_seats && m_icons; ++seat) {
         const size_t at = static_cast<size_t>(seat);
-        const long taken = table.playerConnection && table.playerConnection[seat]->playerId ? 1 : 0;
+        // The seat records go first when a table is taken down.
+        const CPlayerConnection* record = table.playerConnection ? table.playerConnection[seat] : nullptr;
+        const unsigned long player = record ? record->playerId : 0;
+        const long taken = player ? 1 : 0;
         const long kind = at < table.iconFlags.size() ? table.iconFlags[at] : 0;
-        long number = at < table.picIndexes.size() ? table.picIndexes[at] : 0;
-        const long group = kind & ~CPlayerIcon::kCheckered;
-        const long count = group == 0 ? m_strip.male + m_strip.other
-            : group == 1              ? m_strip.female + m_strip.other
-                                      : m_strip.other;
-        if (count > 0)
-            number = ((number % count) + count) % count;
-        const long now[3] = { taken, kind, number };
-        long* shown = m_shown.get() + 3 * seat;
-        if (std::equal(now, now + 3, shown))
+        const long number = CPlayerIcon::WrapNumber(
+            kind, at < table.picIndexes.size() ? table.picIndexes[at] : 0, m_strip.male, m_strip.female, m_strip.other);
+        const long thinking
+            = m_strip.showThinking && taken && at < table.thinkFlags.size() && table.thinkFlags[at] ? 1 : 0;
+        const long now[kShownPerSeat] = { taken, kind, number, thinking };
+        long* shown = m_shown.get() + kShownPerSeat * seat;
+        if (std::equal(now, now + kShownPerSeat, shown))
             continue;
-        std::copy(now, now + 3, shown);
-        m_icons[seat].SetPlayMode(taken);
-        if (taken && !m_icons[seat].SetIcon(kind, number, seat == ownSeat ? 0 : 1))
+        std::copy(now, now + kShownPerSeat, shown);
+        CPlayerIcon& icon = m_icons[seat];
+        icon.SetPlayMode(taken);
+        const bool own = table.playerId && player == table.playerId;
+        // A picture the strip does not hold leaves the frame empty.
+        if (taken && !icon.SetIcon(kind, number, own ? 0 : 1))
             if (CControlBase* picture = m_dialog->GetCtrl(m_ids.icon + seat))
                 picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+        if (m_strip.showThinking)
+            icon.SetBubble(thinking);
         // The icon clears its frame: the name and cash are drawn over it
         // again.
         for (long id : { m_ids.name + seat, m_ids.cash + seat })
