@@ -433,7 +433,7 @@ void CCrapsClientWindow::UpdateTexts()
     if (panel && removedWanted != m_removedUp) {
         m_removedUp = removedWanted;
         if (m_removedUp)
-            SetText(m_removedDialog, kCtrlRemovedText, m_table.removedText.c_str());
+            m_removedDialog->PutText(kCtrlRemovedText, m_table.removedText.c_str());
         panel->MoveWindow(m_removedDialog, kRemovedX, m_removedUp ? kRemovedUpY : kDialogDownY, m_data.panelAnimFrames);
     }
     const bool styleWanted = m_table.styleAsked != 0;
