@@ -27,7 +27,7 @@
 #include "CInfoNode.h"
 #include "common/core/CMessageBox.h"
 #include "common/core/CProxySettings.h"
-#include "CScriptNames.h"
+#include "common/options/CScriptNames.h"
 #include "CServerMessages.h"
 #include "TLoginRecord.h"
 #include "corekit/ansi/CTimer.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "CScriptNames.h"
+#include "common/options/CScriptNames.h"
 #include "common/options/COptions.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"

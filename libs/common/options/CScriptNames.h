@@ -27,6 +27,8 @@ public:
     }
     long GetResId(const char* name, long* id) override
     {
+        if (!name)
+            return 0;
         if (m_script && m_script->GetResId(name, id))
             return 1;
         return m_second ? m_second->GetResId(name, id) : 0;
