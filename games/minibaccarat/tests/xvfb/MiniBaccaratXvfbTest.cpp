@@ -72,6 +72,10 @@ protected:
     void SitDown(bool cut = true, long seat = 2);
     // The cut of a confirmed cut index played on the table, frame by frame.
     void WatchTheCut();
+    // A click on the cut window's line cuts the new shoe there.
+    void CutAtTheLine();
+    // The bets of the seated player are open: no box stands, no cut runs.
+    bool BetsOpen();
     // The cards leaving the table for the discard bucket after the payout.
     void WatchTheCardsGathered();
 };
@@ -152,6 +156,20 @@ void MiniBaccaratXvfbTest::WatchTheCut()
         << m_failure;
     EXPECT_GT(right, lifted.right + 100) << "the deck goes to the shoe on the dealer's right";
     EXPECT_EQ(m_client->animating, 0);
+}
+
+void MiniBaccaratXvfbTest::CutAtTheLine()
+{
+    long x = 0;
+    long y = 0;
+    m_client->View()->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
+}
+
+bool MiniBaccaratXvfbTest::BetsOpen()
+{
+    return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+        && !m_client->View()->Cutting();
 }
 
 void MiniBaccaratXvfbTest::WatchTheCardsGathered()
@@ -342,14 +360,10 @@ TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBox
     // The box comes with every round from now on.
     m_client->SetMaxRoundMsgData(0);
     CMiniBaccaratClientView* view = m_client->View();
+    CutAtTheLine();
+    const auto betsOpen = [&] { return BetsOpen(); };
     long x = 0;
     long y = 0;
-    view->CutDeckOrigin(&x, &y);
-    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
-    const auto betsOpen = [&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
-            && !view->Cutting();
-    };
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr && !view->Cutting(); })) << m_failure;
     view->SpotPoint(2, kZqtSpotBanker, &x, &y);
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
@@ -491,14 +505,10 @@ TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
     SitDown();
     ASSERT_FALSE(HasFatalFailure());
     CMiniBaccaratClientView* view = m_client->View();
+    CutAtTheLine();
+    const auto betsOpen = [&] { return BetsOpen(); };
     long x = 0;
     long y = 0;
-    view->CutDeckOrigin(&x, &y);
-    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
-    const auto betsOpen = [&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
-            && !view->Cutting();
-    };
     ASSERT_TRUE(Until(betsOpen)) << m_failure;
     // No chip: the bet time runs out, the round goes by.
     ASSERT_TRUE(Until([&] { return !betsOpen(); })) << m_failure;
