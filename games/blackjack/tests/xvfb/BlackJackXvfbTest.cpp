@@ -573,8 +573,8 @@ TEST_F(BlackJackXvfbTest, ALostInsuranceStakeStaysOffTheSeatsCashUntilSettlement
 
 // The box that comes every few rounds of play money stands over the table
 // with its text and both buttons; Escape answers it as "Keep playing", and
-// so does a click, which the table beneath never sees. The player stays
-// seated and bets on.
+// so does a tap, which the betting circle beneath never sees. The player
+// stays seated and bets on.
 TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePlayerPlaysOn)
 {
     StartTable("T6985 T6985 T6985");
@@ -598,15 +598,19 @@ TEST_F(BlackJackXvfbTest, TheBoxAfterTheRoundsAnswersToEscapeAndToAClickAndThePl
     ClickAt(719, 522); // stand
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
 
-    // The next round's box, answered by a click on "Keep playing".
+    // The next round's box, dragged so that "Keep playing" lies over the
+    // seat's betting circle and answered there by a tap (pressed and
+    // released within one frame).
     ASSERT_TRUE(Run([&] { return m_client->maxRoundBox != nullptr; }, kWaitMs)) << "no box at the next round";
+    ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, 400, 373));
     Run(nullptr, 300);
     const double cash = xTestUserCash(m_player);
-    ClickAt(480, 370);
-    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox == nullptr; }, kWaitMs)) << "the click did not answer the box";
+    TapAt(400, 373);
+    ASSERT_TRUE(Run([&] { return m_client->maxRoundBox == nullptr; }, kWaitMs)) << "the tap did not answer the box";
     Run(nullptr, 500);
     EXPECT_TRUE(m_client->IsOwnSeat(2));
-    EXPECT_EQ(m_client->players[2].bet1, 0) << "the click reached the table beneath the box";
+    EXPECT_EQ(m_client->players[2].bet1, 0) << "the tap reached the table beneath the box";
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), cash);
     ClickAt(400, 368);
     EXPECT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));

@@ -348,6 +348,44 @@ TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDo
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
 }
 
+// The box of every few rounds, dragged so that "Keep playing" lies over the
+// seat's ante circle and answered there by a tap (pressed and released
+// within one frame): the box goes, the circle beneath takes no chip and the
+// account stays as it was; once the box is gone the circle takes a chip.
+TEST_F(CaribbeanXvfbTest, ATapThatAnswersTheRoundsBoxOverTheAnteCircleIsTheBoxsAlone)
+{
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTables(&player));
+    m_client->SetMaxRoundMsgData(0);
+    PumpUntil([] { return false; }, 300);
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2) || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox != nullptr || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    long x = 0;
+    long y = 0;
+    m_client->ChipSpot(2, 0, &x, &y);
+    ASSERT_EQ(m_client->View()->AreaAt(x, y), 2 + 1) << "not the seat's ante circle";
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
+    PumpUntil([] { return false; }, 300);
+    const double cash = xTestUserCash(player);
+    TapAt(x, y);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->maxRoundBox == nullptr || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(m_client->IsOwnSeat(2));
+    EXPECT_EQ(m_client->vqPlayers[2].ante, 0) << "the tap reached the circle beneath the box";
+    EXPECT_EQ(m_client->vqPlayers[2].jackpotState, kVqJackpotNone);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), cash);
+    // The circle itself takes a chip once the box is gone.
+    ASSERT_TRUE(m_client->IsAllowedToBet());
+    ClickAt(x, y);
+    EXPECT_EQ(m_client->vqPlayers[2].ante, m_client->currentChip);
+    EXPECT_GT(m_client->currentChip, 0);
+}
+
 // The staged coin-slot sheet: a cell of the marker size for each seat's three
 // looks in each view; every cell's corner is the key, the slot as printed
 // draws nothing over the cloth, the lit slot and the waiting coin do.

@@ -247,6 +247,35 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
 }
 
+// The box of every few rounds stands over the layout while the bets are
+// open; dragged so that "Keep playing" lies over the pass line and answered
+// there by a tap (pressed and released within one frame), it goes, the
+// pass line beneath takes no chip and the account stays as it was. Once the
+// box is gone the pass line takes a chip.
+TEST_F(CrapsXvfbTest, ATapThatAnswersTheRoundsBoxOverThePassLineIsTheBoxsAlone)
+{
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(m_client->ShowMaxRoundMsg(), 1);
+    ASSERT_NE(m_client->maxRoundBox, nullptr);
+    long x = 0;
+    long y = 0;
+    m_client->Window()->View()->StackPoint(kSeat, kJzPassLine, &x, &y);
+    ASSERT_EQ(m_client->AreaPosition(m_client->Window()->View()->AreaAt(x, y), kSeat, 1), kJzPassLine);
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
+    PumpUntil([] { return false; }, 300);
+    TapAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(m_client->OwnSeat(), kSeat);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].totalBet, 0) << "the tap reached the layout beneath the box";
+    EXPECT_DOUBLE_EQ(ServerCash(), 1000);
+    // The pass line itself takes a chip once the box is gone.
+    ASSERT_TRUE(BetsOpen());
+    ClickAt(x, y);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPassLine], 5);
+}
+
 // The player with chips on a point asks to leave and is asked first: the
 // status window shows his bets and is closed by Escape; the leave question
 // is answered "stay" by Escape, "leave" during a roll (the dealer says he

@@ -24,6 +24,7 @@
 #include "CMiniBaccaratClientTable.h"
 #include "CMiniBaccaratClientView.h"
 #include "CMiniBaccaratServerTable.h"
+#include "xMiniBaccaratClientRules.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
@@ -71,6 +72,10 @@ protected:
     void SitDown(bool cut = true, long seat = 2);
     // The cut of a confirmed cut index played on the table, frame by frame.
     void WatchTheCut();
+    // A click on the cut window's line cuts the new shoe there.
+    void CutAtTheLine();
+    // The bets of the seated player are open: no box stands, no cut runs.
+    bool BetsOpen();
     // The cards leaving the table for the discard bucket after the payout.
     void WatchTheCardsGathered();
 };
@@ -151,6 +156,20 @@ void MiniBaccaratXvfbTest::WatchTheCut()
         << m_failure;
     EXPECT_GT(right, lifted.right + 100) << "the deck goes to the shoe on the dealer's right";
     EXPECT_EQ(m_client->animating, 0);
+}
+
+void MiniBaccaratXvfbTest::CutAtTheLine()
+{
+    long x = 0;
+    long y = 0;
+    m_client->View()->CutDeckOrigin(&x, &y);
+    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
+}
+
+bool MiniBaccaratXvfbTest::BetsOpen()
+{
+    return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
+        && !m_client->View()->Cutting();
 }
 
 void MiniBaccaratXvfbTest::WatchTheCardsGathered()
@@ -330,6 +349,41 @@ TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableCome
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
 }
 
+// The box of every few rounds, dragged so that "Keep playing" lies over the
+// seat's banker spot and answered there by a tap (pressed and released
+// within one frame): the box goes, the spot beneath takes no chip and the
+// account stays as it was; once the box is gone the spot takes a chip.
+TEST_F(MiniBaccaratXvfbTest, ATapThatAnswersTheRoundsBoxOverABettingSpotIsTheBoxsAlone)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    // The box comes with every round from now on.
+    m_client->SetMaxRoundMsgData(0);
+    CMiniBaccaratClientView* view = m_client->View();
+    CutAtTheLine();
+    const auto betsOpen = [&] { return BetsOpen(); };
+    long x = 0;
+    long y = 0;
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr && !view->Cutting(); })) << m_failure;
+    view->SpotPoint(2, kZqtSpotBanker, &x, &y);
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
+    PumpUntil([] { return false; }, 300);
+    TapAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(m_client->IsOwnSeat(2));
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 0, 0 })) << "the tap reached the spot beneath the box";
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000.0);
+    // The spot itself takes a chip once the box is gone.
+    ASSERT_TRUE(betsOpen());
+    ASSERT_EQ(xZqtSpotFromMap(view->SpotValueAt(x, y)), kZqtSpotBanker);
+    ClickAt(x, y);
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 0, 5, 0 }));
+}
+
 TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndTheSeatsComeBackWithIt)
 {
     // One round without a bet lets the seat go.
@@ -454,14 +508,10 @@ TEST_F(MiniBaccaratXvfbTest, APlayerWhoLetTheBetTimeRunOutBetsInTheNextRound)
     SitDown();
     ASSERT_FALSE(HasFatalFailure());
     CMiniBaccaratClientView* view = m_client->View();
+    CutAtTheLine();
+    const auto betsOpen = [&] { return BetsOpen(); };
     long x = 0;
     long y = 0;
-    view->CutDeckOrigin(&x, &y);
-    ClickAt(x + m_client->cutLine.x1, y + m_client->cutLine.y1);
-    const auto betsOpen = [&] {
-        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished
-            && !view->Cutting();
-    };
     ASSERT_TRUE(Until(betsOpen)) << m_failure;
     // No chip: the bet time runs out, the round goes by.
     ASSERT_TRUE(Until([&] { return !betsOpen(); })) << m_failure;

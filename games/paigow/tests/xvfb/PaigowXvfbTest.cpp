@@ -276,7 +276,7 @@ protected:
         long count = 0;
         for (long py = 0; py < 464; py += 2)
             for (long px = 0; px < 800; px += 2)
-                if (m_client->Window()->AreaAt(px, py) == kSeat + 1) {
+                if (m_client->Window()->View()->AreaAt(px, py) == kSeat + 1) {
                     sumX += px;
                     sumY += py;
                     ++count;
@@ -687,16 +687,23 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     TapControl(110, 122 + kSeat);
     ASSERT_TRUE(Until([&] { return m_client->IsOwnSeat(kSeat); })) << m_failure;
 
-    // First round: the box, answered by a tap on "Keep playing"; a tap on
-    // the box never reaches the table beneath it.
+    // First round: the box, dragged so that "Keep playing" lies over the
+    // seat's betting circle and answered there by a tap; a tap on the box
+    // never reaches the circle beneath it.
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
-    PumpUntil([] { return false; }, 200);
     long x = 0;
     long y = 0;
-    ASSERT_TRUE(DialogPoint(m_client->maxRoundBox, kBoxButtonNo, &x, &y));
+    CirclePoint(&x, &y);
+    ASSERT_GE(x, 0);
+    ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
+    PumpUntil([] { return false; }, 200);
     Tap(x, y);
     BoxAnsweredPlayOn();
     ASSERT_FALSE(HasFatalFailure());
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(m_client->Window()->AreaAt(x, y), kSeat + 1) << "the tap was not over the seat's circle";
+    EXPECT_DOUBLE_EQ(m_client->hands[kSeat].bet, 0.0) << "the tap reached the circle beneath the box";
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000.0);
     // The panel's Options, opened and closed by taps; then the game's own
     // buttons still answer: a chip of 25 and two taps on the circle.
     TapPanel(CPanel::kButtonDlg, CPanel::kOptions);

@@ -67,6 +67,7 @@ constexpr long kServerMsgWindow = 10;
 constexpr long kServerMsgIconCtrl = 11;
 constexpr long kServerMsgTextCtrl = 12;
 constexpr long kServerMsgTitleCtrl = 14;
+constexpr long kServerMsgCloseCtrl = 13;
 constexpr long kMaxRoundWindow = 20;
 constexpr long kDepositWindow = 21;
 constexpr long kBoxButtonYes = 101;
@@ -218,6 +219,9 @@ public:
     // The window callback of the max-round and deposit boxes (user pointer:
     // the table).
     static void BoxCallback(long event, long window, long control, long value, void* user);
+    // The server message box's callback for a game that gives none of its
+    // own: its OK closes the box at the next pass (user pointer: the table).
+    static void ServerMsgCallback(long event, long window, long control, long value, void* user);
     // The square of the icon strip a server message's icon takes: icons
     // beyond the ten of the strip, or beyond its width, take the first.
     static long ServerMsgIconIndex(long icon, long stripWidth);

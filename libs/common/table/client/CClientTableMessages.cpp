@@ -102,9 +102,10 @@ long CClientTableBase::CheckServerMsg()
 
 long CClientTableBase::ShowServerMsg(const char* title, const char* text, long icon)
 {
-    if (!msgBoxCallback)
-        return 0;
-    if (!serverMsgBox && !CreateBox(&serverMsgBox, kServerMsgWindow, msgBoxCallback)) {
+    // A game without a callback of its own still shows the box: the
+    // server's word and Help's failure must reach the player.
+    TWinCallback callback = msgBoxCallback ? msgBoxCallback : ServerMsgCallback;
+    if (!serverMsgBox && !CreateBox(&serverMsgBox, kServerMsgWindow, callback)) {
         DestroyServerMsg();
         return xErrorf("%s", "CClientTableBase::ShowServerMsg Couldn't create server msgbox");
     }
@@ -218,6 +219,15 @@ void CClientTableBase::BoxCallback(long event, long, long control, long, void* u
         return;
     table->PlayButtonSound();
     table->boxAnswer = control == kBoxButtonYes ? 1 : 2;
+}
+
+void CClientTableBase::ServerMsgCallback(long event, long, long control, long, void* user)
+{
+    auto* table = static_cast<CClientTableBase*>(user);
+    if (!table || event != kGuiReleased || control != kServerMsgCloseCtrl)
+        return;
+    table->PlayButtonSound();
+    table->WantDestroyServerMsg();
 }
 
 long CClientTableBase::CreateBox(CDialog** box, long window, TWinCallback callback)

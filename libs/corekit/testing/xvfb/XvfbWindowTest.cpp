@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
@@ -94,6 +96,29 @@ void CXvfbWindowTest::ClickAt(long x, long y)
     Idle(150);
     Tool({ "mouseup", "1" });
     Idle(200);
+}
+
+void CXvfbWindowTest::TapAt(long x, long y)
+{
+    MoveTo(x, y);
+    Idle(150);
+    Tool({ "click", "1" });
+    Idle(200);
+}
+
+bool CXvfbWindowTest::PutControlAt(CDialog* window, long control, long x, long y)
+{
+    CControlBase* c = window ? window->GetCtrl(control) : nullptr;
+    if (!c)
+        return false;
+    long cx = 0;
+    long cy = 0;
+    long width = 0;
+    long height = 0;
+    c->GetPos(cx, cy);
+    c->GetSize(width, height);
+    window->SetPos(x - cx - width / 2, y - cy - height / 2);
+    return true;
 }
 
 void CXvfbWindowTest::Idle(int ms)

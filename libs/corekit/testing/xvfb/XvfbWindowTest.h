@@ -26,6 +26,7 @@
 #include "corekit/testing/xvfb/XvfbSession.h"
 
 class CDibScreen;
+class CDialog;
 
 struct TXvfbWindowSetup {
     // The window's title: xdotool finds the window by it.
@@ -56,6 +57,14 @@ protected:
     // A left click at a point of the picture: move, press and release, with
     // passes of Idle between them, so that the window manager sees each.
     void ClickAt(long x, long y);
+    // A tap at a point of the picture: the pointer moved there, then the
+    // press and its release given at once (a touchpad's tap), so that the
+    // program meets both in the same round of its input.
+    void TapAt(long x, long y);
+    // Moves the window so that the middle of its control lies at (x, y) of
+    // the picture, as a player who drags a box by its title bar; false
+    // without the window or the control.
+    static bool PutControlAt(CDialog* window, long control, long x, long y);
     // The passes between the steps of a click; a test whose tables run in
     // its own loop runs them here.
     virtual void Idle(int ms);

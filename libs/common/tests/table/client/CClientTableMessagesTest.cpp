@@ -17,6 +17,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CScrollText.h"
+#include "corekit/gui/xGuiFlags.h"
 #include <string>
 #include "common/testing/CScriptedTableClient.h"
 #include "corekit/SGlobals.h"
@@ -49,12 +50,15 @@ protected:
         CPanelFixture::TearDown();
     }
 
-    void Start(long realMoney)
+    // ownCallback: the game gives the server message box a callback of its
+    // own.
+    void Start(long realMoney, bool ownCallback = true)
     {
         client = std::make_unique<CTestGameClient>();
         client->SetPlayerId(5);
         client->SetServerMsgPointer(&record);
-        client->SetMsgBoxCallback(GameBoxCallback);
+        if (ownCallback)
+            client->SetMsgBoxCallback(GameBoxCallback);
         ASSERT_EQ(client->InitTable(79, realMoney, 0, 0, 0), 1) << xCurrentErrorText();
         ASSERT_NE(client->messageRes, nullptr);
     }
@@ -105,6 +109,42 @@ TEST_F(CClientTableMessagesTest, AServerMessageShowsInItsBoxAndItsClosingLeavesT
     EXPECT_EQ(client->ServerMsgShowing(), 0);
     EXPECT_EQ(client->leaveSent, 1);
     EXPECT_EQ(record.leave, 0);
+}
+
+// A game that gives the box no callback of its own (Help's "Failed to find
+// browser" and the server's word at most tables) still shows it, and the
+// player's press and release on its OK close it at the next pass.
+TEST_F(CClientTableMessagesTest, WithoutAGamesCallbackTheServerMessageStillShowsAndItsOkClosesIt)
+{
+    Start(0, false);
+    Message(0, 0);
+    ASSERT_EQ(client->ClientHandler(), 1) << xCurrentErrorText();
+    ASSERT_EQ(client->ServerMsgShowing(), 1);
+    EXPECT_EQ(record.pending, 0);
+    EXPECT_STREQ(client->serverMsgBox->GetCtrl(kServerMsgTextCtrl)->GetTextBuffer(0), record.text);
+    CControlBase* ok = client->serverMsgBox->GetCtrl(kServerMsgCloseCtrl);
+    ASSERT_NE(ok, nullptr);
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+    ok->GetPos(x, y);
+    ok->GetSize(width, height);
+    for (long buttons : { 0L, 1L, 0L })
+        ok->GuiMsgHandler(kGuiMouse, x + width / 2, y + height / 2, buttons, nullptr);
+    EXPECT_EQ(client->WantToDestroyServerMsg(), 1);
+    ASSERT_EQ(client->ClientHandler(), 1) << xCurrentErrorText();
+    EXPECT_EQ(client->ServerMsgShowing(), 0);
+    EXPECT_EQ(client->leaveSent, 0) << "a message without an action leaves nothing";
+    // Another control of the box (its icon) closes nothing.
+    ASSERT_EQ(client->ShowServerMsg("Failed to find browser", "No browser", 0), 1);
+    CControlBase* icon = client->serverMsgBox->GetCtrl(kServerMsgIconCtrl);
+    ASSERT_NE(icon, nullptr);
+    icon->GetPos(x, y);
+    for (long buttons : { 0L, 1L, 0L })
+        icon->GuiMsgHandler(kGuiMouse, x + 4, y + 4, buttons, nullptr);
+    ASSERT_EQ(client->ClientHandler(), 1) << xCurrentErrorText();
+    EXPECT_EQ(client->ServerMsgShowing(), 1);
 }
 
 TEST_F(CClientTableMessagesTest, AnIconBeyondTheStripTakesTheFirstAndActionThreeRaisesTheLeaveFlag)
