@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // The chips: four rising amounts above nothing, or refused.
             float chips[kQ7Chips] = {};
             if (script.EnterDataChunk()) {
-                if (xReadQ7ChipValues(script, "fuzz:", chips))
+                if (xReadMachineChipValues(script, "fuzz:", chips))
                     for (long i = 0; i < kQ7Chips; ++i)
-                        if (!(chips[i] > 0) || chips[i] > kQ7MaxChipValue || (i > 0 && !(chips[i] > chips[i - 1])))
+                        if (!(chips[i] > 0) || chips[i] > kMachineMaxChipValue || (i > 0 && !(chips[i] > chips[i - 1])))
                             std::abort();
                 script.ExitDataChunk();
             }

@@ -168,7 +168,10 @@ long CVzMachineClientTable::ClientGetParams()
         return missing("Couldn't get jpCounterServerUpdateInterval!");
     if (!longs("JPCounterSteps", &m_jackpotSteps, 1))
         return missing("Couldn't get jpCounterNumberOfSteps!");
-    ReadOptionalParams();
+    if (!ReadOptionalParams()) {
+        s.ExitDataChunk();
+        return 0;
+    }
     if (!s.ExitDataChunk())
         return Fail("Couldn't exit data chunk");
     const char* iconFile = ScriptFile(s, kIconPicture, "player-icon picture");

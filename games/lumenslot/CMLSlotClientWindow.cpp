@@ -83,7 +83,7 @@ long CMLSlotClient::ClientGetParams()
     else if (!s.FindItem("DefaultChip") || !s.GetLong(0, &chip))
         missing = "Couldn't find data on default chip";
     float chips[kQ7Chips] = {};
-    if (!missing && !xReadQ7ChipValues(s, "CMLSlotClient::ClientGetParams:", chips)) {
+    if (!missing && !xReadMachineChipValues(s, "CMLSlotClient::ClientGetParams:", chips)) {
         s.ExitDataChunk();
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "common/game/machine/CMachineServerTable.h"
+#include "common/game/machine/xMachineLimits.h"
 
 inline constexpr const char* kQ7TableType = "MQ7";
 constexpr long kQ7Reels = 5;
@@ -47,10 +48,8 @@ constexpr long kQ7MaxReelDelay = 100000;
 constexpr long kQ7MaxPay = 1000000;
 // The most credits one machine may hold.
 constexpr long kQ7MaxCredits = 100000000;
-// The panel's chips that put money in (the fifth is never offered) and the
-// most a chip may be worth.
-constexpr long kQ7Chips = 4;
-constexpr float kQ7MaxChipValue = 100000.0f;
+// The panel's chips that put money in (the fifth is never offered).
+constexpr long kQ7Chips = kMachineChips;
 
 // The game's requests after the money insert, in the order they are looked
 // for; the money insert and the cash-out are the table's.

@@ -52,19 +52,3 @@ long xLoadQ7ReelData(const char* path, TQ7ReelData* out)
         return 0;
     return xReadQ7ReelData(script, path, kWho, out);
 }
-
-long xReadQ7ChipValues(CKCBL& script, const char* who, float out[kQ7Chips])
-{
-    if (!script.FindItem("ChipValues"))
-        return xErrorf("%s Couldn't find 'ChipValues'.", who);
-    float read[kQ7Chips] = {};
-    bool ok = script.GetNumStrings() == kQ7Chips;
-    for (long i = 0; ok && i < kQ7Chips; ++i)
-        ok = script.GetFloat(i, &read[i]) && read[i] > 0 && read[i] <= kQ7MaxChipValue
-            && (i == 0 || read[i] > read[i - 1]);
-    if (!ok)
-        return xErrorf("%s 'ChipValues' are not four rising amounts of 0 to %.0f dollars.", who,
-            static_cast<double>(kQ7MaxChipValue));
-    std::copy(read, read + kQ7Chips, out);
-    return 1;
-}

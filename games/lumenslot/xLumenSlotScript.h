@@ -27,11 +27,3 @@ struct TQ7ReelData {
 long xReadQ7ReelData(CKCBL& script, const char* path, const char* who, TQ7ReelData* out);
 // The same from the script's file.
 long xLoadQ7ReelData(const char* path, TQ7ReelData* out);
-
-// The money of the panel's chips 1 to 4 from the main script entered at its
-// "Data" chunk: "ChipValues = a, b, c, d" in dollars, each above 0 and above
-// the one before, at most kQ7MaxChipValue. The panel's pictures are the same
-// for every game (1, 5, 25, 100 and 500), so the script must give what they
-// show. 1 with out[] filled, or 0 with "<who> ..." in the current error and
-// out[] untouched.
-long xReadQ7ChipValues(CKCBL& script, const char* who, float out[kQ7Chips]);

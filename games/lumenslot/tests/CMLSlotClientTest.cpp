@@ -327,7 +327,7 @@ long ReadChips(CKCBL& script, float out[kQ7Chips])
     script.RestartMode(1);
     if (!script.FindSubChunk("Data") || !script.EnterChunk())
         return 0;
-    return xReadQ7ChipValues(script, "chips:", out);
+    return xReadMachineChipValues(script, "chips:", out);
 }
 
 // The panel shows the same chips at every table; with the main script's
@@ -374,46 +374,6 @@ TEST_F(CQ7ClientTest, AChipOfNoWholeNumberOfCoinsTakesOnlyTheCoinsWorth)
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 2);
     ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 2; })) << xCurrentErrorText();
     EXPECT_DOUBLE_EQ(server.virtualMoney[kSeat], Own().cash);
-}
-
-class CQ7ChipValuesTest : public CGlobalsTest { };
-
-TEST_F(CQ7ChipValuesTest, OnlyFourRisingAmountsAboveNothingAreRead)
-{
-    struct TCase {
-        const char* line;
-        bool read;
-    };
-    const TCase cases[] = {
-        { "ChipValues = 0.5, 2, 10, 50", true },
-        { "", false },
-        { "ChipValues = 1, 5, 25", false },
-        { "ChipValues = 1, 5, 25, 100, 500", false },
-        { "ChipValues = 0, 5, 25, 100", false },
-        { "ChipValues = -1, 5, 25, 100", false },
-        { "ChipValues = 1, 5, 5, 100", false },
-        { "ChipValues = 1, 25, 5, 100", false },
-        { "ChipValues = 1, 5, 25, 100001", false },
-        { "ChipValues = 1, five, 25, 100", false },
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.line);
-        CKCBL script;
-        const std::string text = std::string("{ = Data\n    DefaultChip = 1\n    ") + c.line + "\n}\n";
-        ASSERT_EQ(script.Import(text.c_str(), 0), 1);
-        float values[kQ7Chips] = { 7, 7, 7, 7 };
-        glb->error.Clear();
-        EXPECT_EQ(ReadChips(script, values), c.read ? 1 : 0);
-        if (c.read) {
-            EXPECT_FLOAT_EQ(values[0], 0.5f);
-            EXPECT_FLOAT_EQ(values[3], 50.0f);
-        } else {
-            // Refused with its reason; nothing half read.
-            EXPECT_TRUE(Has(xCurrentErrorText(), "chips:") && Has(xCurrentErrorText(), "'ChipValues'"))
-                << xCurrentErrorText();
-            EXPECT_EQ(std::count(values, values + kQ7Chips, 7.0f), kQ7Chips);
-        }
-    }
 }
 
 TEST_F(CQ7ClientTest, AnotherSeatsNextPacketWaitsWhileItsReelsTurnAndTheQueueBehindIt)

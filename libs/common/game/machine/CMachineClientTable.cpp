@@ -208,7 +208,10 @@ long CMachineClientTable::ClientGetParams()
     if (!need("DefaultChip", &m_defaultChip, "Couldn't find data on default chip"))
         return 0;
     m_coinIndex = 0;
-    ReadOptionalParams();
+    if (!ReadOptionalParams()) {
+        s.ExitDataChunk();
+        return 0;
+    }
     flag("TransparentSides", &m_transparentSides);
     for (long pos : m_coinSignPos)
         if (pos == -1) {
@@ -224,7 +227,7 @@ long CMachineClientTable::ClientGetParams()
     return 1;
 }
 
-void CMachineClientTable::ReadOptionalParams()
+long CMachineClientTable::ReadOptionalParams()
 {
     CResData& s = m_mainScript;
     const auto longs = [&s](const char* name, long* out, long count) {
@@ -236,14 +239,10 @@ void CMachineClientTable::ReadOptionalParams()
                 return;
         std::copy(values, values + count, out);
     };
-    if (s.FindItem("ChipValues") && s.GetNumStrings() >= 4) {
-        float values[4] = {};
-        bool ok = true;
-        for (long i = 0; i < 4; ++i)
-            ok = ok && s.GetFloat(i, &values[i]) && values[i] > 0;
-        if (ok)
-            std::copy(values, values + 4, m_chipValues);
-    }
+    // Without the line the panel keeps the built-in chips; a broken one
+    // would make a chip put in other money than its picture shows.
+    if (s.FindItem("ChipValues") && !xReadMachineChipValues(s, "CMachineClientTable::ReadOptionalParams:", m_chipValues))
+        return 0;
     if (s.FindItem("DefaultAnimationFlag"))
         s.GetLong(0, &m_moneyInStyle);
     longs("MoneyInAnimations", m_moneyInIds, 4);
@@ -254,6 +253,7 @@ void CMachineClientTable::ReadOptionalParams()
         SetMaxRoundMsgData(value);
     if (s.FindItem("CASHIERMSGTIME") && s.GetLong(0, &value))
         SetDepositMsgData(value);
+    return 1;
 }
 
 long CMachineClientTable::CreatePlayerIcons(long width, long height, long male, long female, long showOthersCash)

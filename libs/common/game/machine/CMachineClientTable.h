@@ -29,6 +29,7 @@ COMMON_PUBLIC_BEGIN
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/CMachineServerTable.h"
+#include "common/game/machine/xMachineLimits.h"
 #include "common/options/CTranslate.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/gui/CDialog.h"
@@ -180,7 +181,7 @@ public:
     long GetCoinIndex() const { return m_coinIndex; }
     // The money of panel chip 1 to 4 ("ChipValues" of the script); 0 for
     // any other chip.
-    double GetChipMoney(long chip) const { return chip >= 1 && chip <= 4 ? m_chipValues[chip - 1] : 0.0; }
+    double GetChipMoney(long chip) const { return chip >= 1 && chip <= kMachineChips ? m_chipValues[chip - 1] : 0.0; }
     CMachineClientMachine* Machine(long index);
     // The money-in look of the script: the animation style, the middle and
     // the left machine's animation ids by chip (four each).
@@ -210,7 +211,7 @@ protected:
     // Inside the main script's data chunk: what every machine script may
     // give (the chips' money, the money-in animations and sounds, the
     // cashier's reminders); an item that is missing or bad leaves its value.
-    void ReadOptionalParams();
+    long ReadOptionalParams();
     // The sounds of each machine: strings 10000 and up of the main script.
     virtual long SoundCount() const { return 8; }
     void DestroyPlayerIcons();
@@ -250,7 +251,7 @@ protected:
     std::vector<std::unique_ptr<CPlayerIcon>> m_icons;
     std::unique_ptr<CBitmap> m_iconPicture;
     long m_defaultChip = 1;
-    float m_chipValues[4] = { 0.25f, 1.0f, 5.0f, 20.0f };
+    float m_chipValues[kMachineChips] = { 0.25f, 1.0f, 5.0f, 20.0f };
     long m_moneyInStyle = 2;
     long m_moneyInIds[4] = { 10602, 10602, 10603, 10603 };
     long m_leftMoneyInIds[4] = { 10604, 10604, 10605, 10605 };

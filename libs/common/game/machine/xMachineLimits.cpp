@@ -1,5 +1,6 @@
 #include "common/game/machine/xMachineLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/core/xMoney.h"
@@ -8,6 +9,22 @@
 #include "common/game/xTableGameEntry.h"
 #include "corekit/CKCBL.h"
 #include "corekit/xErrorf.h"
+
+long xReadMachineChipValues(CKCBL& script, const char* who, float out[kMachineChips])
+{
+    if (!script.FindItem("ChipValues"))
+        return xErrorf("%s Couldn't find 'ChipValues'.", who);
+    float read[kMachineChips] = {};
+    bool ok = script.GetNumStrings() == kMachineChips;
+    for (long i = 0; ok && i < kMachineChips; ++i)
+        ok = script.GetFloat(i, &read[i]) && read[i] > 0 && read[i] <= kMachineMaxChipValue
+            && (i == 0 || read[i] > read[i - 1]);
+    if (!ok)
+        return xErrorf("%s 'ChipValues' are not four rising amounts of 0 to %.0f dollars.", who,
+            static_cast<double>(kMachineMaxChipValue));
+    std::copy(read, read + kMachineChips, out);
+    return 1;
+}
 
 long xReadMachineLimits(const char* path, bool readOptionsTimeOut, TMachineLimits* limits)
 {

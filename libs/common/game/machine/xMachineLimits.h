@@ -8,6 +8,7 @@ COMMON_PUBLIC_BEGIN
 
 #include "common/game/xGameFlags.h"
 
+class CKCBL;
 class CMachineServerTable;
 
 struct TMachineLimits {
@@ -19,6 +20,19 @@ struct TMachineLimits {
 constexpr double kMachineMaxCoinValue = 10000.0;
 // A local machine table drops a seat after this many time-outs.
 constexpr long kMachineMaxTimeOuts = 2;
+
+// The panel's chips that put money in (the fifth is never offered) and the
+// most a chip may be worth.
+constexpr long kMachineChips = 4;
+constexpr float kMachineMaxChipValue = 100000.0f;
+
+// The money of the panel's chips 1 to 4 from a main script entered at its
+// "Data" chunk: "ChipValues = a, b, c, d" in dollars, each above 0 and above
+// the one before, at most kMachineMaxChipValue. The panel's pictures are the
+// same for every game (1, 5, 25, 100 and 500), so the script must give what
+// they show. 1 with out[] filled, or 0 with "<who> ..." in the current error
+// and out[] untouched.
+long xReadMachineChipValues(CKCBL& script, const char* who, float out[kMachineChips]);
 
 // Reads the script; readOptionsTimeOut says whether OPTIONSTIMEOUT counts.
 // 1, or 0 with the reason in the current error (a script that does not
