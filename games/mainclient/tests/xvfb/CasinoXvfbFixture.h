@@ -243,11 +243,12 @@ protected:
         const std::vector<std::string> cash = Lines("cash.txt");
         return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
     }
-    // Until the cash is no longer `before` (a booking came), at most 60 s.
-    long long CashAfter(long long before)
+    // Until the cash is no longer `before` (a booking came), at most 60 s,
+    // or `tries` half seconds when a booking may not come.
+    long long CashAfter(long long before, int tries = 120)
     {
         long long now = before;
-        for (int tries = 0; tries < 120 && now == before; ++tries) {
+        for (int tried = 0; tried < tries && now == before; ++tried) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             now = CashCents();
         }

@@ -4,7 +4,6 @@
 // text of one frame carried into another, so that a golden picture holds
 // the rest of the screen while the account checks the balance.
 
-#include <cmath>
 #include <functional>
 
 #include "CasinoXvfbFixture.h"
@@ -13,28 +12,6 @@ namespace casino_xvfb {
 
 class CasinoRoadXvfbTest : public CasinoXvfbTest {
 protected:
-    // The account's cash in cents, read by the test program beside the
-    // running client (each booking opens the database for itself); -1 when
-    // it cannot be read.
-    long long CashCents()
-    {
-        const std::string program = std::string(MC_TEST_PLUGINS) + "/forfun_game_program";
-        if (RunOnce(program, "--cash") != 0)
-            return -1;
-        const std::vector<std::string> cash = Lines("cash.txt");
-        return cash.size() == 1 ? std::llround(std::stod(cash[0]) * 100) : -1;
-    }
-    // Until the cash is no longer `before` (a booking came), at most 60 s,
-    // or `tries` half seconds when a booking may not come.
-    long long CashAfter(long long before, int tries = 120)
-    {
-        long long now = before;
-        for (int tried = 0; tried < tries && now == before; ++tried) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            now = CashCents();
-        }
-        return now;
-    }
     // Play for fun from the launcher to the lobby as it first stands (its
     // frame kept in m_lobby), with a new player's play money (m_start).
     void StartAtTheLobby(std::vector<uint8_t>& window)
