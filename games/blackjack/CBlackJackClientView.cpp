@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CBlackJackClientTable.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/game/cardtable/xCardGather.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
@@ -1040,18 +1041,7 @@ long CBlackJackClientView::SequenceOver()
 
 void CBlackJackClientView::ShowOutcome(const std::string& text)
 {
-    if (!mainWin)
-        return;
-    CControlBase* line = mainWin->GetCtrl(kQjTextOutcome);
-    if (!line)
-        return;
-    SetValueText(kQjTextOutcome, text.c_str());
-    const long state = text.empty() ? XGUI_HIDDEN : XGUI_RELEASED;
-    if (line->GetState() != state) {
-        line->SetState(state);
-        line->Invalidate();
-        line->Validate();
-    }
+    CRoundOutcome::ShowLine(mainWin, kQjTextOutcome, text);
 }
 
 void CBlackJackClientView::ClearValueTexts()
