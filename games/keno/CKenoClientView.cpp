@@ -16,6 +16,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/win/CSampleContainer.h"
@@ -484,14 +485,11 @@ void CKenoClientView::SetText(long id, const std::string& text)
 
 void CKenoClientView::ShowControl(long id, bool shown)
 {
-    CControlBase* control = m_room->GetCtrl(id);
-    if (!control || (control->GetState() != XGUI_HIDDEN) == shown)
-        return;
-    control->SetState(shown ? XGUI_RELEASED : XGUI_HIDDEN);
-    control->Invalidate();
-    control->Validate();
+    xShowControl(m_room, id, shown);
 }
 
+// Unlike xEnableControl, a hidden control stays hidden when it is disabled:
+// the room hides a seat's buttons and then disables them in the same pass.
 void CKenoClientView::EnableControl(long id, bool enabled)
 {
     CControlBase* control = m_room->GetCtrl(id);
