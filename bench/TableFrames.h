@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "BenchScreen.h"
@@ -174,10 +175,14 @@ template <class TServer, class TClient> struct TTableFrames {
     std::unique_ptr<TClient> client;
     bool opened = false;
     bool ok = false;
+    // The real time a Run may take.
+    int limitMs = kLimitMs;
 
     // setUp prepares the server table (limits, deck, draw) before it opens;
-    // the player `name` has a million to play with.
-    TTableFrames(const char* scratch, long tableId, const char* name, const std::function<void(TServer&)>& setUp)
+    // one that returns false keeps the tables closed. The player `name` has
+    // a million to play with.
+    template <class SetUp>
+    TTableFrames(const char* scratch, long tableId, const char* name, const SetUp& setUp)
         : stage(scratch)
     {
         FakeClock::Install();
@@ -185,7 +190,12 @@ template <class TServer, class TClient> struct TTableFrames {
         SetUpdateTime(kFrameMs);
         glb->offlineLog = 1;
         player = xCreateTestUser(name, 1000000);
-        setUp(server);
+        if constexpr (std::is_same_v<std::invoke_result_t<const SetUp&, TServer&>, bool>) {
+            if (!setUp(server))
+                return;
+        } else {
+            setUp(server);
+        }
         server.SetLocalPlayer(player);
         if (!server.InitTable(tableId, 0, 0, 0, 0))
             return;
@@ -223,6 +233,6 @@ template <class TServer, class TClient> struct TTableFrames {
 
     bool Run(const std::function<bool()>& done, std::vector<double>* times)
     {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
+        return xRunTableFrames(done, limitMs, times, [this] { return Frame(); });
     }
 };

@@ -33,41 +33,23 @@ namespace {
 
 constexpr long kTableId = 7630;
 constexpr long kSeat = 2;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
 
-struct TTable {
-    CTableBenchScreen stage { "keno-table-bench" };
-    unsigned long player = 0;
-    CKenoServer server;
-    std::unique_ptr<CKenoClient> client;
-    bool ok = false;
-
+struct TTable : TTableFrames<CKenoServer, CKenoClient> {
     TTable()
+        : TTableFrames("keno-table-bench", kTableId, "Kim", [](CKenoServer& server) {
+            TQkLimits limits;
+            // The fastest round speed of the table's own limits.
+            for (unsigned long& speed : limits.roundSpeeds)
+                speed = kQkDefaultRoundSpeeds[kQkSpeeds - 1];
+            std::copy(kQkDefaultValues, kQkDefaultValues + kQkValues, limits.values);
+            limits.valueDefaultIndex = kQkDefaultValueIndex;
+            std::copy(kQkDefaultPlayTimes, kQkDefaultPlayTimes + kQkPlayLengths, limits.playTimes);
+            xQkDefaultPayTable(limits.payTable);
+            xQkApplyLimits(server, limits);
+        })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Kim", 1000000);
-        TQkLimits limits;
-        // The fastest round speed of the table's own limits.
-        for (unsigned long& speed : limits.roundSpeeds)
-            speed = kQkDefaultRoundSpeeds[kQkSpeeds - 1];
-        std::copy(kQkDefaultValues, kQkDefaultValues + kQkValues, limits.values);
-        limits.valueDefaultIndex = kQkDefaultValueIndex;
-        std::copy(kQkDefaultPlayTimes, kQkDefaultPlayTimes + kQkPlayLengths, limits.playTimes);
-        xQkDefaultPayTable(limits.payTable);
-        xQkApplyLimits(server, limits);
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
+        if (!opened)
             return;
-        client = std::make_unique<CKenoClient>();
-        client->SetPlayerId(player);
-        client->SetUserName("Kim");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
         ok = Run([&] { return client->playerIdsReceived && client->replayEnded; }, nullptr)
             && client->SetWantToAllocSlot(kSeat + 1)
             && Run([&] { return client->OwnSeat() == kSeat && client->specReceived; }, nullptr);
@@ -76,39 +58,11 @@ struct TTable {
         ok = ok && Run([&] { return server.seats[kSeat].numbers.GetCount() == 5; }, nullptr);
     }
 
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
-    }
-
     bool Idle() const
     {
         const CKenoPlayer& own = client->records[kSeat];
         return !own.IsPlaying() && client->ownShown && own.correctNumbers.GetCount() == 0
             && client->presentation.State() == CKenoPresentation::kIdle;
-    }
-
-    // The plug-in's loop: the framework's pass, whose sleep moves the fake
-    // clock on to the next frame, the server table's and the client
-    // table's.
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One play of one round, from its purchase to the board back; false

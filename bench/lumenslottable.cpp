@@ -28,51 +28,25 @@ namespace {
 
 constexpr long kTableId = 7407;
 constexpr long kSeat = 1;
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 60000;
 
-struct TTable {
-    CTableBenchScreen stage { "lumenslot-table-bench" };
-    unsigned long player = 0;
-    CMLSlotServer server;
-    std::unique_ptr<CMLSlotClient> client;
-    bool ok = false;
-
+struct TTable : TTableFrames<CMLSlotServer, CMLSlotClient> {
     TTable()
+        : TTableFrames("lumenslot-table-bench", kTableId, "Lumi", [](CMLSlotServer& table) {
+            if (!table.SetResFileName(kQ7LimitsScript))
+                return false;
+            table.SetBetLimits(kTestCoinValues);
+            table.SetCoinIndex(0);
+            return true;
+        })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Lumi", 1000000);
-        if (!server.SetResFileName(kQ7LimitsScript))
+        if (!opened || !client->HasWindow())
             return;
-        server.SetBetLimits(kTestCoinValues);
-        server.SetCoinIndex(0);
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(kTableId, 0, 0, 0, 0))
-            return;
-        client = std::make_unique<CMLSlotClient>();
-        client->SetPlayerId(player);
-        client->SetUserName("Lumi");
-        if (!client->InitTable(kTableId, 0, 0, 0, 0) || !client->HasWindow())
-            return;
-        client->SetCreateMode(0);
         ok = Run([&] { return client->playerIdsReceived && !client->tableHidden; }, nullptr)
             && client->SetWantToAllocSlot(kSeat + 1)
             && Run([&] { return client->GetOwnSeat() == kSeat && Own().cash > 0; }, nullptr);
         // Two hundred dollars of quarters: enough for every round.
         for (int i = 0; ok && i < 200; ++i)
             ok = client->Press(kQ7CtlInsert) && Run([&] { return server.credits[kSeat] == 4 * (i + 1); }, nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
     }
 
     CMLSlotClientPlayer& Own() { return *client->Player(kSeat); }
@@ -82,22 +56,6 @@ struct TTable {
         MLSLOTCOUNTER* credits = client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
         return Own().spinState == 0 && !Own().IsSpinning() && !client->Paytable(kSeat)->IsShown() && credits
             && !credits->IsFlashing() && !credits->IsCounting() && client->IsButtonEnabled(kQ7CtlBetOne);
-    }
-
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // A coin, two spins and the result shown; false when it stops.

@@ -30,80 +30,38 @@
 
 namespace {
 
-constexpr long kFrameMs = 20;
-constexpr int kLimitMs = 120000;
 constexpr long kSeat = 1;
 const long kLimits[kWqBetLimits]
     = { 5, 500, 1, 100, 2, 200, 150, 10, 1000, 2, 200, 10, 400, 300, 25, 2500, 5, 400, 25, 1000, 800 };
 const long kTimes[kWqTimeLimits] = { 20, 20, 20 };
 
-struct TTable {
-    CTableBenchScreen stage { "roulette-table-bench" };
-    unsigned long player = 0;
-    CRouletteServerTable server;
-    std::unique_ptr<CRouletteClientTable> client;
+struct TTable : TTableFrames<CRouletteServerTable, CRouletteClientTable> {
     long number = 0;
-    bool ok = false;
 
     TTable()
+        : TTableFrames("roulette-table-bench", CRouletteLayout::Variant(EWqVariant::American).baseTableId + 9, "Rosa",
+            [this](CRouletteServerTable& table) {
+                table.SetBetLimits(kLimits);
+                table.SetBetTimes(kTimes);
+                table.SetLimitLevel(0);
+                table.SetMaxTimeOuts(kWqMaxTimeOuts);
+                // Every number in turn, so the rounds run the wheel every
+                // way (number is read only once the rounds run).
+                table.SetWheel([this](long pockets) { return number++ % pockets; });
+            })
     {
-        FakeClock::Install();
-        SetMinimumFrameTime(kFrameMs);
-        SetUpdateTime(kFrameMs);
-        glb->offlineLog = 1;
-        player = xCreateTestUser("Rosa", 1000000);
-        const long tableId = CRouletteLayout::Variant(EWqVariant::American).baseTableId + 9;
-        server.SetBetLimits(kLimits);
-        server.SetBetTimes(kTimes);
-        server.SetLimitLevel(0);
-        server.SetMaxTimeOuts(kWqMaxTimeOuts);
-        // Every number in turn, so the rounds run the wheel every way.
-        server.SetWheel([this](long pockets) { return number++ % pockets; });
-        server.SetLocalPlayer(player);
-        if (!server.InitTable(tableId, 0, 0, 0, 0))
+        // A round of the wheel takes longer than a card table's.
+        limitMs = 120000;
+        if (!opened)
             return;
-        client = std::make_unique<CRouletteClientTable>();
-        client->SetPlayerId(player);
-        client->SetUserName("Rosa");
-        if (!client->InitTable(tableId, 0, 0, 0, 0))
-            return;
-        client->SetCreateMode(0);
         ok = Run([&] { return client->joinButtons == 1; }, nullptr) && client->SetWantToAllocSlot(kSeat + 1)
             && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); }, nullptr);
-    }
-
-    ~TTable()
-    {
-        if (client)
-            client->ExitTable();
-        client.reset();
-        server.ExitTable();
-        FakeClock::Uninstall();
     }
 
     bool BetsOpen() const
     {
         return client->clientState == kClientStateCheckBets && client->IsAllowedToBet() && !client->betFinished
             && !client->spinShowing && !client->animating;
-    }
-
-    // The plug-in's loop: the framework's pass, whose sleep moves the fake
-    // clock on to the next frame, the server table's and the client
-    // table's.
-    bool Frame()
-    {
-        const uint32_t start = FakeClock::Now();
-        xHandler();
-        const bool ran = server.ServerHandler() && client->ClientHandler();
-        if (FakeClock::Now() == start)
-            FakeClock::Advance(1);
-        FakeClock::ClearSleeps();
-        return ran;
-    }
-
-    bool Run(const std::function<bool()>& done, std::vector<double>* times)
-    {
-        return xRunTableFrames(done, kLimitMs, times, [this] { return Frame(); });
     }
 
     // One round from the bets to the next round's bets; false when it stops.
