@@ -110,6 +110,42 @@ TEST_F(CButtonTest, MouseSequencesRaiseTheirEvents)
     }
 }
 
+// A release callback that runs a pass of the main loop (a box, a wait) hands
+// the same mouse-up to the button again before its state moved on: one click
+// must still be one release, or a "Deal" would deal twice.
+CButton* g_reentered = nullptr;
+std::vector<long>* g_heard = nullptr;
+
+void ReenteringCallback(long type, long /*windowId*/, long controlId, long /*value*/, void* /*data*/)
+{
+    if (controlId != 21)
+        return;
+    g_heard->push_back(type);
+    if (type == kGuiReleased)
+        g_reentered->GuiMsgHandler(kGuiMouse, kOnX, kOnY, 0, nullptr);
+}
+
+TEST_F(CButtonTest, AReleaseCallbackThatRunsAPassHearsNoSecondRelease)
+{
+    CRecordingWindow* window = AddWindow(4, 0, 0, 200, 120, 0, false);
+    window->log = nullptr;
+    ASSERT_EQ(m_manager->RemoveWindow(4), 1);
+    ASSERT_EQ(m_manager->AddWindow(window, ReenteringCallback, nullptr), 1);
+    CButton button;
+    button.Create(21, m_label, 10, 10, 40, 20, 0, CNTRL_EXTRUDED);
+    window->AddCntrl(&button);
+    std::vector<long> heard;
+    g_reentered = &button;
+    g_heard = &heard;
+    for (long buttons : { 0L, 1L, 0L })
+        button.GuiMsgHandler(kGuiMouse, kOnX, kOnY, buttons, nullptr);
+    EXPECT_EQ(heard, (Events { 3, 1, 2 }));
+    EXPECT_EQ(button.GetState(), XGUI_HIGHLIGHT);
+    window->RemoveAllCntrl();
+    g_reentered = nullptr;
+    g_heard = nullptr;
+}
+
 TEST_F(CButtonTest, DisabledAndHiddenButtonsIgnoreEverything)
 {
     for (long state : { XGUI_DISABLED, XGUI_HIDDEN }) {
