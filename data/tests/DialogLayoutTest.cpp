@@ -98,6 +98,10 @@ TEST_F(DialogLayoutTest, EveryRadioButtonLiesInsideItsGroupBox)
     for (const auto& entry : fs::directory_iterator(std::string(CASINO_DATA_DIR) + "/xrs"))
         if (entry.path().extension() == ".xrs")
             scripts.push_back(entry.path().string());
+    // The panel scripts the build merges from a game's part.
+    for (const auto& entry : fs::directory_iterator(std::string(CASINO_DATA_DIR) + "/panelparts"))
+        if (entry.path().extension() == ".xrs")
+            scripts.push_back(std::string(CASINO_STAGE_DIR) + "/xrs/" + entry.path().filename().string());
     std::sort(scripts.begin(), scripts.end());
     long total = 0;
     for (const std::string& path : scripts) {

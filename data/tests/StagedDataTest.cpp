@@ -300,6 +300,11 @@ TEST_F(StagedDataTest, EveryFileThatAScriptNamesLoadsWithTheSizeItsUsesNeed)
     // themselves; nothing of the working folder uses it.
     std::vector<std::string> scripts = DataFiles(".xrs");
     std::erase_if(scripts, [](const std::string& s) { return s.ends_with("/guitest.xrs"); });
+    // A game's part of the panel script is checked as the staged script
+    // the build merges it into.
+    for (std::string& script : scripts)
+        if (fs::path(script).parent_path().filename() == "panelparts")
+            script = std::string(CASINO_STAGE_DIR) + "/xrs/" + fs::path(script).filename().string();
     scripts.push_back(std::string(CASINO_DATA_DIR) + "/tests/data/xrs/assets.xrs");
     for (const std::string& script : scripts) {
         // The framework's test script names pictures that its tests draw

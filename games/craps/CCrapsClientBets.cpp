@@ -129,6 +129,20 @@ long CCrapsClientTable::BetHandler()
     return 1;
 }
 
+void CCrapsClientTable::ChangeTestAmount(bool left)
+{
+    if (left) {
+        testAmount += testAmount < 4 ? 1 : testAmount < 20 ? 5 : testAmount < 75 ? 25 : testAmount < 400 ? 100 : 500;
+        return;
+    }
+    for (double value : { 500.0, 100.0, 25.0, 5.0, 1.0 })
+        if (testAmount >= value) {
+            testAmount -= value;
+            return;
+        }
+    testAmount = 0;
+}
+
 long CCrapsClientTable::PressArea(long code, long button)
 {
     const long seat = OwnSeat();
@@ -143,6 +157,8 @@ long CCrapsClientTable::PressArea(long code, long button)
     if (latch)
         return 1;
     latch = 1;
+    if (m_window && m_window->Data().showAllChips)
+        ChangeTestAmount(button == 1);
     const long position = AreaPosition(code, seat, button == 1);
     if (position < 0 || !MayChangeBet(seat, position, button == 1))
         return 1;

@@ -72,15 +72,17 @@ void CCrapsClientTable::CloseRemoved()
     removedShown = 0;
 }
 
-void CCrapsClientTable::AddOptionDefaults(COptions* store)
+long CCrapsClientTable::AddOptionDefaults(COptions* store)
 {
     if (!store)
-        return;
+        return 0;
+    long added = 0;
     for (long n = 0; n < kJzOptionCount; ++n)
-        store->SetDefaultBool(kJzOptionFirst + n, kJzOptionDefaults[n] != 0, COptions::kLevelModule);
+        added += store->SetDefaultBool(kJzOptionFirst + n, kJzOptionDefaults[n] != 0, COptions::kLevelModule);
     // An option the player already has is no fault.
     if (glb)
         glb->error.Clear();
+    return added;
 }
 
 void CCrapsClientTable::ReadOptions(COptions* store)

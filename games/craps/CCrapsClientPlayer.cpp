@@ -65,6 +65,24 @@ void CCrapsClientPlayer::ClearRound()
     stateWords[0] = 0;
 }
 
+bool CCrapsClientPlayer::RollResult(double* net) const
+{
+    bool acted = false;
+    double sum = 0;
+    for (long i = 0; i < kJzPositions; ++i) {
+        if (wins[i] > 0) {
+            sum += wins[i] - bets[i];
+            acted = true;
+        } else if (wins[i] == -2) {
+            sum -= bets[i];
+            acted = true;
+        }
+    }
+    if (net)
+        *net = sum;
+    return acted;
+}
+
 void CCrapsClientPlayer::DigestWins(long die1, long die2)
 {
     const long sum = die1 + die2;

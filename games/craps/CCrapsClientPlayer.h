@@ -30,6 +30,10 @@ public:
     // totals and the come moves; a returned bet's win value becomes its bet
     // (its chips go back).
     void DigestWins(long die1, long die2);
+    // What the roll of the undigested win table brings the seat: the wins
+    // less their stakes, less the lost bets. False when no bet of the seat
+    // was won or lost.
+    bool RollResult(double* net) const;
 
     // Fields, in order.
     CClientTableBase* table;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "CCrapsClientView.h"
 #include "CCrapsClientWindow.h"
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/options/COptions.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
@@ -131,8 +133,13 @@ long CCrapsClientTable::ClientInit()
             return 0;
         if (!AddTimer(kJzWindowTick))
             return xErrorf("%s", "CCrapsClientTable::ClientInit: the timer cannot start");
-        AddOptionDefaults(panel ? panel->GetOptions() : nullptr);
+        COptions* store = panel ? panel->GetOptions() : nullptr;
+        const long added = AddOptionDefaults(store);
         OptionsChanged();
+        // The options window was made before the table's own options
+        // existed: read back from the saved file, it shows them.
+        if (added && store)
+            store->Reset();
     }
     return 1;
 }
@@ -251,6 +258,19 @@ long CCrapsClientTable::HandleReconnectEnd()
     return 1;
 }
 
+std::string CCrapsClientTable::SeatResultText(const CCrapsClientPlayer& record)
+{
+    double net = 0;
+    if (!record.RollResult(&net))
+        return "";
+    if (net == 0)
+        return Text(kJzStringSeatEven, "Even");
+    char text[96];
+    const char* word = net > 0 ? Text(kJzStringSeatWon, "Won") : Text(kJzStringSeatLost, "Lost");
+    std::snprintf(text, sizeof(text), "%.40s $%.2f", word, std::fabs(net));
+    return text;
+}
+
 long CCrapsClientTable::ZeroTable()
 {
     cashLive = 1;
@@ -261,6 +281,8 @@ long CCrapsClientTable::ZeroTable()
     betFinished = 0;
     for (CCrapsClientPlayer& record : jzPlayers)
         record.ClearRound();
+    for (std::string& text : seatTexts)
+        text.clear();
     ShowCashOffTheLayout();
     const long seat = OwnSeat();
     if (seat >= 0) {
@@ -891,7 +913,8 @@ long CCrapsClientTable::AnimHandler()
         if (m_window && !m_window->View()->StickStep())
             return 1;
         std::fill(std::begin(shooterMarks), std::end(shooterMarks), 0);
-        shooterMarks[shooter] = 1;
+        // Both small dice stand at the shooter's seat.
+        shooterMarks[shooter] = 3;
         UpdateCashTexts();
         if (playerConnection[shooter]->playerId == playerId) {
             if (Option(kJzOptionPassDice)) {
@@ -930,8 +953,10 @@ long CCrapsClientTable::AnimHandler()
         return EndAnimation();
     }
     case kJzAnimDigest:
-        for (CCrapsClientPlayer& record : jzPlayers)
+        for (CCrapsClientPlayer& record : jzPlayers) {
+            seatTexts[record.seat] = SeatResultText(record);
             record.DigestWins(dice[0], dice[1]);
+        }
         BeginAnimation(kJzAnimPuck);
         return 1;
     case kJzAnimPuck:

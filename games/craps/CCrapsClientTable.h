@@ -104,6 +104,10 @@ constexpr long kJzStringCallMade = 11137;
 
 // The dealer's line when the player would leave during a roll.
 constexpr long kJzStringMayNotLeave = 10210;
+// The seat texts after a roll: "Won" and "Lost" before the amount, "Even".
+constexpr long kJzStringSeatWon = 10211;
+constexpr long kJzStringSeatLost = 10212;
+constexpr long kJzStringSeatEven = 10213;
 // The removed window's text: these two around the table's idle rounds.
 constexpr long kJzStringIdleBefore = 10208;
 constexpr long kJzStringIdleAfter = 10209;
@@ -182,6 +186,9 @@ public:
     long UpdateBetDoneButton();
     // The whole chips of a stack of the amount (500s down to 1s).
     static long CountChips(double amount);
+    // A seat's text for the roll of its undigested win table; empty when
+    // none of its bets was decided.
+    std::string SeatResultText(const CCrapsClientPlayer& record);
 
     // --- the round ---
     // The shooter's answers (the buttons of the shooter question and the
@@ -242,8 +249,8 @@ public:
         kJzOptionDefaults[3], kJzOptionDefaults[4], kJzOptionDefaults[5], kJzOptionDefaults[6], kJzOptionDefaults[7] };
     long Option(long id) const { return options[id - kJzOptionFirst]; }
     // The table's options in the store with their defaults, for this game
-    // only, where the player has none yet (null: nothing).
-    static void AddOptionDefaults(COptions* store);
+    // only, where the player has none yet (null: nothing); the number added.
+    static long AddOptionDefaults(COptions* store);
     // The table's switches follow the store; an option the store lacks
     // keeps its switch.
     void ReadOptions(COptions* store);
@@ -283,6 +290,15 @@ public:
     long changedMark = 0;
     long betDoneEnabled = 0;
     long shooterMarks[kJzSeats] = {};
+    // Beside each seat, what the last roll brought it ("Won $7.00"), from
+    // the win message to the next round; shown with the dealer's messages.
+    std::string seatTexts[kJzSeats];
+    // The amount every stack shows in the layout's test mode; the mouse
+    // buttons raise and lower it.
+    double testAmount = 1.0;
+    // One press of the test mode: the left button raises the test amount,
+    // the right lowers it.
+    void ChangeTestAmount(bool left);
     // The shooter question (270) and the throw style (280) are up.
     long shooterAsked = 0;
     long styleAsked = 0;

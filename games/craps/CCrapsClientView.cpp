@@ -344,8 +344,20 @@ long CCrapsClientView::DrawPuck()
     long y = 0;
     PuckCorner(point, &x, &y);
     // Frame 0 is the on face, the strip's last frame the off face.
-    DrawPuckFrame(PuckPlaceOf(point) ? 0 : m_data.puckFrames - 1, x, y, true);
+    const long face = PuckPlaceOf(point) ? 0 : m_data.puckFrames - 1;
+    DrawPuckFrame(face, x, y, true);
+    DrawAllPucks(face);
     return 1;
+}
+
+void CCrapsClientView::DrawAllPucks(long frame)
+{
+    // The test mode that shows every place of the puck.
+    if (!m_data.showAllPucks)
+        return;
+    const long* d = &m_data.puckData[6 * (m_view < 0 ? 0 : m_view)];
+    for (long place = 0; place < kJzPuckPlaces; ++place)
+        DrawPuckFrame(frame, m_puckPlaces[place][0] - d[4], m_puckPlaces[place][1] - d[5], true);
 }
 
 long CCrapsClientView::PuckStep()
@@ -354,6 +366,7 @@ long CCrapsClientView::PuckStep()
     const long after = m_table.point;
     if (PuckPlaceOf(before) == PuckPlaceOf(after) || m_view < 0) {
         m_puckState = 0;
+        DrawAllPucks(PuckPlaceOf(after) ? 0 : m_data.puckFrames - 1);
         return 1;
     }
     long ox = 0;
@@ -406,6 +419,7 @@ long CCrapsClientView::PuckStep()
             return 0;
         m_puckState = 0;
         DrawPuckFrame(m_puckFrame, tx, ty, true);
+        DrawAllPucks(m_puckFrame);
         return 1;
     }
     }
@@ -430,17 +444,20 @@ long CCrapsClientView::DrawLayout(const CRect* clip, bool puck, bool restingDice
     const bool markers = m_table.Option(kJzOptionMarkers) != 0;
     const long cw = m_data.chipXSize;
     const long ch = m_data.chipYSize;
+    // In the test mode every stack of every seat shows the test amount.
+    const bool testMode = m_data.showAllChips;
     for (long pair : m_order) {
         const long seat = pair / kJzPositions;
         const long position = pair % kJzPositions;
         const double* bets = m_table.jzPlayers[seat].bets;
-        double amount = bets[position];
+        double amount = testMode ? m_table.testAmount : bets[position];
         if (!(amount > 0))
             continue;
         const long x = m_stacks[seat][position][0] - cw / 2;
         const long y = m_stacks[seat][position][1] - ch / 2;
         // The odds chips continue the stack of their point.
-        long n = IsComeOdds(position) ? CCrapsClientTable::CountChips(bets[position - kJzPointCount]) : 0;
+        const double below = testMode ? m_table.testAmount : IsComeOdds(position) ? bets[position - kJzPointCount] : 0;
+        long n = IsComeOdds(position) ? CCrapsClientTable::CountChips(below) : 0;
         for (long k = 0; k < 5; ++k)
             while (amount >= kChipValues[k]) {
                 screen->DrawBitmapPersistent(m_chips[seat], (cw + 1) * kChipPictures[k], 0, x, y - 2 * n, cw, ch, 1, 0);

@@ -104,6 +104,8 @@ private:
     void DrawRestingDie(long die);
     // The puck's face (a frame of its strip) with its top left at (x, y).
     void DrawPuckFrame(long frame, long x, long y, bool persistent);
+    // In the test mode of the pucks a face at all seven places.
+    void DrawAllPucks(long frame);
     // The top left of the puck at a point's place.
     void PuckCorner(long point, long* x, long* y) const;
     void SortDrawOrder();

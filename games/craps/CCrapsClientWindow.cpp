@@ -37,9 +37,14 @@ constexpr long kCtrlIcon = 140;
 constexpr long kCtrlBubble = 145;
 constexpr long kCtrlFrame = 180;
 constexpr long kCtrlTimeMeter = 132;
-constexpr long kCtrlShooterMark = 150;
+// The two small dice at the shooter's seat (marks 1 and 2).
+constexpr long kCtrlShooterDie[2] = { 205, 206 };
+constexpr long kCtrlSeatText = 160;
 constexpr long kCtrlCash = 175;
 constexpr long kCtrlPositionName = 185;
+constexpr long kWindowTest = 500;
+constexpr long kCtrlTestBet = 503;
+constexpr long kCtrlTestWin = 505;
 constexpr long kCtrlShoot = 271;
 constexpr long kCtrlPassDice = 272;
 constexpr long kCtrlStyleFirst = 281;
@@ -125,6 +130,10 @@ long CCrapsClientWindow::Init()
     m_infoDialog = new CDialog;
     if (!m_infoDialog->Create(m_script.get(), kWindowInfo, Callback, 0, this))
         return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't create dlg.");
+    // The test window comes only with the script's test switch; a script
+    // without it is no fault.
+    if (m_data.showTestWindow && !(m_testDialog = MakeDialog(kWindowTest)) && glb)
+        glb->error.Clear();
     m_shooterDialog = new CDialog;
     m_styleDialog = new CDialog;
     m_removedDialog = new CDialog;
@@ -189,7 +198,8 @@ void CCrapsClientWindow::Exit()
     m_view.reset();
     m_icons.reset();
     for (CDialog** dialog :
-        { &m_popupDialog, &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog, &m_styleDialog, &m_removedDialog })
+        { &m_testDialog, &m_popupDialog, &m_statusDialog, &m_leaveDialog, &m_infoDialog, &m_tableDialog, &m_shooterDialog,
+            &m_styleDialog, &m_removedDialog })
         DropDialog(dialog);
     m_script.reset();
 }
@@ -370,7 +380,7 @@ void CCrapsClientWindow::PlaceControls()
         // Below the layout's rail, over the players' own edge of the cloth.
         place(kCtrlName + seat, x, y + 30);
         place(kCtrlCash + seat, x, y + 44);
-        place(kCtrlShooterMark + seat, x, y + 58);
+        place(kCtrlSeatText + seat, x, y + 58);
         place(kCtrlJoin + seat, x, y + 30);
         place(kCtrlFrame + seat, x - 48, y + 28);
         place(kCtrlIcon + seat, x - 46, y + 30);
@@ -395,6 +405,8 @@ void CCrapsClientWindow::UpdateTexts()
         m_infoDialog->PutText(kCtrlDieFirst + die, face);
     }
     xEnableControl(m_infoDialog, kCtrlStatusButton, m_table.leaveState == kJzLeaveNone);
+    const long view = m_view ? m_view->CurrentView() : 0;
+    bool shooterDice[2] = { false, false };
     for (long seat = 0; seat < kJzSeats; ++seat) {
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         const size_t at = static_cast<size_t>(seat);
@@ -404,9 +416,35 @@ void CCrapsClientWindow::UpdateTexts()
             std::snprintf(cash, sizeof(cash), "$%.2f", m_table.shownCash[seat]);
         m_tableDialog->PutText(kCtrlName + seat, name.c_str());
         m_tableDialog->PutText(kCtrlCash + seat, cash);
+        // The shooter's dice stand where his name and cash are.
+        const long marks = taken ? m_table.shooterMarks[seat] : 0;
+        xShowControl(m_tableDialog, kCtrlName + seat, taken && marks == 0);
+        xShowControl(m_tableDialog, kCtrlCash + seat, taken && marks == 0);
+        for (long die = 0; die < 2; ++die) {
+            if (!(marks & (1L << die)))
+                continue;
+            shooterDice[die] = true;
+            if (CControlBase* control = m_tableDialog->GetCtrl(kCtrlShooterDie[die])) {
+                const long* icon = &m_data.playerIconCoords[2 * (kJzSeats * view + seat)];
+                const long x = icon[0] + m_data.tagOffset[0] + m_data.smallDiceOffset[2 * die];
+                const long y = icon[1] + m_data.tagOffset[1] + m_data.smallDiceOffset[2 * die + 1];
+                long cx = 0;
+                long cy = 0;
+                control->GetPos(cx, cy);
+                if (cx != x || cy != y) {
+                    control->Invalidate();
+                    control->SetPos(x, y);
+                    control->Invalidate();
+                }
+            }
+        }
         xShowControl(m_tableDialog, kCtrlJoin + seat, m_table.joinButtons && !taken);
-        xShowControl(m_tableDialog, kCtrlShooterMark + seat, taken && m_table.shooterMarks[seat] != 0);
+        // The seat texts go with the dealer's messages.
+        m_tableDialog->PutText(kCtrlSeatText + seat, m_table.seatTexts[seat].c_str());
+        xShowControl(m_tableDialog, kCtrlSeatText + seat, m_table.Option(kJzOptionDealer) != 0);
     }
+    for (long die = 0; die < 2; ++die)
+        xShowControl(m_tableDialog, kCtrlShooterDie[die], shooterDice[die]);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlTimeMeter))) {
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
@@ -417,7 +455,21 @@ void CCrapsClientWindow::UpdateTexts()
     // While the player is asked whether he leaves, no position is named.
     const long position = code > 0 && seat >= 0 && m_table.leaveState == kJzLeaveNone ? m_table.AreaPosition(code, seat, 1) : -1;
     const char* name = position >= 0 ? m_script->GetResString(10100 + position, nullptr) : nullptr;
-    m_tableDialog->PutText(kCtrlPositionName, name ? name : "");
+    if (m_testDialog && name) {
+        // The test window also says what the bet check allows there, and
+        // the amounts of the position.
+        const CCrapsClientPlayer& record = m_table.jzPlayers[seat];
+        char text[160];
+        std::snprintf(text, sizeof(text), "%.100s (%ld %ld)", name, m_table.MayChangeBet(seat, position, 1),
+            m_table.MayChangeBet(seat, position, 0));
+        m_tableDialog->PutText(kCtrlPositionName, text);
+        std::snprintf(text, sizeof(text), "%.2f (%.2f)", record.bets[position], record.savedBets[position]);
+        m_testDialog->PutText(kCtrlTestBet, text);
+        std::snprintf(text, sizeof(text), "%.2f", record.receivedWins[position]);
+        m_testDialog->PutText(kCtrlTestWin, text);
+    } else {
+        m_tableDialog->PutText(kCtrlPositionName, name ? name : "");
+    }
     CPanel* panel = m_table.panel;
     const double total = m_table.GetClientPlayerTotalBet();
     if (panel && total != m_shownTotal) {
@@ -458,6 +510,10 @@ std::string CCrapsClientWindow::LayoutKey() const
     // The markers and the working flags show on the layout.
     for (long id = kJzOptionMarkers; id <= kJzOptionHardWorking; ++id)
         key += m_table.Option(id) ? '1' : '0';
+    if (m_data.showAllChips) {
+        std::snprintf(part, sizeof(part), " %.2f", m_table.testAmount);
+        key += part;
+    }
     return key;
 }
 
@@ -508,7 +564,10 @@ long CCrapsClientWindow::AreaUnderMouse(long* button) const
     long y = 0;
     signed char buttons = 0;
     glb->mouse->GetState(&x, &y, &buttons);
-    if (xWindowInFrontAt(m_tableDialog, x, y))
+    // The layout lies in the screen's background, under every window: one
+    // that stands behind the table's own see-through window in the stacking
+    // order (the panel's options window) still covers it.
+    if (xWindowInFrontAt(m_tableDialog, x, y) || xWindowShownAt(m_tableDialog, x, y))
         return 0;
     *button = buttons & 1 ? 1 : buttons & 2 ? 2 : 0;
     return m_view->AreaAt(x, y);

@@ -34,7 +34,7 @@ public:
     // One frame.
     long Pass();
     // The area code under the mouse and its buttons (1 left, 2 right, 0
-    // none); 0 where a window of the program stands in front.
+    // none); 0 where a window of the program stands over the layout.
     long AreaUnderMouse(long* button) const;
     // The dice of the new throw leave their rest places for the hand.
     void BeginThrow();
@@ -77,6 +77,7 @@ public:
     CDialog* StyleDialog() const { return m_styleDialog; }
     CDialog* RemovedDialog() const { return m_removedDialog; }
     CDialog* InfoDialog() const { return m_infoDialog; }
+    CDialog* TestDialog() const { return m_testDialog; }
     CDialog* LeaveDialog() const { return m_leaveDialog; }
     CDialog* StatusDialog() const { return m_statusDialog; }
     CDialog* PopupDialog() const { return m_popupDialog; }
@@ -108,6 +109,8 @@ private:
     CDialog* m_leaveDialog = nullptr;
     CDialog* m_statusDialog = nullptr;
     CDialog* m_popupDialog = nullptr;
+    // The test window: the amounts of the position under the mouse.
+    CDialog* m_testDialog = nullptr;
     // The panel buttons' states before the status window disabled them.
     long m_panelStates[3] = {};
     bool m_shooterUp = false;

@@ -160,9 +160,12 @@ long xJzReadClientData(CResData& s, TJzClientData* d)
     const TScriptItem speed[] = {
         { "DiceCollectTime", K::Double, 1, &d->diceCollectTime, "Couldn't get diceCollectTime postions" },
         { "SHOWOTHERUSERSCASH", K::Bool, 1, &d->showOtherUsersCash, nullptr, true },
+        { "SHOWALLCHIPS", K::Bool, 1, &d->showAllChips, nullptr, true },
+        { "SHOWALLPUCKS", K::Bool, 1, &d->showAllPucks, nullptr, true },
+        { "SHOWTSTWIN", K::Bool, 1, &d->showTestWindow, nullptr, true },
     };
     s.FirstItem();
-    if (!xReadScriptItems(s, speed, 2, kWho))
+    if (!xReadScriptItems(s, speed, static_cast<long>(std::size(speed)), kWho))
         return 0;
     if (!(d->diceCollectTime > 0) || !std::isfinite(d->diceCollectTime))
         return Fail(s, std::string(kWho) + ": DiceCollectTime must be above 0");

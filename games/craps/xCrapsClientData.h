@@ -46,6 +46,12 @@ struct TJzClientData {
     long thinkBubbleCoords[2 * kJzViews * kJzSeats] = {};
     // The other players' cash shows beside their icons.
     bool showOtherUsersCash = true;
+    // Test modes of the layout, off unless the script says: a test amount
+    // on every position of every seat, the puck's face at all its places,
+    // the test window with the amounts of the position under the mouse.
+    bool showAllChips = false;
+    bool showAllPucks = false;
+    bool showTestWindow = false;
     // Per view (x, y) where lost chips go.
     long dealerCoords[2 * kJzViews] = {};
     // The seat's cash text from its icon: won chips go there (and 30 on).

@@ -2,6 +2,7 @@
 // settlement on the table, and the rebet's saved bets.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "CCrapsClientPlayer.h"
@@ -47,6 +48,44 @@ TEST(CCrapsClientPlayerTest, TheDigestSortsPaidLostAndMovingBets)
     // The returned odds come back as their bet, outside the paid total.
     EXPECT_EQ(seat.wins[kJzComeOdds + 2], 10);
     EXPECT_EQ(seat.paidTotal, 13);
+}
+
+// The roll's result of a seat, from its bets and the undigested win table:
+// wins count less their stakes, lost bets count against, bets that stay,
+// move or come back count for nothing.
+TEST(CCrapsClientPlayerTest, TheRollsResultIsTheWinsLessStakesLessTheLostBets)
+{
+    struct TCase {
+        const char* name;
+        std::vector<std::pair<long, double>> bets; // position, bet
+        std::vector<std::pair<long, double>> wins; // position, win value
+        bool acted;
+        double net;
+    };
+    const TCase cases[] = {
+        { "nothing on the layout", {}, {}, false, 0 },
+        { "a pass line that stays on its point", { { kJzPassLine, 10 } }, { { kJzPassLine, 0 } }, false, 0 },
+        { "a place five paid 7 for 5", { { kJzPlace + 1, 5 } }, { { kJzPlace + 1, 12 } }, true, 7 },
+        { "a lost field", { { kJzField, 5 } }, { { kJzField, -2 } }, true, -5 },
+        { "a field lost and a pass line paid", { { kJzField, 5 }, { kJzPassLine, 10 } },
+            { { kJzField, -2 }, { kJzPassLine, 20 } }, true, 5 },
+        { "a win that only covers a loss", { { kJzField, 10 }, { kJzBig6, 10 } }, { { kJzField, -2 }, { kJzBig6, 20 } },
+            true, 0 },
+        { "returned odds and a moving come bet", { { kJzComeOdds + 2, 10 }, { kJzCome, 5 } },
+            { { kJzComeOdds + 2, -3 }, { kJzCome, -1 } }, false, 0 },
+    };
+    for (const TCase& c : cases) {
+        CCrapsClientPlayer seat;
+        ASSERT_EQ(seat.Init(nullptr, 0), 1);
+        seat.ClearRound();
+        for (const auto& [position, bet] : c.bets)
+            seat.bets[position] = bet;
+        for (const auto& [position, win] : c.wins)
+            seat.wins[position] = win;
+        double net = -1;
+        EXPECT_EQ(seat.RollResult(&net), c.acted) << c.name;
+        EXPECT_DOUBLE_EQ(net, c.net) << c.name;
+    }
 }
 
 TEST(CCrapsClientPlayerTest, AComeBetWithoutAPointNumberDoesNotMove)

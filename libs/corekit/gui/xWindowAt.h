@@ -12,5 +12,9 @@ class CWindowBase;
 // click wherever it lands). Windows behind own do not count; own may be null
 // (every shown window counts) or a window the manager does not hold.
 bool xWindowInFrontAt(const CWindowBase* own, long x, long y);
+// Whether a shown window other than own holds (x, y), in front of own or
+// behind it: for a surface drawn in the screen's background, under every
+// window, which a window behind own's see-through window still covers.
+bool xWindowShownAt(const CWindowBase* own, long x, long y);
 
 COREKIT_PUBLIC_END

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "CCrapsClientView.h"
 #include "CCrapsClientWindow.h"
 #include "CCrapsServerTable.h"
+#include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
@@ -85,7 +88,7 @@ protected:
     // Ends the bets with the panel's "Bet done", answers the shooter's
     // question and picks the throw in their windows, and waits until the
     // roll is settled and the next bets open.
-    void Roll(const std::function<void()>& whileThrown = {})
+    void Roll(const std::function<void()>& whileThrown = {}, const std::function<void()>& whenAsked = {})
     {
         ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
         ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
@@ -106,6 +109,11 @@ protected:
                 || thrown();
         })) << m_failure;
         if (m_client->shooterAsked) {
+            // The two small dice stand at the shooter's seat in place of
+            // his name and cash.
+            ExpectShooterDiceAt(kSeat);
+            if (whenAsked)
+                whenAsked();
             ClickControl(window->ShooterDialog(), 271); // "Shoot"
             ASSERT_TRUE(Until([&] { return m_client->styleAsked && up(window->StyleDialog()); })) << m_failure;
         }
@@ -120,6 +128,57 @@ protected:
         ASSERT_TRUE(Until([&] { return !thrown(); }, kFrameMs)) << m_failure;
         ++m_rolls;
         ASSERT_TRUE(Until([&] { return BetsOpen() && m_dice.empty() && !m_client->animating; }, kFrameMs)) << m_failure;
+    }
+    // The table's script with the layout's test modes switched on, in an
+    // xrs folder of the scratch folder's own; every other script stays the
+    // staged one.
+    void UseTestModeScript()
+    {
+        namespace fs = std::filesystem;
+        const fs::path staged = fs::path(CASINO_STAGE_DIR) / "xrs";
+        fs::remove("xrs");
+        fs::create_directory("xrs");
+        for (const auto& entry : fs::directory_iterator(staged))
+            if (entry.path().filename() != "jz_main.xrs")
+                fs::create_symlink(entry.path(), fs::path("xrs") / entry.path().filename());
+        std::ifstream in(staged / "jz_main.xrs", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string data = "{ = Data\n";
+        const size_t at = text.find(data);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + data.size(), "    SHOWALLCHIPS = TRUE\n    SHOWALLPUCKS = TRUE\n    SHOWTSTWIN = TRUE\n");
+        std::ofstream(fs::path("xrs") / "jz_main.xrs", std::ios::binary) << text;
+    }
+    void ExpectShooterDiceAt(long seat)
+    {
+        CDialog* table = m_client->Window()->TableDialog();
+        long frameX = 0;
+        long frameY = 0;
+        long frameW = 0;
+        long frameH = 0;
+        table->GetCtrl(180 + seat)->GetPos(frameX, frameY);
+        table->GetCtrl(180 + seat)->GetSize(frameW, frameH);
+        long right = -1;
+        for (long id : { 205L, 206L }) {
+            CControlBase* die = table->GetCtrl(id);
+            ASSERT_NE(die, nullptr);
+            EXPECT_NE(die->GetState(), XGUI_HIDDEN) << id;
+            long x = 0;
+            long y = 0;
+            long w = 0;
+            long h = 0;
+            die->GetPos(x, y);
+            die->GetSize(w, h);
+            // Side by side, left of the seat's icon and as high as it.
+            EXPECT_GT(x, right) << id;
+            right = x + w - 1;
+            EXPECT_LT(right, frameX) << id;
+            EXPECT_GT(x, frameX - 60) << id;
+            EXPECT_GE(y, frameY) << id;
+            EXPECT_LE(y + h, frameY + frameH) << id;
+        }
+        EXPECT_EQ(table->GetCtrl(127 + seat)->GetState(), XGUI_HIDDEN);
+        EXPECT_EQ(table->GetCtrl(175 + seat)->GetState(), XGUI_HIDDEN);
     }
     // The tables with the dice the test lays down, and the player seated.
     void OpenAndSit()
@@ -187,8 +246,28 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     CCrapsClientView* view = window->View();
     const long turn = (data.puckFrames - 1) * (data.puckTurnDelay + 1);
     m_dice = { 3, 3 };
-    Roll();
+    std::string seatText;
+    long seatTextState = XGUI_HIDDEN;
+    Roll(
+        [&] {
+            // While the roll is settled the seat says what it brought.
+            ASSERT_TRUE(Until([&] { return !m_client->seatTexts[kSeat].empty(); }, kFrameMs)) << m_failure;
+            PumpUntil([] { return false; }, 60);
+            const char* shown = window->TableDialog()->GetTextBuffer(160 + kSeat, 0);
+            seatText = shown ? shown : "";
+            seatTextState = window->TableDialog()->GetCtrl(160 + kSeat)->GetState();
+        },
+        [&] {
+            PumpUntil([] { return false; }, 300);
+            std::vector<uint8_t> asked = Frame();
+            PaintOver(asked, 800, 20, 20, 180, 8);
+            EXPECT_EQ(CompareGoldenPng(asked, 800, 600, "jz_shooter"), "");
+        });
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(seatText, "Lost $5.00");
+    EXPECT_NE(seatTextState, XGUI_HIDDEN);
+    // The next round empties it.
+    EXPECT_EQ(m_client->seatTexts[kSeat], "");
     EXPECT_GE(view->PuckPasses(), turn + data.puckMoveSpeed);
     EXPECT_GE(view->ChipSteps(), data.chipRemoveSpeed);
     EXPECT_FALSE(view->PuckMoving());
@@ -425,6 +504,166 @@ TEST_F(CrapsXvfbTest, TheLeaveQuestionAsksBeforeThePassLineOnAPointIsLost)
     ClickControl(window->LeaveDialog(), 291);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(ServerCash(), afterPoint - 5 - 10);
+}
+
+// The panel's options window holds the table's own options below the
+// panel's: the player opens it (golden tests/xvfb/data/gui/, looked at),
+// switches off the dealer's messages, lets his place bets work on the
+// come-out and gives up the dice; OK stores them in the options file and
+// the table follows them at once: a place bet on the five is paid on the
+// come-out five, the dice are never offered to him, and the dealer's calls
+// stay out of the chat.
+TEST_F(CrapsXvfbTest, TheTablesOptionsAreSwitchedInThePanelsOptionsWindow)
+{
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    CDialog* options = m_client->panel->GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(options, nullptr);
+    const auto top = [](CDialog* dialog) {
+        long x = 0;
+        long y = 0;
+        dialog->GetPos(x, y);
+        return y;
+    };
+    const long restY = top(options);
+    ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kOptions);
+    long width = 0;
+    long height = 0;
+    options->GetSize(width, height);
+    // Up, its foot on the panel's line.
+    ASSERT_TRUE(Until([&] { return top(options) + height == restY; })) << m_failure;
+    PumpUntil([] { return false; }, 400);
+    // Each option shows as the table holds it: at first the defaults; the
+    // panel's own options keep their boxes.
+    for (long n = 0; n < kJzOptionCount; ++n) {
+        CControlBase* box = options->GetCtrl(kJzOptionFirst + n);
+        ASSERT_NE(box, nullptr) << kJzOptionFirst + n;
+        EXPECT_EQ(box->GetState(), kJzOptionDefaults[n] ? kGuiChecked : kGuiUnchecked) << kJzOptionFirst + n;
+        EXPECT_EQ(m_client->Option(kJzOptionFirst + n), kJzOptionDefaults[n]) << kJzOptionFirst + n;
+    }
+    for (long panelOption : { 420010L, 420011L, 420000L })
+        EXPECT_NE(options->GetCtrl(panelOption), nullptr) << panelOption;
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_options"), "");
+
+    for (long id : { kJzOptionDealer, kJzOptionPlaceWorking, kJzOptionPassDice })
+        ClickControl(options, id);
+    EXPECT_EQ(options->GetCtrl(kJzOptionDealer)->GetState(), kGuiUnchecked);
+    EXPECT_EQ(options->GetCtrl(kJzOptionPlaceWorking)->GetState(), kGuiChecked);
+    // Nothing changes before OK.
+    EXPECT_EQ(m_client->Option(kJzOptionPlaceWorking), 0);
+    ClickControl(options, CPanel::kUsersDown); // "OK"
+    ASSERT_TRUE(Until([&] { return top(options) == restY; })) << m_failure;
+    // The options window stood over the layout's propositions: its clicks
+    // were its own.
+    EXPECT_EQ(m_client->jzPlayers[kSeat].totalBet, 0) << "a click on the options window reached the layout beneath";
+    const std::vector<long> chosen = { 0, 0, 1, 0, 1, 0, 0, 1 };
+    EXPECT_EQ(std::vector<long>(m_client->options, m_client->options + kJzOptionCount), chosen);
+    // Saved: the options file read again holds them.
+    COptions* store = m_client->panel->GetOptions();
+    ASSERT_EQ(store->Reset(), 1);
+    for (long n = 0; n < kJzOptionCount; ++n) {
+        bool on = chosen[n] == 0;
+        ASSERT_EQ(store->GetBool(kJzOptionFirst + n, &on), 1) << kJzOptionFirst + n;
+        EXPECT_EQ(on, chosen[n] != 0) << kJzOptionFirst + n;
+    }
+
+    // Five on the pass line and five on the place five; the come-out five
+    // sets the point and pays the working place bet 7.
+    ClickPosition(kJzPassLine);
+    ClickPosition(kJzPlace + 1);
+    ASSERT_EQ(m_client->jzPlayers[kSeat].totalBet, 10) << m_client->jzPlayers[kSeat].bets[kJzPassLine] << " "
+                                                       << m_client->jzPlayers[kSeat].bets[kJzPlace + 1];
+    const size_t lines = m_client->dealerLines.size();
+    bool offered = false;
+    std::string seatText;
+    long seatTextState = XGUI_HIDDEN;
+    m_dice = { 2, 3 };
+    Roll([&] {
+        offered = m_client->shooterAsked != 0;
+        ASSERT_TRUE(Until([&] { return !m_client->seatTexts[kSeat].empty(); }, kFrameMs)) << m_failure;
+        PumpUntil([] { return false; }, 60);
+        seatText = m_client->seatTexts[kSeat];
+        seatTextState = m_client->Window()->TableDialog()->GetCtrl(160 + kSeat)->GetState();
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(offered);
+    // The seat's text goes with the dealer's messages: there, but hidden.
+    EXPECT_EQ(seatText, "Won $7.00");
+    EXPECT_EQ(seatTextState, XGUI_HIDDEN);
+    EXPECT_EQ(m_client->shooterAsked, 0);
+    EXPECT_EQ(m_client->point, 5);
+    EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 0);
+    EXPECT_DOUBLE_EQ(ServerCash(), 1000 + 7);
+    EXPECT_EQ(m_client->dealerLines.size(), lines);
+}
+
+// The script's test modes: every position of every seat shows a stack of
+// the test amount, the puck stands at all seven places, and the test window
+// gives the amounts of the position under the mouse, whose name also tells
+// what the bet check allows there (golden tests/xvfb/data/gui/, looked at).
+// The left button raises the test amount (1 a step below 4, then 5), the
+// right lowers it, and both still place and take the player's chips.
+TEST_F(CrapsXvfbTest, TheTestModesShowEveryStackEveryPuckAndTheTestWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTestModeScript());
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    CCrapsClientWindow* window = m_client->Window();
+    ASSERT_TRUE(window->Data().showAllChips);
+    ASSERT_TRUE(window->Data().showAllPucks);
+    CDialog* test = window->TestDialog();
+    ASSERT_NE(test, nullptr);
+    const auto text = [](CDialog* dialog, long id) {
+        const char* buffer = dialog->GetTextBuffer(id, 0);
+        return std::string(buffer ? buffer : "");
+    };
+    long x = 0;
+    long y = 0;
+    window->View()->StackPoint(kSeat, kJzPassLine, &x, &y);
+    MoveTo(x, y);
+    PumpUntil([] { return false; }, 300);
+    const std::string passLine = window->Text(10100 + kJzPassLine, "");
+    // On the come-out a pass line may be put down, and an empty one not
+    // taken up.
+    EXPECT_EQ(text(window->TableDialog(), 185), passLine + " (1 1)");
+    EXPECT_EQ(text(test, 503), "0.00 (0.00)");
+    EXPECT_EQ(text(test, 505), "0.00");
+
+    const CCrapsClientPlayer& own = m_client->jzPlayers[kSeat];
+    const struct {
+        bool left;
+        double testAmount;
+        double bet;
+    } presses[] = { { true, 2, 5 }, { true, 3, 10 }, { true, 4, 15 }, { true, 9, 20 }, { false, 4, 15 },
+        { false, 3, 10 } };
+    for (const auto& press : presses) {
+        if (press.left)
+            ClickAt(x, y);
+        else
+            ClickAt(x, y, 3);
+        EXPECT_DOUBLE_EQ(m_client->testAmount, press.testAmount) << (press.left ? "left" : "right");
+        EXPECT_DOUBLE_EQ(own.bets[kJzPassLine], press.bet) << (press.left ? "left" : "right");
+    }
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(text(test, 503), "10.00 (0.00)");
+    EXPECT_EQ(text(window->TableDialog(), 185), passLine + " (1 1)");
+    std::vector<uint8_t> frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_testmode"), "");
+
+    // Down to a test amount of 0 no stack stands, and the seven pucks show
+    // (a second golden, looked at).
+    for (double amount : { 2.0, 1.0, 0.0 }) {
+        ClickAt(x, y, 3);
+        EXPECT_DOUBLE_EQ(m_client->testAmount, amount);
+    }
+    EXPECT_DOUBLE_EQ(own.bets[kJzPassLine], 0);
+    PumpUntil([] { return false; }, 300);
+    frame = Frame();
+    PaintOver(frame, 800, 20, 20, 180, 8);
+    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "jz_testpucks"), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "corekit/SGlobals.h"
@@ -88,13 +89,13 @@ void CXvfbWindowTest::MoveTo(long x, long y)
     Tool({ "mousemove", std::to_string(wx + x), std::to_string(wy + y) });
 }
 
-void CXvfbWindowTest::ClickAt(long x, long y)
+void CXvfbWindowTest::ClickAt(long x, long y, int button)
 {
     MoveTo(x, y);
     Idle(150);
-    Tool({ "mousedown", "1" });
+    Tool({ "mousedown", std::to_string(button) });
     Idle(150);
-    Tool({ "mouseup", "1" });
+    Tool({ "mouseup", std::to_string(button) });
     Idle(200);
 }
 

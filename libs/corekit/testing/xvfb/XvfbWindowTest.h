@@ -54,9 +54,10 @@ protected:
     static int Tool(std::vector<std::string> args);
     // Moves the pointer to a point of the picture.
     static void MoveTo(long x, long y);
-    // A left click at a point of the picture: move, press and release, with
-    // passes of Idle between them, so that the window manager sees each.
-    void ClickAt(long x, long y);
+    // A click at a point of the picture (button 1 the left, 3 the right):
+    // move, press and release, with passes of Idle between them, so that
+    // the window manager sees each.
+    void ClickAt(long x, long y, int button = 1);
     // A tap at a point of the picture: the pointer moved there, then the
     // press and its release given at once (a touchpad's tap), so that the
     // program meets both in the same round of its input.

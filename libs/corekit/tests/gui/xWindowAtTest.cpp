@@ -35,6 +35,13 @@ TEST_F(xWindowAtTest, OnlyShownWindowsInFrontOfTheTableWhereThePointIsCount)
     // The table in front: what lies behind it does not count.
     table->ToFront();
     EXPECT_FALSE(xWindowInFrontAt(table, 350, 250));
+    // Under a surface in the background the box behind the table still
+    // stands over the point; the table itself and a hidden box do not.
+    EXPECT_TRUE(xWindowShownAt(table, 350, 250));
+    EXPECT_FALSE(xWindowShownAt(table, 100, 100));
+    box->HideWindow();
+    EXPECT_FALSE(xWindowShownAt(table, 350, 250));
+    box->ShowWindow();
     // Without a window of its own every shown window counts.
     EXPECT_TRUE(xWindowInFrontAt(nullptr, 350, 250));
     EXPECT_FALSE(xWindowInFrontAt(nullptr, 900, 250));
