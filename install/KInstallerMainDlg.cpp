@@ -24,6 +24,7 @@
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CCheckbox.h"
+#include "corekit/gui/CControlWalk.h"
 #include "corekit/gui/CProgress.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CScrollText.h"
@@ -406,6 +407,7 @@ void KInstallerMainDlg::StateRunning()
         m_validating.reset();
         if (CControlBase* hint = Ctrl(kHintText))
             hint->Validate();
+        RaisePage();
     }
     if (m_installer) {
         m_installer->Ticker();
@@ -610,7 +612,34 @@ void KInstallerMainDlg::ShowWizzardWindow(long enable)
         const bool off = !enable || (m_installer && m_installer->IsBusy() && OnGameListPage());
         page->Enable(off ? 0 : 1);
     }
+    // The hint under the page tells how to use the game list: the other
+    // pages go without it, and so does the list while a job runs.
+    const bool listIdle = OnGameListPage() && !(m_installer && m_installer->IsBusy());
+    PutText(kHintText, listIdle ? InstallString(10104) : "");
     UpdateButtons(0);
+    RaisePage();
+}
+
+void KInstallerMainDlg::RaisePage()
+{
+    // Keys go to the active front window only: the page comes to the front
+    // once nothing stands over it, so that its edit hears the player's
+    // typing without a click first. A window that stood over the page took
+    // its focus away; the page's first edit gets it back.
+    if (m_validating || m_modal)
+        return;
+    KWizardPage* page = m_pages.GetAt(m_currentPage);
+    if (!page || page->IsHidden())
+        return;
+    page->ToFront();
+    if (page->GetFocus())
+        return;
+    CControlWalk walk(*page, CControlWalk::EOrder::Forward);
+    while (CControlBase* control = walk.Next())
+        if (control->GetFlags() & CNTRL_TABSTOP) {
+            page->SetFocus(control);
+            break;
+        }
 }
 
 void KInstallerMainDlg::SetButtonState(CControlBase* button, long state)
@@ -761,6 +790,7 @@ bool KInstallerMainDlg::ModalLoop(const char* title, const char* text, long wind
             m_speedDownload->Ticker();
     }
     ToggleGUI(1);
+    RaisePage();
     return true;
 }
 

@@ -66,6 +66,7 @@ public:
     long CreateMyGUI();
     long ToggleGUI(long show);
     void ShowWizzardWindow(long enable);
+    void RaisePage();
     void UpdateButtons(long mode);
     void Next();
     long Back();

@@ -1,5 +1,6 @@
 #include "KPersonalInfo_1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +9,6 @@
 #include "common/core/xLocalAccount.h"
 #include "corekit/CErrorBase.h"
 #include "corekit/ansi/xDate.h"
-#include "corekit/ansi/xMemory.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
@@ -133,20 +133,12 @@ long KPersonalInfo_1::Save()
     }
     TakeText(kProfileNick, record.nick, sizeof(record.nick));
     if (auto* text = dynamic_cast<CMultiEdit*>(GetCtrl(kProfileText))) {
+        // The lines the control broke by width are one line of the text:
+        // only the player's own line breaks are kept.
+        const std::string written = text->GetWrittenText();
+        const size_t length = std::min(written.size(), sizeof(record.profileText) - 1);
         std::memset(record.profileText, 0, sizeof(record.profileText));
-        char* joined = nullptr;
-        if (text->GetTextBuffer(joined) && joined) {
-            // Every line comes back ended by a line break; the last one is
-            // not part of the text.
-            size_t length = std::strlen(joined);
-            if (length > 0 && joined[length - 1] == '\n')
-                --length;
-            if (length > sizeof(record.profileText) - 1)
-                length = sizeof(record.profileText) - 1;
-            std::memcpy(record.profileText, joined, length);
-        }
-        if (joined)
-            xFreeMem(joined, __FILE__, __LINE__);
+        std::memcpy(record.profileText, written.data(), length);
     } else {
         TakeText(kProfileText, record.profileText, sizeof(record.profileText));
     }

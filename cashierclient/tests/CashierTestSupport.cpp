@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "CApplication.h"
 #include "CConnection.h"
@@ -19,9 +18,7 @@
 #include "corekit/gui/CWindow.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/GuiTestSupport.h"
-#include "corekit/win/CBMPPic.h"
 #include "corekit/xHandler.h"
-#include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
 #include "xCashierPacket.h"
@@ -46,16 +43,7 @@ CCashierTest::~CCashierTest() = default;
 
 void CCashierTest::SetUp()
 {
-    CGlobalsTest::SetUp();
-    for (const char* folder : {"xrs", "pics", "fonts"})
-        std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
-    m_bmp = std::make_unique<CBMPPic>();
-    m_screen = std::make_unique<CMemScreen>(1);
-    ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
-    ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
-    PreCalcShade24();
-    glb->activeScreen = m_screen.get();
-    ASSERT_EQ(glb->winCtrl->Create(), 1);
+    CStagedScreenTest::SetUp();
     ASSERT_EQ(xCommStartup(glb, sglb), 1);
     s_test = this;
     m_pki = MakeTestPki();
@@ -79,13 +67,8 @@ void CCashierTest::TearDown()
     if (glb && glb->winCtrl)
         glb->winCtrl->RemoveAll();
     xCommClosedown();
-    if (glb)
-        glb->activeScreen = nullptr;
-    m_screen.reset();
-    m_bmp.reset();
-    DeleteShade();
     s_test = nullptr;
-    CGlobalsTest::TearDown();
+    CStagedScreenTest::TearDown();
 }
 
 void CCashierTest::Pump(unsigned long ms)

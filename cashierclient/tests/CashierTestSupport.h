@@ -21,17 +21,15 @@
 #include "CApplication.h"
 #include "CCashierClientApp.h"
 #include "CCashierPeer.h"
-#include "corekit/testing/TestGlobals.h"
+#include "corekit/testing/StagedScreenTest.h"
 #include "corekitcomm/testing/TestPki.h"
 
-class CBMPPic;
 class CControlBase;
 class CConnection;
 class CKCBL;
 class CResData;
 class CCommNode;
 class CInputScript;
-class CMemScreen;
 
 // The staged cashier's main window a player meets, with the balance and the
 // close button (the end window's ids are the application's).
@@ -39,7 +37,7 @@ constexpr long kCashierMainWindow = 1001;
 constexpr long kCashierBalanceText = 1011;
 constexpr long kCashierCloseButton = 1016;
 
-class CCashierTest : public CGlobalsTest {
+class CCashierTest : public CStagedScreenTest {
 public:
     CCashierTest();
     ~CCashierTest() override;
@@ -78,8 +76,6 @@ protected:
 private:
     static void Pump(unsigned long ms);
     void AnswerBoxes();
-    std::unique_ptr<CMemScreen> m_screen;
-    std::unique_ptr<CBMPPic> m_bmp;
     std::unique_ptr<CInputScript> m_input;
     TTestPki m_pki;
 };

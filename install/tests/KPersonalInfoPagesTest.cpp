@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,34 +14,22 @@
 #include "common/options/CCountryList.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/testing/TestGlobals.h"
-#include "corekit/win/CBMPPic.h"
-#include "corekit/xShade.h"
+#include "corekit/testing/StagedScreenTest.h"
 #include "db/CDBConn.h"
 #include "db/c2dbRecords.h"
 
 namespace {
 
-class KPersonalInfoPagesTest : public CGlobalsTest {
+class KPersonalInfoPagesTest : public CStagedScreenTest {
 protected:
     void SetUp() override
     {
-        CGlobalsTest::SetUp();
-        for (const char* folder : { "xrs", "pics", "fonts" })
-            std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
-        m_bmp = std::make_unique<CBMPPic>();
-        m_screen = std::make_unique<CMemScreen>(1);
-        ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen.get();
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        CStagedScreenTest::SetUp();
         m_defaults = std::make_unique<CResData>();
         ASSERT_EQ(m_defaults->Load("xrs/defaults.xrs"), 1) << glb->error.GetError(nullptr);
         m_script = std::make_unique<CResData>();
@@ -57,12 +44,7 @@ protected:
             glb->winCtrl->RemoveAll();
         m_script.reset();
         m_defaults.reset();
-        if (glb)
-            glb->activeScreen = nullptr;
-        m_screen.reset();
-        m_bmp.reset();
-        DeleteShade();
-        CGlobalsTest::TearDown();
+        CStagedScreenTest::TearDown();
     }
 
     static std::string Text(KWizardPage& page, long id)
@@ -104,8 +86,6 @@ protected:
         return user;
     }
 
-    std::unique_ptr<CBMPPic> m_bmp;
-    std::unique_ptr<CMemScreen> m_screen;
     std::unique_ptr<CResData> m_defaults;
     std::unique_ptr<CResData> m_script;
 };
@@ -241,6 +221,33 @@ TEST_F(KPersonalInfoPagesTest, TheProfilePageStoresTheBirthDateGenderAgeAndText)
         EXPECT_STREQ(lines, "Blackjack on Sundays.\n");
         xFreeMem(lines, __FILE__, __LINE__);
     }
+}
+
+TEST_F(KPersonalInfoPagesTest, TheFreeTextKeepsOnlyThePlayersLineBreaks)
+{
+    // Longer than a line of the control: it shows on more lines than the
+    // text has, and comes back as written, also after a second round.
+    const std::string written = "I play blackjack on Sundays and caribbean stud whenever a table has a free seat for "
+                                "me.\nSee you at the tables!";
+    KPersonalInfo_1 page;
+    ASSERT_EQ(page.CreateGUI(), 1) << glb->error.GetError(nullptr);
+    EXPECT_EQ(page.Refresh(), 1);
+    auto* text = dynamic_cast<CMultiEdit*>(page.GetCtrl(kProfileText));
+    ASSERT_NE(text, nullptr);
+    std::string typed = written;
+    ASSERT_EQ(text->SetTextBuffer(typed.data(), 0), 1);
+    EXPECT_GT(text->GetNumRows(), 2) << "the first line of the text is wider than the control";
+    EXPECT_EQ(page.Save(), 1);
+    EXPECT_EQ(std::string(Account().profileText), written);
+
+    KPersonalInfo_1 again;
+    ASSERT_EQ(again.CreateGUI(), 1);
+    EXPECT_EQ(again.Refresh(), 1);
+    auto* shown = dynamic_cast<CMultiEdit*>(again.GetCtrl(kProfileText));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetNumRows(), text->GetNumRows());
+    EXPECT_EQ(again.Save(), 1);
+    EXPECT_EQ(std::string(Account().profileText), written);
 }
 
 TEST(FormatBirthDateTest, EightDigitsWhateverWasChosen)

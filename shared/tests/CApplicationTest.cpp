@@ -13,17 +13,14 @@
 #include "common/core/CMessageBox.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
-#include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/testing/TestGlobals.h"
-#include "corekit/win/CBMPPic.h"
+#include "corekit/testing/StagedScreenTest.h"
 #include "corekit/xHandler.h"
-#include "corekit/xShade.h"
 
 namespace {
 
@@ -36,31 +33,17 @@ public:
     long Ticker() override { return 1; }
 };
 
-class CApplicationTest : public CGlobalsTest {
+class CApplicationTest : public CStagedScreenTest {
 protected:
     void SetUp() override
     {
-        CGlobalsTest::SetUp();
-        for (const char* folder : {"xrs", "pics", "fonts"})
-            std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
-        m_bmp = std::make_unique<CBMPPic>();
-        m_screen = std::make_unique<CMemScreen>(1);
-        ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen.get();
-        ASSERT_EQ(glb->winCtrl->Create(), 1);
+        CStagedScreenTest::SetUp();
         SetMinimumFrameTime(20);
     }
     void TearDown() override
     {
         m_app.reset();
-        glb->winCtrl->RemoveAll();
-        glb->activeScreen = nullptr;
-        m_screen.reset();
-        m_bmp.reset();
-        DeleteShade();
-        CGlobalsTest::TearDown();
+        CStagedScreenTest::TearDown();
     }
     static CWindowBase* Window(long id)
     {
@@ -83,8 +66,6 @@ protected:
         }
     }
 
-    std::unique_ptr<CBMPPic> m_bmp;
-    std::unique_ptr<CMemScreen> m_screen;
     std::unique_ptr<CTestApp> m_app;
 };
 

@@ -176,18 +176,6 @@ protected:
         PaintOver(window, kCasinoWidth, 20, 548, 760, 32);
     }
 
-    // The installer's window once a modal window stands over it: the face
-    // of its button at (x, y), the pointer away from it.
-    void Modal(std::vector<uint8_t>& window, long x, long y)
-    {
-        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
-        HideScroll(window);
-    }
-
     // The game list page with no window over it (its list box, not a
     // modal window's felt).
     void GameList(std::vector<uint8_t>& window)

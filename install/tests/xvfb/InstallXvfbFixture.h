@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +43,12 @@ inline std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The scroll line moves all the time: it is painted over before a compare.
+inline void HideScroll(std::vector<uint8_t>& window)
+{
+    PaintOver(window, kWidth, 8, 8, 334, 26);
 }
 
 class InstallXvfbTest : public ::testing::Test {
@@ -120,17 +127,18 @@ protected:
         setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
     }
     // The folder's own xrs/install.xrs: the staged one with the switches
-    // added to its data chunk.
-    void SwitchOn(const std::vector<std::string>& switches)
+    // added to its data chunk and the lines added to its strings.
+    void SwitchOn(const std::vector<std::string>& switches, const std::vector<std::string>& strings = {})
     {
         std::string script = ReadFile(std::string(CASINO_STAGE_DIR) + "/xrs/install.xrs");
-        const std::string data = "{ = Data\n";
-        const size_t at = script.find(data);
-        ASSERT_NE(at, std::string::npos);
-        std::string items;
-        for (const std::string& name : switches)
-            items += "    " + name + "\n";
-        script.insert(at + data.size(), items);
+        for (const auto& [chunk, lines] : { std::pair { "{ = Data\n", &switches }, std::pair { "{ = Strings\n", &strings } }) {
+            const size_t at = script.find(chunk);
+            ASSERT_NE(at, std::string::npos) << chunk;
+            std::string items;
+            for (const std::string& line : *lines)
+                items += "    " + line + "\n";
+            script.insert(at + std::strlen(chunk), items);
+        }
         const std::string path = m_folder + "/xrs/install.xrs";
         fs::remove(path);
         std::ofstream(path) << script;
@@ -235,6 +243,19 @@ protected:
             kScreenMs, name, &m_pid);
     }
 
+    // The installer's window once a modal window stands over it: the face
+    // of its button at (x, y), the pointer away from it, the scroll line
+    // painted over.
+    void Modal(std::vector<uint8_t>& window, long x, long y)
+    {
+        ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
+        HideScroll(window);
+    }
+
     void ClickAt(long x, long y)
     {
         for (long from : { x - 20, x }) {
@@ -264,11 +285,5 @@ protected:
     long m_left = 0;
     long m_top = 0;
 };
-
-// The scroll line moves all the time: it is painted over before a compare.
-inline void HideScroll(std::vector<uint8_t>& window)
-{
-    PaintOver(window, kWidth, 8, 8, 334, 26);
-}
 
 } // namespace install_xvfb

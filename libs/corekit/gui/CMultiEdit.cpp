@@ -74,7 +74,7 @@ std::vector<CScrollSlider*> CMultiEdit::Sliders() const
 
 TRowEntry* CMultiEdit::NewRow(const char* text, long n)
 {
-    auto* row = new (std::nothrow) TRowEntry { { 0, 0 }, nullptr, nullptr };
+    auto* row = new (std::nothrow) TRowEntry { { 0, 0 }, nullptr, nullptr, ERowEnd::LineBreak };
     if (!row)
         return nullptr;
     row->text = static_cast<char*>(xAllocMem(static_cast<unsigned long>(m_maxLineLength), __FILE__, __LINE__));
@@ -171,6 +171,7 @@ long CMultiEdit::SetTextBuffer(char* text, long append)
             result = 0;
             break;
         }
+        m_lines.back()->end = resume > cut ? ERowEnd::WrapAtBlank : ERowEnd::WrapInWord;
         work.erase(0, resume);
         width = Advance(m_look.font, work.data(), static_cast<long>(work.size()));
     }
@@ -238,6 +239,21 @@ long CMultiEdit::GetTextBuffer(char*& text)
     }
     *out = '\0';
     return 1;
+}
+
+std::string CMultiEdit::GetWrittenText() const
+{
+    std::string text;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        text += m_lines[i]->text;
+        if (i + 1 == m_lines.size())
+            break;
+        if (m_lines[i]->end == ERowEnd::LineBreak)
+            text += '\n';
+        else if (m_lines[i]->end == ERowEnd::WrapAtBlank)
+            text += ' ';
+    }
+    return text;
 }
 
 char* CMultiEdit::GetTextOnLine(long line)
@@ -327,6 +343,8 @@ void CMultiEdit::JoinNext(long index)
     if (n > 0)
         std::memcpy(line + at, next, static_cast<size_t>(n));
     line[at + std::max<long>(0, n)] = '\0';
+    // The joined line ends where the second one did.
+    m_lines[static_cast<size_t>(index)]->end = m_lines[static_cast<size_t>(index + 1)]->end;
     FreeRow(m_lines[static_cast<size_t>(index + 1)]);
     m_lines.erase(m_lines.begin() + index + 1);
     m_current = static_cast<int32_t>(index);
@@ -349,8 +367,13 @@ void CMultiEdit::Split()
         FreeRow(row);
         return;
     }
-    if (!atStart)
+    if (!atStart) {
+        // The rest of the line keeps the line's end; the player's Enter ends
+        // the first part.
         line[m_column] = '\0';
+        row->end = m_lines[static_cast<size_t>(m_current)]->end;
+        m_lines[static_cast<size_t>(m_current)]->end = ERowEnd::LineBreak;
+    }
     ++m_current;
     m_column = 0;
 }

@@ -19,6 +19,7 @@ COREKIT_PUBLIC_BEGIN
 // until text comes again.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "corekit/ansi/TRGBA.h"
@@ -26,12 +27,19 @@ COREKIT_PUBLIC_BEGIN
 
 class CScrollSlider;
 
+// How a line ends: at a line break of the text (or where Enter split it), or
+// early where breaking by width ended it, taking the blank there or cutting
+// a word.
+enum class ERowEnd : int32_t { LineBreak, WrapAtBlank, WrapInWord };
+
 // One line: two reserved words (0), the text buffer (owned, the maximum line
-// length in bytes) and the colour (not owned; null: the text colour).
+// length in bytes), the colour (not owned; null: the text colour) and how the
+// line ends.
 struct TRowEntry {
     int32_t reserved[2];
     char* text;
     TRGBA* colour;
+    ERowEnd end;
 };
 
 // Ids and thickness of the sliders.
@@ -58,6 +66,10 @@ public:
     // that the caller frees (xFreeMem). 0 when out of memory.
     long GetTextBuffer(char*& text);
     using CControlBase::GetTextBuffer;
+    // The text as it was written: lines joined again where breaking by width
+    // ended them (the blank taken there put back), a "\n" only where a line
+    // break ended a line, none after the last.
+    std::string GetWrittenText() const;
     // Lines count from 1.
     char* GetTextOnLine(long line);
     long SetTextOnLine(long line, char* text);

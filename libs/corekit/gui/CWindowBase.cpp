@@ -422,7 +422,12 @@ long CWindowBase::HandleActivate(long windowId, long active)
                     return 1;
                 titlebar->Validate();
             }
-            SetFocus(nullptr);
+            // Going inactive drops the focus. Becoming active keeps it: a
+            // click reaches the window before it is activated, and the edit
+            // that click (or the program) just gave the focus must keep it,
+            // or the player's first typing is lost.
+            if (!active)
+                SetFocus(nullptr);
             if (!self.Alive())
                 return 1;
         }

@@ -111,6 +111,48 @@ TEST_F(CMultiEditTest, SetTextBufferBreaksLines)
     }
 }
 
+TEST_F(CMultiEditTest, TheWrittenTextKeepsOnlyItsOwnLineBreaks)
+{
+    // The lines of "aaa bbb ccc" at this width are "aaa bbb" and "ccc".
+    struct TCase {
+        const char* name;
+        const char* text;
+        long flags;
+        std::vector<long> keys;
+        Lines_t lines;
+        const char* written;
+    };
+    const long v = CNTRL_EDITVSLIDER;
+    const TCase cases[] = {
+        { "a wrap at a blank gives the blank back", "aaa bbb ccc", v, {}, { "aaa bbb", "ccc" }, "aaa bbb ccc" },
+        { "a word cut by width is whole again", "abcdefghij", v, {}, { "abcdefg", "hij" }, "abcdefghij" },
+        { "a word cut without word wrap", "aaa bbb ccc", v | CNTRL_NOWORDWRAP, {}, { "aaa bbb ", "ccc" },
+            "aaa bbb ccc" },
+        { "line breaks of the text stay, the last one too", "ab\ncd\n", v, {}, { "ab", "cd", "" }, "ab\ncd\n" },
+        { "a wrap and a line break", "aaa bbb ccc\nd", v, {}, { "aaa bbb", "ccc", "d" }, "aaa bbb ccc\nd" },
+        { "a line cut by its buffer", "abcdefghij", v | CNTRL_EDITHSLIDER, {}, { "abcd", "efgh", "ij" },
+            "abcdefghij" },
+        { "Enter in a wrapped line breaks it there only", "aaa bbb ccc", v, { XKEY_RIGHT, XKEY_ENTER },
+            { "a", "aa bbb", "ccc" }, "a\naa bbb ccc" },
+        { "Enter at the start of a wrapped line", "aaa bbb ccc", v, { XKEY_DOWN, XKEY_ENTER },
+            { "aaa bbb", "", "ccc" }, "aaa bbb \nccc" },
+        { "a join keeps the end of the joined line", "ab\naaa bbb ccc", v, { XKEY_DOWN, XKEY_BSPACE },
+            { "abaaa bbb", "ccc" }, "abaaa bbb ccc" },
+        { "typing at the end of a line", "ab\ncd", v, { XKEY_RIGHT, XKEY_RIGHT, 'x' }, { "abx", "cd" },
+            "abx\ncd" },
+    };
+    for (const TCase& c : cases) {
+        const long h = (c.flags & CNTRL_EDITHSLIDER) ? 73 : 60;
+        auto edit = Make("", 63, h, (c.flags & CNTRL_EDITHSLIDER) ? 5 : 20, c.flags);
+        std::string text(c.text);
+        ASSERT_EQ(edit->SetTextBuffer(text.data(), 0), 1) << c.name;
+        Type(*edit, c.keys);
+        EXPECT_EQ(Lines(*edit), c.lines) << c.name;
+        EXPECT_EQ(edit->GetWrittenText(), c.written) << c.name;
+        m_window->RemoveAllCntrl();
+    }
+}
+
 TEST_F(CMultiEditTest, CreateLoadsTheTextAndTheVerticalSliderFollowsTheLines)
 {
     auto edit = Make("one\ntwo\nthree", 63, 60, 40, CNTRL_EDITVSLIDER | CNTRL_EXTRUDED);

@@ -7,6 +7,7 @@
 
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CEdit.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/GuiTestSupport.h"
 
@@ -257,6 +258,45 @@ TEST_F(CWinCtrlTest, KeysGoToTheActiveFrontWindowAndToWindowsThatHearThemInactiv
             keys.push_back(seen);
     EXPECT_EQ(keys, (std::vector<TSeen> { { 3, 0, 0, 0, 'y' } }));
     front->RemoveAllCntrl();
+}
+
+TEST_F(CWinCtrlTest, AnEditClickedInAWindowBehindKeepsTheFocusTheClickGaveIt)
+{
+    // The edit's window is behind and inactive, as a page shown while
+    // another window was in front: the click that activates it is the one
+    // the player types after.
+    CRecordingWindow* page = AddWindow(1, 0, 0, 100, 100, XWIN_FRAME);
+    CRecordingWindow* other = AddWindow(2, 150, 0, 100, 100, XWIN_FRAME);
+    CEdit edit;
+    edit.Create(40, nullptr, 10, 10, 80, 16, 10, 0);
+    edit.AllocBuffer(11);
+    page->AddCntrl(&edit);
+    ASSERT_EQ(page->IsActive(), 0);
+    for (long buttons : { 0, 1, 0 }) {
+        m_mouse.Put(30, 15, buttons);
+        InputPass();
+    }
+    EXPECT_EQ(Order(), (Ids { 1, 2 }));
+    EXPECT_EQ(page->IsActive(), 1);
+    EXPECT_EQ(page->GetFocus(), &edit);
+    m_keyboard.Press('h');
+    m_keyboard.Press('i');
+    for (int pass = 0; pass < 4; ++pass)
+        InputPass();
+    EXPECT_STREQ(edit.GetTextBuffer(0), "hi");
+
+    // A click on the other window still takes the focus away.
+    for (long buttons : { 0, 1, 0 }) {
+        m_mouse.Put(200, 50, buttons);
+        InputPass();
+    }
+    EXPECT_EQ(other->IsActive(), 1);
+    EXPECT_EQ(page->GetFocus(), nullptr);
+    m_keyboard.Press('x');
+    InputPass();
+    InputPass();
+    EXPECT_STREQ(edit.GetTextBuffer(0), "hi");
+    page->RemoveAllCntrl();
 }
 
 TEST_F(CWinCtrlTest, OneKeyIsTakenPerPass)

@@ -161,7 +161,7 @@ TEST_F(CWindowBaseTest, EnterReachesEveryControlUnlessTheFocusIsMultiLine)
     EXPECT_EQ(KeysTo(window, Key(XKEY_ENTER)), (std::vector<long> { 100 }));
 }
 
-TEST_F(CWindowBaseTest, ActivationClearsTheFocus)
+TEST_F(CWindowBaseTest, GoingInactiveClearsTheFocusAndBecomingActiveKeepsIt)
 {
     CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
     Fill(window);
@@ -172,6 +172,14 @@ TEST_F(CWindowBaseTest, ActivationClearsTheFocus)
     window->GuiMsgHandler(kGuiActivate, 1, 0, 1, nullptr);
     EXPECT_EQ(window->IsActive(), 1);
     KeysTo(window, Key(XKEY_TAB));
+    EXPECT_EQ(window->GetFocus(), nullptr);
+    // A focus given while the window was inactive survives its activation.
+    window->GuiMsgHandler(kGuiActivate, 1, 0, 0, nullptr);
+    window->SetFocus(&m_controls[1]);
+    window->GuiMsgHandler(kGuiActivate, 1, 0, 1, nullptr);
+    EXPECT_EQ(window->IsActive(), 1);
+    EXPECT_EQ(window->GetFocus(), &m_controls[1]);
+    window->GuiMsgHandler(kGuiActivate, 1, 0, 0, nullptr);
     EXPECT_EQ(window->GetFocus(), nullptr);
 }
 
