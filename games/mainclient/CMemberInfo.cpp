@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "CChangeNamePass.h"
 #include "CMainClient.h"
@@ -17,6 +19,7 @@
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -111,6 +114,15 @@ const char* CMemberInfo::ResString(long id, const char* fallback)
 
 std::string xMemberFormEntry(CDialog* window, long id)
 {
+    // A multi-line box keeps what the player wrote in its lines, not in the
+    // control's text buffer.
+    if (auto* box = dynamic_cast<CMultiEdit*>(window ? window->GetCtrl(id) : nullptr)) {
+        std::string written = box->GetWrittenText();
+        const long limit = box->GetTextBufferSize();
+        if (limit > 0 && written.size() >= static_cast<size_t>(limit))
+            written.resize(static_cast<size_t>(limit - 1));
+        return written;
+    }
     char* text = window ? window->GetTextBuffer(id, 0) : nullptr;
     const long size = window ? window->GetTextBufferSize(id) : 0;
     if (!text || size <= 0)
@@ -234,8 +246,15 @@ std::string CMemberInfo::Entry(long id) const
 
 void CMemberInfo::PutEntry(long id, const std::string& text)
 {
-    if (m_window)
-        m_window->PutText(id, text.c_str());
+    if (!m_window)
+        return;
+    if (auto* box = dynamic_cast<CMultiEdit*>(m_window->GetCtrl(id))) {
+        std::vector<char> lines(text.begin(), text.end());
+        lines.push_back('\0');
+        box->SetTextBuffer(lines.data(), 0);
+        return;
+    }
+    m_window->PutText(id, text.c_str());
 }
 
 void CMemberInfo::SetChecked(long id, bool on)

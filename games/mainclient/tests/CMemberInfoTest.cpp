@@ -16,6 +16,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekitcomm/CCommNode.h"
@@ -196,8 +197,16 @@ TEST_F(CMemberInfoTest, ForFunTheProfileIsReadChangedAndStored)
     EXPECT_EQ(form.GetWindow()->GetCtrl(kMemberFirstName)->GetState(), XGUI_DISABLED);
     EXPECT_EQ(form.GetWindow()->GetCtrl(kMemberNamePass)->GetState(), XGUI_DISABLED);
 
+    // The profile box is a multi-line box: the stored profile stands in its
+    // lines, and what the player writes there, broken at the box's width
+    // and at his own line break, is stored as he wrote it.
+    auto* profile = dynamic_cast<CMultiEdit*>(form.GetWindow()->GetCtrl(kMemberProfile));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetWrittenText(), "Likes blackjack");
+    char written[] = "Plays every night at the blackjack table, and on Sundays at the roulette wheel\nwith friends";
+    ASSERT_EQ(profile->SetTextBuffer(written, 0), 1);
+    ASSERT_GT(profile->GetNumRows(), 2) << "the text must wrap in the box";
     Put(form, kMemberNick, "Ace");
-    Put(form, kMemberProfile, "Plays every night");
     form.SetState(CMemberInfo::kCheck);
     ASSERT_EQ(RunToEnd(form), 1) << (shown.empty() ? "" : shown[0].text);
     EXPECT_TRUE(shown.empty());
@@ -207,7 +216,8 @@ TEST_F(CMemberInfoTest, ForFunTheProfileIsReadChangedAndStored)
 
     const c2dbUser stored = ReadAccount(id);
     EXPECT_STREQ(stored.nick, "Ace");
-    EXPECT_STREQ(stored.profileText, "Plays every night");
+    EXPECT_STREQ(stored.profileText,
+        "Plays every night at the blackjack table, and on Sundays at the roulette wheel\nwith friends");
     EXPECT_STREQ(stored.birthDate, "19800229");
     EXPECT_EQ(stored.gender, 1);
     EXPECT_EQ(stored.icon, 2);
