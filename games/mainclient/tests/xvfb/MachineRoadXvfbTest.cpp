@@ -234,7 +234,7 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAn
     Walk(road);
 }
 
-// The poker reels, the thirteenth and last game: its machine choice stands
+// The poker reels, the thirteenth game: its machine choice stands
 // under the row until a machine is taken; "Insert" five times puts in the
 // dollar of the panel's chip of 1, lit from the start (the panel comes up
 // as the machine is taken); "Bet max" stakes five coins and spins,
