@@ -67,7 +67,6 @@ struct TMachineRoad {
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    static constexpr long kForwardX = 762, kForwardY = 216;
     static constexpr long kLastTileX = 671, kLastTileY = 210;
     // The panel's chip of 5 dollars and its "Exit" to the join table.
     static constexpr long kChipX = 94, kChipY = 560;
@@ -93,11 +92,7 @@ protected:
         const TColour& first = road.firstTile;
 
         // The strip slides on: the game's tile comes last.
-        for (int step = 0; step < road.forwardSteps; ++step) {
-            if (step > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            Click(kForwardX, kForwardY);
-        }
+        StepOn(road.forwardSteps);
         ASSERT_NO_FATAL_FAILURE(LobbyStands(window, first.r, first.g, first.b));
         EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, road.lobbyGolden), "");
         const std::vector<uint8_t> scrolled = window;

@@ -86,10 +86,9 @@ const std::vector<TStake> kVoisinsDuZero = { { 10, 12, { 0, 2, 3 } }, { 5, 18, {
 
 class RouletteRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    // The lobby's arrows; the last tile, where one step on shows the
+    // The lobby's back arrow; the last tile, where one step on shows the
     // American table (the sixth game), two steps the European one and nine
     // the French one (the fourteenth and last).
-    static constexpr long kForwardX = 762, kForwardY = 216;
     static constexpr long kBackX = 38, kBackY = 216;
     static constexpr long kTileX = 671, kTileY = 210;
     // A point of the American tile's colour, 60 pixels above where it is
@@ -276,7 +275,7 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     long long cash = m_start;
 
     // One step on, the American table's tile is the last one.
-    Click(kForwardX, kForwardY);
+    StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
     ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kTileX, kTileY, "road_jointable_wq", window));
@@ -290,7 +289,7 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
 
     // One more step on, the European table.
-    Click(kForwardX, kForwardY);
+    StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, 1000, window));
     // Its join table shows the balance the American spin left: the golden
@@ -326,11 +325,7 @@ TEST_F(RouletteRoadXvfbTest, TheFrenchTableTakesACallBetBesideTheChipsAndTheAcco
     ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
 
     // Nine steps on: the French table is the last game.
-    for (int step = 0; step < 9; ++step) {
-        if (step > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        Click(kForwardX, kForwardY);
-    }
+    StepOn(9);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kFourReelsR, kFourReelsG, kFourReelsB));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_fwq"), "");
     const std::vector<uint8_t> lastLobby = window;
