@@ -11,12 +11,31 @@
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CSlider.h"
+#include "corekit/gui/CStatic.h"
 #include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteCallBets.h"
 
 namespace {
+
+// A line of a list in the list's own font and ink. A bare text line wears
+// the window manager's default font and ink, which belong to whatever
+// script set them last: in the running casino the call bets' names came out
+// blank.
+void AddListLine(CListbox* list, char* text)
+{
+    long width = 0, height = 0, row = 0;
+    list->GetSize(width, height);
+    list->GetFieldHeight(row);
+    CStatic* line = CEntryList::NewText(text, width, row, CNTRL_TRANSPARENT | CNTRL_CENTERV | CNTRL_NOWORDWRAP);
+    if (!line)
+        return;
+    line->SetFont(list->GetLook().font, nullptr);
+    line->SetTextColor(list->GetLook().textColor);
+    if (!list->Add(line))
+        delete line;
+}
 
 void SetState(CDialog* dialog, long id, long state)
 {
@@ -123,7 +142,7 @@ long CFrenchRouletteClientTable::Open(TCallWindow& window)
             for (long i = 0; const TWqCallBet* bet = xWqCallBet(i); ++i)
                 window.lines.emplace_back(bet->name);
             for (std::string& line : window.lines)
-                list->Add(line.data());
+                AddListLine(list, line.data());
         }
         if (auto* slider = dynamic_cast<CSlider*>(window.dialog->GetCtrl(kWqCtrlCentreSlider)))
             slider->SetValue(0);

@@ -47,6 +47,21 @@ long CX3QClientTable::GameBroadcastNames(const char** names, long max)
     return count + 1;
 }
 
+void CX3QClientTable::UpdateMoneyInAndWinButtons(long own, bool viewPlays)
+{
+    if (own >= 0) {
+        UpdateMoneyIn(own);
+        return;
+    }
+    if (viewPlays) {
+        SetControlVisible(185, 1);
+        return;
+    }
+    UpdateMoneyIn(own);
+    for (long id : { 183L, 184L, 185L, 186L })
+        SetControlVisible(id, 0);
+}
+
 long CX3QClientTable::Press(long control)
 {
     CX3QClientMachine* own = X3qMachine(GetOwnMachine());

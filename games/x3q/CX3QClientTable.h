@@ -25,4 +25,9 @@ public:
 protected:
     std::unique_ptr<CMachineClientMachine> NewMachine(long index) override;
     long GameBroadcastNames(const char** names, long max) override;
+    // A spectator sees 185 lit over a played machine in view, and may put
+    // no money in beside an empty one, whose win buttons go dark; a player
+    // with a machine puts money in while it holds a coin's worth, and his
+    // win buttons stay as his machine's screen leaves them.
+    void UpdateMoneyInAndWinButtons(long own, bool viewPlays) override;
 };

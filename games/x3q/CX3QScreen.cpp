@@ -55,14 +55,20 @@ long CX3QScreen::ReadItems(CResData* script)
         { "WinRunFlashDelay", &m_winRunDelay, "Couldn't find the win run flash delay!\n" },
         { "WinRunFlashTimes", &m_winRunTimes, "Couldn't find the win run flash times!\n" },
         { "PaytableTimes", &m_betRunTimes, "Couldn't find the paytable anim times!\n" },
+        { "WinDigitsDelay", &m_digitsFlashDelay, "Couldn't find the win digits flash delay!\n" },
+        { "WinDigitsTimes", &m_digitsFlashTimes, "Couldn't find the win digits flash times!\n" },
     };
     for (const TItem& item : items)
         if (!script->FindItem(item.name) || !script->GetLong(0, item.value))
             return xErrorf("%s", item.missing);
-    // A run that never ticks or never counts a step would never end.
+    // A run or a flash that never ticks or never counts a step would never
+    // end.
     if (m_winRunDelay <= 0 || m_winRunTimes <= 0 || m_betRunTimes <= 0)
         return xErrorf("CX3QScreen::Init(), bad light runs (delay %ld, win steps %ld, bet steps %ld)!", m_winRunDelay,
             m_winRunTimes, m_betRunTimes);
+    if (m_digitsFlashDelay <= 0 || m_digitsFlashTimes <= 0)
+        return xErrorf("CX3QScreen::Init(), bad win digits flash (delay %ld, rounds %ld)!", m_digitsFlashDelay,
+            m_digitsFlashTimes);
     return 1;
 }
 
@@ -73,6 +79,7 @@ long CX3QScreen::PartsMade()
         return 0;
     // The credits count up without a sound: sample 4 is the win's.
     GetCounters()->SetStepSample(-1);
+    GetCounters()->SetWinDigitsFlash(m_digitsFlashDelay, m_digitsFlashTimes);
     reels->SetLoopSample(kX3qReelsSample);
     std::vector<std::vector<long>> frames(kX3qReels);
     for (long reel = 0; reel < kX3qReels; ++reel)
@@ -182,6 +189,9 @@ long CX3QScreen::ShowWin(long winId)
             m_winRunResult = 1;
         }
     }
+    // The digits flash wherever the machine stands in view.
+    if (winId != 0 && m_placement != 0 && GetCounters())
+        GetCounters()->StartWinDigitsFlash();
     return 1;
 }
 

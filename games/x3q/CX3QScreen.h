@@ -77,6 +77,8 @@ private:
     long m_winRunDelay = -1;
     long m_winRunTimes = -1;
     long m_betRunTimes = -1;
+    long m_digitsFlashDelay = -1;
+    long m_digitsFlashTimes = -1;
     // The bet light of the left and the middle place, and the run kind both
     // share; the win light.
     TRun m_betRun[2];

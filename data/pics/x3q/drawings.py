@@ -179,12 +179,21 @@ def cabinet():
 
 
 def digits():
-    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="140" height="22" viewBox="0 0 140 22">',
-         '  <!-- The counters\' digits 0 to 9, 14 x 22 each, blue on black. -->',
-         '  <rect width="140" height="22" fill="#02040c"/>']
+    # Frames 0 to 9 the digits; frame 10 stays dark; 11 to 17 the win flash,
+    # a bar of light that sweeps up the cell and flares white at the top.
+    w = 18 * 14
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="22" viewBox="0 0 %d 22">' % (w, w),
+         '  <!-- The counters\' digits 0 to 9, 14 x 22 each, blue on black, a dark frame and the',
+         '       seven frames of the win flash. -->',
+         '  <rect width="%d" height="22" fill="#02040c"/>' % w]
     for d in range(10):
         t.append('  <text x="%d" y="19" text-anchor="middle" font-family="DejaVu Sans Mono" font-weight="bold" '
                  'font-size="21" fill="#40c0ff">%d</text>' % (d * 14 + 7, d))
+    colours = ['#1e5a9a', '#2a78c8', '#40a0f0', '#70c8ff', '#a8e4ff', '#e0f6ff', '#ffffff']
+    for k, colour in enumerate(colours):
+        x = (11 + k) * 14
+        top = 18 - k * 3
+        t.append('  <rect x="%d" y="%d" width="10" height="%d" rx="2" fill="%s"/>' % (x + 2, top, 22 - top - 1, colour))
     t.append('</svg>')
     return '\n'.join(t) + '\n'
 

@@ -68,7 +68,7 @@ TEST_F(CLobbyTest, TheLobbyShowsEveryGameOfTheList)
     Start();
     CMenu* menu = m_client->GetMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetGameCount(), 13);
+    EXPECT_EQ(menu->GetGameCount(), 14);
     EXPECT_EQ(menu->GetMenuMode(), 6);
     CDialog* window = m_lobby->GetWindow();
     for (long i = 0; i < 5; ++i)

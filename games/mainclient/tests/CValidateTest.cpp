@@ -99,7 +99,7 @@ TEST_F(CValidateTest, TheStagedListsCarryTheStagedFilesWithTheirCrcs)
                 EXPECT_EQ(entry->GetNormFileSize(), fs::file_size(path)) << path;
             }
         }
-        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "euro", "qv", "zqt", "jz", "qk", "vz", "x3q", "zw2", "qf", "q7"})) << list;
+        EXPECT_EQ(games, (std::vector<std::string>{"qj", "vq", "wq", "euro", "fwq", "qv", "zqt", "jz", "qk", "vz", "x3q", "zw2", "qf", "q7"})) << list;
         EXPECT_GT(files, 100) << list;
     }
 }
@@ -115,12 +115,13 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
-        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "euro", "qv", "zqt", "jz", "qk", "vz", "x3q", "zw2", "qf", "q7"}));
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"qj", "vq", "wq", "euro", "fwq", "qv", "zqt", "jz", "qk", "vz", "x3q", "zw2", "qf", "q7"}));
         EXPECT_EQ(validate.GetMissingCritical(), 0);
     }
     Damage("xrs/qj_lobby.xrs");
     fs::remove("vq.so");
-    // The European table's own script goes; the American table stays.
+    // The European table's own script goes; the American and French tables
+    // stay.
     Damage("xrs/euro_main.xrs");
     // The limits of one of the three-reel slot's variants are damaged: the
     // whole slot goes.
@@ -128,7 +129,7 @@ TEST_F(CValidateTest, ADamagedOrMissingGameFileTakesTheGameOutAndAClientFileStop
     {
         CValidate validate;
         ASSERT_EQ(validate.Validate(ClientScript()), 1) << glb->error.GetError(nullptr);
-        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"wq", "qv", "zqt", "jz", "qk", "x3q", "zw2", "qf", "q7"})) << "only the whole game is offered";
+        EXPECT_EQ(validate.GetGames(), (std::vector<std::string>{"wq", "fwq", "qv", "zqt", "jz", "qk", "x3q", "zw2", "qf", "q7"})) << "only the whole game is offered";
         EXPECT_EQ(client.OwnMessageOpen(), 0) << "the games are not critical";
     }
     Damage("xrs/mc_main.xrs");

@@ -168,7 +168,10 @@ TEST_F(CWqAmericanClientTest, StraightSplitAndDozenLaidOnTheLayoutSettleOnSevent
     EXPECT_EQ(client->SeatCash(kSeat), kCash - 15 + 270);
     EXPECT_EQ(client->cashTexts[kSeat], "$1255.00");
     EXPECT_NE(client->resultText.find("17"), std::string::npos) << client->resultText;
-    EXPECT_NE(client->resultText.find("You won: $260.00"), std::string::npos) << client->resultText;
+    EXPECT_NE(client->resultText.find("You won: $260.00\nReceived: $270.00\n"), std::string::npos)
+        << client->resultText;
+    // The line at a glance is the round's net: the lost dozen counts there.
+    EXPECT_EQ(client->OutcomeText(), "You win $255.00");
     EXPECT_EQ(client->handouts.size(), 0u); // cleared with the new round
     EXPECT_EQ(client->history.Entries()[0], 17u);
     // The old bet is offered in the new round and lays the same table.

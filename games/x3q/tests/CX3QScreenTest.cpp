@@ -10,6 +10,7 @@
 
 #include "CX3QScreen.h"
 #include "GameTables.h"
+#include "common/game/machine/CCounters.h"
 #include "common/game/machine/CReelAnimation.h"
 #include "common/testing/MachinePartTestSupport.h"
 
@@ -18,13 +19,15 @@ namespace {
 // Each role has a delay of its own, so a test can tell them apart: bet
 // light 30 ms and at least 4 steps, win light 20 ms and at least 6 steps,
 // win flash 1000 ms (after the lights), win buttons 40 ms and 8 steps, signs 90 ms (a sign's tick
-// in every 100 ms of the first second).
+// in every 100 ms of the first second), the win digits' flash 50 ms for two
+// rounds of its seven frames.
 const char* const kData = "    Left_Slot_Pos = 0, 20\n    Right_Slot_Pos = 540, 20\n    Middle_Slot_Pos = 270, 10\n"
                           "    CashOutInfo = 40, 10\n    WinIDFlashDelay = 1000\n    WinBtnFlashDelay = 40\n"
                           "    WinBtnFlashTimes = 8\n    InsertMoneyDelay = 90\n    PaytableDelay = 30\n"
                           "    WinRunFlashDelay = 20\n    WinRunFlashTimes = 6\n    PaytableTimes = 4\n"
+                          "    WinDigitsDelay = 50\n    WinDigitsTimes = 2\n"
                           "    CounterInfo = 7, 1, 4, 5, 3, 40\n"
-                          "    CountersPos = 10, 5, 10, 20, 60, 20, digits, 0, 6, 8\n"
+                          "    CountersPos = 10, 5, 10, 20, 60, 20, flashdigits, 0, 6, 8\n"
                           "    CounterPingLimits = 10, 1, 100, 5, 1000, 50\n"
                           "    ReelsData = 10, 10, 30, 10, 50, 10, 70, 10, 0, 0, 20, 60\n"
                           "    ReelsStopAnim = strip, 0, 0, 10, 12, 44, 1000, 0, 0, 0\n"
@@ -243,6 +246,34 @@ TEST_F(CX3QScreenTest, AWinOnTheRightRunsNoLights)
     EXPECT_TRUE(LitSince(from, kMiddleBet, 5).empty());
     EXPECT_TRUE(LitSince(from, kWinLamp, 13).empty());
     EXPECT_TRUE(LitSince(from, kLeftBet, 5).empty());
+}
+
+// A win flashes the counters' digits on every place in view, each
+// machine's its own; no win and a machine off the window flash nothing.
+TEST_F(CX3QScreenTest, AWinFlashesTheDigitsOfItsOwnMachineWhereverItStandsInView)
+{
+    struct TCase {
+        long placement;
+        long winId;
+        long flashes;
+    };
+    const TCase cases[] = { { kScreenMiddle, 5, 1 }, { kScreenLeft, 3, 1 }, { kScreenRight, 9, 1 },
+        { kScreenMiddle, 0, 0 }, { kScreenOffWindow, 5, 0 } };
+    long machine = 0;
+    for (const TCase& c : cases) {
+        coins[machine] = 10;
+        lastBet[machine] = 2;
+        CX3QScreen& screen = Make(machine, c.placement);
+        CX3QScreen& neighbour = Make(machine + 1, kScreenOffWindow);
+        ShowResult(screen, c.winId);
+        xUpdateObjTimers();
+        EXPECT_EQ(screen.GetCounters()->IsFlashing(), c.flashes) << c.placement << " " << c.winId;
+        EXPECT_EQ(neighbour.GetCounters()->IsFlashing(), 0);
+        // Seven frames, two rounds, 50 ms each: over after 700 ms.
+        Run(710);
+        EXPECT_EQ(screen.GetCounters()->IsFlashing(), 0) << c.placement;
+        machine += 2;
+    }
 }
 
 TEST_F(CX3QScreenTest, TheWinButtonsChaseAndGiveTheButtonsBack)

@@ -226,4 +226,44 @@ TEST_F(CX3qClientTest, ASpectatorSeesEveryOtherBet)
     }, 50)) << xCurrentErrorText();
 }
 
+// The money-in buttons and the middle win buttons (183 to 186) as the
+// player's seat and the machine in view stand.
+TEST_F(CX3qClientTest, ASpectatorPutsNoMoneyInAndSeesOneWinButtonOverAPlayedMachine)
+{
+    Start(1, false);
+    const long view = client->GetViewMachine();
+    const auto winButtons = [&] {
+        std::vector<long> shown;
+        for (long id : { 183L, 184L, 185L, 186L })
+            shown.push_back(client->IsControlVisible(id));
+        return shown;
+    };
+    // Beside an empty machine: no money in, the win buttons dark.
+    client->SetControlVisible(184, 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsMachineButtonEnabled(kCtlInsertMoney), 0);
+    EXPECT_EQ(client->IsMachineButtonEnabled(kX3qCtlInsertMoney2), 0);
+    EXPECT_EQ(winButtons(), (std::vector<long> { 0, 0, 0, 0 }));
+    // Another player takes the machine in view: 185 lights, the others
+    // stay as they were.
+    client->SetControlVisible(184, 1);
+    ASSERT_EQ(client->HandleAllocate(view, player + 100, 1), 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(winButtons(), (std::vector<long> { 0, 1, 1, 0 }));
+    EXPECT_EQ(client->IsMachineButtonEnabled(kCtlInsertMoney), 0);
+}
+
+TEST_F(CX3qClientTest, APlayersOwnWinButtonsStayAsHisScreenLeavesThem)
+{
+    Start(1);
+    Insert(3, 20);
+    EXPECT_EQ(client->IsMachineButtonEnabled(kCtlInsertMoney), 1);
+    EXPECT_EQ(client->IsMachineButtonEnabled(kX3qCtlInsertMoney2), 1);
+    client->SetControlVisible(183, 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsControlVisible(183), 1);
+    EXPECT_EQ(client->IsControlVisible(185), 0);
+    EXPECT_EQ(client->IsMachineButtonEnabled(kCtlInsertMoney), 1);
+}
+
 } // namespace

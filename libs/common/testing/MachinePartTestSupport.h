@@ -29,7 +29,9 @@ struct TPartEvent {
 class CMachinePartTest : public CScreenTest, public CMachinePartOwner {
 protected:
     // `data` goes into the script's "Data" chunk; "digits" (10 frames of 6 x
-    // 8) and "strip" (44 frames of 10 x 12, eleven to a row) are its bitmaps.
+    // 8), "flashdigits" (the same with the eight frames of a win flash after
+    // them) and "strip" (44 frames of 10 x 12, eleven to a row) are its
+    // bitmaps.
     void Open(const std::string& data, const std::string& sections = "")
     {
         CScreenTest::SetUp();
@@ -39,10 +41,12 @@ protected:
         m_bmp = std::make_unique<CBMPPic>();
         ASSERT_EQ(glb->winCtrl->Create(), 1);
         ASSERT_TRUE(feltest::SaveBmp(MakeBitmap(60, 8, TRGBA(200, 0, 0)).get(), "digits.bmp"));
+        ASSERT_TRUE(feltest::SaveBmp(MakeBitmap(108, 8, TRGBA(200, 0, 0)).get(), "flashdigits.bmp"));
         ASSERT_TRUE(feltest::SaveBmp(MakeBitmap(110, 48, TRGBA(0, 0, 200)).get(), "strip.bmp"));
         std::string text = "; script\n" + sections
             + "{ = Defines\n    IDW_MACHINE = 10\n}\n"
-              "{ = Bitmaps\n    digits = digits.bmp, 0, 0, -1, -1\n    strip = strip.bmp, 0, 0, -1, -1\n}\n"
+              "{ = Bitmaps\n    digits = digits.bmp, 0, 0, -1, -1\n    flashdigits = flashdigits.bmp, 0, 0, -1, -1\n"
+              "    strip = strip.bmp, 0, 0, -1, -1\n}\n"
               "{ = Data\n"
             + data + "}\n{ = Window, IDW_MACHINE\n    Create = \"\", 0, 0, 320, 240, 0\n}\n";
         ASSERT_EQ(m_script.Import(text.data()), 1) << CurrentError();

@@ -19,9 +19,8 @@ using namespace casino_xvfb;
 
 class KenoRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    // The lobby's forward arrow, and keno's tile once the strip has
-    // moved three games on (keno the eighth game, the last button then).
-    static constexpr long kForwardX = 762, kForwardY = 216;
+    // Keno's tile once the strip has moved three games on (keno the
+    // eighth game, the last button then).
     static constexpr long kQkTileX = 671, kQkTileY = 210;
     // Mini baccarat's purple on the first button once the strip has moved.
     static constexpr int kBaccaratR = 115, kBaccaratG = 63, kBaccaratB = 128;
@@ -56,11 +55,7 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
 
     // The strip slides three games on: mini baccarat's purple comes to the
     // first button, keno's tile to the last.
-    for (int step = 0; step < 3; ++step) {
-        if (step > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        Click(kForwardX, kForwardY);
-    }
+    StepOn(3);
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kBaccaratR, kBaccaratG, kBaccaratB));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_qk"), "");
     const std::vector<uint8_t> scrolled = window;

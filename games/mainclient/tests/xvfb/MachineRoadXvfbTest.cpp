@@ -67,7 +67,6 @@ struct TMachineRoad {
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    static constexpr long kForwardX = 762, kForwardY = 216;
     static constexpr long kLastTileX = 671, kLastTileY = 210;
     // The panel's chip of 5 dollars and its "Exit" to the join table.
     static constexpr long kChipX = 94, kChipY = 560;
@@ -93,11 +92,7 @@ protected:
         const TColour& first = road.firstTile;
 
         // The strip slides on: the game's tile comes last.
-        for (int step = 0; step < road.forwardSteps; ++step) {
-            if (step > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            Click(kForwardX, kForwardY);
-        }
+        StepOn(road.forwardSteps);
         ASSERT_NO_FATAL_FAILURE(LobbyStands(window, first.r, first.g, first.b));
         EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, road.lobbyGolden), "");
         const std::vector<uint8_t> scrolled = window;
@@ -234,7 +229,7 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAn
     Walk(road);
 }
 
-// The poker reels, the thirteenth and last game: its machine choice stands
+// The poker reels, the thirteenth game: its machine choice stands
 // under the row until a machine is taken; "Insert" five times puts in the
 // dollar of the panel's chip of 1, lit from the start (the panel comes up
 // as the machine is taken); "Bet max" stakes five coins and spins,

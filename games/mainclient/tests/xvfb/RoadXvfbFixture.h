@@ -23,6 +23,18 @@ protected:
         m_start = CashCents();
         ASSERT_EQ(m_start, 500000) << "a new player's play money";
     }
+    // The lobby's strip `steps` games on, a step once the last has slid.
+    void StepOn(int steps)
+    {
+        for (int step = 0; step < steps; ++step) {
+            if (step > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Click(kLobbyForwardX, kLobbyForwardY);
+        }
+    }
+    // The lobby's forward arrow.
+    static constexpr long kLobbyForwardX = 762, kLobbyForwardY = 216;
+
     // A game's tile opens its join table, which must look as its golden
     // picture (its frame kept in m_joinTable).
     void ToTheJoinTable(long tileX, long tileY, const std::string& golden, std::vector<uint8_t>& window)

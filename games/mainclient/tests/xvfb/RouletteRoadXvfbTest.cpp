@@ -4,17 +4,21 @@
 // on the split of 17 and 20 and one on the second dozen, the bets done, the
 // wheel spun and the round settled, the table left, back in the join table
 // and the lobby; the strip one more game on, the same round at the European
-// table, and back to the first lobby. The number each spin drew is read from
-// the table's history column as the program draws it (matched against the
-// staged digit picture), and the play-money account (read beside the
-// running program) must hold what the three bets win or lose on that
-// number, to the cent. The join tables and the lobby must look as their
+// table, and back to the first lobby. In a second walk the strip goes on to
+// the last game, the French table, opened with the longest time to bet: the
+// same three chips and the voisins du zero at 5 a chip called through its
+// window, and back to the lobby as it was left. The number each spin drew
+// is read from the table's history column as the program draws it (matched
+// against the staged digit picture), and the play-money account (read
+// beside the running program) must hold what the bets win or lose on that
+// number, to the cent. The join tables and the lobbies must look as their
 // golden pictures (tests/xvfb/data/gui/, looked at before they were
 // committed).
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "RoadXvfbFixture.h"
 
@@ -62,11 +66,29 @@ TPicture ReadBmp24(const std::string& path)
     return picture;
 }
 
+// Stakes that win together: a chip of `dollars` that brings back `back`
+// times itself (its win with it) when the ball falls on one of `numbers`.
+struct TStake {
+    long dollars;
+    long back;
+    std::vector<long> numbers;
+};
+
+// 5 on 17 (35 to 1), 5 on the split of 17 and 20 (17 to 1) and 5 on the
+// second dozen (2 to 1).
+const std::vector<TStake> kLayoutChips
+    = { { 5, 36, { 17 } }, { 5, 18, { 17, 20 } }, { 5, 3, { 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 } } };
+
+// The voisins du zero called at 5 a chip: two chips on the trio 0/2/3 (11
+// to 1) and on the corner 25/26/28/29 (8 to 1), one on each of five splits.
+const std::vector<TStake> kVoisinsDuZero = { { 10, 12, { 0, 2, 3 } }, { 5, 18, { 4, 7 } }, { 5, 18, { 12, 15 } },
+    { 5, 18, { 18, 21 } }, { 5, 18, { 19, 22 } }, { 10, 9, { 25, 26, 28, 29 } }, { 5, 18, { 32, 35 } } };
+
 class RouletteRoadXvfbTest : public CasinoRoadXvfbTest {
 protected:
-    // The lobby's arrows; the last tile, where one step on shows the
-    // American table (the sixth game) and two steps the European one.
-    static constexpr long kForwardX = 762, kForwardY = 216;
+    // The lobby's back arrow; the last tile, where one step on shows the
+    // American table (the sixth game), two steps the European one and nine
+    // the French one (the fourteenth and last).
     static constexpr long kBackX = 38, kBackY = 216;
     static constexpr long kTileX = 671, kTileY = 210;
     // A point of the American tile's colour, 60 pixels above where it is
@@ -88,6 +110,17 @@ protected:
     // The panel's "Bet done" and "Exit" buttons.
     static constexpr long kBetDoneX = 354, kBetDoneY = 577;
     static constexpr long kExitX = 770, kExitY = 21;
+    // The French table: its "Call bets" button over the wheel; a point of
+    // the call-bet window's face, its "+" of the chip and its "Place bet".
+    static constexpr long kCallBetsX = 159, kCallBetsY = 163;
+    static constexpr long kCallWindowX = 300, kCallWindowY = 470;
+    static constexpr long kUpX = 516, kUpY = 396;
+    static constexpr long kPlaceBetX = 380, kPlaceBetY = 458;
+    // The French table's options: "45 seconds" to bet.
+    static constexpr long kLongestTimeX = 294, kLongestTimeY = 442;
+    // The first tile once the strip shows the French table last: the
+    // four-reel slot's gold.
+    static constexpr int kFourReelsR = 194, kFourReelsG = 148, kFourReelsB = 63;
     // The history column: its newest number in the top row, five glyph
     // cells of 9 by 10 (black digits in the first two, the zeros in the
     // middle one, red digits in the last two; 00 takes the middle two).
@@ -153,34 +186,34 @@ protected:
         return number >= 1 && number <= 36 && isRed == red ? number : -1;
     }
 
-    // What 5 on 17 (35 to 1), 5 on the split of 17 and 20 (17 to 1) and 5
-    // on the second dozen (2 to 1) leave of the stakes of 15, in cents,
-    // when the ball falls on `number`: every winning stake comes back with
-    // its win.
-    static long long Settlement(long number)
+    // What the stakes leave, in cents, when the ball falls on `number`:
+    // every winning stake comes back with its win, the others are lost.
+    static long long Settlement(long number, const std::vector<const std::vector<TStake>*>& bets)
     {
-        long long paid = 0;
-        if (number == 17)
-            paid += 5 * 36 * 100;
-        if (number == 17 || number == 20)
-            paid += 5 * 18 * 100;
-        if (number >= 13 && number <= 24)
-            paid += 5 * 3 * 100;
-        return paid - 15 * 100;
+        long long settled = 0;
+        for (const std::vector<TStake>* stakes : bets)
+            for (const TStake& stake : *stakes) {
+                settled -= stake.dollars * 100;
+                if (std::find(stake.numbers.begin(), stake.numbers.end(), number) != stake.numbers.end())
+                    settled += stake.dollars * stake.back * 100;
+            }
+        return settled;
     }
 
-    // From the join table: the first table opened, a seat, the three chips,
-    // the spin and the round settled; the account must follow the number
-    // the table shows. `pockets` is the wheel's count of numbers. The
-    // account afterwards.
-    long long PlayASpin(long long cash, long pockets, std::vector<uint8_t>& window)
+    // From the join table: the first table opened (`choose` makes the
+    // options), a seat, the three chips (and on the French table the
+    // voisins du zero), the spin and the round settled; the account must
+    // follow the number the table shows. `pockets` is the wheel's count of
+    // numbers. The account afterwards.
+    long long PlayASpin(long long cash, long pockets, std::vector<uint8_t>& window, bool callBet = false,
+        const std::function<void()>& choose = {})
     {
         std::string reason;
         const TPicture digits = ReadBmp24(std::string(CASINO_STAGE_DIR) + "/pics/roulette/digits.bmp");
         EXPECT_EQ(digits.width, 110) << "the staged digit picture";
         if (digits.width != 110)
             return -1;
-        OpenTheFirstTable(kOptionsX, kOptionsY, window);
+        OpenTheFirstTable(kOptionsX, kOptionsY, window, choose);
         // The empty table; its seats' "Sit here" come once it has joined.
         EXPECT_TRUE(WaitForWindow(kHubX, kHubY, 230, 196, 106, window, reason)) << reason;
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
@@ -197,6 +230,19 @@ protected:
         ClickAt(kSplitX, kSplitY);
         ClickAt(kDozenX, kDozenY);
         EXPECT_EQ(CashCents(), cash) << "chips on the layout book nothing";
+        std::vector<const std::vector<TStake>*> bets = { &kLayoutChips };
+        if (callBet) {
+            // "Call bets" opens its window with the voisins du zero chosen;
+            // "+" raises its chip to the panel's 5 and "Place bet" lays the
+            // nine chips and closes the window.
+            ClickAt(kCallBetsX, kCallBetsY);
+            EXPECT_TRUE(WaitForWindow(kCallWindowX, kCallWindowY, 104, 52, 24, window, reason)) << reason;
+            ClickAt(kUpX, kUpY);
+            ClickAt(kPlaceBetX, kPlaceBetY);
+            EXPECT_TRUE(WaitUntilNot(kCallWindowX, kCallWindowY, 104, 52, 24, window, reason)) << reason;
+            EXPECT_EQ(CashCents(), cash) << "a call bet books nothing";
+            bets.push_back(&kVoisinsDuZero);
+        }
         ClickAt(kBetDoneX, kBetDoneY);
 
         // The bets close, the wheel turns, the ball falls, the round is
@@ -207,7 +253,7 @@ protected:
         EXPECT_GE(number, 0) << "the history shows the drawn number";
         EXPECT_LT(number, pockets) << "a number of this wheel";
         const long long settled = CashCents();
-        EXPECT_EQ(settled, cash + Settlement(number)) << "the ball fell on " << number;
+        EXPECT_EQ(settled, cash + Settlement(number, bets)) << "the ball fell on " << number;
         return settled;
     }
     // "Exit" comes back to the join table as it was (its golden picture),
@@ -229,7 +275,7 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     long long cash = m_start;
 
     // One step on, the American table's tile is the last one.
-    Click(kForwardX, kForwardY);
+    StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
     ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kTileX, kTileY, "road_jointable_wq", window));
@@ -243,7 +289,7 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, kWqR, kWqG, kWqB, 1000, window));
 
     // One more step on, the European table.
-    Click(kForwardX, kForwardY);
+    StepOn(1);
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 440) }), 0);
     ASSERT_NO_FATAL_FAILURE(Settled(kTileX, kTileY - 60, 79, 138, 108, 1000, window));
     // Its join table shows the balance the American spin left: the golden
@@ -267,6 +313,33 @@ TEST_F(RouletteRoadXvfbTest, BothTablesTakeAStraightASplitAndADozenAndTheAccount
     ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
     CopyBalance(m_lobby, window, 25, 36);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
+    EXPECT_EQ(CashCents(), cash);
+}
+
+// The French table, the last game of the lobby, in a walk of its own beside
+// the other two: opened with the longest time to bet, the same three chips
+// and the voisins du zero called through its window.
+TEST_F(RouletteRoadXvfbTest, TheFrenchTableTakesACallBetBesideTheChipsAndTheAccountFollowsTheDrawnNumber)
+{
+    std::vector<uint8_t> window;
+    ASSERT_NO_FATAL_FAILURE(StartAtTheLobby(window));
+
+    // Nine steps on: the French table is the last game.
+    StepOn(9);
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kFourReelsR, kFourReelsG, kFourReelsB));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_fwq"), "");
+    const std::vector<uint8_t> lastLobby = window;
+    ASSERT_NO_FATAL_FAILURE(ToTheJoinTable(kTileX, kTileY, "road_jointable_fwq", window));
+    const long long cash
+        = PlayASpin(m_start, 37, window, true, [this] { ClickAt(kLongestTimeX, kLongestTimeY); });
+    ASSERT_GE(cash, 0);
+    ASSERT_NO_FATAL_FAILURE(LeaveToTheJoinTable("road_jointable_fwq", cash, window));
+
+    // "Lobby": the lobby as it was left, with the balance the spin left.
+    Click(753, 35);
+    ASSERT_NO_FATAL_FAILURE(LobbyStands(window, kFourReelsR, kFourReelsG, kFourReelsB));
+    CopyBalance(lastLobby, window, 25, 36);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_lobby_fwq"), "");
     EXPECT_EQ(CashCents(), cash);
 }
 

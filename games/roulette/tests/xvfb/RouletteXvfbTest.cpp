@@ -31,6 +31,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CListbox.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -259,6 +260,23 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
     ClickAt(kCallBetsX, kCallBetsY);
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Announce) == EWqWindowState::Open; }))
         << m_failure;
+    // The call bets' names wear the list's own font and ink, not the window
+    // manager's default.
+    {
+        TWinEntry* entry = glb->winCtrl->FindEntry(kWqWindowAnnounce);
+        auto* dialog = entry ? dynamic_cast<CDialog*>(entry->window) : nullptr;
+        auto* list = dialog ? dynamic_cast<CListbox*>(dialog->GetCtrl(kWqCtrlCallList)) : nullptr;
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetNumEntries(), 36);
+        const CControlBase* first = list->GetSelectedControl();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(list->GetLook().font, nullptr);
+        EXPECT_EQ(first->GetLook().font, list->GetLook().font);
+        EXPECT_NE(first->GetLook().font, glb->winCtrl->GetDefaultFont());
+        const TRGBA ink = first->GetLook().textColor;
+        const TRGBA listInk = list->GetLook().textColor;
+        EXPECT_TRUE(ink.r == listInk.r && ink.g == listInk.g && ink.b == listInk.b);
+    }
     ClickAt(kUpX, kUpY);
     ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Announce).Amount() == 5; })) << m_failure;
     // A click on the window lays nothing on the layout beneath it, nor

@@ -104,13 +104,24 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     EXPECT_EQ(Machine(1).GetCredits(), 20 - 5 + 10000);
     for (long reel = 0; reel < kX3qReels; ++reel)
         EXPECT_EQ(Machine(1).GetStop(reel), kDiamondStop);
-    // The lights run to the bet of five and the four diamonds and stand.
+    // Once the reels stand the win flashes on the counters' digits, all of
+    // them, and the numbers come back.
     auto* screen = static_cast<CX3QScreen*>(Machine(1).GetScreen());
+    CCounters* counters = screen->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    const auto flashFrame = [&] {
+        const long first = counters->ShownFrame(CCounters::ERow::Win, 0);
+        const long units = counters->ShownFrame(CCounters::ERow::Credits, 4);
+        return first >= 11 && first <= 17 && units == first ? first : -1;
+    };
+    ASSERT_TRUE(Until([&] { return flashFrame() >= 14; })) << m_failure;
+    Save("x3q_digits_flash");
+    ASSERT_TRUE(Until([&] { return counters->IsFlashing() == 0; })) << m_failure;
+    EXPECT_EQ(flashFrame(), -1);
+    // The lights run to the bet of five and the four diamonds and stand.
     ASSERT_TRUE(Until([&] { return screen->IsRunning() == 0; })) << m_failure;
     EXPECT_EQ(screen->GetBetRunPosition(kScreenMiddle), 0);
     // The credits count up to 10015 on the counter; then the picture.
-    CCounters* counters = screen->GetCounters();
-    ASSERT_NE(counters, nullptr);
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10015; })) << m_failure;
     Settle(300);
     std::vector<uint8_t> frame = Frame();

@@ -13,6 +13,10 @@ namespace {
 // Digits beyond this would overflow a long's powers of ten.
 constexpr long kMaxDigits = 9;
 constexpr long kMaxPingPairs = 64;
+// The win-digit flash shows the frames after the first flash frame in turn,
+// up to the last.
+constexpr long kFlashFirstFrame = 10;
+constexpr long kFlashLastFrame = 17;
 
 } // namespace
 
@@ -66,11 +70,13 @@ long xCounterStep(long rise, const std::vector<long>& pingTable)
 CCounters::CCounters()
 {
     m_runUp.SetTick([this] { RunUpTick(); });
+    m_flash.SetTick([this] { FlashTick(); });
 }
 
 CCounters::~CCounters()
 {
     m_runUp.Stop();
+    m_flash.Stop();
 }
 
 long CCounters::Create(CResData* script, CMachinePartOwner* owner)
@@ -141,6 +147,7 @@ long CCounters::MakeRow(TRow& row, long digits, CBitmap* bitmap, long width, lon
         auto sprite = std::make_unique<CControlSprite>();
         if (!sprite->Create(bitmap, nullptr, width, height, 0, 0, 0, 0, 0) || sprite->GetFrameCount() < 10)
             return 0;
+        m_frameCount = sprite->GetFrameCount();
         dialog->AddCntrl(sprite.get());
         sprite->SetCurrentFrame(0);
         sprite->ClearBaseFlag(CControlSprite::kVisibleFlag);
@@ -172,19 +179,24 @@ long CCounters::SetPosition(long placement, long x, long y)
     m_placeY = y;
     // A shown counter shows its value again (its leading blanks stay
     // blank); the others hide until the next Set.
-    ShowRow(m_winDigits, 0);
-    ShowRow(m_betDigits, 0);
-    ShowRow(m_creditDigits, 0);
-    if (placement == 2 || placement == 3)
-        ShowValue(m_winDigits, static_cast<long>(m_win));
-    if (placement == 3)
-        ShowValue(m_betDigits, m_bet);
-    if (placement == 1 || placement == 3)
-        ShowValue(m_creditDigits, m_shownCredits);
+    ShowPlaced();
     MoveRow(m_winDigits, m_winX, m_winY);
     MoveRow(m_betDigits, m_betX, m_betY);
     MoveRow(m_creditDigits, m_creditsX, m_creditsY);
     return 1;
+}
+
+void CCounters::ShowPlaced()
+{
+    ShowRow(m_winDigits, 0);
+    ShowRow(m_betDigits, 0);
+    ShowRow(m_creditDigits, 0);
+    if (m_placement == 2 || m_placement == 3)
+        ShowValue(m_winDigits, static_cast<long>(m_win));
+    if (m_placement == 3)
+        ShowValue(m_betDigits, m_bet);
+    if (m_placement == 1 || m_placement == 3)
+        ShowValue(m_creditDigits, m_shownCredits);
 }
 
 long CCounters::ShowValue(TRow& row, long value)
@@ -233,6 +245,9 @@ long CCounters::Set(long bet, long credits, double win, long instant)
 
 void CCounters::RunUpTick()
 {
+    // The credits wait while the digits flash.
+    if (m_flashShown)
+        return;
     m_shownCredits += m_step;
     if (m_shownCredits >= m_credits) {
         m_shownCredits = m_credits;
@@ -241,6 +256,42 @@ void CCounters::RunUpTick()
     ShowValue(m_creditDigits, m_shownCredits);
     if (m_owner && m_stepSample >= 0)
         m_owner->PlaySample(m_stepSample, 0);
+}
+
+void CCounters::SetWinDigitsFlash(long delay, long times)
+{
+    m_flashDelay = delay > 0 && times > 0 ? delay : 0;
+    m_flashTimes = times;
+}
+
+long CCounters::StartWinDigitsFlash()
+{
+    if (m_flashDelay <= 0 || m_frameCount <= kFlashLastFrame)
+        return 0;
+    m_flashFrame = kFlashFirstFrame;
+    m_flashRounds = 0;
+    return m_flash.Start(static_cast<unsigned long>(m_flashDelay));
+}
+
+void CCounters::FlashTick()
+{
+    m_flashShown = true;
+    ++m_flashFrame;
+    for (TRow* row : { &m_winDigits, &m_betDigits, &m_creditDigits })
+        for (auto& sprite : *row) {
+            sprite->SetCurrentFrame(m_flashFrame);
+            if (m_placement != 0)
+                sprite->SetBaseFlag(CControlSprite::kVisibleFlag);
+        }
+    if (m_flashFrame >= kFlashLastFrame) {
+        m_flashFrame = kFlashFirstFrame;
+        if (++m_flashRounds >= m_flashTimes) {
+            m_flashRounds = 0;
+            m_flash.Stop();
+            m_flashShown = false;
+            ShowPlaced();
+        }
+    }
 }
 
 long CCounters::ShownFrame(ERow which, long digit)

@@ -56,6 +56,16 @@ public:
     // The sample of every run-up step: 4 unless the game's counters count
     // silently (-1).
     void SetStepSample(long sample) { m_stepSample = sample; }
+    // The win-digit flash of a game whose digit bitmap carries the flash
+    // frames 11 to 17 after the digits: every `delay` ms all digits show the
+    // next of them, `times` rounds, then the numbers come back. A game
+    // without it leaves the delay at 0. The flash is this machine's own: it
+    // holds up no other machine's counters.
+    void SetWinDigitsFlash(long delay, long times);
+    // Starts the flash from its first frame; 0 when the game has none or the
+    // bitmap lacks its frames.
+    long StartWinDigitsFlash();
+    long IsFlashing() const { return m_flash.IsRunning(); }
 
     long GetShownCredits() const { return m_shownCredits; }
     long GetCredits() const { return m_credits; }
@@ -73,6 +83,9 @@ private:
     void ShowRow(TRow& row, long show);
     void MoveRow(TRow& row, long x, long y);
     void RunUpTick();
+    void FlashTick();
+    // Shows the rows of the current place with their kept numbers.
+    void ShowPlaced();
 
     CMachinePartOwner* m_owner = nullptr;
     long m_placement = 0;
@@ -94,6 +107,14 @@ private:
     long m_bet = 0;
     double m_win = 0;
     CRoleTimer m_runUp;
+    long m_flashDelay = 0;
+    long m_flashTimes = 0;
+    long m_flashFrame = 0;
+    long m_flashRounds = 0;
+    // Set by the first flash tick: from then on the run-up waits.
+    bool m_flashShown = false;
+    long m_frameCount = 0;
+    CRoleTimer m_flash;
 };
 
 COMMON_PUBLIC_END

@@ -214,6 +214,14 @@ protected:
     long ReadOptionalParams();
     // The sounds of each machine: strings 10000 and up of the main script.
     virtual long SoundCount() const { return 8; }
+    // The money-in button and the middle place's win buttons (183 to 186)
+    // for the machine in view (`viewPlays`: its seat is played) and the
+    // player's own machine (-1 for none). A spectator may put no money in;
+    // the win buttons show another player's machine to him.
+    virtual void UpdateMoneyInAndWinButtons(long own, bool viewPlays);
+    // The money-in button: for the player's own machine while it holds a
+    // coin's worth of his money; off without a machine (-1).
+    void UpdateMoneyIn(long own);
     void DestroyPlayerIcons();
     void DrawBackground();
     long Gui() const { return m_windowMade; }
@@ -265,6 +273,7 @@ protected:
     long m_spinsSeen = 0;
     // Without a window: the machine buttons' last asked state, by id.
     std::map<long, long> m_headlessButtons;
+    std::map<long, long> m_headlessShown;
 
     friend class CMachineClientMachine;
 };

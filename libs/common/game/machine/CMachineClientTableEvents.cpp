@@ -53,27 +53,37 @@ long CMachineClientTable::UpdatePlayerIcons()
     UpdatePlayerIcon(1, 1);
     UpdatePlayerIcon(2, view < kMachineSeats - 1);
     UpdateCashTexts();
-    if (own < 0) {
-        SetMachineButton(kCtlInsertMoney, 0);
-    } else {
-        const CMachineClientMachine* machine = Machine(own);
-        SetMachineButton(kCtlInsertMoney, machine && machine->GetMoneyCopy() + 0.005 >= GetCoinValueInDollars());
-        UpdateChipButtons();
-    }
     const auto playing = [this](long seat) {
         return HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playing ? 1L : 0L;
     };
+    UpdateMoneyInAndWinButtons(own, playing(view) != 0);
     SetControlVisible(161, view > 0 && playing(view - 1));
     SetControlVisible(162, view < 3 && playing(view + 1));
     SetControlVisible(163, view < 3 && playing(view + 1));
-    for (long id : { 183L, 184L, 185L, 186L })
-        SetControlVisible(id, playing(view) && own < 0);
     if (IsReconnecting())
         for (long seat = 0; seat < kMachineSeats; ++seat)
             if (HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playerId)
                 if (CMachineClientMachine* machine = Machine(seat))
                     machine->SetPlaying();
     return UpdateScrollButtons();
+}
+
+void CMachineClientTable::UpdateMoneyIn(long own)
+{
+    if (own < 0) {
+        SetMachineButton(kCtlInsertMoney, 0);
+        return;
+    }
+    const CMachineClientMachine* machine = Machine(own);
+    SetMachineButton(kCtlInsertMoney, machine && machine->GetMoneyCopy() + 0.005 >= GetCoinValueInDollars());
+    UpdateChipButtons();
+}
+
+void CMachineClientTable::UpdateMoneyInAndWinButtons(long own, bool viewPlays)
+{
+    UpdateMoneyIn(own);
+    for (long id : { 183L, 184L, 185L, 186L })
+        SetControlVisible(id, viewPlays && own < 0);
 }
 
 long CMachineClientTable::UpdatePlayerIcon(long icon, long show)
@@ -601,8 +611,11 @@ long CMachineClientTable::PlayMachineSample(
 
 long CMachineClientTable::SetControlVisible(long id, long show)
 {
-    if (!Gui())
+    if (!Gui()) {
+        // Kept, as the buttons are, for a table without a window.
+        m_headlessShown[id] = show ? 1 : 0;
         return 0;
+    }
     CControlBase* control = m_mainWindow.GetCtrl(id);
     if (!control)
         return 0;
@@ -625,8 +638,10 @@ long CMachineClientTable::SetControlVisible(long id, long show)
 
 long CMachineClientTable::IsControlVisible(long id)
 {
-    if (!Gui())
-        return 0;
+    if (!Gui()) {
+        const auto shown = m_headlessShown.find(id);
+        return shown != m_headlessShown.end() ? shown->second : 0;
+    }
     CControlBase* control = m_mainWindow.GetCtrl(id);
     return control && control->GetState() != XGUI_HIDDEN ? 1 : 0;
 }

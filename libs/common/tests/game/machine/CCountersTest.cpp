@@ -146,6 +146,97 @@ TEST_F(CCountersTest, ACounterBeyondItsDigitsShowsItsTopValueLit)
     EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { 9, 9, 9, 9 }));
 }
 
+// Counters over a digit bitmap with the win flash's frames.
+class CFlashCountersTest : public CCountersTest {
+protected:
+    void SetUp() override
+    {
+        std::string data = kData;
+        data.replace(data.find("digits"), 6, "flashdigits");
+        Open(data);
+        if (HasFatalFailure())
+            return;
+        counters = std::make_unique<CCounters>();
+        ASSERT_EQ(counters->Create(&m_script, this), 1);
+        counters->SetPosition(3, 0, 0);
+        counters->Set(2, 40, 15, 1);
+        // The clock off its zero, which the timers take for "not started".
+        Tick(5);
+    }
+    // Every digit of the three counters.
+    std::vector<long> All()
+    {
+        std::vector<long> frames = Row(ERow::Win, 4);
+        for (long f : Row(ERow::Bet, 1))
+            frames.push_back(f);
+        for (long f : Row(ERow::Credits, 5))
+            frames.push_back(f);
+        return frames;
+    }
+};
+
+TEST_F(CFlashCountersTest, AWinFlashShowsTheFlashFramesOnEveryDigitForItsRoundsThenTheNumbersAgain)
+{
+    counters->SetWinDigitsFlash(70, 2);
+    ASSERT_EQ(counters->StartWinDigitsFlash(), 1);
+    xUpdateObjTimers();
+    // Two rounds of the frames 11 to 17 on all ten digits, blanks too; the
+    // step that ends the last round brings the numbers back at once.
+    for (long round = 0; round < 2; ++round)
+        for (long frame = 11; frame <= 17; ++frame) {
+            ASSERT_EQ(counters->IsFlashing(), 1) << round << " " << frame;
+            Tick(70);
+            if (round < 1 || frame < 17)
+                EXPECT_EQ(All(), std::vector<long>(10, frame)) << round;
+        }
+    EXPECT_EQ(counters->IsFlashing(), 0);
+    EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { -1, -1, 1, 5 }));
+    EXPECT_EQ(Row(ERow::Bet, 1), (std::vector<long> { 2 }));
+    EXPECT_EQ(Row(ERow::Credits, 5), (std::vector<long> { -1, -1, -1, 4, 0 }));
+    // A second win flashes from the first frame again.
+    ASSERT_EQ(counters->StartWinDigitsFlash(), 1);
+    xUpdateObjTimers();
+    Tick(70);
+    EXPECT_EQ(All(), std::vector<long>(10, 11));
+}
+
+TEST_F(CFlashCountersTest, TheCreditsWaitWhileTheDigitsFlashAndOtherMachinesDoNot)
+{
+    // Another machine's counters, over the same script.
+    CCounters other;
+    ASSERT_EQ(other.Create(&m_script, this), 1);
+    other.SetPosition(3, 0, 0);
+    other.Set(0, 5, 0, 1);
+    // The flash steps every 30 ms, the credits every 40: the first flash
+    // step comes before the first credit step, the seventh and last at 210.
+    counters->SetWinDigitsFlash(30, 1);
+    other.SetWinDigitsFlash(30, 1);
+    counters->Set(2, 45, 5, 0);
+    other.Set(0, 10, 5, 0);
+    ASSERT_EQ(counters->StartWinDigitsFlash(), 1);
+    xUpdateObjTimers();
+    for (int i = 0; i < 21; ++i)
+        Tick(10);
+    EXPECT_EQ(counters->GetShownCredits(), 40) << "the run-up waited for the flash";
+    EXPECT_EQ(other.GetShownCredits(), 10) << "the other machine counted on";
+    EXPECT_EQ(other.IsFlashing(), 0);
+    EXPECT_EQ(counters->IsFlashing(), 0);
+    for (int i = 0; i < 12 && counters->IsRunningUp(); ++i)
+        Tick(40);
+    EXPECT_EQ(counters->GetShownCredits(), 45);
+}
+
+TEST_F(CCountersTest, WithoutTheFlashFramesOrItsSettingNothingFlashes)
+{
+    counters->SetPosition(3, 0, 0);
+    counters->Set(2, 40, 15, 1);
+    EXPECT_EQ(counters->StartWinDigitsFlash(), 0) << "no flash set";
+    counters->SetWinDigitsFlash(70, 3);
+    EXPECT_EQ(counters->StartWinDigitsFlash(), 0) << "ten frames hold no flash";
+    Tick(70);
+    EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { -1, -1, 1, 5 }));
+}
+
 TEST_F(CCountersTest, MissingOrUnsetItemsFailCreate)
 {
     const char* const broken[] = {
