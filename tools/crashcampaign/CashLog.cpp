@@ -76,7 +76,7 @@ std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t u
     size_t next = 0;
     size_t settlement = 0;
     for (const TCashRecord& record : records) {
-        if (record.userId != userId || record.kind != 2 || record.code != betCode)
+        if (record.userId != userId || record.kind == 0 || record.code != betCode)
             continue;
         ++settlement;
         size_t round = next;
@@ -90,7 +90,7 @@ std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t u
             ++round;
         if (round == rounds.size()) {
             std::ostringstream out;
-            out << "settlement " << settlement << " takes a stake of " << record.amountCents
+            out << "stake booking " << settlement << " takes a stake of " << record.amountCents
                 << " cents that no round left open was staked for (" << rounds.size() - next
                 << " of " << rounds.size() << " rounds left): a round settled twice or a booking of no round";
             return out.str();

@@ -33,8 +33,10 @@ struct TStakedRound {
     int64_t betCents;
 };
 
-// Every settlement of the user (kind 2, the game's bet code) must take the
-// stake of one round the player placed, in the order he placed them: its
+// Every stake booking of the user (a settlement or a decrease under the
+// game's bet code: a game books the stake with its win, or takes it first
+// and pays the win apart) must take the stake of one round the player
+// placed, in the order he placed them: its
 // stake is that round's bet times one of `multiples` (a blackjack hand
 // stands at its bet, a caribbean call adds twice the ante). A round may end
 // without a settlement (the kill took it before the booking), never with

@@ -41,6 +41,27 @@ TBytes Join(std::initializer_list<TBytes> parts)
     return all;
 }
 
+// A stake taken before the round's win is paid apart.
+TCashRecord Take(int32_t user, int64_t stake, int32_t code = 50)
+{
+    TCashRecord record;
+    record.kind = 1;
+    record.userId = user;
+    record.amountCents = stake;
+    record.code = code;
+    return record;
+}
+
+TCashRecord Pay(int32_t user, int64_t win, int32_t code)
+{
+    TCashRecord record;
+    record.kind = 0;
+    record.userId = user;
+    record.amountCents = win;
+    record.code = code;
+    return record;
+}
+
 TCashRecord Settle(int32_t user, int64_t stake, int64_t win, int32_t code = 50)
 {
     TCashRecord record;
@@ -118,6 +139,9 @@ TEST(CashLogTest, EverySettlementMustTakeTheStakeOfOneRoundLeftOpen)
         { "a round settled twice in a row", { Settle(7, 1000, 0), Settle(7, 1000, 0) }, { 1 }, false },
         { "a stake of no round", { Settle(7, 700, 0) }, { 1 }, false },
         { "a stake no multiple makes", { Settle(7, 2000, 0) }, { 1, 3 }, false },
+        { "stakes taken first, wins paid apart", { Take(7, 500), Pay(7, 1000, 51), Take(7, 1000), Take(7, 500) }, { 1 },
+            true },
+        { "a stake taken twice", { Take(7, 500), Take(7, 500), Take(7, 1000) }, { 1 }, false },
     };
     for (const auto& c : kCases) {
         const std::string found = xMatchSettlements(c.records, 7, 50, rounds, c.multiples);
