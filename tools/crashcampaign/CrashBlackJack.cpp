@@ -26,12 +26,12 @@ public:
             && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); });
     }
 
-    bool Round(double bet, const std::function<void()>& staked) override
+    bool Round(double bet, const std::function<void(double)>& staked) override
     {
         client->currentChip = kCrashChip;
         for (double placed = 0; placed < bet; placed += kCrashChip)
             client->ChipClick(kSeat, 1);
-        staked();
+        staked(bet);
         client->FinishBet();
         // To the round's end: every decision a stand, every insurance
         // declined; then the next round's bets.
@@ -60,6 +60,6 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CBlackJackCrash>(); }, kQjCodeBet, { 1 }, 5, 5 };
+    static const TCrashGame game { [] { return std::make_unique<CBlackJackCrash>(); }, [] { return static_cast<int32_t>(kQjCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -291,8 +291,8 @@ int main(int argc, char** argv)
     }
     long settlements = 0;
     for (const TCashRecord& record : records)
-        settlements += record.kind == 2 && record.code == betCode && record.userId == player ? 1 : 0;
-    std::printf("crashcampaign: %s: %ld kills, %zu rounds staked, %ld settlements, %zu bookings, balance %lld cents "
+        settlements += record.kind != 0 && record.code == betCode && record.userId == player ? 1 : 0;
+    std::printf("crashcampaign: %s: %ld kills, %zu rounds staked, %ld stakes booked, %zu bookings, balance %lld cents "
                 "(start %lld), %lld cents lost or doubled, %ld damaged files, seed %llu\n",
         options.game.c_str(), options.kills, rounds.size(), settlements, records.size(), balance, kStartCents,
         difference, damaged, options.seed);

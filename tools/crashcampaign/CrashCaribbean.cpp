@@ -27,7 +27,7 @@ public:
             && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); });
     }
 
-    bool Round(double bet, const std::function<void()>& staked) override
+    bool Round(double bet, const std::function<void(double)>& staked) override
     {
         client->currentChip = kCrashChip;
         // The seat's ante, a press and a release a chip.
@@ -35,7 +35,7 @@ public:
             client->PressBetArea(kSeat + 1, 1);
             client->PressBetArea(0, 0);
         }
-        staked();
+        staked(bet);
         client->FinishBet();
         bool played = false;
         return Run([&] {
@@ -60,6 +60,6 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CCaribbeanCrash>(); }, kVqCodeBet, { 1, 3 }, 5, 5 };
+    static const TCrashGame game { [] { return std::make_unique<CCaribbeanCrash>(); }, [] { return static_cast<int32_t>(kVqCodeBet); }, { 1, 3 }, xCrashTableBets() };
     return game;
 }

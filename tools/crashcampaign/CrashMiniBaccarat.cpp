@@ -32,13 +32,13 @@ public:
             && Run([&] { return Cut() && BetsOpen(); });
     }
 
-    bool Round(double bet, const std::function<void()>& staked) override
+    bool Round(double bet, const std::function<void(double)>& staked) override
     {
         client->SetCurrentChip(kCrashChip);
         for (double placed = 0; placed < bet; placed += kCrashChip)
             if (!client->PressSpot(kMapBanker, 1) || !client->PressSpot(kMapBanker, 0))
                 return false;
-        staked();
+        staked(bet);
         client->FinishBet();
         bool played = false;
         return Run([&] {
@@ -71,6 +71,6 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CMiniBaccaratCrash>(); }, kZqtCodeBet, { 1 }, 5, 5 };
+    static const TCrashGame game { [] { return std::make_unique<CMiniBaccaratCrash>(); }, [] { return static_cast<int32_t>(kZqtCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -27,13 +27,13 @@ public:
             && client->SetWantToAllocSlot(kSeat + 1) && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); });
     }
 
-    bool Round(double bet, const std::function<void()>& staked) override
+    bool Round(double bet, const std::function<void(double)>& staked) override
     {
         client->SetCurrentChip(kCrashChip);
         for (double placed = 0; placed < bet; placed += kCrashChip)
             if (!client->PressBetArea(kSeat + 1, 1) || !client->PressBetArea(kSeat + 1, 0))
                 return false;
-        staked();
+        staked(bet);
         client->FinishBet();
         bool played = false;
         return Run([&] {
@@ -59,6 +59,6 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CPaigowCrash>(); }, kQvCodeBet, { 1 }, 5, 5 };
+    static const TCrashGame game { [] { return std::make_unique<CPaigowCrash>(); }, [] { return static_cast<int32_t>(kQvCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

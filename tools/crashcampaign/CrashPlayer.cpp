@@ -2,7 +2,7 @@
 // its scripted player, in the working folder the campaign gives (which
 // holds the file database and links to the staged data).
 //
-//   crashplayer_<game> <folder> create <cash>   the player "Crash" made with that much play money
+//   crashplayer_<game> <folder> create <cash>   the player "Kit" made with that much play money
 //   crashplayer_<game> <folder> report          balance.txt: his id, cash in cents and stored games,
 //                                               then the game's bet code and stake multiples
 //   crashplayer_<game> <folder> play <seed> [rounds]
@@ -37,7 +37,9 @@
 
 namespace {
 
-constexpr const char* kPlayerName = "Crash";
+// A name of three letters: the test accounts take their picture index from
+// the name's length, and every game's icon rows hold picture 3.
+constexpr const char* kPlayerName = "Kit";
 
 class CStillMouse : public CMouseBase {
 public:
@@ -76,7 +78,7 @@ int Report(const TCrashGame& game)
         return 1;
     }
     std::ofstream out("balance.txt");
-    out << id << " " << std::llround(cash * 100) << " " << stored << " " << game.betCode;
+    out << id << " " << std::llround(cash * 100) << " " << stored << " " << game.betCode();
     for (int64_t times : game.stakeMultiples)
         out << " " << times;
     out << "\n";
@@ -133,8 +135,8 @@ int Play(const TCrashGame& game, unsigned seed, long rounds)
         }
         std::mt19937 pick(seed);
         for (long round = 0; result == 0 && (rounds < 0 || round < rounds); ++round) {
-            const double bet = game.smallestBet + game.betStep * static_cast<double>(pick() % kBetSteps);
-            if (!table->Round(bet, [bet] { Journal(bet); })) {
+            const double bet = game.bets[pick() % game.bets.size()];
+            if (!table->Round(bet, [](double stake) { Journal(stake); })) {
                 std::fprintf(stderr, "crashplayer: round %ld stopped: %s\n", round + 1, glb->error.GetError(nullptr));
                 result = 2;
             }
@@ -150,6 +152,14 @@ int Play(const TCrashGame& game, unsigned seed, long rounds)
 }
 
 } // namespace
+
+std::vector<double> xCrashTableBets()
+{
+    std::vector<double> bets;
+    for (int step = 1; step <= 19; ++step)
+        bets.push_back(5.0 * step);
+    return bets;
+}
 
 int main(int argc, char** argv)
 {

@@ -30,7 +30,7 @@ public:
             && Run([&] { return client->IsOwnSeat(kSeat) && BetsOpen(); });
     }
 
-    bool Round(double bet, const std::function<void()>& staked) override
+    bool Round(double bet, const std::function<void(double)>& staked) override
     {
         client->currentChip = kCrashChip;
         const long position = client->Layout().StraightPosition(17);
@@ -38,7 +38,7 @@ public:
             client->PressPosition(position, EWqButton::Left);
             client->PressPosition(0, EWqButton::None);
         }
-        staked();
+        staked(bet);
         client->FinishBet();
         bool played = false;
         return Run([&] {
@@ -62,6 +62,6 @@ private:
 const TCrashGame& xCrashGame()
 {
     static const TCrashGame game { [] { return std::make_unique<CRouletteCrash>(); },
-        static_cast<int32_t>(CRouletteLayout::Variant(EWqVariant::American).betLogId), { 1 }, 5, 5 };
+        [] { return static_cast<int32_t>(CRouletteLayout::Variant(EWqVariant::American).betLogId); }, { 1 }, xCrashTableBets() };
     return game;
 }

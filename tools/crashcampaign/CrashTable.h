@@ -25,10 +25,11 @@ public:
     // The table opened for the player and his seat taken; false when it did
     // not start (the reason in the current error when there is one).
     virtual bool Open(unsigned long player, const char* name) = 0;
-    // One round at `bet` (in dollars, on the table's grid): the bet placed
-    // after `staked` is called, the round played to the next round's bets.
-    // False when the round stopped.
-    virtual bool Round(double bet, const std::function<void()>& staked) = 0;
+    // One round at `bet` (in dollars, on the table's grid; a machine bets
+    // its own bet max): `staked` is told the round's stake before the bet
+    // goes out, then the round is played to the next round's bets. False
+    // when the round stopped.
+    virtual bool Round(double bet, const std::function<void(double)>& staked) = 0;
     // The player leaves the table as the entry does at its end.
     virtual void Close() = 0;
 };
@@ -106,17 +107,16 @@ private:
 // its settlements look like in the cash log.
 struct TCrashGame {
     std::function<std::unique_ptr<ICrashTable>()> make;
-    // The code a settlement's stake is booked under.
-    int32_t betCode;
+    // The code a round's stake is booked under.
+    std::function<int32_t()> betCode;
     // A settlement's stake is the round's bet times one of these.
     std::vector<int64_t> stakeMultiples;
-    // The bets the player cycles through, in dollars: the smallest and the
-    // step (every bet is smallest + step * k, k below kBetSteps).
-    double smallestBet;
-    double betStep;
+    // The bets the player picks from at random, in dollars.
+    std::vector<double> bets;
 };
 
-constexpr int kBetSteps = 19;
+// The bets of a table game: nineteen, from 5 to 95 in fives.
+std::vector<double> xCrashTableBets();
 
 // This program's game.
 const TCrashGame& xCrashGame();
