@@ -25,8 +25,8 @@ bool xReadCashLog(const std::vector<uint8_t>& bytes, std::vector<TCashRecord>& r
     while (at < bytes.size()) {
         const uint8_t kind = bytes[at];
         if (kind > 2) {
-            reason = "record " + std::to_string(records.size() + 1) + " at byte " + std::to_string(at)
-                + " is of kind " + std::to_string(kind);
+            reason = "record " + std::to_string(records.size() + 1) + " at byte " + std::to_string(at) + " is of kind "
+                + std::to_string(kind);
             return false;
         }
         const size_t size = kind == 2 ? kSettleRecord : kShortRecord;
@@ -62,9 +62,15 @@ int64_t xCashLogChange(const std::vector<TCashRecord>& records, int32_t userId)
         if (record.userId != userId)
             continue;
         switch (record.kind) {
-        case 0: change += record.amountCents; break;
-        case 1: change -= record.amountCents; break;
-        default: change += record.winCents - record.amountCents; break;
+        case 0:
+            change += record.amountCents;
+            break;
+        case 1:
+            change -= record.amountCents;
+            break;
+        default:
+            change += record.winCents - record.amountCents;
+            break;
         }
     }
     return change;
@@ -91,8 +97,8 @@ std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t u
         if (round == rounds.size()) {
             std::ostringstream out;
             out << "stake booking " << settlement << " takes a stake of " << record.amountCents
-                << " cents that no round left open was staked for (" << rounds.size() - next
-                << " of " << rounds.size() << " rounds left): a round settled twice or a booking of no round";
+                << " cents that no round left open was staked for (" << rounds.size() - next << " of " << rounds.size()
+                << " rounds left): a round settled twice or a booking of no round";
             return out.str();
         }
         next = round + 1;

@@ -11,7 +11,10 @@ namespace {
 
 class CBlackJackCrash : public TCrashTable<CBlackJackServerTable, CBlackJackClientTable> {
 public:
-    CBlackJackCrash() : TCrashTable(1013) { }
+    CBlackJackCrash()
+        : TCrashTable(1013)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -60,6 +63,7 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CBlackJackCrash>(); }, [] { return static_cast<int32_t>(kQjCodeBet); }, { 1 }, xCrashTableBets() };
+    static const TCrashGame game { [] { return std::make_unique<CBlackJackCrash>(); },
+        [] { return static_cast<int32_t>(kQjCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -134,9 +134,10 @@ bool MakeFolder(const TOptions& options)
         return false;
     for (const char* entry : { "xrs", "pics", "fonts", "sounds", "music" })
         if (fs::exists(fs::path(options.stage) / entry))
-            fs::create_directory_symlink(fs::absolute(fs::path(options.stage) / entry),
-                fs::path(options.folder) / entry, error);
-    fs::create_directory_symlink(fs::absolute(fs::path(options.stage) / "xrs"), fs::path(options.folder) / "Xrs", error);
+            fs::create_directory_symlink(
+                fs::absolute(fs::path(options.stage) / entry), fs::path(options.folder) / entry, error);
+    fs::create_directory_symlink(
+        fs::absolute(fs::path(options.stage) / "xrs"), fs::path(options.folder) / "Xrs", error);
     return !error;
 }
 
@@ -226,8 +227,8 @@ int main(int argc, char** argv)
         ::kill(pid, SIGKILL);
         const int status = Finish(pid, 10000);
         if (status != 128 + SIGKILL) {
-            std::fprintf(stderr, "crashcampaign: kill %ld: the player had ended by himself (status %d)\n", kill,
-                status);
+            std::fprintf(
+                stderr, "crashcampaign: kill %ld: the player had ended by himself (status %d)\n", kill, status);
             ++failures;
         }
         // Each kill's harm is told at once, so that a long run names the
@@ -240,8 +241,9 @@ int main(int argc, char** argv)
             continue;
         }
         if (account.offCents != off) {
-            std::fprintf(stderr, "crashcampaign: kill %ld: the balance moved %lld cents that the cash log does not hold\n",
-                kill, account.offCents - off);
+            std::fprintf(stderr,
+                "crashcampaign: kill %ld: the balance moved %lld cents that the cash log does not hold\n", kill,
+                account.offCents - off);
             off = account.offCents;
         }
     }
@@ -268,7 +270,8 @@ int main(int argc, char** argv)
         ++damaged;
     }
     if (account.stored != 0) {
-        std::fprintf(stderr, "crashcampaign: %lld stored games of the player are left in the database\n", account.stored);
+        std::fprintf(
+            stderr, "crashcampaign: %lld stored games of the player are left in the database\n", account.stored);
         ++failures;
     }
     const long long difference = account.offCents;

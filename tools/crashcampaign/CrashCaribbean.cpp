@@ -12,7 +12,10 @@ namespace {
 
 class CCaribbeanCrash : public TCrashTable<CCaribbeanPokerServerTable, CCaribbeanPokerClientTable> {
 public:
-    CCaribbeanCrash() : TCrashTable(1015) { }
+    CCaribbeanCrash()
+        : TCrashTable(1015)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -60,6 +63,7 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CCaribbeanCrash>(); }, [] { return static_cast<int32_t>(kVqCodeBet); }, { 1, 3 }, xCrashTableBets() };
+    static const TCrashGame game { [] { return std::make_unique<CCaribbeanCrash>(); },
+        [] { return static_cast<int32_t>(kVqCodeBet); }, { 1, 3 }, xCrashTableBets() };
     return game;
 }

@@ -16,7 +16,10 @@ constexpr long kFieldCode = 33;
 
 class CCrapsCrash : public TCrashTable<CCrapsServerTable, CCrapsClientTable> {
 public:
-    CCrapsCrash() : TCrashTable(1019) { }
+    CCrapsCrash()
+        : TCrashTable(1019)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -73,7 +76,7 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CCrapsCrash>(); }, [] { return static_cast<int32_t>(kJzCodeBet); }, { 1 },
-        xCrashTableBets() };
+    static const TCrashGame game { [] { return std::make_unique<CCrapsCrash>(); },
+        [] { return static_cast<int32_t>(kJzCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -17,7 +17,10 @@ namespace {
 
 class CKenoCrash : public TCrashTable<CKenoServer, CKenoClient> {
 public:
-    CKenoCrash() : TCrashTable(7630) { }
+    CKenoCrash()
+        : TCrashTable(7630)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -32,7 +35,8 @@ public:
                 xQkApplyLimits(table, limits);
             }))
             return false;
-        if (!Run([&] { return client->playerIdsReceived && client->replayEnded; }) || !client->SetWantToAllocSlot(kSeat + 1)
+        if (!Run([&] { return client->playerIdsReceived && client->replayEnded; })
+            || !client->SetWantToAllocSlot(kSeat + 1)
             || !Run([&] { return client->OwnSeat() == kSeat && client->specReceived; }))
             return false;
         for (long number : { 4, 18, 27, 51, 66 })
@@ -43,7 +47,8 @@ public:
 
     bool Round(double bet, const std::function<void(double)>& staked) override
     {
-        const long index = static_cast<long>(std::find(kQkDefaultValues, kQkDefaultValues + kQkValues, bet) - kQkDefaultValues);
+        const long index
+            = static_cast<long>(std::find(kQkDefaultValues, kQkDefaultValues + kQkValues, bet) - kQkDefaultValues);
         if (index >= kQkValues || !client->SetValueIndex(index))
             return false;
         staked(bet);
@@ -71,7 +76,8 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CKenoCrash>(); }, [] { return static_cast<int32_t>(kQkCodeBet); }, { 1 },
+    static const TCrashGame game { [] { return std::make_unique<CKenoCrash>(); },
+        [] { return static_cast<int32_t>(kQkCodeBet); }, { 1 },
         std::vector<double>(kQkDefaultValues, kQkDefaultValues + kQkValues) };
     return game;
 }

@@ -15,7 +15,10 @@ constexpr long kTableId = 7407;
 
 class CLumenSlotCrash : public TCrashTable<CMLSlotServer, CMLSlotClient> {
 public:
-    CLumenSlotCrash() : TCrashTable(kTableId) { }
+    CLumenSlotCrash()
+        : TCrashTable(kTableId)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {

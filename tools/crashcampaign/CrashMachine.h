@@ -38,16 +38,20 @@ template <class TServer, class TClient> class TCrashMachine : public TCrashTable
     using Base::Run;
 
 public:
-    TCrashMachine(long tableId, TCrashMachineButtons buttons) : Base(tableId), m_buttons(buttons) { }
+    TCrashMachine(long tableId, TCrashMachineButtons buttons)
+        : Base(tableId)
+        , m_buttons(buttons)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
-        return this->OpenTables(player, name,
-                   [](TServer& server) {
-                       server.SetBetLimits(kTestCoinValues);
-                       server.SetCoinIndex(0);
-                   })
-            && Run([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }) && TakeMachine();
+        return this->OpenTables(player, name, [](TServer& server) {
+            server.SetBetLimits(kTestCoinValues);
+            server.SetCoinIndex(0);
+        }) && Run([&] {
+            return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1;
+        }) && TakeMachine();
     }
 
     bool Round(double, const std::function<void(double)>& staked) override
@@ -64,7 +68,9 @@ public:
         staked(static_cast<double>(client->Spec().maxBet) * client->GetCoinValueInDollars());
         client->Press(m_buttons.betMax);
         if (m_buttons.draw) {
-            if (!Run([&] { return client->GetSpinsSeen() > spins && client->IsMachineButtonEnabled(m_buttons.draw) == 1; }))
+            if (!Run([&] {
+                    return client->GetSpinsSeen() > spins && client->IsMachineButtonEnabled(m_buttons.draw) == 1;
+                }))
                 return false;
             client->Press(m_buttons.draw);
         }

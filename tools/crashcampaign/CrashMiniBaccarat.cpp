@@ -14,7 +14,10 @@ constexpr long kMapBanker = 2;
 
 class CMiniBaccaratCrash : public TCrashTable<CMiniBaccaratServerTable, CMiniBaccaratClientTable> {
 public:
-    CMiniBaccaratCrash() : TCrashTable(4015) { }
+    CMiniBaccaratCrash()
+        : TCrashTable(4015)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -71,6 +74,7 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CMiniBaccaratCrash>(); }, [] { return static_cast<int32_t>(kZqtCodeBet); }, { 1 }, xCrashTableBets() };
+    static const TCrashGame game { [] { return std::make_unique<CMiniBaccaratCrash>(); },
+        [] { return static_cast<int32_t>(kZqtCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -11,7 +11,10 @@ namespace {
 
 class CPaigowCrash : public TCrashTable<CPaigowServerTable, CPaigowClientTable> {
 public:
-    CPaigowCrash() : TCrashTable(4016) { }
+    CPaigowCrash()
+        : TCrashTable(4016)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -59,6 +62,7 @@ private:
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game { [] { return std::make_unique<CPaigowCrash>(); }, [] { return static_cast<int32_t>(kQvCodeBet); }, { 1 }, xCrashTableBets() };
+    static const TCrashGame game { [] { return std::make_unique<CPaigowCrash>(); },
+        [] { return static_cast<int32_t>(kQvCodeBet); }, { 1 }, xCrashTableBets() };
     return game;
 }

@@ -12,7 +12,10 @@ namespace {
 
 class CRouletteCrash : public TCrashTable<CRouletteServerTable, CRouletteClientTable> {
 public:
-    CRouletteCrash() : TCrashTable(CRouletteLayout::Variant(EWqVariant::American).baseTableId + 9) { }
+    CRouletteCrash()
+        : TCrashTable(CRouletteLayout::Variant(EWqVariant::American).baseTableId + 9)
+    {
+    }
 
     bool Open(unsigned long player, const char* name) override
     {
@@ -62,6 +65,7 @@ private:
 const TCrashGame& xCrashGame()
 {
     static const TCrashGame game { [] { return std::make_unique<CRouletteCrash>(); },
-        [] { return static_cast<int32_t>(CRouletteLayout::Variant(EWqVariant::American).betLogId); }, { 1 }, xCrashTableBets() };
+        [] { return static_cast<int32_t>(CRouletteLayout::Variant(EWqVariant::American).betLogId); }, { 1 },
+        xCrashTableBets() };
     return game;
 }

@@ -7,11 +7,10 @@
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game {
-        [] {
-            return std::make_unique<TCrashMachine<CVZServerTable, CVZClientTable>>(1080003,
-                TCrashMachineButtons { kCtlInsertMoney, kCtlBetMax, kCtlCashOut, 0 });
-        },
+    static const TCrashGame game { [] {
+                                      return std::make_unique<TCrashMachine<CVZServerTable, CVZClientTable>>(1080003,
+                                          TCrashMachineButtons { kCtlInsertMoney, kCtlBetMax, kCtlCashOut, 0 });
+                                  },
         [] { return xCrashMachineBetCode<CVZServerTable>(1080003); }, { 1 }, { 0 } };
     return game;
 }

@@ -39,7 +39,10 @@ public:
     static constexpr long kFrameMs = 20;
     static constexpr int kLimitFrames = 200000;
 
-    explicit TCrashTable(long tableId) : m_tableId(tableId) { }
+    explicit TCrashTable(long tableId)
+        : m_tableId(tableId)
+    {
+    }
     ~TCrashTable() override { Close(); }
 
     void Close() override

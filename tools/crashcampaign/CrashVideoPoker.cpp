@@ -8,11 +8,11 @@
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game {
-        [] {
-            return std::make_unique<TCrashMachine<CQFServerTable, CQFClientTable>>(7002,
-                TCrashMachineButtons { kCtlInsertMoney, kCtlBetMax, kCtlCashOut, kCtlSpin, 2 });
-        },
+    static const TCrashGame game { [] {
+                                      return std::make_unique<TCrashMachine<CQFServerTable, CQFClientTable>>(7002,
+                                          TCrashMachineButtons {
+                                              kCtlInsertMoney, kCtlBetMax, kCtlCashOut, kCtlSpin, 2 });
+                                  },
         [] { return xCrashMachineBetCode<CQFServerTable>(7002); }, { 1 }, { 0 } };
     return game;
 }

@@ -7,11 +7,10 @@
 
 const TCrashGame& xCrashGame()
 {
-    static const TCrashGame game {
-        [] {
-            return std::make_unique<TCrashMachine<CX3QServerTable, CX3QClientTable>>(3004,
-                TCrashMachineButtons { kCtlInsertMoney, kCtlBetMax, kCtlCashOut, 0, 2 });
-        },
+    static const TCrashGame game { [] {
+                                      return std::make_unique<TCrashMachine<CX3QServerTable, CX3QClientTable>>(3004,
+                                          TCrashMachineButtons { kCtlInsertMoney, kCtlBetMax, kCtlCashOut, 0, 2 });
+                                  },
         [] { return xCrashMachineBetCode<CX3QServerTable>(3004); }, { 1 }, { 0 } };
     return game;
 }

@@ -107,7 +107,8 @@ TEST(CashLogTest, ADamagedLogIsReportedWithTheRecordAtFault)
         TBytes bytes;
         const char* expected;
     } kCases[] = {
-        { "a settlement cut short by a kill", TBytes(good.begin(), good.end() - 30), "record 2 at byte 21 is cut short (3 of 33 bytes)" },
+        { "a settlement cut short by a kill", TBytes(good.begin(), good.end() - 30),
+            "record 2 at byte 21 is cut short (3 of 33 bytes)" },
         { "a record of no kind", Join({ good, TBytes { 5, 0, 0 } }), "record 3 at byte 54 is of kind 5" },
         { "a negative amount", Record(1, 7, -5, 60), "record 1 books a negative amount" },
     };
@@ -128,14 +129,15 @@ TEST(CashLogTest, EverySettlementMustTakeTheStakeOfOneRoundLeftOpen)
         std::vector<int64_t> multiples;
         bool good;
     } kCases[] = {
-        { "every round settled once", { Settle(7, 500, 0), Settle(7, 1000, 2000), Settle(7, 1500, 0), Settle(7, 500, 1000) },
-            { 1 }, true },
+        { "every round settled once",
+            { Settle(7, 500, 0), Settle(7, 1000, 2000), Settle(7, 1500, 0), Settle(7, 500, 1000) }, { 1 }, true },
         { "rounds the kill took before their booking", { Settle(7, 1000, 0), Settle(7, 500, 0) }, { 1 }, true },
-        { "another player's and another code's bookings", { Settle(8, 700, 0), Settle(7, 700, 0, 60), Settle(7, 500, 0) },
-            { 1 }, true },
+        { "another player's and another code's bookings",
+            { Settle(8, 700, 0), Settle(7, 700, 0, 60), Settle(7, 500, 0) }, { 1 }, true },
         { "a call's stake of three antes", { Settle(7, 1500, 0), Settle(7, 3000, 0) }, { 1, 3 }, true },
-        { "the last round settled twice", { Settle(7, 500, 0), Settle(7, 1000, 0), Settle(7, 1500, 0), Settle(7, 500, 0),
-            Settle(7, 500, 0) }, { 1 }, false },
+        { "the last round settled twice",
+            { Settle(7, 500, 0), Settle(7, 1000, 0), Settle(7, 1500, 0), Settle(7, 500, 0), Settle(7, 500, 0) }, { 1 },
+            false },
         { "a round settled twice in a row", { Settle(7, 1000, 0), Settle(7, 1000, 0) }, { 1 }, false },
         { "a stake of no round", { Settle(7, 700, 0) }, { 1 }, false },
         { "a stake no multiple makes", { Settle(7, 2000, 0) }, { 1, 3 }, false },

@@ -43,8 +43,8 @@ TBytes Raw(int32_t length)
 
 void Write(const std::string& path, const TBytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The bytes without their last `cut`.
@@ -77,10 +77,11 @@ TEST(DatabaseFilesTest, WholeFilesPassAndEachDamageIsNamed)
         { "cash of a part of a cent", "c2user.db", User(4, 1.005), "the cash of user 4 is no amount" },
         { "a table cut short", "c2table.db", TBytes(kTableRecordSize + 3), "no whole number of tables" },
         { "two raw records", "c2dbraw.db", Join(Raw(12), Raw(0)), "" },
-        { "a raw record cut in its data", "c2dbraw.db", Cut(Raw(12), 1),
-            "record 1 is cut short in its data" },
-        { "a raw record cut in its header", "c2dbraw.db", Join(Raw(4), TBytes(10)), "record 2 is cut short in its header" },
-        { "a raw header written over", "c2dbraw.db", Join(Raw(4), TBytes(kRawHeaderSize)), "record 2 has a damaged header" },
+        { "a raw record cut in its data", "c2dbraw.db", Cut(Raw(12), 1), "record 1 is cut short in its data" },
+        { "a raw record cut in its header", "c2dbraw.db", Join(Raw(4), TBytes(10)),
+            "record 2 is cut short in its header" },
+        { "a raw header written over", "c2dbraw.db", Join(Raw(4), TBytes(kRawHeaderSize)),
+            "record 2 has a damaged header" },
     };
     namespace fs = std::filesystem;
     for (const auto& c : kCases) {
