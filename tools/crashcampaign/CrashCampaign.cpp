@@ -146,6 +146,7 @@ struct TAccount {
     long long player = 0;
     long long balance = 0;
     long long stored = 0;
+    long long optionsWhole = 0;
     long long betCode = 0;
     std::vector<int64_t> multiples;
     std::vector<TCashRecord> records;
@@ -162,7 +163,7 @@ bool ReadAccount(const TOptions& options, TAccount& account, std::string& proble
         return false;
     }
     std::istringstream report(ReadText(options.folder + "/balance.txt"));
-    report >> account.player >> account.balance >> account.stored >> account.betCode;
+    report >> account.player >> account.balance >> account.stored >> account.optionsWhole >> account.betCode;
     for (int64_t times = 0; report >> times;)
         account.multiples.push_back(times);
     if (!account.player || account.multiples.empty()) {
@@ -263,6 +264,12 @@ int main(int argc, char** argv)
     long damaged = 0;
     if (!account.logReason.empty()) {
         std::fprintf(stderr, "crashcampaign: offline.log is damaged: %s\n", account.logReason.c_str());
+        ++damaged;
+    }
+    // The options file is replaced whole by a rename; one that did not read
+    // at a start was kept aside as ".bad".
+    if (!account.optionsWhole || fs::exists(options.folder + "/options.cfg.bad")) {
+        std::fprintf(stderr, "crashcampaign: options.cfg was found damaged\n");
         ++damaged;
     }
     for (const std::string& problem : xDatabaseFileProblems(options.folder)) {

@@ -3,8 +3,9 @@
 // holds the file database and links to the staged data).
 //
 //   crashplayer_<game> <folder> create <cash>   the player "Kit" made with that much play money
-//   crashplayer_<game> <folder> report          balance.txt: his id, cash in cents and stored games,
-//                                               then the game's bet code and stake multiples
+//   crashplayer_<game> <folder> report          balance.txt: his id, cash in cents, stored games and
+//                                               whether options.cfg reads (1) or not (0), then the
+//                                               game's bet code and stake multiples
 //   crashplayer_<game> <folder> play <seed> [rounds]
 //                                               rounds until killed (or that many, then he leaves)
 //
@@ -22,8 +23,11 @@
 #include <string>
 
 #include "CrashTable.h"
+#include "common/options/COptions.h"
 #include "common/testing/CScriptedDB.h"
+#include "corekit/CKCBL.h"
 #include "corekit/ansi/CJPGPic.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/base/CFont.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CMemScreen.h"
@@ -77,8 +81,12 @@ int Report(const TCrashGame& game)
         std::fprintf(stderr, "crashplayer: the player's account cannot be read\n");
         return 1;
     }
+    // The table's options file, written while he plays, must read whole.
+    CKCBL options;
+    const bool optionsWhole = !xFileExists(COptions::kFileName) || options.Load(COptions::kFileName);
     std::ofstream out("balance.txt");
-    out << id << " " << std::llround(cash * 100) << " " << stored << " " << game.betCode();
+    out << id << " " << std::llround(cash * 100) << " " << stored << " " << (optionsWhole ? 1 : 0) << " "
+        << game.betCode();
     for (int64_t times : game.stakeMultiples)
         out << " " << times;
     out << "\n";
