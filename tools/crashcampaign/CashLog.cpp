@@ -77,7 +77,7 @@ int64_t xCashLogChange(const std::vector<TCashRecord>& records, int32_t userId)
 }
 
 std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t userId, int32_t betCode,
-    const std::vector<TStakedRound>& rounds, const std::vector<int64_t>& multiples)
+    std::vector<TStakedRound>& rounds, const std::vector<int64_t>& multiples)
 {
     size_t next = 0;
     size_t settlement = 0;
@@ -101,9 +101,41 @@ std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t u
                 << " rounds left): a round settled twice or a booking of no round";
             return out.str();
         }
+        rounds[round].bookedCents = record.amountCents;
         next = round + 1;
     }
     return "";
+}
+
+bool xReadFinishedRounds(const std::string& text, std::vector<TStakedRound>& rounds, std::string& reason)
+{
+    size_t start = 0;
+    long line = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        ++line;
+        const std::string word = text.substr(start, end - start);
+        char* rest = nullptr;
+        const long long index = std::strtoll(word.c_str(), &rest, 10);
+        if (word.empty() || !rest || *rest || index < 0 || static_cast<size_t>(index) >= rounds.size()) {
+            reason = "line " + std::to_string(line) + " of the finished rounds is \"" + word + "\"";
+            return false;
+        }
+        rounds[static_cast<size_t>(index)].finished = true;
+        start = end + 1;
+    }
+    return true;
+}
+
+int64_t xUnfinishedStakeCents(const std::vector<TStakedRound>& rounds)
+{
+    int64_t cents = 0;
+    for (const TStakedRound& round : rounds)
+        if (!round.finished)
+            cents += round.bookedCents;
+    return cents;
 }
 
 bool xReadStakedRounds(const std::string& text, std::vector<TStakedRound>& rounds, std::string& reason)

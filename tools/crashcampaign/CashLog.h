@@ -28,9 +28,12 @@ bool xReadCashLog(const std::vector<uint8_t>& bytes, std::vector<TCashRecord>& r
 // The balance change the records make for the user, in cents.
 int64_t xCashLogChange(const std::vector<TCashRecord>& records, int32_t userId);
 
-// One round as the player staked it: the bet he placed, in cents.
+// One round as the player staked it: the bet he placed, in cents; the stake
+// booked for it (0 when none was); whether the player saw it to its end.
 struct TStakedRound {
     int64_t betCents;
+    int64_t bookedCents = 0;
+    bool finished = false;
 };
 
 // Every stake booking of the user (a settlement or a decrease under the
@@ -41,9 +44,19 @@ struct TStakedRound {
 // stands at its bet, a caribbean call adds twice the ante). A round may end
 // without a settlement (the kill took it before the booking), never with
 // two. Empty when every booking belongs to a round settled once; else the
-// first that does not, described.
+// first that does not, described. Each round's booked stake is noted.
 std::string xMatchSettlements(const std::vector<TCashRecord>& records, int32_t userId, int32_t betCode,
-    const std::vector<TStakedRound>& rounds, const std::vector<int64_t>& multiples);
+    std::vector<TStakedRound>& rounds, const std::vector<int64_t>& multiples);
+
+// The rounds the player saw to their end ("<round index from 0>" a line)
+// marked finished; a last line cut short is none. False with the reason when
+// a whole line is no round of them.
+bool xReadFinishedRounds(const std::string& text, std::vector<TStakedRound>& rounds, std::string& reason);
+
+// The stakes booked for rounds the player never saw to their end, in cents:
+// in a game that takes the stake before the outcome (a deal before its draw,
+// a ticket before its draw), the stakes a kill forfeited.
+int64_t xUnfinishedStakeCents(const std::vector<TStakedRound>& rounds);
 
 // The journal of the rounds the player staked ("<bet in cents>" a line) as
 // rounds; a last line cut short by a kill is no round. False with the

@@ -147,6 +147,7 @@ struct TAccount {
     long long balance = 0;
     long long stored = 0;
     long long optionsWhole = 0;
+    long long stakeFirst = 0;
     long long betCode = 0;
     std::vector<int64_t> multiples;
     std::vector<TCashRecord> records;
@@ -163,7 +164,8 @@ bool ReadAccount(const TOptions& options, TAccount& account, std::string& proble
         return false;
     }
     std::istringstream report(ReadText(options.folder + "/balance.txt"));
-    report >> account.player >> account.balance >> account.stored >> account.optionsWhole >> account.betCode;
+    report >> account.player >> account.balance >> account.stored >> account.optionsWhole >> account.stakeFirst
+        >> account.betCode;
     for (int64_t times = 0; report >> times;)
         account.multiples.push_back(times);
     if (!account.player || account.multiples.empty()) {
@@ -299,13 +301,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "crashcampaign: %s\n", unmatched.c_str());
         ++failures;
     }
+    if (!xReadFinishedRounds(ReadText(options.folder + "/finished.txt"), rounds, reason)) {
+        std::fprintf(stderr, "crashcampaign: finished.txt: %s\n", reason.c_str());
+        ++damaged;
+    }
     long settlements = 0;
     for (const TCashRecord& record : records)
         settlements += record.kind != 0 && record.code == betCode && record.userId == player ? 1 : 0;
+    // A game that books the stake before the outcome loses the stake of a
+    // round the kill cut between the two: the table died with the process,
+    // and nothing of a play-for-fun round is kept for a restore. Told, as
+    // the rule of such a game has it, not counted as lost.
+    const long long forfeited = account.stakeFirst ? xUnfinishedStakeCents(rounds) : 0;
     std::printf("crashcampaign: %s: %ld kills, %zu rounds staked, %ld stakes booked, %zu bookings, balance %lld cents "
-                "(start %lld), %lld cents lost or doubled, %ld damaged files, seed %llu\n",
+                "(start %lld), %lld cents lost or doubled, %lld cents staked in plays the kills cut before their "
+                "outcome, %ld damaged files, seed %llu\n",
         options.game.c_str(), options.kills, rounds.size(), settlements, records.size(), balance, kStartCents,
-        difference, damaged, options.seed);
+        difference, forfeited, damaged, options.seed);
     if (difference != 0)
         std::fprintf(stderr, "crashcampaign: the balance is %lld cents off the start and the bookings\n", difference);
     const bool good = difference == 0 && damaged == 0 && failures == 0;

@@ -78,6 +78,6 @@ const TCrashGame& xCrashGame()
 {
     static const TCrashGame game { [] { return std::make_unique<CKenoCrash>(); },
         [] { return static_cast<int32_t>(kQkCodeBet); }, { 1 },
-        std::vector<double>(kQkDefaultValues, kQkDefaultValues + kQkValues) };
+        std::vector<double>(kQkDefaultValues, kQkDefaultValues + kQkValues), true };
     return game;
 }

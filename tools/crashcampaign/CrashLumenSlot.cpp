@@ -76,6 +76,6 @@ private:
 const TCrashGame& xCrashGame()
 {
     static const TCrashGame game { [] { return std::make_unique<CLumenSlotCrash>(); },
-        [] { return xCrashMachineBetCode<CMLSlotServer>(kTableId); }, { 1 }, { 0 } };
+        [] { return xCrashMachineBetCode<CMLSlotServer>(kTableId); }, { 1 }, { 0 }, true };
     return game;
 }

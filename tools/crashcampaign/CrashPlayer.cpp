@@ -4,13 +4,16 @@
 //
 //   crashplayer_<game> <folder> create <cash>   the player "Kit" made with that much play money
 //   crashplayer_<game> <folder> report          balance.txt: his id, cash in cents, stored games and
-//                                               whether options.cfg reads (1) or not (0), then the
-//                                               game's bet code and stake multiples
+//                                               whether options.cfg reads (1) or not (0), then
+//                                               whether the game stakes first, its bet code and
+//                                               its stake multiples
 //   crashplayer_<game> <folder> play <seed> [rounds]
 //                                               rounds until killed (or that many, then he leaves)
 //
 // Before each bet it appends the bet in cents to rounds.txt, so that the
-// campaign can tell every settlement's round.
+// campaign can tell every settlement's round, and after each round it saw to
+// its end the round's number (from 0, its line in rounds.txt) to
+// finished.txt.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,7 +89,7 @@ int Report(const TCrashGame& game)
     const bool optionsWhole = !xFileExists(COptions::kFileName) || options.Load(COptions::kFileName);
     std::ofstream out("balance.txt");
     out << id << " " << std::llround(cash * 100) << " " << stored << " " << (optionsWhole ? 1 : 0) << " "
-        << game.betCode();
+        << (game.stakeFirst ? 1 : 0) << " " << game.betCode();
     for (int64_t times : game.stakeMultiples)
         out << " " << times;
     out << "\n";
@@ -95,15 +98,29 @@ int Report(const TCrashGame& game)
 
 // Appends the bet to the journal before the bet goes out: a line the kill
 // cut short is no round.
-void Journal(double bet)
+void Append(const char* file, const std::string& line)
 {
-    const std::string line = std::to_string(std::llround(bet * 100)) + "\n";
-    const int fd = ::open("rounds.txt", O_WRONLY | O_APPEND | O_CREAT, 0644);
+    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
         std::fprintf(stderr, "crashplayer: the journal cannot be written\n");
         std::_Exit(3);
     }
     ::close(fd);
+}
+
+void Journal(double bet)
+{
+    Append("rounds.txt", std::to_string(std::llround(bet * 100)) + "\n");
+}
+
+// The whole lines of rounds.txt: the number of the next round.
+long RoundsSoFar()
+{
+    std::ifstream in("rounds.txt");
+    long lines = 0;
+    for (std::string line; std::getline(in, line) && !in.eof();)
+        ++lines;
+    return lines;
 }
 
 int Play(const TCrashGame& game, unsigned seed, long rounds)
@@ -142,9 +159,17 @@ int Play(const TCrashGame& game, unsigned seed, long rounds)
             result = 2;
         }
         std::mt19937 pick(seed);
+        long next = RoundsSoFar();
         for (long round = 0; result == 0 && (rounds < 0 || round < rounds); ++round) {
             const double bet = game.bets[pick() % game.bets.size()];
-            if (!table->Round(bet, [](double stake) { Journal(stake); })) {
+            bool staked = false;
+            if (table->Round(bet, [&staked](double stake) {
+                    Journal(stake);
+                    staked = true;
+                })) {
+                if (staked)
+                    Append("finished.txt", std::to_string(next++) + "\n");
+            } else {
                 std::fprintf(stderr, "crashplayer: round %ld stopped: %s\n", round + 1, glb->error.GetError(nullptr));
                 result = 2;
             }

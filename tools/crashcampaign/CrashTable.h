@@ -116,6 +116,9 @@ struct TCrashGame {
     std::vector<int64_t> stakeMultiples;
     // The bets the player picks from at random, in dollars.
     std::vector<double> bets;
+    // Whether the stake is booked before the round's outcome (a deal before
+    // its draw, a ticket before its draw, a first spin before the second).
+    bool stakeFirst = false;
 };
 
 // The bets of a table game: nineteen, from 5 to 95 in fives.

@@ -13,6 +13,6 @@ const TCrashGame& xCrashGame()
                                           TCrashMachineButtons {
                                               kCtlInsertMoney, kCtlBetMax, kCtlCashOut, kCtlSpin, 2 });
                                   },
-        [] { return xCrashMachineBetCode<CQFServerTable>(7002); }, { 1 }, { 0 } };
+        [] { return xCrashMachineBetCode<CQFServerTable>(7002); }, { 1 }, { 0 }, true };
     return game;
 }

@@ -146,7 +146,8 @@ TEST(CashLogTest, EverySettlementMustTakeTheStakeOfOneRoundLeftOpen)
         { "a stake taken twice", { Take(7, 500), Take(7, 500), Take(7, 1000) }, { 1 }, false },
     };
     for (const auto& c : kCases) {
-        const std::string found = xMatchSettlements(c.records, 7, 50, rounds, c.multiples);
+        std::vector<TStakedRound> fresh = rounds;
+        const std::string found = xMatchSettlements(c.records, 7, 50, fresh, c.multiples);
         EXPECT_EQ(found.empty(), c.good) << c.name << ": " << found;
     }
 }
@@ -162,4 +163,25 @@ TEST(CashLogTest, TheJournalOfRoundsReadsWholeLinesOnly)
     for (const char* bad : { "500\nfive\n", "500\n\n", "-5\n", "12x\n" }) {
         EXPECT_FALSE(xReadStakedRounds(bad, rounds, reason)) << bad;
     }
+}
+
+TEST(CashLogTest, StakesOfRoundsNeverSeenToTheirEndAreSummed)
+{
+    std::vector<TStakedRound> rounds;
+    std::string reason;
+    ASSERT_TRUE(xReadStakedRounds("500\n1000\n1500\n200\n", rounds, reason)) << reason;
+    // Rounds 0, 1 and 3 were booked; the kill cut round 1 before its end,
+    // round 2 before its stake was booked.
+    const std::vector<TCashRecord> records = { Take(7, 500), Take(7, 1000), Take(7, 200) };
+    ASSERT_EQ(xMatchSettlements(records, 7, 50, rounds, { 1 }), "");
+    ASSERT_TRUE(xReadFinishedRounds("0\n3\n", rounds, reason)) << reason;
+    EXPECT_EQ(xUnfinishedStakeCents(rounds), 1000);
+    EXPECT_EQ(rounds[2].bookedCents, 0);
+    EXPECT_TRUE(rounds[3].finished);
+    for (const char* bad : { "4\n", "-1\n", "x\n", "\n" }) {
+        EXPECT_FALSE(xReadFinishedRounds(bad, rounds, reason)) << bad;
+    }
+    ASSERT_TRUE(xReadFinishedRounds("1\n2", rounds, reason)) << "a last line cut short is no round";
+    EXPECT_FALSE(rounds[2].finished);
+    EXPECT_EQ(xUnfinishedStakeCents(rounds), 0);
 }
