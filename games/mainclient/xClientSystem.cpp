@@ -152,7 +152,13 @@ long LoadClientScripts()
         return 0;
     }
     s_values = SClientValues{};
-    return ReadClientValues(s_script.get(), s_values);
+    if (!ReadClientValues(s_script.get(), s_values))
+        return 0;
+    // The file database takes the cash log's switch from the process
+    // globals: without this the client's OFFLINE_LOG would switch nothing.
+    if (glb)
+        glb->offlineLog = s_values.offlineLog ? 1 : 0;
+    return 1;
 }
 
 long RestoreClientDefaults()

@@ -12,6 +12,7 @@
 
 #include "corekit/CCachedLog.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CLockedFile.h"
 #include "corekit/xHandler.h"
@@ -340,6 +341,8 @@ bool CDBConn::OpenFile(EFile which)
         QueueOpenFailure(user ? "UsrFileOpenDbFile" : "TblFileOpenDbFile", result);
         return false;
     }
+    if (user)
+        SettlePendingBooking();
     if (user)
         m_userIndex = 0;
     else
@@ -844,28 +847,34 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
         } else if (!(updated <= kMaxAmount)) {
             xDBHandleError("%s:The cash amount would pass the limit", operation);
         } else {
+            // The note first, then the balance, then the record: a kill at
+            // any point between them is settled by the next open (see the
+            // header). A note that cannot be left does not stop the booking.
+            uint8_t record[33];
+            const size_t size = MakeLogRecord(record, kind, userId, ToCents(amount), code, ToCents(win), code2);
+            const bool noted = m_log && NotePendingBooking(userId, ToCents(cash), ToCents(updated), record, size);
             m_user.cash = updated;
             result = WriteCurrent(EFile::User) ? 1 : 0;
+            if (result)
+                LogRecord(record, size);
+            if (noted)
+                xFileDelete(kPendingNoteName);
         }
     }
     CloseFile(EFile::User);
-    if (result) {
-        if (ok)
-            *ok = 1;
-        LogBooking(kind, userId, ToCents(amount), code, ToCents(win), code2);
-    }
+    if (result && ok)
+        *ok = 1;
     return result;
 }
 
-void CDBConn::LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2)
+size_t CDBConn::MakeLogRecord(uint8_t record[33], EBooking kind, long userId, long long amountCents, long code,
+    long long winCents, long code2)
 {
-    if (!m_log)
-        return;
-    uint8_t record[33];
-    size_t size = kind == EBooking::Settle ? 33 : 21;
-    auto put = [&record](size_t at, uint64_t value, int bytes) {
+    std::memset(record, 0, 33);
+    const size_t size = kind == EBooking::Settle ? 33 : 21;
+    auto put = [record](size_t at, uint64_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
-            record[at + i] = static_cast<uint8_t>(value >> (8 * i));
+            record[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
     };
     record[0] = static_cast<uint8_t>(kind);
     put(1, static_cast<uint32_t>(std::time(nullptr)), 4);
@@ -876,11 +885,106 @@ void CDBConn::LogBooking(EBooking kind, long userId, long long amountCents, long
         put(21, static_cast<uint64_t>(winCents), 8);
         put(29, static_cast<uint32_t>(code2), 4);
     }
+    return size;
+}
+
+void CDBConn::LogRecord(const uint8_t* record, size_t size)
+{
+    if (!m_log)
+        return;
     // The booking stands; a log that refuses the record (full, or the disk
     // failed) is reported, never passed over in silence. The record must be on
     // disk when the round that booked it ends.
     if (!m_log->WriteToLog(record, size) || !m_log->Flush())
         xDBHandleError("CDBConn: Unable to write the cash log record: %s", glb ? glb->error.GetError(nullptr) : "");
+}
+
+namespace {
+
+void PutLe(uint8_t* at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t GetLe(const uint8_t* at, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint64_t>(at[i]) << (8 * i);
+    return value;
+}
+
+constexpr char kPendingTag[4] = { 'C', 'L', 'P', 'N' };
+
+} // namespace
+
+bool CDBConn::NotePendingBooking(
+    long userId, long long beforeCents, long long afterCents, const uint8_t* record, size_t size)
+{
+    uint8_t note[kPendingNoteSize] = {};
+    std::memcpy(note, kPendingTag, 4);
+    PutLe(note + 4, static_cast<uint32_t>(userId), 4);
+    PutLe(note + 8, static_cast<uint64_t>(beforeCents), 8);
+    PutLe(note + 16, static_cast<uint64_t>(afterCents), 8);
+    note[24] = static_cast<uint8_t>(size);
+    std::memcpy(note + 25, record, size);
+    CLockedFile file;
+    uint32_t done = 0;
+    const bool written = file.TryOpen(kPendingNoteName) == CLockedFile::EOpen::Ok && file.SetSize(0)
+        && file.WriteAt(0, note, kPendingNoteSize, &done) && done == kPendingNoteSize;
+    file.Close();
+    if (!written) {
+        xDBHandleError("CDBConn: Unable to leave the note of a booking in %s", kPendingNoteName);
+        xFileDelete(kPendingNoteName);
+    }
+    return written;
+}
+
+bool CDBConn::LogEndsWith(const uint8_t* record, size_t size)
+{
+    // The log is made with the database (Init); only its appends are the
+    // cached log's, which takes no lock of its own.
+    CLockedFile log;
+    uint64_t length = 0;
+    uint32_t got = 0;
+    std::vector<uint8_t> tail(size);
+    return log.TryOpen(kOfflineLogName) == CLockedFile::EOpen::Ok && log.GetSize(&length) && length >= size
+        && log.ReadAt(length - size, tail.data(), static_cast<uint32_t>(size), &got) && got == size
+        && std::memcmp(tail.data(), record, size) == 0;
+}
+
+void CDBConn::SettlePendingBooking()
+{
+    if (!m_log || !xFileExists(kPendingNoteName))
+        return;
+    uint8_t note[kPendingNoteSize] = {};
+    uint32_t got = 0;
+    {
+        CLockedFile file;
+        if (file.TryOpen(kPendingNoteName) != CLockedFile::EOpen::Ok || !file.ReadAt(0, note, kPendingNoteSize, &got))
+            got = 0;
+    }
+    const size_t size = note[24];
+    // A note cut short (or not ours) was never followed by the balance's write.
+    if (got == kPendingNoteSize && std::memcmp(note, kPendingTag, 4) == 0 && (size == 21 || size == 33)) {
+        const long userId = static_cast<int32_t>(GetLe(note + 4, 4));
+        const long long before = static_cast<long long>(GetLe(note + 8, 8));
+        const long long after = static_cast<long long>(GetLe(note + 16, 8));
+        const uint8_t* record = note + 25;
+        if (!FindUser(userId)) {
+            xDBHandleError("CDBConn: The user %ld of a booking left unfinished is gone", userId);
+        } else {
+            const long long now = std::isfinite(m_user.cash) ? ToCents(m_user.cash) : before - 1;
+            if (now == after) {
+                if (!LogEndsWith(record, size))
+                    LogRecord(record, size);
+            } else if (now != before) {
+                xDBHandleError("CDBConn: The balance of user %ld is neither side of a booking left unfinished", userId);
+            }
+        }
+    }
+    xFileDelete(kPendingNoteName);
 }
 
 long CDBConn::IncUserCash(long userId, double amount, long code, long* ok, long)

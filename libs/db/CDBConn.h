@@ -11,6 +11,18 @@
 // under one open, so that two processes booking at once never lose one.
 // Amounts are rounded to whole cents before they are compared or stored.
 //
+// With the cash log on, a booking and its log record belong together: a
+// process killed between the balance's write and the record's append would
+// leave a balance the log does not explain. So the booking first leaves a
+// note, "offline.pending" (kPendingNoteSize bytes, little-endian: "CLPN",
+// the user id, his balance before and after in cents, the record's size and
+// the record, padded to 33 bytes), then writes the balance, appends the
+// record and removes the note, all under the user file's lock. Whoever next
+// opens the user file with the log on settles a note left behind: a balance
+// already moved gets its record (unless the log ends with it), a balance not
+// moved leaves the log as it is; a note cut short was never followed by a
+// write.
+//
 // Failures are not kept in the current error but queued, one queue per
 // process, read with GetNextError. Operations return 1 or 0; "ok" and
 // "found" out-arguments report refusals that still return 1.
@@ -23,6 +35,11 @@
 
 class CCachedLog;
 class CLockedFile;
+
+// The note a booking leaves while its balance and its cash-log record are
+// written (see above).
+constexpr const char* kPendingNoteName = "offline.pending";
+constexpr uint32_t kPendingNoteSize = 4 + 4 + 8 + 8 + 1 + 33;
 
 class CDBConn {
 public:
@@ -108,7 +125,18 @@ private:
     // when a live table other than tableId belongs to owner.
     bool OwnerTaken(const char* operation, long tableId, long owner);
     long Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok);
-    void LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2);
+    // The cash log's record of a booking: its size (21 or 33 bytes).
+    static size_t MakeLogRecord(uint8_t record[33], EBooking kind, long userId, long long amountCents, long code,
+        long long winCents, long code2);
+    void LogRecord(const uint8_t* record, size_t size);
+    // The note of a booking about to be written; false (queued) when it
+    // cannot be left.
+    bool NotePendingBooking(long userId, long long beforeCents, long long afterCents, const uint8_t* record,
+        size_t size);
+    // With c2user.db open: a note a killed booking left behind settled.
+    void SettlePendingBooking();
+    // True when the cash log's last bytes are the record.
+    bool LogEndsWith(const uint8_t* record, size_t size);
     long DeleteRawInternal(long key, const char* identifier, long key2, bool anyKey2);
 
     int32_t m_initialised;

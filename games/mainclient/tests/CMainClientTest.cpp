@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
+#include "db/CDBConn.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 
@@ -451,4 +453,37 @@ TEST_F(CMainClientTest, TheMessageBoxesHoldTheirWholeTextAboveTheirButton)
     }
 }
 
+}
+
+// The client's OFFLINE_LOG switches the file database's cash log: with it on
+// a booking leaves its record in offline.log, with it off none is made.
+TEST_F(CMainClientTest, TheOfflineLogSwitchTurnsTheCashLogOnAndOff)
+{
+    const std::string staged = StagedScript("mc_main.xrs");
+    const std::string item = "OFFLINE_LOG = 0";
+    ASSERT_NE(staged.find(item), std::string::npos);
+    for (long on : { 1L, 0L }) {
+        SCOPED_TRACE(on ? "on" : "off");
+        std::string script = staged;
+        script.replace(script.find(item), item.size(), "OFFLINE_LOG = " + std::to_string(on));
+        OwnScriptFolder("mc_main.xrs", script);
+        FreeClientScripts();
+        ASSERT_EQ(LoadClientScripts(), 1) << glb->error.GetError(nullptr);
+        EXPECT_EQ(glb->offlineLog, on);
+
+        std::filesystem::remove("offline.log");
+        CDBConn db;
+        ASSERT_EQ(db.Init(), 1);
+        c2dbUser user {};
+        const std::string name = "logged" + std::to_string(on);
+        std::strcpy(user.userName, name.c_str());
+        std::strcpy(user.nick, name.c_str());
+        std::strcpy(user.password, "pw");
+        long ok = 0;
+        ASSERT_EQ(db.CreateUser(&user, 0, 0, 0, &ok), 1);
+        ASSERT_EQ(db.IncUserCash(user.id, 12.5, 1, &ok, 0), 1);
+        db.Exit();
+        EXPECT_EQ(std::filesystem::exists("offline.log") ? std::filesystem::file_size("offline.log") : 0u,
+            on ? 21u : 0u);
+    }
 }

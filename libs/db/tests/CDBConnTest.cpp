@@ -20,6 +20,7 @@
 #include "SyncWatch.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xSystem.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
 #include "corekit/xRandom.h"
@@ -27,6 +28,8 @@
 #include "db/c2dbPassword.h"
 
 namespace {
+
+constexpr const char* kOfflineLogFile = "offline.log";
 
 // An independent reader of the database files: raw bytes at the offsets the
 // file formats give, little-endian, without the production decoders.
@@ -139,6 +142,26 @@ protected:
         ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
         EXPECT_EQ(length, 10);
         xFreeMem(data, nullptr, 0);
+    }
+
+    // The change the cash log's records make to the user's balance, in
+    // cents, read at the offsets of the log's format.
+    long long LoggedCents(long id)
+    {
+        const std::vector<uint8_t> log = ReadAll("offline.log");
+        long long change = 0;
+        for (size_t at = 0; at < log.size();) {
+            const size_t size = log[at] == 2 ? 33 : 21;
+            EXPECT_LE(at + size, log.size()) << "a record cut short at byte " << at;
+            if (at + size > log.size())
+                break;
+            if (Le32(log, at + 5) == id)
+                change += log[at] == 0 ? Le64(log, at + 9)
+                    : log[at] == 1    ? -Le64(log, at + 9)
+                                      : Le64(log, at + 21) - Le64(log, at + 9);
+            at += size;
+        }
+        return change;
     }
 
     double Cash(long id)
@@ -915,4 +938,129 @@ TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
     EXPECT_EQ(db.GetUserId("neighbour", &other, &found), 1);
     EXPECT_EQ(found, 1);
     FakeClock::Install();
+}
+
+// A booker killed at any moment, with the cash log on, leaves a balance that
+// its start and the log's records explain: the next one to open the users
+// settles a booking the kill cut short.
+TEST_F(CDBConnTest, KilledBookerLeavesABalanceItsCashLogExplains)
+{
+    FakeClock::Uninstall();
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("victim", "v");
+    // Several kills, each after a different number of bookings: the kill
+    // falls into a different step of a booking each time.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(::testing::Message() << "kill " << round + 1);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            CDBConn child;
+            child.Init();
+            long ok = 0;
+            for (int i = 0;; ++i) {
+                const bool booked = i % 2 ? child.DecIncUserCash(id, 1.0, 1, 2.5, 2, &ok) != 0
+                                          : child.IncUserCash(id, 0.25, 3, &ok, 0) != 0;
+                char one = 1;
+                if (booked && write(pipeFds[1], &one, 1) != 1)
+                    _exit(2);
+            }
+        }
+        close(pipeFds[1]);
+        int seen = 0;
+        char byte;
+        while (seen < 5 + 3 * round && read(pipeFds[0], &byte, 1) == 1)
+            ++seen;
+        usleep(static_cast<useconds_t>(round * 700));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(pipeFds[0]);
+        // The balance is read first: its open settles what the kill left.
+        const long long cents = std::llround(Cash(id) * 100);
+        EXPECT_EQ(cents, LoggedCents(id));
+        EXPECT_TRUE(DrainErrors().empty());
+        EXPECT_FALSE(xFileExists(kPendingNoteName));
+    }
+    FakeClock::Install();
+}
+
+// Each state a kill can leave a booking in, as its note and the files show
+// it, and what the next open makes of it.
+TEST_F(CDBConnTest, ANoteLeftByAKilledBookingIsSettledByTheNextOpen)
+{
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    long id = Create("alice", "a");
+    long ok = 0;
+    ASSERT_EQ(db.IncUserCash(id, 100, 1, &ok, 0), 1);
+    EXPECT_FALSE(xFileExists(kPendingNoteName)) << "a booking that ended leaves no note";
+    const std::vector<uint8_t> logBefore = ReadAll("offline.log");
+    ASSERT_EQ(logBefore.size(), 21u);
+
+    // The settlement of 25.00 against 60.00 that was under way: 100 -> 135.
+    std::vector<uint8_t> record = { 2 };
+    auto put = [](std::vector<uint8_t>& b, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(record, 1700000000u, 4);
+    put(record, static_cast<uint32_t>(id), 4);
+    put(record, 2500, 8);
+    put(record, 70, 4);
+    put(record, 6000, 8);
+    put(record, 71, 4);
+    std::vector<uint8_t> note = { 'C', 'L', 'P', 'N' };
+    put(note, static_cast<uint32_t>(id), 4);
+    put(note, 10000, 8);
+    put(note, 13500, 8);
+    note.push_back(33);
+    note.insert(note.end(), record.begin(), record.end());
+    ASSERT_EQ(note.size(), kPendingNoteSize);
+
+    const struct {
+        const char* name;
+        double balance;
+        bool logged;
+        size_t noteBytes;
+        bool recordAdded;
+        const char* error;
+    } kCases[] = {
+        { "killed once the balance was written", 135, false, kPendingNoteSize, true, nullptr },
+        { "killed once the record was appended", 135, true, kPendingNoteSize, false, nullptr },
+        { "killed before the balance was written", 100, false, kPendingNoteSize, false, nullptr },
+        { "killed while the note was written", 100, false, 30, false, nullptr },
+        { "a balance that is neither side", 77, false, kPendingNoteSize, false, "neither side of a booking" },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(db.SetUserCash(id, c.balance, &ok), 1);
+        std::vector<uint8_t> log = logBefore;
+        if (c.logged)
+            log.insert(log.end(), record.begin(), record.end());
+        std::ofstream(kOfflineLogFile, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
+        std::ofstream(kPendingNoteName, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(note.data()), static_cast<std::streamsize>(c.noteBytes));
+        DrainErrors();
+
+        EXPECT_DOUBLE_EQ(Cash(id), c.balance) << "the balance stays as the kill left it";
+        EXPECT_FALSE(xFileExists(kPendingNoteName));
+        std::vector<uint8_t> expected = log;
+        if (c.recordAdded)
+            expected.insert(expected.end(), record.begin(), record.end());
+        EXPECT_EQ(ReadAll(kOfflineLogFile), expected);
+        const std::vector<std::string> errors = DrainErrors();
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_EQ(std::llround(c.balance * 100), LoggedCents(id)) << "the log explains the balance";
+        }
+    }
 }
