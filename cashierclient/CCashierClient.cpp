@@ -453,7 +453,11 @@ long CCashierClient::ReplaceForegroundWindow()
         if (transfer->windowId == window->GetID())
             m_current = transfer.get();
     m_logRows.clear();
-    RestoreTransferValues(window);
+    {
+        TQuiet quiet(m_quietSelection);
+        RestoreTransferValues(window);
+    }
+    FillComboboxes(window);
     ExpandWindowTexts(window);
     PreselectCountry();
     m_windowToOpen = 0;
@@ -523,7 +527,10 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
         if (!box->Add(entry))
             delete entry;
     }
-    box->SetSelected(1);
+    {
+        TQuiet quiet(m_quietSelection);
+        box->SetSelected(1);
+    }
     box->Invalidate();
     if (found)
         return;

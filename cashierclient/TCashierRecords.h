@@ -17,6 +17,8 @@ constexpr int kCashierBankItems = 11;
 constexpr int kCashierLogColumns = 10;
 constexpr int kCashierDisabledMax = 20;
 constexpr int kCashierHelpTexts = 5;
+// The control whose item in a registered wire bank names its country.
+constexpr int32_t kCashierBankCountryControl = 1326;
 
 // A text code: its key and its text, in arrival order.
 struct TCashierTextCode {

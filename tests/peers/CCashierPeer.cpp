@@ -256,6 +256,11 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
+        std::string text = keyword ? keyword : "";
+        for (long i = request->ItemType() == 2 ? 1 : 0; i < request->GetNumStrings(); ++i)
+            text += std::string(i == (request->ItemType() == 2 ? 1 : 0) ? " " : "|")
+                + (request->GetString(i) ? request->GetString(i) : "");
+        m_itemTexts.push_back(text);
         first = first || xKcblEqualNoCase(keyword, "ReqTextCodes");
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
@@ -293,7 +298,7 @@ void CCashierPeer::FirstAnswer(long player)
         {"Balance", Money(user.cash)},
         {"Currency", "EUR"},
         {"BonusBalance", "0.00"},
-        {"SecCodeAmount", "500.00"},
+        {"SecCodeAmount", Money(m_script.securityLimit)},
         {"ServerYear", "2024"},
         {"ServerMonth", "06"},
         {"CardExpireYears", "8"},
@@ -371,13 +376,18 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     const bool withdrawal = name && xKcblEqualNoCase(name, "IDW_WITHDRAW");
     double amount = 0.0;
     bool readable = false;
+    std::string code;
     if (request->EnterChunk()) {
         request->FirstItem();
         const char* text = request->FindItem("IDE_AMOUNT") ? request->GetString(0) : nullptr;
         readable = text && xKcblParseDouble(text, &amount);
+        request->FirstItem();
+        const char* secret = request->FindItem("IDE_SECURITYCODE") ? request->GetString(0) : nullptr;
+        code = secret ? secret : "";
         request->ExitChunk();
     }
     std::string message;
+    bool booked = false;
     c2dbUser user{};
     const bool known = ReadPlayer(player, user);
     // Check, then book: the amount on the cent grid within the limits, a
@@ -389,6 +399,11 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     } else if (!readable || !std::isfinite(amount) || std::fabs(xCents(amount) - amount) > 1e-9
                || xCents(amount) < kMinTransfer || xCents(amount) > kMaxTransfer) {
         message = "Please give an amount from 10.00 to 5000.00 in whole cents.";
+    } else if (deposit && xCents(amount) >= xCents(m_script.securityLimit) && code != m_script.securityCode) {
+        // The limit the player's window shows is kept here too: a client
+        // that skips its script books nothing.
+        message = code.empty() ? "Deposits of " + Money(m_script.securityLimit) + " or more need your security code."
+                               : std::string("The security code is not right. Nothing was booked.");
     } else if (withdrawal && xCents(user.cash) < xCents(amount)) {
         message = "You cannot withdraw more than your balance of " + Money(user.cash) + ".";
     } else {
@@ -402,6 +417,7 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
             db.Exit();
         }
         ReadPlayer(player, user);
+        booked = ok != 0;
         if (!ok) {
             message = "The transfer could not be booked. Nothing was changed.";
         } else {
@@ -413,6 +429,11 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     m_node->NewChunk(KSTRING, "CashierScript", KEND);
     if (known)
         m_node->NewItem("TextCode", KSTRING, "Balance", KSTRING, Money(user.cash).c_str(), KEND);
+    if (booked) {
+        // The main window shows the new balance; the form is emptied.
+        m_node->NewItem("RecreateWindow", KSTRING, "IDW_CASHIERMAIN", KEND);
+        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : "IDW_WITHDRAW", KEND);
+    }
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
 }

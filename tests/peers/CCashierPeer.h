@@ -30,9 +30,13 @@
 //                          number ("GC1", "GC2", ...)
 //     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
 //                          the amount (whole cents, 10.00 to 5000.00; a
-//                          withdrawal no more than the balance) is booked,
-//                          and a "CashierScript" tells the player and sets
-//                          the text code "Balance"; a refusal says why
+//                          withdrawal no more than the balance; a deposit
+//                          of the security limit "SecCodeAmount" or more
+//                          only with the player's security code in
+//                          "IDE_SECURITYCODE") is booked, and a
+//                          "CashierScript" tells the player, sets the text
+//                          code "Balance", rebuilds the main window and
+//                          empties the transfer's; a refusal says why
 //   "CashierQuit"          noted
 
 #include <cstdint>
@@ -69,6 +73,10 @@ struct TCashierPeerScript {
     // Items put into the first answer's "TextCodes" beside the player's own
     // (code, text); a code given here replaces the player's.
     std::vector<std::pair<std::string, std::string>> textCodes;
+    // The security limit the first answer names, and the code a deposit of
+    // that much or more must carry.
+    double securityLimit = 500.0;
+    std::string securityCode = "737";
 };
 
 // One transfer the peer booked.
@@ -99,6 +107,8 @@ public:
     // Raw texts and node items received (keywords), in order.
     const std::vector<std::string>& Received() const { return m_received; }
     const std::vector<std::string>& Items() const { return m_items; }
+    // The cashier's request items with their values ("ReqLog 7|0"), in order.
+    const std::vector<std::string>& ItemTexts() const { return m_itemTexts; }
     // The request ids of the cashier's requests, in order.
     const std::vector<long>& RequestIds() const { return m_requestIds; }
     const std::vector<TCashierPeerTransfer>& Transfers() const { return m_transfers; }
@@ -132,6 +142,7 @@ private:
     uint64_t m_replyLink = 0;
     std::vector<std::string> m_received;
     std::vector<std::string> m_items;
+    std::vector<std::string> m_itemTexts;
     std::vector<long> m_requestIds;
     std::vector<TCashierPeerTransfer> m_transfers;
     // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
