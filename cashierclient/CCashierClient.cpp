@@ -430,6 +430,10 @@ void CCashierClient::ForgetWindowControls()
 
 long CCashierClient::ReplaceForegroundWindow()
 {
+    // An event that named no window (a button or an entry of nothing) took
+    // back the window to open: the foreground stays, the cashier goes on.
+    if (!m_windowToOpen)
+        return 1;
     std::unique_ptr<CDialog>& slot = m_slots[kCashierForegroundSlot];
     if (slot) {
         if (m_current)

@@ -467,12 +467,17 @@ void CCashierClient::OnSelection(long windowId, long controlId)
     if (record->type != kCntrlCombobox)
         return;
     auto* box = static_cast<CCombobox*>(control);
-    if (control == m_logTimeFrame)
-        SelectTimeFrame();
-    if (control == m_cardCombo)
-        SelectCard(box);
-    if (control == m_wireBankCombo)
-        SelectWireBank(box);
+    // The client's own lists are theirs alone: their entries name no
+    // window, and a window about to open stays so.
+    if (control == m_logTimeFrame || control == m_cardCombo || control == m_wireBankCombo) {
+        if (control == m_logTimeFrame)
+            SelectTimeFrame();
+        if (control == m_cardCombo)
+            SelectCard(box);
+        if (control == m_wireBankCombo)
+            SelectWireBank(box);
+        return;
+    }
     const char* name = m_script->GetResName(controlId);
     const std::string define = name ? name : "";
     if (define == "IDC_GLOBALCOLLECTCOUNTRY") {

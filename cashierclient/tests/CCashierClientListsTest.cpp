@@ -210,3 +210,29 @@ TEST_F(CCashierClientListsTest, WithoutALimitEveryAmountIsOverIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CCashierClientListsTest, AWindowWithAPeriodOpenedBeforeTheForegroundLeavesTheScriptWhereWindowsAreFound)
+{
+    ASSERT_EQ(client.RunScript("IDB_GO", nullptr), 1);
+    ASSERT_EQ(client.RunScript("OpenLog", nullptr), 1);
+    EXPECT_EQ(client.Ticker(), 1);
+    ASSERT_NE(client.GetSlot(kCashierForegroundSlot), nullptr);
+    EXPECT_EQ(client.GetSlot(kCashierForegroundSlot)->GetID(), Id("IDW_OTHER"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientListsTest, AButtonOfNothingAfterAButtonOfAWindowLeavesTheCashierRunning)
+{
+    ASSERT_EQ(client.RunScript("Init", nullptr), 1);
+    // Both in one pass: the second takes the window back, and the pass
+    // opens none instead of ending the cashier.
+    CCashierClient::WindowCallback(kGuiReleased, Id("IDW_MAIN"), Id("IDW_DEPOSIT"), 0, &client);
+    CCashierClient::WindowCallback(kGuiReleased, Id("IDW_MAIN"), Id("IDB_NOTHING"), 0, &client);
+    EXPECT_EQ(client.Ticker(), 1);
+    EXPECT_EQ(client.GetSlot(kCashierForegroundSlot), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
