@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "CApplication.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
@@ -14,6 +15,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
 #include "corekit/xKcblText.h"
 #include "corekitcomm/CCommNode.h"
 #include "xCashierPacket.h"
@@ -50,6 +52,15 @@ void CCashierClient::Box(const char* title, const char* text)
 {
     if (s_box) {
         s_box(title, text);
+        return;
+    }
+    // Inside the cashier application its own box is the one drawn in the
+    // cashier's look (the login and the connection show theirs there too);
+    // the box waits for its OK as the framework's does.
+    if (CApplication* application = CApplication::Instance()) {
+        if (application->ShowMessageBox(title, text, 0))
+            while (application->IsMessageBoxOpen())
+                xHandler();
         return;
     }
     xMessageBox(const_cast<char*>(title), const_cast<char*>(text), 0);

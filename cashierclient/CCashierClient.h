@@ -75,9 +75,10 @@ public:
     static constexpr size_t kEmailMax = 60;
     static constexpr long kExpandBufferMax = 4096;
 
-    // The box the cashier shows its errors and messages in: the framework's
-    // modal message box; a program without a player (a fuzz target) sets
-    // its own (null: the framework's again).
+    // The box the cashier shows its errors and messages in, waiting for its
+    // OK: the cashier application's own box, or the framework's modal box
+    // without an application; a program without a player (a fuzz target)
+    // sets its own (null: the default again).
     using TBox = void (*)(const char* title, const char* text);
     static void SetBox(TBox box);
     // The browser addresses are opened in: the framework's (xShowURL); a
