@@ -291,6 +291,11 @@ private:
     // The text of the selected entry of the command's combobox, or null
     // after the box "Unknow resource id in the <command> command".
     const char* SelectedEntryText(CKCBL* cmd, const char* command);
+    // A registered card's or bank's items and name in its change window
+    // (the dialog's name for the box that it is not open); its window id,
+    // or 0 after the box.
+    long FillChangeWindow(const TCashierRegistered& registered, const std::string& name, const char* window,
+                          const char* dialog, const char* const (&fields)[2]);
     // The code type of the selected radio button of the bank search's
     // group; false after its box when the group is not open.
     bool SearchCodeType(unsigned long& codeType);

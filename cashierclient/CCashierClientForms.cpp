@@ -95,6 +95,32 @@ long CCashierClient::CmdChangeWireBank(CKCBL* cmd)
     return name ? ShowChangeWireBank(std::string(name).c_str()) : 0;
 }
 
+long CCashierClient::FillChangeWindow(const TCashierRegistered& registered, const std::string& name,
+                                      const char* window, const char* dialog, const char* const (&fields)[2])
+{
+    const long windowId = Define(window);
+    if (!windowId) {
+        Box(kCashierError, (std::string("Unable to find the ") + window + " resource id").c_str());
+        return 0;
+    }
+    if (FindWindow(windowId) < 0) {
+        Box(kCashierError, (std::string("Unable to find the ") + dialog + " dialog in the windows list").c_str());
+        return 0;
+    }
+    for (int i = 0; i < registered.itemCount && i < kCashierCardItems; ++i)
+        ShowText(FindRecord(registered.ids[i], windowId), registered.texts[i].c_str());
+    // The name to change, and the old name the server finds the entry by.
+    for (const char* field : fields) {
+        const long id = Define(field);
+        if (!id) {
+            Box(kCashierError, (std::string("Unable to find the ") + field + " resource id").c_str());
+            return 0;
+        }
+        ShowText(FindRecord(id, windowId), name.c_str());
+    }
+    return windowId;
+}
+
 long CCashierClient::ShowChangeCreditcard(const char* name)
 {
     const TCashierCard* card = nullptr;
@@ -105,25 +131,10 @@ long CCashierClient::ShowChangeCreditcard(const char* name)
         Box(kCashierError, "Unable to find this card in the creditcard list");
         return 0;
     }
-    const long windowId = Define("IDW_CHANGECC");
-    if (!windowId) {
-        Box(kCashierError, "Unable to find the IDW_CHANGECC resource id");
+    const long windowId = FillChangeWindow(*card, card->name, "IDW_CHANGECC", "Change Creditcard",
+                                           {"IDE_CHANGECARDNAME", "IDE_CARDNAMEOLD"});
+    if (!windowId)
         return 0;
-    }
-    if (FindWindow(windowId) < 0) {
-        Box(kCashierError, "Unable to find the Change Creditcard dialog in the windows list");
-        return 0;
-    }
-    for (int i = 0; i < card->itemCount && i < kCashierCardItems; ++i)
-        ShowText(FindRecord(card->ids[i], windowId), card->texts[i].c_str());
-    for (const char* field : {"IDE_CHANGECARDNAME", "IDE_CARDNAMEOLD"}) {
-        const long id = Define(field);
-        if (!id) {
-            Box(kCashierError, (std::string("Unable to find the ") + field + " resource id").c_str());
-            return 0;
-        }
-        ShowText(FindRecord(id, windowId), card->name.c_str());
-    }
     // The expiry year and month are chosen in their lists; a year the list
     // lacks is added to it.
     struct TDate {
@@ -175,26 +186,10 @@ long CCashierClient::ShowChangeWireBank(const char* name)
         Box(kCashierError, "Unable to find this wire bank in the wire bank list");
         return 0;
     }
-    const long windowId = Define("IDW_CHANGEWIREBANK");
-    if (!windowId) {
-        Box(kCashierError, "Unable to find the IDW_CHANGEWIREBANK resource id");
-        return 0;
-    }
-    if (FindWindow(windowId) < 0) {
-        Box(kCashierError, "Unable to find the Change Wire Bank dialog in the windows list");
-        return 0;
-    }
-    for (int i = 0; i < bank->itemCount && i < kCashierCardItems; ++i)
-        ShowText(FindRecord(bank->ids[i], windowId), bank->texts[i].c_str());
-    for (const char* field : {"IDE_CHANGEWIREREFERNAME", "IDE_WIREREFERNAMEOLD"}) {
-        const long id = Define(field);
-        if (!id) {
-            Box(kCashierError, (std::string("Unable to find the ") + field + " resource id").c_str());
-            return 0;
-        }
-        ShowText(FindRecord(id, windowId), bank->name.c_str());
-    }
-    return 1;
+    return FillChangeWindow(*bank, bank->name, "IDW_CHANGEWIREBANK", "Change Wire Bank",
+                            {"IDE_CHANGEWIREREFERNAME", "IDE_WIREREFERNAMEOLD"})
+        ? 1
+        : 0;
 }
 
 // --- selecting a registered card or wire bank ---------------------------------------------
