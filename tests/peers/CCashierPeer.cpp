@@ -340,9 +340,18 @@ void CCashierPeer::FirstAnswer(long player)
     m_node->ExitChunk();
     m_node->ExitChunk();
 
+    // The player's registered card and bank account: what choosing them
+    // shows in the deposit's and the withdrawal's window.
+    const std::string holder = std::string("Card holder: ") + user.nick;
     m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
+    m_node->NewChunk(KSTRING, "Visa ending 1111", KLONG, 0L, KSTRING, "2029", KSTRING, "12", KEND);
+    m_node->NewItem("IDC_CARDHOLDER", KSTRING, holder.c_str(), KEND);
+    m_node->ExitChunk();
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
+    m_node->NewChunk(KSTRING, "Loopback Bank", KLONG, 0L, KEND);
+    m_node->NewItem("IDC_BANKACCOUNT", KSTRING, "Account NL00 LOOP 0123 4567 89", KEND);
+    m_node->ExitChunk();
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
     m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,

@@ -22,8 +22,8 @@
 //                          UserEmail, Nick, Balance, Currency, BonusBalance,
 //                          SecCodeAmount, ServerYear, ServerMonth,
 //                          CardExpireYears), "TransferInfo", "HelpTexts",
-//                          "ReggedCreditcards", "ReggedWirebanks",
-//                          "GlobalCollectAccounts"
+//                          "ReggedCreditcards" and "ReggedWirebanks" (one
+//                          card, one bank account), "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference

@@ -4,8 +4,9 @@
 // cashier plug-in, which connects to the loopback cashier server and
 // cashier process. Its automatic login is refused once, so the player logs
 // in in the cashier's own dialog; the first answer fills the cashier's
-// window. He deposits over the security limit with his security code,
-// withdraws, and looks at the log of the last 7 days; "Close" and the end
+// window. He deposits over the security limit with his card and security
+// code, withdraws to his bank account, and looks at the log of the last 7
+// days; "Close" and the end
 // window's OK bring him back to the lobby, whose balance shows both
 // transfers, and the casino is left.
 #include <fcntl.h>
@@ -142,35 +143,45 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_NO_FATAL_FAILURE(Settle(586, 179, kButtonFace, window, "the cashier's window"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_main"), "");
 
-    // A deposit over the security limit: the amount lights the security
-    // code up, which the player types too.
+    // A deposit over the security limit with the player's card: the
+    // amount lights the security code up, which the player types too.
     ClickAt(217, 179);
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 545, kButtonFace, window, "the deposit window"));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit"), "");
-    ClickAt(240, 381);
+    ClickAt(384, 428);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 473);
+    ClickAt(240, 373);
     ASSERT_EQ(Tool({"type", "--delay", "80", "600"}), 0);
-    ClickAt(202, 445);
+    ClickAt(202, 503);
     ASSERT_EQ(Tool({"type", "--delay", "80", "737"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Shot(window));
     // The caret blinks behind the typed texts.
-    PaintOver(window, kWidth, 190, 370, 128, 22);
-    PaintOver(window, kWidth, 186, 436, 52, 18);
+    PaintOver(window, kWidth, 190, 362, 128, 22);
+    PaintOver(window, kWidth, 186, 494, 52, 18);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled"), "");
-    ClickAt(217, 537);
+    ClickAt(217, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the deposit's booking"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_booked"), "");
     ClickAt(400, 373);
     // The main window shows the new balance, the form is empty.
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 545, kButtonFace, window, "the deposit window after its booking"));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after its booking"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposited"), "");
 
-    // A withdrawal.
+    // A withdrawal to the player's bank account.
     ClickAt(340, 179);
-    ASSERT_NO_FATAL_FAILURE(Settle(170, 545, kButtonFace, window, "the withdrawal window"));
-    ClickAt(240, 381);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
+    ClickAt(384, 428);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 473);
+    ClickAt(240, 373);
     ASSERT_EQ(Tool({"type", "--delay", "80", "100"}), 0);
-    ClickAt(217, 537);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    PaintOver(window, kWidth, 190, 362, 128, 22);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal"), "");
+    ClickAt(217, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the withdrawal's booking"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal_booked"), "");
     ClickAt(400, 373);
