@@ -324,4 +324,51 @@ TEST_F(CCashierClientFormsTest, FoundBanksNameTheirCodeTypesScript)
     EXPECT_EQ(boxes, Texts{"Cashier error: Can not get the banksListbox control in the GetSelectedWirebank command"});
 }
 
+TEST_F(CCashierClientFormsTest, TheLocalBanksCountryListsItsBanksAndTheChosenOneFillsTheFields)
+{
+    Read(&CCashierClient::ReadGlobalCollectAccounts,
+         "{ = GlobalCollectAccounts\n"
+         "    A = NL, \"Bank One\", Amsterdam, 123, S1, SWIFT1, EUR\n"
+         "    A = NL, \"Bank Two\", Utrecht, 456, S2, SWIFT2, EUR\n"
+         "    A = DE, \"Bank Drei\", Berlin, 789, S3, SWIFT3, EUR\n"
+         "}\n");
+    ASSERT_EQ(client.RunScript("OpenLocalDeposit", nullptr), 1);
+    // This test has no country list: the countries go by their codes.
+    EXPECT_EQ(Entries("IDC_GLOBALCOLLECTCOUNTRY"), (Texts{"Choose a country", "NL", "DE"}));
+    EXPECT_EQ(Entries("IDC_GLOBALCOLLECTBANKS"), Texts{});
+    client.FindControl(0, Id("IDB_LOCALBANKTRANSFER_PROCEED"))->SetState(XGUI_DISABLED);
+    Choose("IDC_GLOBALCOLLECTCOUNTRY", 2);
+    EXPECT_EQ(Entries("IDC_GLOBALCOLLECTBANKS"), (Texts{"Bank One", "Bank Two"}));
+    EXPECT_EQ(State("IDB_LOCALBANKTRANSFER_PROCEED"), XGUI_RELEASED);
+    EXPECT_EQ(client.GetGcAccount(), nullptr) << "the bank is the player's to choose";
+    Choose("IDC_GLOBALCOLLECTBANKS", 2);
+    ASSERT_NE(client.GetGcAccount(), nullptr);
+    const Texts fields = {Text("IDE_GC_BANK"), Text("IDE_GC_CITY"), Text("IDE_GC_ACCOUNTNO"),
+                          Text("IDE_GC_ACCOUNTHOLDER"), Text("IDE_GC_CURRENCY")};
+    EXPECT_EQ(fields, (Texts{"Bank Two", "Utrecht", "456", "GlobalCollect", "EUR"}));
+
+    // The reference number's button passes the account to the hidden fields.
+    CCashierClient::WindowCallback(kGuiReleased, Id("IDW_LOCALDEPOSIT"), Id("IDB_LOCALBANKTRANSFER_GETREFNO"), 0,
+                                   &client);
+    const Texts hidden = {Text("IDE_GC_AMOUNT"), Text("IDE_GC_SPECIALID"), Text("IDE_GC_SWIFTCODE"),
+                          Text("IDE_GC_ISO"), Text("IDE_GC_CUSTID"), Text("IDE_GC_CURRENCY")};
+    EXPECT_EQ(hidden, (Texts{"0", "S2", "SWIFT2", "NL", "1", "EUR"}));
+
+    // An entry of no country leaves one blank bank, which blanks the fields
+    // but the bank's name.
+    Choose("IDC_GLOBALCOLLECTCOUNTRY", 1);
+    EXPECT_EQ(Entries("IDC_GLOBALCOLLECTBANKS"), Texts{" "});
+    Choose("IDC_GLOBALCOLLECTBANKS", 1);
+    EXPECT_EQ(client.GetGcAccount(), nullptr);
+    const Texts blank = {Text("IDE_GC_BANK"), Text("IDE_GC_CITY"), Text("IDE_GC_ACCOUNTNO"),
+                         Text("IDE_GC_ACCOUNTHOLDER"), Text("IDE_GC_DEPOSITREFNO"), Text("IDE_GC_CURRENCY")};
+    EXPECT_EQ(blank, (Texts{"Bank Two", " ", " ", " ", " ", " "}));
+    // Without an account the button passes nothing.
+    CDialog::PutText(client.FindControl(0, Id("IDE_GC_SPECIALID")), "kept");
+    CCashierClient::WindowCallback(kGuiReleased, Id("IDW_LOCALDEPOSIT"), Id("IDB_LOCALBANKTRANSFER_GETREFNO"), 0,
+                                   &client);
+    EXPECT_EQ(Text("IDE_GC_SPECIALID"), "kept");
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace
