@@ -516,6 +516,21 @@ TEST_F(CCashierClientPeerFormsTest, TheBankSearchAsksWithTheFormsValues)
     EXPECT_NE(client.GetRequestId(), 0) << "the search waits for its answer";
     ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
     EXPECT_EQ(TextsSince(mark), Texts{"ReqWireBankByCode 1|RABONL2U|Netherlands"});
+    // The bank found is listed and shown; taken, it fills the form.
+    auto* found = static_cast<CListbox*>(Control(0, "IDLB_BANKNAMES"));
+    ASSERT_EQ(found->GetNumEntries(), 1);
+    EXPECT_STREQ(found->GetSelectedControl()->GetText(), "Loopback Bank Netherlands");
+    EXPECT_EQ(Text(0, "IDS_SELBANKCODETYPE"), "SWIFT: ");
+    ASSERT_EQ(client.RunScript("TakeBank", nullptr), 1);
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKNAME"), "Loopback Bank Netherlands");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCITY"), "Amsterdam");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCODE"), "RABONL2U") << "the SWIFT radio takes the SWIFT number";
+    EXPECT_EQ(Control(0, "IDB_REGISTERNEWWIREBANK")->GetState(), 18);
+    // The search is turned off with the form filled: the next one starts
+    // from a form made anew.
+    ASSERT_EQ(client.RunScript("CloseAll", nullptr), 1);
+    ASSERT_EQ(client.RunScript("OpenSearch", nullptr), 1);
+    Control(0, "IDC_ADDWIREBANKCOUNTRIES")->SetSelected(2);
 
     // By name and address, without a code type.
     Control(0, "IDG_ADDWIREBANKSRA")->SetSelected(0);
@@ -527,6 +542,10 @@ TEST_F(CCashierClientPeerFormsTest, TheBankSearchAsksWithTheFormsValues)
     ASSERT_EQ(client.RunScript("ByName", nullptr), 1);
     ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
     EXPECT_EQ(TextsSince(mark), Texts{"ReqWireBankByName 0|Netherlands|Loop Bank|Main 1|Utrecht|3511"});
+    auto* byName = static_cast<CListbox*>(Control(0, "IDLB_BANKNAMES"));
+    ASSERT_EQ(byName->GetNumEntries(), 1);
+    EXPECT_STREQ(byName->GetSelectedControl()->GetText(), "Loop Bank");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCITY"), "Utrecht") << "the bank found is shown";
     EXPECT_TRUE(boxes.empty());
 }
 

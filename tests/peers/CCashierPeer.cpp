@@ -253,6 +253,7 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     bool log = false;
     bool transfer = false;
     bool refNo = false;
+    std::vector<std::string> search;
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
@@ -265,6 +266,12 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
         refNo = refNo || xKcblEqualNoCase(keyword, "ReqGlobalCollectRefNo");
+        if (request->ItemType() == 1
+            && (xKcblEqualNoCase(keyword, "ReqWireBankByCode") || xKcblEqualNoCase(keyword, "ReqWireBankByName"))) {
+            search.assign({keyword});
+            for (long i = 0; i < request->GetNumStrings(); ++i)
+                search.emplace_back(request->GetString(i) ? request->GetString(i) : "");
+        }
     }
     if (m_script.answerRequests) {
         BeginReply(link, player, requestId);
@@ -277,6 +284,8 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
             m_node->NewItem("Ref", KSTRING, ("GC" + std::to_string(++m_refNos)).c_str(), KEND);
             m_node->ExitChunk();
         }
+        if (!search.empty())
+            FoundBanks(search);
         if (transfer) {
             request->FirstItem();
             if (request->FindSubChunk("ReqTransfer"))
@@ -444,5 +453,37 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
         m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : "IDW_WITHDRAW", KEND);
     }
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::FoundBanks(const std::vector<std::string>& search)
+{
+    // One bank answers every search: by its code (code type, code, country)
+    // or by its name (code type, country, name, address, city, zip code).
+    const bool byCode = xKcblEqualNoCase(search[0].c_str(), "ReqWireBankByCode");
+    const size_t values = byCode ? 4 : 7;
+    m_node->NewChunk(KSTRING, "FoundBanks", KEND);
+    m_node->NewItem("CodeType", KSTRING, search.size() > 1 ? search[1].c_str() : "0", KEND);
+    if (search.size() >= values) {
+        const std::string country = byCode ? search[3] : search[2];
+        const std::string name = byCode ? "Loopback Bank " + country : search[3];
+        const std::string code = byCode ? search[2] : "LOOPNL2A";
+        const std::pair<const char*, std::string> items[] = {
+            {"IDE_ADDWIREBANKADDRESS", byCode ? "Loop street 1" : search[4]},
+            {"IDE_ADDWIREBANKZIP", byCode ? "1000 AA" : search[6]},
+            {"IDE_ADDWIREBANKCITY", byCode ? "Amsterdam" : search[5]},
+            {"IDE_ADDWIREBANKSTATE", "-"},
+            {"Unused", ""},
+            {"IDE_ADDWIREBANKFUNDSTATUS", "Open"},
+            {"IDE_ADDWIREBANKSWIFTNO", code},
+            {"IDE_ADDWIREBANKABAROUTINGNO", ""},
+            {"IDE_ADDWIREBANKSORTINGCODENO", code},
+            {"IDE_ADDWIREBANKCODE", code},
+        };
+        m_node->NewChunk(KSTRING, name.c_str(), KEND);
+        for (const auto& [keyword, text] : items)
+            m_node->NewItem(keyword, KSTRING, text.c_str(), KEND);
+        m_node->ExitChunk();
+    }
     m_node->ExitChunk();
 }

@@ -28,6 +28,9 @@
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
+//     "ReqWireBankByCode", "ReqWireBankByName"
+//                          "FoundBanks" of the request's code type with one
+//                          bank of the code, or of the name, asked for
 //     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
 //                          the amount (whole cents, 10.00 to 5000.00; a
 //                          withdrawal no more than the balance; a deposit
@@ -126,6 +129,8 @@ private:
     void CashierRequest(CKCBL* request, uint64_t link);
     void FirstAnswer(long player);
     void Log(long player);
+    // The answer to a bank search: the request's keyword and values.
+    void FoundBanks(const std::vector<std::string>& search);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
