@@ -158,7 +158,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Shot(window));
     // The caret blinks behind the typed texts.
-    PaintOver(window, kWidth, 190, 362, 128, 22);
+    PaintOver(window, kWidth, 186, 362, 132, 22);
     PaintOver(window, kWidth, 186, 494, 52, 18);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled"), "");
     ClickAt(217, 541);
@@ -179,7 +179,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_EQ(Tool({"type", "--delay", "80", "100"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Shot(window));
-    PaintOver(window, kWidth, 190, 362, 128, 22);
+    PaintOver(window, kWidth, 186, 362, 132, 22);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal"), "");
     ClickAt(217, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the withdrawal's booking"));
