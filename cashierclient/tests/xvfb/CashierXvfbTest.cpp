@@ -78,6 +78,17 @@ protected:
         return true;
     }
 
+    // In a transfer's window: the first card or bank account of the list
+    // chosen, the amount typed.
+    void FillTransfer(const char* amount)
+    {
+        ClickAt(384, 428);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ClickAt(260, 473);
+        ClickAt(240, 373);
+        ASSERT_EQ(Tool({"type", "--delay", "80", amount}), 0);
+    }
+
     // The lobby's middle game cards above a centred box are left out: their
     // pictures come in while the cashier starts.
     static void LeaveOutTheCards(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 190, 128, 420, 78); }
@@ -148,11 +159,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(217, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit"), "");
-    ClickAt(384, 428);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ClickAt(260, 473);
-    ClickAt(240, 373);
-    ASSERT_EQ(Tool({"type", "--delay", "80", "600"}), 0);
+    ASSERT_NO_FATAL_FAILURE(FillTransfer("600"));
     ClickAt(202, 503);
     ASSERT_EQ(Tool({"type", "--delay", "80", "737"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
@@ -172,11 +179,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     // A withdrawal to the player's bank account.
     ClickAt(340, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
-    ClickAt(384, 428);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ClickAt(260, 473);
-    ClickAt(240, 373);
-    ASSERT_EQ(Tool({"type", "--delay", "80", "100"}), 0);
+    ASSERT_NO_FATAL_FAILURE(FillTransfer("100"));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_TRUE(Shot(window));
     PaintOver(window, kWidth, 186, 362, 132, 22);
