@@ -327,12 +327,31 @@ TEST_F(CCashierClientTest, RemoveCreditcardNamesTheSelectedCardAndWaits)
     auto* box = static_cast<CCombobox*>(Control(0, "IDC_CARDS"));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->Add(const_cast<char*>("My Visa")), 1);
-    m_itemsBefore = process.Items().size();
-    ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
-    EXPECT_NE(client.GetRequestId(), 0);
-    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
-    EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(box->Add(const_cast<char*>("Visa ending 1111")), 1);
+    ASSERT_EQ(client.GetCards().size(), 1u) << "the process registers a card for every player";
+    struct TCase {
+        long entry;
+        const char* box;
+        size_t cardsLeft;
+    };
+    const TCase cases[] = {
+        {1, "Cashier message: This card is not registered.", 1},
+        {2, "Cashier message: Your card Visa ending 1111 has been removed.", 0},
+    };
+    for (const TCase& c : cases) {
+        boxes.clear();
+        box->SetSelected(c.entry);
+        m_itemsBefore = process.Items().size();
+        const size_t mark = process.ItemTexts().size();
+        ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
+        EXPECT_NE(client.GetRequestId(), 0);
+        ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+        EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
+        EXPECT_EQ(process.ItemTexts().back(), std::string("RemoveCreditcard ") + (c.entry == 1 ? "My Visa" : "Visa ending 1111"));
+        EXPECT_EQ(process.ItemTexts().size(), mark + 1);
+        EXPECT_EQ(boxes, Texts{c.box});
+        EXPECT_EQ(client.GetCards().size(), c.cardsLeft) << "the reply's cards are kept";
+    }
 }
 
 TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)

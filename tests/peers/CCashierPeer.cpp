@@ -1,5 +1,6 @@
 #include "CCashierPeer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -254,6 +255,8 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     bool transfer = false;
     bool refNo = false;
     std::vector<std::string> search;
+    std::string removeCard;
+    bool remove = false;
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
@@ -266,6 +269,10 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
         refNo = refNo || xKcblEqualNoCase(keyword, "ReqGlobalCollectRefNo");
+        if (request->ItemType() == 1 && xKcblEqualNoCase(keyword, "RemoveCreditcard")) {
+            remove = true;
+            removeCard = request->GetString(0) ? request->GetString(0) : "";
+        }
         if (request->ItemType() == 1
             && (xKcblEqualNoCase(keyword, "ReqWireBankByCode") || xKcblEqualNoCase(keyword, "ReqWireBankByName"))) {
             search.assign({keyword});
@@ -286,6 +293,8 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         }
         if (!search.empty())
             FoundBanks(search);
+        if (remove)
+            RemoveCard(removeCard, player);
         if (transfer) {
             request->FirstItem();
             if (request->FindSubChunk("ReqTransfer"))
@@ -351,12 +360,9 @@ void CCashierPeer::FirstAnswer(long player)
 
     // The player's registered card and bank account: what choosing them
     // shows in the deposit's and the withdrawal's window.
-    const std::string holder = std::string("Card holder: ") + user.nick;
-    m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
-    m_node->NewChunk(KSTRING, "Visa ending 1111", KLONG, 0L, KSTRING, "2029", KSTRING, "12", KEND);
-    m_node->NewItem("IDC_CARDHOLDER", KSTRING, holder.c_str(), KEND);
-    m_node->ExitChunk();
-    m_node->ExitChunk();
+    if (!m_cards.count(player))
+        m_cards[player] = {"Visa ending 1111"};
+    Cards(player, user);
     m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
     m_node->NewChunk(KSTRING, "Loopback Bank", KLONG, 0L, KEND);
     m_node->NewItem("IDC_BANKACCOUNT", KSTRING, "Account NL00 LOOP 0123 4567 89", KEND);
@@ -367,6 +373,37 @@ void CCashierPeer::FirstAnswer(long player)
                     "NL00LOOP0123456789", KSTRING, "GC-NL-1", KSTRING, "LOOPNL2A", KSTRING, "EUR", KEND);
     m_node->NewItem("Account", KSTRING, "DE", KSTRING, "Ruecklauf Bank", KSTRING, "Berlin", KSTRING,
                     "DE00LOOP0123456789", KSTRING, "GC-DE-1", KSTRING, "LOOPDEBB", KSTRING, "EUR", KEND);
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::Cards(long player, const c2dbUser& user)
+{
+    const std::string holder = std::string("Card holder: ") + user.nick;
+    m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
+    for (const std::string& card : m_cards[player]) {
+        m_node->NewChunk(KSTRING, card.c_str(), KLONG, 0L, KSTRING, "2029", KSTRING, "12", KEND);
+        m_node->NewItem("IDC_CARDHOLDER", KSTRING, holder.c_str(), KEND);
+        m_node->ExitChunk();
+    }
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::RemoveCard(const std::string& name, long player)
+{
+    std::vector<std::string>& cards = m_cards[player];
+    const auto card = std::find(cards.begin(), cards.end(), name);
+    const bool known = card != cards.end();
+    if (known)
+        cards.erase(card);
+    c2dbUser user{};
+    ReadPlayer(player, user);
+    Cards(player, user);
+    // The window is made anew with the cards that are left.
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (known)
+        m_node->NewItem("RecreateWindow", KEND);
+    const std::string message = known ? "Your card " + name + " has been removed." : "This card is not registered.";
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
 }
 

@@ -28,6 +28,10 @@
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
+//     "RemoveCreditcard" name
+//                          the card is no longer registered: the cards left
+//                          in "ReggedCreditcards", and a script that makes
+//                          the window anew and says so
 //     "ReqWireBankByCode", "ReqWireBankByName"
 //                          "FoundBanks" of the request's code type with one
 //                          bank of the code, or of the name, asked for
@@ -54,6 +58,7 @@ class CCommNode;
 class CCommRemoteClient;
 class CCommRemoteServer;
 class CKCBL;
+struct c2dbUser;
 
 struct TCashierPeerScript {
     bool answerPing = true;
@@ -131,6 +136,9 @@ private:
     void Log(long player);
     // The answer to a bank search: the request's keyword and values.
     void FoundBanks(const std::vector<std::string>& search);
+    // The player's registered cards ("ReggedCreditcards"), and one removed.
+    void Cards(long player, const c2dbUser& user);
+    void RemoveCard(const std::string& name, long player);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
@@ -150,6 +158,8 @@ private:
     std::vector<std::string> m_itemTexts;
     std::vector<long> m_requestIds;
     std::vector<TCashierPeerTransfer> m_transfers;
+    // The names of each player's registered cards.
+    std::map<long, std::vector<std::string>> m_cards;
     // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
     long m_refNos = 0;
     long m_served = 0;

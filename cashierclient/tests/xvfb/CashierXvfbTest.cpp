@@ -5,8 +5,8 @@
 // cashier process. Its automatic login is refused once, so the player logs
 // in in the cashier's own dialog; the first answer fills the cashier's
 // window. He deposits over the security limit with his card and security
-// code, withdraws to his bank account, and looks at the log of the last 7
-// days; "Close" and the end
+// code, withdraws to his bank account, removes his card, and looks at the
+// log of the last 7 days; "Close" and the end
 // window's OK bring him back to the lobby, whose balance shows both
 // transfers, and the casino is left.
 #include <fcntl.h>
@@ -166,7 +166,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_TRUE(Shot(window));
     // The caret blinks behind the typed texts.
     PaintOver(window, kWidth, 186, 362, 132, 22);
-    PaintOver(window, kWidth, 186, 494, 52, 18);
+    PaintOver(window, kWidth, 184, 494, 54, 18);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled"), "");
     ClickAt(217, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the deposit's booking"));
@@ -188,6 +188,28 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the withdrawal's booking"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal_booked"), "");
     ClickAt(400, 373);
+
+    // The deposit's "Your cards": the card chosen and removed; the window
+    // comes anew without it, and "Back" opens the deposit again.
+    ClickAt(217, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window again"));
+    ClickAt(347, 401);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ClickAt(384, 372);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 417);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards"), "");
+    ClickAt(237, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the card's removal"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_card_removed"), "");
+    ClickAt(400, 373);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards_left"), "");
+    ClickAt(377, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after the cards"));
 
     // The log of the last 7 days: both transfers, the newest first; the
     // deposit chosen shows in the detail.
