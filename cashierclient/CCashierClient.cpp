@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "CApplication.h"
 #include "corekit/CKCBL.h"
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
@@ -14,6 +15,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xHandler.h"
 #include "corekit/xKcblText.h"
 #include "corekitcomm/CCommNode.h"
 #include "xCashierPacket.h"
@@ -50,6 +52,15 @@ void CCashierClient::Box(const char* title, const char* text)
 {
     if (s_box) {
         s_box(title, text);
+        return;
+    }
+    // Inside the cashier application its own box is the one drawn in the
+    // cashier's look (the login and the connection show theirs there too);
+    // the box waits for its OK as the framework's does.
+    if (CApplication* application = CApplication::Instance()) {
+        if (application->ShowMessageBox(title, text, 0))
+            while (application->IsMessageBoxOpen())
+                xHandler();
         return;
     }
     xMessageBox(const_cast<char*>(title), const_cast<char*>(text), 0);
@@ -430,6 +441,10 @@ void CCashierClient::ForgetWindowControls()
 
 long CCashierClient::ReplaceForegroundWindow()
 {
+    // An event that named no window (a button or an entry of nothing) took
+    // back the window to open: the foreground stays, the cashier goes on.
+    if (!m_windowToOpen)
+        return 1;
     std::unique_ptr<CDialog>& slot = m_slots[kCashierForegroundSlot];
     if (slot) {
         if (m_current)
@@ -453,7 +468,11 @@ long CCashierClient::ReplaceForegroundWindow()
         if (transfer->windowId == window->GetID())
             m_current = transfer.get();
     m_logRows.clear();
-    RestoreTransferValues(window);
+    {
+        TQuiet quiet(m_quietSelection);
+        RestoreTransferValues(window);
+    }
+    FillComboboxes(window);
     ExpandWindowTexts(window);
     PreselectCountry();
     m_windowToOpen = 0;
@@ -523,7 +542,10 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
         if (!box->Add(entry))
             delete entry;
     }
-    box->SetSelected(1);
+    {
+        TQuiet quiet(m_quietSelection);
+        box->SetSelected(1);
+    }
     box->Invalidate();
     if (found)
         return;

@@ -52,6 +52,8 @@ class CControlBase;
 class CDialog;
 class CKCBL;
 class CResData;
+class CStatic;
+struct TGuiCtrl;
 
 constexpr int kCashierSlots = 20;
 constexpr int kCashierForegroundSlot = 5;
@@ -73,9 +75,10 @@ public:
     static constexpr size_t kEmailMax = 60;
     static constexpr long kExpandBufferMax = 4096;
 
-    // The box the cashier shows its errors and messages in: the framework's
-    // modal message box; a program without a player (a fuzz target) sets
-    // its own (null: the framework's again).
+    // The box the cashier shows its errors and messages in, waiting for its
+    // OK: the cashier application's own box, or the framework's modal box
+    // without an application; a program without a player (a fuzz target)
+    // sets its own (null: the default again).
     using TBox = void (*)(const char* title, const char* text);
     static void SetBox(TBox box);
     // The browser addresses are opened in: the framework's (xShowURL); a
@@ -140,6 +143,29 @@ public:
     // The current transfer system applied to the window; 0 without either.
     long RestoreTransferValues(CDialog* window);
 
+    // The lists of the window filled from the resource script's "Data" chunk
+    // "Comboboxes" (registered cards and wire banks, countries, expiry dates,
+    // the log and its time frames, the transfer systems the cashier mode
+    // offers); 0 after its box.
+    long FillComboboxes(CDialog* window);
+    // The log rows as lines of the log listbox, the first one shown; 0
+    // without the listbox.
+    long FillLogList();
+    // The selected log row in the detail controls; 0 without listbox or row.
+    long ShowLogEntry();
+    // The registered card (wire bank) of that name in the change window; 0
+    // after its box.
+    long ShowChangeCreditcard(const char* name);
+    long ShowChangeWireBank(const char* name);
+    // The found banks as entries of the bank list, labelled with the name of
+    // the code type; 0 after its box.
+    long FillBankNames(long codeType);
+    // The found bank of the listbox's selected entry in its controls.
+    long ShowFoundBank(CControlBase* listbox);
+    // The first found bank in the bank form, the search turned off; 0 after
+    // its box (or without a found bank).
+    long FillWireBankForm();
+
     // A request in the envelope with a request id of its own when it waits
     // for an answer. 1 when it went out; the wait then starts.
     long BeginRequest(bool waits);
@@ -173,6 +199,17 @@ public:
     const std::vector<TCashierBankCodeName>& GetBankCodeNames() const { return m_bankCodeNames; }
     const int32_t* GetLogIds() const { return m_logIds; }
     const int32_t* GetLogColumns() const { return m_logColumns; }
+    const int32_t* GetTimeFrame() const { return m_timeFrame; }
+    long GetDropFirstTimeFrame() const { return m_dropFirstTimeFrame; }
+    CControlBase* GetLogList() const { return m_logList; }
+    CControlBase* GetLogTimeFrame() const { return m_logTimeFrame; }
+    CControlBase* GetCardCombo() const { return m_cardCombo; }
+    CControlBase* GetWireBankCombo() const { return m_wireBankCombo; }
+    // The GlobalCollect account chosen in the local bank window, or null.
+    const TCashierGcAccount* GetGcAccount() const
+    {
+        return m_gcAccount < m_gcAccounts.size() ? &m_gcAccounts[m_gcAccount] : nullptr;
+    }
     const std::string& GetGcRefNo() const { return m_gcRefNo; }
     int32_t GetFoundBankCodeType() const { return m_foundBankCodeType; }
     const std::string& GetCountry() const { return m_country; }
@@ -246,6 +283,51 @@ private:
     long CmdNewTransfer(CKCBL* cmd);
     long CmdRemoveCreditcard(CKCBL* cmd);
     long CmdRemoveWirebank(CKCBL* cmd);
+    long CmdChangeCreditcard(CKCBL* cmd);
+    long CmdChangeWireBank(CKCBL* cmd);
+    long CmdGetSelectedWirebank(CKCBL* cmd);
+    long CmdReqWireBankByCode(CKCBL* cmd);
+    long CmdReqWireBankByName(CKCBL* cmd);
+    // The text of the selected entry of the command's combobox, or null
+    // after the box "Unknow resource id in the <command> command".
+    const char* SelectedEntryText(CKCBL* cmd, const char* command);
+    // A registered card's or bank's items and name in its change window
+    // (the dialog's name for the box that it is not open); its window id,
+    // or 0 after the box.
+    long FillChangeWindow(const TCashierRegistered& registered, const std::string& name, const char* window,
+                          const char* dialog, const char* const (&fields)[2]);
+    // The code type of the selected radio button of the bank search's
+    // group; false after its box when the group is not open.
+    bool SearchCodeType(unsigned long& codeType);
+    // The selected country of the bank search; null after its box.
+    const char* SearchCountry();
+
+    // Selection events of the lists the client fills.
+    void OnSelection(long windowId, long controlId);
+    void SelectTimeFrame();
+    void SelectCard(CCombobox* box);
+    void SelectWireBank(CCombobox* box);
+    void SelectBankCountry(CCombobox* box);
+    void SelectGcCountry(CCombobox* box);
+    void SelectGcBank(CCombobox* box);
+    // The button that asks for a reference number passes the chosen
+    // account's data to the hidden fields.
+    void PassGcAccount();
+    // The amount typed checked against the security limit.
+    void CheckSecurityLimit(CControlBase* edit);
+    // One list of a window filled by the items of its chunk; 0 when the
+    // filling must stop.
+    long FillList(CDialog* window, TGuiCtrl* record, const std::vector<std::vector<std::string>>& items);
+    // The entries of a combobox or listbox.
+    long AddEntry(TGuiCtrl* list, const std::string& text, long w, long h, long id);
+    // The record of a control of the first open window holding it (of that
+    // window id when it is not 0), or null.
+    TGuiCtrl* FindRecord(long controlId, long windowId = 0);
+    // The define id of a name of the resource script, 0 when it is none.
+    long Define(const char* name) const;
+    // The text shown by a control of any kind: an edit's own buffer, a
+    // multi-line edit's lines, another control's own copy; redrawn.
+    static void ShowText(TGuiCtrl* record, const char* text);
     // The first entry of the box that is wanted becomes selected; its
     // index, or 0 with the selection as it was.
     long SelectFirstEntry(CCombobox* box, const std::function<bool(CControlBase*)>& wanted);
@@ -310,6 +392,20 @@ private:
     long m_bankCodeGroupDisabled = 0;
     long m_cardAmountDisabled = 0;
     long m_wireBankAmountDisabled = 0;
+    // While set, selection events are not acted on (an entry is looked for
+    // by selecting entry after entry).
+    long m_quietSelection = 0;
+    struct TQuiet {
+        explicit TQuiet(long& count) : m_count(count) { ++m_count; }
+        ~TQuiet() { --m_count; }
+        TQuiet(const TQuiet&) = delete;
+        TQuiet& operator=(const TQuiet&) = delete;
+        long& m_count;
+    };
+    // The GlobalCollect country whose banks the bank list shows, and the
+    // chosen account (indexes; out of range: none).
+    size_t m_gcBankCountry = static_cast<size_t>(-1);
+    size_t m_gcAccount = static_cast<size_t>(-1);
     long m_playerId = 0;
     float m_timeoutSeconds = 0.0f;
     std::string m_prefix;

@@ -69,6 +69,7 @@ long CCashierClient::RebuildSlot(int slot, long windowId)
         m_state = kFinish;
         return 0;
     }
+    FillComboboxes(m_slots[slot].get());
     ExpandWindowTexts(m_slots[slot].get());
     m_slots[slot]->ShowWindow();
     return 1;
@@ -132,7 +133,10 @@ long CCashierClient::CmdRecreateWindow(CKCBL* cmd)
 
 long CCashierClient::SelectFirstEntry(CCombobox* box, const std::function<bool(CControlBase*)>& wanted)
 {
+    // The entries are looked at by selecting one after the other: the
+    // client's own selection is no player's choice.
     const long original = box->GetSelected();
+    TQuiet quiet(m_quietSelection);
     for (long entry = 1; entry <= box->GetNumEntries(); ++entry) {
         box->SetSelected(entry);
         CControlBase* shown = box->GetSelectedControl();

@@ -299,6 +299,7 @@ long CCashierClient::ReadFoundBanks(CKCBL* reply)
             m_foundBanks.push_back(std::move(bank));
         }
         reply->ExitChunk();
+        FillBankNames(m_foundBankCodeType);
         return 1;
     }
     reply->FirstItem();
@@ -309,6 +310,7 @@ long CCashierClient::ReadFoundBanks(CKCBL* reply)
     ReadItems(reply, m_script.get(), bank);
     m_foundBanks.push_back(std::move(bank));
     reply->ExitChunk();
+    FillWireBankForm();
     return 1;
 }
 
@@ -428,5 +430,6 @@ long CCashierClient::ReadCashierLog(CKCBL* reply)
         Box(kSetupError, "Unable to get the log overview indexes");
         return 0;
     }
+    FillLogList();
     return 1;
 }

@@ -22,6 +22,9 @@ namespace {
 const char* const kSetupError = "Cashier setup error";
 const char* const kCashierError = "Cashier error";
 constexpr long kMaxWindowNames = 20;
+// The amount the security limit checks: the edit 1200 of the window 1100.
+constexpr long kSecurityWindow = 1100;
+constexpr long kSecurityAmount = 1200;
 
 long DefineId(CResData* script, const char* name)
 {
@@ -62,11 +65,16 @@ const CCashierClient::TCommand CCashierClient::kCommands[] = {
     {"SetFocus", &CCashierClient::CmdSetFocus},
     {"Select_RB_CB", &CCashierClient::CmdSelectRadioOrCheck},
     {"TextColor", &CCashierClient::CmdTextColor},
+    {"ChangeCreditcard", &CCashierClient::CmdChangeCreditcard},
     {"RemoveCreditcard", &CCashierClient::CmdRemoveCreditcard},
+    {"ChangeWireBank", &CCashierClient::CmdChangeWireBank},
     {"RemoveWirebank", &CCashierClient::CmdRemoveWirebank},
+    {"GetSelectedWirebank", &CCashierClient::CmdGetSelectedWirebank},
     {"NewTransfer", &CCashierClient::CmdNewTransfer},
     {"OldTransfer", &CCashierClient::CmdOldTransfer},
     {"TextCode", &CCashierClient::CmdTextCode},
+    {"ReqWireBankByCode", &CCashierClient::CmdReqWireBankByCode},
+    {"ReqWireBankByName", &CCashierClient::CmdReqWireBankByName},
     {"EnableWindows", &CCashierClient::CmdEnableWindows},
     {"DisableWindows", &CCashierClient::CmdDisableWindows},
 };
@@ -304,7 +312,7 @@ long CCashierClient::CmdTextCode(CKCBL* cmd)
 
 // --- window events ------------------------------------------------------------------------
 
-void CCashierClient::WindowCallback(long type, long, long controlId, long, void* data)
+void CCashierClient::WindowCallback(long type, long windowId, long controlId, long, void* data)
 {
     auto* client = static_cast<CCashierClient*>(data);
     // A cashier that quits stays quitting: a later click cannot take the
@@ -312,6 +320,9 @@ void CCashierClient::WindowCallback(long type, long, long controlId, long, void*
     if (!client || !client->m_script || client->m_state == kFinish)
         return;
     if (type == kGuiReleased) {
+        const char* button = client->m_script->GetResName(controlId);
+        if (button && std::strcmp(button, "IDB_LOCALBANKTRANSFER_GETREFNO") == 0)
+            client->PassGcAccount();
         // A button whose define name is a window's opens it in the
         // foreground; else a script of its name runs in the next pass.
         client->m_windowToOpen = 0;
@@ -332,5 +343,11 @@ void CCashierClient::WindowCallback(long type, long, long controlId, long, void*
             client->m_state = kRunScript;
             xHandler();
         }
+    } else if (type == kGuiSelectionChanged) {
+        client->OnSelection(windowId, controlId);
+    } else if (type == kGuiTextChanged) {
+        if (windowId == kSecurityWindow && controlId == kSecurityAmount)
+            if (TGuiCtrl* record = client->FindRecord(controlId, windowId))
+                client->CheckSecurityLimit(record->control);
     }
 }

@@ -17,6 +17,8 @@ constexpr int kCashierBankItems = 11;
 constexpr int kCashierLogColumns = 10;
 constexpr int kCashierDisabledMax = 20;
 constexpr int kCashierHelpTexts = 5;
+// The control whose item in a registered wire bank names its country.
+constexpr int32_t kCashierBankCountryControl = 1326;
 
 // A text code: its key and its text, in arrival order.
 struct TCashierTextCode {
@@ -64,14 +66,17 @@ struct TCashierItems {
     static constexpr size_t kMaxText = kTextMax;
 };
 
-struct TCashierCard : TCashierItems<kCashierCardItems, 99> {
+// The items a registered card or wire bank fills its windows with.
+using TCashierRegistered = TCashierItems<kCashierCardItems, 99>;
+
+struct TCashierCard : TCashierRegistered {
     std::string name; // 30 characters
     int32_t flag = 0;
     std::string year; // 4 characters
     std::string month; // 2 characters
 };
 
-struct TCashierWireBank : TCashierItems<kCashierCardItems, 99> {
+struct TCashierWireBank : TCashierRegistered {
     std::string name; // 30 characters
     int32_t flag = 0;
 };

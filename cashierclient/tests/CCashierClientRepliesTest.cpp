@@ -218,13 +218,18 @@ TEST_F(CCashierClientRepliesTest, RegisteredWireBanksAndFoundBanksKeepTheirLimit
     EXPECT_EQ(bank.name, std::string(105, 'b'));
     EXPECT_EQ(bank.itemCount, 11);
     EXPECT_EQ(bank.texts[10], std::string(140, 'k'));
+    // The cashier's script has no bank search: the banks are kept, the list
+    // and the form they would fill say so.
+    EXPECT_EQ(boxes, Texts{"Cashier error: Unknow resource id in the GetSelectedWirebank command"});
 
     auto single = MakeReply(Reply("{ = FoundBank\n    IDE_AMOUNT = single\n}\n"));
     ASSERT_EQ(client.ReadFoundBanks(single.get()), 1);
     ASSERT_EQ(client.GetFoundBanks().size(), 1u);
     EXPECT_EQ(client.GetFoundBanks()[0].name, "");
     EXPECT_EQ(client.GetFoundBanks()[0].texts[0], "single");
+    EXPECT_EQ(boxes.back(), "Cashier error: Unable to get the IDC_ADDWIREBANKCOUNTRIES combobox");
 
+    boxes.clear();
     auto noType = MakeReply(Reply("{ = FoundBanks\n    { = Bank\n    }\n}\n"));
     EXPECT_EQ(client.ReadFoundBanks(noType.get()), 0);
     EXPECT_TRUE(client.GetFoundBanks().empty());
@@ -409,9 +414,10 @@ TEST_F(CCashierClientRepliesTest, EveryReaderTakesItsDamagedPartsAndTheNextReade
          "{ = FoundBanks\n    CodeType = SWIFT\n    { = Bank\n    }\n}\n", 0, foundBanks, "0|",
          "Cashier error: Error in FoundBanks-message: CodeType is missing"},
         {"found banks with only the code type", &CCashierClient::ReadFoundBanks,
-         "{ = FoundBanks\n    CodeType = 3\n    Bank = x\n}\n", 1, foundBanks, "3|", nullptr},
+         "{ = FoundBanks\n    CodeType = 3\n    Bank = x\n}\n", 1, foundBanks, "3|",
+         "Cashier error: Unknow resource id in the GetSelectedWirebank command"},
         {"one found bank without items", &CCashierClient::ReadFoundBanks, "{ = FoundBank\n}\n", 1, foundBanks,
-         "0|:0;", nullptr},
+         "0|:0;", "Cashier error: Unable to get the IDC_ADDWIREBANKCOUNTRIES combobox"},
         {"countries without their code type", &CCashierClient::ReadFoundBankCountries,
          "{ = FoundBankCountries\n    C\n    C = OnlyName\n    { = C, x, 1\n    }\n    C = Fine, 0\n}\n", 1,
          countries, "Fine:0;", nullptr},

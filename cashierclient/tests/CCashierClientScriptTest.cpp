@@ -24,52 +24,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The addresses the browser was asked to open.
-std::vector<std::string> g_opened;
-long OpenInTest(const char* address)
-{
-    g_opened.emplace_back(address);
-    return 1;
-}
-
-class CCashierClientScriptTest : public CCashierTest {
+class CCashierClientScriptTest : public CCashierScriptTest {
 protected:
-    void SetUp() override
-    {
-        CCashierTest::SetUp();
-        std::filesystem::copy_file(CASINO_TEST_DATA "/cashiertest.xrs", "cashiertest.xrs");
-        ASSERT_EQ(client.Init("cashiertest.xrs", nullptr, 1, ""), 1);
-        client.SetState(CCashierClient::kIdle);
-        g_opened.clear();
-        CCashierClient::SetBrowser(OpenInTest);
-    }
-    void TearDown() override
-    {
-        CCashierClient::SetBrowser(nullptr);
-        client.Exit();
-        CCashierTest::TearDown();
-    }
-    long Id(const char* name)
-    {
-        long id = 0;
-        client.GetScript()->GetResId(name, &id);
-        return id;
-    }
-    bool HasCode(const char* key)
-    {
-        for (const TCashierTextCode& code : client.GetTextCodes())
-            if (code.code == key)
-                return true;
-        return false;
-    }
-    std::vector<long> OpenWindows()
-    {
-        std::vector<long> ids;
-        for (int slot = 0; slot < kCashierSlots; ++slot)
-            ids.push_back(client.GetSlot(slot) ? client.GetSlot(slot)->GetID() : 0);
-        return ids;
-    }
-
     std::string SelectedEntry()
     {
         auto* box = static_cast<CCombobox*>(client.FindControl(0, Id("IDC_CARDS")));
@@ -77,13 +33,6 @@ protected:
         const char* name = shown ? client.GetScript()->GetResName(shown->GetID()) : nullptr;
         return name ? name : "<none>";
     }
-    std::string Text(const char* control)
-    {
-        CControlBase* found = client.FindControl(0, Id(control));
-        return found && found->GetText() ? found->GetText() : "<none>";
-    }
-
-    CCashierClient client;
 };
 
 TEST_F(CCashierClientScriptTest, AnUnknownCommandIsShownAndTheScriptGoesOn)
@@ -247,14 +196,14 @@ TEST_F(CCashierClientScriptTest, EveryFailingCommandShowsItsTextAndEndsTheScript
         EXPECT_EQ(client.RunScript(c.script, nullptr), 0) << c.script;
         EXPECT_EQ(boxes, Texts{c.box}) << c.script;
     }
-    EXPECT_TRUE(g_opened.empty()) << "no refused address reaches the browser";
+    EXPECT_TRUE(s_opened.empty()) << "no refused address reaches the browser";
 }
 
 TEST_F(CCashierClientScriptTest, ShowUrlOpensWebPagesOfTheListedHostsOnly)
 {
     EXPECT_EQ(client.RunScript("UrlGood", nullptr), 1);
     EXPECT_EQ(client.RunScript("UrlHttpOtherCase", nullptr), 1);
-    EXPECT_EQ(g_opened, (Texts{"https://pay.example.org/deposit?x=1", "http://WWW.EXAMPLE.COM"}));
+    EXPECT_EQ(s_opened, (Texts{"https://pay.example.org/deposit?x=1", "http://WWW.EXAMPLE.COM"}));
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -19,6 +19,7 @@
 #include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CListbox.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xHandler.h"
@@ -326,12 +327,31 @@ TEST_F(CCashierClientTest, RemoveCreditcardNamesTheSelectedCardAndWaits)
     auto* box = static_cast<CCombobox*>(Control(0, "IDC_CARDS"));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->Add(const_cast<char*>("My Visa")), 1);
-    m_itemsBefore = process.Items().size();
-    ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
-    EXPECT_NE(client.GetRequestId(), 0);
-    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
-    EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(box->Add(const_cast<char*>("Visa ending 1111")), 1);
+    ASSERT_EQ(client.GetCards().size(), 1u) << "the process registers a card for every player";
+    struct TCase {
+        long entry;
+        const char* box;
+        size_t cardsLeft;
+    };
+    const TCase cases[] = {
+        {1, "Cashier message: This card is not registered.", 1},
+        {2, "Cashier message: Your card Visa ending 1111 has been removed.", 0},
+    };
+    for (const TCase& c : cases) {
+        boxes.clear();
+        box->SetSelected(c.entry);
+        m_itemsBefore = process.Items().size();
+        const size_t mark = process.ItemTexts().size();
+        ASSERT_EQ(client.RunScript("RemoveCard", nullptr), 1);
+        EXPECT_NE(client.GetRequestId(), 0);
+        ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+        EXPECT_EQ(ItemsSince(), Texts{"RemoveCreditcard"});
+        EXPECT_EQ(process.ItemTexts().back(), std::string("RemoveCreditcard ") + (c.entry == 1 ? "My Visa" : "Visa ending 1111"));
+        EXPECT_EQ(process.ItemTexts().size(), mark + 1);
+        EXPECT_EQ(boxes, Texts{c.box});
+        EXPECT_EQ(client.GetCards().size(), c.cardsLeft) << "the reply's cards are kept";
+    }
 }
 
 TEST_F(CCashierClientTest, InitFailsWithItsBoxOnABadScript)
@@ -459,10 +479,133 @@ TEST_F(CCashierClientTest, TheLocalBankWindowsChooseThePlayersCountry)
         for (const char* name : {"IDB_LOCALBANKTRANSFER_PROCEED", "IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"}) {
             long id = 0;
             local.GetScript()->GetResId(name, &id);
-            if (CControlBase* button = window->GetCtrl(id))
+            if (CControlBase* button = window->GetCtrl(id)) {
                 EXPECT_EQ(button->GetState() == XGUI_DISABLED, c.buttonsOff) << name;
+            }
         }
         local.Exit();
+    }
+}
+
+} // namespace
+
+namespace {
+
+class CCashierClientPeerFormsTest : public CCashierClientTest {
+protected:
+    void SetUp() override
+    {
+        CCashierClientTest::SetUp();
+        ASSERT_EQ(client.Init("cashiertest.xrs", m_connection->GetNode(), m_player, ""), 1);
+        ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
+    }
+    // The process's request items with their values since the mark.
+    Texts TextsSince(size_t mark)
+    {
+        return Texts(process.ItemTexts().begin() + static_cast<long>(mark), process.ItemTexts().end());
+    }
+    // A deposit as the transfer system's window sends it; the box the
+    // reply shows.
+    std::string Deposit(const char* amount, const char* code)
+    {
+        boxes.clear();
+        EXPECT_EQ(client.BeginRequest(true), 1);
+        CCommNode* node = m_connection->GetNode();
+        node->NewChunk(KSTRING, "ReqTransfer", KSTRING, "IDW_DEPOSIT", KEND);
+        node->NewItem("IDE_AMOUNT", KSTRING, amount, KEND);
+        if (code)
+            node->NewItem("IDE_SECURITYCODE", KSTRING, code, KEND);
+        node->ExitChunk();
+        EXPECT_EQ(client.SendRequest(), 1);
+        EXPECT_TRUE(Tick([&] { return !boxes.empty(); }));
+        return boxes.empty() ? "" : boxes.back();
+    }
+};
+
+TEST_F(CCashierClientPeerFormsTest, TheBankSearchAsksWithTheFormsValues)
+{
+    auto countries = MakeReply("{ = FoundBankCountries\n    C = Netherlands, 1\n}\n");
+    ASSERT_EQ(client.ReadFoundBankCountries(countries.get()), 1);
+    ASSERT_EQ(client.RunScript("OpenSearch", nullptr), 1);
+    Control(0, "IDC_ADDWIREBANKCOUNTRIES")->SetSelected(2);
+    Control(0, "IDG_ADDWIREBANKSRA")->SetSelected(Id("IDR_SWIFT"));
+    CDialog::PutText(Control(0, "IDE_ADDWIREBANKCODE"), "RABONL2U");
+    size_t mark = process.ItemTexts().size();
+    ASSERT_EQ(client.RunScript("ByCode", nullptr), 1);
+    EXPECT_NE(client.GetRequestId(), 0) << "the search waits for its answer";
+    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+    EXPECT_EQ(TextsSince(mark), Texts{"ReqWireBankByCode 1|RABONL2U|Netherlands"});
+    // The bank found is listed and shown; taken, it fills the form.
+    auto* found = static_cast<CListbox*>(Control(0, "IDLB_BANKNAMES"));
+    ASSERT_EQ(found->GetNumEntries(), 1);
+    EXPECT_STREQ(found->GetSelectedControl()->GetText(), "Loopback Bank Netherlands");
+    EXPECT_EQ(Text(0, "IDS_SELBANKCODETYPE"), "SWIFT: ");
+    ASSERT_EQ(client.RunScript("TakeBank", nullptr), 1);
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKNAME"), "Loopback Bank Netherlands");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCITY"), "Amsterdam");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCODE"), "RABONL2U") << "the SWIFT radio takes the SWIFT number";
+    EXPECT_EQ(Control(0, "IDB_REGISTERNEWWIREBANK")->GetState(), 18);
+    // The search is turned off with the form filled: the next one starts
+    // from a form made anew.
+    ASSERT_EQ(client.RunScript("CloseAll", nullptr), 1);
+    ASSERT_EQ(client.RunScript("OpenSearch", nullptr), 1);
+    Control(0, "IDC_ADDWIREBANKCOUNTRIES")->SetSelected(2);
+
+    // By name and address, without a code type.
+    Control(0, "IDG_ADDWIREBANKSRA")->SetSelected(0);
+    const std::pair<const char*, const char*> typed[] = {
+        {"IDE_BANKNAME", "Loop Bank"}, {"IDE_BANKADDRESS", "Main 1"}, {"IDE_BANKCITY", "Utrecht"}, {"IDE_BANKZIP", "3511"}};
+    for (const auto& [name, text] : typed)
+        CDialog::PutText(Control(0, name), text);
+    mark = process.ItemTexts().size();
+    ASSERT_EQ(client.RunScript("ByName", nullptr), 1);
+    ASSERT_TRUE(Tick([&] { return client.GetRequestId() == 0; }));
+    EXPECT_EQ(TextsSince(mark), Texts{"ReqWireBankByName 0|Netherlands|Loop Bank|Main 1|Utrecht|3511"});
+    auto* byName = static_cast<CListbox*>(Control(0, "IDLB_BANKNAMES"));
+    ASSERT_EQ(byName->GetNumEntries(), 1);
+    EXPECT_STREQ(byName->GetSelectedControl()->GetText(), "Loop Bank");
+    EXPECT_EQ(Text(0, "IDE_ADDWIREBANKCITY"), "Utrecht") << "the bank found is shown";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientPeerFormsTest, ALogPeriodAsksForTheLogWhoseRowsFillTheList)
+{
+    ASSERT_EQ(Deposit("50.00", nullptr), "Cashier message: Your deposit of 50.00 has been booked. Your balance is 300.00.");
+    boxes.clear();
+    ASSERT_EQ(client.RunScript("OpenLog", nullptr), 1);
+    const size_t mark = process.ItemTexts().size();
+    Control(0, "IDC_LOGFRAME")->SetSelected(2);
+    ASSERT_TRUE(Tick([&] { return !client.GetLogRows().empty(); }));
+    EXPECT_EQ(TextsSince(mark), Texts{"ReqLog 7|0"});
+    auto* list = static_cast<CListbox*>(Control(0, "IDLB_LOG"));
+    ASSERT_EQ(list->GetNumEntries(), 1);
+    ASSERT_NE(list->GetSelectedControl(), nullptr);
+    EXPECT_STREQ(list->GetSelectedControl()->GetText(), "Deposit  50.00  1  ");
+    EXPECT_EQ(Text(0, "IDC_LOGKIND"), "Deposit");
+    EXPECT_EQ(Text(0, "IDC_LOGAMOUNT"), "50.00");
+    auto* frames = static_cast<CCombobox*>(Control(0, "IDC_LOGFRAME"));
+    EXPECT_EQ(frames->GetNumEntries(), 3) << "the placeholder went";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientPeerFormsTest, TheServerKeepsTheSecurityLimitToo)
+{
+    struct Case {
+        const char* amount;
+        const char* code;
+        const char* box;
+        double balance;
+    };
+    const Case cases[] = {
+        {"500.00", nullptr, "Cashier message: Deposits of 500.00 or more need your security code.", 250.0},
+        {"1000.00", "111", "Cashier message: The security code is not right. Nothing was booked.", 250.0},
+        {"499.99", nullptr, "Cashier message: Your deposit of 499.99 has been booked. Your balance is 749.99.", 749.99},
+        {"500.00", "737", "Cashier message: Your deposit of 500.00 has been booked. Your balance is 1249.99.", 1249.99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Deposit(c.amount, c.code), c.box) << c.amount;
+        const double booked = process.Transfers().empty() ? 250.0 : process.Transfers().back().balance;
+        EXPECT_DOUBLE_EQ(booked, c.balance) << c.amount;
     }
 }
 

@@ -10,7 +10,12 @@
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/gui/CCombobox.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CListbox.h"
+#include "corekit/gui/CMultiEdit.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
@@ -207,4 +212,132 @@ std::unique_ptr<CKCBL> MakeReply(const std::string& text)
     EXPECT_EQ(reply->Import(text.c_str(), static_cast<long>(text.size())), 1) << text;
     EnterCashierReply(reply.get());
     return reply;
+}
+
+// --- the test script's cashier ------------------------------------------------------------
+
+std::vector<std::string> CCashierScriptTest::s_opened;
+
+void CCashierScriptTest::SetUp()
+{
+    CCashierTest::SetUp();
+    std::filesystem::copy_file(CASINO_TEST_DATA "/cashiertest.xrs", "cashiertest.xrs");
+    ASSERT_EQ(client.Init("cashiertest.xrs", nullptr, 1, ""), 1);
+    client.SetState(CCashierClient::kIdle);
+    s_opened.clear();
+    CCashierClient::SetBrowser([](const char* address) -> long {
+        s_opened.emplace_back(address);
+        return 1;
+    });
+}
+
+void CCashierScriptTest::TearDown()
+{
+    CCashierClient::SetBrowser(nullptr);
+    client.Exit();
+    CCashierTest::TearDown();
+}
+
+long CCashierScriptTest::Id(const char* name)
+{
+    long id = 0;
+    client.GetScript()->GetResId(name, &id);
+    return id;
+}
+
+bool CCashierScriptTest::HasCode(const char* key)
+{
+    return Code(key) != "<none>";
+}
+
+std::string CCashierScriptTest::Code(const char* key)
+{
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        if (code.code == key)
+            return code.text;
+    return "<none>";
+}
+
+std::vector<std::string> CCashierScriptTest::Ran()
+{
+    std::vector<std::string> names;
+    for (const TCashierTextCode& code : client.GetTextCodes())
+        if (code.text == "ran")
+            names.push_back(code.code);
+    return names;
+}
+
+std::vector<long> CCashierScriptTest::OpenWindows()
+{
+    std::vector<long> ids;
+    for (int slot = 0; slot < kCashierSlots; ++slot)
+        ids.push_back(client.GetSlot(slot) ? client.GetSlot(slot)->GetID() : 0);
+    return ids;
+}
+
+std::string CCashierScriptTest::Text(const char* control)
+{
+    CControlBase* found = client.FindControl(0, Id(control));
+    if (auto* lines = dynamic_cast<CMultiEdit*>(found)) {
+        char* text = nullptr;
+        if (!lines->GetTextBuffer(text) || !text)
+            return "";
+        std::string copy = text;
+        xFreeMem(text, __FILE__, __LINE__);
+        return copy;
+    }
+    return found && found->GetText() ? found->GetText() : "<none>";
+}
+
+std::vector<std::string> CCashierScriptTest::Entries(const char* control)
+{
+    std::vector<std::string> texts;
+    CControlBase* found = client.FindControl(0, Id(control));
+    long windowId = 0;
+    CWindowBase* window = nullptr;
+    if (!found || !found->GetParent(&windowId, &window))
+        return texts;
+    // The entries are looked at by selecting one after the other while the
+    // window's callback is away: the client hears none of it. The
+    // selection is put back.
+    TWinEntry* entry = glb->winCtrl->FindEntry(windowId);
+    const TWinCallback callback = entry ? entry->callback : nullptr;
+    if (entry)
+        entry->callback = nullptr;
+    auto walk = [&texts](auto* list) {
+        const long selected = list->GetSelected();
+        for (long index = 1; index <= list->GetNumEntries(); ++index) {
+            list->SetSelected(index);
+            CControlBase* shown = list->GetSelectedControl();
+            texts.push_back(shown && shown->GetText() ? shown->GetText() : "");
+        }
+        list->SetSelected(selected);
+    };
+    if (auto* box = dynamic_cast<CCombobox*>(found))
+        walk(box);
+    else if (auto* list = dynamic_cast<CListbox*>(found))
+        walk(list);
+    if (entry)
+        entry->callback = callback;
+    return texts;
+}
+
+std::string CCashierScriptTest::Selected(const char* control)
+{
+    CControlBase* found = client.FindControl(0, Id(control));
+    CControlBase* shown = nullptr;
+    if (auto* box = dynamic_cast<CCombobox*>(found))
+        shown = box->GetSelectedControl();
+    else if (auto* list = dynamic_cast<CListbox*>(found))
+        shown = list->GetSelectedControl();
+    return shown && shown->GetText() ? shown->GetText() : "<none>";
+}
+
+void CCashierScriptTest::Choose(const char* control, long entry)
+{
+    CControlBase* found = client.FindControl(0, Id(control));
+    ASSERT_NE(found, nullptr) << control;
+    // SetSelected raises event 15 through the window manager, as a click
+    // in the list does.
+    ASSERT_EQ(found->SetSelected(entry), 1) << control << " " << entry;
 }

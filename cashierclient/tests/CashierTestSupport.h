@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CApplication.h"
+#include "CCashierClient.h"
 #include "CCashierClientApp.h"
 #include "CCashierPeer.h"
 #include "corekit/testing/StagedScreenTest.h"
@@ -78,6 +79,36 @@ private:
     void AnswerBoxes();
     std::unique_ptr<CInputScript> m_input;
     TTestPki m_pki;
+};
+
+// A cashier of the test script (cashiertest.xrs) without a node, idle, its
+// browser the test's (the addresses it was asked to open are kept).
+class CCashierScriptTest : public CCashierTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    long Id(const char* name);
+    // Whether a text code of that key (exact) is kept; the value of the
+    // code, "<none>" when there is none.
+    bool HasCode(const char* key);
+    std::string Code(const char* key);
+    // The scripts of the test script that ran (each marks itself with a
+    // text code "<name>, ran"), the last run last.
+    std::vector<std::string> Ran();
+    // The window id of every slot, 0 where it is empty.
+    std::vector<long> OpenWindows();
+    // The text of a control of any open window; "<none>" without one.
+    std::string Text(const char* control);
+    // The texts of the entries of a combobox or listbox of any open window.
+    std::vector<std::string> Entries(const char* control);
+    // The text of its selected entry; "<none>" without one.
+    std::string Selected(const char* control);
+    // The player selects the entry (counting from 1) as with the mouse: the
+    // window callback hears event 15.
+    void Choose(const char* control, long entry);
+
+    static std::vector<std::string> s_opened;
+    CCashierClient client;
 };
 
 // An application frame for the parts of the cashier that show its boxes.

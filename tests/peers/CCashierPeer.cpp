@@ -1,5 +1,6 @@
 #include "CCashierPeer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -253,13 +254,31 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     bool log = false;
     bool transfer = false;
     bool refNo = false;
+    std::vector<std::string> search;
+    std::string removeCard;
+    bool remove = false;
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
+        std::string text = keyword ? keyword : "";
+        for (long i = request->ItemType() == 2 ? 1 : 0; i < request->GetNumStrings(); ++i)
+            text += std::string(i == (request->ItemType() == 2 ? 1 : 0) ? " " : "|")
+                + (request->GetString(i) ? request->GetString(i) : "");
+        m_itemTexts.push_back(text);
         first = first || xKcblEqualNoCase(keyword, "ReqTextCodes");
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
         refNo = refNo || xKcblEqualNoCase(keyword, "ReqGlobalCollectRefNo");
+        if (request->ItemType() == 1 && xKcblEqualNoCase(keyword, "RemoveCreditcard")) {
+            remove = true;
+            removeCard = request->GetString(0) ? request->GetString(0) : "";
+        }
+        if (request->ItemType() == 1
+            && (xKcblEqualNoCase(keyword, "ReqWireBankByCode") || xKcblEqualNoCase(keyword, "ReqWireBankByName"))) {
+            search.assign({keyword});
+            for (long i = 0; i < request->GetNumStrings(); ++i)
+                search.emplace_back(request->GetString(i) ? request->GetString(i) : "");
+        }
     }
     if (m_script.answerRequests) {
         BeginReply(link, player, requestId);
@@ -272,6 +291,10 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
             m_node->NewItem("Ref", KSTRING, ("GC" + std::to_string(++m_refNos)).c_str(), KEND);
             m_node->ExitChunk();
         }
+        if (!search.empty())
+            FoundBanks(search);
+        if (remove)
+            RemoveCard(removeCard, player);
         if (transfer) {
             request->FirstItem();
             if (request->FindSubChunk("ReqTransfer"))
@@ -293,7 +316,7 @@ void CCashierPeer::FirstAnswer(long player)
         {"Balance", Money(user.cash)},
         {"Currency", "EUR"},
         {"BonusBalance", "0.00"},
-        {"SecCodeAmount", "500.00"},
+        {"SecCodeAmount", Money(m_script.securityLimit)},
         {"ServerYear", "2024"},
         {"ServerMonth", "06"},
         {"CardExpireYears", "8"},
@@ -335,15 +358,52 @@ void CCashierPeer::FirstAnswer(long player)
     m_node->ExitChunk();
     m_node->ExitChunk();
 
-    m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
-    m_node->ExitChunk();
+    // The player's registered card and bank account: what choosing them
+    // shows in the deposit's and the withdrawal's window.
+    if (!m_cards.count(player))
+        m_cards[player] = {"Visa ending 1111"};
+    Cards(player, user);
     m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
+    m_node->NewChunk(KSTRING, "Loopback Bank", KLONG, 0L, KEND);
+    m_node->NewItem("IDC_BANKACCOUNT", KSTRING, "Account NL00 LOOP 0123 4567 89", KEND);
+    m_node->ExitChunk();
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
     m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,
                     "NL00LOOP0123456789", KSTRING, "GC-NL-1", KSTRING, "LOOPNL2A", KSTRING, "EUR", KEND);
     m_node->NewItem("Account", KSTRING, "DE", KSTRING, "Ruecklauf Bank", KSTRING, "Berlin", KSTRING,
                     "DE00LOOP0123456789", KSTRING, "GC-DE-1", KSTRING, "LOOPDEBB", KSTRING, "EUR", KEND);
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::Cards(long player, const c2dbUser& user)
+{
+    const std::string holder = std::string("Card holder: ") + user.nick;
+    m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
+    for (const std::string& card : m_cards[player]) {
+        m_node->NewChunk(KSTRING, card.c_str(), KLONG, 0L, KSTRING, "2029", KSTRING, "12", KEND);
+        m_node->NewItem("IDC_CARDHOLDER", KSTRING, holder.c_str(), KEND);
+        m_node->ExitChunk();
+    }
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::RemoveCard(const std::string& name, long player)
+{
+    std::vector<std::string>& cards = m_cards[player];
+    const auto card = std::find(cards.begin(), cards.end(), name);
+    const bool known = card != cards.end();
+    if (known)
+        cards.erase(card);
+    c2dbUser user{};
+    ReadPlayer(player, user);
+    Cards(player, user);
+    // The window is made anew with the cards that are left.
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (known)
+        m_node->NewItem("RecreateWindow", KEND);
+    const std::string message = known ? "Your card " + name + " has been removed." : "This card is not registered.";
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
 }
 
@@ -371,13 +431,18 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     const bool withdrawal = name && xKcblEqualNoCase(name, "IDW_WITHDRAW");
     double amount = 0.0;
     bool readable = false;
+    std::string code;
     if (request->EnterChunk()) {
         request->FirstItem();
         const char* text = request->FindItem("IDE_AMOUNT") ? request->GetString(0) : nullptr;
         readable = text && xKcblParseDouble(text, &amount);
+        request->FirstItem();
+        const char* secret = request->FindItem("IDE_SECURITYCODE") ? request->GetString(0) : nullptr;
+        code = secret ? secret : "";
         request->ExitChunk();
     }
     std::string message;
+    bool booked = false;
     c2dbUser user{};
     const bool known = ReadPlayer(player, user);
     // Check, then book: the amount on the cent grid within the limits, a
@@ -389,6 +454,11 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     } else if (!readable || !std::isfinite(amount) || std::fabs(xCents(amount) - amount) > 1e-9
                || xCents(amount) < kMinTransfer || xCents(amount) > kMaxTransfer) {
         message = "Please give an amount from 10.00 to 5000.00 in whole cents.";
+    } else if (deposit && xCents(amount) >= xCents(m_script.securityLimit) && code != m_script.securityCode) {
+        // The limit the player's window shows is kept here too: a client
+        // that skips its script books nothing.
+        message = code.empty() ? "Deposits of " + Money(m_script.securityLimit) + " or more need your security code."
+                               : std::string("The security code is not right. Nothing was booked.");
     } else if (withdrawal && xCents(user.cash) < xCents(amount)) {
         message = "You cannot withdraw more than your balance of " + Money(user.cash) + ".";
     } else {
@@ -402,6 +472,7 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
             db.Exit();
         }
         ReadPlayer(player, user);
+        booked = ok != 0;
         if (!ok) {
             message = "The transfer could not be booked. Nothing was changed.";
         } else {
@@ -413,6 +484,43 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     m_node->NewChunk(KSTRING, "CashierScript", KEND);
     if (known)
         m_node->NewItem("TextCode", KSTRING, "Balance", KSTRING, Money(user.cash).c_str(), KEND);
+    if (booked) {
+        // The main window shows the new balance; the form is emptied.
+        m_node->NewItem("RecreateWindow", KSTRING, "IDW_CASHIERMAIN", KEND);
+        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : "IDW_WITHDRAW", KEND);
+    }
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::FoundBanks(const std::vector<std::string>& search)
+{
+    // One bank answers every search: by its code (code type, code, country)
+    // or by its name (code type, country, name, address, city, zip code).
+    const bool byCode = xKcblEqualNoCase(search[0].c_str(), "ReqWireBankByCode");
+    const size_t values = byCode ? 4 : 7;
+    m_node->NewChunk(KSTRING, "FoundBanks", KEND);
+    m_node->NewItem("CodeType", KSTRING, search.size() > 1 ? search[1].c_str() : "0", KEND);
+    if (search.size() >= values) {
+        const std::string country = byCode ? search[3] : search[2];
+        const std::string name = byCode ? "Loopback Bank " + country : search[3];
+        const std::string code = byCode ? search[2] : "LOOPNL2A";
+        const std::pair<const char*, std::string> items[] = {
+            {"IDE_ADDWIREBANKADDRESS", byCode ? "Loop street 1" : search[4]},
+            {"IDE_ADDWIREBANKZIP", byCode ? "1000 AA" : search[6]},
+            {"IDE_ADDWIREBANKCITY", byCode ? "Amsterdam" : search[5]},
+            {"IDE_ADDWIREBANKSTATE", "-"},
+            {"Unused", ""},
+            {"IDE_ADDWIREBANKFUNDSTATUS", "Open"},
+            {"IDE_ADDWIREBANKSWIFTNO", code},
+            {"IDE_ADDWIREBANKABAROUTINGNO", ""},
+            {"IDE_ADDWIREBANKSORTINGCODENO", code},
+            {"IDE_ADDWIREBANKCODE", code},
+        };
+        m_node->NewChunk(KSTRING, name.c_str(), KEND);
+        for (const auto& [keyword, text] : items)
+            m_node->NewItem(keyword, KSTRING, text.c_str(), KEND);
+        m_node->ExitChunk();
+    }
     m_node->ExitChunk();
 }

@@ -22,17 +22,28 @@
 //                          UserEmail, Nick, Balance, Currency, BonusBalance,
 //                          SecCodeAmount, ServerYear, ServerMonth,
 //                          CardExpireYears), "TransferInfo", "HelpTexts",
-//                          "ReggedCreditcards", "ReggedWirebanks",
-//                          "GlobalCollectAccounts"
+//                          "ReggedCreditcards" and "ReggedWirebanks" (one
+//                          card, one bank account), "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
+//     "RemoveCreditcard" name
+//                          the card is no longer registered: the cards left
+//                          in "ReggedCreditcards", and a script that makes
+//                          the window anew and says so
+//     "ReqWireBankByCode", "ReqWireBankByName"
+//                          "FoundBanks" of the request's code type with one
+//                          bank of the code, or of the name, asked for
 //     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
 //                          the amount (whole cents, 10.00 to 5000.00; a
-//                          withdrawal no more than the balance) is booked,
-//                          and a "CashierScript" tells the player and sets
-//                          the text code "Balance"; a refusal says why
+//                          withdrawal no more than the balance; a deposit
+//                          of the security limit "SecCodeAmount" or more
+//                          only with the player's security code in
+//                          "IDE_SECURITYCODE") is booked, and a
+//                          "CashierScript" tells the player, sets the text
+//                          code "Balance", rebuilds the main window and
+//                          empties the transfer's; a refusal says why
 //   "CashierQuit"          noted
 
 #include <cstdint>
@@ -47,6 +58,7 @@ class CCommNode;
 class CCommRemoteClient;
 class CCommRemoteServer;
 class CKCBL;
+struct c2dbUser;
 
 struct TCashierPeerScript {
     bool answerPing = true;
@@ -69,6 +81,10 @@ struct TCashierPeerScript {
     // Items put into the first answer's "TextCodes" beside the player's own
     // (code, text); a code given here replaces the player's.
     std::vector<std::pair<std::string, std::string>> textCodes;
+    // The security limit the first answer names, and the code a deposit of
+    // that much or more must carry.
+    double securityLimit = 500.0;
+    std::string securityCode = "737";
 };
 
 // One transfer the peer booked.
@@ -99,6 +115,8 @@ public:
     // Raw texts and node items received (keywords), in order.
     const std::vector<std::string>& Received() const { return m_received; }
     const std::vector<std::string>& Items() const { return m_items; }
+    // The cashier's request items with their values ("ReqLog 7|0"), in order.
+    const std::vector<std::string>& ItemTexts() const { return m_itemTexts; }
     // The request ids of the cashier's requests, in order.
     const std::vector<long>& RequestIds() const { return m_requestIds; }
     const std::vector<TCashierPeerTransfer>& Transfers() const { return m_transfers; }
@@ -116,6 +134,11 @@ private:
     void CashierRequest(CKCBL* request, uint64_t link);
     void FirstAnswer(long player);
     void Log(long player);
+    // The answer to a bank search: the request's keyword and values.
+    void FoundBanks(const std::vector<std::string>& search);
+    // The player's registered cards ("ReggedCreditcards"), and one removed.
+    void Cards(long player, const c2dbUser& user);
+    void RemoveCard(const std::string& name, long player);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
@@ -132,8 +155,11 @@ private:
     uint64_t m_replyLink = 0;
     std::vector<std::string> m_received;
     std::vector<std::string> m_items;
+    std::vector<std::string> m_itemTexts;
     std::vector<long> m_requestIds;
     std::vector<TCashierPeerTransfer> m_transfers;
+    // The names of each player's registered cards.
+    std::map<long, std::vector<std::string>> m_cards;
     // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
     long m_refNos = 0;
     long m_served = 0;

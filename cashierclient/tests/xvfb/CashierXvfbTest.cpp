@@ -4,8 +4,11 @@
 // cashier plug-in, which connects to the loopback cashier server and
 // cashier process. Its automatic login is refused once, so the player logs
 // in in the cashier's own dialog; the first answer fills the cashier's
-// window; "Close" and the end window's OK bring him back to the lobby, and
-// the casino is left.
+// window. He deposits over the security limit with his card and security
+// code, withdraws to his bank account, removes his card, and looks at the
+// log of the last 7 days; "Close" and the end
+// window's OK bring him back to the lobby, whose balance shows both
+// transfers, and the casino is left.
 #include <fcntl.h>
 
 #include <iterator>
@@ -19,13 +22,16 @@ using namespace casino_xvfb;
 constexpr int kFelt[3] = {26, 74, 50};
 // Pixels that tell the cashier's screens apart: the information icon of a
 // box, the wooden plate of the end window (the connection's status window
-// has it too), the login dialog's title bar, the cashier window's Close
-// button.
+// has it too), the login dialog's title bar, the face of the cashier's
+// buttons.
 constexpr int kInfoIcon[3] = {127, 166, 210};
 constexpr int kPlate[3] = {54, 24, 11};
 constexpr int kTitleBar[3] = {0, 0, 128};
-constexpr int kCloseButton[3] = {34, 96, 62};
+constexpr int kButtonFace[3] = {34, 96, 62};
 const char* const kPassword = "s3cret-Pw";
+// The lobby's corner with the player's name and balance.
+constexpr long kBalanceWidth = 160;
+constexpr long kBalanceHeight = 60;
 
 class CashierXvfbTest : public CasinoXvfbTest {
 protected:
@@ -58,6 +64,29 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(WaitForWindow(x, y, rgb[0], rgb[1], rgb[2], window, reason)) << what << ": " << reason;
         HideNews(window);
+    }
+
+    // The window as it stands now, the news line painted over.
+    bool Shot(std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        if (!CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) {
+            ADD_FAILURE() << reason;
+            return false;
+        }
+        HideNews(window);
+        return true;
+    }
+
+    // In a transfer's window: the first card or bank account of the list
+    // chosen, the amount typed.
+    void FillTransfer(const char* amount)
+    {
+        ClickAt(384, 428);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ClickAt(260, 473);
+        ClickAt(240, 373);
+        ASSERT_EQ(Tool({"type", "--delay", "80", amount}), 0);
     }
 
     // The lobby's middle game cards above a centred box are left out: their
@@ -122,9 +151,79 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(320, 348);
 
     // The first answer in the cashier's window.
-    ASSERT_NO_FATAL_FAILURE(Settle(580, 414, kCloseButton, window, "the cashier's window"));
+    ASSERT_NO_FATAL_FAILURE(Settle(586, 179, kButtonFace, window, "the cashier's window"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_main"), "");
-    ClickAt(580, 417);
+
+    // A deposit over the security limit with the player's card: the
+    // amount lights the security code up, which the player types too.
+    ClickAt(217, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit"), "");
+    ASSERT_NO_FATAL_FAILURE(FillTransfer("600"));
+    ClickAt(202, 503);
+    ASSERT_EQ(Tool({"type", "--delay", "80", "737"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    // The caret blinks behind the typed texts.
+    PaintOver(window, kWidth, 186, 362, 132, 22);
+    PaintOver(window, kWidth, 184, 494, 54, 18);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled"), "");
+    ClickAt(217, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the deposit's booking"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_booked"), "");
+    ClickAt(400, 373);
+    // The main window shows the new balance, the form is empty.
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after its booking"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposited"), "");
+
+    // A withdrawal to the player's bank account.
+    ClickAt(340, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
+    ASSERT_NO_FATAL_FAILURE(FillTransfer("100"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    PaintOver(window, kWidth, 186, 362, 132, 22);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal"), "");
+    ClickAt(217, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the withdrawal's booking"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal_booked"), "");
+    ClickAt(400, 373);
+
+    // The deposit's "Your cards": the card chosen and removed; the window
+    // comes anew without it, and "Back" opens the deposit again.
+    ClickAt(217, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window again"));
+    ClickAt(347, 401);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ClickAt(384, 372);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 417);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards"), "");
+    ClickAt(237, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the card's removal"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_card_removed"), "");
+    ClickAt(400, 373);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards_left"), "");
+    ClickAt(377, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after the cards"));
+
+    // The log of the last 7 days: both transfers, the newest first; the
+    // deposit chosen shows in the detail.
+    ClickAt(463, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(540, 545, kButtonFace, window, "the log window"));
+    ClickAt(375, 322);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 367);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ClickAt(300, 377);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_log"), "");
+    ClickAt(586, 179);
 
     // The end window, then the lobby again.
     ASSERT_NO_FATAL_FAILURE(Settle(250, 300, kPlate, window, "the end window"));
@@ -133,6 +232,12 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(400, 372);
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The lobby's balance: 600.00 in, 100.00 out.
+    ASSERT_TRUE(Shot(window));
+    std::vector<uint8_t> balance;
+    for (long y = 0; y < kBalanceHeight; ++y)
+        balance.insert(balance.end(), window.begin() + y * kWidth * 3, window.begin() + (y * kWidth + kBalanceWidth) * 3);
+    EXPECT_EQ(CompareGoldenPng(balance, kBalanceWidth, kBalanceHeight, "cashier_lobby_balance"), "");
     ClickAt(750, 32);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ClickAt(345, 372);
