@@ -484,7 +484,7 @@ bool CDBConn::WriteCurrent(EFile which)
         uint64_t logOffset = 0;
         const uint32_t logSize = m_logRecordSize && AppendLogRecord(&logOffset) ? m_logRecordSize : 0;
         m_logRecordSize = 0;
-        if (!m_journal->Commit(index, bytes, m_logRecord, logSize, logOffset)) {
+        if (!m_journal->Commit(file, m_cashLog, index, bytes, m_logRecord, logSize, logOffset)) {
             xDBHandleError("UsrFileCurrUserWriteData:Unable to write to the journal");
             uint32_t back = 0;
             const bool restored = beforeBytes == size ? file.WriteAt(at, before, size, &back) && back == size
@@ -496,8 +496,6 @@ bool CDBConn::WriteCurrent(EFile which)
             m_aheadBytes = 0;
             return false;
         }
-        if (!m_journal->Checkpoint(file, m_cashLog, CUserJournal::EWhen::PastLimit))
-            xDBHandleError("UsrFileCurrUserWriteData:Unable to put the files on disk");
     }
     if (old)
         std::memcpy(old, bytes, size);
@@ -958,7 +956,7 @@ void CDBConn::CheckpointJournal()
 {
     if (!m_journal->IsAttached() || !OpenFile(EFile::User))
         return;
-    if (!m_journal->Checkpoint(*m_userFile, m_cashLog, CUserJournal::EWhen::Always))
+    if (!m_journal->Checkpoint(*m_userFile, m_cashLog))
         xDBHandleError("UsrFileCloseDbFile: Unable to put the files on disk");
     CloseFile(EFile::User);
 }

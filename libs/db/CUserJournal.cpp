@@ -11,12 +11,12 @@ namespace {
 
 const char* const kJournalName = "c2user.jnl";
 const char* const kCashLogName = "offline.log";
-constexpr uint8_t kMark[4] = { 'C', 'J', 'N', 'L' };
-constexpr uint32_t kHeadBytes = 24;
-constexpr uint32_t kFixedBytes = kHeadBytes + kUserRecordSize + 4;
-// A journal larger than this is not read whole: what lies beyond cannot be
-// entries of a working store (the journal is emptied at a quarter of a MB).
-constexpr uint64_t kMaxReplayBytes = 64u << 20;
+constexpr uint8_t kEntryMark[4] = { 'C', 'J', 'N', 'L' };
+constexpr uint8_t kHeaderMark[4] = { 'C', 'J', 'N', 'H' };
+constexpr uint32_t kHeaderBytes = 12;
+constexpr uint32_t kEntryHead = 28;
+constexpr uint64_t kFileBytes = static_cast<uint64_t>(CUserJournal::kSlotBytes) * (CUserJournal::kSlots + 1);
+static_assert(kEntryHead + kUserRecordSize + CUserJournal::kMaxLogRecord + 4 <= CUserJournal::kSlotBytes);
 
 void Put32(uint8_t* p, uint32_t v)
 {
@@ -43,7 +43,66 @@ bool WriteAll(CLockedFile& file, uint64_t at, const uint8_t* data, uint32_t size
     return file.WriteAt(at, data, size, &done) && done == size;
 }
 
+uint64_t SlotAt(uint32_t slot)
+{
+    return static_cast<uint64_t>(slot) * CUserJournal::kSlotBytes;
+}
+
+// An entry of this generation in this slot, by its first bytes (written
+// whole by a holder that had the lock before, or cut short by a failure).
+bool Claimed(const uint8_t* entry, uint32_t generation, uint32_t slot)
+{
+    return std::memcmp(entry, kEntryMark, sizeof(kEntryMark)) == 0 && Get32(entry + 4) == generation
+        && Get32(entry + 8) == slot;
+}
+
+// The whole entry checks: its size fits the slot and its CRC holds.
+bool Whole(const uint8_t* entry)
+{
+    const uint32_t logSize = Get32(entry + 16);
+    if (logSize > CUserJournal::kMaxLogRecord)
+        return false;
+    const uint32_t size = kEntryHead + kUserRecordSize + logSize;
+    return Crc(entry, size) == Get32(entry + size);
+}
+
+// The cash log, for a holder that keeps none, when it exists.
+CLockedFile* CashLog(CLockedFile* kept, CLockedFile& own, bool create)
+{
+    if (kept || own.IsOpen())
+        return kept ? kept : &own;
+    if (!create && !xFileExists(kCashLogName))
+        return nullptr;
+    bool others = false;
+    return own.OpenShared(kCashLogName, CLockedFile::EWrites::Cached, &others) == CLockedFile::EOpen::Ok ? &own
+                                                                                                          : nullptr;
+}
+
 } // namespace
+
+bool CUserJournal::ReadGeneration(uint32_t* generation)
+{
+    uint8_t header[kHeaderBytes];
+    uint32_t got = 0;
+    if (!m_file.ReadAt(0, header, kHeaderBytes, &got) || got != kHeaderBytes
+        || std::memcmp(header, kHeaderMark, sizeof(kHeaderMark)) != 0 || Crc(header, 8) != Get32(header + 8))
+        return false;
+    *generation = Get32(header + 4);
+    return true;
+}
+
+bool CUserJournal::WriteGeneration(uint32_t generation)
+{
+    uint8_t header[kHeaderBytes];
+    std::memcpy(header, kHeaderMark, sizeof(kHeaderMark));
+    Put32(header + 4, generation);
+    Put32(header + 8, Crc(header, 8));
+    if (!WriteAll(m_file, 0, header, kHeaderBytes))
+        return false;
+    m_generation = generation;
+    m_next = 1;
+    return true;
+}
 
 bool CUserJournal::Attach(CLockedFile& users, CLockedFile* cashLog)
 {
@@ -52,105 +111,119 @@ bool CUserJournal::Attach(CLockedFile& users, CLockedFile* cashLog)
     bool alone = false;
     if (m_file.OpenShared(kJournalName, CLockedFile::EWrites::Through, &alone) != CLockedFile::EOpen::Ok)
         return false;
-    if (!alone)
-        return true;
+    // Made at its full size once, so that no entry changes it.
+    uint64_t size = 0;
+    bool ready = m_file.GetSize(&size) && (size >= kFileBytes || (m_file.SetSize(kFileBytes) && m_file.Sync()));
     // Nobody else holds the store: whatever the journal holds may be missing
     // from the files (the system went down before they reached the disk).
-    const bool replayed = Replay(users, cashLog);
-    m_file.Share();
-    if (!replayed)
+    if (ready && alone)
+        ready = Replay(users, cashLog);
+    if (alone)
+        m_file.Share();
+    if (!ready)
         m_file.Close();
-    return replayed;
+    return ready;
 }
 
 bool CUserJournal::Replay(CLockedFile& users, CLockedFile* cashLog)
 {
-    uint64_t size = 0;
-    if (!m_file.GetSize(&size))
-        return false;
-    if (size == 0)
-        return true;
-    if (size > kMaxReplayBytes)
-        size = kMaxReplayBytes;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::vector<uint8_t> bytes(static_cast<size_t>(kFileBytes));
     uint32_t got = 0;
-    if (!m_file.ReadAt(0, bytes.data(), static_cast<uint32_t>(size), &got))
+    if (!m_file.ReadAt(0, bytes.data(), static_cast<uint32_t>(kFileBytes), &got) || got != kFileBytes)
         return false;
+    uint32_t generation = 0;
+    if (!ReadGeneration(&generation)) {
+        // A new journal, or a header cut short by a crash, which happens only
+        // once the files were on disk: nothing to put back. The generation
+        // goes past every one the slots hold.
+        for (uint32_t slot = 1; slot <= kSlots; ++slot) {
+            const uint8_t* entry = bytes.data() + SlotAt(slot);
+            if (std::memcmp(entry, kEntryMark, sizeof(kEntryMark)) == 0 && Get32(entry + 4) >= generation)
+                generation = Get32(entry + 4) + 1;
+        }
+        return WriteGeneration(generation);
+    }
     CLockedFile ownLog;
-    uint64_t at = 0;
-    while (at + kFixedBytes <= got) {
-        const uint8_t* entry = bytes.data() + at;
-        const uint32_t entrySize = Get32(entry + 4);
-        const uint32_t logSize = Get32(entry + 12);
-        if (std::memcmp(entry, kMark, sizeof(kMark)) != 0 || logSize > kMaxLogRecord
-            || entrySize != kFixedBytes + logSize || at + entrySize > got
-            || Crc(entry, entrySize - 4) != Get32(entry + entrySize - 4))
+    for (uint32_t slot = 1; slot <= kSlots; ++slot) {
+        const uint8_t* entry = bytes.data() + SlotAt(slot);
+        if (!Claimed(entry, generation, slot))
             break;
-        const uint32_t index = Get32(entry + 8);
-        const uint64_t logOffset = static_cast<uint64_t>(Get32(entry + 16)) | (static_cast<uint64_t>(Get32(entry + 20)) << 32);
-        if (!WriteAll(users, static_cast<uint64_t>(index) * kUserRecordSize, entry + kHeadBytes, kUserRecordSize))
+        if (!Whole(entry))
+            continue;
+        const uint32_t index = Get32(entry + 12);
+        const uint32_t logSize = Get32(entry + 16);
+        const uint64_t logOffset = static_cast<uint64_t>(Get32(entry + 20)) | (static_cast<uint64_t>(Get32(entry + 24)) << 32);
+        if (!WriteAll(users, static_cast<uint64_t>(index) * kUserRecordSize, entry + kEntryHead, kUserRecordSize))
             return false;
         if (logSize > 0) {
-            if (!cashLog) {
-                bool others = false;
-                if (!ownLog.IsOpen()
-                    && ownLog.OpenShared(kCashLogName, CLockedFile::EWrites::Cached, &others) != CLockedFile::EOpen::Ok)
-                    return false;
-                cashLog = &ownLog;
-            }
-            if (!WriteAll(*cashLog, logOffset, entry + kHeadBytes + kUserRecordSize, logSize))
+            CLockedFile* log = CashLog(cashLog, ownLog, true);
+            if (!log || !WriteAll(*log, logOffset, entry + kEntryHead + kUserRecordSize, logSize))
                 return false;
         }
-        at += entrySize;
     }
-    return Checkpoint(users, cashLog, EWhen::Always);
+    m_generation = generation;
+    return Checkpoint(users, cashLog);
 }
 
-bool CUserJournal::Commit(
-    uint32_t index, const uint8_t* record, const uint8_t* logRecord, uint32_t logSize, uint64_t logOffset)
+bool CUserJournal::Commit(CLockedFile& users, CLockedFile* cashLog, uint32_t index, const uint8_t* record,
+    const uint8_t* logRecord, uint32_t logSize, uint64_t logOffset)
 {
     if (!m_file.IsOpen() || logSize > kMaxLogRecord)
         return false;
-    uint8_t entry[kFixedBytes + kMaxLogRecord];
-    const uint32_t entrySize = kFixedBytes + logSize;
-    std::memcpy(entry, kMark, sizeof(kMark));
-    Put32(entry + 4, entrySize);
-    Put32(entry + 8, index);
-    Put32(entry + 12, logSize);
-    Put32(entry + 16, static_cast<uint32_t>(logOffset));
-    Put32(entry + 20, static_cast<uint32_t>(logOffset >> 32));
-    std::memcpy(entry + kHeadBytes, record, kUserRecordSize);
-    if (logSize > 0)
-        std::memcpy(entry + kHeadBytes + kUserRecordSize, logRecord, logSize);
-    Put32(entry + entrySize - 4, Crc(entry, entrySize - 4));
-    uint64_t end = 0;
-    if (!m_file.GetSize(&end))
+    // Another holder may have started the journal over or used slots since.
+    uint32_t generation = 0;
+    if (!ReadGeneration(&generation))
         return false;
-    if (WriteAll(m_file, end, entry, entrySize))
-        return true;
-    // A part of the entry would end the journal for the next reader, and
-    // entries behind it would be lost: it goes.
-    m_file.SetSize(end);
-    return false;
+    if (generation != m_generation) {
+        m_generation = generation;
+        m_next = 1;
+    }
+    for (;;) {
+        if (m_next > kSlots) {
+            if (!Checkpoint(users, cashLog))
+                return false;
+            continue;
+        }
+        uint8_t head[kEntryHead];
+        uint32_t got = 0;
+        if (!m_file.ReadAt(SlotAt(m_next), head, kEntryHead, &got) || got != kEntryHead)
+            return false;
+        if (!Claimed(head, m_generation, m_next))
+            break;
+        ++m_next;
+    }
+    uint8_t entry[kSlotBytes] = {};
+    const uint32_t size = kEntryHead + kUserRecordSize + logSize;
+    std::memcpy(entry, kEntryMark, sizeof(kEntryMark));
+    Put32(entry + 4, m_generation);
+    Put32(entry + 8, m_next);
+    Put32(entry + 12, index);
+    Put32(entry + 16, logSize);
+    Put32(entry + 20, static_cast<uint32_t>(logOffset));
+    Put32(entry + 24, static_cast<uint32_t>(logOffset >> 32));
+    std::memcpy(entry + kEntryHead, record, kUserRecordSize);
+    if (logSize > 0)
+        std::memcpy(entry + kEntryHead + kUserRecordSize, logRecord, logSize);
+    Put32(entry + size, Crc(entry, size));
+    // A slot written in part that shows its number keeps its place (its CRC
+    // fails, the entries behind it still count); one that does not is
+    // written over by the next entry.
+    if (!WriteAll(m_file, SlotAt(m_next), entry, size + 4))
+        return false;
+    ++m_next;
+    return true;
 }
 
-bool CUserJournal::Checkpoint(CLockedFile& users, CLockedFile* cashLog, EWhen when)
+bool CUserJournal::Checkpoint(CLockedFile& users, CLockedFile* cashLog)
 {
-    uint64_t size = 0;
-    if (!m_file.IsOpen() || !m_file.GetSize(&size))
+    if (!m_file.IsOpen())
         return false;
-    if (size == 0 || (when == EWhen::PastLimit && size <= kCheckpointBytes))
-        return true;
     // Another holder's entries may have put cash-log records in the system's
     // cache even where this one keeps no cash log.
     CLockedFile ownLog;
-    bool others = false;
-    if (!cashLog && xFileExists(kCashLogName)) {
-        if (ownLog.OpenShared(kCashLogName, CLockedFile::EWrites::Cached, &others) != CLockedFile::EOpen::Ok)
-            return false;
-        cashLog = &ownLog;
-    }
-    // The entries may go only once the files hold them on disk; the journal
-    // must be empty on disk before anything is written past it.
-    return users.Sync() && (!cashLog || cashLog->Sync()) && m_file.SetSize(0) && m_file.Sync();
+    CLockedFile* log = CashLog(cashLog, ownLog, false);
+    uint32_t generation = m_generation;
+    ReadGeneration(&generation);
+    // The entries may die only once the files hold them on disk.
+    return users.Sync() && (!log || log->Sync()) && WriteGeneration(generation + 1);
 }

@@ -4,21 +4,30 @@
 // record's own write and the cash log's each waiting for the disk. The
 // record (and the booking's cash-log record) are written to their files
 // through the system's cache; the journal entry that holds both reaches the
-// disk before the operation reports success. Once the journal has grown past
-// a limit, and when a holder leaves, the two files are put on disk and the
-// journal is emptied (a checkpoint).
+// disk before the operation reports success. When the journal is full, and
+// when a holder leaves, the two files are put on disk and the journal starts
+// over (a checkpoint).
+//
+// The file is a header slot and kSlots entry slots of kSlotBytes each, made
+// once at its full size: entries are written in place, so that a write
+// never changes the file's size and waits for the disk once. The header
+// holds the generation, which each checkpoint advances; an entry counts only
+// with the header's generation and its own slot number, so the entries of
+// earlier generations left in the slots are dead without being cleared.
 //
 // After a crash of the system the files may lack writes that their journal
 // entries hold: the first holder that opens the journal while nobody else
-// has it open writes every whole entry again, in order, and empties it.
-// Every holder writes c2user.db's records only through the journal, so
-// writing an entry again never undoes a later change.
+// has it open writes every entry of the generation again, in order, and
+// starts the journal over. Every holder writes c2user.db's records only
+// through the journal, so writing an entry again never undoes a later
+// change (each entry holds the whole record).
 //
-// Entry (little-endian): "CJNL", entry size, record index, cash-log record
-// size (0 when none), its offset in the cash log (8 bytes), the 720 bytes of
-// the user record, the cash-log record, and a CRC-32 of everything before
-// it. An entry cut short or damaged ends the journal: its operation never
-// reported success.
+// Slot (little-endian): "CJNL", generation, slot number, record index,
+// cash-log record size (0 when none), its offset in the cash log (8 bytes),
+// the 720 bytes of the user record, the cash-log record, and a CRC-32 of
+// everything before it. Header: "CJNH", generation, CRC-32 of the eight
+// bytes before it. A slot of the generation whose CRC fails is a write that
+// failed (its operation never reported success) and is passed over.
 //
 // Every call is made under the lock of c2user.db, which orders the entries.
 
@@ -29,8 +38,8 @@
 class CUserJournal {
 public:
     static constexpr uint32_t kMaxLogRecord = 64;
-    // The journal is emptied once it holds more than this many bytes.
-    static constexpr uint64_t kCheckpointBytes = 256 * 1024;
+    static constexpr uint32_t kSlotBytes = 1024;
+    static constexpr uint32_t kSlots = 256;
 
     // Opens the journal on first use, putting back what it holds when this
     // is its only holder. users is c2user.db, open; cashLog the cash log when
@@ -38,16 +47,23 @@ public:
     bool Attach(CLockedFile& users, CLockedFile* cashLog);
     bool IsAttached() const { return m_file.IsOpen(); }
     // One entry, on disk when it returns: the record now at index and the
-    // cash-log record (logSize bytes, none when 0) now at logOffset.
-    bool Commit(uint32_t index, const uint8_t* record, const uint8_t* logRecord, uint32_t logSize, uint64_t logOffset);
-    // Puts both files on disk and empties the journal, when it is past its
-    // limit or always.
-    enum class EWhen { PastLimit, Always };
-    bool Checkpoint(CLockedFile& users, CLockedFile* cashLog, EWhen when);
+    // cash-log record (logSize bytes, none when 0) now at logOffset. A full
+    // journal is started over first.
+    bool Commit(CLockedFile& users, CLockedFile* cashLog, uint32_t index, const uint8_t* record,
+        const uint8_t* logRecord, uint32_t logSize, uint64_t logOffset);
+    // Puts both files on disk and starts the journal over.
+    bool Checkpoint(CLockedFile& users, CLockedFile* cashLog);
     void Close() { m_file.Close(); }
 
 private:
     bool Replay(CLockedFile& users, CLockedFile* cashLog);
+    // The generation of the header; false when the header is not whole.
+    bool ReadGeneration(uint32_t* generation);
+    bool WriteGeneration(uint32_t generation);
 
     CLockedFile m_file;
+    // What this holder last knew: the header's generation and the first slot
+    // it has not seen used (others may have used it since).
+    uint32_t m_generation = 0;
+    uint32_t m_next = 1;
 };

@@ -781,7 +781,8 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
         { "jackpot settle", [&](CDBConn& d) { long ok; return d.MJIncUserCash(9, id, 1, 5, 2, 6, 0, 0, &ok); } },
     };
     SyncWatch::Reset();
-    size_t journal = ReadAll("c2user.jnl").size();
+    const size_t journal = ReadAll("c2user.jnl").size();
+    EXPECT_EQ(journal, 257u * 1024u) << "made at its full size";
     for (const TCase& c : cases) {
         const int through = SyncWatch::WritesThrough("c2user.jnl");
         ASSERT_EQ(c.book(db), 1) << c.what;
@@ -789,9 +790,7 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
         EXPECT_EQ(SyncWatch::WritesThrough("c2user.db"), 0) << c.what;
         EXPECT_EQ(SyncWatch::WritesThrough("offline.log"), 0) << c.what;
         EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), -1) << c.what << ": no wait for the disk but the journal's";
-        const size_t now = ReadAll("c2user.jnl").size();
-        EXPECT_GT(now, journal + 720) << c.what << ": the entry holds the record and the cash-log record";
-        journal = now;
+        EXPECT_EQ(ReadAll("c2user.jnl").size(), journal) << c.what << ": written in place";
     }
     EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
     EXPECT_TRUE(DrainErrors().empty());
@@ -842,7 +841,6 @@ TEST_F(CDBConnTest, BookingsThatReturnedSurviveLosingWhatWasNotOnDisk)
     long ok = 0;
     ASSERT_EQ(db.IncUserCash(id, 5, 1, &ok, 0), 1);
     db.Exit(); // checkpoint: what the disk holds
-    EXPECT_TRUE(ReadAll("c2user.jnl").empty());
     const std::vector<uint8_t> diskUsers = ReadAll("c2user.db");
     const std::vector<uint8_t> diskLog = ReadAll("offline.log");
 
@@ -865,42 +863,53 @@ TEST_F(CDBConnTest, BookingsThatReturnedSurviveLosingWhatWasNotOnDisk)
     ASSERT_EQ(wantUsers.size(), 3u * 720u);
     ASSERT_EQ(wantLog.size(), diskLog.size() + 21u + 21u + 33u + 21u);
     std::vector<uint8_t> journal = ReadAll("c2user.jnl");
-    ASSERT_FALSE(journal.empty());
+    ASSERT_EQ(journal.size(), 257u * 1024u);
     {
         std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
         users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
         std::ofstream log("offline.log", std::ios::binary | std::ios::trunc);
         log.write(reinterpret_cast<const char*>(diskLog.data()), static_cast<std::streamsize>(diskLog.size()));
-        // Half an entry the crash cut short, and a damaged whole one.
-        std::ofstream tail("c2user.jnl", std::ios::binary | std::ios::app);
-        std::vector<uint8_t> bad(journal.begin(), journal.begin() + 300);
-        tail.write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+        // Slot 6, after the child's five entries: an entry the crash cut
+        // short (its first 300 bytes, numbered for the slot).
+        std::vector<uint8_t> cut = journal;
+        std::copy(journal.begin() + 1024, journal.begin() + 1024 + 300, cut.begin() + 6 * 1024);
+        cut[6 * 1024 + 8] = 6;
+        std::ofstream slots("c2user.jnl", std::ios::binary | std::ios::trunc);
+        slots.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
     }
     ASSERT_EQ(db.Init(), 1);
     EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
     EXPECT_DOUBLE_EQ(Cash(other), 7.75);
     EXPECT_EQ(ReadAll("c2user.db"), wantUsers);
     EXPECT_EQ(ReadAll("offline.log"), wantLog);
-    EXPECT_TRUE(ReadAll("c2user.jnl").empty()) << "put back and emptied";
     long carolId = 0, found = 0;
     EXPECT_EQ(db.GetUserId("carol", &carolId, &found), 1);
     EXPECT_EQ(found, 1);
     EXPECT_TRUE(DrainErrors().empty());
 
-    // A journal damaged in its middle ends there: the entries before it are
-    // put back, nothing behind it is taken for an entry.
+    // Once put back, the journal starts over: its entries are dead and a
+    // later holder alone puts nothing back.
     db.Exit();
     {
         std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
         users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
-        const size_t entry = 748 + 21; // the first booking's entry
-        journal[entry + 30] ^= 0x40; // inside the second entry's record
+    }
+    ASSERT_EQ(db.Init(), 1);
+    EXPECT_DOUBLE_EQ(Cash(id), 5);
+    db.Exit();
+
+    // An entry whose CRC fails (a write that failed) is passed over; the
+    // entries behind it still count, each holding its whole record.
+    {
+        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
+        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
+        journal[2 * 1024 + 30] ^= 0x40; // inside the second entry's record
         std::ofstream damaged("c2user.jnl", std::ios::binary | std::ios::trunc);
         damaged.write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
     }
     ASSERT_EQ(db.Init(), 1);
-    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10);
-    EXPECT_DOUBLE_EQ(Cash(other), 0);
+    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
+    EXPECT_DOUBLE_EQ(Cash(other), 7.75);
     FakeClock::Install();
 }
 
