@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "corekit/CCachedLog.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CLockedFile.h"
 #include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
-#include "db/CUserJournal.h"
 #include "db/c2dbPassword.h"
 
 namespace {
@@ -25,6 +25,7 @@ const char* const kTableFileName = "c2table.db";
 const char* const kRawFileName = "c2dbraw.db";
 const char* const kOfflineLogName = "offline.log";
 constexpr unsigned long kOfflineLogLimit = 0x100000;
+constexpr unsigned long kOfflineLogCache = 20480;
 constexpr uint32_t kRetryMs = 50;
 constexpr int kMaxQueuedText = 924;
 constexpr char kRawTag[4] = {'R', 'W', 'D', 'B'};
@@ -59,12 +60,11 @@ long long ToCents(double amount)
 
 // Opens a database file, waiting while another holder has it; the waits are
 // counted so that a holder that never lets go ends the operation with an error.
-CLockedFile::EOpen OpenWaiting(
-    CLockedFile& file, const char* name, CLockedFile::EWrites writes = CLockedFile::EWrites::Through)
+CLockedFile::EOpen OpenWaiting(CLockedFile& file, const char* name)
 {
     uint32_t waited = 0;
     for (;;) {
-        CLockedFile::EOpen result = file.TryOpen(name, writes);
+        CLockedFile::EOpen result = file.TryOpen(name);
         if (result != CLockedFile::EOpen::Busy || waited >= s_lockWaitLimit)
             return result;
         xSleep(kRetryMs);
@@ -255,15 +255,13 @@ void CDBConn::SetLockWaitLimit(uint32_t ms)
 
 CDBConn::CDBConn()
     : m_initialised(0), m_userFile(new CLockedFile()), m_user{}, m_userIndex(0), m_tableFile(new CLockedFile()),
-      m_table{}, m_tableIndex(0), m_cashLog(nullptr), m_journal(new CUserJournal()), m_logRecord{},
-      m_logRecordSize(0), m_aheadBytes(0), m_aheadFirst(0), m_aheadFile(EFile::User)
+      m_table{}, m_tableIndex(0), m_log(nullptr), m_aheadBytes(0), m_aheadFirst(0), m_aheadFile(EFile::User)
 {
 }
 
 CDBConn::~CDBConn()
 {
-    delete m_journal;
-    delete m_cashLog;
+    delete m_log;
     delete m_userFile;
     delete m_tableFile;
 }
@@ -271,19 +269,20 @@ CDBConn::~CDBConn()
 long CDBConn::Init()
 {
     m_initialised = 1;
-    if (glb && glb->offlineLog && !m_cashLog) {
+    if (glb && glb->offlineLog && !m_log) {
         // The cash log is made (or closed to others) as the database's own
-        // files are; every holder keeps it open.
-        m_cashLog = new (std::nothrow) CLockedFile();
-        if (!m_cashLog)
+        // files are, before the log appends to it.
+        CLockedFile made;
+        if (made.TryOpen(kOfflineLogName) == CLockedFile::EOpen::Ok)
+            made.Close();
+        m_log = new (std::nothrow) CCachedLog();
+        if (!m_log)
             return xErrorTxt_Func("CDBConn::Init: Failed to allocate log object.", nullptr, 0);
-        bool alone = false;
-        if (m_cashLog->OpenShared(kOfflineLogName, CLockedFile::EWrites::Cached, &alone) != CLockedFile::EOpen::Ok) {
-            delete m_cashLog;
-            m_cashLog = nullptr;
+        if (!m_log->Init(kOfflineLogName, kOfflineLogLimit, kOfflineLogCache)) {
+            delete m_log;
+            m_log = nullptr;
             return xErrorTxt_Func("CDBConn::Init: Failed to init log.", nullptr, 0);
         }
-        m_cashLog->Share();
     }
     return 1;
 }
@@ -294,11 +293,8 @@ long CDBConn::Exit()
         delete s_errors.front();
         s_errors.pop_front();
     }
-    // What the journal made safe goes on disk in the files themselves.
-    CheckpointJournal();
-    m_journal->Close();
-    delete m_cashLog;
-    m_cashLog = nullptr;
+    delete m_log; // writes out what its cache holds
+    m_log = nullptr;
     Disconnect();
     long wasInitialised = m_initialised ? 1 : 0;
     m_initialised = 0;
@@ -339,17 +335,9 @@ bool CDBConn::OpenFile(EFile which)
         xDBHandleError(user ? "UsrFileOpenDbFile: File is alreadyopen" : "TblFileOpenDbFile: File is already open");
         return false;
     }
-    CLockedFile::EOpen result = OpenWaiting(file, user ? kUserFileName : kTableFileName,
-        user ? CLockedFile::EWrites::Cached : CLockedFile::EWrites::Through);
+    CLockedFile::EOpen result = OpenWaiting(file, user ? kUserFileName : kTableFileName);
     if (result != CLockedFile::EOpen::Ok) {
         QueueOpenFailure(user ? "UsrFileOpenDbFile" : "TblFileOpenDbFile", result);
-        return false;
-    }
-    // The journal is had under the file's lock: a holder that finds nobody
-    // else has it puts back what a crash left in it before anything is read.
-    if (user && !m_journal->Attach(file, m_cashLog)) {
-        xDBHandleError("UsrFileOpenDbFile: Unable to open the journal %s", "c2user.jnl");
-        file.Close();
         return false;
     }
     if (user)
@@ -450,56 +438,20 @@ bool CDBConn::WriteCurrent(EFile which)
         xEncodeUser(m_user, bytes);
     else
         xEncodeTable(m_table, bytes);
-    const uint64_t at = static_cast<uint64_t>(index) * size;
-    // What the file held there, to be put back when the journal entry cannot
-    // be written; the record's bytes as they were, when just read, need no
-    // second read.
+    // The record's bytes as they were, when just read, need no second read
+    // to be put back after a failed write.
     uint8_t* old = const_cast<uint8_t*>(ReadAheadBytes(which, index));
-    uint8_t before[kUserRecordSize];
-    uint32_t beforeBytes = 0;
-    uint64_t oldSize = 0;
-    if (user) {
-        if (old) {
-            std::memcpy(before, old, size);
-            beforeBytes = size;
-        } else if (!file.GetSize(&oldSize) || (at < oldSize && !file.ReadAt(at, before, size, &beforeBytes))) {
-            xDBHandleError("UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)");
-            return false;
-        }
-    }
-    const bool written = WriteWhole(file, at, bytes, size,
+    const bool written = WriteWhole(file, static_cast<uint64_t>(index) * size, bytes, size,
                                     user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
                                          : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)",
                                     user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
                                          : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)",
                                     old);
-    if (!written) {
-        m_aheadBytes = 0;
-        m_logRecordSize = 0;
-        return false;
-    }
-    if (user) {
-        // A booking's cash-log record goes into the same journal entry: the
-        // one write that waits for the disk.
-        uint64_t logOffset = 0;
-        const uint32_t logSize = m_logRecordSize && AppendLogRecord(&logOffset) ? m_logRecordSize : 0;
-        m_logRecordSize = 0;
-        if (!m_journal->Commit(file, m_cashLog, index, bytes, m_logRecord, logSize, logOffset)) {
-            xDBHandleError("UsrFileCurrUserWriteData:Unable to write to the journal");
-            uint32_t back = 0;
-            const bool restored = beforeBytes == size ? file.WriteAt(at, before, size, &back) && back == size
-                                                      : file.SetSize(oldSize) != 0;
-            if (logSize)
-                m_cashLog->SetSize(logOffset);
-            if (!restored)
-                xDBHandleError("UsrFileCurrUserWriteData:Unable to write to file (the old contents could not be put back)");
-            m_aheadBytes = 0;
-            return false;
-        }
-    }
-    if (old)
+    if (written && old)
         std::memcpy(old, bytes, size);
-    return true;
+    else if (!written)
+        m_aheadBytes = 0;
+    return written;
 }
 
 long CDBConn::StoreUpdate(EFile which, long* ok)
@@ -893,24 +845,25 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
             xDBHandleError("%s:The cash amount would pass the limit", operation);
         } else {
             m_user.cash = updated;
-            PrepareLogRecord(kind, userId, ToCents(amount), code, ToCents(win), code2);
             result = WriteCurrent(EFile::User) ? 1 : 0;
         }
     }
     CloseFile(EFile::User);
-    if (result && ok)
-        *ok = 1;
+    if (result) {
+        if (ok)
+            *ok = 1;
+        LogBooking(kind, userId, ToCents(amount), code, ToCents(win), code2);
+    }
     return result;
 }
 
-void CDBConn::PrepareLogRecord(
-    EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2)
+void CDBConn::LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2)
 {
-    m_logRecordSize = 0;
-    if (!m_cashLog)
+    if (!m_log)
         return;
-    uint8_t* record = m_logRecord;
-    auto put = [record](size_t at, uint64_t value, int bytes) {
+    uint8_t record[33];
+    size_t size = kind == EBooking::Settle ? 33 : 21;
+    auto put = [&record](size_t at, uint64_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
             record[at + i] = static_cast<uint8_t>(value >> (8 * i));
     };
@@ -923,42 +876,11 @@ void CDBConn::PrepareLogRecord(
         put(21, static_cast<uint64_t>(winCents), 8);
         put(29, static_cast<uint32_t>(code2), 4);
     }
-    m_logRecordSize = kind == EBooking::Settle ? 33 : 21;
-}
-
-bool CDBConn::AppendLogRecord(uint64_t* offset)
-{
     // The booking stands; a log that refuses the record (full, or the disk
-    // failed) is reported, never passed over in silence. The limit is tested
-    // on the size before the append.
-    uint64_t size = 0;
-    if (!m_cashLog->GetSize(&size)) {
-        xDBHandleError("CDBConn: Unable to write the cash log record: %s", "the size of offline.log cannot be read");
-        return false;
-    }
-    if (size >= kOfflineLogLimit) {
-        xDBHandleError("CDBConn: Unable to write the cash log record: \"offline.log\" has reached its size limit of "
-                       "%lu bytes",
-            kOfflineLogLimit);
-        return false;
-    }
-    uint32_t done = 0;
-    if (!m_cashLog->WriteAt(size, m_logRecord, m_logRecordSize, &done) || done != m_logRecordSize) {
-        m_cashLog->SetSize(size);
-        xDBHandleError("CDBConn: Unable to write the cash log record: %s", "the write to offline.log failed");
-        return false;
-    }
-    *offset = size;
-    return true;
-}
-
-void CDBConn::CheckpointJournal()
-{
-    if (!m_journal->IsAttached() || !OpenFile(EFile::User))
-        return;
-    if (!m_journal->Checkpoint(*m_userFile, m_cashLog))
-        xDBHandleError("UsrFileCloseDbFile: Unable to put the files on disk");
-    CloseFile(EFile::User);
+    // failed) is reported, never passed over in silence. The record must be on
+    // disk when the round that booked it ends.
+    if (!m_log->WriteToLog(record, size) || !m_log->Flush())
+        xDBHandleError("CDBConn: Unable to write the cash log record: %s", glb ? glb->error.GetError(nullptr) : "");
 }
 
 long CDBConn::IncUserCash(long userId, double amount, long code, long* ok, long)

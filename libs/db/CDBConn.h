@@ -7,8 +7,7 @@
 // Every operation opens its file exclusively, works and closes it again, so
 // the client's local user process, a game's local server table and the
 // installer share the files; a holder that finds a file busy retries every
-// 50 ms, up to a limit. Each change of c2user.db (a booking with its
-// cash-log record) is made safe by one write of its journal (CUserJournal). A booking (a cash change) is one read-modify-write
+// 50 ms, up to a limit. A booking (a cash change) is one read-modify-write
 // under one open, so that two processes booking at once never lose one.
 // Amounts are rounded to whole cents before they are compared or stored.
 //
@@ -22,8 +21,8 @@
 
 #include "db/c2dbRecords.h"
 
+class CCachedLog;
 class CLockedFile;
-class CUserJournal;
 
 class CDBConn {
 public:
@@ -109,14 +108,7 @@ private:
     // when a live table other than tableId belongs to owner.
     bool OwnerTaken(const char* operation, long tableId, long owner);
     long Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok);
-    // The booking's cash-log record, which the next write of the user record
-    // appends to the cash log and puts in the same journal entry.
-    void PrepareLogRecord(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2);
-    // Appends the prepared record to the cash log; its offset there, or
-    // false (reported) when the log refuses it.
-    bool AppendLogRecord(uint64_t* offset);
-    // Empties the journal, with c2user.db opened for it.
-    void CheckpointJournal();
+    void LogBooking(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2);
     long DeleteRawInternal(long key, const char* identifier, long key2, bool anyKey2);
 
     int32_t m_initialised;
@@ -126,12 +118,7 @@ private:
     CLockedFile* m_tableFile;
     c2dbTable m_table;
     uint32_t m_tableIndex;
-    // The cash log (offline.log) when this process keeps one, open while
-    // the store is; appended to under the lock of c2user.db.
-    CLockedFile* m_cashLog;
-    CUserJournal* m_journal;
-    uint8_t m_logRecord[33];
-    uint32_t m_logRecordSize;
+    CCachedLog* m_log;
     // Records of the open file read in one large read, from record
     // m_aheadFirst on; emptied when a file opens or closes, so that nothing
     // read under another holder's lock is taken for the file's content.

@@ -761,8 +761,7 @@ TEST_F(CDBConnTest, OfflineLogRecordsEachBookingInCents)
 }
 
 // A power cut right after a booking returns loses neither the user's record
-// nor the booking's cash-log record: one write per booking goes straight to
-// the disk, the journal entry that holds both.
+// nor the booking's cash-log record.
 TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
 {
     db.Exit();
@@ -781,136 +780,24 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
         { "jackpot settle", [&](CDBConn& d) { long ok; return d.MJIncUserCash(9, id, 1, 5, 2, 6, 0, 0, &ok); } },
     };
     SyncWatch::Reset();
-    const size_t journal = ReadAll("c2user.jnl").size();
-    EXPECT_EQ(journal, 257u * 1024u) << "made at its full size";
     for (const TCase& c : cases) {
-        const int through = SyncWatch::WritesThrough("c2user.jnl");
+        const int through = SyncWatch::WritesThrough("c2user.db");
         ASSERT_EQ(c.book(db), 1) << c.what;
-        EXPECT_EQ(SyncWatch::WritesThrough("c2user.jnl"), through + 1) << c.what;
-        EXPECT_EQ(SyncWatch::WritesThrough("c2user.db"), 0) << c.what;
-        EXPECT_EQ(SyncWatch::WritesThrough("offline.log"), 0) << c.what;
-        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), -1) << c.what << ": no wait for the disk but the journal's";
-        EXPECT_EQ(ReadAll("c2user.jnl").size(), journal) << c.what << ": written in place";
+        EXPECT_EQ(SyncWatch::UnsyncedWrites("c2user.db"), 0) << c.what;
+        EXPECT_GT(SyncWatch::WritesThrough("c2user.db"), through) << c.what;
+        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), static_cast<int64_t>(ReadAll("offline.log").size())) << c.what;
     }
     EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
     EXPECT_TRUE(DrainErrors().empty());
 
-    // A cash log that refuses the record is reported; the booking stands.
-    FailingWrites::Arm(720, EIO);
+    // A cash log that cannot reach the disk is reported; the booking stands.
+    SyncWatch::FailNextSync(EIO);
     long ok = 0;
     EXPECT_EQ(db.IncUserCash(id, 1, 7, &ok, 0), 1);
-    FailingWrites::Disarm();
-    std::vector<std::string> errors = DrainErrors();
+    const std::vector<std::string> errors = DrainErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Unable to write the cash log record"), std::string::npos) << errors[0];
     EXPECT_DOUBLE_EQ(Cash(id), 10 - 2.5 - 1 + 4.25 - 1 + 2 + 1);
-    EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
-
-    // A journal entry that cannot be written fails the booking and leaves
-    // every file as it was.
-    db.Exit();
-    glb->offlineLog = 0;
-    ASSERT_EQ(db.Init(), 1);
-    const double before = Cash(id);
-    const std::vector<uint8_t> users = ReadAll("c2user.db");
-    const std::vector<uint8_t> entries = ReadAll("c2user.jnl");
-    FailingWrites::Arm(720, EIO);
-    EXPECT_EQ(db.IncUserCash(id, 1, 8, &ok, 0), 0);
-    FailingWrites::Disarm();
-    EXPECT_EQ(FailingWrites::Failures(), 1);
-    errors = DrainErrors();
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("journal"), std::string::npos) << errors[0];
-    EXPECT_EQ(ReadAll("c2user.db"), users);
-    EXPECT_EQ(ReadAll("c2user.jnl"), entries);
-    EXPECT_DOUBLE_EQ(Cash(id), before);
-}
-
-// The system goes down after bookings returned, before their files reached
-// the disk: the files hold what they held at the last checkpoint, the
-// journal every entry. The next holder puts every booking back, cash-log
-// records included, and ignores an entry the crash cut short.
-TEST_F(CDBConnTest, BookingsThatReturnedSurviveLosingWhatWasNotOnDisk)
-{
-    FakeClock::Uninstall();
-    db.Exit();
-    glb->offlineLog = 1;
-    ASSERT_EQ(db.Init(), 1);
-    const long id = Create("alice", "a");
-    const long other = Create("bob", "b");
-    long ok = 0;
-    ASSERT_EQ(db.IncUserCash(id, 5, 1, &ok, 0), 1);
-    db.Exit(); // checkpoint: what the disk holds
-    const std::vector<uint8_t> diskUsers = ReadAll("c2user.db");
-    const std::vector<uint8_t> diskLog = ReadAll("offline.log");
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        CDBConn child;
-        child.Init();
-        long done = 0;
-        bool good = child.IncUserCash(id, 10, 2, &done, 0) && child.DecUserCash(id, 2.5, 3, &done, 0)
-            && child.DecIncUserCash(other, 0, 4, 7.75, 5, &done) && child.IncUserCash(id, 0.01, 6, &done, 0);
-        c2dbUser carol = MakeUser("carol", "c");
-        good = good && child.CreateUser(&carol, 0, 0, 0, &done) && done == 1;
-        _exit(good ? 0 : 1); // no Exit: nothing is put on disk but the journal
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::vector<uint8_t> wantUsers = ReadAll("c2user.db");
-    const std::vector<uint8_t> wantLog = ReadAll("offline.log");
-    ASSERT_EQ(wantUsers.size(), 3u * 720u);
-    ASSERT_EQ(wantLog.size(), diskLog.size() + 21u + 21u + 33u + 21u);
-    std::vector<uint8_t> journal = ReadAll("c2user.jnl");
-    ASSERT_EQ(journal.size(), 257u * 1024u);
-    {
-        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
-        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
-        std::ofstream log("offline.log", std::ios::binary | std::ios::trunc);
-        log.write(reinterpret_cast<const char*>(diskLog.data()), static_cast<std::streamsize>(diskLog.size()));
-        // Slot 6, after the child's five entries: an entry the crash cut
-        // short (its first 300 bytes, numbered for the slot).
-        std::vector<uint8_t> cut = journal;
-        std::copy(journal.begin() + 1024, journal.begin() + 1024 + 300, cut.begin() + 6 * 1024);
-        cut[6 * 1024 + 8] = 6;
-        std::ofstream slots("c2user.jnl", std::ios::binary | std::ios::trunc);
-        slots.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
-    }
-    ASSERT_EQ(db.Init(), 1);
-    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
-    EXPECT_DOUBLE_EQ(Cash(other), 7.75);
-    EXPECT_EQ(ReadAll("c2user.db"), wantUsers);
-    EXPECT_EQ(ReadAll("offline.log"), wantLog);
-    long carolId = 0, found = 0;
-    EXPECT_EQ(db.GetUserId("carol", &carolId, &found), 1);
-    EXPECT_EQ(found, 1);
-    EXPECT_TRUE(DrainErrors().empty());
-
-    // Once put back, the journal starts over: its entries are dead and a
-    // later holder alone puts nothing back.
-    db.Exit();
-    {
-        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
-        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
-    }
-    ASSERT_EQ(db.Init(), 1);
-    EXPECT_DOUBLE_EQ(Cash(id), 5);
-    db.Exit();
-
-    // An entry whose CRC fails (a write that failed) is passed over; the
-    // entries behind it still count, each holding its whole record.
-    {
-        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
-        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
-        journal[2 * 1024 + 30] ^= 0x40; // inside the second entry's record
-        std::ofstream damaged("c2user.jnl", std::ios::binary | std::ios::trunc);
-        damaged.write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
-    }
-    ASSERT_EQ(db.Init(), 1);
-    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
-    EXPECT_DOUBLE_EQ(Cash(other), 7.75);
-    FakeClock::Install();
 }
 
 TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)
@@ -1027,60 +914,5 @@ TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
     long found = 0, other = 0;
     EXPECT_EQ(db.GetUserId("neighbour", &other, &found), 1);
     EXPECT_EQ(found, 1);
-    FakeClock::Install();
-}
-
-// The booker is killed and the system goes down with it: c2user.db holds
-// only what its last checkpoint put on disk, and still every booking reported
-// done comes back from the journal.
-TEST_F(CDBConnTest, KilledBookerAndLostCacheLoseNoReportedBooking)
-{
-    FakeClock::Uninstall();
-    const long id = Create("victim", "v");
-    Create("neighbour", "n");
-    db.Exit(); // checkpoint: what the disk holds
-    const std::vector<uint8_t> disk = ReadAll("c2user.db");
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        CDBConn child;
-        child.Init();
-        long ok = 0;
-        // Fewer than a checkpoint takes: the disk holds no booking of the
-        // child's but through the journal.
-        for (int i = 0; i < 200; ++i) {
-            if (child.IncUserCash(id, 1.0, 1, &ok, 0)) {
-                char one = 1;
-                if (write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-        for (;;)
-            pause();
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 40 && read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    close(pipeFds[0]);
-    EXPECT_LE(seen, 200);
-    {
-        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
-        users.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
-    }
-    ASSERT_EQ(db.Init(), 1);
-    const double cash = Cash(id);
-    // A booking killed between its record and its journal entry was never
-    // reported and is not in the journal: it goes with the lost cache.
-    EXPECT_TRUE(cash == seen || cash == seen + 1) << cash << " vs " << seen;
-    EXPECT_GE(seen, 40);
     FakeClock::Install();
 }
