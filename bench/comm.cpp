@@ -1,9 +1,11 @@
 // Node packets of the communication library: packets per second and round
 // trips, between two ends in one process and between two processes over a
 // loopback TLS link (the other process echoes every packet). In one process
-// a packet hands the document over without its text; the anchor is the same
-// packet sent as text and read back (what every packet cost before), and
-// BM_NodeInProcessRatio runs both in turn and prints the speed-up.
+// a packet goes without its text: as a copy of the document in its binary
+// form, or as the document itself when the sender gives it up
+// (HandOverVIVUPacket). The anchor is the same packet sent as text and read
+// back (what every packet cost before); BM_NodeInProcessRatio runs the three
+// in turn and prints the speed-ups.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -37,6 +39,14 @@ bool SendRound(CCommNode& node, long round)
     return node.SendInit() && node.NewItem("Command", KSTRING, "NewRound", KEND)
         && node.NewItem("TimeOut", KLONG, 15L, KEND) && node.NewItem("Round", KLONG, round, KEND)
         && node.SendVIVUPacket();
+}
+
+// The same packet given up by the sender: the document itself goes.
+bool HandRound(CCommNode& node, long round)
+{
+    return node.SendInit() && node.NewItem("Command", KSTRING, "NewRound", KEND)
+        && node.NewItem("TimeOut", KLONG, 15L, KEND) && node.NewItem("Round", KLONG, round, KEND)
+        && node.HandOverVIVUPacket();
 }
 
 // The anchor: the same packet written as text, sent as text and read back.
@@ -93,6 +103,22 @@ void BM_NodeInProcessOneWay(benchmark::State& state)
 }
 BENCHMARK(BM_NodeInProcessOneWay);
 
+void BM_NodeInProcessHandOver(benchmark::State& state)
+{
+    TLocalPair pair;
+    if (!pair.Open(state))
+        return;
+    long round = 0;
+    for (auto _ : state) {
+        if (!HandRound(pair.server, ++round) || !pair.client.IsDataAvailable() || !TakeOne(pair.client)) {
+            state.SkipWithError("packet lost");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NodeInProcessHandOver);
+
 void BM_NodeInProcessOneWayTextAnchor(benchmark::State& state)
 {
     TLocalPair pair;
@@ -110,15 +136,17 @@ void BM_NodeInProcessOneWayTextAnchor(benchmark::State& state)
 }
 BENCHMARK(BM_NodeInProcessOneWayTextAnchor);
 
-// Both ways in turn, a batch each per iteration: packets per second of each
-// (processor time) and how many times faster the document way is.
+// The three ways in turn, a batch each per iteration: packets per second of
+// each (processor time) and how many times faster than the text the two
+// document ways are.
 void BM_NodeInProcessRatio(benchmark::State& state)
 {
     constexpr long kBatch = 256;
-    constexpr double kGoal = 2e6;
+    constexpr double kGoal = 4e6;
     TLocalPair pair;
     if (!pair.Open(state))
         return;
+    double handSeconds = 0;
     double documentSeconds = 0;
     double textSeconds = 0;
     long round = 0;
@@ -126,28 +154,40 @@ void BM_NodeInProcessRatio(benchmark::State& state)
     for (auto _ : state) {
         const double t0 = xBenchThreadCpuSeconds();
         for (long i = 0; i < kBatch; ++i)
-            if (!SendRound(pair.server, ++round) || !TakeOne(pair.client)) {
+            if (!HandRound(pair.server, ++round) || !TakeOne(pair.client)) {
                 state.SkipWithError("packet lost");
                 return;
             }
         const double t1 = xBenchThreadCpuSeconds();
         for (long i = 0; i < kBatch; ++i)
-            if (!SendRoundAsText(pair.server, ++round, text) || !TakeOne(pair.client)) {
+            if (!SendRound(pair.server, ++round) || !TakeOne(pair.client)) {
                 state.SkipWithError("packet lost");
                 return;
             }
         const double t2 = xBenchThreadCpuSeconds();
-        documentSeconds += t1 - t0;
-        textSeconds += t2 - t1;
+        for (long i = 0; i < kBatch; ++i)
+            if (!SendRoundAsText(pair.server, ++round, text) || !TakeOne(pair.client)) {
+                state.SkipWithError("packet lost");
+                return;
+            }
+        const double t3 = xBenchThreadCpuSeconds();
+        handSeconds += t1 - t0;
+        documentSeconds += t2 - t1;
+        textSeconds += t3 - t2;
     }
     const double packets = static_cast<double>(state.iterations() * kBatch);
-    const double documentRate = documentSeconds > 0 ? packets / documentSeconds : 0;
-    const double textRate = textSeconds > 0 ? packets / textSeconds : 0;
-    state.counters["document_packets_per_s"] = documentRate;
+    auto rate = [&](double seconds) { return seconds > 0 ? packets / seconds : 0; };
+    const double handRate = rate(handSeconds);
+    const double documentRate = rate(documentSeconds);
+    const double textRate = rate(textSeconds);
+    state.counters["handed_packets_per_s"] = handRate;
+    state.counters["copied_packets_per_s"] = documentRate;
     state.counters["text_anchor_packets_per_s"] = textRate;
-    state.counters["ratio"] = textRate > 0 ? documentRate / textRate : 0;
-    char label[96];
-    std::snprintf(label, sizeof(label), "%.2f M/s (goal %.0f M/s)", documentRate / 1e6, kGoal / 1e6);
+    state.counters["handed_ratio"] = textRate > 0 ? handRate / textRate : 0;
+    state.counters["copied_ratio"] = textRate > 0 ? documentRate / textRate : 0;
+    char label[128];
+    std::snprintf(label, sizeof(label), "handed %.2f M/s, copied %.2f M/s, text %.2f M/s (goal %.0f M/s)",
+        handRate / 1e6, documentRate / 1e6, textRate / 1e6, kGoal / 1e6);
     state.SetLabel(label);
 }
 BENCHMARK(BM_NodeInProcessRatio);

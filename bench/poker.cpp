@@ -6,6 +6,8 @@
 // results. BM_BestHandRatio and BM_BestHandRatioMasks evaluate the same hands
 // with BestHand and with the anchor in turn and report how many times faster
 // BestHand is; the ratio lines after the table compare the separate runs.
+// BM_SevenBatch evaluates seven-card hands a batch at a time
+// (poker::EvaluateSevens) beside one BestHand call per hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "ThreadSeconds.h"
 #include "common/cards/CPokerCalc.h"
 #include "common/cards/xPokerMasks.h"
+#include "common/cards/xPokerTables.h"
 
 namespace {
 
@@ -141,8 +144,53 @@ void BM_BestHandRatioMasks(benchmark::State& state)
     BestHandAgainst<TMaskCalc>(state);
 }
 
+// Seven-card hands by the batch (poker::EvaluateSevens, a batch of
+// kBatchHands at a time) and, as the anchor, one BestHand call per hand, over
+// the same hands in turn within each iteration. Reports both rates against
+// the goal and checks that both found the same scores.
+void BM_SevenBatch(benchmark::State& state)
+{
+    constexpr size_t kBatchHands = 4096;
+    constexpr double kGoal = 250e6;
+    const std::vector<cardarray> cards = MakeHands(kHands, 7);
+    const poker::TTables& tables = poker::Tables();
+    std::vector<poker::TEval> results(kBatchHands);
+    CPokerCalc calc;
+    double batch = 0, single = 0;
+    long sum = 0;
+    for (auto _ : state) {
+        const auto t0 = ThreadSeconds();
+        for (size_t first = 0; first < kHands; first += kBatchHands) {
+            poker::EvaluateSevens(tables, &cards[first * 7], kBatchHands, results.data());
+            sum += results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
+        }
+        const auto t1 = ThreadSeconds();
+        for (size_t first = 0; first < kHands; first += kBatchHands) {
+            long last = 0;
+            for (size_t h = first; h < first + kBatchHands; ++h)
+                last = calc.BestHand(&cards[h * 7], 7, nullptr, 0) + calc.GetRestValue();
+            sum -= last;
+        }
+        const auto t2 = ThreadSeconds();
+        batch += t1 - t0;
+        single += t2 - t1;
+    }
+    const double hands = double(state.iterations()) * double(kHands);
+    const double batchRate = batch > 0 ? hands / batch : 0;
+    const double singleRate = single > 0 ? hands / single : 0;
+    state.counters["batch_Mhands_s"] = batchRate / 1e6;
+    state.counters["besthand_Mhands_s"] = singleRate / 1e6;
+    state.counters["times_faster"] = batch > 0 ? single / batch : 0;
+    state.counters["same_scores"] = sum == 0 ? 1 : 0;
+    char label[96];
+    std::snprintf(label, sizeof(label), "batch %.0f M/s, BestHand %.0f M/s (goal %.0f M/s)", batchRate / 1e6,
+        singleRate / 1e6, kGoal / 1e6);
+    state.SetLabel(label);
+}
+
 } // namespace
 
+BENCHMARK(BM_SevenBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestHand)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandMasks)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandSteps)->Arg(5)->Arg(7);

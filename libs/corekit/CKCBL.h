@@ -159,6 +159,14 @@ public:
     // Replaces the content by what ExportBinary gave, leaving the cursor as
     // Import does.
     long ImportBinary(const void* data, long size);
+    // Hands the whole content to another document of this process without
+    // copying it, when every item would read back from the text exactly as
+    // it is (as ExportBinary asks): to's content goes, to gets this content
+    // with its cursor as Import leaves it, and this document is left empty
+    // as after Free. false and nothing moved otherwise.
+    bool HandOver(CKCBL& to);
+    // The same without the check, for content that was handed over before.
+    void TakeOver(CKCBL& from);
 
     void SetMaxLineLength(long n);
     void RestartMode(long on) { m_restartMode = on; }
@@ -270,6 +278,11 @@ private:
     void DeleteItemTree(TKCBLKeyword* item);
     long ScanItem(const char* text, long length, long pos, long* end);
     long WriteItem(std::string& out, const TKCBLKeyword* item, long indentation);
+    // Whether every item reads back from the text as it is; the items'
+    // binary form goes to out when not null (ExportBinary's walk).
+    bool WalkPlain(std::string* out);
+    // The same check without the binary form, leaving every cursor alone.
+    bool AllPlain() const;
     long SavePositions(std::vector<TKCBLChunk*>& saved);
     void RestorePositions(TKCBLChunk* current, std::vector<TKCBLChunk*>& saved);
 

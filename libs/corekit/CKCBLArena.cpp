@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "corekit/ansi/xMemory.h"
 
@@ -56,6 +57,10 @@ void CKCBLArena::Release(void* block, size_t size)
 
 void CKCBLArena::Clear()
 {
+    // Nothing carved from the one block kept: already as cleared (a document
+    // emptied again and again, as packets are).
+    if (!m_own && !m_released && m_blocks && !m_blocks->next && m_next == reinterpret_cast<char*>(m_blocks + 1))
+        return;
     FreeOwnBlocks();
     size_t total = 0;
     for (TBlock* b = m_blocks; b; b = b->next)
@@ -73,6 +78,17 @@ void CKCBLArena::Clear()
         // Content that took several blocks gets one block of its size next time.
         m_nextBytes = (total > 0 && total <= kKeptBytes) ? std::max(std::bit_ceil(total), kFirstBytes) : kFirstBytes;
     }
+}
+
+void CKCBLArena::Swap(CKCBLArena& other)
+{
+    std::swap(m_next, other.m_next);
+    std::swap(m_end, other.m_end);
+    std::swap(m_blocks, other.m_blocks);
+    std::swap(m_nextBytes, other.m_nextBytes);
+    std::swap(m_own, other.m_own);
+    std::swap(m_released, other.m_released);
+    std::swap(m_releasedMask, other.m_releasedMask);
 }
 
 void* CKCBLArena::Carve(size_t rounded)

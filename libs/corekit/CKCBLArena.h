@@ -30,6 +30,9 @@ public:
     // for the next content, so that a document rebuilt again and again (a
     // packet) allocates nothing once it has its size.
     void Clear();
+    // Exchanges everything with another arena: the blocks, and with them
+    // whatever was carved from them, change owner.
+    void Swap(CKCBLArena& other);
 
 private:
     static constexpr size_t kAlign = 8;

@@ -9,6 +9,7 @@
 // Numbers in the byte order of the machine: the form never leaves the process.
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "corekit/CErrorBase.h"
@@ -93,6 +94,23 @@ bool PlainItem(const TKCBLKeyword* item, long depth)
     }
     if (item->numValues > kKCBLMaxValues || item->size + 2 >= kKCBLMaxItemBytes)
         return false;
+    // Texts only (the most items): no marker byte before the closing mark, so
+    // each value runs to the next zero byte, and the closing mark stops
+    // every search inside the block.
+    if (end - p >= 2 && static_cast<unsigned char>(end[-2]) == kKcblItemEnd && end[-1] == 0) {
+        bool marker = false;
+        for (const char* q = p; q < end - 2; ++q)
+            marker |= static_cast<unsigned char>(*q) >= kKcblArrayOpen;
+        if (!marker) {
+            for (long i = 0; i < item->numValues; ++i) {
+                const char* value = item->values[i];
+                if (value != p || p >= end - 2 || value[0] == ';')
+                    return false;
+                p += std::strlen(p) + 1;
+            }
+            return p == end - 2;
+        }
+    }
     for (long i = 0; i < item->numValues; ++i) {
         const char* value = item->values[i];
         if (value != p || value >= end || value[0] == ';')
@@ -141,6 +159,15 @@ void PutItem(std::string& out, const TKCBLKeyword* item)
 bool CKCBL::ExportBinary(std::string& out)
 {
     out.clear();
+    if (!WalkPlain(&out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CKCBL::WalkPlain(std::string* out)
+{
     if (!m_initialised)
         return true;
     TKCBLChunk* current = m_cur;
@@ -160,7 +187,8 @@ bool CKCBL::ExportBinary(std::string& out)
                 plain = false;
                 break;
             }
-            PutItem(out, item);
+            if (out)
+                PutItem(*out, item);
             if (item->subChunk)
                 EnterChunk();
             else
@@ -169,14 +197,86 @@ bool CKCBL::ExportBinary(std::string& out)
         }
         if (!m_cur->parent)
             break;
-        Put32(out, kChunkEnd);
+        if (out)
+            Put32(*out, kChunkEnd);
         m_cur = m_cur->parent;
         Items().Next();
     }
     RestorePositions(current, saved);
-    if (!plain)
-        out.clear();
     return plain;
+}
+
+namespace {
+
+// The node of an item sits right in front of it (CKCBL::MakeRecord), so the
+// tree is walked by the nodes' links without moving any list's cursor.
+const CNode* FirstNodeOf(const TKCBLChunk* chunk)
+{
+    return reinterpret_cast<const CNode*>(chunk->head) - 1;
+}
+
+} // namespace
+
+bool CKCBL::AllPlain() const
+{
+    if (!m_initialised || !m_main.head)
+        return true;
+    // A chunk deeper than kKCBLMaxDepth is refused before it is entered.
+    const CNode* outer[kKCBLMaxDepth + 1];
+    long depth = 0;
+    const CNode* node = FirstNodeOf(&m_main)->next;
+    for (;;) {
+        if (!node) {
+            if (depth == 0)
+                return true;
+            node = outer[--depth]->next;
+            continue;
+        }
+        const auto* item = static_cast<const TKCBLKeyword*>(node->data);
+        if (!PlainItem(item, depth))
+            return false;
+        if (item->subChunk) {
+            outer[depth++] = node;
+            node = FirstNodeOf(item->subChunk)->next;
+        } else {
+            node = node->next;
+        }
+    }
+}
+
+bool CKCBL::HandOver(CKCBL& to)
+{
+    if (&to == this || !AllPlain())
+        return false;
+    to.TakeOver(*this);
+    return true;
+}
+
+void CKCBL::TakeOver(CKCBL& from)
+{
+    if (&from == this)
+        return;
+    Free();
+    m_arena.Swap(from.m_arena);
+    m_main.items.Swap(from.m_main.items);
+    std::swap(m_main.head, from.m_main.head);
+    std::swap(m_initialised, from.m_initialised);
+    // The chunks right under the main chunk name it as their parent, and
+    // the main chunk is part of the document object, not of its arena.
+    if (m_main.head) {
+        for (const CNode* node = FirstNodeOf(&m_main)->next; node; node = node->next) {
+            auto* item = static_cast<TKCBLKeyword*>(node->data);
+            if (item->subChunk)
+                item->subChunk->parent = &m_main;
+        }
+    }
+    // Cleared as after Free: what the arena keeps serves its next content.
+    from.Free();
+    // An empty document reads back from its text as a started one.
+    if (!m_initialised)
+        Init();
+    MainChunk();
+    FirstItem();
 }
 
 long CKCBL::ImportBinary(const void* data, long size)

@@ -78,6 +78,9 @@ public:
     // Lets go of every node without freeing one, for nodes that belong to
     // their owner's memory (a document's arena); saved positions are dropped.
     void Forget();
+    // Exchanges the nodes, the current position and the saved positions
+    // with another list.
+    void Swap(CLList& other);
     void KillAllData();
 
 private:

@@ -106,6 +106,16 @@ long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, const void* data, uin
     return partner->Deliver(std::move(packet), nullptr, 0);
 }
 
+long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, std::unique_ptr<CKCBL> document, uint32_t session)
+{
+    if (!m_open || !partner || !partner->TakesDocuments() || !document)
+        return xErrorf("%s: node \"%s\" has no partner here that takes documents", EndClassName(), m_name.c_str());
+    TCommPacketPtr packet = xCommNewDocumentPacket(m_id, session, partner->GetEndType(), m_name.c_str(), nullptr, 0);
+    if (!packet)
+        return 0;
+    return partner->Deliver(std::move(packet), nullptr, 0, std::move(document));
+}
+
 void CCommEndpoint::OnArrival(TCommPacketPtr&, long*) { }
 
 TCommPacketPtr CCommEndpoint::PacketForLink(SXPacket*, uint64_t, bool* skip)
@@ -114,7 +124,8 @@ TCommPacketPtr CCommEndpoint::PacketForLink(SXPacket*, uint64_t, bool* skip)
     return nullptr;
 }
 
-long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink)
+long CCommEndpoint::Deliver(
+    TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink, std::unique_ptr<CKCBL> document)
 {
     if (!packet)
         return 1;
@@ -133,7 +144,7 @@ long CCommEndpoint::Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint
             EndClassName(), m_name.c_str(), m_maxPerLink);
     m_queueBytes += size;
     ++CountOf(fromLink);
-    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink });
+    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink, std::move(document) });
     return 1;
 }
 

@@ -23,10 +23,12 @@ COREKITCOMM_PUBLIC_BEGIN
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "corekit/CKCBL.h"
 #include "corekitcomm/SXPacket.h"
 
 class CCommRemoteClient;
@@ -62,10 +64,17 @@ public:
     // Hands a document in its binary form (CKCBL::ExportBinary) to the other
     // end in this process, which must take documents.
     long SendDocumentTo(CCommEndpoint* partner, const void* data, uint32_t length, uint32_t session);
+    // Hands a whole document (given up by the sender) to the other end in
+    // this process, which must take documents; it waits beside its packet
+    // (QueueDocumentAt) until the receiver takes it.
+    long SendDocumentTo(CCommEndpoint* partner, std::unique_ptr<CKCBL> document, uint32_t session);
     // Whether packets for this end may come as documents instead of text:
     // only an end that never shows a packet's text to anyone (no hook that
     // reads it, no log) takes them.
     virtual bool TakesDocuments() const { return false; }
+    // An empty document object the end keeps from documents it took, which
+    // the partner that hands it documents may have back; null when none.
+    virtual std::unique_ptr<CKCBL> TakeSpareDocument() { return nullptr; }
 
     // What one destination of a packet this end sends gets: link is the
     // link's GetLinkSerial, 0 for the partner in this process. Null keeps the
@@ -77,7 +86,8 @@ public:
     // full (the packet is dropped). from is the link it came on (null when
     // from this process or from a link that is gone); fromLink that link's
     // number (GetLinkSerial), 0 for a packet of this process.
-    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink);
+    long Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink,
+        std::unique_ptr<CKCBL> document = nullptr);
 
     size_t QueuedCount() const { return m_queue.size(); }
     // The oldest queued packet (still queued), or null.
@@ -86,6 +96,10 @@ public:
     // Queued packets by position, oldest first, and removal by position.
     SXPacket* QueueAt(size_t index);
     TCommPacketPtr QueueRemoveAt(size_t index);
+    // The document handed over with a queued packet (a document packet
+    // without data), null for any other packet; the queue keeps owning it.
+    CKCBL* QueueDocumentAt(size_t index) { return m_queue[index].document.get(); }
+    std::unique_ptr<CKCBL> QueueTakeDocumentAt(size_t index) { return std::move(m_queue[index].document); }
     // Each queued packet has a number that grows with arrival.
     uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
     // The number of the link a queued packet came on, 0 when from this process.
@@ -125,6 +139,7 @@ private:
         TCommPacketPtr packet;
         uint64_t serial;
         uint64_t link;
+        std::unique_ptr<CKCBL> document;
     };
 
     std::string m_name;

@@ -1,6 +1,7 @@
 #include "corekitcomm/CCommNode.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "corekit/xErrorf.h"
@@ -85,16 +86,22 @@ long CCommNode::SendInit()
     return 1;
 }
 
+// A node with a link filter goes through the router, where the filter reads
+// the text form and cuts what a link may not see.
+bool CCommNode::CanSendDocuments(CCommEndpoint** partner)
+{
+    if (m_sendCallback || m_log.IsOn() || m_linkFilter)
+        return false;
+    *partner = LocalPartner();
+    return *partner && (*partner)->TakesDocuments();
+}
+
 long CCommNode::SendVIVUPacket()
 {
-    // A node with a link filter goes through the router, where the filter
-    // reads the text form and cuts what a link may not see.
-    if (!m_sendCallback && !m_log.IsOn() && !m_linkFilter) {
-        CCommEndpoint* partner = LocalPartner();
-        if (partner && partner->TakesDocuments() && ExportBinary(m_binary))
-            return SendDocumentTo(partner, m_binary.data(), static_cast<uint32_t>(m_binary.size()),
-                m_useSession ? m_session : 0);
-    }
+    CCommEndpoint* partner = nullptr;
+    if (CanSendDocuments(&partner) && ExportBinary(m_binary))
+        return SendDocumentTo(partner, m_binary.data(), static_cast<uint32_t>(m_binary.size()),
+            m_useSession ? m_session : 0);
     long size = 0;
     if (!ExportSize(&size) || size < 0)
         return xErrorf("CCommNode::SendVIVUPacket: the packet of node \"%s\" cannot be written", GetEndName());
@@ -103,6 +110,22 @@ long CCommNode::SendVIVUPacket()
     if (!Export(text.data(), size + 1, &written, 0))
         return xErrorf("CCommNode::SendVIVUPacket: the packet of node \"%s\" cannot be written", GetEndName());
     return Send(text.c_str(), static_cast<long>(std::strlen(text.c_str())));
+}
+
+long CCommNode::HandOverVIVUPacket()
+{
+    CCommEndpoint* partner = nullptr;
+    if (CanSendDocuments(&partner)) {
+        std::unique_ptr<CKCBL> document = m_spare ? std::move(m_spare) : partner->TakeSpareDocument();
+        if (!document)
+            document = std::make_unique<CKCBL>();
+        if (HandOver(*document))
+            return SendDocumentTo(partner, std::move(document), m_useSession ? m_session : 0);
+        m_spare = std::move(document);
+    }
+    const long sent = SendVIVUPacket();
+    Free();
+    return sent;
 }
 
 long CCommNode::SendPacket(const char* text, long length)
@@ -137,6 +160,11 @@ long CCommNode::Send(const char* text, long length)
 bool CCommNode::TakesDocuments() const
 {
     return !m_recvCallback && !m_log.IsOn();
+}
+
+std::unique_ptr<CKCBL> CCommNode::TakeSpareDocument()
+{
+    return std::move(m_spare);
 }
 
 void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
@@ -201,14 +229,17 @@ TCommPacketPtr CCommNode::PacketForLink(SXPacket* packet, uint64_t link, bool* s
     return copy;
 }
 
-long CCommNode::ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who)
+long CCommNode::ReadIntoRecv(SXPacket* packet, CKCBL* document, uint64_t link, const char* who)
 {
     SXPacketCNode* node = packet->GetNode();
     m_recvSession = static_cast<uint32_t>(node->GetNodeSessionIndex());
     m_recvLink = link;
     m_recv.Free();
     const long size = node->GetNodeDataSize();
-    const long read = size <= 0             ? 1
+    // A packet still queued keeps its document: a peek reads a copy of it.
+    const long read = document              ? (document->ExportBinary(m_binary)
+                                                  && m_recv.ImportBinary(m_binary.data(), static_cast<long>(m_binary.size())))
+        : size <= 0                         ? 1
         : packet->IsDocument()              ? m_recv.ImportBinary(node->GetNodeDataPtr(), size)
                                             : m_recv.Import(node->GetNodeDataPtr(), size);
     if (!read) {
@@ -235,9 +266,18 @@ long CCommNode::RecvVIVUPacket()
     if (QueuedCount() == 0)
         return xErrorf("CCommNode::RecvVIVUPacket: no packet waits on node \"%s\"", GetEndName());
     const uint64_t link = QueueLinkAt(0);
+    std::unique_ptr<CKCBL> document = QueueTakeDocumentAt(0);
     TCommPacketPtr packet = QueuePop();
+    if (document) {
+        SXPacketCNode* node = packet->GetNode();
+        m_recvSession = static_cast<uint32_t>(node->GetNodeSessionIndex());
+        m_recvLink = link;
+        m_recv.TakeOver(*document);
+        m_spare = std::move(document);
+        return 1;
+    }
     // A packet that does not read is gone all the same: it never will.
-    return ReadIntoRecv(packet.get(), link, "RecvVIVUPacket");
+    return ReadIntoRecv(packet.get(), nullptr, link, "RecvVIVUPacket");
 }
 
 void CCommNode::RecvVIVUFree()
@@ -278,7 +318,7 @@ long CCommNode::SnoopRecvVIVUPacket()
     m_snoopNext = serial + 1;
     m_snooped = serial;
     m_haveSnooped = true;
-    return ReadIntoRecv(QueueAt(index), QueueLinkAt(index), "SnoopRecvVIVUPacket");
+    return ReadIntoRecv(QueueAt(index), QueueDocumentAt(index), QueueLinkAt(index), "SnoopRecvVIVUPacket");
 }
 
 long CCommNode::SnoopDeletePacket()

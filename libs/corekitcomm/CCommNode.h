@@ -31,6 +31,7 @@ COREKITCOMM_PUBLIC_BEGIN
 // stays linear.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "corekit/CKCBL.h"
@@ -75,6 +76,10 @@ public:
     // SendVIVUPacket sends its text. SendPacket sends stored text as it is.
     long SendInit();
     long SendVIVUPacket();
+    // Sends the document as SendVIVUPacket does and gives it up: afterwards
+    // it is empty, as after SendInit. A partner in this process that
+    // SendVIVUPacket would give a copy gets the document itself instead.
+    long HandOverVIVUPacket();
     long SendPacket(const char* text, long length);
 
     long IsDataAvailable();
@@ -128,16 +133,23 @@ public:
 private:
     void OnArrival(TCommPacketPtr& packet, long* keep) override;
     bool TakesDocuments() const override;
+    std::unique_ptr<CKCBL> TakeSpareDocument() override;
     TCommPacketPtr PacketForLink(SXPacket* packet, uint64_t link, bool* skip) override;
     const char* EndClassName() const override { return "CCommNode"; }
     long Send(const char* text, long length);
-    long ReadIntoRecv(SXPacket* packet, uint64_t link, const char* who);
+    long ReadIntoRecv(SXPacket* packet, CKCBL* document, uint64_t link, const char* who);
+    bool CanSendDocuments(CCommEndpoint** partner);
     long FindSnoopIndex(size_t* index) const;
     const char* LogModule() const;
 
     CKCBL m_recv;
     // The binary form of the packet being sent, kept for its memory.
     std::string m_binary;
+    // An empty document object kept from a packet taken over, for the next
+    // document this node or its partner hands over: in a stream of packets
+    // one way the objects and the memory their content had go round between
+    // the two ends instead of being made and freed for every packet.
+    std::unique_ptr<CKCBL> m_spare;
     std::string m_objName;
     CCommLogFile m_log;
     TCommNodeCallback m_sendCallback = nullptr;

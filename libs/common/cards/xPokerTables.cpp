@@ -1,9 +1,14 @@
 #include "common/cards/xPokerTables.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "common/cards/CPokerCalc.h"
 #include "common/cards/xPokerMasks.h"
 
 namespace poker {
@@ -140,6 +145,182 @@ const TTables& Tables()
 {
     static const std::unique_ptr<TTables> s_tables = BuildTables();
     return *s_tables;
+}
+
+#if defined(__x86_64__)
+namespace {
+
+#define POKER_AVX512 __attribute__((target("avx512f")))
+
+// GCC 12's own headers leave the unused merge source of these intrinsics
+// undefined on purpose and then warn about it (a known fault of that
+// compiler), once per use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Where each 64-bit lane of the three vectors that hold eight results in
+// their memory order (category, score, kicker score of hand 0, then hand 1,
+// ...) comes from: the hand, plus 8 for a score (the second source of the
+// first step); the kicker scores are put in by a second step.
+// The cards of eight hands lie as 56 records in a row, loaded as seven
+// vectors; card c of hand k is record 7k + c. Per card c: the lane of the
+// record in a pair of vectors (two-source permutes) and which pair each hand's
+// record lies in.
+struct TCardLanes {
+    int64_t index[7][8];
+    uint8_t pair[7][4];
+    constexpr TCardLanes() : index {}, pair {}
+    {
+        for (int c = 0; c < 7; ++c)
+            for (int k = 0; k < 8; ++k) {
+                index[c][k] = (7 * k + c) % 16;
+                pair[c][(7 * k + c) / 16] = static_cast<uint8_t>(pair[c][(7 * k + c) / 16] | (1u << k));
+            }
+    }
+};
+constexpr TCardLanes kCardLanes;
+
+struct TInterleave {
+    int64_t fromFirstTwo[3][8];
+    int64_t hand[3][8];
+    uint8_t rests[3];
+    constexpr TInterleave() : fromFirstTwo {}, hand {}, rests {}
+    {
+        for (int q = 0; q < 24; ++q) {
+            const int vector = q / 8;
+            const int lane = q % 8;
+            fromFirstTwo[vector][lane] = q / 3 + (q % 3 == 1 ? 8 : 0);
+            hand[vector][lane] = q / 3;
+            if (q % 3 == 2)
+                rests[vector] = static_cast<uint8_t>(rests[vector] | (1u << lane));
+        }
+    }
+};
+constexpr TInterleave kInterleave;
+
+// Eight hands at a time, one hand a 64-bit lane: the cards of eight hands
+// are loaded as they lie and sorted into lanes by permutes, their bits and
+// key computed instead of read from the card table; the results without a
+// flush are read hand by hand (gathers are slower on this work), and the few
+// flush hands go the single way. Returns the good hands.
+POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, size_t groups, TEval* results)
+{
+    static_assert(sizeof(TEval) == 24 && sizeof(cardarray) == 8);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i lowHalf = _mm512_set1_epi64(0xFFFFFFFF);
+    const __m512i three = _mm512_set1_epi64(3);
+    const __m512i twelve = _mm512_set1_epi64(12);
+    const __m512i thirteen = _mm512_set1_epi64(13);
+    const __m512i suitCountShift = _mm512_set1_epi64(kSuitCountShift);
+    const __m512i flushAdd = _mm512_set1_epi64(static_cast<long long>(kFlushAdd));
+    const __m512i flushTest = _mm512_set1_epi64(static_cast<long long>(kFlushTest));
+    const __m512i low16 = _mm512_set1_epi64(0xFFFF);
+    const __m512i restMask = _mm512_set1_epi64(0x3FFE);
+    long long categoryOf[8];
+    long long valueOf[8];
+    for (int code = 0; code < 8; ++code) {
+        categoryOf[code] = t.codes[code].category;
+        valueOf[code] = t.codes[code].value;
+    }
+    const __m512i categories = _mm512_loadu_si512(categoryOf);
+    const __m512i values = _mm512_loadu_si512(valueOf);
+    __m512i fromFirstTwo[3];
+    __m512i hand[3];
+    for (int v = 0; v < 3; ++v) {
+        fromFirstTwo[v] = _mm512_loadu_si512(kInterleave.fromFirstTwo[v]);
+        hand[v] = _mm512_loadu_si512(kInterleave.hand[v]);
+    }
+    size_t good = 0;
+    for (size_t g = 0; g < groups; ++g) {
+        const cardarray* group = cards + 56 * g;
+        __m512i bits = zero;
+        __m512i sum = zero;
+        __m512i key = zero;
+        __mmask8 bad = 0;
+        const auto* records = reinterpret_cast<const long long*>(group);
+        __m512i row[7];
+        for (int j = 0; j < 7; ++j)
+            row[j] = _mm512_loadu_si512(records + 8 * j);
+        for (int c = 0; c < 7; ++c) {
+            // Suit in the low half, value in the high half.
+            const __m512i index = _mm512_loadu_si512(kCardLanes.index[c]);
+            __m512i card = _mm512_permutex2var_epi64(row[0], index, row[1]);
+            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][1], _mm512_permutex2var_epi64(row[2], index, row[3]));
+            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][2], _mm512_permutex2var_epi64(row[4], index, row[5]));
+            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][3], _mm512_permutexvar_epi64(index, row[6]));
+            const __m512i suit = _mm512_and_si512(card, lowHalf);
+            const __m512i value = _mm512_srli_epi64(card, 32);
+            bad |= _mm512_cmpgt_epu64_mask(suit, three) | _mm512_cmpgt_epu64_mask(value, twelve);
+            // The ace on top; a bad card's shifts pass 63 and add nothing.
+            const __m512i bit = _mm512_mask_blend_epi64(_mm512_cmpeq_epi64_mask(value, zero), value, thirteen);
+            const __m512i cardBit = _mm512_sllv_epi64(one, _mm512_add_epi64(_mm512_slli_epi64(suit, 4), bit));
+            bits = _mm512_or_si512(bits, cardBit);
+            sum = _mm512_add_epi64(sum, cardBit);
+            const __m512i below = _mm512_sub_epi64(bit, one);
+            const __m512i rankShift = _mm512_add_epi64(_mm512_slli_epi64(below, 1), below);
+            const __m512i suitShift = _mm512_add_epi64(_mm512_slli_epi64(suit, 2), suitCountShift);
+            key = _mm512_add_epi64(key, _mm512_add_epi64(_mm512_sllv_epi64(one, rankShift), _mm512_sllv_epi64(one, suitShift)));
+        }
+        // Distinct bits add up to their union; a card twice does not.
+        bad |= _mm512_cmpneq_epi64_mask(bits, sum);
+        const __mmask8 flush = _mm512_test_epi64_mask(_mm512_add_epi64(key, flushAdd), flushTest);
+        // The results without a flush, hand by hand: loads beat gathers.
+        alignas(64) uint64_t keys[8];
+        alignas(64) uint64_t found[8];
+        _mm512_store_si512(keys, key);
+        for (int k = 0; k < 8; ++k)
+            found[k] = t.ranks[t.Slot(keys[k])];
+        const __m512i e = _mm512_load_si512(found);
+        const __m512i code = _mm512_srli_epi64(e, 29);
+        const __mmask8 keep = static_cast<__mmask8>(~bad);
+        const __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
+        const __m512i score = _mm512_maskz_add_epi64(
+            keep, _mm512_permutexvar_epi64(code, values), _mm512_and_si512(e, low16));
+        const __m512i rest = _mm512_maskz_and_epi64(keep, _mm512_srli_epi64(e, 15), restMask);
+        TEval* out = results + 8 * g;
+        for (int v = 0; v < 3; ++v) {
+            const __m512i two = _mm512_permutex2var_epi64(category, fromFirstTwo[v], score);
+            _mm512_storeu_si512(reinterpret_cast<long long*>(out) + 8 * v,
+                _mm512_mask_permutexvar_epi64(two, kInterleave.rests[v], hand[v], rest));
+        }
+        for (unsigned lanes = flush & keep; lanes; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(lanes);
+            EvaluateSeven(t, group + 7 * lane, out[lane]);
+        }
+        good += static_cast<size_t>(__builtin_popcount(keep));
+    }
+    return good;
+}
+
+#pragma GCC diagnostic pop
+
+bool HasWideLanes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+}
+
+} // namespace
+#endif
+
+size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results)
+{
+    size_t done = 0;
+    size_t good = 0;
+#if defined(__x86_64__)
+    static const bool s_wide = HasWideLanes();
+    if (s_wide) {
+        good = EvaluateEights(t, cards, hands / 8, results);
+        done = hands / 8 * 8;
+    }
+#endif
+    for (size_t i = done; i < hands; ++i) {
+        TEval result { 0, 0, 0 };
+        good += EvaluateSeven(t, cards + 7 * i, result) ? 1 : 0;
+        results[i] = result;
+    }
+    return good;
 }
 
 } // namespace poker

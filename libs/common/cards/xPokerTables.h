@@ -19,6 +19,8 @@ COMMON_PUBLIC_BEGIN
 
 #include "common/cards/xPokerMasks.h"
 
+struct cardarray;
+
 namespace poker {
 
 // The bit a card of value 13 to 15 leaves in `bits`: outside the cards'
@@ -129,6 +131,13 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
     result = found;
     return true;
 }
+
+// Evaluates hands of seven cards each, hand i being cards[7 * i] to
+// cards[7 * i + 6], into results[i]; a hand with a card out of range or a
+// card twice gets category, score and kicker score 0. Returns how many hands
+// were good. For many hands at once: no call, no copy and no check of the
+// evaluator's kind per hand.
+size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
 
 } // namespace poker
 

@@ -55,6 +55,44 @@ void ExpectSameAsText(CKCBL& doc, const std::string& name)
     EXPECT_EQ(xKcblItemsExactly(viaBinary), xKcblItemsExactly(viaText)) << name;
 }
 
+// A document handed over gives its receiver the items of its text, with the
+// cursor where the text's reader leaves it, and is left empty; the receiver's
+// own content goes.
+void ExpectHandOverAsText(void (*build)(CKCBL&), const std::string& name)
+{
+    CKCBL doc;
+    build(doc);
+    CKCBL viaText;
+    ASSERT_TRUE(TextRoundTrip(doc, viaText)) << name;
+    CKCBL to;
+    to.NewChunk(KSTRING, "Old", KEND);
+    to.NewItem("Stale", KLONG, 1, KEND);
+    ASSERT_TRUE(doc.HandOver(to)) << name;
+    const char* textFirst = viaText.GetKeyword();
+    const char* first = to.GetKeyword();
+    EXPECT_EQ(textFirst ? std::string(textFirst) : "-", first ? std::string(first) : "-") << name;
+    EXPECT_EQ(xKcblItemsExactly(to), xKcblItemsExactly(viaText)) << name;
+    CKCBL empty;
+    EXPECT_EQ(xKcblItemsExactly(doc), xKcblItemsExactly(empty)) << name << ": the sender keeps nothing";
+    // Both go on as documents of their own: the receiver's chunks know their
+    // new main chunk, the sender builds anew.
+    to.MainChunk();
+    viaText.MainChunk();
+    for (CKCBL* d : {&to, &viaText}) {
+        if (d->FindItem("{")) {
+            d->EnterChunk();
+            d->NewItem("Added", KLONG, 5, KEND);
+            d->ExitChunk();
+        }
+        d->NewItem("Last", KEND);
+    }
+    EXPECT_EQ(xKcblItemsExactly(to), xKcblItemsExactly(viaText)) << name;
+    doc.NewItem("Again", KLONG, 2, KEND);
+    CKCBL fresh;
+    fresh.NewItem("Again", KLONG, 2, KEND);
+    EXPECT_EQ(xKcblItemsExactly(doc), xKcblItemsExactly(fresh)) << name;
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -117,6 +155,7 @@ TEST_F(CKCBLBinaryTest, PlainDocumentsReadBackAsTheirText)
         std::string binary;
         EXPECT_TRUE(doc.ExportBinary(binary)) << c.name;
         ExpectSameAsText(doc, c.name);
+        ExpectHandOverAsText(c.build, c.name);
     }
 }
 
@@ -149,6 +188,14 @@ TEST_F(CKCBLBinaryTest, DocumentsWhoseTextReadsBackOtherwiseHaveNoBinaryForm)
         std::string binary = "stale";
         EXPECT_FALSE(doc.ExportBinary(binary)) << c.name;
         EXPECT_TRUE(binary.empty()) << c.name;
+        // Nor are they handed over: both keep what they held.
+        const std::string held = xKcblItemsExactly(doc);
+        CKCBL to;
+        to.NewItem("Own", KLONG, 1, KEND);
+        const std::string own = xKcblItemsExactly(to);
+        EXPECT_FALSE(doc.HandOver(to)) << c.name;
+        EXPECT_EQ(xKcblItemsExactly(doc), held) << c.name;
+        EXPECT_EQ(xKcblItemsExactly(to), own) << c.name;
     }
 }
 

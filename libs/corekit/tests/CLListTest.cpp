@@ -278,6 +278,47 @@ TEST_F(CLListTest, SavedPositions)
     EXPECT_EQ(list.Pop(), 0);
 }
 
+// Two lists exchange everything: nodes, count, current position with its
+// index and the saved positions, however many each had saved.
+TEST_F(CLListTest, SwapExchangesNodesAndPositions)
+{
+    CLList a;
+    CLList b;
+    Fill(a, 4);
+    b.InsertLast(V(9), 0);
+    b.InsertLast(V(8), 0);
+    a.First();
+    a.Next();
+    a.Push();
+    a.Next();
+    a.Push();
+    a.Next(); // on 4, index 3, two saved
+    b.Last();
+    b.Push(); // on 8, one saved
+    b.First();
+    a.Swap(b);
+    EXPECT_EQ(Order(a), (std::vector<int> { 9, 8 }));
+    EXPECT_EQ(Order(b), (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(a.GetNumNodes(), 2);
+    EXPECT_EQ(b.GetNumNodes(), 4);
+    EXPECT_EQ(K(a.Get()), 9);
+    EXPECT_EQ(K(b.Get()), 4);
+    EXPECT_EQ(b.GetCurrNodeNr(), 3);
+    ASSERT_EQ(a.Pop(), 1);
+    EXPECT_EQ(K(a.Get()), 8);
+    EXPECT_EQ(a.Pop(), 0);
+    ASSERT_EQ(b.Pop(), 1);
+    EXPECT_EQ(K(b.Get()), 3);
+    ASSERT_EQ(b.Pop(), 1);
+    EXPECT_EQ(K(b.Get()), 2);
+    EXPECT_EQ(b.Pop(), 0);
+    // Each list frees its own nodes afterwards.
+    b.Swap(a);
+    EXPECT_EQ(Order(b), (std::vector<int> { 9, 8 }));
+    a.KillAll();
+    EXPECT_EQ(a.GetNumNodes(), 0);
+}
+
 TEST_F(CLListTest, RemovedNodeCanBeLinkedInAgain)
 {
     CLList list;

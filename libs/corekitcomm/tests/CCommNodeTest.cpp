@@ -343,28 +343,95 @@ TEST_F(CCommNodeTest, PartnerHereGetsTheItemsTheTextWouldGive)
     };
     auto documentServer = MakeNode("doc", nullptr, 1, 0, 2);
     auto documentClient = MakeNode("doc", nullptr, 1, 0, 3);
+    auto handServer = MakeNode("hand", nullptr, 1, 0, 2);
+    auto handClient = MakeNode("hand", nullptr, 1, 0, 3);
     auto textServer = MakeNode("txt", nullptr, 1, 0, 2);
     auto textClient = MakeNode("txt", nullptr, 1, 0, 3);
     ASSERT_EQ(textClient->SetPacketCallbackRecv(PassingCallback), 1);
-    for (const TCase& c : cases) {
-        s_passedTexts.clear();
-        ASSERT_EQ(documentServer->SendInit(), 1);
-        ASSERT_EQ(textServer->SendInit(), 1);
-        c.build(*documentServer);
-        c.build(*textServer);
-        const std::string built = xKcblItemsExactly(*documentServer);
-        const long sentAsText = textServer->SendVIVUPacket();
-        EXPECT_EQ(documentServer->SendVIVUPacket(), sentAsText) << c.name;
-        EXPECT_EQ(xKcblItemsExactly(*documentServer), built) << c.name << ": the sender keeps its document";
-        if (!sentAsText)
-            continue;
-        EXPECT_EQ(s_passedTexts.size(), 1u) << c.name << ": the hooked end took the text";
-        ASSERT_EQ(textClient->RecvVIVUPacket(), 1) << c.name;
-        ASSERT_EQ(documentClient->RecvVIVUPacket(), 1) << c.name;
-        EXPECT_EQ(xKcblItemsExactly(*documentClient->GetRecvKCBL()), xKcblItemsExactly(*textClient->GetRecvKCBL()))
-            << c.name;
+    CKCBL empty;
+    // Twice over, so that the second round hands over into documents the
+    // first one left behind.
+    for (int round = 0; round < 2; ++round) {
+        for (const TCase& c : cases) {
+            s_passedTexts.clear();
+            ASSERT_EQ(documentServer->SendInit(), 1);
+            ASSERT_EQ(handServer->SendInit(), 1);
+            ASSERT_EQ(textServer->SendInit(), 1);
+            c.build(*documentServer);
+            c.build(*handServer);
+            c.build(*textServer);
+            const std::string built = xKcblItemsExactly(*documentServer);
+            const long sentAsText = textServer->SendVIVUPacket();
+            EXPECT_EQ(documentServer->SendVIVUPacket(), sentAsText) << c.name;
+            EXPECT_EQ(xKcblItemsExactly(*documentServer), built) << c.name << ": the sender keeps its document";
+            EXPECT_EQ(handServer->HandOverVIVUPacket(), sentAsText) << c.name;
+            EXPECT_EQ(xKcblItemsExactly(*handServer), xKcblItemsExactly(empty)) << c.name << ": the sender gave it up";
+            if (!sentAsText)
+                continue;
+            EXPECT_EQ(s_passedTexts.size(), 1u) << c.name << ": the hooked end took the text";
+            ASSERT_EQ(textClient->RecvVIVUPacket(), 1) << c.name;
+            ASSERT_EQ(documentClient->RecvVIVUPacket(), 1) << c.name;
+            ASSERT_EQ(handClient->RecvVIVUPacket(), 1) << c.name;
+            const std::string text = xKcblItemsExactly(*textClient->GetRecvKCBL());
+            EXPECT_EQ(xKcblItemsExactly(*documentClient->GetRecvKCBL()), text) << c.name;
+            EXPECT_EQ(xKcblItemsExactly(*handClient->GetRecvKCBL()), text) << c.name;
+        }
     }
     EXPECT_EQ(documentClient->IsDataAvailable(), 0);
+    EXPECT_EQ(handClient->IsDataAvailable(), 0);
+}
+
+// A document handed over waits in the queue as it was: a peek reads a copy,
+// the receiver's changes to it touch nothing else, packets keep their order
+// among text packets, and an end that closes with documents queued frees them.
+TEST_F(CCommNodeTest, HandedDocumentsWaitInTheQueueInOrder)
+{
+    auto server = MakeNode("qh", nullptr, 4, 0, 2);
+    auto client = MakeNode("qh", nullptr, 4, 0, 3);
+    ASSERT_EQ(server->SetUseSessionIndex(1), 1);
+    ASSERT_EQ(server->NewSessionIndex(), 1u);
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 1, KEND), 1);
+    ASSERT_EQ(server->NewChunk(KSTRING, "Hand", KEND), 1);
+    ASSERT_EQ(server->NewItem("Card", KLONG, 7, KEND), 1);
+    const std::string first = xKcblItemsExactly(*server);
+    ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+    ASSERT_EQ(server->NewSessionIndex(), 2u);
+    ASSERT_EQ(server->SendPacket("Seat = 2\n", 9), 1);
+    ASSERT_EQ(SendSeat(*server, 3), 1);
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 4, KEND), 1);
+    ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+    ASSERT_EQ(client->SnoopSetSnooping(1), 1);
+    ASSERT_EQ(client->SnoopRecvVIVUPacket(), 1);
+    EXPECT_EQ(xKcblItemsExactly(*client->GetRecvKCBL()), first);
+    EXPECT_EQ(client->GetRecvSessionIndex(), 1u);
+    EXPECT_EQ(client->GetRecvKCBL()->ReplaceItem("Seat", KLONG, 99, KEND), 1);
+    ASSERT_EQ(client->SnoopSetSnooping(0), 1);
+    ASSERT_EQ(client->RecvVIVUPacket(), 1);
+    EXPECT_EQ(xKcblItemsExactly(*client->GetRecvKCBL()), first) << "the peek changed a copy";
+    EXPECT_EQ(client->GetRecvSessionIndex(), 1u);
+    EXPECT_EQ(client->GetRecvLink(), 0u);
+    EXPECT_EQ(Receive(*client), 2);
+    EXPECT_EQ(client->GetRecvSessionIndex(), 2u);
+    EXPECT_EQ(Receive(*client), 3);
+    EXPECT_EQ(Receive(*client), 4);
+    EXPECT_EQ(client->IsDataAvailable(), 0);
+    // Left in the queue of an end that goes.
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 5, KEND), 1);
+    ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+    EXPECT_EQ(client->IsDataAvailable(), 1);
+    client.reset();
+    // With no partner here the packet goes as text and waits for one; the
+    // sender gives its document up all the same.
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 6, KEND), 1);
+    ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+    CKCBL empty;
+    EXPECT_EQ(xKcblItemsExactly(*server), xKcblItemsExactly(empty));
+    auto late = MakeNode("qh", nullptr, 4, 0, 3);
+    EXPECT_EQ(Receive(*late), 6);
 }
 
 long ReadLong(CKCBL& doc, const char* keyword)

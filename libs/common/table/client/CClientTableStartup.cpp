@@ -17,10 +17,11 @@
 
 namespace {
 
-// Sends the node's packet built by `add`.
+// Sends the node's packet built by `add`; nothing reads it afterwards, so
+// the server half in this process gets the document itself.
 template <class TAdd> long SendOn(CCommNode* node, TAdd add)
 {
-    return node && node->SendInit() && add(*node) && node->SendVIVUPacket() ? 1 : 0;
+    return node && node->SendInit() && add(*node) && node->HandOverVIVUPacket() ? 1 : 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 
 #include "common/cards/CPokerCalc.h"
 #include "common/cards/xPokerMasks.h"
+#include "common/cards/xPokerTables.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -418,6 +420,65 @@ TEST_F(CPokerCalcTest, SevenCardsWithABadOrRepeatedCard)
         cards[copy] = cards[0];
         EXPECT_EQ(Result(calc, cards, 7), Result(steps, cards, 7)) << Text(cards, 7);
     }
+}
+
+// A batch of hands gives each hand what the step-by-step evaluator finds,
+// and zeros to a hand with a bad or repeated card, which the count of good
+// hands leaves out; hands on either side of a bad one are not disturbed.
+TEST_F(CPokerCalcTest, BatchOfSevenCardHandsAgreesWithTheSteps)
+{
+    // Not a multiple of eight: hands left over after the groups of eight go
+    // the single way.
+    constexpr size_t kHands = 3003;
+    std::mt19937 rng(99);
+    std::vector<cardarray> cards;
+    int deck[52];
+    for (size_t h = 0; h < kHands; ++h) {
+        std::iota(deck, deck + 52, 0);
+        DrawDistinct(rng, deck, 7);
+        for (int i = 0; i < 7; ++i)
+            cards.push_back(Card(deck[i]));
+        cardarray& spoilt = cards[cards.size() - 1 - rng() % 7];
+        switch (rng() % 16) {
+        case 0:
+            spoilt = cards[cards.size() - 7 + rng() % 7]; // a card twice (or over itself)
+            break;
+        case 1:
+            spoilt = { static_cast<int32_t>(rng() % 8), 13 + static_cast<int32_t>(rng() % 4) };
+            break;
+        case 2:
+            spoilt = { -1, static_cast<int32_t>(rng() % 13) };
+            break;
+        default:
+            break;
+        }
+    }
+    // Good: every card in range and no card twice.
+    CStepsCalc steps;
+    size_t wantGood = 0;
+    std::vector<TResult> want;
+    for (size_t h = 0; h < kHands; ++h) {
+        const cardarray* hand = &cards[7 * h];
+        bool fine = true;
+        for (int i = 0; i < 7; ++i) {
+            fine = fine && hand[i].suit >= 0 && hand[i].suit < 4 && hand[i].value >= 0 && hand[i].value < 13;
+            for (int j = 0; j < i; ++j)
+                fine = fine && (hand[i].suit != hand[j].suit || hand[i].value != hand[j].value);
+        }
+        want.push_back(fine ? Result(steps, hand, 7) : TResult {});
+        wantGood += fine ? 1 : 0;
+    }
+    std::vector<poker::TEval> results(kHands, poker::TEval { 7, 7, 7 });
+    EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), kHands, results.data()), wantGood);
+    EXPECT_LT(wantGood, kHands - kHands / 20) << "the batch held bad hands";
+    for (size_t h = 0; h < kHands; ++h)
+        EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
+            << h << ": " << Text(&cards[7 * h], 7);
+    // Nothing is written past the last hand.
+    std::vector<poker::TEval> one(2, poker::TEval { 7, 7, 7 });
+    poker::EvaluateSevens(poker::Tables(), cards.data(), 1, one.data());
+    EXPECT_EQ(one[1].score, 7);
+    EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), 0, nullptr), 0u);
 }
 
 TEST_F(CPokerCalcTest, CardBitsAndHandValues)
