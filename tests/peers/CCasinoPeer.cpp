@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CPeerTables.h"
+#include "CTableRelay.h"
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
 #include "corekit/ansi/xMemory.h"
@@ -89,7 +90,11 @@ void CCasinoPeer::Stop()
 
 // --- the user process ------------------------------------------------------------------
 
-CUserProcessPeer::CUserProcessPeer() = default;
+CUserProcessPeer::CUserProcessPeer()
+    : m_relay(std::make_unique<CTableRelay>(
+        [this](const char* name, long* tableId) { return m_tables ? m_tables->TablePort(name, tableId) : 0; }))
+{
+}
 
 CUserProcessPeer::~CUserProcessPeer()
 {
@@ -105,6 +110,9 @@ bool CUserProcessPeer::Listen(long port, const char* certFile, const char* keyFi
         return false;
     m_up->SetLoginMessage(kLoginMessage);
     CPeerTables& tables = Tables();
+    if (const TTableProcessSetup* setup = tables.ProcessSetup())
+        if (!m_up->SetTicketKeyFile(setup->ticketKeyFile.c_str()))
+            return false;
     tables.Attach(m_up.get());
     m_up->SetExtraRequests([this, &tables](CKCBL* request, CCommNode* node) {
         Serve(request, node);
@@ -144,6 +152,7 @@ long CUserProcessPeer::OnAccept(CCommRemoteServer* server, void* self, long)
     if (!link)
         return 0;
     auto* peer = static_cast<CUserProcessPeer*>(self);
+    peer->m_relay->Watch(*link);
     peer->m_links.push_back(std::move(link));
     ++peer->m_served;
     return 1;
@@ -162,7 +171,9 @@ void CUserProcessPeer::Pass()
     // The player's client has gone: as the casino's user process ends with
     // its player, his seat is freed and the next client logs in afresh
     // (a login after a login is not served).
+    m_relay->Pass(m_links);
     if (served && m_links.empty() && m_up) {
+        m_relay->Drop();
         Tables().Detach(m_up.get());
         m_up->LogOut();
         Tables().Attach(m_up.get());
@@ -214,6 +225,7 @@ void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
 
 void CUserProcessPeer::Stop()
 {
+    m_relay->Drop();
     xPeerStopLinks(m_server, m_links);
     if (m_up && m_tables)
         m_tables->Detach(m_up.get());

@@ -25,6 +25,11 @@
 // does: once its last link has gone, the player's seat is freed and the next
 // client logs in as to a fresh user process.
 //
+// When the world runs its tables in table processes, the user process
+// issues the players' tickets with the key the table processes check, and
+// carries each table's nodes between the player's link and the table's
+// process (CTableRelay.h).
+//
 // The table items ("Navigator", "CreateTable", "JoinTable", "RequestJoin",
 // the seat news) are served by a table world (CPeerTables.h) that the user
 // processes of several players may share, one user process a player:
@@ -43,6 +48,7 @@ class CCommRemoteClient;
 class CCommRemoteServer;
 class CKCBL;
 class CPeerTables;
+class CTableRelay;
 class CUPServer;
 
 struct TCasinoPeerScript {
@@ -136,6 +142,8 @@ public:
     const std::vector<std::string>& Choices() const { return m_choices; }
     long Served() const { return m_served; }
     CUPServer* UserProcess() { return m_up.get(); }
+    // Its relay to the table processes of its world (CTableRelay.h).
+    const CTableRelay& Relay() const { return *m_relay; }
 
 private:
     static long OnAccept(CCommRemoteServer* server, void* self, long value);
@@ -145,6 +153,7 @@ private:
     std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
     std::unique_ptr<CUPServer> m_up;
     std::shared_ptr<CPeerTables> m_tables;
+    std::unique_ptr<CTableRelay> m_relay;
     TUserProcessScript m_script;
     std::vector<std::string> m_received;
     std::vector<std::string> m_choices;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CUPServer.h"
 #include "common/table/xTableItems.h"
@@ -183,9 +184,17 @@ void CPeerTables::Create(CUPServer* up, long tableId)
         SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 0, refusal); });
         return;
     }
+    auto process = m_processes ? std::make_unique<CTableProcess>() : nullptr;
+    if (process
+        && !process->Start(
+            m_setup, GameOfId(tableId), game->code, tableId, m_reserveForCreator ? up->GetUserId() : 0)) {
+        SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 0, kNoTable); });
+        return;
+    }
     made->GetRecvKCBL()->RestartMode(0);
     Leave(up);
     TTable& table = m_tables[tableId];
+    table.process = std::move(process);
     table.id = tableId;
     std::copy(std::begin(m_newOptions), std::end(m_newOptions), std::begin(table.options));
     table.seats.resize(static_cast<size_t>(game->seats));
@@ -405,6 +414,42 @@ void CPeerTables::Leave(CUPServer* up)
     RefuseWaiting(table, kNoTable);
     m_tables.erase(found);
     SendToGame(game, [&](CCommNode& node) { node.NewItem("Table", KLONG, tableId, KLONG, 2L, KEND); });
+}
+
+void CPeerTables::RunTablesInProcesses(const TTableProcessSetup& setup, bool reserveForCreator)
+{
+    m_setup = setup;
+    m_processes = true;
+    m_reserveForCreator = reserveForCreator;
+}
+
+long CPeerTables::TablePort(const char* nodeName, long* tableId) const
+{
+    if (!nodeName)
+        return 0;
+    const std::string name = nodeName;
+    for (const auto& [id, table] : m_tables) {
+        const TGame* game = GameOf(id);
+        if (!table.process || !game || name.compare(0, game->code.size(), game->code) != 0)
+            continue;
+        const std::string number = std::to_string(id);
+        const size_t rest = game->code.size();
+        if (name.size() < rest + number.size() || name.compare(name.size() - number.size(), number.size(), number))
+            continue;
+        // The code is followed by the id at once or by a suffix of its own.
+        if (name.size() != rest + number.size() && name[rest] != ':')
+            continue;
+        if (tableId)
+            *tableId = id;
+        return table.process->Port();
+    }
+    return 0;
+}
+
+const CTableProcess* CPeerTables::ProcessOf(long tableId) const
+{
+    auto found = m_tables.find(tableId);
+    return found == m_tables.end() ? nullptr : found->second.process.get();
 }
 
 void CPeerTables::RefuseWaiting(TTable& table, const char* reason)

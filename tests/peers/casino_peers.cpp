@@ -13,7 +13,15 @@
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
 //
-//   casino_peers <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
+// With --tables=<folder of the table_process_<code> programs> every table opened runs in a table process
+// of its own (CTableProcess.h), reserved for its creator: it reads the
+// games' limits from --data=<folder holding Xrs> (default: the folder), and
+// the user processes issue the tickets it checks with the key of
+// --ticket-key=<file> (default: ticket.key in the folder); --trust=<ca.pem>
+// is the authority the user processes' links to it trust.
+//
+//   casino_peers [--tables=... --data=... --ticket-key=... --trust=...]
+//                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,6 +33,7 @@
 #include "CCasinoPeer.h"
 #include "CChatPeer.h"
 #include "CPeerTables.h"
+#include "CTableProcess.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xHandler.h"
@@ -60,10 +69,40 @@ bool OpenAccount(const std::string& account)
     return ok;
 }
 
+// "--name=value" options are taken out of the arguments.
+std::string TakeOption(int* argc, char** argv, const char* name)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string(argv[i]).rfind(prefix, 0) != 0)
+            continue;
+        std::string value = argv[i] + prefix.size();
+        for (int j = i; j + 1 < *argc; ++j)
+            argv[j] = argv[j + 1];
+        --*argc;
+        return value;
+    }
+    return "";
+}
+
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char* here = get_current_dir_name();
+    std::string full = std::string(here ? here : ".") + "/" + path;
+    std::free(here);
+    return full;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string tablePrograms = Absolute(TakeOption(&argc, argv, "tables"));
+    const std::string dataFolder = Absolute(TakeOption(&argc, argv, "data"));
+    const std::string ticketKey = Absolute(TakeOption(&argc, argv, "ticket-key"));
+    const std::string trust = Absolute(TakeOption(&argc, argv, "trust"));
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
                      argv[0]);
@@ -76,14 +115,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: bad idle time or table\n", argv[0]);
         return 2;
     }
-    const std::string cert = argv[1][0] == '/' ? argv[1] : std::string(get_current_dir_name()) + "/" + argv[1];
-    const std::string key = argv[2][0] == '/' ? argv[2] : std::string(get_current_dir_name()) + "/" + argv[2];
+    const std::string cert = Absolute(argv[1]);
+    const std::string key = Absolute(argv[2]);
+    const std::string folder = Absolute(argv[3]);
     if (chdir(argv[3]) != 0) {
         std::fprintf(stderr, "%s: cannot enter %s\n", argv[0], argv[3]);
         return 2;
     }
     if (!xMakeGlobals() || !xCommStartup(glb, sglb))
         return 1;
+    if (!trust.empty() && !xCommSetTrustFile(trust.c_str())) {
+        std::fprintf(stderr, "%s: cannot trust %s\n", argv[0], trust.c_str());
+        return 1;
+    }
     if (argc > 7 && !OpenAccount(argv[7])) {
         std::fprintf(stderr, "%s: cannot open the account\n", argv[0]);
         return 1;
@@ -97,6 +141,17 @@ int main(int argc, char** argv)
         auto tables = std::make_shared<CPeerTables>();
         tables->AddGame(1, "MQJ", 5);
         tables->AddGame(2, "MCRP", 5);
+        if (!tablePrograms.empty()) {
+            TTableProcessSetup setup;
+            setup.programFolder = tablePrograms;
+            setup.certFile = cert;
+            setup.keyFile = key;
+            setup.dataFolder = dataFolder.empty() ? folder : dataFolder;
+            setup.dbFolder = folder;
+            setup.ticketKeyFile = ticketKey.empty() ? folder + "/ticket.key" : ticketKey;
+            setup.idleSeconds = idleSeconds;
+            tables->RunTablesInProcesses(setup);
+        }
         user.ShareTables(tables);
         second.ShareTables(tables);
         if (!user.Listen(0, cert.c_str(), key.c_str()) || !second.Listen(0, cert.c_str(), key.c_str())

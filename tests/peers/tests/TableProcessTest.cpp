@@ -1,0 +1,400 @@
+// Real-money rounds on one machine: two players' user processes of one
+// table world run here, each table in a table process of its own
+// (table_process), and each player's client in a child process of its own,
+// on one TLS link to his user process as the program's: it logs in, creates
+// or joins the table for its ticket, and plays the table's nodes through the
+// user process's relay with a scripted client of the table's packets. The
+// cash log of the file database is then checked against the rounds.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCasinoPeer.h"
+#include "CPeerTables.h"
+#include "CTableProcess.h"
+#include "CTableRelay.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xTableItems.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/CScriptedTableClient.h"
+#include "common/testing/TableTestSupport.h"
+#include "corekit/SGlobals.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/xComm.h"
+#include "db/CDBConn.h"
+
+namespace {
+
+constexpr int kPasses = 120000;
+constexpr int kRounds = 3;
+constexpr double kStartCash = 500.0;
+
+// One game's round as a scripted player plays it: what he bets when the
+// bets open, and his answer to each line of the table node (empty: none).
+struct TGameScript {
+    const char* name;
+    long game;
+    const char* code;
+    const char* betChunk;
+    double bet;
+    // The requests a line of the table node asks of the player (his id and
+    // seat): each a chunk name and its items.
+    std::function<std::vector<std::pair<std::string, std::function<bool(CCommNode&)>>>(
+        const std::string& line, unsigned long id, long seat)>
+        answer;
+    // The amounts a settlement of one round may book as won, in cents, for
+    // a bet of `bet` and the decisions above.
+    std::vector<int64_t> wins;
+};
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const TGameScript kBlackjack {
+    "blackjack", 1, "MQJ", "QjPlayerBet", 10.0,
+    [](const std::string& line, unsigned long id, long seat) {
+        std::vector<std::pair<std::string, std::function<bool(CCommNode&)>>> out;
+        const std::string mine = " " + std::to_string(id) + " " + std::to_string(seat) + ":";
+        if (Has(line, "{PlayerData Turn") && Has(line, mine))
+            out.push_back({ "QjPlayerAction", [](CCommNode& n) { return n.NewItem("Action", KLONG, 2L, KEND) != 0; } });
+        if (line == "ChangeGameState 11")
+            out.push_back({ "QjInsurance", [](CCommNode& n) { return n.NewItem("Insurance", KLONG, 0L, KEND) != 0; } });
+        return out;
+    },
+    // Standing on every hand: lost, pushed, won, or a blackjack paid 3 to 2.
+    { 0, 1000, 2000, 2500 },
+};
+
+// The player's account in the working folder's database; its id, 0 on
+// failure.
+long MakeAccount(const char* name, const char* password, const char* nick, double cash)
+{
+    CDBConn db;
+    if (!db.Init())
+        return 0;
+    c2dbUser record {};
+    std::snprintf(record.userName, sizeof(record.userName), "%s", name);
+    std::snprintf(record.password, sizeof(record.password), "%s", password);
+    std::snprintf(record.nick, sizeof(record.nick), "%s", nick);
+    std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", "NLD");
+    long created = 0;
+    long id = 0;
+    long found = 0;
+    long ok = 0;
+    const bool made = db.CreateUser(&record, 0, 0, 0, &created) && created && db.GetUserId(name, &id, &found)
+        && found && db.SetUserCash(id, cash, &ok) && ok;
+    db.Exit();
+    return made ? id : 0;
+}
+
+// --- the player's process ---------------------------------------------------------------
+
+struct TPlayerPlan {
+    const TGameScript* game;
+    const char* name;
+    const char* password;
+    const char* otherNick;
+    unsigned long id;
+    bool creates;
+    long tableId;
+};
+
+void Pump(CCommRemoteClient& link)
+{
+    link.NonBlockedHandler();
+    FakeClock::Advance(5);
+    poll(nullptr, 0, 1);
+}
+
+// The first packet on the node that holds the item; its reader is handed
+// the packet positioned at the item. False when none came.
+bool Await(CCommRemoteClient& link, CCommNode& node, const char* item, const std::function<void(CKCBL&)>& read)
+{
+    for (int pass = 0; pass < 20000; ++pass) {
+        Pump(link);
+        if (!link.IsConnected())
+            return false;
+        if (!node.IsDataAvailable() || !node.RecvVIVUPacket())
+            continue;
+        CKCBL* packet = node.GetRecvKCBL();
+        packet->MainChunk();
+        packet->FirstItem();
+        const bool found = packet->FindItem(item) != 0;
+        if (found)
+            read(*packet);
+        node.RecvVIVUFree();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// The ticket of the granted seat; empty when it was refused.
+std::string Granted(CKCBL& packet)
+{
+    long answer = 0;
+    packet.GetItem("Answer", KLONG, &answer, KEND);
+    packet.FirstItem();
+    char ticket[CTableTicket::kMaxTicketLength + 1] = {};
+    if (answer != 1 || !packet.FindItem(kItemTicket)
+        || !packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(ticket)), ticket, KEND))
+        return "";
+    return ticket;
+}
+
+long Number(const std::string& line, const std::string& key)
+{
+    const size_t at = line.find(key + " ");
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// 0 when the plan was played out, else the step that failed.
+int RunPlayer(int portPipe, const TPlayerPlan& plan)
+{
+    long port = 0;
+    if (read(portPipe, &port, sizeof(port)) != sizeof(port))
+        return 10;
+    auto link = std::make_unique<CCommRemoteClient>();
+    if (!(link->SetRemoteLocation("127.0.0.1", port) && link->SetPacketTypes(1, 1) && link->Startup()
+            && link->Connect()))
+        return 11;
+    for (int pass = 0; pass < 20000 && !link->IsConnected(); ++pass) {
+        if (!link->NonBlockedConnectHandler())
+            return 12;
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    CCommNode info;
+    if (!(info.SetId(static_cast<unsigned long>(port)) && info.SetName("InfoNode") && info.InitCommNode(3)))
+        return 13;
+    info.GetRecvKCBL()->RestartMode(1);
+    const unsigned long id = plan.id;
+    if (!(info.SendInit() && info.NewItem("Login", KSTRING, plan.name, KSTRING, plan.password, KEND)
+            && info.SendVIVUPacket()))
+        return 14;
+    if (!Await(*link, info, "Success", [&](CKCBL&) { }))
+        return 15;
+    // The creator opens the table; the other asks to join until it is open.
+    std::string ticket;
+    for (int attempt = 0; attempt < 200 && ticket.empty(); ++attempt) {
+        const char* ask = plan.creates ? "CreateTable" : "JoinTable";
+        const char* answer = plan.creates ? "ProcessCreated" : "RequestAnswer";
+        if (!(info.SendInit() && info.NewItem(ask, KEND) && info.NewItem("TableId", KLONG, plan.tableId, KEND)
+                && info.SendVIVUPacket()))
+            return 16;
+        if (!Await(*link, info, answer, [&](CKCBL& packet) { ticket = Granted(packet); }))
+            return 17;
+        for (int wait = 0; ticket.empty() && wait < 50; ++wait)
+            Pump(*link);
+    }
+    if (ticket.empty())
+        return 18;
+
+    CScriptedTableClient table(plan.game->code, plan.tableId);
+    if (!table.Open())
+        return 19;
+    if (!table.Send(table.alloc, [&](CCommNode& node) {
+            return xAddTimeDiffRequest(node, id, ticket.c_str(), nullptr) != 0;
+        }))
+        return 20;
+    long seat = -1;
+    bool askedSeat = false;
+    bool sawOther = false;
+    bool betPlaced = false;
+    int rounds = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        Pump(*link);
+        if (!link->IsConnected())
+            return 21;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer") && !askedSeat) {
+                if (Number(body, "Answer") != 1)
+                    return 28;
+                askedSeat = table.SlotRequest(kChunkAllocateSlot, id, -1);
+                if (!askedSeat)
+                    return 22;
+            }
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
+                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1)
+                seat = Number(body, "Slot");
+            if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
+                sawOther = true;
+            if (line.rfind("table: ", 0) != 0 || seat < 0)
+                continue;
+            if (Has(body, "Command NewRound")) {
+                if (betPlaced)
+                    ++rounds;
+                betPlaced = false;
+                if (rounds >= kRounds) {
+                    if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
+                        return 23;
+                    for (int linger = 0; linger < 300; ++linger)
+                        Pump(*link);
+                    return sawOther ? 0 : 24;
+                }
+                const double bet = plan.game->bet;
+                betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData,
+                    plan.game->betChunk, id, seat, [&](CCommNode& n) {
+                        return n.NewItem("Bet", KDOUBLE, bet, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+                    });
+                if (!betPlaced)
+                    return 25;
+            }
+            for (const auto& [chunk, items] : plan.game->answer(body, id, seat))
+                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, seat, items))
+                    return 26;
+        }
+    }
+    return 27;
+}
+
+// --- the casino ---------------------------------------------------------------------------
+
+class CTableProcessTest : public CTableTest {
+protected:
+    void SetUp() override
+    {
+        CTableTest::SetUp();
+        ASSERT_EQ(xCommSetTrustFile(CASINO_TLS_DIR "/ca.pem"), 1);
+        std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
+        std::FILE* key = std::fopen("ticket.key", "w");
+        ASSERT_NE(key, nullptr);
+        std::fputs("0f1e2d3c4b5a69788796a5b4c3d2e1f0\n", key);
+        std::fclose(key);
+        folder = std::filesystem::current_path().string();
+    }
+
+    TTableProcessSetup Setup() const
+    {
+        TTableProcessSetup setup;
+        setup.programFolder = TABLE_PROCESS_FOLDER;
+        setup.certFile = CASINO_TLS_DIR "/server.pem";
+        setup.keyFile = CASINO_TLS_DIR "/server.key";
+        setup.dataFolder = folder;
+        setup.dbFolder = folder;
+        setup.ticketKeyFile = folder + "/ticket.key";
+        setup.idleSeconds = 30;
+        return setup;
+    }
+
+    std::string folder;
+};
+
+// The settlements of the player in the cash log.
+std::vector<TCashLogRecord> Settlements(long player)
+{
+    std::vector<TCashLogRecord> found;
+    for (const TCashLogRecord& record : xReadCashLog())
+        if (record.kind == 2 && record.playerId == static_cast<uint32_t>(player))
+            found.push_back(record);
+    return found;
+}
+
+TEST_F(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
+{
+    for (const TGameScript* game : { &kBlackjack }) {
+        SCOPED_TRACE(game->name);
+        const long tableId = game->game * 1000 + 11;
+        const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+        const long bob = MakeAccount("bob", "bob-Pw-1", "Bob", kStartCash);
+        ASSERT_NE(ada, 0);
+        ASSERT_NE(bob, 0);
+
+        // The players' processes start before any link or node is made here.
+        int pipes[2][2];
+        ASSERT_EQ(pipe(pipes[0]), 0);
+        ASSERT_EQ(pipe(pipes[1]), 0);
+        const TPlayerPlan plans[2] = {
+            { game, "ada", "ada-Pw-1", "Bob", static_cast<unsigned long>(ada), true, tableId },
+            { game, "bob", "bob-Pw-1", "Ada", static_cast<unsigned long>(bob), false, tableId },
+        };
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0)
+                _exit(RunPlayer(pipes[i][0], plans[i]));
+            close(pipes[i][0]);
+        }
+
+        auto tables = std::make_shared<CPeerTables>();
+        ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+        // Neither client here makes the table's options: the table opens for
+        // everybody at once.
+        tables->RunTablesInProcesses(Setup(), false);
+        CUserProcessPeer users[2];
+        for (int i = 0; i < 2; ++i) {
+            users[i].ShareTables(tables);
+            ASSERT_TRUE(users[i].Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"))
+                << glb->error.GetError(nullptr);
+            const long port = users[i].Port();
+            ASSERT_EQ(write(pipes[i][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+            close(pipes[i][1]);
+        }
+        int exits[2] = { -2, -2 };
+        pid_t tablePid = 0;
+        for (int pass = 0; pass < kPasses && (exits[0] == -2 || exits[1] == -2); ++pass) {
+            for (CUserProcessPeer& user : users)
+                user.Pass();
+            if (const CTableProcess* process = tables->ProcessOf(tableId))
+                tablePid = process->Pid();
+            for (int i = 0; i < 2; ++i) {
+                int status = 0;
+                if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
+                    exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            FakeClock::Advance(5);
+            poll(nullptr, 0, 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (exits[i] != -2)
+                continue;
+            kill(children[i], SIGKILL);
+            int status = 0;
+            waitpid(children[i], &status, 0);
+        }
+        EXPECT_EQ(exits[0], 0) << "the creator's step that failed";
+        EXPECT_EQ(exits[1], 0) << "the joining player's step that failed";
+        EXPECT_NE(tablePid, 0) << "no table process ran the table";
+        EXPECT_GT(users[0].Relay().ToTables(), 0);
+        EXPECT_GT(users[1].Relay().ToPlayers(), 0);
+        for (CUserProcessPeer& user : users)
+            user.Stop();
+
+        // Every round each played is settled once for his bet, with what
+        // standing can win, and his account holds what the log adds up to.
+        for (long player : { ada, bob }) {
+            SCOPED_TRACE(player);
+            const std::vector<TCashLogRecord> settled = Settlements(player);
+            EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds));
+            double cash = kStartCash;
+            for (const TCashLogRecord& record : settled) {
+                EXPECT_EQ(record.amountCents, static_cast<int64_t>(game->bet * 100));
+                EXPECT_NE(std::find(game->wins.begin(), game->wins.end(), record.winCents), game->wins.end())
+                    << record.Text();
+                cash += (record.winCents - record.amountCents) / 100.0;
+            }
+            EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+        }
+    }
+}
+
+} // namespace
