@@ -41,46 +41,164 @@
 namespace {
 
 constexpr int kPasses = 120000;
+// The rounds each player plays to their result.
 constexpr int kRounds = 3;
 constexpr double kStartCash = 500.0;
 
-// One game's round as a scripted player plays it: what he bets when the
-// bets open, and his answer to each line of the table node (empty: none).
-struct TGameScript {
-    const char* name;
-    long game;
-    const char* code;
-    const char* betChunk;
-    double bet;
-    // The requests a line of the table node asks of the player (his id and
-    // seat): each a chunk name and its items.
-    std::function<std::vector<std::pair<std::string, std::function<bool(CCommNode&)>>>(
-        const std::string& line, unsigned long id, long seat)>
-        answer;
-    // The amounts a settlement of one round may book as won, in cents, for
-    // a bet of `bet` and the decisions above.
-    std::vector<int64_t> wins;
-};
+using TItems = std::function<bool(CCommNode&)>;
+using TRequests = std::vector<std::pair<std::string, TItems>>;
 
 bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
 
+// What one player's round may book: the stake, in cents, and each win it
+// may pay for it.
+struct TStake {
+    int64_t stake;
+    std::vector<int64_t> wins;
+};
+
+// The player's state in the round, for the game's answers.
+struct TRoundState {
+    unsigned long id = 0;
+    long seat = -1;
+    // The player plays boldly (doubles, calls) rather than safely.
+    bool bold = false;
+    // Requests of his already made in this round (the game counts them).
+    int moves = 0;
+};
+
+// One game's round as a scripted player plays it: his bet when the bets
+// open, his requests on a line of the table node, and what his rounds may
+// book.
+struct TGameScript {
+    const char* name;
+    long game;
+    const char* code;
+    const char* betChunk;
+    // The chunk that tells a seat what its round won (settled).
+    const char* resultChunk;
+    TItems bet;
+    std::function<TRequests(const std::string& line, TRoundState& round)> answer;
+    std::function<std::vector<TStake>(bool bold)> stakes;
+};
+
+TItems Action(long action)
+{
+    return [action](CCommNode& n) { return n.NewItem("Action", KLONG, action, KEND) != 0; };
+}
+
+// Blackjack for 10: the safe player stands on every hand, the bold one
+// doubles his first and stands after. A round is lost, pushed, won, or a
+// blackjack paid 3 to 2; a doubled one lost, pushed or won.
 const TGameScript kBlackjack {
-    "blackjack", 1, "MQJ", "QjPlayerBet", 10.0,
-    [](const std::string& line, unsigned long id, long seat) {
-        std::vector<std::pair<std::string, std::function<bool(CCommNode&)>>> out;
-        const std::string mine = " " + std::to_string(id) + " " + std::to_string(seat) + ":";
+    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin",
+    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
         if (Has(line, "{PlayerData Turn") && Has(line, mine))
-            out.push_back({ "QjPlayerAction", [](CCommNode& n) { return n.NewItem("Action", KLONG, 2L, KEND) != 0; } });
+            out.push_back({ "QjPlayerAction", Action(round.bold && round.moves++ == 0 ? 4 : 2) });
         if (line == "ChangeGameState 11")
             out.push_back({ "QjInsurance", [](CCommNode& n) { return n.NewItem("Insurance", KLONG, 0L, KEND) != 0; } });
         return out;
     },
-    // Standing on every hand: lost, pushed, won, or a blackjack paid 3 to 2.
-    { 0, 1000, 2000, 2500 },
+    [](bool bold) {
+        std::vector<TStake> stakes { { 1000, { 0, 1000, 2000, 2500 } } };
+        if (bold)
+            stakes.push_back({ 2000, { 0, 2000, 4000 } });
+        return stakes;
+    },
 };
+
+// Caribbean stud with an ante of 10 and no jackpot bet: the safe player
+// folds (the ante is lost), the bold one calls (two antes more): lost, a
+// tie (both back), an unqualified dealer (the ante paid even, the call
+// back) or a win that pays the call by the hand.
+const TGameScript kCaribbeanStud {
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin",
+    [](CCommNode& n) {
+        return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
+            && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        if (line == "ChangeGameState 5")
+            out.push_back({ "VqPlayerAction", Action(round.bold ? 1 : 2) });
+        return out;
+    },
+    [](bool bold) {
+        if (!bold)
+            return std::vector<TStake> { { 1000, { 0 } } };
+        TStake call { 3000, { 0, 3000, 4000 } };
+        for (int64_t pays : { 1, 2, 3, 4, 5, 7, 20, 50, 100 })
+            call.wins.push_back(4000 + 2000 * pays);
+        return std::vector<TStake> { call };
+    },
+};
+
+// The seat a line's "<key> <seat>" names; -1 when it names none.
+long SeatIn(const std::string& line, const std::string& key)
+{
+    if (line.rfind(key + " ", 0) != 0)
+        return -1;
+    return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+}
+
+// Pai gow for 10: neither player banks (the bank offered is declined, a
+// bank he cannot take is acknowledged) and both set their hands the house
+// way. A hand is lost, pushed, or won even less the commission of 5 in 100.
+const TGameScript kPaigow {
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome",
+    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        // The banker of the round comes before the offer; moves keeps him.
+        if (SeatIn(line, "qvBanker") >= 0)
+            round.moves = SeatIn(line, "qvBanker") == round.seat ? 1 : 0;
+        if (line == "ChangeGameState 6" && round.moves == 1)
+            out.push_back({ "qvPlayerBankerWish",
+                [](CCommNode& n) { return n.NewItem("qvPlayerBankerWish", KLONG, 0L, KEND) != 0; } });
+        if (line == "ChangeGameState 8" && round.moves == 1)
+            out.push_back({ "qvPlayerNonBankerOK", [](CCommNode&) { return true; } });
+        if (line == "ChangeGameState 13")
+            out.push_back({ "qvCards", [](CCommNode& n) { return n.NewItem("qvHouseWay", KLONG, 1L, KEND) != 0; } });
+        return out;
+    },
+    [](bool) { return std::vector<TStake> { { 1000, { 0, 1000, 1950 } } }; },
+};
+
+// Mini baccarat for 10: the bold player backs the banker, the safe one the
+// player; whoever is asked cuts a new shoe at 150. A tie gives both back;
+// the banker wins even less 5 in 100, the player even.
+const TGameScript kMiniBaccarat {
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if (Has(line, "{PlayerData zqt_cutreq") && Has(line, mine))
+            out.push_back({ "zqt_cutconf", [](CCommNode& n) { return n.NewItem("Index", KLONG, 150L, KEND) != 0; } });
+        return out;
+    },
+    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 1000, 1950 }
+                                                                : std::vector<int64_t> { 0, 1000, 2000 } } }; },
+};
+
+// The bet a player of the game makes for the round.
+TItems BetOf(const TGameScript& game, bool bold)
+{
+    if (game.bet)
+        return game.bet;
+    // Mini baccarat's spots: tie, banker, player.
+    const double banker = bold ? 10.0 : 0.0;
+    const double player = bold ? 0.0 : 10.0;
+    return [=](CCommNode& n) {
+        return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
+            && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    };
+}
 
 // The player's account in the working folder's database; its id, 0 on
 // failure.
@@ -113,6 +231,7 @@ struct TPlayerPlan {
     const char* otherNick;
     unsigned long id;
     bool creates;
+    bool bold;
     long tableId;
 };
 
@@ -214,7 +333,9 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return xAddTimeDiffRequest(node, id, ticket.c_str(), nullptr) != 0;
         }))
         return 20;
-    long seat = -1;
+    TRoundState round;
+    round.id = id;
+    round.bold = plan.bold;
     bool askedSeat = false;
     bool sawOther = false;
     bool betPlaced = false;
@@ -234,15 +355,20 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             }
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
                 && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1)
-                seat = Number(body, "Slot");
+                round.seat = Number(body, "Slot");
             if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
                 sawOther = true;
-            if (line.rfind("table: ", 0) != 0 || seat < 0)
+            if (line.rfind("table: ", 0) != 0 || round.seat < 0)
                 continue;
-            if (Has(body, "Command NewRound")) {
-                if (betPlaced)
-                    ++rounds;
+            // A round counts once its result for his seat came.
+            if (betPlaced && Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")) {
+                ++rounds;
                 betPlaced = false;
+            }
+            if (Has(body, "Command NewRound")) {
+                betPlaced = false;
+                round.moves = 0;
                 if (rounds >= kRounds) {
                     if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
                         return 23;
@@ -250,16 +376,13 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                         Pump(*link);
                     return sawOther ? 0 : 24;
                 }
-                const double bet = plan.game->bet;
-                betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData,
-                    plan.game->betChunk, id, seat, [&](CCommNode& n) {
-                        return n.NewItem("Bet", KDOUBLE, bet, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
-                    });
+                betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
+                    BetOf(*plan.game, plan.bold));
                 if (!betPlaced)
                     return 25;
             }
-            for (const auto& [chunk, items] : plan.game->answer(body, id, seat))
-                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, seat, items))
+            for (const auto& [chunk, items] : plan.game->answer(body, round))
+                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
                     return 26;
         }
     }
@@ -268,13 +391,15 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
 
 // --- the casino ---------------------------------------------------------------------------
 
-class CTableProcessTest : public CTableTest {
+class CTableProcessTest : public CTableTest, public ::testing::WithParamInterface<const TGameScript*> {
 protected:
     void SetUp() override
     {
         CTableTest::SetUp();
         ASSERT_EQ(xCommSetTrustFile(CASINO_TLS_DIR "/ca.pem"), 1);
+        // The games name their scripts' folder both ways.
         std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
+        std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "xrs");
         std::FILE* key = std::fopen("ticket.key", "w");
         ASSERT_NE(key, nullptr);
         std::fputs("0f1e2d3c4b5a69788796a5b4c3d2e1f0\n", key);
@@ -298,103 +423,121 @@ protected:
     std::string folder;
 };
 
-// The settlements of the player in the cash log.
-std::vector<TCashLogRecord> Settlements(long player)
+// The settlements of the player in the cash log from its record `from` on.
+std::vector<TCashLogRecord> Settlements(long player, size_t from)
 {
     std::vector<TCashLogRecord> found;
-    for (const TCashLogRecord& record : xReadCashLog())
-        if (record.kind == 2 && record.playerId == static_cast<uint32_t>(player))
-            found.push_back(record);
+    const std::vector<TCashLogRecord> log = xReadCashLog();
+    for (size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == 2 && log[i].playerId == static_cast<uint32_t>(player))
+            found.push_back(log[i]);
     return found;
 }
 
-TEST_F(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
+TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
 {
-    for (const TGameScript* game : { &kBlackjack }) {
-        SCOPED_TRACE(game->name);
-        const long tableId = game->game * 1000 + 11;
-        const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
-        const long bob = MakeAccount("bob", "bob-Pw-1", "Bob", kStartCash);
-        ASSERT_NE(ada, 0);
-        ASSERT_NE(bob, 0);
+    const TGameScript* game = GetParam();
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    const long bob = MakeAccount("bob", "bob-Pw-1", "Bob", kStartCash);
+    ASSERT_NE(ada, 0);
+    ASSERT_NE(bob, 0);
+    const long tableId = game->game * 1000 + 11;
+    const size_t logStart = xReadCashLog().size();
+    const std::map<long, double> startCash { { ada, xTestUserCash(static_cast<unsigned long>(ada)) },
+        { bob, xTestUserCash(static_cast<unsigned long>(bob)) } };
 
-        // The players' processes start before any link or node is made here.
-        int pipes[2][2];
-        ASSERT_EQ(pipe(pipes[0]), 0);
-        ASSERT_EQ(pipe(pipes[1]), 0);
-        const TPlayerPlan plans[2] = {
-            { game, "ada", "ada-Pw-1", "Bob", static_cast<unsigned long>(ada), true, tableId },
-            { game, "bob", "bob-Pw-1", "Ada", static_cast<unsigned long>(bob), false, tableId },
-        };
-        pid_t children[2];
-        for (int i = 0; i < 2; ++i) {
-            children[i] = fork();
-            ASSERT_GE(children[i], 0);
-            if (children[i] == 0)
-                _exit(RunPlayer(pipes[i][0], plans[i]));
-            close(pipes[i][0]);
-        }
+    // The players' processes start before any link or node is made here.
+    int pipes[2][2];
+    ASSERT_EQ(pipe(pipes[0]), 0);
+    ASSERT_EQ(pipe(pipes[1]), 0);
+    const TPlayerPlan plans[2] = {
+        { game, "ada", "ada-Pw-1", "Bob", static_cast<unsigned long>(ada), true, true, tableId },
+        { game, "bob", "bob-Pw-1", "Ada", static_cast<unsigned long>(bob), false, false, tableId },
+    };
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0)
+            _exit(RunPlayer(pipes[i][0], plans[i]));
+        close(pipes[i][0]);
+    }
 
-        auto tables = std::make_shared<CPeerTables>();
-        ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
-        // Neither client here makes the table's options: the table opens for
-        // everybody at once.
-        tables->RunTablesInProcesses(Setup(), false);
-        CUserProcessPeer users[2];
-        for (int i = 0; i < 2; ++i) {
-            users[i].ShareTables(tables);
-            ASSERT_TRUE(users[i].Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"))
-                << glb->error.GetError(nullptr);
-            const long port = users[i].Port();
-            ASSERT_EQ(write(pipes[i][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
-            close(pipes[i][1]);
-        }
-        int exits[2] = { -2, -2 };
-        pid_t tablePid = 0;
-        for (int pass = 0; pass < kPasses && (exits[0] == -2 || exits[1] == -2); ++pass) {
-            for (CUserProcessPeer& user : users)
-                user.Pass();
-            if (const CTableProcess* process = tables->ProcessOf(tableId))
-                tablePid = process->Pid();
-            for (int i = 0; i < 2; ++i) {
-                int status = 0;
-                if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
-                    exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            FakeClock::Advance(5);
-            poll(nullptr, 0, 1);
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (exits[i] != -2)
-                continue;
-            kill(children[i], SIGKILL);
-            int status = 0;
-            waitpid(children[i], &status, 0);
-        }
-        EXPECT_EQ(exits[0], 0) << "the creator's step that failed";
-        EXPECT_EQ(exits[1], 0) << "the joining player's step that failed";
-        EXPECT_NE(tablePid, 0) << "no table process ran the table";
-        EXPECT_GT(users[0].Relay().ToTables(), 0);
-        EXPECT_GT(users[1].Relay().ToPlayers(), 0);
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+    // Neither client here makes the table's options: the table opens for
+    // everybody at once.
+    tables->RunTablesInProcesses(Setup(), false);
+    CUserProcessPeer users[2];
+    for (int i = 0; i < 2; ++i) {
+        users[i].ShareTables(tables);
+        ASSERT_TRUE(users[i].Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"))
+            << glb->error.GetError(nullptr);
+        const long port = users[i].Port();
+        ASSERT_EQ(write(pipes[i][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+        close(pipes[i][1]);
+    }
+    int exits[2] = { -2, -2 };
+    pid_t tablePid = 0;
+    for (int pass = 0; pass < kPasses && (exits[0] == -2 || exits[1] == -2); ++pass) {
         for (CUserProcessPeer& user : users)
-            user.Stop();
-
-        // Every round each played is settled once for his bet, with what
-        // standing can win, and his account holds what the log adds up to.
-        for (long player : { ada, bob }) {
-            SCOPED_TRACE(player);
-            const std::vector<TCashLogRecord> settled = Settlements(player);
-            EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds));
-            double cash = kStartCash;
-            for (const TCashLogRecord& record : settled) {
-                EXPECT_EQ(record.amountCents, static_cast<int64_t>(game->bet * 100));
-                EXPECT_NE(std::find(game->wins.begin(), game->wins.end(), record.winCents), game->wins.end())
-                    << record.Text();
-                cash += (record.winCents - record.amountCents) / 100.0;
-            }
-            EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+            user.Pass();
+        if (const CTableProcess* process = tables->ProcessOf(tableId))
+            tablePid = process->Pid();
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
+                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (exits[i] != -2)
+            continue;
+        kill(children[i], SIGKILL);
+        int status = 0;
+        waitpid(children[i], &status, 0);
+    }
+    EXPECT_EQ(exits[0], 0) << "the creator's step that failed";
+    EXPECT_EQ(exits[1], 0) << "the joining player's step that failed";
+    EXPECT_NE(tablePid, 0) << "no table process ran the table";
+    EXPECT_GT(users[0].Relay().ToTables(), 0);
+    EXPECT_GT(users[1].Relay().ToPlayers(), 0);
+    for (CUserProcessPeer& user : users)
+        user.Stop();
+
+    // Every round each played is settled once for his bet and his
+    // decisions, with what they can win, and his account holds what the
+    // log adds up to.
+    for (const auto& [player, bold] : { std::pair { ada, true }, std::pair { bob, false } }) {
+        SCOPED_TRACE(player);
+        const std::vector<TCashLogRecord> settled = Settlements(player, logStart);
+        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
+        const std::vector<TStake> stakes = game->stakes(bold);
+        double cash = startCash.at(player);
+        for (const TCashLogRecord& record : settled) {
+            const bool allowed = std::any_of(stakes.begin(), stakes.end(), [&](const TStake& stake) {
+                return stake.stake == record.amountCents
+                    && std::find(stake.wins.begin(), stake.wins.end(), record.winCents) != stake.wins.end();
+            });
+            EXPECT_TRUE(allowed) << record.Text();
+            cash += (record.winCents - record.amountCents) / 100.0;
+        }
+        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
     }
 }
+
+// The round games whose server is the framework's round with a game of its
+// own: each its own case.
+INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat),
+    [](const ::testing::TestParamInfo<const TGameScript*>& info) {
+        std::string name;
+        for (const char* c = info.param->name; *c; ++c)
+            if (*c != ' ')
+                name += *c;
+        return name;
+    });
 
 } // namespace
