@@ -25,6 +25,12 @@
 // does: once its last link has gone, the player's seat is freed and the next
 // client logs in as to a fresh user process.
 //
+// When the world's table processes report to a process manager
+// (CProcessManagerPeer.h) and one of them stored the round of a player whose
+// client went, his next login is told of an unfinished game, and the
+// restore items are answered for it: "RestoreReconnect" opens the table
+// again in a table process that restores the round.
+//
 // When the world runs its tables in table processes, the user process
 // issues the players' tickets with the key the table processes check, and
 // carries each table's nodes between the player's link and the table's
@@ -148,6 +154,9 @@ public:
 private:
     static long OnAccept(CCommRemoteServer* server, void* self, long value);
     void Serve(CKCBL* request, CCommNode* node);
+    // The restore items for a round the world's process manager knows to be
+    // stored for the player; false when there is none (the script answers).
+    bool ServeStoredRound(CKCBL* request, CCommNode* node);
 
     std::unique_ptr<CCommRemoteServer> m_server;
     std::vector<std::unique_ptr<CCommRemoteClient>> m_links;

@@ -51,6 +51,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -61,6 +62,7 @@
 
 class CCommNode;
 class CKCBL;
+class CProcessManagerPeer;
 class CUPServer;
 
 class CPeerTables {
@@ -93,6 +95,15 @@ public:
     long TablePort(const char* nodeName, long* tableId) const;
     // The table process of an open table; null when it has none.
     const CTableProcess* ProcessOf(long tableId) const;
+    // The process manager its table processes report to (not owned; set
+    // before RunTablesInProcesses' tables open): it knows whose rounds wait
+    // for a restore.
+    void SetManager(CProcessManagerPeer* manager) { m_manager = manager; }
+    CProcessManagerPeer* Manager() const { return m_manager; }
+    // Opens the table again in a table process that restores the player's
+    // stored round, with him in it; false with the reason when the table is
+    // open with other players or its process does not start.
+    bool RestoreTable(CUPServer* up, long tableId, std::string* reason);
 
     // A player's user process takes part until Detach (which frees his seat
     // and tells the others).
@@ -174,6 +185,8 @@ private:
     static void Grant(CUPServer* up, CCommNode& node, const char* item, long tableId);
 
     const TGame* GameOf(long tableId) const;
+    // A pass of the process manager, while a table process starts.
+    std::function<void()> ManagerPass() const;
     static long SeatCode(const CUPServer* up);
     static std::string Nick(const CUPServer* up);
 
@@ -182,6 +195,9 @@ private:
     std::map<CUPServer*, TPlayer> m_players;
     long m_newOptions[kOptionCount] = {};
     bool m_processes = false;
+    // Processes of closed tables, until they end.
+    std::vector<std::unique_ptr<CTableProcess>> m_closing;
+    CProcessManagerPeer* m_manager = nullptr;
     bool m_reserveForCreator = true;
     TTableProcessSetup m_setup;
     long m_attached = 0;

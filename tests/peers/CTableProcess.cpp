@@ -19,7 +19,7 @@ CTableProcess::~CTableProcess()
 
 bool CTableProcess::Start(
     const TTableProcessSetup& setup, long game, const std::string& code, long tableId, unsigned long reserveId,
-    long waitMs)
+    bool restore, const std::function<void()>& waiting, long waitMs)
 {
     Stop();
     int out[2];
@@ -29,7 +29,8 @@ bool CTableProcess::Start(
     }
     const std::vector<std::string> args { xTableProcessProgram(setup.programFolder, code), setup.certFile, setup.keyFile, setup.dataFolder,
         setup.dbFolder, setup.ticketKeyFile, std::to_string(game), std::to_string(tableId),
-        std::to_string(reserveId), std::to_string(setup.idleSeconds) };
+        std::to_string(reserveId), std::to_string(setup.idleSeconds), std::to_string(setup.managerPort),
+        setup.trustFile.empty() ? std::string("") : setup.trustFile, restore ? "1" : "0" };
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -50,10 +51,12 @@ bool CTableProcess::Start(
     m_pid = pid;
     // The first line is the port; the table stands once it is written.
     std::string line;
-    const int slices = static_cast<int>(waitMs / 50);
+    const int slices = static_cast<int>(waitMs / 5);
     for (int slice = 0; slice < slices && line.find('\n') == std::string::npos; ++slice) {
+        if (waiting)
+            waiting();
         pollfd ready { out[0], POLLIN, 0 };
-        if (poll(&ready, 1, 50) <= 0)
+        if (poll(&ready, 1, 5) <= 0)
             continue;
         char buffer[64];
         const ssize_t got = read(out[0], buffer, sizeof(buffer));

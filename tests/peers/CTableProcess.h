@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct TTableProcessSetup {
     std::string dbFolder; // the casino's file database (its working folder)
     std::string ticketKeyFile; // the key the user processes issue tickets with
     long idleSeconds = 60; // it ends after that long without a player's link
+    long managerPort = 0; // the process manager on 127.0.0.1 (0: none)
+    std::string trustFile; // the authority of the manager's certificate
 };
 
 class CTableProcess {
@@ -28,10 +31,13 @@ public:
     CTableProcess(const CTableProcess&) = delete;
     CTableProcess& operator=(const CTableProcess&) = delete;
 
-    // Starts the table of the game with that table-type code (reserved for the player who created it,
-    // 0: for nobody) and waits up to waitMs for its port. False with the
-    // reason in Error().
-    bool Start(const TTableProcessSetup& setup, long game, const std::string& code, long tableId, unsigned long reserveId,
+    // Starts the table of the game with that table-type code, reserved for
+    // the player (0: for nobody; the creator of a table, or the player whose
+    // stored round it restores when restore is set), and waits up to waitMs
+    // for its port, calling `waiting` all the while (the process manager it
+    // connects to first must answer). False with the reason in Error().
+    bool Start(const TTableProcessSetup& setup, long game, const std::string& code, long tableId,
+        unsigned long reserveId, bool restore = false, const std::function<void()>& waiting = {},
         long waitMs = 20000);
     long Port() const { return m_port; }
     pid_t Pid() const { return m_pid; }

@@ -1,6 +1,7 @@
 #include "CTableRelay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "corekitcomm/CCommRemoteClient.h"
@@ -12,6 +13,8 @@ struct CTableRelay::TLeg {
     CCommRemoteClient* player = nullptr;
     uint64_t playerSerial = 0;
     std::unique_ptr<CCommRemoteClient> link;
+    // Since when the player's link is gone (0: it is here).
+    uint32_t orphanSince = 0;
 };
 
 CTableRelay::CTableRelay(TFindTable find) : m_find(std::move(find)) { }
@@ -70,7 +73,7 @@ CTableRelay::TLeg* CTableRelay::LegFor(CCommRemoteClient& player, long tableId, 
         return nullptr;
     TLeg* made = leg.get();
     link.SetRelayHook([this, made](CCommRemoteClient&, SXPacket& packet) {
-        if (packet.GetPacketType() == kCommPacketNode && made->player->SendNodePacket(&packet))
+        if (packet.GetPacketType() == kCommPacketNode && made->player && made->player->SendNodePacket(&packet))
             ++m_toPlayers;
         return true;
     });
@@ -80,12 +83,21 @@ CTableRelay::TLeg* CTableRelay::LegFor(CCommRemoteClient& player, long tableId, 
 
 void CTableRelay::Pass(const std::vector<std::unique_ptr<CCommRemoteClient>>& players)
 {
+    // Real time: the table's decision time runs on it, whatever clock the
+    // process is given.
+    const uint32_t now = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
     for (auto it = m_legs.begin(); it != m_legs.end();) {
         TLeg& leg = **it;
-        const bool playerHere = std::any_of(players.begin(), players.end(), [&](const auto& link) {
+        const bool playerHere = leg.player && std::any_of(players.begin(), players.end(), [&](const auto& link) {
             return link.get() == leg.player && link->GetLinkSerial() == leg.playerSerial;
         });
-        bool up = playerHere;
+        if (!playerHere && leg.player) {
+            leg.player = nullptr;
+            leg.orphanSince = now;
+        }
+        bool up = leg.player || now - leg.orphanSince < kOrphanLingerMs;
         if (up && !leg.link->IsConnected())
             up = leg.link->NonBlockedConnectHandler() != 0;
         else if (up)

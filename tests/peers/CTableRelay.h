@@ -32,9 +32,13 @@ public:
 
     // Relays the tables' packets that arrive on the player's link.
     void Watch(CCommRemoteClient& playerLink);
-    // One pass of the links to the table processes; a leg whose player's link
-    // is no longer among players, or whose table link broke, goes.
+    // One pass of the links to the table processes; a leg whose table link
+    // broke goes. A leg whose player's link is no longer among players stays
+    // kOrphanLingerMs (what the table sends him is dropped), as the user
+    // process stays at the table while it ends his round: a player who left
+    // money in a round is crashed there, his round stored for a restore.
     void Pass(const std::vector<std::unique_ptr<CCommRemoteClient>>& players);
+    static constexpr uint32_t kOrphanLingerMs = 60000;
     void Drop();
     // The table links open now.
     size_t Legs() const { return m_legs.size(); }

@@ -13,12 +13,16 @@
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
 //
-// With --tables=<folder of the table_process_<code> programs> every table opened runs in a table process
-// of its own (CTableProcess.h), reserved for its creator: it reads the
-// games' limits from --data=<folder holding Xrs> (default: the folder), and
-// the user processes issue the tickets it checks with the key of
-// --ticket-key=<file> (default: ticket.key in the folder); --trust=<ca.pem>
-// is the authority the user processes' links to it trust.
+// With --tables=<folder> every table opened runs in a table process of its
+// own (CTableProcess.h; the folder holds the games' table_process_<code>
+// programs), reserved for its creator, and the world also holds pai gow and
+// mini baccarat. The table processes read the games' limits from the
+// staged folder of --data=<folder> (default: the folder) and check the
+// tickets the user processes issue with the key of --ticket-key=<file>
+// (default: ticket.key in the folder); --trust=<ca.pem> is the authority
+// that the user processes' links to them, and theirs to the casino's process
+// manager, trust. The process manager keeps the rounds the tables stored for
+// players whose client went, and the user process offers them for restore.
 //
 //   casino_peers [--tables=... --data=... --ticket-key=... --trust=...]
 //                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
@@ -33,6 +37,7 @@
 #include "CCasinoPeer.h"
 #include "CChatPeer.h"
 #include "CPeerTables.h"
+#include "CProcessManagerPeer.h"
 #include "CTableProcess.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
@@ -138,10 +143,14 @@ int main(int argc, char** argv)
         CUserProcessPeer user;
         CUserProcessPeer second;
         CChatPeer chat;
+        CProcessManagerPeer manager;
         auto tables = std::make_shared<CPeerTables>();
         tables->AddGame(1, "MQJ", 5);
         tables->AddGame(2, "MCRP", 5);
         if (!tablePrograms.empty()) {
+            // Pai gow and mini baccarat have table processes too.
+            tables->AddGame(3, "MQV", 6);
+            tables->AddGame(4, "MZQT", 6);
             TTableProcessSetup setup;
             setup.programFolder = tablePrograms;
             setup.certFile = cert;
@@ -150,6 +159,13 @@ int main(int argc, char** argv)
             setup.dbFolder = folder;
             setup.ticketKeyFile = ticketKey.empty() ? folder + "/ticket.key" : ticketKey;
             setup.idleSeconds = idleSeconds;
+            if (!manager.Listen(cert.c_str(), key.c_str())) {
+                std::fprintf(stderr, "%s: the process manager cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
+                return 1;
+            }
+            setup.managerPort = manager.Port();
+            setup.trustFile = trust;
+            tables->SetManager(&manager);
             tables->RunTablesInProcesses(setup);
         }
         user.ShareTables(tables);
@@ -174,6 +190,7 @@ int main(int argc, char** argv)
             user.Pass();
             second.Pass();
             chat.Pass();
+            manager.Pass();
             const uint32_t now = static_cast<uint32_t>(xGetTime());
             if (casino.Busy() || user.Busy() || second.Busy() || chat.UserCount() > 0)
                 idleSince = now;

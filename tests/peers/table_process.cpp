@@ -5,9 +5,15 @@
 // their user process issues under the key file, listens on a free port of
 // 127.0.0.1 with the certificate and writes that port on one line. It ends
 // when its table ends, on SIGTERM, once no player's link has been connected
-// for the idle time, or after an hour.
+// for the idle time, or after an hour. Given the port of a process manager
+// on 127.0.0.1 (and the authority its certificate is trusted by), it
+// announces the table to it and tells it of its players, and a player who
+// leaves his round unfinished (his client gone) is crashed: his round is
+// stored for a restore. With restore 1 the table takes up the stored round
+// of the player it is reserved for.
 //
-//   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id> [idle seconds]
+//   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id>
+//                 [idle seconds] [manager port] [trust.pem] [restore]
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -82,6 +88,9 @@ int main(int argc, char** argv)
     const long tableId = std::strtol(argv[7], nullptr, 10);
     const unsigned long reserveId = std::strtoul(argv[8], nullptr, 10);
     const long idleSeconds = argc > 9 ? std::strtol(argv[9], nullptr, 10) : 60;
+    const long managerPort = argc > 10 ? std::strtol(argv[10], nullptr, 10) : 0;
+    const std::string trust = argc > 11 && argv[11][0] ? Absolute(argv[11]) : "";
+    const long restore = argc > 12 ? std::strtol(argv[12], nullptr, 10) : 0;
     const TTableProcessGame known = xTableProcessGame();
     if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600) {
         std::fprintf(stderr, "%s: bad game, table or idle time\n", argv[0]);
@@ -89,7 +98,8 @@ int main(int argc, char** argv)
     }
     signal(SIGTERM, OnTerm);
     signal(SIGPIPE, SIG_IGN);
-    if (!xMakeGlobals() || !xCommStartup(glb, sglb) || !xCommSetServerCertificateFiles(cert.c_str(), key.c_str())) {
+    if (!xMakeGlobals() || !xCommStartup(glb, sglb) || !xCommSetServerCertificateFiles(cert.c_str(), key.c_str())
+        || (!trust.empty() && !xCommSetTrustFile(trust.c_str()))) {
         std::fprintf(stderr, "%s: cannot start: %s\n", argv[0], glb ? glb->error.GetError(nullptr) : "");
         return 1;
     }
@@ -101,7 +111,12 @@ int main(int argc, char** argv)
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {
         server->SetReserveId(reserveId);
-        running = server->SetTicketKeyFile(ticketKey.c_str()) && server->InitTable(tableId, 0, 0, 0, port);
+        server->SetRestoreMode(restore ? 1 : 0);
+        // The table announces itself to its manager by its table id.
+        const long managed = managerPort > 0 ? tableId : 0;
+        running = server->SetTicketKeyFile(ticketKey.c_str())
+            && (!managed || server->SetManagerIPPort("127.0.0.1", managerPort))
+            && server->InitTable(tableId, managed, 0, 0, port);
         if (running)
             server->SetMaxTimeOuts(known.maxTimeOuts);
     }

@@ -25,6 +25,7 @@
 
 #include "CCasinoPeer.h"
 #include "CPeerTables.h"
+#include "CProcessManagerPeer.h"
 #include "CTableProcess.h"
 #include "CTableRelay.h"
 #include "common/table/CTableTicket.h"
@@ -233,6 +234,10 @@ struct TPlayerPlan {
     bool creates;
     bool bold;
     long tableId;
+    // The client goes without a word at his first turn of a decision.
+    bool vanishes = false;
+    // The client only logs in and restores the round stored for him.
+    bool restores = false;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -310,6 +315,36 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         return 14;
     if (!Await(*link, info, "Success", [&](CKCBL&) { }))
         return 15;
+    if (plan.restores) {
+        // The unfinished game is the table's, and its restore grants a
+        // ticket for that table.
+        long offered = 0;
+        if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
+            return 30;
+        if (!Await(*link, info, "ReconnectAnswer", [&](CKCBL& packet) {
+                double amount = 0;
+                packet.FirstItem();
+                if (packet.FindItem("Success"))
+                    packet.GetItem("Success", KDOUBLE, &amount, KLONG, &offered, KEND);
+            }))
+            return 31;
+        if (offered != plan.tableId)
+            return 32;
+        std::string restored;
+        if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
+            return 33;
+        if (!Await(*link, info, "ReconnectCreated", [&](CKCBL& packet) {
+                long table = 0;
+                packet.FirstItem();
+                char ticket[CTableTicket::kMaxTicketLength + 1] = {};
+                if (packet.FindItem("Success") && packet.GetItem("Success", KLONG, &table, KEND) && table == plan.tableId
+                    && packet.FindItem(kItemTicket)
+                    && packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(ticket)), ticket, KEND))
+                    restored = ticket;
+            }))
+            return 34;
+        return restored.empty() ? 35 : 0;
+    }
     // The creator opens the table; the other asks to join until it is open.
     std::string ticket;
     for (int attempt = 0; attempt < 200 && ticket.empty(); ++attempt) {
@@ -381,6 +416,9 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 if (!betPlaced)
                     return 25;
             }
+            if (plan.vanishes && betPlaced && Has(body, "{PlayerData Turn")
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":"))
+                _exit(0);
             for (const auto& [chunk, items] : plan.game->answer(body, round))
                 if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
                     return 26;
@@ -391,15 +429,12 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
 
 // --- the casino ---------------------------------------------------------------------------
 
-class CTableProcessTest : public CTableTest, public ::testing::WithParamInterface<const TGameScript*> {
+class CLoopbackCasinoTest : public CTableTest {
 protected:
     void SetUp() override
     {
         CTableTest::SetUp();
         ASSERT_EQ(xCommSetTrustFile(CASINO_TLS_DIR "/ca.pem"), 1);
-        // The games name their scripts' folder both ways.
-        std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "Xrs");
-        std::filesystem::create_directory_symlink(std::filesystem::path(CASINO_STAGE_DIR) / "xrs", "xrs");
         std::FILE* key = std::fopen("ticket.key", "w");
         ASSERT_NE(key, nullptr);
         std::fputs("0f1e2d3c4b5a69788796a5b4c3d2e1f0\n", key);
@@ -413,7 +448,7 @@ protected:
         setup.programFolder = TABLE_PROCESS_FOLDER;
         setup.certFile = CASINO_TLS_DIR "/server.pem";
         setup.keyFile = CASINO_TLS_DIR "/server.key";
-        setup.dataFolder = folder;
+        setup.dataFolder = CASINO_STAGE_DIR;
         setup.dbFolder = folder;
         setup.ticketKeyFile = folder + "/ticket.key";
         setup.idleSeconds = 30;
@@ -422,6 +457,8 @@ protected:
 
     std::string folder;
 };
+
+class CTableProcessTest : public CLoopbackCasinoTest, public ::testing::WithParamInterface<const TGameScript*> { };
 
 // The settlements of the player in the cash log from its record `from` on.
 std::vector<TCashLogRecord> Settlements(long player, size_t from)
@@ -526,6 +563,105 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
         }
         EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
     }
+}
+
+// A player whose client goes in the middle of his round is crashed by the
+// table once his decision time has run out: the table stores his round and
+// tells the process manager, and at his next login his user process offers
+// the round, restores it into a table process of its own and grants him a
+// ticket for it. Nothing of the round is booked before it is played out.
+TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 21;
+    int pipes[2][2];
+    ASSERT_EQ(pipe(pipes[0]), 0);
+    ASSERT_EQ(pipe(pipes[1]), 0);
+    TPlayerPlan plans[2] = {
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
+    };
+    plans[0].vanishes = true;
+    plans[1].restores = true;
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0)
+            _exit(RunPlayer(pipes[i][0], plans[i]));
+        close(pipes[i][0]);
+    }
+
+    CProcessManagerPeer manager;
+    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    TTableProcessSetup setup = Setup();
+    setup.managerPort = manager.Port();
+    setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+    tables->SetManager(&manager);
+    tables->RunTablesInProcesses(setup, false);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    const long port = user.Port();
+    ASSERT_EQ(write(pipes[0][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+    close(pipes[0][1]);
+
+    int exits[2] = { -2, -2 };
+    pid_t played = 0;
+    pid_t restoring = 0;
+    bool stored = false;
+    for (int pass = 0; pass < kPasses && exits[1] == -2; ++pass) {
+        user.Pass();
+        manager.Pass();
+        if (const CTableProcess* process = tables->ProcessOf(tableId)) {
+            if (!played)
+                played = process->Pid();
+            else if (process->Pid() != played)
+                restoring = process->Pid();
+        }
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
+                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        // Once the table has stored the round, the player comes back.
+        if (!stored && exits[0] != -2 && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
+            stored = true;
+            ASSERT_EQ(write(pipes[1][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
+            close(pipes[1][1]);
+        }
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (exits[i] != -2)
+            continue;
+        kill(children[i], SIGKILL);
+        waitpid(children[i], nullptr, 0);
+    }
+    if (!stored)
+        close(pipes[1][1]);
+    EXPECT_EQ(exits[0], 0) << "the vanishing client's step that failed";
+    EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
+    EXPECT_EQ(exits[1], 0) << "the returning client's step that failed";
+    const std::vector<std::string>& received = manager.Received();
+    EXPECT_NE(std::find(received.begin(), received.end(),
+                  std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
+        received.end())
+        << ::testing::PrintToString(received);
+    EXPECT_NE(played, 0);
+    EXPECT_NE(restoring, 0) << "no table process restored the round";
+    EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(ada)), 0) << "the round is offered again";
+    // The round waits in the database for the restoring table.
+    CDBConn db;
+    long exists = 0;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists) && exists) << "the table stored no round";
+    db.Exit();
+    EXPECT_TRUE(Settlements(ada, 0).empty()) << ::testing::PrintToString(xCashLogTexts());
+    user.Stop();
 }
 
 // The round games whose server is the framework's round with a game of its
