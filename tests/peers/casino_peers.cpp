@@ -44,6 +44,7 @@
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
+#include "xPeerServer.h"
 
 namespace {
 
@@ -90,24 +91,14 @@ std::string TakeOption(int* argc, char** argv, const char* name)
     return "";
 }
 
-std::string Absolute(const std::string& path)
-{
-    if (path.empty() || path[0] == '/')
-        return path;
-    char* here = get_current_dir_name();
-    std::string full = std::string(here ? here : ".") + "/" + path;
-    std::free(here);
-    return full;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string tablePrograms = Absolute(TakeOption(&argc, argv, "tables"));
-    const std::string dataFolder = Absolute(TakeOption(&argc, argv, "data"));
-    const std::string ticketKey = Absolute(TakeOption(&argc, argv, "ticket-key"));
-    const std::string trust = Absolute(TakeOption(&argc, argv, "trust"));
+    const std::string tablePrograms = xPeerAbsolute(TakeOption(&argc, argv, "tables"));
+    const std::string dataFolder = xPeerAbsolute(TakeOption(&argc, argv, "data"));
+    const std::string ticketKey = xPeerAbsolute(TakeOption(&argc, argv, "ticket-key"));
+    const std::string trust = xPeerAbsolute(TakeOption(&argc, argv, "trust"));
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
                      argv[0]);
@@ -120,9 +111,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: bad idle time or table\n", argv[0]);
         return 2;
     }
-    const std::string cert = Absolute(argv[1]);
-    const std::string key = Absolute(argv[2]);
-    const std::string folder = Absolute(argv[3]);
+    const std::string cert = xPeerAbsolute(argv[1]);
+    const std::string key = xPeerAbsolute(argv[2]);
+    const std::string folder = xPeerAbsolute(argv[3]);
     if (chdir(argv[3]) != 0) {
         std::fprintf(stderr, "%s: cannot enter %s\n", argv[0], argv[3]);
         return 2;

@@ -14,10 +14,8 @@
 //
 //   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id>
 //                 [idle seconds] [manager port] [trust.pem] [restore]
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,7 +26,9 @@
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xHandler.h"
+#include "corekitcomm/testing/LoopbackPort.h"
 #include "corekitcomm/xComm.h"
+#include "xPeerServer.h"
 #include "xTableProcessGames.h"
 
 namespace {
@@ -38,34 +38,6 @@ volatile sig_atomic_t s_stop = 0;
 void OnTerm(int)
 {
     s_stop = 1;
-}
-
-// A port of 127.0.0.1 that nobody listens on now; 0 when none is found.
-long FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    long port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-std::string Absolute(const char* path)
-{
-    if (path[0] == '/')
-        return path;
-    char* here = get_current_dir_name();
-    std::string full = std::string(here ? here : ".") + "/" + path;
-    std::free(here);
-    return full;
 }
 
 } // namespace
@@ -79,17 +51,17 @@ int main(int argc, char** argv)
             argv[0]);
         return 2;
     }
-    const std::string cert = Absolute(argv[1]);
-    const std::string key = Absolute(argv[2]);
-    const std::string data = Absolute(argv[3]);
-    const std::string folder = Absolute(argv[4]);
-    const std::string ticketKey = Absolute(argv[5]);
+    const std::string cert = xPeerAbsolute(argv[1]);
+    const std::string key = xPeerAbsolute(argv[2]);
+    const std::string data = xPeerAbsolute(argv[3]);
+    const std::string folder = xPeerAbsolute(argv[4]);
+    const std::string ticketKey = xPeerAbsolute(argv[5]);
     const long game = std::strtol(argv[6], nullptr, 10);
     const long tableId = std::strtol(argv[7], nullptr, 10);
     const unsigned long reserveId = std::strtoul(argv[8], nullptr, 10);
     const long idleSeconds = argc > 9 ? std::strtol(argv[9], nullptr, 10) : 60;
     const long managerPort = argc > 10 ? std::strtol(argv[10], nullptr, 10) : 0;
-    const std::string trust = argc > 11 && argv[11][0] ? Absolute(argv[11]) : "";
+    const std::string trust = argc > 11 ? xPeerAbsolute(argv[11]) : "";
     const long restore = argc > 12 ? std::strtol(argv[12], nullptr, 10) : 0;
     const TTableProcessGame known = xTableProcessGame();
     if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600) {
@@ -107,7 +79,7 @@ int main(int argc, char** argv)
     glb->offlineLog = 1;
     int result = 0;
     CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer() : nullptr;
-    const long port = FreePort();
+    const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {
         server->SetReserveId(reserveId);

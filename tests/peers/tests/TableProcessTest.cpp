@@ -79,8 +79,11 @@ struct TGameScript {
     long game;
     const char* code;
     const char* betChunk;
-    // The chunk that tells a seat what its round won (settled).
+    // The chunk that tells a seat what its round won (settled), and what in
+    // it says that the bets stay on the table for the next round unsettled
+    // (null: never).
     const char* resultChunk;
+    const char* betsStay;
     TItems bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
@@ -95,7 +98,7 @@ TItems Action(long action)
 // doubles his first and stands after. A round is lost, pushed, won, or a
 // blackjack paid 3 to 2; a doubled one lost, pushed or won.
 const TGameScript kBlackjack {
-    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin",
+    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr,
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -119,7 +122,7 @@ const TGameScript kBlackjack {
 // tie (both back), an unqualified dealer (the ante paid even, the call
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
-    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin",
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr,
     [](CCommNode& n) {
         return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
             && n.NewItem("finalFlag", KLONG, 1L, KEND);
@@ -152,7 +155,7 @@ long SeatIn(const std::string& line, const std::string& key)
 // bank he cannot take is acknowledged) and both set their hands the house
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
-    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome",
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr,
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -172,10 +175,11 @@ const TGameScript kPaigow {
 };
 
 // Mini baccarat for 10: the bold player backs the banker, the safe one the
-// player; whoever is asked cuts a new shoe at 150. A tie gives both back;
-// the banker wins even less 5 in 100, the player even.
+// player; whoever is asked cuts a new shoe at 150. A tie leaves both bets
+// on the table for the next coup; the banker wins even less 5 in 100, the
+// player even.
 const TGameScript kMiniBaccarat {
-    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", {},
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", {},
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -374,6 +378,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool askedSeat = false;
     bool sawOther = false;
     bool betPlaced = false;
+    bool betStays = false;
     int rounds = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         Pump(*link);
@@ -398,11 +403,18 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             // A round counts once its result for his seat came.
             if (betPlaced && Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
                 && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")) {
-                ++rounds;
+                betStays = plan.game->betsStay && Has(body, plan.game->betsStay);
+                if (!betStays)
+                    ++rounds;
                 betPlaced = false;
             }
             if (Has(body, "Command NewRound")) {
-                betPlaced = false;
+                betPlaced = betStays;
+                if (betStays) {
+                    betStays = false;
+                    round.moves = 0;
+                    continue;
+                }
                 round.moves = 0;
                 if (rounds >= kRounds) {
                     if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
@@ -426,6 +438,61 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     }
     return 27;
 }
+
+// Two players' client processes, started before any link or node exists in
+// this process; each waits for the port of its user process on a pipe.
+struct TPlayerProcesses {
+    pid_t pids[2] = { -1, -1 };
+    int go[2] = { -1, -1 };
+    int exits[2] = { -2, -2 };
+
+    bool Start(const TPlayerPlan (&plans)[2])
+    {
+        for (int i = 0; i < 2; ++i) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                return false;
+            pids[i] = fork();
+            if (pids[i] < 0)
+                return false;
+            if (pids[i] == 0)
+                _exit(RunPlayer(ends[0], plans[i]));
+            close(ends[0]);
+            go[i] = ends[1];
+        }
+        return true;
+    }
+    // Player i goes to the user process on that port.
+    bool Go(int i, long port)
+    {
+        const bool sent = write(go[i], &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port));
+        close(go[i]);
+        go[i] = -1;
+        return sent;
+    }
+    // Notes the exit codes of the processes that have ended.
+    void Reap()
+    {
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            if (exits[i] == -2 && waitpid(pids[i], &status, WNOHANG) == pids[i])
+                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    bool Ended(int i) const { return exits[i] != -2; }
+    // A process still running is killed.
+    ~TPlayerProcesses()
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (go[i] >= 0)
+                close(go[i]);
+            if (pids[i] > 0 && exits[i] == -2) {
+                kill(pids[i], SIGKILL);
+                waitpid(pids[i], nullptr, 0);
+            }
+        }
+    }
+};
 
 // --- the casino ---------------------------------------------------------------------------
 
@@ -484,21 +551,12 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
         { bob, xTestUserCash(static_cast<unsigned long>(bob)) } };
 
     // The players' processes start before any link or node is made here.
-    int pipes[2][2];
-    ASSERT_EQ(pipe(pipes[0]), 0);
-    ASSERT_EQ(pipe(pipes[1]), 0);
     const TPlayerPlan plans[2] = {
         { game, "ada", "ada-Pw-1", "Bob", static_cast<unsigned long>(ada), true, true, tableId },
         { game, "bob", "bob-Pw-1", "Ada", static_cast<unsigned long>(bob), false, false, tableId },
     };
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0)
-            _exit(RunPlayer(pipes[i][0], plans[i]));
-        close(pipes[i][0]);
-    }
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
 
     auto tables = std::make_shared<CPeerTables>();
     ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
@@ -510,34 +568,20 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
         users[i].ShareTables(tables);
         ASSERT_TRUE(users[i].Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"))
             << glb->error.GetError(nullptr);
-        const long port = users[i].Port();
-        ASSERT_EQ(write(pipes[i][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
-        close(pipes[i][1]);
+        ASSERT_TRUE(players.Go(i, users[i].Port()));
     }
-    int exits[2] = { -2, -2 };
     pid_t tablePid = 0;
-    for (int pass = 0; pass < kPasses && (exits[0] == -2 || exits[1] == -2); ++pass) {
+    for (int pass = 0; pass < kPasses && !(players.Ended(0) && players.Ended(1)); ++pass) {
         for (CUserProcessPeer& user : users)
             user.Pass();
         if (const CTableProcess* process = tables->ProcessOf(tableId))
             tablePid = process->Pid();
-        for (int i = 0; i < 2; ++i) {
-            int status = 0;
-            if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
-                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        players.Reap();
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    for (int i = 0; i < 2; ++i) {
-        if (exits[i] != -2)
-            continue;
-        kill(children[i], SIGKILL);
-        int status = 0;
-        waitpid(children[i], &status, 0);
-    }
-    EXPECT_EQ(exits[0], 0) << "the creator's step that failed";
-    EXPECT_EQ(exits[1], 0) << "the joining player's step that failed";
+    EXPECT_EQ(players.exits[0], 0) << "the creator's step that failed";
+    EXPECT_EQ(players.exits[1], 0) << "the joining player's step that failed";
     EXPECT_NE(tablePid, 0) << "no table process ran the table";
     EXPECT_GT(users[0].Relay().ToTables(), 0);
     EXPECT_GT(users[1].Relay().ToPlayers(), 0);
@@ -575,23 +619,14 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
     ASSERT_NE(ada, 0);
     const long tableId = kBlackjack.game * 1000 + 21;
-    int pipes[2][2];
-    ASSERT_EQ(pipe(pipes[0]), 0);
-    ASSERT_EQ(pipe(pipes[1]), 0);
     TPlayerPlan plans[2] = {
         { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
         { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
     };
     plans[0].vanishes = true;
     plans[1].restores = true;
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0)
-            _exit(RunPlayer(pipes[i][0], plans[i]));
-        close(pipes[i][0]);
-    }
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
 
     CProcessManagerPeer manager;
     ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
@@ -606,14 +641,12 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     user.ShareTables(tables);
     ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     const long port = user.Port();
-    ASSERT_EQ(write(pipes[0][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
-    close(pipes[0][1]);
+    ASSERT_TRUE(players.Go(0, port));
 
-    int exits[2] = { -2, -2 };
     pid_t played = 0;
     pid_t restoring = 0;
     bool stored = false;
-    for (int pass = 0; pass < kPasses && exits[1] == -2; ++pass) {
+    for (int pass = 0; pass < kPasses && !players.Ended(1); ++pass) {
         user.Pass();
         manager.Pass();
         if (const CTableProcess* process = tables->ProcessOf(tableId)) {
@@ -622,31 +655,18 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
             else if (process->Pid() != played)
                 restoring = process->Pid();
         }
-        for (int i = 0; i < 2; ++i) {
-            int status = 0;
-            if (exits[i] == -2 && waitpid(children[i], &status, WNOHANG) == children[i])
-                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        players.Reap();
         // Once the table has stored the round, the player comes back.
-        if (!stored && exits[0] != -2 && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
+        if (!stored && players.Ended(0) && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
             stored = true;
-            ASSERT_EQ(write(pipes[1][1], &port, sizeof(port)), static_cast<ssize_t>(sizeof(port)));
-            close(pipes[1][1]);
+            ASSERT_TRUE(players.Go(1, port));
         }
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    for (int i = 0; i < 2; ++i) {
-        if (exits[i] != -2)
-            continue;
-        kill(children[i], SIGKILL);
-        waitpid(children[i], nullptr, 0);
-    }
-    if (!stored)
-        close(pipes[1][1]);
-    EXPECT_EQ(exits[0], 0) << "the vanishing client's step that failed";
+    EXPECT_EQ(players.exits[0], 0) << "the vanishing client's step that failed";
     EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
-    EXPECT_EQ(exits[1], 0) << "the returning client's step that failed";
+    EXPECT_EQ(players.exits[1], 0) << "the returning client's step that failed";
     const std::vector<std::string>& received = manager.Received();
     EXPECT_NE(std::find(received.begin(), received.end(),
                   std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
