@@ -13,6 +13,10 @@
 #                        ${XDG_STATE_HOME:-~/.local/state}/casino-loopback)
 #   CASINO_PEERS_IDLE    seconds the servers wait for a client before they end
 #                        (default 600)
+#   CASINO_TABLES        0: no table processes (the tables show in the join
+#                        tables, but no round is dealt); default 1: every
+#                        table opened runs in a table process that deals its
+#                        rounds for real money
 #   CASINO_FOLDER        a ready working folder for the casino, used as it
 #                        stands (default the player's own,
 #                        ${XDG_DATA_HOME:-~/.local/share}/casino, made from the
@@ -24,6 +28,7 @@ account=${CASINO_ACCOUNT:-ann:s3cret-Pw}
 peers_folder=${CASINO_PEERS_FOLDER:-${XDG_STATE_HOME:-$HOME/.local/state}/casino-loopback}
 idle=${CASINO_PEERS_IDLE:-600}
 folder=${CASINO_FOLDER:-}
+tables=${CASINO_TABLES:-1}
 tls=$root/libs/common/tests/data/tls
 
 for program in "$build/peers/casino_peers" "$build/stage/casino"; do
@@ -34,12 +39,23 @@ for program in "$build/peers/casino_peers" "$build/stage/casino"; do
 done
 mkdir -p "$peers_folder"
 
+# The table processes check the tickets of the user processes with a key
+# they share, made once for the folder.
+table_options=()
+if [ "$tables" = 1 ]; then
+    if [ ! -s "$peers_folder/ticket.key" ]; then
+        (umask 077; od -An -tx1 -N32 /dev/urandom | tr -d ' \n' > "$peers_folder/ticket.key")
+    fi
+    table_options=(--tables="$build/peers" --data="$build/stage" --ticket-key="$peers_folder/ticket.key"
+                   --trust="$tls/ca.pem")
+fi
+
 # The servers print their ports (their own log goes to peers.log in their
 # folder) (casino server, user process,
 # chat server, second user process) on their first line.
 ports_file=$(mktemp)
 trap 'rm -f "$ports_file"' EXIT
-"$build/peers/casino_peers" "$tls/server.pem" "$tls/server.key" "$peers_folder" "$idle" 0 0 "$account" \
+"$build/peers/casino_peers" "${table_options[@]}" "$tls/server.pem" "$tls/server.key" "$peers_folder" "$idle" 0 0 "$account" \
     > "$ports_file" 2>> "$peers_folder/peers.log" &
 for _ in $(seq 1 300); do
     [ -s "$ports_file" ] && break

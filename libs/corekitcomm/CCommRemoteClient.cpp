@@ -404,6 +404,13 @@ long CCommRemoteClient::Dispatch(TCommPacketPtr packet)
             packet->GetPacketSize());
         return 1;
     }
+    if (m_relayHook && kind != kCommPacketRaw) {
+        const bool taken = m_relayHook(*this, *packet);
+        if (m_lost)
+            return 0;
+        if (taken)
+            return 1;
+    }
     if (kind == kCommPacketEndNotice) {
         if (!CCommRouter::Get().NoticeFromLink(this, packet->GetEndNotice()))
             return Lost("the peer made more node ends known than are kept");

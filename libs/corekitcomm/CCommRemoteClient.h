@@ -19,6 +19,7 @@ COREKITCOMM_PUBLIC_BEGIN
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,14 @@ struct TCommAcceptTally;
 // to 0 swallows the packet. node is null for a raw packet. The result is not
 // used.
 using TCommPacketCallback = long (*)(SXPacket* packet, SXPacketCNode* node, long* keep);
+
+class CCommRemoteClient;
+
+// Called with the link for each node packet and each end notice that
+// arrives, before this process's ends see it; true takes the packet away
+// from them. A process that passes a peer's node packets on to another
+// process (a relay between a player's link and a table's) takes them here.
+using TCommRelayHook = std::function<bool(CCommRemoteClient& link, SXPacket& packet)>;
 
 class CCommRemoteClient : public CCommBase {
 public:
@@ -81,6 +90,8 @@ public:
     long GetNeverRouteNodeFromServer() const { return m_neverFromServer; }
     long SetPacketCallbackSend(TCommPacketCallback callback);
     long SetPacketCallbackRecv(TCommPacketCallback callback);
+    // Empty: none.
+    void SetRelayHook(TCommRelayHook hook) { m_relayHook = std::move(hook); }
 
     // Connected: a client link once its TLS session is up; an accepted link
     // from the accept on, until it breaks.
@@ -128,6 +139,7 @@ private:
     uint32_t m_maxPacket = kCommDefaultMaxPacket;
     TCommPacketCallback m_sendCallback = nullptr;
     TCommPacketCallback m_recvCallback = nullptr;
+    TCommRelayHook m_relayHook;
 
     bool m_started = false;
     bool m_accepted = false;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "CPeerTables.h"
+#include "CProcessManagerPeer.h"
+#include "CTableRelay.h"
 #include "CUPServer.h"
 #include "corekit/CKCBL.h"
 #include "corekit/ansi/xMemory.h"
@@ -89,7 +91,11 @@ void CCasinoPeer::Stop()
 
 // --- the user process ------------------------------------------------------------------
 
-CUserProcessPeer::CUserProcessPeer() = default;
+CUserProcessPeer::CUserProcessPeer()
+    : m_relay(std::make_unique<CTableRelay>(
+        [this](const char* name, long* tableId) { return m_tables ? m_tables->TablePort(name, tableId) : 0; }))
+{
+}
 
 CUserProcessPeer::~CUserProcessPeer()
 {
@@ -105,6 +111,9 @@ bool CUserProcessPeer::Listen(long port, const char* certFile, const char* keyFi
         return false;
     m_up->SetLoginMessage(kLoginMessage);
     CPeerTables& tables = Tables();
+    if (const TTableProcessSetup* setup = tables.ProcessSetup())
+        if (!m_up->SetTicketKeyFile(setup->ticketKeyFile.c_str()))
+            return false;
     tables.Attach(m_up.get());
     m_up->SetExtraRequests([this, &tables](CKCBL* request, CCommNode* node) {
         Serve(request, node);
@@ -144,6 +153,7 @@ long CUserProcessPeer::OnAccept(CCommRemoteServer* server, void* self, long)
     if (!link)
         return 0;
     auto* peer = static_cast<CUserProcessPeer*>(self);
+    peer->m_relay->Watch(*link);
     peer->m_links.push_back(std::move(link));
     ++peer->m_served;
     return 1;
@@ -162,6 +172,11 @@ void CUserProcessPeer::Pass()
     // The player's client has gone: as the casino's user process ends with
     // its player, his seat is freed and the next client logs in afresh
     // (a login after a login is not served).
+    m_relay->Pass(m_links);
+    // A round a table stored for a crashed player is offered at the next
+    // login (this user process serves one player at a time).
+    if (m_up && m_tables && m_tables->Manager() && m_tables->Manager()->AnyCrashed() && m_links.empty())
+        m_up->SetUnfinishedGame(1);
     if (served && m_links.empty() && m_up) {
         Tables().Detach(m_up.get());
         m_up->LogOut();
@@ -176,6 +191,8 @@ void CUserProcessPeer::Pass()
 
 void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
 {
+    if (ServeStoredRound(request, node))
+        return;
     if (FindRequest(request, "GetReconnectInfo")) {
         m_choices.push_back("GetReconnectInfo");
         if (!m_script.answerReconnectInfo)
@@ -212,8 +229,54 @@ void CUserProcessPeer::Serve(CKCBL* request, CCommNode* node)
     }
 }
 
+bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
+{
+    CProcessManagerPeer* manager = m_tables ? m_tables->Manager() : nullptr;
+    const unsigned long player = static_cast<unsigned long>(m_up->GetUserId());
+    const long table = manager ? manager->CrashedTable(player) : 0;
+    if (table == 0)
+        return false;
+    // The player's own round, stored by the table when his client went:
+    // its table process restores it.
+    if (FindRequest(request, "GetReconnectInfo")) {
+        m_choices.push_back("GetReconnectInfo");
+        node->SendInit();
+        node->NewItem("ReconnectAnswer", KEND);
+        node->NewItem("Success", KDOUBLE, 0.0, KLONG, table, KEND);
+        node->SendVIVUPacket();
+        return true;
+    }
+    if (FindRequest(request, "RestoreReconnect")) {
+        m_choices.push_back("RestoreReconnect");
+        std::string reason;
+        const bool restored = m_tables->RestoreTable(m_up.get(), table, &reason);
+        node->SendInit();
+        node->NewItem("ReconnectCreated", KEND);
+        if (!restored)
+            node->NewItem("Message", KSTRING, reason.c_str(), KEND);
+        else if (node->NewItem("Success", KLONG, table, KEND))
+            m_up->AddTableTicket(node, table);
+        node->SendVIVUPacket();
+        if (restored)
+            manager->Forget(player);
+        m_up->SetUnfinishedGame(manager->AnyCrashed() ? 1 : 0);
+        return true;
+    }
+    if (FindRequest(request, "DeleteReconnect")) {
+        m_choices.push_back("DeleteReconnect");
+        manager->Forget(player);
+        node->SendInit();
+        node->NewItem("DeleteReconnect", KEND);
+        node->SendVIVUPacket();
+        m_up->SetUnfinishedGame(manager->AnyCrashed() ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
 void CUserProcessPeer::Stop()
 {
+    m_relay->Drop();
     xPeerStopLinks(m_server, m_links);
     if (m_up && m_tables)
         m_tables->Detach(m_up.get());

@@ -25,6 +25,17 @@
 // does: once its last link has gone, the player's seat is freed and the next
 // client logs in as to a fresh user process.
 //
+// When the world's table processes report to a process manager
+// (CProcessManagerPeer.h) and one of them stored the round of a player whose
+// client went, his next login is told of an unfinished game, and the
+// restore items are answered for it: "RestoreReconnect" opens the table
+// again in a table process that restores the round.
+//
+// When the world runs its tables in table processes, the user process
+// issues the players' tickets with the key the table processes check, and
+// carries each table's nodes between the player's link and the table's
+// process (CTableRelay.h).
+//
 // The table items ("Navigator", "CreateTable", "JoinTable", "RequestJoin",
 // the seat news) are served by a table world (CPeerTables.h) that the user
 // processes of several players may share, one user process a player:
@@ -43,6 +54,7 @@ class CCommRemoteClient;
 class CCommRemoteServer;
 class CKCBL;
 class CPeerTables;
+class CTableRelay;
 class CUPServer;
 
 struct TCasinoPeerScript {
@@ -136,15 +148,21 @@ public:
     const std::vector<std::string>& Choices() const { return m_choices; }
     long Served() const { return m_served; }
     CUPServer* UserProcess() { return m_up.get(); }
+    // Its relay to the table processes of its world (CTableRelay.h).
+    const CTableRelay& Relay() const { return *m_relay; }
 
 private:
     static long OnAccept(CCommRemoteServer* server, void* self, long value);
     void Serve(CKCBL* request, CCommNode* node);
+    // The restore items for a round the world's process manager knows to be
+    // stored for the player; false when there is none (the script answers).
+    bool ServeStoredRound(CKCBL* request, CCommNode* node);
 
     std::unique_ptr<CCommRemoteServer> m_server;
     std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
     std::unique_ptr<CUPServer> m_up;
     std::shared_ptr<CPeerTables> m_tables;
+    std::unique_ptr<CTableRelay> m_relay;
     TUserProcessScript m_script;
     std::vector<std::string> m_received;
     std::vector<std::string> m_choices;

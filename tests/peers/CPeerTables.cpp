@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "CProcessManagerPeer.h"
 #include "CUPServer.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -183,9 +185,17 @@ void CPeerTables::Create(CUPServer* up, long tableId)
         SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 0, refusal); });
         return;
     }
+    auto process = m_processes ? std::make_unique<CTableProcess>() : nullptr;
+    if (process
+        && !process->Start(m_setup, GameOfId(tableId), game->code, tableId,
+            m_reserveForCreator ? up->GetUserId() : 0, false, ManagerPass())) {
+        SendTo(up, [&](CCommNode& node) { Answer(node, "ProcessCreated", 0, kNoTable); });
+        return;
+    }
     made->GetRecvKCBL()->RestartMode(0);
     Leave(up);
     TTable& table = m_tables[tableId];
+    table.process = std::move(process);
     table.id = tableId;
     std::copy(std::begin(m_newOptions), std::end(m_newOptions), std::begin(table.options));
     table.seats.resize(static_cast<size_t>(game->seats));
@@ -262,11 +272,11 @@ void CPeerTables::AskOwner(TTable& table)
     while (table.asked == 0 && !table.requests.empty()) {
         const TRequest request = table.requests.front();
         table.requests.pop_front();
-        CCommNode& node = *table.slotAlloc;
-        const bool sent = table.owner && node.SendInit()
-            && xAddJoinRequest(node, static_cast<unsigned long>(table.owner->GetUserId()), request.playerId,
+        CCommNode* node = table.slotAlloc.get();
+        const bool sent = table.owner && node && node->SendInit()
+            && xAddJoinRequest(*node, static_cast<unsigned long>(table.owner->GetUserId()), request.playerId,
                 Nick(request.from).c_str(), request.text.c_str(), "CPeerTables::AskOwner")
-            && node.SendVIVUPacket();
+            && node->SendVIVUPacket();
         if (sent) {
             table.asked = request.playerId;
             table.askedFrom = request.from;
@@ -278,6 +288,7 @@ void CPeerTables::AskOwner(TTable& table)
 
 void CPeerTables::Pass()
 {
+    std::erase_if(m_closing, [](const std::unique_ptr<CTableProcess>& process) { return !process->Running(); });
     // Answering may close a table: collect the answers first.
     struct TAnswer {
         long table;
@@ -286,6 +297,9 @@ void CPeerTables::Pass()
     };
     std::vector<TAnswer> answers;
     for (auto& [id, table] : m_tables) {
+        // A restored table has no seat-allocation node here.
+        if (!table.slotAlloc)
+            continue;
         CCommNode& node = *table.slotAlloc;
         while (node.IsDataAvailable()) {
             if (!node.RecvVIVUPacket())
@@ -402,9 +416,97 @@ void CPeerTables::Leave(CUPServer* up)
         return;
     }
     // Nobody is left: the table closes, and what waits for it is refused.
+    // Its process ends by itself once it has let its players go (a round
+    // left unfinished is stored first).
     RefuseWaiting(table, kNoTable);
+    if (table.process)
+        m_closing.push_back(std::move(table.process));
     m_tables.erase(found);
     SendToGame(game, [&](CCommNode& node) { node.NewItem("Table", KLONG, tableId, KLONG, 2L, KEND); });
+}
+
+void CPeerTables::RunTablesInProcesses(const TTableProcessSetup& setup, bool reserveForCreator)
+{
+    m_setup = setup;
+    m_processes = true;
+    m_reserveForCreator = reserveForCreator;
+}
+
+long CPeerTables::TablePort(const char* nodeName, long* tableId) const
+{
+    if (!nodeName)
+        return 0;
+    const std::string name = nodeName;
+    for (const auto& [id, table] : m_tables) {
+        const TGame* game = GameOf(id);
+        if (!table.process || !game || name.compare(0, game->code.size(), game->code) != 0)
+            continue;
+        const std::string number = std::to_string(id);
+        const size_t rest = game->code.size();
+        if (name.size() < rest + number.size() || name.compare(name.size() - number.size(), number.size(), number))
+            continue;
+        // The code is followed by the id at once or by a suffix of its own.
+        if (name.size() != rest + number.size() && name[rest] != ':')
+            continue;
+        if (tableId)
+            *tableId = id;
+        return table.process->Port();
+    }
+    return 0;
+}
+
+bool CPeerTables::RestoreTable(CUPServer* up, long tableId, std::string* reason)
+{
+    const TGame* game = GameOf(tableId);
+    auto found = m_tables.find(tableId);
+    if (!m_processes || !game) {
+        *reason = kNoTable;
+        return false;
+    }
+    // The table may still deal to others: a second table of that id is
+    // none of theirs.
+    if (found != m_tables.end()
+        && std::any_of(found->second.seats.begin(), found->second.seats.end(),
+            [&](const TSeat& seat) { return seat.code != 0 && seat.id != up->GetUserId(); })) {
+        *reason = kTableOpen;
+        return false;
+    }
+    auto process = std::make_unique<CTableProcess>();
+    if (!process->Start(m_setup, GameOfId(tableId), game->code, tableId, up->GetUserId(), true, ManagerPass())) {
+        *reason = process->Error();
+        return false;
+    }
+    if (found != m_tables.end()) {
+        Leave(up);
+        found = m_tables.find(tableId);
+    }
+    if (found == m_tables.end()) {
+        TTable& table = m_tables[tableId];
+        table.id = tableId;
+        table.seats.resize(static_cast<size_t>(game->seats));
+        // A restored table is the player's alone.
+        table.options[1] = 2;
+        table.owner = up;
+        found = m_tables.find(tableId);
+    }
+    found->second.process = std::move(process);
+    Seat(up, found->second);
+    return true;
+}
+
+std::function<void()> CPeerTables::ManagerPass() const
+{
+    CProcessManagerPeer* manager = m_manager;
+    return [manager] {
+        if (manager)
+            manager->Pass();
+    };
+}
+
+const CTableProcess* CPeerTables::ProcessOf(long tableId) const
+{
+    auto found = m_tables.find(tableId);
+    return found == m_tables.end() ? nullptr : found->second.process.get();
 }
 
 void CPeerTables::RefuseWaiting(TTable& table, const char* reason)

@@ -39,20 +39,30 @@
 // (request id, answer), from the link he created the table on. Requests wait
 // in turn, one before the owner at a time.
 //
-// No game's server table runs here: the world seats the players the user
-// process grants a seat to, and frees the seat when the player's client is
-// back at a join table or in the lobby, quits, or his user process ends.
+// The world seats the players the user process grants a seat to, and frees
+// the seat when the player's client is back at a join table or in the lobby,
+// quits, or his user process ends. Without table processes no game's server
+// table runs; with them (RunTablesInProcesses) every table opened is run by
+// a table process of its own (CTableProcess.h), started when the table
+// opens and ended when it closes, which the players' user processes reach
+// through their relays (CTableRelay.h, TablePort). The owner's answers to
+// join requests are then the table process's, which takes none: a reserved
+// table of a table process admits nobody else.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "CTableProcess.h"
+
 class CCommNode;
 class CKCBL;
+class CProcessManagerPeer;
 class CUPServer;
 
 class CPeerTables {
@@ -74,6 +84,26 @@ public:
     // The options o0 to o8 of the tables opened from now on (o1 the access:
     // 0 open, 1 reserved, 2 private). All 0 at first.
     void SetNewTableOptions(const long (&options)[kOptionCount]);
+    // Every table opened from now on runs in a table process started with
+    // the setup; reserved for its creator (who then sets its options, as a
+    // created table's client does) unless reserveForCreator is false.
+    void RunTablesInProcesses(const TTableProcessSetup& setup, bool reserveForCreator = true);
+    const TTableProcessSetup* ProcessSetup() const { return m_processes ? &m_setup : nullptr; }
+    // The port of the table process that serves a node of that name (the
+    // table's code, an optional ":suffix", the table id), with the table id;
+    // 0 when none does.
+    long TablePort(const char* nodeName, long* tableId) const;
+    // The table process of an open table; null when it has none.
+    const CTableProcess* ProcessOf(long tableId) const;
+    // The process manager its table processes report to (not owned; set
+    // before RunTablesInProcesses' tables open): it knows whose rounds wait
+    // for a restore.
+    void SetManager(CProcessManagerPeer* manager) { m_manager = manager; }
+    CProcessManagerPeer* Manager() const { return m_manager; }
+    // Opens the table again in a table process that restores the player's
+    // stored round, with him in it; false with the reason when the table is
+    // open with other players or its process does not start.
+    bool RestoreTable(CUPServer* up, long tableId, std::string* reason);
 
     // A player's user process takes part until Detach (which frees his seat
     // and tells the others).
@@ -114,6 +144,8 @@ private:
         // The request before the owner (its player id; 0: none).
         long asked = 0;
         CUPServer* askedFrom = nullptr;
+        // Its table process, when tables run in processes.
+        std::unique_ptr<CTableProcess> process;
     };
     struct TGame {
         std::string code;
@@ -153,6 +185,8 @@ private:
     static void Grant(CUPServer* up, CCommNode& node, const char* item, long tableId);
 
     const TGame* GameOf(long tableId) const;
+    // A pass of the process manager, while a table process starts.
+    std::function<void()> ManagerPass() const;
     static long SeatCode(const CUPServer* up);
     static std::string Nick(const CUPServer* up);
 
@@ -160,5 +194,11 @@ private:
     std::map<long, TTable> m_tables; // by table id
     std::map<CUPServer*, TPlayer> m_players;
     long m_newOptions[kOptionCount] = {};
+    bool m_processes = false;
+    // Processes of closed tables, until they end.
+    std::vector<std::unique_ptr<CTableProcess>> m_closing;
+    CProcessManagerPeer* m_manager = nullptr;
+    bool m_reserveForCreator = true;
+    TTableProcessSetup m_setup;
     long m_attached = 0;
 };

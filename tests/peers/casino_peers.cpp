@@ -13,7 +13,19 @@
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
 //
-//   casino_peers <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
+// With --tables=<folder> every table opened runs in a table process of its
+// own (CTableProcess.h; the folder holds the games' table_process_<code>
+// programs), reserved for its creator, and the world also holds pai gow and
+// mini baccarat. The table processes read the games' limits from the
+// staged folder of --data=<folder> (default: the folder) and check the
+// tickets the user processes issue with the key of --ticket-key=<file>
+// (default: ticket.key in the folder); --trust=<ca.pem> is the authority
+// that the user processes' links to them, and theirs to the casino's process
+// manager, trust. The process manager keeps the rounds the tables stored for
+// players whose client went, and the user process offers them for restore.
+//
+//   casino_peers [--tables=... --data=... --ticket-key=... --trust=...]
+//                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,11 +37,14 @@
 #include "CCasinoPeer.h"
 #include "CChatPeer.h"
 #include "CPeerTables.h"
+#include "CProcessManagerPeer.h"
+#include "CTableProcess.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
+#include "xPeerServer.h"
 
 namespace {
 
@@ -60,10 +75,30 @@ bool OpenAccount(const std::string& account)
     return ok;
 }
 
+// "--name=value" options are taken out of the arguments.
+std::string TakeOption(int* argc, char** argv, const char* name)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string(argv[i]).rfind(prefix, 0) != 0)
+            continue;
+        std::string value = argv[i] + prefix.size();
+        for (int j = i; j + 1 < *argc; ++j)
+            argv[j] = argv[j + 1];
+        --*argc;
+        return value;
+    }
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string tablePrograms = xPeerAbsolute(TakeOption(&argc, argv, "tables"));
+    const std::string dataFolder = xPeerAbsolute(TakeOption(&argc, argv, "data"));
+    const std::string ticketKey = xPeerAbsolute(TakeOption(&argc, argv, "ticket-key"));
+    const std::string trust = xPeerAbsolute(TakeOption(&argc, argv, "trust"));
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
                      argv[0]);
@@ -76,14 +111,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: bad idle time or table\n", argv[0]);
         return 2;
     }
-    const std::string cert = argv[1][0] == '/' ? argv[1] : std::string(get_current_dir_name()) + "/" + argv[1];
-    const std::string key = argv[2][0] == '/' ? argv[2] : std::string(get_current_dir_name()) + "/" + argv[2];
+    const std::string cert = xPeerAbsolute(argv[1]);
+    const std::string key = xPeerAbsolute(argv[2]);
+    const std::string folder = xPeerAbsolute(argv[3]);
     if (chdir(argv[3]) != 0) {
         std::fprintf(stderr, "%s: cannot enter %s\n", argv[0], argv[3]);
         return 2;
     }
     if (!xMakeGlobals() || !xCommStartup(glb, sglb))
         return 1;
+    if (!trust.empty() && !xCommSetTrustFile(trust.c_str())) {
+        std::fprintf(stderr, "%s: cannot trust %s\n", argv[0], trust.c_str());
+        return 1;
+    }
     if (argc > 7 && !OpenAccount(argv[7])) {
         std::fprintf(stderr, "%s: cannot open the account\n", argv[0]);
         return 1;
@@ -94,9 +134,31 @@ int main(int argc, char** argv)
         CUserProcessPeer user;
         CUserProcessPeer second;
         CChatPeer chat;
+        CProcessManagerPeer manager;
         auto tables = std::make_shared<CPeerTables>();
         tables->AddGame(1, "MQJ", 5);
         tables->AddGame(2, "MCRP", 5);
+        if (!tablePrograms.empty()) {
+            // Pai gow and mini baccarat have table processes too.
+            tables->AddGame(3, "MQV", 6);
+            tables->AddGame(4, "MZQT", 6);
+            TTableProcessSetup setup;
+            setup.programFolder = tablePrograms;
+            setup.certFile = cert;
+            setup.keyFile = key;
+            setup.dataFolder = dataFolder.empty() ? folder : dataFolder;
+            setup.dbFolder = folder;
+            setup.ticketKeyFile = ticketKey.empty() ? folder + "/ticket.key" : ticketKey;
+            setup.idleSeconds = idleSeconds;
+            if (!manager.Listen(cert.c_str(), key.c_str())) {
+                std::fprintf(stderr, "%s: the process manager cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
+                return 1;
+            }
+            setup.managerPort = manager.Port();
+            setup.trustFile = trust;
+            tables->SetManager(&manager);
+            tables->RunTablesInProcesses(setup);
+        }
         user.ShareTables(tables);
         second.ShareTables(tables);
         if (!user.Listen(0, cert.c_str(), key.c_str()) || !second.Listen(0, cert.c_str(), key.c_str())
@@ -119,6 +181,7 @@ int main(int argc, char** argv)
             user.Pass();
             second.Pass();
             chat.Pass();
+            manager.Pass();
             const uint32_t now = static_cast<uint32_t>(xGetTime());
             if (casino.Busy() || user.Busy() || second.Busy() || chat.UserCount() > 0)
                 idleSince = now;

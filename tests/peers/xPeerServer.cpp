@@ -1,7 +1,9 @@
 #include "xPeerServer.h"
 
 #include <poll.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "corekit/SGlobals.h"
@@ -99,4 +101,14 @@ void xPeerStopLinks(std::unique_ptr<CCommRemoteServer>& server, std::vector<std:
     if (server)
         server->Closedown();
     server.reset();
+}
+
+std::string xPeerAbsolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char* here = get_current_dir_name();
+    std::string full = std::string(here ? here : ".") + "/" + path;
+    std::free(here);
+    return full;
 }

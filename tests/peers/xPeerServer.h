@@ -37,6 +37,9 @@ void xPeerServeLinks(CCommRemoteServer& server, std::vector<std::unique_ptr<CCom
 void xPeerStopLinks(std::unique_ptr<CCommRemoteServer>& server, std::vector<std::unique_ptr<CCommRemoteClient>>& links);
 // The process's current error text.
 const char* xPeerError();
+// A path from the current folder made absolute (a peer enters its working
+// folder after reading its words); "" stays "".
+std::string xPeerAbsolute(const std::string& path);
 
 // A peer program's life: it listens with the certificate files, writes its
 // port on the standard output and runs until idleSeconds without a link;

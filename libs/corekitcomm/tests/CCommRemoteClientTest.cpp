@@ -13,6 +13,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/xPlatform.h"
+#include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommStream.h"
 #include "corekitcomm/xComm.h"
 
@@ -315,4 +316,49 @@ TEST_F(CCommRemoteClientTest, LargePacketsBothWaysKeepTheLinkOnTheRealClock)
     EXPECT_TRUE(LargePacketsArrive(h, h.client, peer, 1u << 20, 12)) << "client to server";
     EXPECT_TRUE(LargePacketsArrive(h, peer, h.client, 1u << 20, 12)) << "server to client";
     FakeClock::Install();
+}
+
+// A relay hook sees the node packets and end notices that arrive on its link
+// before this process's ends do; what it takes never reaches them, what it
+// declines goes on as before, and raw packets never pass it.
+TEST_F(CCommRemoteClientTest, RelayHookTakesNodePacketsAwayFromTheEndsOfThisProcess)
+{
+    CLinkHarness h;
+    ASSERT_TRUE(h.Listen());
+    ASSERT_TRUE(h.StartClient());
+    ASSERT_TRUE(h.Connect()) << h.client.GetErrorMessage();
+    CCommRemoteClient& peer = *h.accepted.front();
+
+    CCommNode end;
+    ASSERT_TRUE(end.SetId(0) && end.SetName("rly", 5, 0, 0) && end.InitCommNode(2)) << CurrentError();
+    std::vector<std::string> seen;
+    bool take = true;
+    peer.SetRelayHook([&](CCommRemoteClient& link, SXPacket& packet) {
+        EXPECT_EQ(&link, &peer);
+        SXPacketCNode* node = packet.GetPacketType() == kCommPacketEndNotice ? packet.GetEndNotice() : packet.GetNode();
+        seen.push_back(std::to_string(packet.GetPacketType()) + " " + node->GetNodeName());
+        return take;
+    });
+    const auto sendToEnd = [&](const char* text) {
+        SXPacket* packet
+            = CCommNode::BuildPacket(2, 0, "rly5", 2, 0, text, static_cast<long>(std::strlen(text) + 1));
+        ASSERT_NE(packet, nullptr);
+        EXPECT_EQ(h.client.SendNodePacket(packet), 1);
+        xFreeMem(packet, __FILE__, __LINE__);
+    };
+
+    sendToEnd("Taken 1");
+    h.client.SendEndNotice(9, 3, "rly9", true);
+    ASSERT_EQ(h.client.SendRawData("Raw", 4), 1);
+    EXPECT_EQ(ReceiveRaw(h, peer), std::string("Raw", 4));
+    EXPECT_EQ(seen, (std::vector<std::string> { "2 rly5", "3 rly9" }));
+    EXPECT_EQ(end.IsDataAvailable(), 0) << "a packet the hook took";
+
+    take = false;
+    sendToEnd("Kept 1");
+    EXPECT_TRUE(PumpUntil([&] {
+        h.Pass();
+        return end.IsDataAvailable() != 0;
+    }));
+    EXPECT_EQ(seen.size(), 3u);
 }

@@ -184,8 +184,10 @@ long CServerTableBase::Init(long managerFlag, long value, long logFlag)
         return xErrorf("CServerTableBase::Init: Db couldn't use %s.", dbDatabase);
 
     // The link of this process speaks for the local player: the one named,
-    // else the player the table is reserved for.
-    if (!m_localPlayer)
+    // else the player the table is reserved for. A table under a process
+    // manager has no player in its own process: its reserved player comes
+    // over a link of his user process with his ticket, as every other does.
+    if (!m_localPlayer && mode == 0)
         m_localPlayer = reserveId;
     if (m_localPlayer)
         m_linkPlayers.push_back(TLinkPlayer { 0, m_localPlayer });

@@ -17,8 +17,9 @@ COMMON_PUBLIC_BEGIN
 // Who asks: a request's player is the player of the link it came on, never
 // only the id written in the packet. The link of this process (play for fun)
 // belongs to the local player: the one given with SetLocalPlayer, else the
-// reserved player at Init, else the first player whose "RequestTimeDiff"
-// comes on it. Any other link belongs to the first player whose
+// reserved player at Init (not under a process manager, where the reserved
+// player too comes over a link of another process), else the first player
+// whose "RequestTimeDiff" comes on it. Any other link belongs to the first player whose
 // "RequestTimeDiff" arrived on it with a valid ticket of the user process
 // for him and this table (item "Ticket", CTableTicket.h; the key is set with
 // SetTicketKeyFile or SetTicketKey; without one, no link of another process

@@ -15,7 +15,9 @@
 
 #include "common/table/CPlayerConnection.h"
 #include "common/table/CTableTicket.h"
+#include "common/table/server/CServerCreateTable.h"
 #include "common/table/xTableItems.h"
+#include "common/testing/FakeProcessManager.h"
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
@@ -413,4 +415,51 @@ TEST_F(CServerTableLinkTest, ASpentTicketBindsNoOtherLink)
     }
     EXPECT_EQ(thiefCode, kWatchedWithoutOwnAnswer) << "20: the spent ticket bound the second link";
     EXPECT_TRUE(spent) << CurrentError();
+}
+
+// A table under a process manager has no player in its own process: the
+// player it is reserved for (its creator) comes over his user process's link
+// with his ticket, and his "Reserve" there starts the table's options, not
+// refused as a request from a link that is not his.
+TEST_F(CServerTableLinkTest, UnderAProcessManagerTheReservedPlayerIsTakenOverHisOwnLink)
+{
+    CFakeProcessManager manager;
+    ASSERT_TRUE(manager.Listen());
+    ASSERT_TRUE(manager.Start({ Expect("TableProcessID:9") }));
+    const long port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    const std::string ticket = Ticket(playerB, kTestTableId, 300);
+    ASSERT_FALSE(ticket.empty());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(RunWatcher(port, playerB,
+            { TimeDiff(playerB, ticket),
+                [&](CKCBL& packet) {
+                    return packet.NewItem(kItemReserve, KEND) && packet.NewItem(kItemId, KULONG, playerB, KEND);
+                } },
+            3000, -1));
+
+    ASSERT_EQ(server.SetTicketKey(kTicketKey, sizeof(kTicketKey)), 1);
+    server.SetReserveId(playerB);
+    ASSERT_EQ(server.SetManagerIPPort("127.0.0.1", manager.Port()), 1);
+    ASSERT_EQ(server.InitTable(kTestTableId, 9, 0, 0, port), 1) << CurrentError();
+    started = true;
+    int exitCode = -2;
+    for (int pass = 0; pass < kPasses && exitCode == -2; ++pass) {
+        ASSERT_EQ(server.ServerHandler(), 1) << CurrentError();
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ShortWait();
+    }
+    if (exitCode == -2) {
+        kill(child, SIGKILL);
+        exitCode = WaitChild(child);
+    }
+    EXPECT_EQ(exitCode, kWatchedWithOwnAnswer) << "21: the reserved player's clock request went unanswered";
+    EXPECT_EQ(server.creatorArrived, 1);
+    ASSERT_NE(server.tableCreator, nullptr);
+    EXPECT_EQ(server.tableCreator->GetCreateState(), 3) << "the creator's options are not awaited";
+    manager.Kill();
 }

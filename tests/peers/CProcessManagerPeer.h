@@ -1,0 +1,51 @@
+#pragma once
+// The loopback casino's process manager: the table processes it starts
+// connect to it over the process-manager link of the table framework
+// (CProcessClient: raw texts, each a command word and its fields, each field
+// followed by the byte 0xA3), announce themselves ("TableProcessID:<table
+// id>") and tell it of their players: "UserConnected", "UserLeft" and
+// "UserCrashed", each with the player's id and nick. A crashed player's
+// round is stored by his table; the manager keeps which table holds it, so
+// that his user process offers it for restore at his next login.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCommRemoteClient;
+class CCommRemoteServer;
+
+class CProcessManagerPeer {
+public:
+    CProcessManagerPeer();
+    ~CProcessManagerPeer();
+    CProcessManagerPeer(const CProcessManagerPeer&) = delete;
+    CProcessManagerPeer& operator=(const CProcessManagerPeer&) = delete;
+
+    // Listens on 127.0.0.1 at a free port with the certificate files.
+    bool Listen(const char* certFile, const char* keyFile);
+    long Port() const;
+    void Pass();
+    void Stop();
+
+    // What came, in order: "<table id> <command>" and " <field>" for each
+    // field ("TableProcessID" for an announcement).
+    const std::vector<std::string>& Received() const { return m_received; }
+    // The table that stored the player's round when he crashed; 0 when none
+    // waits for him.
+    long CrashedTable(unsigned long playerId) const;
+    bool AnyCrashed() const { return !m_crashed.empty(); }
+    // His stored round was taken up (or given up).
+    void Forget(unsigned long playerId) { m_crashed.erase(playerId); }
+
+private:
+    static long OnAccept(CCommRemoteServer* server, void* self, long value);
+    void Handle(CCommRemoteClient& link, const std::string& text);
+
+    std::unique_ptr<CCommRemoteServer> m_server;
+    std::vector<std::unique_ptr<CCommRemoteClient>> m_links;
+    std::map<const CCommRemoteClient*, long> m_tableOf;
+    std::map<unsigned long, long> m_crashed;
+    std::vector<std::string> m_received;
+};

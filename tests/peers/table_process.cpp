@@ -1,0 +1,123 @@
+// A loopback table process: one table's server table, run as the casino's
+// process manager would run it; one program a game (xTableProcessGames.h). It reads the game's limits script from the
+// data folder, books through the file database of the casino's folder (and
+// writes its cash log there), binds the players' links with the tickets
+// their user process issues under the key file, listens on a free port of
+// 127.0.0.1 with the certificate and writes that port on one line. It ends
+// when its table ends, on SIGTERM, once no player's link has been connected
+// for the idle time, or after an hour. Given the port of a process manager
+// on 127.0.0.1 (and the authority its certificate is trusted by), it
+// announces the table to it and tells it of its players, and a player who
+// leaves his round unfinished (his client gone) is crashed: his round is
+// stored for a restore. With restore 1 the table takes up the stored round
+// of the player it is reserved for.
+//
+//   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id>
+//                 [idle seconds] [manager port] [trust.pem] [restore]
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/table/server/CServerTableBase.h"
+#include "corekit/SGlobals.h"
+#include "corekit/testing/ProcessGlobals.h"
+#include "corekit/xHandler.h"
+#include "corekitcomm/testing/LoopbackPort.h"
+#include "corekitcomm/xComm.h"
+#include "xPeerServer.h"
+#include "xTableProcessGames.h"
+
+namespace {
+
+volatile sig_atomic_t s_stop = 0;
+
+void OnTerm(int)
+{
+    s_stop = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 9) {
+        std::fprintf(stderr,
+            "usage: %s <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id> "
+            "[idle seconds]\n",
+            argv[0]);
+        return 2;
+    }
+    const std::string cert = xPeerAbsolute(argv[1]);
+    const std::string key = xPeerAbsolute(argv[2]);
+    const std::string data = xPeerAbsolute(argv[3]);
+    const std::string folder = xPeerAbsolute(argv[4]);
+    const std::string ticketKey = xPeerAbsolute(argv[5]);
+    const long game = std::strtol(argv[6], nullptr, 10);
+    const long tableId = std::strtol(argv[7], nullptr, 10);
+    const unsigned long reserveId = std::strtoul(argv[8], nullptr, 10);
+    const long idleSeconds = argc > 9 ? std::strtol(argv[9], nullptr, 10) : 60;
+    const long managerPort = argc > 10 ? std::strtol(argv[10], nullptr, 10) : 0;
+    const std::string trust = argc > 11 ? xPeerAbsolute(argv[11]) : "";
+    const long restore = argc > 12 ? std::strtol(argv[12], nullptr, 10) : 0;
+    const TTableProcessGame known = xTableProcessGame();
+    if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600) {
+        std::fprintf(stderr, "%s: bad game, table or idle time\n", argv[0]);
+        return 2;
+    }
+    signal(SIGTERM, OnTerm);
+    signal(SIGPIPE, SIG_IGN);
+    if (!xMakeGlobals() || !xCommStartup(glb, sglb) || !xCommSetServerCertificateFiles(cert.c_str(), key.c_str())
+        || (!trust.empty() && !xCommSetTrustFile(trust.c_str()))) {
+        std::fprintf(stderr, "%s: cannot start: %s\n", argv[0], glb ? glb->error.GetError(nullptr) : "");
+        return 1;
+    }
+    // The money each round books goes into the cash log of the folder too.
+    glb->offlineLog = 1;
+    int result = 0;
+    CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer() : nullptr;
+    const long port = FreeLoopbackPort();
+    bool running = server && chdir(folder.c_str()) == 0 && port != 0;
+    if (running) {
+        server->SetReserveId(reserveId);
+        server->SetRestoreMode(restore ? 1 : 0);
+        // The table announces itself to its manager by its table id.
+        const long managed = managerPort > 0 ? tableId : 0;
+        running = server->SetTicketKeyFile(ticketKey.c_str())
+            && (!managed || server->SetManagerIPPort("127.0.0.1", managerPort))
+            && server->InitTable(tableId, managed, 0, 0, port);
+        if (running)
+            server->SetMaxTimeOuts(known.maxTimeOuts);
+    }
+    if (!running) {
+        std::fprintf(stderr, "%s: table %ld does not start: %s\n", argv[0], tableId, glb->error.GetError(nullptr));
+        result = 1;
+    } else {
+        std::printf("%ld\n", port);
+        std::fflush(stdout);
+        const uint32_t start = static_cast<uint32_t>(xGetTime());
+        uint32_t idleSince = start;
+        while (!s_stop) {
+            if (!server->ServerHandler()) {
+                std::fprintf(stderr, "%s: table %ld ends: %s\n", argv[0], tableId, glb->error.GetError(nullptr));
+                break;
+            }
+            const uint32_t now = static_cast<uint32_t>(xGetTime());
+            if (server->comms.GetNumNodes() > 0)
+                idleSince = now;
+            if (now - idleSince >= static_cast<uint32_t>(idleSeconds) * 1000u || now - start >= 3600u * 1000u)
+                break;
+            poll(nullptr, 0, 2);
+        }
+    }
+    if (server) {
+        server->ExitTable();
+        delete server;
+    }
+    xCommClosedown();
+    xDestroyGlobals();
+    return result;
+}

@@ -1,0 +1,699 @@
+// Real-money rounds on one machine: two players' user processes of one
+// table world run here, each table in a table process of its own
+// (table_process), and each player's client in a child process of its own,
+// on one TLS link to his user process as the program's: it logs in, creates
+// or joins the table for its ticket, and plays the table's nodes through the
+// user process's relay with a scripted client of the table's packets. The
+// cash log of the file database is then checked against the rounds.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCasinoPeer.h"
+#include "CPeerTables.h"
+#include "CProcessManagerPeer.h"
+#include "CTableProcess.h"
+#include "CTableRelay.h"
+#include "common/table/CTableTicket.h"
+#include "common/table/xTableItems.h"
+#include "common/testing/CScriptedDB.h"
+#include "common/testing/CScriptedTableClient.h"
+#include "common/testing/TableTestSupport.h"
+#include "corekit/SGlobals.h"
+#include "corekitcomm/CCommNode.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/xComm.h"
+#include "db/CDBConn.h"
+
+namespace {
+
+constexpr int kPasses = 120000;
+// The rounds each player plays to their result.
+constexpr int kRounds = 3;
+constexpr double kStartCash = 500.0;
+
+using TItems = std::function<bool(CCommNode&)>;
+using TRequests = std::vector<std::pair<std::string, TItems>>;
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// What one player's round may book: the stake, in cents, and each win it
+// may pay for it.
+struct TStake {
+    int64_t stake;
+    std::vector<int64_t> wins;
+};
+
+// The player's state in the round, for the game's answers.
+struct TRoundState {
+    unsigned long id = 0;
+    long seat = -1;
+    // The player plays boldly (doubles, calls) rather than safely.
+    bool bold = false;
+    // Requests of his already made in this round (the game counts them).
+    int moves = 0;
+};
+
+// One game's round as a scripted player plays it: his bet when the bets
+// open, his requests on a line of the table node, and what his rounds may
+// book.
+struct TGameScript {
+    const char* name;
+    long game;
+    const char* code;
+    const char* betChunk;
+    // The chunk that tells a seat what its round won (settled), and what in
+    // it says that the bets stay on the table for the next round unsettled
+    // (null: never).
+    const char* resultChunk;
+    const char* betsStay;
+    TItems bet;
+    std::function<TRequests(const std::string& line, TRoundState& round)> answer;
+    std::function<std::vector<TStake>(bool bold)> stakes;
+};
+
+TItems Action(long action)
+{
+    return [action](CCommNode& n) { return n.NewItem("Action", KLONG, action, KEND) != 0; };
+}
+
+// Blackjack for 10: the safe player stands on every hand, the bold one
+// doubles his first and stands after. A round is lost, pushed, won, or a
+// blackjack paid 3 to 2; a doubled one lost, pushed or won.
+const TGameScript kBlackjack {
+    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr,
+    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if (Has(line, "{PlayerData Turn") && Has(line, mine))
+            out.push_back({ "QjPlayerAction", Action(round.bold && round.moves++ == 0 ? 4 : 2) });
+        if (line == "ChangeGameState 11")
+            out.push_back({ "QjInsurance", [](CCommNode& n) { return n.NewItem("Insurance", KLONG, 0L, KEND) != 0; } });
+        return out;
+    },
+    [](bool bold) {
+        std::vector<TStake> stakes { { 1000, { 0, 1000, 2000, 2500 } } };
+        if (bold)
+            stakes.push_back({ 2000, { 0, 2000, 4000 } });
+        return stakes;
+    },
+};
+
+// Caribbean stud with an ante of 10 and no jackpot bet: the safe player
+// folds (the ante is lost), the bold one calls (two antes more): lost, a
+// tie (both back), an unqualified dealer (the ante paid even, the call
+// back) or a win that pays the call by the hand.
+const TGameScript kCaribbeanStud {
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr,
+    [](CCommNode& n) {
+        return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
+            && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        if (line == "ChangeGameState 5")
+            out.push_back({ "VqPlayerAction", Action(round.bold ? 1 : 2) });
+        return out;
+    },
+    [](bool bold) {
+        if (!bold)
+            return std::vector<TStake> { { 1000, { 0 } } };
+        TStake call { 3000, { 0, 3000, 4000 } };
+        for (int64_t pays : { 1, 2, 3, 4, 5, 7, 20, 50, 100 })
+            call.wins.push_back(4000 + 2000 * pays);
+        return std::vector<TStake> { call };
+    },
+};
+
+// The seat a line's "<key> <seat>" names; -1 when it names none.
+long SeatIn(const std::string& line, const std::string& key)
+{
+    if (line.rfind(key + " ", 0) != 0)
+        return -1;
+    return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+}
+
+// Pai gow for 10: neither player banks (the bank offered is declined, a
+// bank he cannot take is acknowledged) and both set their hands the house
+// way. A hand is lost, pushed, or won even less the commission of 5 in 100.
+const TGameScript kPaigow {
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr,
+    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        // The banker of the round comes before the offer; moves keeps him.
+        if (SeatIn(line, "qvBanker") >= 0)
+            round.moves = SeatIn(line, "qvBanker") == round.seat ? 1 : 0;
+        if (line == "ChangeGameState 6" && round.moves == 1)
+            out.push_back({ "qvPlayerBankerWish",
+                [](CCommNode& n) { return n.NewItem("qvPlayerBankerWish", KLONG, 0L, KEND) != 0; } });
+        if (line == "ChangeGameState 8" && round.moves == 1)
+            out.push_back({ "qvPlayerNonBankerOK", [](CCommNode&) { return true; } });
+        if (line == "ChangeGameState 13")
+            out.push_back({ "qvCards", [](CCommNode& n) { return n.NewItem("qvHouseWay", KLONG, 1L, KEND) != 0; } });
+        return out;
+    },
+    [](bool) { return std::vector<TStake> { { 1000, { 0, 1000, 1950 } } }; },
+};
+
+// Mini baccarat for 10: the bold player backs the banker, the safe one the
+// player; whoever is asked cuts a new shoe at 150. A tie leaves both bets
+// on the table for the next coup; the banker wins even less 5 in 100, the
+// player even.
+const TGameScript kMiniBaccarat {
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if (Has(line, "{PlayerData zqt_cutreq") && Has(line, mine))
+            out.push_back({ "zqt_cutconf", [](CCommNode& n) { return n.NewItem("Index", KLONG, 150L, KEND) != 0; } });
+        return out;
+    },
+    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 1000, 1950 }
+                                                                : std::vector<int64_t> { 0, 1000, 2000 } } }; },
+};
+
+// The bet a player of the game makes for the round.
+TItems BetOf(const TGameScript& game, bool bold)
+{
+    if (game.bet)
+        return game.bet;
+    // Mini baccarat's spots: tie, banker, player.
+    const double banker = bold ? 10.0 : 0.0;
+    const double player = bold ? 0.0 : 10.0;
+    return [=](CCommNode& n) {
+        return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
+            && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    };
+}
+
+// The player's account in the working folder's database; its id, 0 on
+// failure.
+long MakeAccount(const char* name, const char* password, const char* nick, double cash)
+{
+    CDBConn db;
+    if (!db.Init())
+        return 0;
+    c2dbUser record {};
+    std::snprintf(record.userName, sizeof(record.userName), "%s", name);
+    std::snprintf(record.password, sizeof(record.password), "%s", password);
+    std::snprintf(record.nick, sizeof(record.nick), "%s", nick);
+    std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", "NLD");
+    long created = 0;
+    long id = 0;
+    long found = 0;
+    long ok = 0;
+    const bool made = db.CreateUser(&record, 0, 0, 0, &created) && created && db.GetUserId(name, &id, &found)
+        && found && db.SetUserCash(id, cash, &ok) && ok;
+    db.Exit();
+    return made ? id : 0;
+}
+
+// --- the player's process ---------------------------------------------------------------
+
+struct TPlayerPlan {
+    const TGameScript* game;
+    const char* name;
+    const char* password;
+    const char* otherNick;
+    unsigned long id;
+    bool creates;
+    bool bold;
+    long tableId;
+    // The client goes without a word at his first turn of a decision.
+    bool vanishes = false;
+    // The client only logs in and restores the round stored for him.
+    bool restores = false;
+};
+
+void Pump(CCommRemoteClient& link)
+{
+    link.NonBlockedHandler();
+    FakeClock::Advance(5);
+    poll(nullptr, 0, 1);
+}
+
+// The first packet on the node that holds the item; its reader is handed
+// the packet positioned at the item. False when none came.
+bool Await(CCommRemoteClient& link, CCommNode& node, const char* item, const std::function<void(CKCBL&)>& read)
+{
+    for (int pass = 0; pass < 20000; ++pass) {
+        Pump(link);
+        if (!link.IsConnected())
+            return false;
+        if (!node.IsDataAvailable() || !node.RecvVIVUPacket())
+            continue;
+        CKCBL* packet = node.GetRecvKCBL();
+        packet->MainChunk();
+        packet->FirstItem();
+        const bool found = packet->FindItem(item) != 0;
+        if (found)
+            read(*packet);
+        node.RecvVIVUFree();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// The ticket of the granted seat; empty when it was refused.
+std::string Granted(CKCBL& packet)
+{
+    long answer = 0;
+    packet.GetItem("Answer", KLONG, &answer, KEND);
+    packet.FirstItem();
+    char ticket[CTableTicket::kMaxTicketLength + 1] = {};
+    if (answer != 1 || !packet.FindItem(kItemTicket)
+        || !packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(ticket)), ticket, KEND))
+        return "";
+    return ticket;
+}
+
+long Number(const std::string& line, const std::string& key)
+{
+    const size_t at = line.find(key + " ");
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// 0 when the plan was played out, else the step that failed.
+int RunPlayer(int portPipe, const TPlayerPlan& plan)
+{
+    long port = 0;
+    if (read(portPipe, &port, sizeof(port)) != sizeof(port))
+        return 10;
+    auto link = std::make_unique<CCommRemoteClient>();
+    if (!(link->SetRemoteLocation("127.0.0.1", port) && link->SetPacketTypes(1, 1) && link->Startup()
+            && link->Connect()))
+        return 11;
+    for (int pass = 0; pass < 20000 && !link->IsConnected(); ++pass) {
+        if (!link->NonBlockedConnectHandler())
+            return 12;
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    CCommNode info;
+    if (!(info.SetId(static_cast<unsigned long>(port)) && info.SetName("InfoNode") && info.InitCommNode(3)))
+        return 13;
+    info.GetRecvKCBL()->RestartMode(1);
+    const unsigned long id = plan.id;
+    if (!(info.SendInit() && info.NewItem("Login", KSTRING, plan.name, KSTRING, plan.password, KEND)
+            && info.SendVIVUPacket()))
+        return 14;
+    if (!Await(*link, info, "Success", [&](CKCBL&) { }))
+        return 15;
+    if (plan.restores) {
+        // The unfinished game is the table's, and its restore grants a
+        // ticket for that table.
+        long offered = 0;
+        if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
+            return 30;
+        if (!Await(*link, info, "ReconnectAnswer", [&](CKCBL& packet) {
+                double amount = 0;
+                packet.FirstItem();
+                if (packet.FindItem("Success"))
+                    packet.GetItem("Success", KDOUBLE, &amount, KLONG, &offered, KEND);
+            }))
+            return 31;
+        if (offered != plan.tableId)
+            return 32;
+        std::string restored;
+        if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
+            return 33;
+        if (!Await(*link, info, "ReconnectCreated", [&](CKCBL& packet) {
+                long table = 0;
+                packet.FirstItem();
+                char ticket[CTableTicket::kMaxTicketLength + 1] = {};
+                if (packet.FindItem("Success") && packet.GetItem("Success", KLONG, &table, KEND) && table == plan.tableId
+                    && packet.FindItem(kItemTicket)
+                    && packet.GetItem(kItemTicket, KSTRING, static_cast<long>(sizeof(ticket)), ticket, KEND))
+                    restored = ticket;
+            }))
+            return 34;
+        return restored.empty() ? 35 : 0;
+    }
+    // The creator opens the table; the other asks to join until it is open.
+    std::string ticket;
+    for (int attempt = 0; attempt < 200 && ticket.empty(); ++attempt) {
+        const char* ask = plan.creates ? "CreateTable" : "JoinTable";
+        const char* answer = plan.creates ? "ProcessCreated" : "RequestAnswer";
+        if (!(info.SendInit() && info.NewItem(ask, KEND) && info.NewItem("TableId", KLONG, plan.tableId, KEND)
+                && info.SendVIVUPacket()))
+            return 16;
+        if (!Await(*link, info, answer, [&](CKCBL& packet) { ticket = Granted(packet); }))
+            return 17;
+        for (int wait = 0; ticket.empty() && wait < 50; ++wait)
+            Pump(*link);
+    }
+    if (ticket.empty())
+        return 18;
+
+    CScriptedTableClient table(plan.game->code, plan.tableId);
+    if (!table.Open())
+        return 19;
+    if (!table.Send(table.alloc, [&](CCommNode& node) {
+            return xAddTimeDiffRequest(node, id, ticket.c_str(), nullptr) != 0;
+        }))
+        return 20;
+    TRoundState round;
+    round.id = id;
+    round.bold = plan.bold;
+    bool askedSeat = false;
+    bool sawOther = false;
+    bool betPlaced = false;
+    bool betStays = false;
+    int rounds = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        Pump(*link);
+        if (!link->IsConnected())
+            return 21;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer") && !askedSeat) {
+                if (Number(body, "Answer") != 1)
+                    return 28;
+                askedSeat = table.SlotRequest(kChunkAllocateSlot, id, -1);
+                if (!askedSeat)
+                    return 22;
+            }
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
+                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1)
+                round.seat = Number(body, "Slot");
+            if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
+                sawOther = true;
+            if (line.rfind("table: ", 0) != 0 || round.seat < 0)
+                continue;
+            // A round counts once its result for his seat came.
+            if (betPlaced && Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")) {
+                betStays = plan.game->betsStay && Has(body, plan.game->betsStay);
+                if (!betStays)
+                    ++rounds;
+                betPlaced = false;
+            }
+            if (Has(body, "Command NewRound")) {
+                betPlaced = betStays;
+                if (betStays) {
+                    betStays = false;
+                    round.moves = 0;
+                    continue;
+                }
+                round.moves = 0;
+                if (rounds >= kRounds) {
+                    if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
+                        return 23;
+                    for (int linger = 0; linger < 300; ++linger)
+                        Pump(*link);
+                    return sawOther ? 0 : 24;
+                }
+                betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
+                    BetOf(*plan.game, plan.bold));
+                if (!betPlaced)
+                    return 25;
+            }
+            if (plan.vanishes && betPlaced && Has(body, "{PlayerData Turn")
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":"))
+                _exit(0);
+            for (const auto& [chunk, items] : plan.game->answer(body, round))
+                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
+                    return 26;
+        }
+    }
+    return 27;
+}
+
+// Two players' client processes, started before any link or node exists in
+// this process; each waits for the port of its user process on a pipe.
+struct TPlayerProcesses {
+    pid_t pids[2] = { -1, -1 };
+    int go[2] = { -1, -1 };
+    int exits[2] = { -2, -2 };
+
+    bool Start(const TPlayerPlan (&plans)[2])
+    {
+        for (int i = 0; i < 2; ++i) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                return false;
+            pids[i] = fork();
+            if (pids[i] < 0)
+                return false;
+            if (pids[i] == 0)
+                _exit(RunPlayer(ends[0], plans[i]));
+            close(ends[0]);
+            go[i] = ends[1];
+        }
+        return true;
+    }
+    // Player i goes to the user process on that port.
+    bool Go(int i, long port)
+    {
+        const bool sent = write(go[i], &port, sizeof(port)) == static_cast<ssize_t>(sizeof(port));
+        close(go[i]);
+        go[i] = -1;
+        return sent;
+    }
+    // Notes the exit codes of the processes that have ended.
+    void Reap()
+    {
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            if (exits[i] == -2 && waitpid(pids[i], &status, WNOHANG) == pids[i])
+                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    bool Ended(int i) const { return exits[i] != -2; }
+    // A process still running is killed.
+    ~TPlayerProcesses()
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (go[i] >= 0)
+                close(go[i]);
+            if (pids[i] > 0 && exits[i] == -2) {
+                kill(pids[i], SIGKILL);
+                waitpid(pids[i], nullptr, 0);
+            }
+        }
+    }
+};
+
+// --- the casino ---------------------------------------------------------------------------
+
+class CLoopbackCasinoTest : public CTableTest {
+protected:
+    void SetUp() override
+    {
+        CTableTest::SetUp();
+        ASSERT_EQ(xCommSetTrustFile(CASINO_TLS_DIR "/ca.pem"), 1);
+        std::FILE* key = std::fopen("ticket.key", "w");
+        ASSERT_NE(key, nullptr);
+        std::fputs("0f1e2d3c4b5a69788796a5b4c3d2e1f0\n", key);
+        std::fclose(key);
+        folder = std::filesystem::current_path().string();
+    }
+
+    TTableProcessSetup Setup() const
+    {
+        TTableProcessSetup setup;
+        setup.programFolder = TABLE_PROCESS_FOLDER;
+        setup.certFile = CASINO_TLS_DIR "/server.pem";
+        setup.keyFile = CASINO_TLS_DIR "/server.key";
+        setup.dataFolder = CASINO_STAGE_DIR;
+        setup.dbFolder = folder;
+        setup.ticketKeyFile = folder + "/ticket.key";
+        setup.idleSeconds = 30;
+        return setup;
+    }
+
+    std::string folder;
+};
+
+class CTableProcessTest : public CLoopbackCasinoTest, public ::testing::WithParamInterface<const TGameScript*> { };
+
+// The settlements of the player in the cash log from its record `from` on.
+std::vector<TCashLogRecord> Settlements(long player, size_t from)
+{
+    std::vector<TCashLogRecord> found;
+    const std::vector<TCashLogRecord> log = xReadCashLog();
+    for (size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == 2 && log[i].playerId == static_cast<uint32_t>(player))
+            found.push_back(log[i]);
+    return found;
+}
+
+TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
+{
+    const TGameScript* game = GetParam();
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    const long bob = MakeAccount("bob", "bob-Pw-1", "Bob", kStartCash);
+    ASSERT_NE(ada, 0);
+    ASSERT_NE(bob, 0);
+    const long tableId = game->game * 1000 + 11;
+    const size_t logStart = xReadCashLog().size();
+    const std::map<long, double> startCash { { ada, xTestUserCash(static_cast<unsigned long>(ada)) },
+        { bob, xTestUserCash(static_cast<unsigned long>(bob)) } };
+
+    // The players' processes start before any link or node is made here.
+    const TPlayerPlan plans[2] = {
+        { game, "ada", "ada-Pw-1", "Bob", static_cast<unsigned long>(ada), true, true, tableId },
+        { game, "bob", "bob-Pw-1", "Ada", static_cast<unsigned long>(bob), false, false, tableId },
+    };
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+    // Neither client here makes the table's options: the table opens for
+    // everybody at once.
+    tables->RunTablesInProcesses(Setup(), false);
+    CUserProcessPeer users[2];
+    for (int i = 0; i < 2; ++i) {
+        users[i].ShareTables(tables);
+        ASSERT_TRUE(users[i].Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"))
+            << glb->error.GetError(nullptr);
+        ASSERT_TRUE(players.Go(i, users[i].Port()));
+    }
+    pid_t tablePid = 0;
+    for (int pass = 0; pass < kPasses && !(players.Ended(0) && players.Ended(1)); ++pass) {
+        for (CUserProcessPeer& user : users)
+            user.Pass();
+        if (const CTableProcess* process = tables->ProcessOf(tableId))
+            tablePid = process->Pid();
+        players.Reap();
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    EXPECT_EQ(players.exits[0], 0) << "the creator's step that failed";
+    EXPECT_EQ(players.exits[1], 0) << "the joining player's step that failed";
+    EXPECT_NE(tablePid, 0) << "no table process ran the table";
+    EXPECT_GT(users[0].Relay().ToTables(), 0);
+    EXPECT_GT(users[1].Relay().ToPlayers(), 0);
+    for (CUserProcessPeer& user : users)
+        user.Stop();
+
+    // Every round each played is settled once for his bet and his
+    // decisions, with what they can win, and his account holds what the
+    // log adds up to.
+    for (const auto& [player, bold] : { std::pair { ada, true }, std::pair { bob, false } }) {
+        SCOPED_TRACE(player);
+        const std::vector<TCashLogRecord> settled = Settlements(player, logStart);
+        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
+        const std::vector<TStake> stakes = game->stakes(bold);
+        double cash = startCash.at(player);
+        for (const TCashLogRecord& record : settled) {
+            const bool allowed = std::any_of(stakes.begin(), stakes.end(), [&](const TStake& stake) {
+                return stake.stake == record.amountCents
+                    && std::find(stake.wins.begin(), stake.wins.end(), record.winCents) != stake.wins.end();
+            });
+            EXPECT_TRUE(allowed) << record.Text();
+            cash += (record.winCents - record.amountCents) / 100.0;
+        }
+        EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+    }
+}
+
+// A player whose client goes in the middle of his round is crashed by the
+// table once his decision time has run out: the table stores his round and
+// tells the process manager, and at his next login his user process offers
+// the round, restores it into a table process of its own and grants him a
+// ticket for it. Nothing of the round is booked before it is played out.
+TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 21;
+    TPlayerPlan plans[2] = {
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
+    };
+    plans[0].vanishes = true;
+    plans[1].restores = true;
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+
+    CProcessManagerPeer manager;
+    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    TTableProcessSetup setup = Setup();
+    setup.managerPort = manager.Port();
+    setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+    tables->SetManager(&manager);
+    tables->RunTablesInProcesses(setup, false);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    const long port = user.Port();
+    ASSERT_TRUE(players.Go(0, port));
+
+    pid_t played = 0;
+    pid_t restoring = 0;
+    bool stored = false;
+    for (int pass = 0; pass < kPasses && !players.Ended(1); ++pass) {
+        user.Pass();
+        manager.Pass();
+        if (const CTableProcess* process = tables->ProcessOf(tableId)) {
+            if (!played)
+                played = process->Pid();
+            else if (process->Pid() != played)
+                restoring = process->Pid();
+        }
+        players.Reap();
+        // Once the table has stored the round, the player comes back.
+        if (!stored && players.Ended(0) && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
+            stored = true;
+            ASSERT_TRUE(players.Go(1, port));
+        }
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    EXPECT_EQ(players.exits[0], 0) << "the vanishing client's step that failed";
+    EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
+    EXPECT_EQ(players.exits[1], 0) << "the returning client's step that failed";
+    const std::vector<std::string>& received = manager.Received();
+    EXPECT_NE(std::find(received.begin(), received.end(),
+                  std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
+        received.end())
+        << ::testing::PrintToString(received);
+    EXPECT_NE(played, 0);
+    EXPECT_NE(restoring, 0) << "no table process restored the round";
+    EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(ada)), 0) << "the round is offered again";
+    // The round waits in the database for the restoring table.
+    CDBConn db;
+    long exists = 0;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists) && exists) << "the table stored no round";
+    db.Exit();
+    EXPECT_TRUE(Settlements(ada, 0).empty()) << ::testing::PrintToString(xCashLogTexts());
+    user.Stop();
+}
+
+// The round games whose server is the framework's round with a game of its
+// own: each its own case.
+INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat),
+    [](const ::testing::TestParamInfo<const TGameScript*>& info) {
+        std::string name;
+        for (const char* c = info.param->name; *c; ++c)
+            if (*c != ' ')
+                name += *c;
+        return name;
+    });
+
+} // namespace
