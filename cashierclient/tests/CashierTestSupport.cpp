@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "CApplication.h"
 #include "CConnection.h"
