@@ -304,6 +304,7 @@ TEST_F(BlackJackXvfbTest, AfterTheTablesOptionsDoubleAndStandAnswerTheMouseAndEa
     Run(nullptr, 500);
     EXPECT_FALSE(m_client->IsOwnSeat(spot)) << "the click on the options window took the seat beneath";
     EXPECT_EQ(m_client->players[spot].bet1, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
     ClickAt(spotX, spotY);
     ASSERT_TRUE(Run([&] { return music->GetState() == musicBefore; }, kWaitMs)) << "the Music box did not answer";
     ClickAt(x + 160, y + 13);
