@@ -811,8 +811,8 @@ TEST_F(PaigowXvfbTest, AClickOnTheOptionsWindowOverTheRightSeatsCircleIsTheWindo
     CControlBase* music = options->GetCtrl(420010);
     ASSERT_NE(music, nullptr);
     const long musicBefore = music->GetState();
-    // Its box, left of the text: the seat's own icon, beside the text, is
-    // the table's.
+    // Its square, left of the text: the seat's own controls of the table's
+    // window stand in front of the options window beside the text.
     long boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
     music->GetPos(boxX, boxY);
     music->GetSize(boxWidth, boxHeight);
