@@ -1178,9 +1178,9 @@ void CBlackJackClientView::MouseOverSpot(long* seat, long* buttons)
     signed char state = 0;
     glb->mouse->GetState(&x, &y, &state);
     *buttons = static_cast<unsigned char>(state) & 3;
-    // A click on a window in front of the table (a box over a spot) is that
-    // window's.
-    *seat = xWindowInFrontAt(mainWin, x, y) ? -1 : SpotAt(x, y);
+    // A click on a window over a spot is that window's: a box in front of
+    // the table, or the panel's options behind its see-through window.
+    *seat = xWindowOverSpotAt(mainWin, x, y) ? -1 : SpotAt(x, y);
 }
 
 void CBlackJackClientView::SetSpotCursor(bool clickable)

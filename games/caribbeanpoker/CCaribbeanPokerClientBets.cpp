@@ -90,9 +90,9 @@ long CCaribbeanPokerClientTable::BetHandler()
     if (!m_gui || !glb || !glb->mouse)
         return 1;
     glb->mouse->GetState(&x, &y, &buttons);
-    // A click on a window in front of the table (a box over a bet area) is
-    // that window's.
-    const bool covered = xWindowInFrontAt(m_tableDialog, x, y);
+    // A click on a window over a bet area is that window's: a box in front
+    // of the table, or the panel's options behind its see-through window.
+    const bool covered = xWindowOverSpotAt(m_tableDialog, x, y);
     return PressBetArea(View() && !covered ? View()->AreaAt(x, y) : 0, buttons);
 }
 

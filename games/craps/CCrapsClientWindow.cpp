@@ -567,7 +567,7 @@ long CCrapsClientWindow::AreaUnderMouse(long* button) const
     // The layout lies in the screen's background, under every window: one
     // that stands behind the table's own see-through window in the stacking
     // order (the panel's options window) still covers it.
-    if (xWindowInFrontAt(m_tableDialog, x, y) || xWindowShownAt(m_tableDialog, x, y))
+    if (xWindowOverSpotAt(m_tableDialog, x, y))
         return 0;
     *button = buttons & 1 ? 1 : buttons & 2 ? 2 : 0;
     return m_view->AreaAt(x, y);

@@ -271,7 +271,7 @@ void CPaigowClientWindow::PlaceControls()
 
 long CPaigowClientWindow::AreaAt(long x, long y) const
 {
-    if (!m_ready || xWindowInFrontAt(m_tableDialog, x, y))
+    if (!m_ready || xWindowOverSpotAt(m_tableDialog, x, y))
         return 0;
     return m_view->AreaAt(x, y);
 }
@@ -398,7 +398,7 @@ void CPaigowClientWindow::FollowClicks()
     const bool down = (buttons & 1) != 0;
     // One card a press, only while the table waits for the player's choice.
     if (down && !m_mouseDown && m_table.settingRunning && m_table.animating == kQvAnimChoose
-        && !xWindowInFrontAt(m_tableDialog, x, y))
+        && !xWindowOverSpotAt(m_tableDialog, x, y))
         m_view->Click(x, y);
     m_mouseDown = down;
 }

@@ -51,3 +51,8 @@ bool xWindowInFrontAt(const CWindowBase* own, long x, long y)
     }
     return false;
 }
+
+bool xWindowOverSpotAt(const CWindowBase* own, long x, long y)
+{
+    return xWindowInFrontAt(own, x, y) || xWindowShownAt(own, x, y);
+}

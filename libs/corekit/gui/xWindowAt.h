@@ -16,5 +16,10 @@ bool xWindowInFrontAt(const CWindowBase* own, long x, long y);
 // behind it: for a surface drawn in the screen's background, under every
 // window, which a window behind own's see-through window still covers.
 bool xWindowShownAt(const CWindowBase* own, long x, long y);
+// Whether a click at (x, y) belongs to a window and not to a table's betting
+// spot drawn under own's see-through window: a window in front of own there
+// (or a modal one at the front), or a shown window behind own that the panel
+// keeps under the table (its options, user list and chat) covering the spot.
+bool xWindowOverSpotAt(const CWindowBase* own, long x, long y);
 
 COREKIT_PUBLIC_END

@@ -282,18 +282,31 @@ TEST_F(BlackJackXvfbTest, AfterTheTablesOptionsDoubleAndStandAnswerTheMouseAndEa
     ClickAt(719, 20);
     ASSERT_TRUE(Run([&] { return panel->IsOptionsUp() != 0; }, kWaitMs)) << "Options did not open";
     long x = 0, y = 0;
-    ASSERT_TRUE(Run(
-        [&] {
-            long nowX = 0, nowY = 0;
-            options->GetPos(nowX, nowY);
-            const bool still = nowX == x && nowY == y && nowY != restY;
-            x = nowX;
-            y = nowY;
-            return still;
-        },
-        kWaitMs));
+    ASSERT_TRUE(Run(CameToRest(options, restY, &x, &y), kWaitMs));
     Run(nullptr, 300);
     Shot("blackjack_options");
+    // Its Music box lies over a free seat's circle, drawn under the table's
+    // see-through window: a click there is the box's alone and asks for no
+    // second seat.
+    CControlBase* music = options->GetCtrl(420010);
+    ASSERT_NE(music, nullptr);
+    CBlackJackClientView* view = m_client->display.get();
+    long spotX = -1, spotY = -1;
+    ASSERT_TRUE(PointOnControlWhere(
+        options, 420010,
+        [&](long px, long py) { return view->SpotAt(px, py) >= 0 && !m_client->IsOwnSeat(view->SpotAt(px, py)); },
+        &spotX, &spotY))
+        << "the Music box covers no free seat's circle";
+    const long spot = view->SpotAt(spotX, spotY);
+    const long musicBefore = music->GetState();
+    ClickAt(spotX, spotY);
+    ASSERT_TRUE(Run([&] { return music->GetState() != musicBefore; }, kWaitMs)) << "the Music box did not answer";
+    Run(nullptr, 500);
+    EXPECT_FALSE(m_client->IsOwnSeat(spot)) << "the click on the options window took the seat beneath";
+    EXPECT_EQ(m_client->players[spot].bet1, 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
+    ClickAt(spotX, spotY);
+    ASSERT_TRUE(Run([&] { return music->GetState() == musicBefore; }, kWaitMs)) << "the Music box did not answer";
     ClickAt(x + 160, y + 13);
     ASSERT_TRUE(Run([&] { return panel->IsOptionsUp() == 0; }, kWaitMs)) << "OK did not answer";
     ASSERT_TRUE(Run(

@@ -20,6 +20,7 @@
 #include "CCaribbeanPokerClientView.h"
 #include "CCaribbeanPokerServerTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
@@ -383,6 +384,60 @@ TEST_F(CaribbeanXvfbTest, ATapThatAnswersTheRoundsBoxOverTheAnteCircleIsTheBoxsA
     ASSERT_TRUE(m_client->IsAllowedToBet());
     ClickAt(x, y);
     EXPECT_EQ(m_client->vqPlayers[2].ante, m_client->currentChip);
+    EXPECT_GT(m_client->currentChip, 0);
+}
+
+// The panel's options window slides up over the right seat's ante circle,
+// drawn under the table's see-through window: a click on its Music box there
+// is the box's alone and lays no chip.
+TEST_F(CaribbeanXvfbTest, AClickOnTheOptionsWindowOverTheAnteCircleIsTheWindowsAlone)
+{
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTables(&player));
+    PumpUntil([] { return false; }, 300);
+    constexpr long kRight = 4;
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + kRight)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + kRight) + 1] + data.tagOffset[1] + 12);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(kRight) && m_client->IsAllowedToBet(); }, kWaitMs))
+        << m_failure;
+    ASSERT_TRUE(PumpUntil([&] { return m_client->clientState == kClientStateCheckBets || !m_failure.empty(); }, kWaitMs))
+        << m_failure;
+    CDialog* options = m_client->panel->GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(options, nullptr);
+    long restX = 0, restY = 0;
+    options->GetPos(restX, restY);
+    ClickAt(719, 20); // "Options"
+    long x = restX, y = restY;
+    ASSERT_TRUE(PumpUntil(CameToRest(options, restY, &x, &y), kWaitMs)) << m_failure;
+    CControlBase* music = options->GetCtrl(420010);
+    ASSERT_NE(music, nullptr);
+    long spotX = -1, spotY = -1;
+    ASSERT_TRUE(PointOnControlWhere(
+        options, 420010, [&](long px, long py) { return m_client->View()->AreaAt(px, py) == kRight + 1; }, &spotX,
+        &spotY))
+        << "the Music box covers no part of the seat's ante circle";
+    const long musicBefore = music->GetState();
+    const double cash = xTestUserCash(player);
+    ClickAt(spotX, spotY);
+    ASSERT_TRUE(PumpUntil([&] { return music->GetState() != musicBefore; }, kWaitMs)) << "the Music box did not answer";
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_client->vqPlayers[kRight].ante, 0) << "the click reached the circle beneath the options window";
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), cash);
+    ClickAt(spotX, spotY);
+    ASSERT_TRUE(PumpUntil([&] { return music->GetState() == musicBefore; }, kWaitMs)) << "the Music box did not answer";
+    ClickAt(x + 160, y + 13); // "OK"
+    ASSERT_TRUE(PumpUntil([&] { return m_client->panel->IsOptionsUp() == 0; }, kWaitMs)) << m_failure;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            long nowX = 0, nowY = 0;
+            options->GetPos(nowX, nowY);
+            return nowY == restY;
+        },
+        kWaitMs));
+    // With the window gone the circle takes the chip.
+    ClickAt(spotX, spotY);
+    EXPECT_EQ(m_client->vqPlayers[kRight].ante, m_client->currentChip);
     EXPECT_GT(m_client->currentChip, 0);
 }
 

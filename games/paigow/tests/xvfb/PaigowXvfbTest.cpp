@@ -754,6 +754,87 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     TakeDownAsTheEntryDoes();
 }
 
+// The panel's options window slides up over the right seat's betting circle,
+// drawn under the table's see-through window: a click on the window there is
+// the window's alone and lays no chip; its Music box answers.
+TEST_F(PaigowXvfbTest, AClickOnTheOptionsWindowOverTheRightSeatsCircleIsTheWindowsAlone)
+{
+    Open(kQvMaxTimeOuts);
+    ASSERT_FALSE(HasFatalFailure());
+    CPaigowClientView* view = m_client->Window()->View();
+    // The seat whose circle lies furthest right.
+    long right = -1;
+    long rightX = -1;
+    for (long py = 0; py < 464; py += 2)
+        for (long px = 0; px < 800; px += 2) {
+            const long area = view->AreaAt(px, py);
+            if (area >= 1 && area <= kQvSeats && px > rightX) {
+                rightX = px;
+                right = area - 1;
+            }
+        }
+    ASSERT_GE(right, 0);
+    ASSERT_TRUE(Until([&] {
+        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + right);
+        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
+    })) << m_failure;
+    ClickControl(110, 122 + right);
+    ASSERT_TRUE(Until([&] {
+        return m_client->IsOwnSeat(right) && m_client->clientState == kClientStateCheckBets
+            && m_client->IsAllowedToBet() && !m_client->betFinished;
+    })) << m_failure;
+
+    CDialog* options = m_client->panel->GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(options, nullptr);
+    long restX = 0, restY = 0;
+    options->GetPos(restX, restY);
+    long x = 0, y = 0;
+    ASSERT_TRUE(PanelPoint(CPanel::kButtonDlg, CPanel::kOptions, &x, &y));
+    ClickAt(x, y);
+    x = restX;
+    y = restY;
+    ASSERT_TRUE(Until(CameToRest(options, restY, &x, &y))) << m_failure;
+    long width = 0, height = 0;
+    options->GetSize(width, height);
+    long spotX = -1, spotY = -1;
+    for (long py = y; py < y + height && spotX < 0; ++py)
+        for (long px = x; px < x + width && spotX < 0; ++px)
+            if (view->AreaAt(px, py) == right + 1) {
+                spotX = px;
+                spotY = py;
+            }
+    ASSERT_GE(spotX, 0) << "the options window covers no part of the seat's circle";
+    ClickAt(spotX, spotY);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_DOUBLE_EQ(m_client->hands[right].bet, 0.0) << "the click reached the circle beneath the options window";
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000.0);
+    CControlBase* music = options->GetCtrl(420010);
+    ASSERT_NE(music, nullptr);
+    const long musicBefore = music->GetState();
+    // Its square, left of the text: the seat's own controls of the table's
+    // window stand in front of the options window beside the text.
+    long boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
+    music->GetPos(boxX, boxY);
+    music->GetSize(boxWidth, boxHeight);
+    const long musicX = x + boxX + boxHeight / 2;
+    const long musicY = y + boxY + boxHeight / 2;
+    ClickAt(musicX, musicY);
+    ASSERT_TRUE(Until([&] { return music->GetState() != musicBefore; })) << "the Music box did not answer";
+    ClickAt(musicX, musicY);
+    ASSERT_TRUE(Until([&] { return music->GetState() == musicBefore; })) << "the Music box did not answer";
+    long okX = 0, okY = 0;
+    ASSERT_TRUE(DialogPoint(options, CPanel::kUsersDown, &okX, &okY));
+    ClickAt(okX, okY);
+    ASSERT_TRUE(Until([&] {
+        long nowX = 0, nowY = 0;
+        options->GetPos(nowX, nowY);
+        return nowY == restY;
+    })) << m_failure;
+    // With the window gone the circle takes the chip.
+    ClickAt(spotX, spotY);
+    ASSERT_TRUE(Until([&] { return m_client->hands[right].bet > 0.0; }, 200, 3000)) << m_failure;
+}
+
 TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDealt)
 {
     Open(kQvMaxTimeOuts);

@@ -122,6 +122,44 @@ bool CXvfbWindowTest::PutControlAt(CDialog* window, long control, long x, long y
     return true;
 }
 
+std::function<bool()> CXvfbWindowTest::CameToRest(CDialog* window, long restY, long* x, long* y)
+{
+    return [window, restY, x, y] {
+        long nowX = 0;
+        long nowY = 0;
+        window->GetPos(nowX, nowY);
+        const bool still = nowX == *x && nowY == *y && nowY != restY;
+        *x = nowX;
+        *y = nowY;
+        return still;
+    };
+}
+
+bool CXvfbWindowTest::PointOnControlWhere(
+    CDialog* window, long control, const std::function<bool(long, long)>& where, long* x, long* y)
+{
+    CControlBase* c = window ? window->GetCtrl(control) : nullptr;
+    if (!c)
+        return false;
+    long wx = 0;
+    long wy = 0;
+    long cx = 0;
+    long cy = 0;
+    long width = 0;
+    long height = 0;
+    window->GetPos(wx, wy);
+    c->GetPos(cx, cy);
+    c->GetSize(width, height);
+    for (long py = wy + cy; py < wy + cy + height; ++py)
+        for (long px = wx + cx; px < wx + cx + width; ++px)
+            if (where(px, py)) {
+                *x = px;
+                *y = py;
+                return true;
+            }
+    return false;
+}
+
 void CXvfbWindowTest::Idle(int ms)
 {
     PumpUntil([] { return false; }, ms);

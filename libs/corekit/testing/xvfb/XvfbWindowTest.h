@@ -66,6 +66,15 @@ protected:
     // the picture, as a player who drags a box by its title bar; false
     // without the window or the control.
     static bool PutControlAt(CDialog* window, long control, long x, long y);
+    // A step's end for a window that slides away from where it stood (its
+    // top at restY): true once it stands still elsewhere, two passes in the
+    // same place; (*x, *y) follow where it stands.
+    static std::function<bool()> CameToRest(CDialog* window, long restY, long* x, long* y);
+    // A point of the picture on a control of the window where `where` holds
+    // (a betting spot under it, say), scanned row by row; false when the
+    // control has none or is missing.
+    static bool PointOnControlWhere(
+        CDialog* window, long control, const std::function<bool(long, long)>& where, long* x, long* y);
     // The passes between the steps of a click; a test whose tables run in
     // its own loop runs them here.
     virtual void Idle(int ms);

@@ -55,3 +55,34 @@ TEST_F(xWindowAtTest, AModalWindowAtTheFrontTakesEveryPoint)
     modal->HideWindow();
     EXPECT_FALSE(xWindowInFrontAt(table, 10, 10));
 }
+
+// A betting spot under the table's see-through window yields to every window
+// over it: in front of the table, behind it, or a modal one anywhere.
+TEST_F(xWindowAtTest, ASpotUnderTheTableYieldsToWindowsInFrontAndBehind)
+{
+    CRecordingWindow* behind = AddWindow(1, 600, 245, 200, 218, 0);
+    CRecordingWindow* table = AddWindow(2, 0, 0, 800, 490, 0);
+    CRecordingWindow* box = AddWindow(3, 300, 200, 200, 100, 0);
+    table->ToFront();
+    box->ToFront();
+    const struct {
+        long x, y;
+        bool covered;
+    } cases[] = {
+        { 650, 260, true }, // the window behind the table
+        { 350, 250, true }, // the box in front of it
+        { 100, 100, false }, // the table alone
+        { 599, 260, false }, // just beside the window behind
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xWindowOverSpotAt(table, c.x, c.y), c.covered) << c.x << "," << c.y;
+    // The window behind is what the front-only check misses.
+    EXPECT_FALSE(xWindowInFrontAt(table, 650, 260));
+    behind->HideWindow();
+    EXPECT_FALSE(xWindowOverSpotAt(table, 650, 260));
+    box->HideWindow();
+    EXPECT_FALSE(xWindowOverSpotAt(table, 350, 250));
+    CRecordingWindow* modal = AddWindow(4, 10, 500, 50, 50, XWIN_MODAL);
+    modal->ToFront();
+    EXPECT_TRUE(xWindowOverSpotAt(table, 100, 100));
+}
