@@ -22,6 +22,7 @@
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"
 #include "feltview/CPolygon.h"
+#include "xPaigowSettle.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ long CPaigowClientView::Init()
         return xErrorf("%s unable to find cardspath in res", kWho);
     m_cards->SetCardSize(m_data.cardWidth, m_data.cardHeight);
     m_cards->SetCardDimension(m_data.cardX, m_data.cardY);
-    if (!m_cards->LoadTextures(faces, back))
+    if (!m_cards->LoadTextures(faces, back) || !m_cards->LoadSpareBackTexture(m_script.GetResString(10312, nullptr)))
         return xErrorf("%s unable to load textures", kWho);
+    m_back = 0;
     m_cards->m_light.SetPosition(m_data.lightPos[0], m_data.lightPos[1], m_data.lightPos[2], m_data.lightPos[3]);
     std::copy(m_data.pocketZOrder, m_data.pocketZOrder + kQvZOrderPockets, m_cards->m_pocketOrder);
 
@@ -457,8 +459,19 @@ void CPaigowClientView::FlyPiles()
     long dealerX = 0;
     long dealerY = 0;
     HomePoint(kQvDealer, &dealerX, &dealerY);
+    // The banking player's money goes home in moves of its own.
+    const long bankerSeat = PlayerBanks() ? m_table.bankerSeat : -1;
+    const bool bankerHome = bankerSeat >= 0 && m_table.hands[bankerSeat].settled
+        && std::any_of(before.begin(), before.end(),
+            [&](const TPile& p) { return p.hand == bankerSeat || p.hand == kQvDealer; });
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
     for (const TPile& gone : before) {
         if (held(m_piles, gone))
+            continue;
+        if (bankerHome && (gone.hand == bankerSeat || gone.hand == kQvDealer))
+            continue;
+        // The dealer's bet that lost pays the banker from where it lies.
+        if (gone.row == kQvBetRow && gone.hand == kQvDealer && dealer.outcome < 0)
             continue;
         const TQvClientHand& h = m_table.hands[gone.hand];
         // A cover used up before the round is settled went out as wins.
@@ -474,14 +487,18 @@ void CPaigowClientView::FlyPiles()
             // A bet lost to a banking player goes onto his winnings.
             flight.to[0] = m_anchors[kQvWinRow][kQvDealer][0];
             flight.to[1] = m_anchors[kQvWinRow][kQvDealer][1];
+            flight.stamp = 1;
         } else {
             flight.to[0] = dealerX;
             flight.to[1] = dealerY;
         }
         m_flights.push_back(flight);
     }
+    if (bankerHome)
+        FlyBankerHome(before);
     for (const TPile& come : m_piles) {
-        if (come.row != kQvWinRow || held(before, come))
+        // The banker's winnings grow by the lost bets flying onto them.
+        if (come.row != kQvWinRow || come.hand == kQvDealer || held(before, come))
             continue;
         TFlight flight;
         flight.amount = come.amount;
@@ -495,7 +512,6 @@ void CPaigowClientView::FlyPiles()
         // The banker player beaten by the dealer is paid from the dealer's
         // bet.
         const TQvClientHand& h = m_table.hands[come.hand];
-        const TQvClientHand& dealer = m_table.hands[kQvDealer];
         const bool seat = come.hand < kQvSeats;
         const bool banker = seat && come.hand == m_table.bankerSeat;
         double won = 0;
@@ -511,12 +527,13 @@ void CPaigowClientView::FlyPiles()
             flight.from[0] = m_anchors[kQvBetRow][kQvDealer][0];
             flight.from[1] = m_anchors[kQvBetRow][kQvDealer][1];
         }
-        if (won <= 0) {
-            m_flights.push_back(flight);
-            continue;
-        }
-        flight.amount = Cents(won);
+        if (won > 0)
+            flight.amount = Cents(won);
         m_flights.push_back(flight);
+        // The banker's commission is taken from his whole result when his
+        // money goes home.
+        if (won <= 0 || banker)
+            continue;
         TFlight commission;
         commission.amount = Cents(won - kPaidShare * won);
         commission.from[0] = flight.to[0];
@@ -525,6 +542,57 @@ void CPaigowClientView::FlyPiles()
         commission.to[1] = dealerY;
         m_flights.push_back(commission);
     }
+}
+
+double CPaigowClientView::BankerWinnings() const
+{
+    double won = 0;
+    for (long seat = 0; seat < kQvSeats; ++seat) {
+        const TQvClientHand& h = m_table.hands[seat];
+        if (seat != m_table.bankerSeat && h.outcomeReceived && h.shown && h.outcome < 0)
+            won -= h.outcome;
+    }
+    return won;
+}
+
+void CPaigowClientView::FlyBankerHome(const std::vector<TPile>& before)
+{
+    const long banker = m_table.bankerSeat;
+    const auto lying = [&](long row, long hand) {
+        for (const TPile& p : before)
+            if (p.row == row && p.hand == hand)
+                return p.amount;
+        return 0.0;
+    };
+    const auto fly = [&](double amount, long row, long hand, long to) {
+        if (amount < 0.005)
+            return;
+        TFlight flight;
+        flight.amount = Cents(amount);
+        flight.from[0] = m_anchors[row][hand][0];
+        flight.from[1] = m_anchors[row][hand][1];
+        HomePoint(to, &flight.to[0], &flight.to[1]);
+        m_flights.push_back(flight);
+    };
+    // The house's 5 per cent of his whole result, taken from his winnings
+    // on the dealer's win place, and what they lack from his win against
+    // the dealer's hand.
+    TQvRound round;
+    round.win[banker] = m_table.hands[banker].outcome;
+    xQvTakeCommission(&round);
+    const double commission = std::max(0.0, Cents(m_table.hands[banker].outcome - round.win[banker]));
+    const double winnings = lying(kQvWinRow, kQvDealer);
+    const double fromWinnings = std::min(commission, winnings);
+    const double ownWin = lying(kQvWinRow, banker);
+    const double fromOwn = std::min(commission - fromWinnings, ownWin);
+    fly(lying(kQvBetRow, banker), kQvBetRow, banker, banker);
+    fly(ownWin - fromOwn, kQvWinRow, banker, banker);
+    fly(fromOwn, kQvWinRow, banker, kQvDealer);
+    fly(lying(kQvCoverRow, banker), kQvCoverRow, banker, banker);
+    fly(fromWinnings, kQvWinRow, kQvDealer, kQvDealer);
+    fly(winnings - fromWinnings, kQvWinRow, kQvDealer, banker);
+    // A dealer's bet that won goes to him.
+    fly(lying(kQvBetRow, kQvDealer), kQvBetRow, kQvDealer, kQvDealer);
 }
 
 void CPaigowClientView::DrawSeatPiles(long seat)
@@ -552,14 +620,18 @@ void CPaigowClientView::DrawSeatPiles(long seat)
         if (!home)
             StampPile(std::max(0.0, cover), kQvCoverRow, seat);
     }
-    // A paid bet stays only where it won.
-    const bool won = banker ? dealer.outcome < 0 : h.outcome > 0;
-    if (taken && !home && (!paid || won))
+    // A paid bet stays only where it won or pushed (a push goes home with
+    // the money).
+    const double result = banker ? -dealer.outcome : h.outcome;
+    if (taken && !home && (!paid || result >= 0))
         StampPile(h.bet, kQvBetRow, seat);
     if (paid && !home && !banker && h.outcome > 0)
         StampPile(kPaidShare * h.outcome, kQvWinRow, seat);
+    // The banker's win against the dealer's hand lies whole on his win
+    // place: the house takes its commission once, from his whole result,
+    // when his money goes home.
     if (banker && !home && dealer.outcomeReceived && dealer.shown && dealer.outcome < 0)
-        StampPile(kPaidShare * -dealer.outcome, kQvWinRow, seat);
+        StampPile(-dealer.outcome, kQvWinRow, seat);
     if (h.playing && h.houseWay && h.finished)
         StampCentred(m_houseWayMark, m_data.houseWayMark[2 * seat], m_data.houseWayMark[2 * seat + 1]);
 }
@@ -578,10 +650,15 @@ void CPaigowClientView::DrawPiles()
     if (m_table.bankerKnown && banker >= 0 && banker < kQvSeats) {
         const TQvClientHand& dealer = m_table.hands[kQvDealer];
         const TQvClientHand& bank = m_table.hands[banker];
-        if (!bank.settled && (!dealer.outcomeReceived || dealer.outcome > 0))
+        // The dealer's bet stays until his hand is shown; when it lost it
+        // is what pays the banker.
+        const bool dealerPaid = dealer.outcomeReceived && dealer.shown;
+        if (!bank.settled && (!dealerPaid || dealer.outcome > 0))
             StampPile(dealer.bet, kQvBetRow, kQvDealer);
-        if (bank.outcomeReceived && !bank.settled)
-            StampPile(bank.bankerWin, kQvWinRow, kQvDealer);
+        // The bets the other seats lost to him gather on the dealer's win
+        // place (his win against the dealer's hand lies on his own).
+        if (!bank.settled)
+            StampPile(BankerWinnings(), kQvWinRow, kQvDealer);
     }
 }
 
@@ -700,6 +777,8 @@ long CPaigowClientView::Draw()
     if (!screen || !m_pictures.table || !m_chips)
         return 1;
     screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    if (m_table.cardBack != m_back && m_cards->SwapBackTextures())
+        m_back = m_table.cardBack;
     // A new deal starts with the first hand.
     const long dealt = m_table.handsDealt;
     if (dealt < m_handsLaid) {

@@ -89,6 +89,13 @@ public:
     };
     // The moves still to fly, the one in the air first.
     const std::deque<TFlight>& Flights() const { return m_flights; }
+    // The piles of the last picture: row (kQv...Row), hand, whole chips.
+    struct TPile {
+        long row = 0;
+        long hand = 0;
+        double amount = 0;
+    };
+    const std::vector<TPile>& Piles() const { return m_piles; }
 
 private:
     void LayCards();
@@ -128,12 +135,6 @@ private:
     void DrawSeatPiles(long seat);
     void StampCentred(CBitmap* picture, double x, double z);
     void StampPile(double amount, long row, long hand);
-    // A pile that is on the table: row (kQv...Row), hand, whole chips.
-    struct TPile {
-        long row = 0;
-        long hand = 0;
-        double amount = 0;
-    };
     // The piles that left the table since the last picture fly off it (to
     // the seat's icon once the hand's money has gone home, else to the
     // dealer), and the wins that came fly in from the dealer.
@@ -142,6 +143,12 @@ private:
     bool PilesFly() const;
     // A seated player holds the bank this round.
     bool PlayerBanks() const;
+    // The bets the other seats have lost to the banking player so far.
+    double BankerWinnings() const;
+    // The banking player's piles go home once his money is settled: bet,
+    // win and cover to his seat, the house's commission to the dealer, the
+    // rest of his winnings to his seat.
+    void FlyBankerHome(const std::vector<TPile>& before);
     static bool Holds(const std::vector<TPile>& piles, const TPile& pile);
     // Where a pile of the hand goes home (its seat's icon), or the
     // dealer's place (hand kQvDealer).
@@ -156,6 +163,7 @@ private:
     CBitmap* m_houseWayMark = nullptr; // the script's
     CBitmap* m_puck = nullptr; // the script's
     long m_view = -1;
+    long m_back = 0; // the table's card back the cards show (0 or 1)
     long m_anchors[kQvAnchorRows][kQvHands][2] = {};
     // The looks of the deal (never the game's cards): a generator of its
     // own, the same start every time.

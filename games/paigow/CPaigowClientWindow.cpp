@@ -299,6 +299,7 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     s.push_back(static_cast<double>(m_table.clientState));
     s.push_back(static_cast<double>(m_table.handsDealt));
     s.push_back(static_cast<double>(m_table.cardsCleared));
+    s.push_back(static_cast<double>(m_table.cardBack));
     s.push_back(static_cast<double>(m_table.dealerRow));
     s.push_back(m_table.animating == kQvAnimClear ? 1.0 : 0.0);
     for (long place = 0; place < kQvSettingPlaces; ++place)

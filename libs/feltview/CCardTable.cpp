@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -139,6 +140,7 @@ void CCardTable::FreePictures()
 {
     m_faces.clear();
     m_back = TPicture {};
+    m_spareBack = TPicture {};
     m_backTexture = nullptr;
 }
 
@@ -244,6 +246,27 @@ long CCardTable::LoadBackTexture(const char* backFile)
     if (!LoadBack(backFile, &back))
         return 0;
     m_back = std::move(back);
+    m_backTexture = m_back.levels.front();
+    return 1;
+}
+
+long CCardTable::LoadSpareBackTexture(const char* backFile)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !screen->GetActiveMode())
+        return xErrorf("CCardTable::LoadSpareBackTexture: no screen mode to convert the picture for");
+    TPicture back;
+    if (!LoadBack(backFile, &back))
+        return 0;
+    m_spareBack = std::move(back);
+    return 1;
+}
+
+long CCardTable::SwapBackTextures()
+{
+    if (m_spareBack.levels.empty() || m_back.levels.empty())
+        return xErrorf("CCardTable::SwapBackTextures: there are not two backs loaded");
+    std::swap(m_back, m_spareBack);
     m_backTexture = m_back.levels.front();
     return 1;
 }

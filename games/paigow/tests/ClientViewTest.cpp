@@ -334,6 +334,98 @@ TEST_F(CQvClientViewTest, AWinIsPaidWholeFromTheDealerAndTheCommissionGoesBackTo
     EXPECT_TRUE(m_view->Flights().empty());
 }
 
+TEST_F(CQvClientViewTest, ABankingPlayersMoneyLiesOnTheTableOnceAndGoesHomeLessTheCommissionOnHisWholeResult)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // The player at seat 2 banks with a bet of 10 and a cover of 100; seat
+    // 0 loses its 20 to him, seat 4 wins 5 from him, the dealer's hand loses
+    // its 10 to him: his result is 10 + 20 - 5 = 25, the house keeps 1.25.
+    struct TCase {
+        long seat;
+        double bet;
+        double outcome;
+    };
+    const TCase hands[] = { { 0, 20, -20 }, { 4, 5, 5 }, { kQvDealer, 10, -10 }, { kSeat, 10, 25 } };
+    client->bankerSeat = kSeat;
+    client->bankerKnown = 1;
+    client->hands[kSeat].bankerCover = 100;
+    // As the table keeps it from the dealer's outcome.
+    client->hands[kSeat].bankerWin = 10;
+    for (const TCase& c : hands) {
+        TQvClientHand& h = client->hands[c.seat];
+        h.playing = 1;
+        h.bet = c.bet;
+        h.outcome = c.outcome;
+        h.outcomeReceived = 1;
+        h.shown = 1;
+        h.settled = 0;
+    }
+    Draw();
+    ASSERT_TRUE(m_view->Flights().empty());
+    const auto lying = [&](long row, long hand) {
+        double amount = 0;
+        for (const CPaigowClientView::TPile& pile : m_view->Piles())
+            if (pile.row == row && pile.hand == hand)
+                amount += pile.amount;
+        return amount;
+    };
+    // The dealer's lost 10 lies once, on the banker's win place; his
+    // winnings are the 20 seat 0 lost; his cover paid seat 4's 5.
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kSeat), 10.0);
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kQvDealer), 20.0);
+    EXPECT_DOUBLE_EQ(lying(kQvCoverRow, kSeat), 95.0);
+    EXPECT_DOUBLE_EQ(lying(kQvBetRow, kSeat), 10.0);
+    EXPECT_DOUBLE_EQ(lying(kQvBetRow, kQvDealer), 0.0);
+    double onTable = 0;
+    for (long row = 0; row < kQvAnchorRows; ++row)
+        onTable += lying(row, kSeat) + lying(row, kQvDealer);
+    EXPECT_DOUBLE_EQ(onTable, 100.0 + 10.0 + 25.0) << "cover, bet and result";
+
+    // His money is settled: everything goes home but the commission.
+    client->hands[kSeat].settled = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::deque<CPaigowClientView::TFlight> flights = m_view->Flights();
+    ASSERT_FALSE(flights.empty());
+    // The last move takes the rest of his winnings home; every other move
+    // goes there too but the commission's, to the dealer.
+    const CPaigowClientView::TFlight& last = flights.back();
+    double home = 0;
+    double toDealer = 0;
+    long commissions = 0;
+    size_t commission = 0;
+    for (size_t i = 0; i < flights.size(); ++i) {
+        const CPaigowClientView::TFlight& f = flights[i];
+        EXPECT_EQ(f.stamp, 0);
+        if (f.to[0] == last.to[0] && f.to[1] == last.to[1]) {
+            home += f.amount;
+            continue;
+        }
+        toDealer += f.amount;
+        commission = i;
+        ++commissions;
+    }
+    EXPECT_EQ(commissions, 1) << "the commission leaves once";
+    EXPECT_DOUBLE_EQ(toDealer, 1.25);
+    EXPECT_DOUBLE_EQ(home, 100.0 + 10.0 + 25.0 - 1.25);
+    // The commission leaves from his winnings on the dealer's win place,
+    // the rest of them go home after it.
+    long wx = 0;
+    long wy = 0;
+    m_view->Anchor(kQvWinRow, kQvDealer, &wx, &wy);
+    EXPECT_EQ(flights[commission].from[0], wx);
+    EXPECT_EQ(flights[commission].from[1], wy);
+    EXPECT_LT(commission, flights.size() - 1);
+    EXPECT_EQ(last.from[0], wx);
+    EXPECT_DOUBLE_EQ(flights.back().amount, 18.75);
+    for (int frame = 0; frame < 2000 && m_view->Animate(); ++frame) {
+    }
+    Draw();
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kSeat) + lying(kQvWinRow, kQvDealer) + lying(kQvCoverRow, kSeat), 0.0);
+}
+
 TEST_F(CQvClientViewTest, TheDiscardPileHoldsTheUnusedCardsAfterTheDealAndTheClearedHandsUntilTheNextBets)
 {
     BetAndDeal();
@@ -449,6 +541,56 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     EXPECT_NEAR(card->Position().x, m_data.discard[0], 1e-9);
     EXPECT_NEAR(card->Position().z, m_data.discard[2], 1e-9);
     client->animating = 0;
+}
+
+TEST_F(CQvClientViewTest, TheCardsShowTheTwoBacksOfTheScriptInTurnFromRoundToRound)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // The colour of the dealer's face-down pile where it lies: red or blue
+    // (the script's first and second back).
+    const auto backColour = [&]() -> std::string {
+        Draw();
+        long x = 0;
+        long y = 0;
+        m_view->Project(m_data.deckPos[2 * kQvDealer] + 3 * m_data.deckOffset[2 * kQvDealer],
+            m_data.deckPos[2 * kQvDealer + 1] + 3 * m_data.deckOffset[2 * kQvDealer + 1], &x, &y);
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        long red = 0;
+        long blue = 0;
+        for (long dy = -2; dy <= 2; ++dy)
+            for (long dx = -2; dx <= 2; ++dx) {
+                const size_t at = static_cast<size_t>(3 * ((y + dy) * 800 + x + dx));
+                red += rgb[at];
+                blue += rgb[at + 2];
+            }
+        return red > blue + 100 ? "red" : blue > red + 100 ? "blue" : "neither";
+    };
+    // Each round: the house way sets the hand, the round ends, the next
+    // round's bet of 10 is made and the cards are dealt.
+    const auto nextRound = [&] {
+        client->OnButton(110, 220);
+        ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+                && !client->betFinished && !client->animating; }, 30000));
+        client->SetCurrentChip(10);
+        ASSERT_EQ(client->PressBetArea(kSeat + 1, 1), 1);
+        ASSERT_EQ(client->PressBetArea(kSeat + 1, 0), 1);
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }, 30000));
+    };
+    std::vector<std::string> backs { backColour() };
+    for (int round = 0; round < 2; ++round) {
+        nextRound();
+        if (HasFatalFailure())
+            return;
+        backs.push_back(backColour());
+    }
+    ASSERT_EQ(backs.size(), 3u);
+    EXPECT_NE(backs[0], "neither");
+    EXPECT_NE(backs[1], "neither");
+    EXPECT_NE(backs[0], backs[1]);
+    EXPECT_EQ(backs[2], backs[0]);
 }
 
 TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
