@@ -4,12 +4,14 @@
 #include <cmath>
 #include <iterator>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "CPaigowClientTable.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/xTableItems.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -129,6 +131,10 @@ long CPaigowClientView::SetView(long view)
         if (!screen->MakeScreenFormat(m_pictures.table.get(), 1))
             return xErrorf("CPaigowClientTable::SetCameraPosition: the cloth of view %ld cannot be shown", view);
     m_view = view;
+    m_pending = 0;
+    // A cloth read again is drawn again.
+    m_feltKey.clear();
+    m_cardsKey.clear();
     const double* c = m_data.camera[view];
     CCamera* camera = m_cards->GetActiveCamera();
     camera->SetPosition(c[0], c[1], c[2]);
@@ -736,6 +742,11 @@ void CPaigowClientView::FlyIn(long hand)
 
 long CPaigowClientView::Animate()
 {
+    // The second half of a picture drawn aside waits for the next frame.
+    if (m_pending == 1)
+        FinishCards();
+    else if (m_pending)
+        m_pending = 1;
     long moving = 0;
     if (m_cards->IsAnyPolyAnim()) {
         m_cards->Handler();
@@ -771,12 +782,209 @@ long CPaigowClientView::Animate()
     return moving || m_pileMoving ? 1 : 0;
 }
 
-long CPaigowClientView::Draw()
+void CPaigowClientView::AddLayout(const std::vector<long>& pockets, std::vector<double>* key) const
+{
+    for (long pocket : pockets) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        const long count = p ? p->GetNumCards() : 0;
+        key->push_back(static_cast<double>(pocket));
+        key->push_back(static_cast<double>(count));
+        for (long n = 1; n <= count; ++n) {
+            CObject* object = nullptr;
+            if (!p->GetCard(&object, n) || !object)
+                continue;
+            const felt::TVec3& at = object->Position();
+            const felt::TVec3& turn = object->Rotate();
+            key->insert(key->end(), { static_cast<double>(p->GetCard(n)), at.x, at.y, at.z, turn.x, turn.y, turn.z,
+                                        object->ScaleValue() });
+        }
+    }
+}
+
+bool CPaigowClientView::KeepPicture(std::unique_ptr<CBitmap>* picture)
+{
+    CScreenBase* screen = glb->activeScreen;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    bool kept = false;
+    if (persistent && persistent->data) {
+        if (!*picture || (*picture)->depth != persistent->depth) {
+            auto made = std::make_unique<CBitmap>();
+            if (made->CreateRGB(800, kTableBottom, persistent->depth, persistent->redBits, persistent->greenBits,
+                    persistent->blueBits, persistent->redShift, persistent->greenShift, persistent->blueShift, 0))
+                *picture = std::move(made);
+        }
+        kept = *picture && (*picture)->Blt(persistent, 0, 0, 0, 0, 800, kTableBottom, 0, 0, 0);
+    }
+    screen->UnlockPersistentBitmap();
+    return kept;
+}
+
+bool CPaigowClientView::SwapAside()
+{
+    CScreenBase* screen = glb->activeScreen;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    bool swapped = false;
+    if (persistent && persistent->data) {
+        if (!m_aside || m_aside->width != persistent->width || m_aside->height != persistent->height
+            || m_aside->pitch != persistent->pitch || m_aside->depth != persistent->depth) {
+            auto made = std::make_unique<CBitmap>();
+            if (made->CreateRGB(persistent->width, persistent->height, persistent->depth, persistent->redBits,
+                    persistent->greenBits, persistent->blueBits, persistent->redShift, persistent->greenShift,
+                    persistent->blueShift, 0)
+                && made->pitch == persistent->pitch)
+                m_aside = std::move(made);
+        }
+        if (m_aside && m_aside->pitch == persistent->pitch && m_aside->height == persistent->height) {
+            std::swap(m_aside->data, persistent->data);
+            persistent->changed = 1;
+            swapped = true;
+        }
+    }
+    screen->UnlockPersistentBitmap();
+    return swapped;
+}
+
+void CPaigowClientView::DrawCards(CScreenBase* screen, bool spread, bool pendingBefore)
+{
+    // Drawing the resting cards is what a new picture costs: the cloth with
+    // the discard pile (first in the drawing order, clear of every hand) is
+    // kept as drawn until the pile changes, and so is the whole table of
+    // cards until a card lies otherwise. Nothing is kept while a card is in
+    // the air: it is drawn where it lands.
+    const bool still = !m_cards->IsAnyPolyAnim();
+    std::vector<double> key { static_cast<double>(m_view), static_cast<double>(m_back) };
+    AddLayout({ kQvHolderPocket }, &key);
+    const std::vector<double> feltKey = key;
+    key.push_back(static_cast<double>(m_cards->m_drawSwitch[kDrawShadows]));
+    std::vector<long> order;
+    for (long n : m_cards->m_pocketOrder)
+        if (n >= 0 && n < kQvPockets && n != kQvHolderPocket && std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    for (long n = 0; n < kQvPockets; ++n)
+        if (n != kQvHolderPocket && std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    AddLayout(order, &key);
+    if (still && m_cardsPicture && key == m_cardsKey) {
+        screen->DrawBitmapPersistent(m_cardsPicture.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+        return;
+    }
+    // The half drawn aside in an earlier frame still holds: it is finished
+    // in this one.
+    if (pendingBefore && spread && key == m_pendingLayout && still == !m_pendingKey.empty()) {
+        m_pending = 1;
+        return;
+    }
+    // A new table of cards in a window is drawn aside over two frames, half
+    // of the cards in each, and shown whole in the second: one frame would
+    // not hold it all. The old picture shows meanwhile; a card that starts
+    // to move now leaves from where it lies in it.
+    const bool aside = spread && SwapAside();
+    // The pile's cards never move: the cloth with the pile is kept once
+    // drawn, and the pile is drawn first when it is not.
+    const bool feltKept = m_feltPicture && feltKey == m_feltKey;
+    screen->DrawBitmapPersistent(
+        feltKept ? m_feltPicture.get() : m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    std::vector<long> todo;
+    if (!feltKept)
+        todo.push_back(kQvHolderPocket);
+    todo.insert(todo.end(), order.begin(), order.end());
+    const auto cardsIn = [&](long pocket) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        return p ? p->GetNumCards() : 0L;
+    };
+    // Aside, the first frame draws the first half of the cards: every
+    // pocket before the split and the split pocket's cards up to `upTo`.
+    size_t split = todo.size();
+    long upTo = 0;
+    if (aside) {
+        // The second frame also shows the whole picture: the first takes
+        // a little more than half of the cards.
+        long total = 0;
+        for (long pocket : todo)
+            total += cardsIn(pocket);
+        long left = (total * 3 + 4) / 5;
+        split = 0;
+        while (split < todo.size() && cardsIn(todo[split]) <= left)
+            left -= cardsIn(todo[split++]);
+        upTo = split < todo.size() ? left : 0;
+        // The pile is drawn whole, in the first frame.
+        if (split < todo.size() && todo[split] == kQvHolderPocket && upTo > 0) {
+            ++split;
+            upTo = 0;
+        }
+    }
+    m_cardsKey.clear();
+    m_pendingMoving.clear();
+    for (size_t i = 0; i < split || (i == split && i < todo.size() && upTo > 0); ++i) {
+        CPocket* p = m_cards->GetPocket(todo[i]);
+        const long last = i < split ? cardsIn(todo[i]) : upTo;
+        // The pile keeps its shadow while the hands slide onto it.
+        const long shadows = m_cards->m_drawSwitch[kDrawShadows];
+        if (todo[i] == kQvHolderPocket)
+            m_cards->m_drawSwitch[kDrawShadows] = 1;
+        m_cards->DrawCards(p, 1, last, 0);
+        m_cards->m_drawSwitch[kDrawShadows] = shadows;
+        if (todo[i] == kQvHolderPocket && last == cardsIn(todo[i])) {
+            m_feltKey.clear();
+            if (KeepPicture(&m_feltPicture))
+                m_feltKey = feltKey;
+        }
+        // A card in the air lands in the old picture: it is drawn aside
+        // once it has.
+        for (long n = 1; aside && p && n <= last; ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object && m_cards->IsMoving(object))
+                m_pendingMoving.push_back({ todo[i], n });
+        }
+    }
+    if (aside) {
+        SwapAside();
+        m_pendingLayout = key;
+        m_pendingOrder.assign(todo.begin() + static_cast<long>(split), todo.end());
+        m_pendingFrom = upTo + 1;
+        m_pendingKey.clear();
+        if (still)
+            m_pendingKey = key;
+        m_pending = 2;
+        return;
+    }
+    if (still && KeepPicture(&m_cardsPicture))
+        m_cardsKey = key;
+}
+
+void CPaigowClientView::FinishCards()
+{
+    m_pending = 0;
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !SwapAside())
+        return;
+    for (const auto& [pocket, n] : m_pendingMoving) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        CObject* object = nullptr;
+        if (p && p->GetCard(&object, n) && object && !m_cards->IsMoving(object))
+            p->DrawCard(n, 0);
+    }
+    for (size_t i = 0; i < m_pendingOrder.size(); ++i) {
+        CPocket* p = m_cards->GetPocket(m_pendingOrder[i]);
+        if (p)
+            m_cards->DrawCards(p, i == 0 ? m_pendingFrom : 1, p->GetNumCards(), 0);
+    }
+    SwapAside();
+    screen->DrawBitmapPersistent(m_aside.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    if (!m_pendingKey.empty() && KeepPicture(&m_cardsPicture))
+        m_cardsKey = m_pendingKey;
+    m_piles.clear();
+    DrawPiles();
+    screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+}
+
+long CPaigowClientView::Draw(bool spread)
 {
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !m_pictures.table || !m_chips)
         return 1;
-    screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    const bool pendingBefore = m_pending != 0;
+    m_pending = 0;
     if (m_table.cardBack != m_back && m_cards->SwapBackTextures())
         m_back = m_table.cardBack;
     // A new deal starts with the first hand.
@@ -818,12 +1026,25 @@ long CPaigowClientView::Draw()
         else
             TurnOver(hand);
     }
-    m_cards->Redraw();
+    DrawCards(screen, spread, pendingBefore);
+    // The player's setting cards answer clicks where they show, drawn now
+    // or kept from before.
+    const long own = m_table.PlayerSeat();
+    for (long place = 0; own >= 0 && place < kQvSettingPlaces; ++place) {
+        CPocket* p = m_cards->GetPocket(kQvChoosePocket + kQvSettingPlaces * own + place);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            CRect bounds;
+            if (p->GetCard(&object, n) && object)
+                m_cards->ObjectClip(object, &bounds);
+        }
+    }
     m_lastPiles.swap(m_piles);
     m_piles.clear();
     DrawPiles();
     FlyPiles();
-    screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+    if (!m_pending)
+        screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "CPaigowClientData.h"
@@ -26,6 +27,7 @@ class CChipStack;
 class CObject;
 class CPaigowClientTable;
 class CResData;
+class CScreenBase;
 
 // The rows of chip anchors: the bets, the wins and the banker's cover.
 constexpr long kQvBetRow = 0;
@@ -56,7 +58,9 @@ public:
     // Lays the cards the table knows into the pockets where they rest, and
     // draws the whole table into the persistent picture. The hands the
     // deal brought since the last picture fly in from the card holder.
-    long Draw();
+    // Spread: a new table of cards may take this frame and the next (the
+    // next Animate) to be drawn; the old picture shows until then.
+    long Draw(bool spread = false);
     // One frame of the cards and chips in flight: they move on, and land
     // where they rest. 1 while one is still moving.
     long Animate();
@@ -131,6 +135,18 @@ private:
     // Every card on the table slides onto the discard pile.
     void GatherCards();
     void LaySetting(long seat);
+    // The cloth and every resting card into the persistent picture, from
+    // the pictures kept of them when nothing has moved since.
+    void DrawCards(CScreenBase* screen, bool spread, bool pendingBefore);
+    // The second half of a picture drawn aside, shown with the piles.
+    void FinishCards();
+    // The picture aside and the screen's persistent picture change places.
+    bool SwapAside();
+    // Each card of the pockets (its id, place, turn and scale) onto key.
+    void AddLayout(const std::vector<long>& pockets, std::vector<double>* key) const;
+    // The table part of the persistent picture into picture (made when
+    // missing); false when it cannot be had.
+    bool KeepPicture(std::unique_ptr<CBitmap>* picture);
     void DrawPiles();
     void DrawSeatPiles(long seat);
     void StampCentred(CBitmap* picture, double x, double z);
@@ -181,4 +197,19 @@ private:
     std::unique_ptr<CChipStack> m_flying;
     bool m_pileMoving = false;
     bool m_redrawLanded = false; // a win landed: the picture is drawn again
+    // The cloth with the discard pile, and with every card on the table, as
+    // last drawn, each with what it shows (empty: nothing kept).
+    std::unique_ptr<CBitmap> m_feltPicture;
+    std::vector<double> m_feltKey;
+    std::unique_ptr<CBitmap> m_cardsPicture;
+    std::vector<double> m_cardsKey;
+    // The picture drawn aside over two frames, and what is left to draw.
+    std::unique_ptr<CBitmap> m_aside;
+    std::vector<long> m_pendingOrder;
+    long m_pendingFrom = 1; // the first card left of the first pocket
+    std::vector<double> m_pendingKey; // empty when it is not to be kept
+    std::vector<double> m_pendingLayout;
+    // The cards of the first half that were in the air: pocket, card.
+    std::vector<std::pair<long, long>> m_pendingMoving;
+    long m_pending = 0; // 2: drawn aside this frame; 1: to finish in this one
 };

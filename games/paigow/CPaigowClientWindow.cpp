@@ -416,7 +416,7 @@ long CPaigowClientWindow::Pass()
         std::vector<double> felt = FeltState();
         if (felt != m_felt) {
             m_felt = std::move(felt);
-            m_view->Draw();
+            m_view->Draw(true);
         }
         m_view->Animate();
     }

@@ -25,6 +25,7 @@
 #include "common/testing/ClientTableHarness.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CResData.h"
@@ -242,6 +243,51 @@ TEST_F(CQvClientViewTest, APlayedRoundLooksLikeTheGolden)
     EXPECT_EQ(cards.GetPocket(kSeat)->GetCard(1), client->hands[kSeat].cards[kQvLowCards]);
     EXPECT_EQ(cards.GetPocket(kQvLowPocket + kSeat)->GetCard(1), client->hands[kSeat].cards[0]);
     EXPECT_EQ(CompareTableGolden("paigow_round_seat2"), "");
+}
+
+TEST_F(CQvClientViewTest, APictureDrawnOverTwoFramesOrFromWhatWasKeptIsTheOneDrawnWhole)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    const auto table = [&] {
+        CBitmap* persistent = m_screen->LockPersistentBitmap(0, 0, 0, 0);
+        std::vector<uint8_t> rows(persistent->data, persistent->data + persistent->pitch * kTableHeight);
+        m_screen->UnlockPersistentBitmap();
+        return rows;
+    };
+    // Drawn from scratch: the view's cloth read again forgets what it kept.
+    const auto whole = [&] {
+        EXPECT_EQ(m_view->SetView(kSeat), 1);
+        EXPECT_EQ(m_view->Draw(), 1);
+        return table();
+    };
+    Draw();
+    // Each new picture as a window draws it over two frames.
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(m_view->Draw(true), 1);
+        const std::vector<uint8_t> first = table();
+        ASSERT_EQ(m_view->Animate() >= 0, true);
+        ASSERT_EQ(m_view->Animate() >= 0, true);
+        while (m_view->Animate())
+            ;
+        const std::vector<uint8_t> spread = table();
+        // Kept: the same cards again come from the kept picture.
+        ASSERT_EQ(m_view->Draw(true), 1);
+        EXPECT_TRUE(table() == spread) << when << ": the kept picture";
+        const std::vector<uint8_t> drawn = whole();
+        EXPECT_TRUE(spread == drawn) << when << ": over two frames";
+        EXPECT_FALSE(first == drawn) << when << ": the first frame shows it whole already";
+    };
+    // Each time the cards lie otherwise: a card clicked onto a low place,
+    // then the hands set by the house way, shown and paid.
+    ClickPlace(0);
+    if (HasFatalFailure())
+        return;
+    check("a card moved low");
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1 && client->hands[kSeat].shown; }, 20000));
+    check("the paid round");
 }
 
 TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasThem)
