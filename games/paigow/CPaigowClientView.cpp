@@ -314,30 +314,150 @@ long CardIndex(const TQvClientHand& hand, long id)
 
 } // namespace
 
+CPaigowClientView::TPose CPaigowClientView::RestOf(CObject* object)
+{
+    const felt::TVec3& at = object->Position();
+    const felt::TVec3& turn = object->Rotate();
+    return { at.x, at.y, at.z, turn.x, turn.y, turn.z };
+}
+
+CPaigowClientView::TPose CPaigowClientView::PileOf(long hand, long k) const
+{
+    TPose pose { 0, m_data.tableY, 0, 90, 0, 0 };
+    PilePlace(hand, k, &pose.x, &pose.z, &pose.rz);
+    return pose;
+}
+
+CPaigowClientView::TPose CPaigowClientView::SlotOf(long slot) const
+{
+    TPose pose { 0, m_data.tableY, 0, 90, -180, -m_data.dealerShow[2] };
+    RowPlace(slot, &pose.x, &pose.z);
+    return pose;
+}
+
+void CPaigowClientView::Chain(CObject* object, const TPose& from, const std::vector<TLeg>& legs)
+{
+    std::vector<C3DMove> moves(legs.size());
+    C3DMoveList list;
+    list.Init(1, 1);
+    TPose at = from;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const TLeg& leg = legs[i];
+        C3DMove& move = moves[i];
+        move.Init(object, std::max(1L, leg.frames));
+        move.SetX(at.x, 0, leg.to.x, 0);
+        move.SetY(at.y, leg.lift, leg.to.y, leg.lift);
+        move.SetZ(at.z, 0, leg.to.z, 0);
+        move.SetRotX(at.rx, 0, leg.to.rx, 0);
+        move.SetRotY(at.ry, 0, leg.to.ry, 0);
+        move.SetRotZ(at.rz, 0, leg.to.rz, 0);
+        list.AddMove(&move);
+        at = leg.to;
+    }
+    if (!legs.empty())
+        m_cards->StartAnim(&list, object);
+}
+
+namespace {
+
+// The card objects of a pocket, bottom first.
+std::vector<CObject*> PocketCards(CCardTable& cards, long pocket)
+{
+    std::vector<CObject*> out;
+    CPocket* p = cards.GetPocket(pocket);
+    for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+        CObject* object = nullptr;
+        if (p->GetCard(&object, n) && object)
+            out.push_back(object);
+    }
+    return out;
+}
+
+} // namespace
+
+void CPaigowClientView::ShowHand(long hand)
+{
+    // Step by step, as a dealer shows a hand: the two-card hand turns over
+    // on its first place and its second card slides off to the second
+    // place; then the five-card hand turns over on its first place and its
+    // top card slides on place by place, leaving each card of the hand
+    // behind on its own, so that the hand ends fanned.
+    const std::vector<CObject*> low = PocketCards(*m_cards, kQvLowPocket + hand);
+    const std::vector<CObject*> high = PocketCards(*m_cards, hand);
+    const long turn = m_data.deckTurnSpeed;
+    const long slide = m_data.showSpeed;
+    const auto show = [&](const std::vector<CObject*>& cards, long first, long wait) {
+        std::vector<TPose> rest;
+        for (CObject* object : cards)
+            rest.push_back(RestOf(object));
+        for (size_t k = 0; k < cards.size(); ++k) {
+            const TPose from = PileOf(hand, std::min(first + static_cast<long>(k), kQvHandCards - 1));
+            std::vector<TLeg> legs;
+            if (wait > 0)
+                legs.push_back({ from, wait, 0 });
+            legs.push_back({ rest[0], turn, kTurnLift });
+            for (size_t i = 1; i <= k; ++i)
+                legs.push_back({ rest[i], slide, 0 });
+            Chain(cards[k], from, legs);
+        }
+    };
+    show(low, 0, 0);
+    show(high, static_cast<long>(low.size()), low.empty() ? 0 : turn + (low.size() > 1 ? slide : 0));
+}
+
 void CPaigowClientView::RowMoves(bool into)
 {
-    // Into the row each card rises from its place in the dealt pile and
-    // turns over onto its slot; out of it, face up, each slides from its
-    // slot to its place in his hands.
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
-    for (long pocket : { kQvDealer, kQvLowPocket + kQvDealer }) {
-        CPocket* p = m_cards->GetPocket(pocket);
-        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
-            CObject* object = nullptr;
-            const long k = CardIndex(dealer, p->GetCard(n));
-            if (k < 0 || !p->GetCard(&object, n) || !object)
+    const long turn = m_data.deckTurnSpeed;
+    if (into) {
+        // The seven turn over together onto the row's first slot; then the
+        // top card slides on slot by slot, leaving each card behind on its
+        // own slot.
+        // The row lies slot by slot in the pocket.
+        CPocket* row = m_cards->GetPocket(kQvDealer);
+        const std::vector<CObject*> cards = PocketCards(*m_cards, kQvDealer);
+        for (size_t n = 0; n < cards.size(); ++n) {
+            const long k = CardIndex(dealer, row->GetCard(static_cast<long>(n) + 1));
+            if (k < 0)
                 continue;
-            double x = 0;
-            double z = 0;
-            double rz = 0;
-            if (into) {
-                PilePlace(kQvDealer, k, &x, &z, &rz);
-                MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
-            } else {
-                RowPlace(m_rowSlot[k], &x, &z);
-                MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
-            }
+            std::vector<TLeg> legs { { SlotOf(0), turn, kTurnLift } };
+            for (long slot = 1; slot <= m_rowSlot[k]; ++slot)
+                legs.push_back({ SlotOf(slot), m_data.dealerShowSpeed, 0 });
+            Chain(cards[n], PileOf(kQvDealer, k), legs);
         }
+        return;
+    }
+    // Out of the row: the two-card hand leaves first; then the other five,
+    // from the last slot to the first, gather on his place one after
+    // another and spread out there.
+    const long choose = m_data.dealerChooseSpeed;
+    CPocket* lowPocket = m_cards->GetPocket(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> low = PocketCards(*m_cards, kQvLowPocket + kQvDealer);
+    for (size_t n = 0; n < low.size(); ++n) {
+        const long k = CardIndex(dealer, lowPocket->GetCard(static_cast<long>(n) + 1));
+        if (k >= 0)
+            Chain(low[n], SlotOf(m_rowSlot[k]), { { RestOf(low[n]), choose, kTurnLift / 2 } });
+    }
+    const std::vector<CObject*> high = PocketCards(*m_cards, kQvDealer);
+    if (high.empty())
+        return;
+    const TPose place = RestOf(high.front());
+    std::vector<std::pair<long, size_t>> bySlot; // slot, card in the pocket
+    for (size_t j = 0; j < high.size(); ++j) {
+        const long k = CardIndex(dealer, m_cards->GetPocket(kQvDealer)->GetCard(static_cast<long>(j) + 1));
+        if (k >= 0)
+            bySlot.push_back({ m_rowSlot[k], j });
+    }
+    std::sort(bySlot.rbegin(), bySlot.rend());
+    const long count = static_cast<long>(bySlot.size());
+    for (long i = 0; i < count; ++i) {
+        const size_t j = bySlot[static_cast<size_t>(i)].second;
+        const TPose from = SlotOf(bySlot[static_cast<size_t>(i)].first);
+        std::vector<TLeg> legs { { from, choose + i * turn, 0 }, { place, turn, kTurnLift / 2 },
+            { place, (count - 1 - i) * turn, 0 } };
+        if (j > 0)
+            legs.push_back({ RestOf(high[j]), m_data.showSpeed, 0 });
+        Chain(high[j], from, legs);
     }
 }
 
@@ -1023,6 +1143,8 @@ long CPaigowClientView::Draw(bool spread)
             continue;
         if (hand == kQvDealer && wasRow)
             RowMoves(false);
+        else if (m_table.hands[hand].splitKnown)
+            ShowHand(hand);
         else
             TurnOver(hand);
     }

@@ -123,6 +123,31 @@ private:
     void ShuffleRow();
     void LayRow();
     void RowMoves(bool into);
+    // A card's place and turn on the table.
+    struct TPose {
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        double rx = 0;
+        double ry = 0;
+        double rz = 0;
+    };
+    // One leg of a card's way: where it goes, in how many frames, rising by
+    // `lift` on the way (a leg to where it is waits there).
+    struct TLeg {
+        TPose to;
+        long frames = 1;
+        double lift = 0;
+    };
+    static TPose RestOf(CObject* object);
+    // Card k of the hand face down in the pile it was dealt in.
+    TPose PileOf(long hand, long k) const;
+    // A face-up card on the dealer's show row.
+    TPose SlotOf(long slot) const;
+    // The card goes its legs one after the other, from `from`.
+    void Chain(CObject* object, const TPose& from, const std::vector<TLeg>& legs);
+    // The hand, lying face down in its pile, is shown step by step.
+    void ShowHand(long hand);
     // A card object's move from a place and turn to where it lies now,
     // rising by `lift` on the way.
     void MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames);

@@ -564,17 +564,56 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Rotate().y, 0.0) << "face down";
     ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].shown == 1; }, 20000));
+    ASSERT_FALSE(client->dealerRow) << "shown in place, not on the row";
     ASSERT_EQ(m_view->Draw(), 1);
-    card = top(kQvDealer);
-    ASSERT_NE(card, nullptr);
-    ASSERT_EQ(m_view->Animate(), 1);
-    EXPECT_LT(card->Rotate().y, 0.0);
-    EXPECT_GT(card->Rotate().y, -180.0) << "half way over";
-    while (m_view->Animate())
-        ;
-    card = top(kQvDealer);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->Rotate().y, -180.0) << "face up";
+    // Shown step by step: the two-card hand turns over on its first place
+    // and its second card slides to the second; then the five-card hand
+    // turns over on its first place and its top card slides on place by
+    // place, leaving each card behind on its own.
+    const auto cardsOf = [&](long pocket) {
+        std::vector<CObject*> out;
+        CPocket* p = cards.GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object)
+                out.push_back(object);
+        }
+        return out;
+    };
+    const std::vector<CObject*> low = cardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = cardsOf(kQvDealer);
+    ASSERT_EQ(low.size(), 2u);
+    ASSERT_EQ(high.size(), 5u);
+    std::vector<felt::TVec3> places;
+    for (CObject* object : high)
+        places.push_back(object->Position());
+    const felt::TVec3 lowSecond = low[1]->Position();
+    long frame = 0;
+    long lowsUp = -1; // the first frame both low cards lie face up
+    long highTurning = -1; // the first frame a high card turns
+    std::vector<long> topAt; // the high places the top card placess over, in turn
+    const auto near = [](const felt::TVec3& a, const felt::TVec3& b) {
+        return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+    };
+    for (long more = 1; more && frame < 1000;) {
+        more = m_view->Animate();
+        ++frame;
+        if (lowsUp < 0 && low[0]->Rotate().y == -180.0 && low[1]->Rotate().y == -180.0 && near(low[1]->Position(), lowSecond))
+            lowsUp = frame;
+        if (highTurning < 0 && high[0]->Rotate().y < 0)
+            highTurning = frame;
+        for (size_t j = 0; j < places.size(); ++j)
+            if (near(high.back()->Position(), places[j]) && (topAt.empty() || topAt.back() != static_cast<long>(j)))
+                topAt.push_back(static_cast<long>(j));
+    }
+    EXPECT_GT(lowsUp, 0);
+    EXPECT_GE(highTurning, lowsUp) << "the five-card hand turns after the two-card hand is shown";
+    EXPECT_EQ(topAt, (std::vector<long> { 0, 1, 2, 3, 4 })) << "the top card passes every place";
+    EXPECT_EQ(frame, m_data.deckTurnSpeed * 2 + m_data.showSpeed * 5);
+    for (size_t j = 0; j < places.size(); ++j) {
+        EXPECT_TRUE(near(high[j]->Position(), places[j])) << "high card " << j;
+        EXPECT_EQ(high[j]->Rotate().y, -180.0) << "face up";
+    }
 
     // The round's end gathers every card onto the discard pile.
     client->animating = kQvAnimClear;
@@ -637,6 +676,121 @@ TEST_F(CQvClientViewTest, TheCardsShowTheTwoBacksOfTheScriptInTurnFromRoundToRou
     EXPECT_NE(backs[1], "neither");
     EXPECT_NE(backs[0], backs[1]);
     EXPECT_EQ(backs[2], backs[0]);
+}
+
+TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCardHandFirstThenOneByOne)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].cardsReceived == 1; }, 20000));
+    ASSERT_EQ(client->hands[kQvDealer].shown, 0);
+    Draw();
+    CCardTable& cards = m_view->Cards();
+    const auto cardsOf = [&](long pocket) {
+        std::vector<CObject*> out;
+        CPocket* p = cards.GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object)
+                out.push_back(object);
+        }
+        return out;
+    };
+    const auto near = [](const felt::TVec3& a, double x, double z) {
+        return std::fabs(a.x - x) < 1e-6 && std::fabs(a.z - z) < 1e-6;
+    };
+    const auto slot = [&](long k, double* x, double* z) {
+        *x = m_data.dealerShow[0] + static_cast<double>(k) * m_data.dealerShowOffset[0];
+        *z = m_data.dealerShow[1] + static_cast<double>(k) * m_data.dealerShowOffset[1];
+    };
+    // Onto the row, as the dealer's reveal begins: the seven turn over onto
+    // the first slot, then the top card slides on slot by slot, leaving a
+    // card behind on each.
+    client->dealerRow = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::vector<CObject*> row = cardsOf(kQvDealer);
+    ASSERT_EQ(row.size(), static_cast<size_t>(kQvHandCards));
+    std::vector<long> topAt;
+    long frames = 0;
+    for (long more = 1; more && frames < 1000;) {
+        more = m_view->Animate();
+        ++frames;
+        for (long k = 0; k < kQvHandCards; ++k) {
+            double x = 0;
+            double z = 0;
+            slot(k, &x, &z);
+            if (near(row.back()->Position(), x, z) && (topAt.empty() || topAt.back() != k))
+                topAt.push_back(k);
+        }
+    }
+    EXPECT_EQ(topAt, (std::vector<long> { 0, 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(frames, m_data.deckTurnSpeed + (kQvHandCards - 1) * m_data.dealerShowSpeed);
+    for (long k = 0; k < kQvHandCards; ++k) {
+        double x = 0;
+        double z = 0;
+        slot(k, &x, &z);
+        EXPECT_TRUE(near(row[static_cast<size_t>(k)]->Position(), x, z)) << "slot " << k;
+        EXPECT_EQ(row[static_cast<size_t>(k)]->Rotate().y, -180.0) << "face up";
+    }
+
+    // Off the row once his hand is shown: the two-card hand first, then
+    // the other five one after another from the last slot, gathering on his
+    // place before they spread.
+    client->dealerRow = 0;
+    client->hands[kQvDealer].shown = 1;
+    client->hands[kQvDealer].splitKnown = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::vector<CObject*> low = cardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = cardsOf(kQvDealer);
+    ASSERT_EQ(low.size(), 2u);
+    ASSERT_EQ(high.size(), 5u);
+    std::vector<felt::TVec3> lowRest;
+    std::vector<felt::TVec3> highRest;
+    for (CObject* object : low)
+        lowRest.push_back(object->Position());
+    for (CObject* object : high)
+        highRest.push_back(object->Position());
+    long lowsHome = -1;
+    long firstHighLeaves = -1;
+    std::vector<size_t> arrivals; // the high cards in the order they reach his place
+    std::vector<felt::TVec3> start;
+    for (CObject* object : high)
+        start.push_back(object->Position());
+    frames = 0;
+    bool first = true;
+    for (long more = 1; more && frames < 1000;) {
+        more = m_view->Animate();
+        ++frames;
+        if (first) {
+            for (size_t j = 0; j < high.size(); ++j)
+                start[j] = high[j]->Position();
+            first = false;
+        }
+        if (lowsHome < 0 && near(low[0]->Position(), lowRest[0].x, lowRest[0].z)
+            && near(low[1]->Position(), lowRest[1].x, lowRest[1].z))
+            lowsHome = frames;
+        for (size_t j = 0; j < high.size(); ++j) {
+            if (firstHighLeaves < 0 && !near(high[j]->Position(), start[j].x, start[j].z))
+                firstHighLeaves = frames;
+            if (near(high[j]->Position(), highRest[0].x, highRest[0].z)
+                && std::find(arrivals.begin(), arrivals.end(), j) == arrivals.end())
+                arrivals.push_back(j);
+        }
+    }
+    EXPECT_GT(lowsHome, 0);
+    EXPECT_GE(firstHighLeaves, lowsHome) << "the two-card hand leaves the row first";
+    ASSERT_EQ(arrivals.size(), 5u);
+    // From the last slot to the first: the slot each card lay on falls.
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GT(start[arrivals[i - 1]].x * m_data.dealerShowOffset[0] + start[arrivals[i - 1]].z * m_data.dealerShowOffset[1],
+            start[arrivals[i]].x * m_data.dealerShowOffset[0] + start[arrivals[i]].z * m_data.dealerShowOffset[1])
+            << "arrival " << i;
+    for (size_t j = 0; j < high.size(); ++j) {
+        EXPECT_TRUE(near(high[j]->Position(), highRest[j].x, highRest[j].z)) << "high card " << j;
+        EXPECT_EQ(high[j]->Rotate().y, -180.0);
+    }
 }
 
 TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
