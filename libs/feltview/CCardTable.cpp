@@ -239,26 +239,26 @@ long CCardTable::LoadTextures(const char* sheetFile, const char* backFile)
 
 long CCardTable::LoadBackTexture(const char* backFile)
 {
-    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
-    if (!screen || !screen->GetActiveMode())
-        return xErrorf("CCardTable::LoadBackTexture: no screen mode to convert the picture for");
-    TPicture back;
-    if (!LoadBack(backFile, &back))
+    if (!LoadBackOnScreen("CCardTable::LoadBackTexture", backFile, &m_back))
         return 0;
-    m_back = std::move(back);
     m_backTexture = m_back.levels.front();
     return 1;
 }
 
 long CCardTable::LoadSpareBackTexture(const char* backFile)
 {
+    return LoadBackOnScreen("CCardTable::LoadSpareBackTexture", backFile, &m_spareBack);
+}
+
+long CCardTable::LoadBackOnScreen(const char* who, const char* file, TPicture* out)
+{
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !screen->GetActiveMode())
-        return xErrorf("CCardTable::LoadSpareBackTexture: no screen mode to convert the picture for");
+        return xErrorf("%s: no screen mode to convert the picture for", who);
     TPicture back;
-    if (!LoadBack(backFile, &back))
+    if (!LoadBack(file, &back))
         return 0;
-    m_spareBack = std::move(back);
+    *out = std::move(back);
     return 1;
 }
 

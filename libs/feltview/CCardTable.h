@@ -133,6 +133,9 @@ private:
     };
 
     long LoadBack(const char* file, TPicture* out);
+    // LoadBack once there is a screen mode to convert for (else the error
+    // names `who`); out stays as it was on a failure.
+    long LoadBackOnScreen(const char* who, const char* file, TPicture* out);
     bool IsCard(long id) const;
     void FreePictures();
 

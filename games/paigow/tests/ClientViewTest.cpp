@@ -121,6 +121,19 @@ protected:
         ASSERT_EQ(m_view->SetView(kSeat), 1) << xCurrentErrorText();
     }
 
+    // The card objects of a pocket of the view's card table, bottom first.
+    std::vector<CObject*> CardsOf(long pocket)
+    {
+        std::vector<CObject*> out;
+        CPocket* p = m_view->Cards().GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object)
+                out.push_back(object);
+        }
+        return out;
+    }
+
     // Draws the table and lets the frame show it, once whatever flies
     // (cards, chip piles) has landed.
     void Draw()
@@ -570,18 +583,8 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     // and its second card slides to the second; then the five-card hand
     // turns over on its first place and its top card slides on place by
     // place, leaving each card behind on its own.
-    const auto cardsOf = [&](long pocket) {
-        std::vector<CObject*> out;
-        CPocket* p = cards.GetPocket(pocket);
-        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
-            CObject* object = nullptr;
-            if (p->GetCard(&object, n) && object)
-                out.push_back(object);
-        }
-        return out;
-    };
-    const std::vector<CObject*> low = cardsOf(kQvLowPocket + kQvDealer);
-    const std::vector<CObject*> high = cardsOf(kQvDealer);
+    const std::vector<CObject*> low = CardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = CardsOf(kQvDealer);
     ASSERT_EQ(low.size(), 2u);
     ASSERT_EQ(high.size(), 5u);
     std::vector<felt::TVec3> places;
@@ -688,16 +691,6 @@ TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCard
     ASSERT_EQ(client->hands[kQvDealer].shown, 0);
     Draw();
     CCardTable& cards = m_view->Cards();
-    const auto cardsOf = [&](long pocket) {
-        std::vector<CObject*> out;
-        CPocket* p = cards.GetPocket(pocket);
-        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
-            CObject* object = nullptr;
-            if (p->GetCard(&object, n) && object)
-                out.push_back(object);
-        }
-        return out;
-    };
     const auto near = [](const felt::TVec3& a, double x, double z) {
         return std::fabs(a.x - x) < 1e-6 && std::fabs(a.z - z) < 1e-6;
     };
@@ -710,7 +703,7 @@ TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCard
     // card behind on each.
     client->dealerRow = 1;
     ASSERT_EQ(m_view->Draw(), 1);
-    const std::vector<CObject*> row = cardsOf(kQvDealer);
+    const std::vector<CObject*> row = CardsOf(kQvDealer);
     ASSERT_EQ(row.size(), static_cast<size_t>(kQvHandCards));
     std::vector<long> topAt;
     long frames = 0;
@@ -742,8 +735,8 @@ TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCard
     client->hands[kQvDealer].shown = 1;
     client->hands[kQvDealer].splitKnown = 1;
     ASSERT_EQ(m_view->Draw(), 1);
-    const std::vector<CObject*> low = cardsOf(kQvLowPocket + kQvDealer);
-    const std::vector<CObject*> high = cardsOf(kQvDealer);
+    const std::vector<CObject*> low = CardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = CardsOf(kQvDealer);
     ASSERT_EQ(low.size(), 2u);
     ASSERT_EQ(high.size(), 5u);
     std::vector<felt::TVec3> lowRest;
