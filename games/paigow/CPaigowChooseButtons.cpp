@@ -5,7 +5,7 @@
 
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CButton.h"
-#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 #include "feltview/CCardTable.h"
@@ -37,7 +37,7 @@ long CPaigowChooseButtons::PlaceOf(long control)
     return (control - kQvCtrlChooseFirst + kQvChoosePlaces) % kQvSettingPlaces;
 }
 
-long CPaigowChooseButtons::Init(CDialog* window, CCardTable* cards, long cardWidth, long cardHeight)
+long CPaigowChooseButtons::Init(CWindowBase* window, CCardTable* cards, long cardWidth, long cardHeight)
 {
     Exit();
     if (!window || !cards)

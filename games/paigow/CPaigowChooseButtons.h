@@ -15,7 +15,7 @@
 
 class CButton;
 class CCardTable;
-class CDialog;
+class CWindowBase;
 
 constexpr long kQvCtrlChooseFirst = 211;
 constexpr long kQvChooseButtons = kQvSettingPlaces;
@@ -31,7 +31,7 @@ public:
     // are the card table's faces, at the largest size no bigger than half a
     // card (cardWidth by cardHeight); the card table must outlive Exit.
     // 0 with the current error.
-    long Init(CDialog* window, CCardTable* cards, long cardWidth, long cardHeight);
+    long Init(CWindowBase* window, CCardTable* cards, long cardWidth, long cardHeight);
     // Takes the buttons out of the window and frees them.
     void Exit();
     // Follows the nine setting places (placeCards[place]: the card id on
@@ -51,7 +51,7 @@ public:
 private:
     void Place(long button, long place);
 
-    CDialog* m_window = nullptr;
+    CWindowBase* m_window = nullptr;
     CCardTable* m_cards = nullptr;
     CButton* m_buttons[kQvChooseButtons] = {};
     long m_shown[kQvChooseButtons] = {};
