@@ -63,6 +63,7 @@ long CPaigowClientTable::ZeroTable()
     for (TQvClientHand& hand : hands)
         hand.ResetRound();
     cardsCleared = 0;
+    cardBack = cardBack ? 0 : 1;
     dealerRow = 0;
     betFinished = 0;
     rebetUsed = 0;

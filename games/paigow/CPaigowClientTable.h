@@ -225,6 +225,9 @@ public:
     // The round's cards went to the discard pile; the next round brings
     // new ones.
     long cardsCleared = 0;
+    // The card back of this round: the two backs take turns from round to
+    // round, the first round (after its reset) showing the first.
+    long cardBack = 1;
     // In a window the dealer's seven stand face up in his show row before
     // they go to his two hands.
     long dealerRow = 0;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <iterator>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "CPaigowClientTable.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/xTableItems.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -22,6 +24,7 @@
 #include "feltview/CObject.h"
 #include "feltview/CPocket.h"
 #include "feltview/CPolygon.h"
+#include "xPaigowSettle.h"
 
 namespace {
 
@@ -77,8 +80,9 @@ long CPaigowClientView::Init()
         return xErrorf("%s unable to find cardspath in res", kWho);
     m_cards->SetCardSize(m_data.cardWidth, m_data.cardHeight);
     m_cards->SetCardDimension(m_data.cardX, m_data.cardY);
-    if (!m_cards->LoadTextures(faces, back))
+    if (!m_cards->LoadTextures(faces, back) || !m_cards->LoadSpareBackTexture(m_script.GetResString(10312, nullptr)))
         return xErrorf("%s unable to load textures", kWho);
+    m_back = 0;
     m_cards->m_light.SetPosition(m_data.lightPos[0], m_data.lightPos[1], m_data.lightPos[2], m_data.lightPos[3]);
     std::copy(m_data.pocketZOrder, m_data.pocketZOrder + kQvZOrderPockets, m_cards->m_pocketOrder);
 
@@ -127,6 +131,10 @@ long CPaigowClientView::SetView(long view)
         if (!screen->MakeScreenFormat(m_pictures.table.get(), 1))
             return xErrorf("CPaigowClientTable::SetCameraPosition: the cloth of view %ld cannot be shown", view);
     m_view = view;
+    m_pending = 0;
+    // A cloth read again is drawn again.
+    m_feltKey.clear();
+    m_cardsKey.clear();
     const double* c = m_data.camera[view];
     CCamera* camera = m_cards->GetActiveCamera();
     camera->SetPosition(c[0], c[1], c[2]);
@@ -306,30 +314,150 @@ long CardIndex(const TQvClientHand& hand, long id)
 
 } // namespace
 
+CPaigowClientView::TPose CPaigowClientView::RestOf(CObject* object)
+{
+    const felt::TVec3& at = object->Position();
+    const felt::TVec3& turn = object->Rotate();
+    return { at.x, at.y, at.z, turn.x, turn.y, turn.z };
+}
+
+CPaigowClientView::TPose CPaigowClientView::PileOf(long hand, long k) const
+{
+    TPose pose { 0, m_data.tableY, 0, 90, 0, 0 };
+    PilePlace(hand, k, &pose.x, &pose.z, &pose.rz);
+    return pose;
+}
+
+CPaigowClientView::TPose CPaigowClientView::SlotOf(long slot) const
+{
+    TPose pose { 0, m_data.tableY, 0, 90, -180, -m_data.dealerShow[2] };
+    RowPlace(slot, &pose.x, &pose.z);
+    return pose;
+}
+
+void CPaigowClientView::Chain(CObject* object, const TPose& from, const std::vector<TLeg>& legs)
+{
+    std::vector<C3DMove> moves(legs.size());
+    C3DMoveList list;
+    list.Init(1, 1);
+    TPose at = from;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const TLeg& leg = legs[i];
+        C3DMove& move = moves[i];
+        move.Init(object, std::max(1L, leg.frames));
+        move.SetX(at.x, 0, leg.to.x, 0);
+        move.SetY(at.y, leg.lift, leg.to.y, leg.lift);
+        move.SetZ(at.z, 0, leg.to.z, 0);
+        move.SetRotX(at.rx, 0, leg.to.rx, 0);
+        move.SetRotY(at.ry, 0, leg.to.ry, 0);
+        move.SetRotZ(at.rz, 0, leg.to.rz, 0);
+        list.AddMove(&move);
+        at = leg.to;
+    }
+    if (!legs.empty())
+        m_cards->StartAnim(&list, object);
+}
+
+namespace {
+
+// The card objects of a pocket, bottom first.
+std::vector<CObject*> PocketCards(CCardTable& cards, long pocket)
+{
+    std::vector<CObject*> out;
+    CPocket* p = cards.GetPocket(pocket);
+    for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+        CObject* object = nullptr;
+        if (p->GetCard(&object, n) && object)
+            out.push_back(object);
+    }
+    return out;
+}
+
+} // namespace
+
+void CPaigowClientView::ShowHand(long hand)
+{
+    // Step by step, as a dealer shows a hand: the two-card hand turns over
+    // on its first place and its second card slides off to the second
+    // place; then the five-card hand turns over on its first place and its
+    // top card slides on place by place, leaving each card of the hand
+    // behind on its own, so that the hand ends fanned.
+    const std::vector<CObject*> low = PocketCards(*m_cards, kQvLowPocket + hand);
+    const std::vector<CObject*> high = PocketCards(*m_cards, hand);
+    const long turn = m_data.deckTurnSpeed;
+    const long slide = m_data.showSpeed;
+    const auto show = [&](const std::vector<CObject*>& cards, long first, long wait) {
+        std::vector<TPose> rest;
+        for (CObject* object : cards)
+            rest.push_back(RestOf(object));
+        for (size_t k = 0; k < cards.size(); ++k) {
+            const TPose from = PileOf(hand, std::min(first + static_cast<long>(k), kQvHandCards - 1));
+            std::vector<TLeg> legs;
+            if (wait > 0)
+                legs.push_back({ from, wait, 0 });
+            legs.push_back({ rest[0], turn, kTurnLift });
+            for (size_t i = 1; i <= k; ++i)
+                legs.push_back({ rest[i], slide, 0 });
+            Chain(cards[k], from, legs);
+        }
+    };
+    show(low, 0, 0);
+    show(high, static_cast<long>(low.size()), low.empty() ? 0 : turn + (low.size() > 1 ? slide : 0));
+}
+
 void CPaigowClientView::RowMoves(bool into)
 {
-    // Into the row each card rises from its place in the dealt pile and
-    // turns over onto its slot; out of it, face up, each slides from its
-    // slot to its place in his hands.
     const TQvClientHand& dealer = m_table.hands[kQvDealer];
-    for (long pocket : { kQvDealer, kQvLowPocket + kQvDealer }) {
-        CPocket* p = m_cards->GetPocket(pocket);
-        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
-            CObject* object = nullptr;
-            const long k = CardIndex(dealer, p->GetCard(n));
-            if (k < 0 || !p->GetCard(&object, n) || !object)
+    const long turn = m_data.deckTurnSpeed;
+    if (into) {
+        // The seven turn over together onto the row's first slot; then the
+        // top card slides on slot by slot, leaving each card behind on its
+        // own slot.
+        // The row lies slot by slot in the pocket.
+        CPocket* row = m_cards->GetPocket(kQvDealer);
+        const std::vector<CObject*> cards = PocketCards(*m_cards, kQvDealer);
+        for (size_t n = 0; n < cards.size(); ++n) {
+            const long k = CardIndex(dealer, row->GetCard(static_cast<long>(n) + 1));
+            if (k < 0)
                 continue;
-            double x = 0;
-            double z = 0;
-            double rz = 0;
-            if (into) {
-                PilePlace(kQvDealer, k, &x, &z, &rz);
-                MoveFrom(object, x, z, 0, rz, kTurnLift, m_data.deckTurnSpeed);
-            } else {
-                RowPlace(m_rowSlot[k], &x, &z);
-                MoveFrom(object, x, z, -180, -m_data.dealerShow[2], kTurnLift / 2, m_data.deckTurnSpeed);
-            }
+            std::vector<TLeg> legs { { SlotOf(0), turn, kTurnLift } };
+            for (long slot = 1; slot <= m_rowSlot[k]; ++slot)
+                legs.push_back({ SlotOf(slot), m_data.dealerShowSpeed, 0 });
+            Chain(cards[n], PileOf(kQvDealer, k), legs);
         }
+        return;
+    }
+    // Out of the row: the two-card hand leaves first; then the other five,
+    // from the last slot to the first, gather on his place one after
+    // another and spread out there.
+    const long choose = m_data.dealerChooseSpeed;
+    CPocket* lowPocket = m_cards->GetPocket(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> low = PocketCards(*m_cards, kQvLowPocket + kQvDealer);
+    for (size_t n = 0; n < low.size(); ++n) {
+        const long k = CardIndex(dealer, lowPocket->GetCard(static_cast<long>(n) + 1));
+        if (k >= 0)
+            Chain(low[n], SlotOf(m_rowSlot[k]), { { RestOf(low[n]), choose, kTurnLift / 2 } });
+    }
+    const std::vector<CObject*> high = PocketCards(*m_cards, kQvDealer);
+    if (high.empty())
+        return;
+    const TPose place = RestOf(high.front());
+    std::vector<std::pair<long, size_t>> bySlot; // slot, card in the pocket
+    for (size_t j = 0; j < high.size(); ++j) {
+        const long k = CardIndex(dealer, m_cards->GetPocket(kQvDealer)->GetCard(static_cast<long>(j) + 1));
+        if (k >= 0)
+            bySlot.push_back({ m_rowSlot[k], j });
+    }
+    std::sort(bySlot.rbegin(), bySlot.rend());
+    const long count = static_cast<long>(bySlot.size());
+    for (long i = 0; i < count; ++i) {
+        const size_t j = bySlot[static_cast<size_t>(i)].second;
+        const TPose from = SlotOf(bySlot[static_cast<size_t>(i)].first);
+        std::vector<TLeg> legs { { from, choose + i * turn, 0 }, { place, turn, kTurnLift / 2 },
+            { place, (count - 1 - i) * turn, 0 } };
+        if (j > 0)
+            legs.push_back({ RestOf(high[j]), m_data.showSpeed, 0 });
+        Chain(high[j], from, legs);
     }
 }
 
@@ -457,8 +585,19 @@ void CPaigowClientView::FlyPiles()
     long dealerX = 0;
     long dealerY = 0;
     HomePoint(kQvDealer, &dealerX, &dealerY);
+    // The banking player's money goes home in moves of its own.
+    const long bankerSeat = PlayerBanks() ? m_table.bankerSeat : -1;
+    const bool bankerHome = bankerSeat >= 0 && m_table.hands[bankerSeat].settled
+        && std::any_of(before.begin(), before.end(),
+            [&](const TPile& p) { return p.hand == bankerSeat || p.hand == kQvDealer; });
+    const TQvClientHand& dealer = m_table.hands[kQvDealer];
     for (const TPile& gone : before) {
         if (held(m_piles, gone))
+            continue;
+        if (bankerHome && (gone.hand == bankerSeat || gone.hand == kQvDealer))
+            continue;
+        // The dealer's bet that lost pays the banker from where it lies.
+        if (gone.row == kQvBetRow && gone.hand == kQvDealer && dealer.outcome < 0)
             continue;
         const TQvClientHand& h = m_table.hands[gone.hand];
         // A cover used up before the round is settled went out as wins.
@@ -474,14 +613,18 @@ void CPaigowClientView::FlyPiles()
             // A bet lost to a banking player goes onto his winnings.
             flight.to[0] = m_anchors[kQvWinRow][kQvDealer][0];
             flight.to[1] = m_anchors[kQvWinRow][kQvDealer][1];
+            flight.stamp = 1;
         } else {
             flight.to[0] = dealerX;
             flight.to[1] = dealerY;
         }
         m_flights.push_back(flight);
     }
+    if (bankerHome)
+        FlyBankerHome(before);
     for (const TPile& come : m_piles) {
-        if (come.row != kQvWinRow || held(before, come))
+        // The banker's winnings grow by the lost bets flying onto them.
+        if (come.row != kQvWinRow || come.hand == kQvDealer || held(before, come))
             continue;
         TFlight flight;
         flight.amount = come.amount;
@@ -495,7 +638,6 @@ void CPaigowClientView::FlyPiles()
         // The banker player beaten by the dealer is paid from the dealer's
         // bet.
         const TQvClientHand& h = m_table.hands[come.hand];
-        const TQvClientHand& dealer = m_table.hands[kQvDealer];
         const bool seat = come.hand < kQvSeats;
         const bool banker = seat && come.hand == m_table.bankerSeat;
         double won = 0;
@@ -511,12 +653,13 @@ void CPaigowClientView::FlyPiles()
             flight.from[0] = m_anchors[kQvBetRow][kQvDealer][0];
             flight.from[1] = m_anchors[kQvBetRow][kQvDealer][1];
         }
-        if (won <= 0) {
-            m_flights.push_back(flight);
-            continue;
-        }
-        flight.amount = Cents(won);
+        if (won > 0)
+            flight.amount = Cents(won);
         m_flights.push_back(flight);
+        // The banker's commission is taken from his whole result when his
+        // money goes home.
+        if (won <= 0 || banker)
+            continue;
         TFlight commission;
         commission.amount = Cents(won - kPaidShare * won);
         commission.from[0] = flight.to[0];
@@ -525,6 +668,57 @@ void CPaigowClientView::FlyPiles()
         commission.to[1] = dealerY;
         m_flights.push_back(commission);
     }
+}
+
+double CPaigowClientView::BankerWinnings() const
+{
+    double won = 0;
+    for (long seat = 0; seat < kQvSeats; ++seat) {
+        const TQvClientHand& h = m_table.hands[seat];
+        if (seat != m_table.bankerSeat && h.outcomeReceived && h.shown && h.outcome < 0)
+            won -= h.outcome;
+    }
+    return won;
+}
+
+void CPaigowClientView::FlyBankerHome(const std::vector<TPile>& before)
+{
+    const long banker = m_table.bankerSeat;
+    const auto lying = [&](long row, long hand) {
+        for (const TPile& p : before)
+            if (p.row == row && p.hand == hand)
+                return p.amount;
+        return 0.0;
+    };
+    const auto fly = [&](double amount, long row, long hand, long to) {
+        if (amount < 0.005)
+            return;
+        TFlight flight;
+        flight.amount = Cents(amount);
+        flight.from[0] = m_anchors[row][hand][0];
+        flight.from[1] = m_anchors[row][hand][1];
+        HomePoint(to, &flight.to[0], &flight.to[1]);
+        m_flights.push_back(flight);
+    };
+    // The house's 5 per cent of his whole result, taken from his winnings
+    // on the dealer's win place, and what they lack from his win against
+    // the dealer's hand.
+    TQvRound round;
+    round.win[banker] = m_table.hands[banker].outcome;
+    xQvTakeCommission(&round);
+    const double commission = std::max(0.0, Cents(m_table.hands[banker].outcome - round.win[banker]));
+    const double winnings = lying(kQvWinRow, kQvDealer);
+    const double fromWinnings = std::min(commission, winnings);
+    const double ownWin = lying(kQvWinRow, banker);
+    const double fromOwn = std::min(commission - fromWinnings, ownWin);
+    fly(lying(kQvBetRow, banker), kQvBetRow, banker, banker);
+    fly(ownWin - fromOwn, kQvWinRow, banker, banker);
+    fly(fromOwn, kQvWinRow, banker, kQvDealer);
+    fly(lying(kQvCoverRow, banker), kQvCoverRow, banker, banker);
+    fly(fromWinnings, kQvWinRow, kQvDealer, kQvDealer);
+    fly(winnings - fromWinnings, kQvWinRow, kQvDealer, banker);
+    // A dealer's bet that won goes to him.
+    fly(lying(kQvBetRow, kQvDealer), kQvBetRow, kQvDealer, kQvDealer);
 }
 
 void CPaigowClientView::DrawSeatPiles(long seat)
@@ -552,14 +746,18 @@ void CPaigowClientView::DrawSeatPiles(long seat)
         if (!home)
             StampPile(std::max(0.0, cover), kQvCoverRow, seat);
     }
-    // A paid bet stays only where it won.
-    const bool won = banker ? dealer.outcome < 0 : h.outcome > 0;
-    if (taken && !home && (!paid || won))
+    // A paid bet stays only where it won or pushed (a push goes home with
+    // the money).
+    const double result = banker ? -dealer.outcome : h.outcome;
+    if (taken && !home && (!paid || result >= 0))
         StampPile(h.bet, kQvBetRow, seat);
     if (paid && !home && !banker && h.outcome > 0)
         StampPile(kPaidShare * h.outcome, kQvWinRow, seat);
+    // The banker's win against the dealer's hand lies whole on his win
+    // place: the house takes its commission once, from his whole result,
+    // when his money goes home.
     if (banker && !home && dealer.outcomeReceived && dealer.shown && dealer.outcome < 0)
-        StampPile(kPaidShare * -dealer.outcome, kQvWinRow, seat);
+        StampPile(-dealer.outcome, kQvWinRow, seat);
     if (h.playing && h.houseWay && h.finished)
         StampCentred(m_houseWayMark, m_data.houseWayMark[2 * seat], m_data.houseWayMark[2 * seat + 1]);
 }
@@ -578,10 +776,15 @@ void CPaigowClientView::DrawPiles()
     if (m_table.bankerKnown && banker >= 0 && banker < kQvSeats) {
         const TQvClientHand& dealer = m_table.hands[kQvDealer];
         const TQvClientHand& bank = m_table.hands[banker];
-        if (!bank.settled && (!dealer.outcomeReceived || dealer.outcome > 0))
+        // The dealer's bet stays until his hand is shown; when it lost it
+        // is what pays the banker.
+        const bool dealerPaid = dealer.outcomeReceived && dealer.shown;
+        if (!bank.settled && (!dealerPaid || dealer.outcome > 0))
             StampPile(dealer.bet, kQvBetRow, kQvDealer);
-        if (bank.outcomeReceived && !bank.settled)
-            StampPile(bank.bankerWin, kQvWinRow, kQvDealer);
+        // The bets the other seats lost to him gather on the dealer's win
+        // place (his win against the dealer's hand lies on his own).
+        if (!bank.settled)
+            StampPile(BankerWinnings(), kQvWinRow, kQvDealer);
     }
 }
 
@@ -659,6 +862,11 @@ void CPaigowClientView::FlyIn(long hand)
 
 long CPaigowClientView::Animate()
 {
+    // The second half of a picture drawn aside waits for the next frame.
+    if (m_pending == 1)
+        FinishCards();
+    else if (m_pending)
+        m_pending = 1;
     long moving = 0;
     if (m_cards->IsAnyPolyAnim()) {
         m_cards->Handler();
@@ -694,12 +902,211 @@ long CPaigowClientView::Animate()
     return moving || m_pileMoving ? 1 : 0;
 }
 
-long CPaigowClientView::Draw()
+void CPaigowClientView::AddLayout(const std::vector<long>& pockets, std::vector<double>* key) const
+{
+    for (long pocket : pockets) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        const long count = p ? p->GetNumCards() : 0;
+        key->push_back(static_cast<double>(pocket));
+        key->push_back(static_cast<double>(count));
+        for (long n = 1; n <= count; ++n) {
+            CObject* object = nullptr;
+            if (!p->GetCard(&object, n) || !object)
+                continue;
+            const felt::TVec3& at = object->Position();
+            const felt::TVec3& turn = object->Rotate();
+            key->insert(key->end(), { static_cast<double>(p->GetCard(n)), at.x, at.y, at.z, turn.x, turn.y, turn.z,
+                                        object->ScaleValue() });
+        }
+    }
+}
+
+bool CPaigowClientView::KeepPicture(std::unique_ptr<CBitmap>* picture)
+{
+    CScreenBase* screen = glb->activeScreen;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    bool kept = false;
+    if (persistent && persistent->data) {
+        if (!*picture || (*picture)->depth != persistent->depth) {
+            auto made = std::make_unique<CBitmap>();
+            if (made->CreateRGB(800, kTableBottom, persistent->depth, persistent->redBits, persistent->greenBits,
+                    persistent->blueBits, persistent->redShift, persistent->greenShift, persistent->blueShift, 0))
+                *picture = std::move(made);
+        }
+        kept = *picture && (*picture)->Blt(persistent, 0, 0, 0, 0, 800, kTableBottom, 0, 0, 0);
+    }
+    screen->UnlockPersistentBitmap();
+    return kept;
+}
+
+bool CPaigowClientView::SwapAside()
+{
+    CScreenBase* screen = glb->activeScreen;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    bool swapped = false;
+    if (persistent && persistent->data) {
+        if (!m_aside || m_aside->width != persistent->width || m_aside->height != persistent->height
+            || m_aside->pitch != persistent->pitch || m_aside->depth != persistent->depth) {
+            auto made = std::make_unique<CBitmap>();
+            if (made->CreateRGB(persistent->width, persistent->height, persistent->depth, persistent->redBits,
+                    persistent->greenBits, persistent->blueBits, persistent->redShift, persistent->greenShift,
+                    persistent->blueShift, 0)
+                && made->pitch == persistent->pitch)
+                m_aside = std::move(made);
+        }
+        if (m_aside && m_aside->pitch == persistent->pitch && m_aside->height == persistent->height) {
+            std::swap(m_aside->data, persistent->data);
+            persistent->changed = 1;
+            swapped = true;
+        }
+    }
+    screen->UnlockPersistentBitmap();
+    return swapped;
+}
+
+void CPaigowClientView::DrawCards(CScreenBase* screen, bool spread, bool pendingBefore)
+{
+    // Drawing the resting cards is what a new picture costs: the cloth with
+    // the discard pile (first in the drawing order, clear of every hand) is
+    // kept as drawn until the pile changes, and so is the whole table of
+    // cards until a card lies otherwise. Nothing is kept while a card is in
+    // the air: it is drawn where it lands.
+    const bool still = !m_cards->IsAnyPolyAnim();
+    std::vector<double> key { static_cast<double>(m_view), static_cast<double>(m_back) };
+    AddLayout({ kQvHolderPocket }, &key);
+    const std::vector<double> feltKey = key;
+    key.push_back(static_cast<double>(m_cards->m_drawSwitch[kDrawShadows]));
+    std::vector<long> order;
+    for (long n : m_cards->m_pocketOrder)
+        if (n >= 0 && n < kQvPockets && n != kQvHolderPocket && std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    for (long n = 0; n < kQvPockets; ++n)
+        if (n != kQvHolderPocket && std::find(order.begin(), order.end(), n) == order.end())
+            order.push_back(n);
+    AddLayout(order, &key);
+    if (still && m_cardsPicture && key == m_cardsKey) {
+        screen->DrawBitmapPersistent(m_cardsPicture.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+        return;
+    }
+    // The half drawn aside in an earlier frame still holds: it is finished
+    // in this one.
+    if (pendingBefore && spread && key == m_pendingLayout && still == !m_pendingKey.empty()) {
+        m_pending = 1;
+        return;
+    }
+    // A new table of cards in a window is drawn aside over two frames, half
+    // of the cards in each, and shown whole in the second: one frame would
+    // not hold it all. The old picture shows meanwhile; a card that starts
+    // to move now leaves from where it lies in it.
+    const bool aside = spread && SwapAside();
+    // The pile's cards never move: the cloth with the pile is kept once
+    // drawn, and the pile is drawn first when it is not.
+    const bool feltKept = m_feltPicture && feltKey == m_feltKey;
+    screen->DrawBitmapPersistent(
+        feltKept ? m_feltPicture.get() : m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    std::vector<long> todo;
+    if (!feltKept)
+        todo.push_back(kQvHolderPocket);
+    todo.insert(todo.end(), order.begin(), order.end());
+    const auto cardsIn = [&](long pocket) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        return p ? p->GetNumCards() : 0L;
+    };
+    // Aside, the first frame draws the first half of the cards: every
+    // pocket before the split and the split pocket's cards up to `upTo`.
+    size_t split = todo.size();
+    long upTo = 0;
+    if (aside) {
+        // The second frame also shows the whole picture: the first takes
+        // a little more than half of the cards.
+        long total = 0;
+        for (long pocket : todo)
+            total += cardsIn(pocket);
+        long left = (total * 3 + 4) / 5;
+        split = 0;
+        while (split < todo.size() && cardsIn(todo[split]) <= left)
+            left -= cardsIn(todo[split++]);
+        upTo = split < todo.size() ? left : 0;
+        // The pile is drawn whole, in the first frame.
+        if (split < todo.size() && todo[split] == kQvHolderPocket && upTo > 0) {
+            ++split;
+            upTo = 0;
+        }
+    }
+    m_cardsKey.clear();
+    m_pendingMoving.clear();
+    for (size_t i = 0; i < split || (i == split && i < todo.size() && upTo > 0); ++i) {
+        CPocket* p = m_cards->GetPocket(todo[i]);
+        const long last = i < split ? cardsIn(todo[i]) : upTo;
+        // The pile keeps its shadow while the hands slide onto it.
+        const long shadows = m_cards->m_drawSwitch[kDrawShadows];
+        if (todo[i] == kQvHolderPocket)
+            m_cards->m_drawSwitch[kDrawShadows] = 1;
+        m_cards->DrawCards(p, 1, last, 0);
+        m_cards->m_drawSwitch[kDrawShadows] = shadows;
+        if (todo[i] == kQvHolderPocket && last == cardsIn(todo[i])) {
+            m_feltKey.clear();
+            if (KeepPicture(&m_feltPicture))
+                m_feltKey = feltKey;
+        }
+        // A card in the air lands in the old picture: it is drawn aside
+        // once it has.
+        for (long n = 1; aside && p && n <= last; ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object && m_cards->IsMoving(object))
+                m_pendingMoving.push_back({ todo[i], n });
+        }
+    }
+    if (aside) {
+        SwapAside();
+        m_pendingLayout = key;
+        m_pendingOrder.assign(todo.begin() + static_cast<long>(split), todo.end());
+        m_pendingFrom = upTo + 1;
+        m_pendingKey.clear();
+        if (still)
+            m_pendingKey = key;
+        m_pending = 2;
+        return;
+    }
+    if (still && KeepPicture(&m_cardsPicture))
+        m_cardsKey = key;
+}
+
+void CPaigowClientView::FinishCards()
+{
+    m_pending = 0;
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || !SwapAside())
+        return;
+    for (const auto& [pocket, n] : m_pendingMoving) {
+        CPocket* p = m_cards->GetPocket(pocket);
+        CObject* object = nullptr;
+        if (p && p->GetCard(&object, n) && object && !m_cards->IsMoving(object))
+            p->DrawCard(n, 0);
+    }
+    for (size_t i = 0; i < m_pendingOrder.size(); ++i) {
+        CPocket* p = m_cards->GetPocket(m_pendingOrder[i]);
+        if (p)
+            m_cards->DrawCards(p, i == 0 ? m_pendingFrom : 1, p->GetNumCards(), 0);
+    }
+    SwapAside();
+    screen->DrawBitmapPersistent(m_aside.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    if (!m_pendingKey.empty() && KeepPicture(&m_cardsPicture))
+        m_cardsKey = m_pendingKey;
+    m_piles.clear();
+    DrawPiles();
+    screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+}
+
+long CPaigowClientView::Draw(bool spread)
 {
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !m_pictures.table || !m_chips)
         return 1;
-    screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
+    const bool pendingBefore = m_pending != 0;
+    m_pending = 0;
+    if (m_table.cardBack != m_back && m_cards->SwapBackTextures())
+        m_back = m_table.cardBack;
     // A new deal starts with the first hand.
     const long dealt = m_table.handsDealt;
     if (dealt < m_handsLaid) {
@@ -736,15 +1143,30 @@ long CPaigowClientView::Draw()
             continue;
         if (hand == kQvDealer && wasRow)
             RowMoves(false);
+        else if (m_table.hands[hand].splitKnown)
+            ShowHand(hand);
         else
             TurnOver(hand);
     }
-    m_cards->Redraw();
+    DrawCards(screen, spread, pendingBefore);
+    // The player's setting cards answer clicks where they show, drawn now
+    // or kept from before.
+    const long own = m_table.PlayerSeat();
+    for (long place = 0; own >= 0 && place < kQvSettingPlaces; ++place) {
+        CPocket* p = m_cards->GetPocket(kQvChoosePocket + kQvSettingPlaces * own + place);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            CRect bounds;
+            if (p->GetCard(&object, n) && object)
+                m_cards->ObjectClip(object, &bounds);
+        }
+    }
     m_lastPiles.swap(m_piles);
     m_piles.clear();
     DrawPiles();
     FlyPiles();
-    screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
+    if (!m_pending)
+        screen->AddClearAreaPersistent(0, 0, 799, kTableBottom - 1);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "CPaigowClientData.h"
@@ -26,6 +27,7 @@ class CChipStack;
 class CObject;
 class CPaigowClientTable;
 class CResData;
+class CScreenBase;
 
 // The rows of chip anchors: the bets, the wins and the banker's cover.
 constexpr long kQvBetRow = 0;
@@ -56,7 +58,9 @@ public:
     // Lays the cards the table knows into the pockets where they rest, and
     // draws the whole table into the persistent picture. The hands the
     // deal brought since the last picture fly in from the card holder.
-    long Draw();
+    // Spread: a new table of cards may take this frame and the next (the
+    // next Animate) to be drawn; the old picture shows until then.
+    long Draw(bool spread = false);
     // One frame of the cards and chips in flight: they move on, and land
     // where they rest. 1 while one is still moving.
     long Animate();
@@ -89,6 +93,13 @@ public:
     };
     // The moves still to fly, the one in the air first.
     const std::deque<TFlight>& Flights() const { return m_flights; }
+    // The piles of the last picture: row (kQv...Row), hand, whole chips.
+    struct TPile {
+        long row = 0;
+        long hand = 0;
+        double amount = 0;
+    };
+    const std::vector<TPile>& Piles() const { return m_piles; }
 
 private:
     void LayCards();
@@ -112,6 +123,31 @@ private:
     void ShuffleRow();
     void LayRow();
     void RowMoves(bool into);
+    // A card's place and turn on the table.
+    struct TPose {
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        double rx = 0;
+        double ry = 0;
+        double rz = 0;
+    };
+    // One leg of a card's way: where it goes, in how many frames, rising by
+    // `lift` on the way (a leg to where it is waits there).
+    struct TLeg {
+        TPose to;
+        long frames = 1;
+        double lift = 0;
+    };
+    static TPose RestOf(CObject* object);
+    // Card k of the hand face down in the pile it was dealt in.
+    TPose PileOf(long hand, long k) const;
+    // A face-up card on the dealer's show row.
+    TPose SlotOf(long slot) const;
+    // The card goes its legs one after the other, from `from`.
+    void Chain(CObject* object, const TPose& from, const std::vector<TLeg>& legs);
+    // The hand, lying face down in its pile, is shown step by step.
+    void ShowHand(long hand);
     // A card object's move from a place and turn to where it lies now,
     // rising by `lift` on the way.
     void MoveFrom(CObject* object, double x, double z, double ry, double rz, double lift, long frames);
@@ -124,16 +160,22 @@ private:
     // Every card on the table slides onto the discard pile.
     void GatherCards();
     void LaySetting(long seat);
+    // The cloth and every resting card into the persistent picture, from
+    // the pictures kept of them when nothing has moved since.
+    void DrawCards(CScreenBase* screen, bool spread, bool pendingBefore);
+    // The second half of a picture drawn aside, shown with the piles.
+    void FinishCards();
+    // The picture aside and the screen's persistent picture change places.
+    bool SwapAside();
+    // Each card of the pockets (its id, place, turn and scale) onto key.
+    void AddLayout(const std::vector<long>& pockets, std::vector<double>* key) const;
+    // The table part of the persistent picture into picture (made when
+    // missing); false when it cannot be had.
+    bool KeepPicture(std::unique_ptr<CBitmap>* picture);
     void DrawPiles();
     void DrawSeatPiles(long seat);
     void StampCentred(CBitmap* picture, double x, double z);
     void StampPile(double amount, long row, long hand);
-    // A pile that is on the table: row (kQv...Row), hand, whole chips.
-    struct TPile {
-        long row = 0;
-        long hand = 0;
-        double amount = 0;
-    };
     // The piles that left the table since the last picture fly off it (to
     // the seat's icon once the hand's money has gone home, else to the
     // dealer), and the wins that came fly in from the dealer.
@@ -142,6 +184,12 @@ private:
     bool PilesFly() const;
     // A seated player holds the bank this round.
     bool PlayerBanks() const;
+    // The bets the other seats have lost to the banking player so far.
+    double BankerWinnings() const;
+    // The banking player's piles go home once his money is settled: bet,
+    // win and cover to his seat, the house's commission to the dealer, the
+    // rest of his winnings to his seat.
+    void FlyBankerHome(const std::vector<TPile>& before);
     static bool Holds(const std::vector<TPile>& piles, const TPile& pile);
     // Where a pile of the hand goes home (its seat's icon), or the
     // dealer's place (hand kQvDealer).
@@ -156,6 +204,7 @@ private:
     CBitmap* m_houseWayMark = nullptr; // the script's
     CBitmap* m_puck = nullptr; // the script's
     long m_view = -1;
+    long m_back = 0; // the table's card back the cards show (0 or 1)
     long m_anchors[kQvAnchorRows][kQvHands][2] = {};
     // The looks of the deal (never the game's cards): a generator of its
     // own, the same start every time.
@@ -173,4 +222,19 @@ private:
     std::unique_ptr<CChipStack> m_flying;
     bool m_pileMoving = false;
     bool m_redrawLanded = false; // a win landed: the picture is drawn again
+    // The cloth with the discard pile, and with every card on the table, as
+    // last drawn, each with what it shows (empty: nothing kept).
+    std::unique_ptr<CBitmap> m_feltPicture;
+    std::vector<double> m_feltKey;
+    std::unique_ptr<CBitmap> m_cardsPicture;
+    std::vector<double> m_cardsKey;
+    // The picture drawn aside over two frames, and what is left to draw.
+    std::unique_ptr<CBitmap> m_aside;
+    std::vector<long> m_pendingOrder;
+    long m_pendingFrom = 1; // the first card left of the first pocket
+    std::vector<double> m_pendingKey; // empty when it is not to be kept
+    std::vector<double> m_pendingLayout;
+    // The cards of the first half that were in the air: pocket, card.
+    std::vector<std::pair<long, long>> m_pendingMoving;
+    long m_pending = 0; // 2: drawn aside this frame; 1: to finish in this one
 };

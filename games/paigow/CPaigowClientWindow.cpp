@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CPaigowChooseButtons.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
 #include "common/options/COptions.h"
@@ -14,6 +15,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMouseBase.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CButton.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CProgress.h"
@@ -166,6 +168,9 @@ long CPaigowClientWindow::Init()
     m_view = std::make_unique<CPaigowClientView>(m_table, m_data, *m_script);
     if (!m_view->Init())
         return 0;
+    m_choose = std::make_unique<CPaigowChooseButtons>();
+    if (!m_choose->Init(m_tableDialog, &m_view->Cards(), m_data.cardWidth, m_data.cardHeight))
+        return 0;
     m_ready = true;
     return SetView(static_cast<long>(m_data.playerStartPosition));
 }
@@ -178,6 +183,9 @@ void CPaigowClientWindow::Exit()
         delete m_popup;
         m_popup = nullptr;
     }
+    // The buttons show the card table's pictures and stand in the table
+    // window: they go first.
+    m_choose.reset();
     m_view.reset();
     m_samples.reset();
     m_icons.reset();
@@ -216,6 +224,8 @@ long CPaigowClientWindow::ControlRect(long window, long control, long* x, long* 
 {
     CDialog* dialog = Dialog(window);
     CControlBase* c = dialog ? dialog->GetCtrl(control) : nullptr;
+    if (!c && window == kWindowTable && m_choose)
+        c = m_choose->Button(control);
     if (!c)
         return 0;
     long dx = 0;
@@ -299,6 +309,7 @@ std::vector<double> CPaigowClientWindow::FeltState() const
     s.push_back(static_cast<double>(m_table.clientState));
     s.push_back(static_cast<double>(m_table.handsDealt));
     s.push_back(static_cast<double>(m_table.cardsCleared));
+    s.push_back(static_cast<double>(m_table.cardBack));
     s.push_back(static_cast<double>(m_table.dealerRow));
     s.push_back(m_table.animating == kQvAnimClear ? 1.0 : 0.0);
     for (long place = 0; place < kQvSettingPlaces; ++place)
@@ -371,6 +382,15 @@ void CPaigowClientWindow::UpdateBoxes()
         panel->MoveWindow(m_settingDialog, x, setting ? m_settingY : kOffScreen, m_data.panelAnimFrames);
     }
     const bool choosing = setting && m_table.animating == kQvAnimChoose;
+    // The buttons stand from the end of the lay-out until the cards go back
+    // to the table; a restored game takes no button presses.
+    if (m_choose) {
+        long places[kQvSettingPlaces] = {};
+        for (long place = 0; place < kQvSettingPlaces; ++place)
+            places[place] = m_table.Setting().PlaceCard(place);
+        const bool shown = setting && (choosing || m_table.animating == kQvAnimChooseMove);
+        m_choose->Update(places, shown, !m_table.restoreMode);
+    }
     xEnableControl(m_settingDialog, kCtrlDone, choosing && m_table.Setting().DoneEnabled());
     xEnableControl(m_settingDialog, kCtrlHouseWay, choosing && !m_table.restoreMode);
     const bool idle = m_table.idleShown != 0;
@@ -415,7 +435,7 @@ long CPaigowClientWindow::Pass()
         std::vector<double> felt = FeltState();
         if (felt != m_felt) {
             m_felt = std::move(felt);
-            m_view->Draw();
+            m_view->Draw(true);
         }
         m_view->Animate();
     }

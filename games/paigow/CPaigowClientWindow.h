@@ -8,7 +8,8 @@
 // follows it: it changes the view when the player's seat changes, redraws
 // the table picture when anything on the felt changed, and shows or hides
 // the boxes the table asks for. A click on one of the player's cards while
-// he sets his hand is that card's action.
+// he sets his hand, or on its button in the row above the table, is that
+// card's action.
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "CPaigowClientData.h"
 
 class CDialog;
+class CPaigowChooseButtons;
 class COptions;
 class CPaigowClientTable;
 class CPaigowClientView;
@@ -44,13 +46,15 @@ public:
     void EnableSound(COptions* options);
 
     CPaigowClientView* View() const { return m_view.get(); }
+    CPaigowChooseButtons* ChooseButtons() const { return m_choose.get(); }
     const TQvTableData& Data() const { return m_data; }
     CDialog* Dialog(long id) const;
     // The table-information pop-up on show (window 300, 301 or 302 by the
     // limits sign), null when none is.
     CDialog* Popup() const { return m_popup; }
     // Where a control of a window lies on the screen (its top left and
-    // size); 0 when the window or control is not there.
+    // size), the choose buttons of the table window among them; 0 when the
+    // window or control is not there.
     long ControlRect(long window, long control, long* x, long* y, long* w, long* h) const;
 
 private:
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<CPaigowClientView> m_view;
     std::unique_ptr<CSampleContainer> m_samples;
     std::unique_ptr<CSeatIcons> m_icons;
+    std::unique_ptr<CPaigowChooseButtons> m_choose;
     std::vector<double> m_felt;
     long m_settingY = 490;
     long m_idleY = 490;

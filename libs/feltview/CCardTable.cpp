@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -139,6 +140,7 @@ void CCardTable::FreePictures()
 {
     m_faces.clear();
     m_back = TPicture {};
+    m_spareBack = TPicture {};
     m_backTexture = nullptr;
 }
 
@@ -237,13 +239,34 @@ long CCardTable::LoadTextures(const char* sheetFile, const char* backFile)
 
 long CCardTable::LoadBackTexture(const char* backFile)
 {
+    if (!LoadBackOnScreen("CCardTable::LoadBackTexture", backFile, &m_back))
+        return 0;
+    m_backTexture = m_back.levels.front();
+    return 1;
+}
+
+long CCardTable::LoadSpareBackTexture(const char* backFile)
+{
+    return LoadBackOnScreen("CCardTable::LoadSpareBackTexture", backFile, &m_spareBack);
+}
+
+long CCardTable::LoadBackOnScreen(const char* who, const char* file, TPicture* out)
+{
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     if (!screen || !screen->GetActiveMode())
-        return xErrorf("CCardTable::LoadBackTexture: no screen mode to convert the picture for");
+        return xErrorf("%s: no screen mode to convert the picture for", who);
     TPicture back;
-    if (!LoadBack(backFile, &back))
+    if (!LoadBack(file, &back))
         return 0;
-    m_back = std::move(back);
+    *out = std::move(back);
+    return 1;
+}
+
+long CCardTable::SwapBackTextures()
+{
+    if (m_spareBack.levels.empty() || m_back.levels.empty())
+        return xErrorf("CCardTable::SwapBackTextures: there are not two backs loaded");
+    std::swap(m_back, m_spareBack);
     m_backTexture = m_back.levels.front();
     return 1;
 }

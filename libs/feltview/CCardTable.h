@@ -78,6 +78,11 @@ public:
     // before stay.
     long LoadTextures(const char* sheetFile, const char* backFile);
     long LoadBackTexture(const char* backFile);
+    // A second back kept ready beside the one in use (tables that change
+    // backs from round to round), and the two trading places: the spare
+    // becomes the back in use. 0 (current error) as LoadBackTexture.
+    long LoadSpareBackTexture(const char* backFile);
+    long SwapBackTextures();
     // The picture the cards lie on, as drawn into the persistent picture
     // (not owned); shadows of resting cards fall only where it still shows.
     long SetPersistent(CBitmap* picture);
@@ -128,6 +133,9 @@ private:
     };
 
     long LoadBack(const char* file, TPicture* out);
+    // LoadBack once there is a screen mode to convert for (else the error
+    // names `who`); out stays as it was on a failure.
+    long LoadBackOnScreen(const char* who, const char* file, TPicture* out);
     bool IsCard(long id) const;
     void FreePictures();
 
@@ -135,6 +143,7 @@ private:
     std::unordered_set<CPocket*> m_bound;
     std::vector<TPicture> m_faces;
     TPicture m_back;
+    TPicture m_spareBack;
     std::vector<CBitmap*> m_foreignBack;
     long m_cardWidthPixels = 0;
     long m_cardHeightPixels = 0;

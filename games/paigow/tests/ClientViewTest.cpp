@@ -1,8 +1,9 @@
 // The pai gow table's view on an off-screen screen with the staged script
 // and pictures, the client table playing against the real server table in
 // this process: a played round drawn into the persistent picture (against
-// a golden picture that was looked at), and the player's hand set by
-// clicks on his cards where the view shows them.
+// a golden picture that was looked at), the player's hand set by clicks on
+// his cards where the view shows them, and the card buttons that follow
+// his setting places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CPaigowChooseButtons.h"
 #include "CPaigowClientData.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
@@ -25,9 +27,13 @@
 #include "common/testing/ClientTableHarness.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
+#include "corekit/gui/CButton.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CWindow.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/testing/TestFiles.h"
 #include "corekit/win/CBMPPic.h"
@@ -118,6 +124,19 @@ protected:
         m_view = std::make_unique<CPaigowClientView>(*client, m_data, m_script);
         ASSERT_EQ(m_view->Init(), 1) << xCurrentErrorText();
         ASSERT_EQ(m_view->SetView(kSeat), 1) << xCurrentErrorText();
+    }
+
+    // The card objects of a pocket of the view's card table, bottom first.
+    std::vector<CObject*> CardsOf(long pocket)
+    {
+        std::vector<CObject*> out;
+        CPocket* p = m_view->Cards().GetPocket(pocket);
+        for (long n = 1; p && n <= p->GetNumCards(); ++n) {
+            CObject* object = nullptr;
+            if (p->GetCard(&object, n) && object)
+                out.push_back(object);
+        }
+        return out;
     }
 
     // Draws the table and lets the frame show it, once whatever flies
@@ -244,6 +263,51 @@ TEST_F(CQvClientViewTest, APlayedRoundLooksLikeTheGolden)
     EXPECT_EQ(CompareTableGolden("paigow_round_seat2"), "");
 }
 
+TEST_F(CQvClientViewTest, APictureDrawnOverTwoFramesOrFromWhatWasKeptIsTheOneDrawnWhole)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    const auto table = [&] {
+        CBitmap* persistent = m_screen->LockPersistentBitmap(0, 0, 0, 0);
+        std::vector<uint8_t> rows(persistent->data, persistent->data + persistent->pitch * kTableHeight);
+        m_screen->UnlockPersistentBitmap();
+        return rows;
+    };
+    // Drawn from scratch: the view's cloth read again forgets what it kept.
+    const auto whole = [&] {
+        EXPECT_EQ(m_view->SetView(kSeat), 1);
+        EXPECT_EQ(m_view->Draw(), 1);
+        return table();
+    };
+    Draw();
+    // Each new picture as a window draws it over two frames.
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(m_view->Draw(true), 1);
+        const std::vector<uint8_t> first = table();
+        ASSERT_EQ(m_view->Animate() >= 0, true);
+        ASSERT_EQ(m_view->Animate() >= 0, true);
+        while (m_view->Animate())
+            ;
+        const std::vector<uint8_t> spread = table();
+        // Kept: the same cards again come from the kept picture.
+        ASSERT_EQ(m_view->Draw(true), 1);
+        EXPECT_TRUE(table() == spread) << when << ": the kept picture";
+        const std::vector<uint8_t> drawn = whole();
+        EXPECT_TRUE(spread == drawn) << when << ": over two frames";
+        EXPECT_FALSE(first == drawn) << when << ": the first frame shows it whole already";
+    };
+    // Each time the cards lie otherwise: a card clicked onto a low place,
+    // then the hands set by the house way, shown and paid.
+    ClickPlace(0);
+    if (HasFatalFailure())
+        return;
+    check("a card moved low");
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].outcomeReceived == 1 && client->hands[kSeat].shown; }, 20000));
+    check("the paid round");
+}
+
 TEST_F(CQvClientViewTest, TheHouseWayMarkAndTheWinPileShowOnlyForTheHandThatHasThem)
 {
     BetAndDeal();
@@ -332,6 +396,98 @@ TEST_F(CQvClientViewTest, AWinIsPaidWholeFromTheDealerAndTheCommissionGoesBackTo
     while (m_view->Animate() && frames < 1000)
         ++frames;
     EXPECT_TRUE(m_view->Flights().empty());
+}
+
+TEST_F(CQvClientViewTest, ABankingPlayersMoneyLiesOnTheTableOnceAndGoesHomeLessTheCommissionOnHisWholeResult)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    Draw();
+    // The player at seat 2 banks with a bet of 10 and a cover of 100; seat
+    // 0 loses its 20 to him, seat 4 wins 5 from him, the dealer's hand loses
+    // its 10 to him: his result is 10 + 20 - 5 = 25, the house keeps 1.25.
+    struct TCase {
+        long seat;
+        double bet;
+        double outcome;
+    };
+    const TCase hands[] = { { 0, 20, -20 }, { 4, 5, 5 }, { kQvDealer, 10, -10 }, { kSeat, 10, 25 } };
+    client->bankerSeat = kSeat;
+    client->bankerKnown = 1;
+    client->hands[kSeat].bankerCover = 100;
+    // As the table keeps it from the dealer's outcome.
+    client->hands[kSeat].bankerWin = 10;
+    for (const TCase& c : hands) {
+        TQvClientHand& h = client->hands[c.seat];
+        h.playing = 1;
+        h.bet = c.bet;
+        h.outcome = c.outcome;
+        h.outcomeReceived = 1;
+        h.shown = 1;
+        h.settled = 0;
+    }
+    Draw();
+    ASSERT_TRUE(m_view->Flights().empty());
+    const auto lying = [&](long row, long hand) {
+        double amount = 0;
+        for (const CPaigowClientView::TPile& pile : m_view->Piles())
+            if (pile.row == row && pile.hand == hand)
+                amount += pile.amount;
+        return amount;
+    };
+    // The dealer's lost 10 lies once, on the banker's win place; his
+    // winnings are the 20 seat 0 lost; his cover paid seat 4's 5.
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kSeat), 10.0);
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kQvDealer), 20.0);
+    EXPECT_DOUBLE_EQ(lying(kQvCoverRow, kSeat), 95.0);
+    EXPECT_DOUBLE_EQ(lying(kQvBetRow, kSeat), 10.0);
+    EXPECT_DOUBLE_EQ(lying(kQvBetRow, kQvDealer), 0.0);
+    double onTable = 0;
+    for (long row = 0; row < kQvAnchorRows; ++row)
+        onTable += lying(row, kSeat) + lying(row, kQvDealer);
+    EXPECT_DOUBLE_EQ(onTable, 100.0 + 10.0 + 25.0) << "cover, bet and result";
+
+    // His money is settled: everything goes home but the commission.
+    client->hands[kSeat].settled = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::deque<CPaigowClientView::TFlight> flights = m_view->Flights();
+    ASSERT_FALSE(flights.empty());
+    // The last move takes the rest of his winnings home; every other move
+    // goes there too but the commission's, to the dealer.
+    const CPaigowClientView::TFlight& last = flights.back();
+    double home = 0;
+    double toDealer = 0;
+    long commissions = 0;
+    size_t commission = 0;
+    for (size_t i = 0; i < flights.size(); ++i) {
+        const CPaigowClientView::TFlight& f = flights[i];
+        EXPECT_EQ(f.stamp, 0);
+        if (f.to[0] == last.to[0] && f.to[1] == last.to[1]) {
+            home += f.amount;
+            continue;
+        }
+        toDealer += f.amount;
+        commission = i;
+        ++commissions;
+    }
+    EXPECT_EQ(commissions, 1) << "the commission leaves once";
+    EXPECT_DOUBLE_EQ(toDealer, 1.25);
+    EXPECT_DOUBLE_EQ(home, 100.0 + 10.0 + 25.0 - 1.25);
+    // The commission leaves from his winnings on the dealer's win place,
+    // the rest of them go home after it.
+    long wx = 0;
+    long wy = 0;
+    m_view->Anchor(kQvWinRow, kQvDealer, &wx, &wy);
+    EXPECT_EQ(flights[commission].from[0], wx);
+    EXPECT_EQ(flights[commission].from[1], wy);
+    EXPECT_LT(commission, flights.size() - 1);
+    EXPECT_EQ(last.from[0], wx);
+    EXPECT_DOUBLE_EQ(flights.back().amount, 18.75);
+    for (int frame = 0; frame < 2000 && m_view->Animate(); ++frame) {
+    }
+    Draw();
+    EXPECT_DOUBLE_EQ(lying(kQvWinRow, kSeat) + lying(kQvWinRow, kQvDealer) + lying(kQvCoverRow, kSeat), 0.0);
 }
 
 TEST_F(CQvClientViewTest, TheDiscardPileHoldsTheUnusedCardsAfterTheDealAndTheClearedHandsUntilTheNextBets)
@@ -426,17 +582,46 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Rotate().y, 0.0) << "face down";
     ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].shown == 1; }, 20000));
+    ASSERT_FALSE(client->dealerRow) << "shown in place, not on the row";
     ASSERT_EQ(m_view->Draw(), 1);
-    card = top(kQvDealer);
-    ASSERT_NE(card, nullptr);
-    ASSERT_EQ(m_view->Animate(), 1);
-    EXPECT_LT(card->Rotate().y, 0.0);
-    EXPECT_GT(card->Rotate().y, -180.0) << "half way over";
-    while (m_view->Animate())
-        ;
-    card = top(kQvDealer);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->Rotate().y, -180.0) << "face up";
+    // Shown step by step: the two-card hand turns over on its first place
+    // and its second card slides to the second; then the five-card hand
+    // turns over on its first place and its top card slides on place by
+    // place, leaving each card behind on its own.
+    const std::vector<CObject*> low = CardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = CardsOf(kQvDealer);
+    ASSERT_EQ(low.size(), 2u);
+    ASSERT_EQ(high.size(), 5u);
+    std::vector<felt::TVec3> places;
+    for (CObject* object : high)
+        places.push_back(object->Position());
+    const felt::TVec3 lowSecond = low[1]->Position();
+    long frame = 0;
+    long lowsUp = -1; // the first frame both low cards lie face up
+    long highTurning = -1; // the first frame a high card turns
+    std::vector<long> topAt; // the high places the top card placess over, in turn
+    const auto near = [](const felt::TVec3& a, const felt::TVec3& b) {
+        return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.z - b.z) < 1e-6;
+    };
+    for (long more = 1; more && frame < 1000;) {
+        more = m_view->Animate();
+        ++frame;
+        if (lowsUp < 0 && low[0]->Rotate().y == -180.0 && low[1]->Rotate().y == -180.0 && near(low[1]->Position(), lowSecond))
+            lowsUp = frame;
+        if (highTurning < 0 && high[0]->Rotate().y < 0)
+            highTurning = frame;
+        for (size_t j = 0; j < places.size(); ++j)
+            if (near(high.back()->Position(), places[j]) && (topAt.empty() || topAt.back() != static_cast<long>(j)))
+                topAt.push_back(static_cast<long>(j));
+    }
+    EXPECT_GT(lowsUp, 0);
+    EXPECT_GE(highTurning, lowsUp) << "the five-card hand turns after the two-card hand is shown";
+    EXPECT_EQ(topAt, (std::vector<long> { 0, 1, 2, 3, 4 })) << "the top card passes every place";
+    EXPECT_EQ(frame, m_data.deckTurnSpeed * 2 + m_data.showSpeed * 5);
+    for (size_t j = 0; j < places.size(); ++j) {
+        EXPECT_TRUE(near(high[j]->Position(), places[j])) << "high card " << j;
+        EXPECT_EQ(high[j]->Rotate().y, -180.0) << "face up";
+    }
 
     // The round's end gathers every card onto the discard pile.
     client->animating = kQvAnimClear;
@@ -449,6 +634,161 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     EXPECT_NEAR(card->Position().x, m_data.discard[0], 1e-9);
     EXPECT_NEAR(card->Position().z, m_data.discard[2], 1e-9);
     client->animating = 0;
+}
+
+TEST_F(CQvClientViewTest, TheCardsShowTheTwoBacksOfTheScriptInTurnFromRoundToRound)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    // The colour of the dealer's face-down pile where it lies: red or blue
+    // (the script's first and second back).
+    const auto backColour = [&]() -> std::string {
+        Draw();
+        long x = 0;
+        long y = 0;
+        m_view->Project(m_data.deckPos[2 * kQvDealer] + 3 * m_data.deckOffset[2 * kQvDealer],
+            m_data.deckPos[2 * kQvDealer + 1] + 3 * m_data.deckOffset[2 * kQvDealer + 1], &x, &y);
+        const std::vector<uint8_t> rgb = ScreenRgb(*m_screen);
+        long red = 0;
+        long blue = 0;
+        for (long dy = -2; dy <= 2; ++dy)
+            for (long dx = -2; dx <= 2; ++dx) {
+                const size_t at = static_cast<size_t>(3 * ((y + dy) * 800 + x + dx));
+                red += rgb[at];
+                blue += rgb[at + 2];
+            }
+        return red > blue + 100 ? "red" : blue > red + 100 ? "blue" : "neither";
+    };
+    // Each round: the house way sets the hand, the round ends, the next
+    // round's bet of 10 is made and the cards are dealt.
+    const auto nextRound = [&] {
+        client->OnButton(110, 220);
+        ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && client->IsAllowedToBet()
+                && !client->betFinished && !client->animating; }, 30000));
+        client->SetCurrentChip(10);
+        ASSERT_EQ(client->PressBetArea(kSeat + 1, 1), 1);
+        ASSERT_EQ(client->PressBetArea(kSeat + 1, 0), 1);
+        ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }, 30000));
+    };
+    std::vector<std::string> backs { backColour() };
+    for (int round = 0; round < 2; ++round) {
+        nextRound();
+        if (HasFatalFailure())
+            return;
+        backs.push_back(backColour());
+    }
+    ASSERT_EQ(backs.size(), 3u);
+    EXPECT_NE(backs[0], "neither");
+    EXPECT_NE(backs[1], "neither");
+    EXPECT_NE(backs[0], backs[1]);
+    EXPECT_EQ(backs[2], backs[0]);
+}
+
+TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCardHandFirstThenOneByOne)
+{
+    BetAndDeal();
+    if (HasFatalFailure())
+        return;
+    client->OnButton(110, 220);
+    ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].cardsReceived == 1; }, 20000));
+    ASSERT_EQ(client->hands[kQvDealer].shown, 0);
+    Draw();
+    CCardTable& cards = m_view->Cards();
+    const auto near = [](const felt::TVec3& a, double x, double z) {
+        return std::fabs(a.x - x) < 1e-6 && std::fabs(a.z - z) < 1e-6;
+    };
+    const auto slot = [&](long k, double* x, double* z) {
+        *x = m_data.dealerShow[0] + static_cast<double>(k) * m_data.dealerShowOffset[0];
+        *z = m_data.dealerShow[1] + static_cast<double>(k) * m_data.dealerShowOffset[1];
+    };
+    // Onto the row, as the dealer's reveal begins: the seven turn over onto
+    // the first slot, then the top card slides on slot by slot, leaving a
+    // card behind on each.
+    client->dealerRow = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::vector<CObject*> row = CardsOf(kQvDealer);
+    ASSERT_EQ(row.size(), static_cast<size_t>(kQvHandCards));
+    std::vector<long> topAt;
+    long frames = 0;
+    for (long more = 1; more && frames < 1000;) {
+        more = m_view->Animate();
+        ++frames;
+        for (long k = 0; k < kQvHandCards; ++k) {
+            double x = 0;
+            double z = 0;
+            slot(k, &x, &z);
+            if (near(row.back()->Position(), x, z) && (topAt.empty() || topAt.back() != k))
+                topAt.push_back(k);
+        }
+    }
+    EXPECT_EQ(topAt, (std::vector<long> { 0, 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(frames, m_data.deckTurnSpeed + (kQvHandCards - 1) * m_data.dealerShowSpeed);
+    for (long k = 0; k < kQvHandCards; ++k) {
+        double x = 0;
+        double z = 0;
+        slot(k, &x, &z);
+        EXPECT_TRUE(near(row[static_cast<size_t>(k)]->Position(), x, z)) << "slot " << k;
+        EXPECT_EQ(row[static_cast<size_t>(k)]->Rotate().y, -180.0) << "face up";
+    }
+
+    // Off the row once his hand is shown: the two-card hand first, then
+    // the other five one after another from the last slot, gathering on his
+    // place before they spread.
+    client->dealerRow = 0;
+    client->hands[kQvDealer].shown = 1;
+    client->hands[kQvDealer].splitKnown = 1;
+    ASSERT_EQ(m_view->Draw(), 1);
+    const std::vector<CObject*> low = CardsOf(kQvLowPocket + kQvDealer);
+    const std::vector<CObject*> high = CardsOf(kQvDealer);
+    ASSERT_EQ(low.size(), 2u);
+    ASSERT_EQ(high.size(), 5u);
+    std::vector<felt::TVec3> lowRest;
+    std::vector<felt::TVec3> highRest;
+    for (CObject* object : low)
+        lowRest.push_back(object->Position());
+    for (CObject* object : high)
+        highRest.push_back(object->Position());
+    long lowsHome = -1;
+    long firstHighLeaves = -1;
+    std::vector<size_t> arrivals; // the high cards in the order they reach his place
+    std::vector<felt::TVec3> start;
+    for (CObject* object : high)
+        start.push_back(object->Position());
+    frames = 0;
+    bool first = true;
+    for (long more = 1; more && frames < 1000;) {
+        more = m_view->Animate();
+        ++frames;
+        if (first) {
+            for (size_t j = 0; j < high.size(); ++j)
+                start[j] = high[j]->Position();
+            first = false;
+        }
+        if (lowsHome < 0 && near(low[0]->Position(), lowRest[0].x, lowRest[0].z)
+            && near(low[1]->Position(), lowRest[1].x, lowRest[1].z))
+            lowsHome = frames;
+        for (size_t j = 0; j < high.size(); ++j) {
+            if (firstHighLeaves < 0 && !near(high[j]->Position(), start[j].x, start[j].z))
+                firstHighLeaves = frames;
+            if (near(high[j]->Position(), highRest[0].x, highRest[0].z)
+                && std::find(arrivals.begin(), arrivals.end(), j) == arrivals.end())
+                arrivals.push_back(j);
+        }
+    }
+    EXPECT_GT(lowsHome, 0);
+    EXPECT_GE(firstHighLeaves, lowsHome) << "the two-card hand leaves the row first";
+    ASSERT_EQ(arrivals.size(), 5u);
+    // From the last slot to the first: the slot each card lay on falls.
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GT(start[arrivals[i - 1]].x * m_data.dealerShowOffset[0] + start[arrivals[i - 1]].z * m_data.dealerShowOffset[1],
+            start[arrivals[i]].x * m_data.dealerShowOffset[0] + start[arrivals[i]].z * m_data.dealerShowOffset[1])
+            << "arrival " << i;
+    for (size_t j = 0; j < high.size(); ++j) {
+        EXPECT_TRUE(near(high[j]->Position(), highRest[j].x, highRest[j].z)) << "high card " << j;
+        EXPECT_EQ(high[j]->Rotate().y, -180.0);
+    }
 }
 
 TEST_F(CQvClientViewTest, ThePlayersSevenCardsStandOnHisChoosingPlacesWhileHeSetsThem)
@@ -623,3 +963,88 @@ TEST_F(CQvClientViewTest, AViewThatDoesNotExistIsRefusedAndEveryViewShowsItsSeat
 }
 
 } // namespace
+
+TEST_F(CQvClientViewTest, TheCardButtonsShowTheCardsOfTheirPlacesInPlaceOrderAndTakeNoPressesInARestoredGame)
+{
+    BetAndDeal();
+    ASSERT_FALSE(HasFatalFailure());
+    CWindow window;
+    CPaigowChooseButtons buttons;
+    ASSERT_EQ(buttons.Init(&window, &m_view->Cards(), m_data.cardWidth, m_data.cardHeight), 1) << xCurrentErrorText();
+    const auto places = [&] {
+        std::vector<long> p;
+        for (long place = 0; place < kQvSettingPlaces; ++place)
+            p.push_back(client->Setting().PlaceCard(place));
+        return p;
+    };
+    // What every button shows: the card on its place (-1 none) in the
+    // state given while it shows one.
+    const auto expectButtons = [&](const char* what, const std::vector<long>& cards, long state) {
+        for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control) {
+            CButton* button = buttons.Button(control);
+            ASSERT_NE(button, nullptr);
+            const long card = cards[static_cast<size_t>(CPaigowChooseButtons::PlaceOf(control))];
+            EXPECT_EQ(buttons.ShownCard(control), card) << what << ", button " << control;
+            EXPECT_EQ(button->GetState(), card < 0 ? XGUI_HIDDEN : state) << what << ", button " << control;
+            if (card < 0)
+                continue;
+            // The card's own picture, at most half a card, the button its
+            // size.
+            CBitmap* picture = button->GetLook().bitmaps[0];
+            const std::vector<CBitmap*>& levels = m_view->Cards().FaceLevels(card);
+            ASSERT_NE(std::find(levels.begin(), levels.end(), picture), levels.end()) << what << ", button " << control;
+            EXPECT_LE(2 * static_cast<long>(picture->width), m_data.cardWidth);
+            EXPECT_LE(2 * static_cast<long>(picture->height), m_data.cardHeight);
+            long w = 0;
+            long h = 0;
+            button->GetSize(w, h);
+            EXPECT_EQ(w, static_cast<long>(picture->width));
+            EXPECT_EQ(h, static_cast<long>(picture->height));
+        }
+    };
+    const std::vector<long> none(kQvSettingPlaces, -1L);
+    std::vector<long> dealt = xQvCards(kPlayer);
+    dealt.resize(kQvSettingPlaces, -1L);
+    ASSERT_EQ(places(), dealt);
+    const struct {
+        const char* what;
+        bool shown;
+        bool enabled;
+        long state;
+    } kCases[] = {
+        { "not setting", false, true, XGUI_RELEASED },
+        { "setting", true, true, XGUI_RELEASED },
+        { "setting a restored game", true, false, XGUI_DISABLED },
+        { "setting again", true, true, XGUI_RELEASED },
+        { "set", false, true, XGUI_RELEASED },
+    };
+    for (const auto& c : kCases) {
+        buttons.Update(places().data(), c.shown, c.enabled);
+        expectButtons(c.what, c.shown ? dealt : none, c.state);
+    }
+
+    // The buttons stand side by side in the order of the places, left to
+    // right, the seven before the two low ones.
+    for (long place = 0; place + 1 < kQvSettingPlaces; ++place) {
+        long x[2] = {};
+        long y[2] = {};
+        long w = 0;
+        long h = 0;
+        for (long i = 0; i < 2; ++i)
+            for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control)
+                if (CPaigowChooseButtons::PlaceOf(control) == place + i)
+                    buttons.Button(control)->GetPos(x[i], y[i]);
+        buttons.Button(kQvCtrlChooseFirst)->GetSize(w, h);
+        EXPECT_LT(x[0] + w, x[1]) << "place " << place;
+        EXPECT_EQ(y[0], y[1]);
+    }
+
+    // A card clicked into the low hand takes its button's picture along.
+    ClickPlace(0);
+    ASSERT_FALSE(HasFatalFailure());
+    buttons.Update(places().data(), true, true);
+    std::vector<long> moved = dealt;
+    moved[kQvChoosePlaces] = dealt[0];
+    moved[0] = -1;
+    expectButtons("a card in the low hand", moved, XGUI_RELEASED);
+}

@@ -134,6 +134,44 @@ TEST_F(CCardTableTest, BadPicturesAreRefusedAndTheOldOnesKept)
     ASSERT_EQ(m_table->LoadBackTexture("back.bmp"), 1);
 }
 
+TEST_F(CCardTableTest, ASpareBackWaitsBesideTheBackInUseAndTheyTradePlaces)
+{
+    MakeTableScreen(320, 200, 24);
+    MakeTable(1, 30, 42);
+    CBitmap* first = m_table->m_backTexture;
+    ASSERT_NE(first, nullptr);
+    // Nothing to trade with yet, and a spare that cannot be read is none.
+    glb->error.Clear();
+    EXPECT_EQ(m_table->SwapBackTextures(), 0);
+    EXPECT_STRNE(glb->error.GetError(nullptr), "");
+    EXPECT_EQ(m_table->LoadSpareBackTexture("missing.bmp"), 0);
+    EXPECT_EQ(m_table->SwapBackTextures(), 0);
+    EXPECT_EQ(m_table->m_backTexture, first);
+    // The king of diamonds stands in as a second back: red where the
+    // painted back is not.
+    ASSERT_TRUE(feltest::SaveBmp(feltest::PaintCard(30, 42, 25).get(), "spare.bmp"));
+    ASSERT_EQ(m_table->LoadSpareBackTexture("spare.bmp"), 1);
+    EXPECT_EQ(m_table->m_backTexture, first) << "the back in use stays until the swap";
+    const auto red = [](CBitmap* b) {
+        long sum = 0;
+        for (long y = 0; y < static_cast<long>(b->height); ++y)
+            for (long x = 0; x < static_cast<long>(b->width); ++x) {
+                TRGBA c;
+                b->GetPixel(x, y, &c);
+                sum += std::max(0L, long(c.r) - long(c.g));
+            }
+        return sum;
+    };
+    ASSERT_EQ(m_table->SwapBackTextures(), 1);
+    CBitmap* second = m_table->m_backTexture;
+    ASSERT_NE(second, first);
+    EXPECT_NE(red(second), red(first));
+    ASSERT_EQ(m_table->SwapBackTextures(), 1);
+    EXPECT_EQ(m_table->m_backTexture, first);
+    ASSERT_EQ(m_table->SwapBackTextures(), 1);
+    EXPECT_EQ(m_table->m_backTexture, second);
+}
+
 TEST_F(CCardTableTest, PicturesNeedALayoutAndAScreen)
 {
     MakeScreen(320, 200, 24);

@@ -9,9 +9,10 @@
 // (taken by a click, or refused for want of money), a window closed during
 // the deal, a walk by taps through the panel's Options, the box of every
 // few rounds answered by a click and by Escape, and the buttons over the
-// table seen on the X server's own picture while the hands are dealt. The
-// table at the dead hand, at the hand setting, at the bank offers and at
-// the payment must equal the golden pictures (tests/xvfb/data/gui/), which
+// table seen on the X server's own picture while the hands are dealt; and
+// a hand set by the row of card buttons above the table alone. The table at
+// the dead hand, at the hand setting (by clicks and by the buttons), at the
+// bank offers and at the payment must equal the golden pictures (tests/xvfb/data/gui/), which
 // were looked at before they were committed.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "CPaigowChooseButtons.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
 #include "CPaigowClientWindow.h"
@@ -36,6 +38,7 @@
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CButton.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -500,6 +503,110 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     Save("qv_next");
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)
+{
+    Open(kQvMaxTimeOuts);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayRoundBet();
+    ASSERT_FALSE(HasFatalFailure());
+    CPaigowClientWindow* window = m_client->Window();
+    CPaigowChooseButtons* buttons = window->ChooseButtons();
+    ASSERT_NE(buttons, nullptr);
+    const auto shown = [&](long control) { return buttons->Button(control)->GetState() != XGUI_HIDDEN; };
+    const auto anyShown = [&] {
+        for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control)
+            if (shown(control))
+                return true;
+        return false;
+    };
+    // While the hands are dealt the row stays empty.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal; }, 20)) << m_failure;
+    EXPECT_FALSE(anyShown());
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    m_heldAt = FakeClock::Now();
+    m_clockHeld = true;
+
+    // Each choosing place's button shows the card dealt to that place in
+    // the card table's own picture; the low places are empty. No button
+    // covers any of the player's cards.
+    const std::vector<long> dealt = xQvCards("As Ah Kd Qc 9s 5h 3d");
+    CCardTable& cards = window->View()->Cards();
+    const auto showsCard = [&](long control, long card) {
+        const std::vector<CBitmap*>& levels = cards.FaceLevels(card);
+        CBitmap* picture = buttons->Button(control)->GetLook().bitmaps[0];
+        return shown(control) && buttons->ShownCard(control) == card
+            && std::find(levels.begin(), levels.end(), picture) != levels.end();
+    };
+    for (long place = 0; place < kQvChoosePlaces; ++place)
+        EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards + place, dealt[static_cast<size_t>(place)]))
+            << "place " << place;
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst));
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst + 1));
+    for (long control = kQvCtrlChooseFirst; control < kQvCtrlChooseFirst + kQvChooseButtons; ++control) {
+        long x = 0;
+        long y = 0;
+        long w = 0;
+        long h = 0;
+        ASSERT_EQ(window->ControlRect(110, control, &x, &y, &w, &h), 1);
+        EXPECT_GT(w, 0);
+        for (long py = y; py < y + h; py += 2)
+            for (long px = x; px < x + w; px += 2)
+                ASSERT_EQ(window->View()->CardActionAt(px, py), kQvActionNone)
+                    << "button " << control << " covers a card at " << px << "," << py;
+    }
+
+    const auto press = [&](long control) {
+        long x = 0;
+        long y = 0;
+        long w = 0;
+        long h = 0;
+        ASSERT_EQ(window->ControlRect(110, control, &x, &y, &w, &h), 1);
+        ClickAt(x + w / 2, y + h / 2);
+        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
+        PumpUntil([] { return false; }, 100);
+    };
+    // The ace of spades goes to the first low place and its button with
+    // it; pressed there, it comes back to its own place.
+    press(kQvCtrlChooseFirst + kQvLowCards);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), dealt[0]);
+    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst, dealt[0]));
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards));
+    PumpUntil([] { return false; }, 300);
+    ExpectGolden("qv_buttons");
+    press(kQvCtrlChooseFirst);
+    EXPECT_EQ(m_client->Setting().PlaceCard(0), dealt[0]);
+    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards, dealt[0]));
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst));
+    // King and queen (places 2 and 3) to the low hand; with both low places
+    // full a further press moves nothing.
+    press(kQvCtrlChooseFirst + kQvLowCards + 2);
+    press(kQvCtrlChooseFirst + kQvLowCards + 3);
+    press(kQvCtrlChooseFirst + kQvLowCards + 4);
+    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst, dealt[2]));
+    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + 1, dealt[3]));
+    EXPECT_TRUE(showsCard(kQvCtrlChooseFirst + kQvLowCards + 4, dealt[4]));
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards + 2));
+    EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards + 3));
+    EXPECT_TRUE(m_client->Setting().DoneEnabled());
+    ClickControl(138, 210); // Done
+    m_clockHeld = false;
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
+    EXPECT_FALSE(anyShown());
+
+    // The server holds the split as the buttons set it: king and queen low,
+    // the five others in their places' order.
+    const CPaigowServerPlayer* record = m_table.players[kSeat].get();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->handIn, 1);
+    EXPECT_EQ(record->houseWay, 0);
+    const std::vector<long> set = xQvCards("Kd Qc As Ah 9s 5h 3d");
+    EXPECT_EQ(std::vector<long>(record->cards, record->cards + kQvHandCards), set);
+    EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 }
 
 TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSeatsAgain)
