@@ -1,7 +1,7 @@
 // Bookings per second of the play-for-fun database: each booking opens
-// c2user.db exclusively, finds the player, writes the record and the
-// cash-log record through the system's cache and the journal entry that
-// holds both through to the disk, and closes the file. The anchor is
+// c2user.db exclusively, finds the player, writes the journal entry that
+// holds the record and the cash-log record through to the disk, then both
+// through the system's cache, and closes the file. The anchor is
 // the least a booking can cost: the same file opened, locked, the player's
 // record read and written through, then closed (no search, no cash log).
 // BM_BookingRatio runs them in turn with the same booking in SQLite (WAL,

@@ -144,6 +144,54 @@ protected:
         xFreeMem(data, nullptr, 0);
     }
 
+    // A child process books, book(its store, i) for the i-th time, and
+    // reports each booking done; after `limit` bookings (none when 0) it
+    // waits. It is killed once `wanted` bookings were reported and `delay`
+    // microseconds more have passed. The bookings it reported in all.
+    static int KillBooker(const std::function<bool(CDBConn&, int)>& book, int wanted, useconds_t delay, int limit)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            CDBConn child;
+            child.Init();
+            for (int i = 0; limit == 0 || i < limit; ++i) {
+                char one = 1;
+                if (book(child, i) && write(pipeFds[1], &one, 1) != 1)
+                    _exit(2);
+            }
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        int seen = 0;
+        char byte;
+        while (seen < wanted && read(pipeFds[0], &byte, 1) == 1)
+            ++seen;
+        usleep(delay);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        while (read(pipeFds[0], &byte, 1) == 1)
+            ++seen;
+        close(pipeFds[0]);
+        return seen;
+    }
+
+    // The store with the cash log on and one player, alice, who has cash.
+    long LoggedPlayer(double cash)
+    {
+        db.Exit();
+        glb->offlineLog = 1;
+        EXPECT_EQ(db.Init(), 1);
+        const long id = Create("alice", "a");
+        long ok = 0;
+        EXPECT_EQ(db.IncUserCash(id, cash, 1, &ok, 0), 1);
+        return id;
+    }
+
     // The change the cash log's records make to the user's balance, in
     // cents, read at the offsets of the log's format.
     long long LoggedCents(long id)
@@ -871,12 +919,7 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
 // make the booking anyway.
 TEST_F(CDBConnTest, ABookingWhoseRecordCannotBeWrittenAfterItsEntryNeverComesBack)
 {
-    db.Exit();
-    glb->offlineLog = 1;
-    ASSERT_EQ(db.Init(), 1);
-    const long id = Create("alice", "a");
-    long ok = 0;
-    ASSERT_EQ(db.IncUserCash(id, 50, 1, &ok, 0), 1);
+    const long id = LoggedPlayer(50);
     db.Exit();
     const std::vector<uint8_t> users = ReadAll("c2user.db");
     const std::vector<uint8_t> log = ReadAll("offline.log");
@@ -929,12 +972,8 @@ TEST_F(CDBConnTest, ABookingWhoseRecordCannotBeWrittenAfterItsEntryNeverComesBac
 // the journal, makes the booking whole from the entry.
 TEST_F(CDBConnTest, ABookingCutShortAfterItsEntryIsMadeWholeByTheNextLock)
 {
-    db.Exit();
-    glb->offlineLog = 1;
-    ASSERT_EQ(db.Init(), 1);
-    const long id = Create("alice", "a");
+    const long id = LoggedPlayer(50);
     long ok = 0;
-    ASSERT_EQ(db.IncUserCash(id, 50, 1, &ok, 0), 1);
     const std::vector<uint8_t> users = ReadAll("c2user.db");
     const std::vector<uint8_t> log = ReadAll("offline.log");
     ASSERT_EQ(db.DecIncUserCash(id, 5, 3, 20, 4, &ok), 1);
@@ -1126,33 +1165,12 @@ TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
     FakeClock::Uninstall();
     long id = Create("victim", "v");
     Create("neighbour", "n");
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        CDBConn child;
-        child.Init();
-        long ok = 0;
-        for (;;) {
-            if (child.IncUserCash(id, 1.0, 1, &ok, 0)) {
-                char one = 1;
-                if (write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 40 && read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    close(pipeFds[0]);
+    const int seen = KillBooker(
+        [id](CDBConn& child, int) {
+            long ok = 0;
+            return child.IncUserCash(id, 1.0, 1, &ok, 0) != 0;
+        },
+        40, 0, 0);
 
     std::vector<uint8_t> bytes = ReadAll("c2user.db");
     EXPECT_EQ(bytes.size(), 2u * 720u);
@@ -1175,37 +1193,14 @@ TEST_F(CDBConnTest, KilledBookerAndLostCacheLoseNoReportedBooking)
     Create("neighbour", "n");
     db.Exit(); // checkpoint: what the disk holds
     const std::vector<uint8_t> disk = ReadAll("c2user.db");
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        CDBConn child;
-        child.Init();
-        long ok = 0;
-        // Fewer than a checkpoint takes: the disk holds no booking of the
-        // child's but through the journal.
-        for (int i = 0; i < 200; ++i) {
-            if (child.IncUserCash(id, 1.0, 1, &ok, 0)) {
-                char one = 1;
-                if (write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-        for (;;)
-            pause();
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 40 && read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    close(pipeFds[0]);
+    // Fewer bookings than a checkpoint takes: the disk holds none of the
+    // child's but through the journal.
+    const int seen = KillBooker(
+        [id](CDBConn& child, int) {
+            long ok = 0;
+            return child.IncUserCash(id, 1.0, 1, &ok, 0) != 0;
+        },
+        40, 0, 200);
     EXPECT_LE(seen, 200);
     {
         std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
@@ -1234,31 +1229,14 @@ TEST_F(CDBConnTest, KilledBookerLeavesABalanceItsCashLogExplains)
     // falls into a different step of a booking each time.
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(::testing::Message() << "kill " << round + 1);
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(pipeFds[0]);
-            CDBConn child;
-            child.Init();
-            long ok = 0;
-            for (int i = 0;; ++i) {
-                const bool booked = i % 2 ? child.DecIncUserCash(id, 1.0, 1, 2.5, 2, &ok) != 0
-                                          : child.IncUserCash(id, 0.25, 3, &ok, 0) != 0;
-                char one = 1;
-                if (booked && write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-        close(pipeFds[1]);
-        int seen = 0;
-        char byte;
-        while (seen < 5 + 3 * round && read(pipeFds[0], &byte, 1) == 1)
-            ++seen;
-        usleep(static_cast<useconds_t>(round * 700));
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(pipeFds[0]);
+        const int seen = KillBooker(
+            [id](CDBConn& child, int i) {
+                long ok = 0;
+                return i % 2 ? child.DecIncUserCash(id, 1.0, 1, 2.5, 2, &ok) != 0
+                             : child.IncUserCash(id, 0.25, 3, &ok, 0) != 0;
+            },
+            5 + 3 * round, static_cast<useconds_t>(round * 700), 0);
+        ASSERT_GE(seen, 5 + 3 * round);
         // The balance is read first: its open settles what the kill left.
         const long long cents = std::llround(Cash(id) * 100);
         EXPECT_EQ(cents, LoggedCents(id));
