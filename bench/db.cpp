@@ -1,10 +1,12 @@
 // Bookings per second of the play-for-fun database: each booking opens
-// c2user.db exclusively, finds the player, writes the record through to the
-// disk, closes the file and puts the cash-log record on disk. The anchor is
+// c2user.db exclusively, finds the player, writes the journal entry that
+// holds the record and the cash-log record through to the disk, then both
+// through the system's cache, and closes the file. The anchor is
 // the least a booking can cost: the same file opened, locked, the player's
 // record read and written through, then closed (no search, no cash log).
-// BM_BookingRatio runs both in turn and prints bookings per second against
-// the goal and the ratio to the anchor. Run it with TMPDIR on a tmpfs
+// BM_BookingRatio runs them in turn with the same booking in SQLite (WAL,
+// synchronous=FULL) and prints bookings per second, the ratio to the anchor
+// and SQLite's rate. Run it with TMPDIR on a tmpfs
 // (/dev/shm) to measure the program rather than the disk.
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+
+#if CASINO_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
 
 #include "ThreadCpuClock.h"
 #include "corekit/SGlobals.h"
@@ -44,6 +52,7 @@ long FreshDatabase(CDBConn& db, int players, bool cashLog)
     xEnsureProcessGlobals();
     xEnterScratchFolder("bench-db");
     std::filesystem::remove("c2user.db");
+    std::filesystem::remove("c2user.jnl");
     std::filesystem::remove("offline.log");
     glb->offlineLog = cashLog ? 1 : 0;
     db.Init();
@@ -63,6 +72,79 @@ bool RecordRoundTrip(uint32_t index)
     return ::close(fd) == 0 && ok;
 }
 
+#if CASINO_HAVE_SQLITE
+// The outside anchor: the same booking in SQLite in WAL mode with
+// synchronous=FULL, which puts every committed transaction on disk: the
+// balance changed and the cash-log row added in one transaction.
+class CSqliteBooking {
+public:
+    ~CSqliteBooking()
+    {
+        sqlite3_finalize(m_update);
+        sqlite3_finalize(m_log);
+        sqlite3_close(m_db);
+    }
+
+    bool Open(int players)
+    {
+        std::filesystem::remove("anchor.sqlite");
+        std::filesystem::remove("anchor.sqlite-wal");
+        std::filesystem::remove("anchor.sqlite-shm");
+        if (sqlite3_open("anchor.sqlite", &m_db) != SQLITE_OK
+            || !Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                    "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT, cash INTEGER);"
+                    "CREATE TABLE cashlog(kind INTEGER, time INTEGER, user INTEGER, amount INTEGER, code INTEGER,"
+                    " win INTEGER, code2 INTEGER);"))
+            return false;
+        if (!Run("BEGIN"))
+            return false;
+        for (int i = 0; i < players; ++i) {
+            char sql[128];
+            std::snprintf(sql, sizeof(sql), "INSERT INTO users VALUES(%d, 'player%d', 100000000);", i + 1, i);
+            if (!Run(sql))
+                return false;
+        }
+        m_user = players;
+        return Run("COMMIT")
+            && sqlite3_prepare_v2(m_db, "UPDATE users SET cash = cash - ?1 + ?2 WHERE id = ?3 AND cash >= ?1", -1,
+                   &m_update, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(m_db, "INSERT INTO cashlog VALUES(2, ?1, ?2, ?3, 1, ?4, 2)", -1, &m_log, nullptr)
+            == SQLITE_OK;
+    }
+
+    bool Book()
+    {
+        if (!Run("BEGIN IMMEDIATE"))
+            return false;
+        sqlite3_bind_int64(m_update, 1, 100);
+        sqlite3_bind_int64(m_update, 2, 150);
+        sqlite3_bind_int64(m_update, 3, m_user);
+        bool ok = sqlite3_step(m_update) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+        sqlite3_reset(m_update);
+        sqlite3_bind_int64(m_log, 1, static_cast<sqlite3_int64>(std::time(nullptr)));
+        sqlite3_bind_int64(m_log, 2, m_user);
+        sqlite3_bind_int64(m_log, 3, 100);
+        sqlite3_bind_int64(m_log, 4, 150);
+        ok = ok && sqlite3_step(m_log) == SQLITE_DONE;
+        sqlite3_reset(m_log);
+        return Run(ok ? "COMMIT" : "ROLLBACK") && ok;
+    }
+
+private:
+    bool Run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_log = nullptr;
+    long m_user = 0;
+};
+#endif
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // range(0): players; range(1): 1 with the cash log.
 void BM_Booking(benchmark::State& state)
 {
@@ -78,20 +160,32 @@ void BM_Booking(benchmark::State& state)
     db.Exit();
 }
 
-// Bookings and anchor round trips in turn, a batch each per iteration; the
-// rates count the thread's processor time (system calls included), which
-// other programs on a shared machine do not inflate.
+// Bookings, anchor round trips and (where SQLite is there) SQLite bookings
+// in turn, a batch each per iteration. The rates count the thread's
+// processor time (system calls included), which other programs on a shared
+// machine do not inflate; the wall rates add the waits for the disk.
 void BM_BookingRatio(benchmark::State& state)
 {
     constexpr int kBatch = 64;
-    constexpr double kGoal = 20000;
+    [[maybe_unused]] constexpr double kGoal = 20000;
     const int players = static_cast<int>(state.range(0));
     CDBConn db;
     const long id = FreshDatabase(db, players, state.range(1) != 0);
+#if CASINO_HAVE_SQLITE
+    CSqliteBooking sqlite;
+    if (!sqlite.Open(players)) {
+        state.SkipWithError("SQLite does not open");
+        return;
+    }
+#endif
     double bookingSeconds = 0;
     double anchorSeconds = 0;
+    double sqliteSeconds = 0;
+    double bookingWall = 0;
+    double sqliteWall = 0;
     long ok = 0;
     for (auto _ : state) {
+        const double w0 = WallSeconds();
         const double t0 = xBenchThreadCpuSeconds();
         for (int i = 0; i < kBatch; ++i)
             if (!db.DecIncUserCash(id, 1.0, 1, 1.5, 2, &ok)) {
@@ -99,25 +193,49 @@ void BM_BookingRatio(benchmark::State& state)
                 return;
             }
         const double t1 = xBenchThreadCpuSeconds();
+        const double w1 = WallSeconds();
         for (int i = 0; i < kBatch; ++i)
             if (!RecordRoundTrip(static_cast<uint32_t>(players - 1))) {
                 state.SkipWithError("record round trip failed");
                 return;
             }
         const double t2 = xBenchThreadCpuSeconds();
+#if CASINO_HAVE_SQLITE
+        const double w2 = WallSeconds();
+        for (int i = 0; i < kBatch; ++i)
+            if (!sqlite.Book()) {
+                state.SkipWithError("SQLite booking failed");
+                return;
+            }
+        sqliteWall += WallSeconds() - w2;
+#endif
+        const double t3 = xBenchThreadCpuSeconds();
         bookingSeconds += t1 - t0;
         anchorSeconds += t2 - t1;
+        sqliteSeconds += t3 - t2;
+        bookingWall += w1 - w0;
     }
     db.Exit();
     const double count = static_cast<double>(state.iterations() * kBatch);
-    const double bookingRate = bookingSeconds > 0 ? count / bookingSeconds : 0;
-    const double anchorRate = anchorSeconds > 0 ? count / anchorSeconds : 0;
+    auto rate = [count](double seconds) { return seconds > 0 ? count / seconds : 0; };
+    const double bookingRate = rate(bookingSeconds);
+    const double anchorRate = rate(anchorSeconds);
     state.counters["bookings_per_s"] = bookingRate;
     state.counters["anchor_per_s"] = anchorRate;
     state.counters["ratio"] = bookingRate > 0 ? anchorRate / bookingRate : 0;
-    char label[96];
+    state.counters["bookings_wall_per_s"] = rate(bookingWall);
+    char label[160];
+#if CASINO_HAVE_SQLITE
+    const double sqliteRate = rate(sqliteSeconds);
+    state.counters["sqlite_per_s"] = sqliteRate;
+    state.counters["sqlite_wall_per_s"] = rate(sqliteWall);
+    std::snprintf(label, sizeof(label), "%.1f k/s, %.2fx the anchor's time, SQLite %.1f k/s (wall %.1f vs %.1f k/s)",
+        bookingRate / 1e3, bookingRate > 0 ? anchorRate / bookingRate : 0, sqliteRate / 1e3, rate(bookingWall) / 1e3,
+        rate(sqliteWall) / 1e3);
+#else
     std::snprintf(label, sizeof(label), "%.1f k/s, %.2fx the anchor's time (goal %.0f k/s)", bookingRate / 1e3,
-                  bookingRate > 0 ? anchorRate / bookingRate : 0, kGoal / 1e3);
+        bookingRate > 0 ? anchorRate / bookingRate : 0, kGoal / 1e3);
+#endif
     state.SetLabel(label);
 }
 

@@ -43,6 +43,7 @@ packages=(
   x11-apps
   tinyproxy-bin
   rapidjson-dev
+  libsqlite3-dev
   libcurl4-openssl-dev
   curl
   python3-pyftpdlib

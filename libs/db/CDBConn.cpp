@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "corekit/CCachedLog.h"
 #include "corekit/SGlobals.h"
-#include "corekit/ansi/xSystem.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/win/CLockedFile.h"
 #include "corekit/xHandler.h"
 #include "corekit/xRandom.h"
+#include "db/CUserJournal.h"
 #include "db/c2dbPassword.h"
 
 namespace {
@@ -26,7 +25,6 @@ const char* const kTableFileName = "c2table.db";
 const char* const kRawFileName = "c2dbraw.db";
 const char* const kOfflineLogName = "offline.log";
 constexpr unsigned long kOfflineLogLimit = 0x100000;
-constexpr unsigned long kOfflineLogCache = 20480;
 constexpr uint32_t kRetryMs = 50;
 constexpr int kMaxQueuedText = 924;
 constexpr char kRawTag[4] = {'R', 'W', 'D', 'B'};
@@ -61,11 +59,12 @@ long long ToCents(double amount)
 
 // Opens a database file, waiting while another holder has it; the waits are
 // counted so that a holder that never lets go ends the operation with an error.
-CLockedFile::EOpen OpenWaiting(CLockedFile& file, const char* name)
+CLockedFile::EOpen OpenWaiting(
+    CLockedFile& file, const char* name, CLockedFile::EWrites writes = CLockedFile::EWrites::Through)
 {
     uint32_t waited = 0;
     for (;;) {
-        CLockedFile::EOpen result = file.TryOpen(name);
+        CLockedFile::EOpen result = file.TryOpen(name, writes);
         if (result != CLockedFile::EOpen::Busy || waited >= s_lockWaitLimit)
             return result;
         xSleep(kRetryMs);
@@ -256,13 +255,15 @@ void CDBConn::SetLockWaitLimit(uint32_t ms)
 
 CDBConn::CDBConn()
     : m_initialised(0), m_userFile(new CLockedFile()), m_user{}, m_userIndex(0), m_tableFile(new CLockedFile()),
-      m_table{}, m_tableIndex(0), m_log(nullptr), m_aheadBytes(0), m_aheadFirst(0), m_aheadFile(EFile::User)
+      m_table{}, m_tableIndex(0), m_cashLog(nullptr), m_journal(new CUserJournal()), m_logRecord{},
+      m_logRecordSize(0), m_aheadBytes(0), m_aheadFirst(0), m_aheadFile(EFile::User)
 {
 }
 
 CDBConn::~CDBConn()
 {
-    delete m_log;
+    delete m_journal;
+    delete m_cashLog;
     delete m_userFile;
     delete m_tableFile;
 }
@@ -270,20 +271,19 @@ CDBConn::~CDBConn()
 long CDBConn::Init()
 {
     m_initialised = 1;
-    if (glb && glb->offlineLog && !m_log) {
+    if (glb && glb->offlineLog && !m_cashLog) {
         // The cash log is made (or closed to others) as the database's own
-        // files are, before the log appends to it.
-        CLockedFile made;
-        if (made.TryOpen(kOfflineLogName) == CLockedFile::EOpen::Ok)
-            made.Close();
-        m_log = new (std::nothrow) CCachedLog();
-        if (!m_log)
+        // files are; every holder keeps it open.
+        m_cashLog = new (std::nothrow) CLockedFile();
+        if (!m_cashLog)
             return xErrorTxt_Func("CDBConn::Init: Failed to allocate log object.", nullptr, 0);
-        if (!m_log->Init(kOfflineLogName, kOfflineLogLimit, kOfflineLogCache)) {
-            delete m_log;
-            m_log = nullptr;
+        bool alone = false;
+        if (m_cashLog->OpenShared(kOfflineLogName, CLockedFile::EWrites::Cached, &alone) != CLockedFile::EOpen::Ok) {
+            delete m_cashLog;
+            m_cashLog = nullptr;
             return xErrorTxt_Func("CDBConn::Init: Failed to init log.", nullptr, 0);
         }
+        m_cashLog->Share();
     }
     return 1;
 }
@@ -294,8 +294,11 @@ long CDBConn::Exit()
         delete s_errors.front();
         s_errors.pop_front();
     }
-    delete m_log; // writes out what its cache holds
-    m_log = nullptr;
+    // What the journal made safe goes on disk in the files themselves.
+    CheckpointJournal();
+    m_journal->Close();
+    delete m_cashLog;
+    m_cashLog = nullptr;
     Disconnect();
     long wasInitialised = m_initialised ? 1 : 0;
     m_initialised = 0;
@@ -336,13 +339,20 @@ bool CDBConn::OpenFile(EFile which)
         xDBHandleError(user ? "UsrFileOpenDbFile: File is alreadyopen" : "TblFileOpenDbFile: File is already open");
         return false;
     }
-    CLockedFile::EOpen result = OpenWaiting(file, user ? kUserFileName : kTableFileName);
+    CLockedFile::EOpen result = OpenWaiting(file, user ? kUserFileName : kTableFileName,
+        user ? CLockedFile::EWrites::Cached : CLockedFile::EWrites::Through);
     if (result != CLockedFile::EOpen::Ok) {
         QueueOpenFailure(user ? "UsrFileOpenDbFile" : "TblFileOpenDbFile", result);
         return false;
     }
-    if (user)
-        SettlePendingBooking();
+    // The journal is had under the file's lock: a holder that finds nobody
+    // else has it puts back what a crash left in it, and any holder the
+    // change of a holder killed half-way, before anything is read.
+    if (user && !(m_journal->Attach(file, m_cashLog) && m_journal->Settle(file, m_cashLog))) {
+        xDBHandleError("UsrFileOpenDbFile: Unable to open the journal %s", "c2user.jnl");
+        file.Close();
+        return false;
+    }
     if (user)
         m_userIndex = 0;
     else
@@ -441,20 +451,70 @@ bool CDBConn::WriteCurrent(EFile which)
         xEncodeUser(m_user, bytes);
     else
         xEncodeTable(m_table, bytes);
-    // The record's bytes as they were, when just read, need no second read
-    // to be put back after a failed write.
+    const uint64_t at = static_cast<uint64_t>(index) * size;
+    // What the file held there, to be put back when the journal entry cannot
+    // be written; the record's bytes as they were, when just read, need no
+    // second read.
     uint8_t* old = const_cast<uint8_t*>(ReadAheadBytes(which, index));
-    const bool written = WriteWhole(file, static_cast<uint64_t>(index) * size, bytes, size,
-                                    user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
-                                         : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)",
-                                    user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
-                                         : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)",
-                                    old);
-    if (written && old)
+    uint8_t before[kUserRecordSize];
+    uint32_t beforeBytes = 0;
+    uint64_t oldSize = 0;
+    if (user) {
+        if (old) {
+            std::memcpy(before, old, size);
+            beforeBytes = size;
+        } else if (!file.GetSize(&oldSize) || (at < oldSize && !file.ReadAt(at, before, size, &beforeBytes))) {
+            xDBHandleError("UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)");
+            return false;
+        }
+    }
+    const char* failed = user ? "UsrFileCurrUserWriteData:Unable to write to file (WriteFile failed)"
+                              : "TblFileCurrTableWriteData:Unable to write to file (WriteFile failed)";
+    const char* shortWrite = user ? "UsrFileCurrUserWriteData:Unable to write data (whole post couldn't be written)"
+                                  : "TblFileCurrTableWriteData:Unable to write data (whole post couldn't be written)";
+    if (!user) {
+        if (!WriteWhole(file, at, bytes, size, failed, shortWrite, old)) {
+            m_aheadBytes = 0;
+            return false;
+        }
+    } else {
+        // The journal entry (the record and the booking's cash-log record at
+        // the log's end) reaches the disk before either file is written: a
+        // kill at any point after it leaves an entry that puts both back,
+        // one before it leaves both files untouched.
+        uint64_t logOffset = 0;
+        const uint32_t logSize = m_logRecordSize && CashLogEnd(&logOffset) ? m_logRecordSize : 0;
+        m_logRecordSize = 0;
+        if (!m_journal->Commit(file, m_cashLog, index, bytes, m_logRecord, logSize, logOffset)) {
+            xDBHandleError("UsrFileCurrUserWriteData:Unable to write to the journal");
+            m_aheadBytes = 0;
+            return false;
+        }
+        const bool written = WriteWhole(file, at, bytes, size, failed, shortWrite, old);
+        if (!written || (logSize && !WriteLogRecord(logOffset, logSize))) {
+            // The entry must die before the change is reported failed, or a
+            // later replay would make it anyway. The files go back first: a
+            // kill between the two leaves an entry that replays a change
+            // nobody was told had failed.
+            uint32_t back = 0;
+            const bool restored = !written
+                || (beforeBytes == size ? file.WriteAt(at, before, size, &back) && back == size
+                                        : file.SetSize(oldSize) != 0);
+            if (logSize)
+                m_cashLog->SetSize(logOffset);
+            if (!restored)
+                xDBHandleError("UsrFileCurrUserWriteData:Unable to write to file (the old contents could not be put back)");
+            // A spoiled entry is passed over; failing that, a checkpoint
+            // puts the files as they are now on disk and ends every entry.
+            if (!m_journal->Revoke() && !m_journal->Checkpoint(file, m_cashLog))
+                xDBHandleError("UsrFileCurrUserWriteData:Unable to write to the journal");
+            m_aheadBytes = 0;
+            return false;
+        }
+    }
+    if (old)
         std::memcpy(old, bytes, size);
-    else if (!written)
-        m_aheadBytes = 0;
-    return written;
+    return true;
 }
 
 long CDBConn::StoreUpdate(EFile which, long* ok)
@@ -847,18 +907,9 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
         } else if (!(updated <= kMaxAmount)) {
             xDBHandleError("%s:The cash amount would pass the limit", operation);
         } else {
-            // The note first, then the balance, then the record: a kill at
-            // any point between them is settled by the next open (see the
-            // header). A note that cannot be left does not stop the booking.
-            uint8_t record[33];
-            const size_t size = MakeLogRecord(record, kind, userId, ToCents(amount), code, ToCents(win), code2);
-            const bool noted = m_log && NotePendingBooking(userId, ToCents(cash), ToCents(updated), record, size);
             m_user.cash = updated;
+            PrepareLogRecord(kind, userId, ToCents(amount), code, ToCents(win), code2);
             result = WriteCurrent(EFile::User) ? 1 : 0;
-            if (result)
-                LogRecord(record, size);
-            if (noted)
-                xFileDelete(kPendingNoteName);
         }
     }
     CloseFile(EFile::User);
@@ -867,14 +918,16 @@ long CDBConn::Book(EBooking kind, long userId, double amount, long code, double 
     return result;
 }
 
-size_t CDBConn::MakeLogRecord(uint8_t record[33], EBooking kind, long userId, long long amountCents, long code,
-    long long winCents, long code2)
+void CDBConn::PrepareLogRecord(
+    EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2)
 {
-    std::memset(record, 0, 33);
-    const size_t size = kind == EBooking::Settle ? 33 : 21;
+    m_logRecordSize = 0;
+    if (!m_cashLog)
+        return;
+    uint8_t* record = m_logRecord;
     auto put = [record](size_t at, uint64_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
-            record[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+            record[at + i] = static_cast<uint8_t>(value >> (8 * i));
     };
     record[0] = static_cast<uint8_t>(kind);
     put(1, static_cast<uint32_t>(std::time(nullptr)), 4);
@@ -885,106 +938,45 @@ size_t CDBConn::MakeLogRecord(uint8_t record[33], EBooking kind, long userId, lo
         put(21, static_cast<uint64_t>(winCents), 8);
         put(29, static_cast<uint32_t>(code2), 4);
     }
-    return size;
+    m_logRecordSize = kind == EBooking::Settle ? 33 : 21;
 }
 
-void CDBConn::LogRecord(const uint8_t* record, size_t size)
+bool CDBConn::CashLogEnd(uint64_t* offset)
 {
-    if (!m_log)
-        return;
-    // The booking stands; a log that refuses the record (full, or the disk
-    // failed) is reported, never passed over in silence. The record must be on
-    // disk when the round that booked it ends.
-    if (!m_log->WriteToLog(record, size) || !m_log->Flush())
-        xDBHandleError("CDBConn: Unable to write the cash log record: %s", glb ? glb->error.GetError(nullptr) : "");
+    // The booking stands; a log that refuses the record (full, or its size
+    // unreadable) is reported, never passed over in silence. The limit is
+    // tested on the size before the append.
+    uint64_t size = 0;
+    if (!m_cashLog->GetSize(&size)) {
+        xDBHandleError("CDBConn: Unable to write the cash log record: %s", "the size of offline.log cannot be read");
+        return false;
+    }
+    if (size >= kOfflineLogLimit) {
+        xDBHandleError("CDBConn: Unable to write the cash log record: \"offline.log\" has reached its size limit of "
+                       "%lu bytes",
+            kOfflineLogLimit);
+        return false;
+    }
+    *offset = size;
+    return true;
 }
 
-namespace {
-
-void PutLe(uint8_t* at, uint64_t value, int bytes)
+bool CDBConn::WriteLogRecord(uint64_t offset, uint32_t size)
 {
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint64_t GetLe(const uint8_t* at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(at[i]) << (8 * i);
-    return value;
-}
-
-constexpr char kPendingTag[4] = { 'C', 'L', 'P', 'N' };
-
-} // namespace
-
-bool CDBConn::NotePendingBooking(
-    long userId, long long beforeCents, long long afterCents, const uint8_t* record, size_t size)
-{
-    uint8_t note[kPendingNoteSize] = {};
-    std::memcpy(note, kPendingTag, 4);
-    PutLe(note + 4, static_cast<uint32_t>(userId), 4);
-    PutLe(note + 8, static_cast<uint64_t>(beforeCents), 8);
-    PutLe(note + 16, static_cast<uint64_t>(afterCents), 8);
-    note[24] = static_cast<uint8_t>(size);
-    std::memcpy(note + 25, record, size);
-    CLockedFile file;
     uint32_t done = 0;
-    const bool written = file.TryOpen(kPendingNoteName) == CLockedFile::EOpen::Ok && file.SetSize(0)
-        && file.WriteAt(0, note, kPendingNoteSize, &done) && done == kPendingNoteSize;
-    file.Close();
-    if (!written) {
-        xDBHandleError("CDBConn: Unable to leave the note of a booking in %s", kPendingNoteName);
-        xFileDelete(kPendingNoteName);
-    }
-    return written;
+    if (m_cashLog->WriteAt(offset, m_logRecord, size, &done) && done == size)
+        return true;
+    xDBHandleError("CDBConn: Unable to write the cash log record: %s", "the write to offline.log failed");
+    return false;
 }
 
-bool CDBConn::LogEndsWith(const uint8_t* record, size_t size)
+void CDBConn::CheckpointJournal()
 {
-    // The log is made with the database (Init); only its appends are the
-    // cached log's, which takes no lock of its own.
-    CLockedFile log;
-    uint64_t length = 0;
-    uint32_t got = 0;
-    std::vector<uint8_t> tail(size);
-    return log.TryOpen(kOfflineLogName) == CLockedFile::EOpen::Ok && log.GetSize(&length) && length >= size
-        && log.ReadAt(length - size, tail.data(), static_cast<uint32_t>(size), &got) && got == size
-        && std::memcmp(tail.data(), record, size) == 0;
-}
-
-void CDBConn::SettlePendingBooking()
-{
-    if (!m_log || !xFileExists(kPendingNoteName))
+    if (!m_journal->IsAttached() || !OpenFile(EFile::User))
         return;
-    uint8_t note[kPendingNoteSize] = {};
-    uint32_t got = 0;
-    {
-        CLockedFile file;
-        if (file.TryOpen(kPendingNoteName) != CLockedFile::EOpen::Ok || !file.ReadAt(0, note, kPendingNoteSize, &got))
-            got = 0;
-    }
-    const size_t size = note[24];
-    // A note cut short (or not ours) was never followed by the balance's write.
-    if (got == kPendingNoteSize && std::memcmp(note, kPendingTag, 4) == 0 && (size == 21 || size == 33)) {
-        const long userId = static_cast<int32_t>(GetLe(note + 4, 4));
-        const long long before = static_cast<long long>(GetLe(note + 8, 8));
-        const long long after = static_cast<long long>(GetLe(note + 16, 8));
-        const uint8_t* record = note + 25;
-        if (!FindUser(userId)) {
-            xDBHandleError("CDBConn: The user %ld of a booking left unfinished is gone", userId);
-        } else {
-            const long long now = std::isfinite(m_user.cash) ? ToCents(m_user.cash) : before - 1;
-            if (now == after) {
-                if (!LogEndsWith(record, size))
-                    LogRecord(record, size);
-            } else if (now != before) {
-                xDBHandleError("CDBConn: The balance of user %ld is neither side of a booking left unfinished", userId);
-            }
-        }
-    }
-    xFileDelete(kPendingNoteName);
+    if (!m_journal->Checkpoint(*m_userFile, m_cashLog))
+        xDBHandleError("UsrFileCloseDbFile: Unable to put the files on disk");
+    CloseFile(EFile::User);
 }
 
 long CDBConn::IncUserCash(long userId, double amount, long code, long* ok, long)

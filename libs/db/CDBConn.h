@@ -7,21 +7,12 @@
 // Every operation opens its file exclusively, works and closes it again, so
 // the client's local user process, a game's local server table and the
 // installer share the files; a holder that finds a file busy retries every
-// 50 ms, up to a limit. A booking (a cash change) is one read-modify-write
-// under one open, so that two processes booking at once never lose one.
+// 50 ms, up to a limit. Each change of c2user.db (a booking with its
+// cash-log record) is made safe by one write of its journal (CUserJournal),
+// made before either file is written. A booking (a cash change) is one
+// read-modify-write under one open, so that two processes booking at once
+// never lose one.
 // Amounts are rounded to whole cents before they are compared or stored.
-//
-// With the cash log on, a booking and its log record belong together: a
-// process killed between the balance's write and the record's append would
-// leave a balance the log does not explain. So the booking first leaves a
-// note, "offline.pending" (kPendingNoteSize bytes, little-endian: "CLPN",
-// the user id, his balance before and after in cents, the record's size and
-// the record, padded to 33 bytes), then writes the balance, appends the
-// record and removes the note, all under the user file's lock. Whoever next
-// opens the user file with the log on settles a note left behind: a balance
-// already moved gets its record (unless the log ends with it), a balance not
-// moved leaves the log as it is; a note cut short was never followed by a
-// write.
 //
 // Failures are not kept in the current error but queued, one queue per
 // process, read with GetNextError. Operations return 1 or 0; "ok" and
@@ -33,13 +24,8 @@
 
 #include "db/c2dbRecords.h"
 
-class CCachedLog;
 class CLockedFile;
-
-// The note a booking leaves while its balance and its cash-log record are
-// written (see above).
-constexpr const char* kPendingNoteName = "offline.pending";
-constexpr uint32_t kPendingNoteSize = 4 + 4 + 8 + 8 + 1 + 33;
+class CUserJournal;
 
 class CDBConn {
 public:
@@ -125,18 +111,16 @@ private:
     // when a live table other than tableId belongs to owner.
     bool OwnerTaken(const char* operation, long tableId, long owner);
     long Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok);
-    // The cash log's record of a booking: its size (21 or 33 bytes).
-    static size_t MakeLogRecord(uint8_t record[33], EBooking kind, long userId, long long amountCents, long code,
-        long long winCents, long code2);
-    void LogRecord(const uint8_t* record, size_t size);
-    // The note of a booking about to be written; false (queued) when it
-    // cannot be left.
-    bool NotePendingBooking(long userId, long long beforeCents, long long afterCents, const uint8_t* record,
-        size_t size);
-    // With c2user.db open: a note a killed booking left behind settled.
-    void SettlePendingBooking();
-    // True when the cash log's last bytes are the record.
-    bool LogEndsWith(const uint8_t* record, size_t size);
+    // The booking's cash-log record, which the next write of the user record
+    // appends to the cash log and puts in the same journal entry.
+    void PrepareLogRecord(EBooking kind, long userId, long long amountCents, long code, long long winCents, long code2);
+    // Where the prepared record goes: the cash log's end, or false
+    // (reported) when the log refuses it. Nothing is written.
+    bool CashLogEnd(uint64_t* offset);
+    // Writes the prepared record at offset; false (reported) when it fails.
+    bool WriteLogRecord(uint64_t offset, uint32_t size);
+    // Empties the journal, with c2user.db opened for it.
+    void CheckpointJournal();
     long DeleteRawInternal(long key, const char* identifier, long key2, bool anyKey2);
 
     int32_t m_initialised;
@@ -146,7 +130,12 @@ private:
     CLockedFile* m_tableFile;
     c2dbTable m_table;
     uint32_t m_tableIndex;
-    CCachedLog* m_log;
+    // The cash log (offline.log) when this process keeps one, open while
+    // the store is; appended to under the lock of c2user.db.
+    CLockedFile* m_cashLog;
+    CUserJournal* m_journal;
+    uint8_t m_logRecord[33];
+    uint32_t m_logRecordSize;
     // Records of the open file read in one large read, from record
     // m_aheadFirst on; emptied when a file opens or closes, so that nothing
     // read under another holder's lock is taken for the file's content.

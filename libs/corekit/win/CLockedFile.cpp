@@ -15,19 +15,74 @@ CLockedFile::~CLockedFile()
     Close();
 }
 
-CLockedFile::EOpen CLockedFile::TryOpen(const char* name)
+namespace {
+
+int OpenOwn(const char* name, CLockedFile::EWrites writes)
 {
-    if (m_fd >= 0 || !name || !*name)
-        return EOpen::Failed;
     std::string path = xResolveFileName(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_DSYNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int sync = writes == CLockedFile::EWrites::Through ? O_DSYNC : 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | sync | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
-        return EOpen::Failed;
+        return -1;
     // A file made before (or by another program) that others could read is
     // closed to them; a file of another owner stays as it is.
     struct stat status {};
     if (::fstat(fd, &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && status.st_uid == ::geteuid())
         ::fchmod(fd, status.st_mode & S_IRWXU);
+    return fd;
+}
+
+} // namespace
+
+CLockedFile::EOpen CLockedFile::OpenShared(const char* name, EWrites writes, bool* alone)
+{
+    *alone = false;
+    if (m_fd >= 0 || !name || !*name)
+        return EOpen::Failed;
+    int fd = OpenOwn(name, writes);
+    if (fd < 0)
+        return EOpen::Failed;
+    int result;
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        *alone = true;
+    } else {
+        while ((result = ::flock(fd, LOCK_SH)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            ::close(fd);
+            return EOpen::Failed;
+        }
+    }
+    m_fd = fd;
+    return EOpen::Ok;
+}
+
+void CLockedFile::Share()
+{
+    if (m_fd >= 0)
+        while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+}
+
+long CLockedFile::Sync()
+{
+    if (m_fd < 0)
+        return 0;
+    while (::fdatasync(m_fd) != 0)
+        if (errno != EINTR)
+            return 0;
+    return 1;
+}
+
+CLockedFile::EOpen CLockedFile::TryOpen(const char* name, EWrites writes)
+{
+    if (m_fd >= 0 || !name || !*name)
+        return EOpen::Failed;
+    int fd = OpenOwn(name, writes);
+    if (fd < 0)
+        return EOpen::Failed;
     // flock binds to this open file description, so a second holder inside the
     // same process is refused just like one in another process.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

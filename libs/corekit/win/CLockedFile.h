@@ -16,6 +16,10 @@ COREKIT_PUBLIC_BEGIN
 class CLockedFile {
 public:
     enum class EOpen { Ok, Busy, Failed };
+    // Through: every write is on disk when it returns. Cached: writes wait in
+    // the system's cache until Sync (for a store whose journal makes them
+    // safe).
+    enum class EWrites { Through, Cached };
 
     CLockedFile() = default;
     CLockedFile(const CLockedFile&) = delete;
@@ -24,7 +28,13 @@ public:
 
     // Opens for reading and writing, creating the file when missing, and takes
     // the lock without waiting: Busy while another holder has it.
-    EOpen TryOpen(const char* name);
+    EOpen TryOpen(const char* name, EWrites writes = EWrites::Through);
+    // Opens a file that every holder keeps open at once, each with a shared
+    // lock: *alone tells that no other holder had it open, and then the lock
+    // is exclusive until Share, so that the first holder can put the file in
+    // order before others come. Never Busy.
+    EOpen OpenShared(const char* name, EWrites writes, bool* alone);
+    void Share();
     // Releases the lock and the file; 0 when the close failed (the handle
     // counts as closed all the same).
     long Close();
@@ -37,6 +47,9 @@ public:
     long GetSize(uint64_t* size);
     // Cuts the file to size bytes (or extends it with zero bytes); 0 on failure.
     long SetSize(uint64_t size);
+    // Waits until the disk holds every byte written and the file's size; 0
+    // on failure.
+    long Sync();
 
 private:
     int m_fd = -1;

@@ -38,8 +38,10 @@ constexpr const char* kModuleEnding = ".so";
 constexpr const char* kPrograms[] = { "casino", "install" };
 constexpr const char* kProgramFilesList = "filemap.lst";
 // The player's own files: never copied from the program's folder, never
-// replaced (a staged folder someone played in may hold them).
-constexpr const char* kPlayerFiles[] = { "c2user.db", "options.cfg", kWorkFolderStamp };
+// replaced (a staged folder someone played in may hold them). The journal of
+// c2user.db goes with it: another folder's entries would be written into the
+// player's records.
+constexpr const char* kPlayerFiles[] = { "c2user.db", "c2user.jnl", "options.cfg", kWorkFolderStamp };
 constexpr const char* kPlayerEndings[] = { ".log", ".desktop", ".tmp" };
 
 bool EndsWithNoCase(const std::string& text, const char* ending)

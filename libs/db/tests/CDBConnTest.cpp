@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,7 +21,6 @@
 #include "SyncWatch.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
-#include "corekit/ansi/xSystem.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CLockedFile.h"
 #include "corekit/xRandom.h"
@@ -142,6 +142,54 @@ protected:
         ASSERT_EQ(db.ReadRaw(9, "varStore", 0, &data, &length, &ok), 1);
         EXPECT_EQ(length, 10);
         xFreeMem(data, nullptr, 0);
+    }
+
+    // A child process books, book(its store, i) for the i-th time, and
+    // reports each booking done; after `limit` bookings (none when 0) it
+    // waits. It is killed once `wanted` bookings were reported and `delay`
+    // microseconds more have passed. The bookings it reported in all.
+    static int KillBooker(const std::function<bool(CDBConn&, int)>& book, int wanted, useconds_t delay, int limit)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            CDBConn child;
+            child.Init();
+            for (int i = 0; limit == 0 || i < limit; ++i) {
+                char one = 1;
+                if (book(child, i) && write(pipeFds[1], &one, 1) != 1)
+                    _exit(2);
+            }
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        int seen = 0;
+        char byte;
+        while (seen < wanted && read(pipeFds[0], &byte, 1) == 1)
+            ++seen;
+        usleep(delay);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        while (read(pipeFds[0], &byte, 1) == 1)
+            ++seen;
+        close(pipeFds[0]);
+        return seen;
+    }
+
+    // The store with the cash log on and one player, alice, who has cash.
+    long LoggedPlayer(double cash)
+    {
+        db.Exit();
+        glb->offlineLog = 1;
+        EXPECT_EQ(db.Init(), 1);
+        const long id = Create("alice", "a");
+        long ok = 0;
+        EXPECT_EQ(db.IncUserCash(id, cash, 1, &ok, 0), 1);
+        return id;
     }
 
     // The change the cash log's records make to the user's balance, in
@@ -784,7 +832,8 @@ TEST_F(CDBConnTest, OfflineLogRecordsEachBookingInCents)
 }
 
 // A power cut right after a booking returns loses neither the user's record
-// nor the booking's cash-log record.
+// nor the booking's cash-log record: one write per booking goes straight to
+// the disk, the journal entry that holds both.
 TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
 {
     db.Exit();
@@ -803,24 +852,239 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
         { "jackpot settle", [&](CDBConn& d) { long ok; return d.MJIncUserCash(9, id, 1, 5, 2, 6, 0, 0, &ok); } },
     };
     SyncWatch::Reset();
+    const size_t journal = ReadAll("c2user.jnl").size();
+    EXPECT_EQ(journal, 257u * 1024u) << "made at its full size";
     for (const TCase& c : cases) {
-        const int through = SyncWatch::WritesThrough("c2user.db");
+        const int through = SyncWatch::WritesThrough("c2user.jnl");
         ASSERT_EQ(c.book(db), 1) << c.what;
-        EXPECT_EQ(SyncWatch::UnsyncedWrites("c2user.db"), 0) << c.what;
-        EXPECT_GT(SyncWatch::WritesThrough("c2user.db"), through) << c.what;
-        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), static_cast<int64_t>(ReadAll("offline.log").size())) << c.what;
+        EXPECT_EQ(SyncWatch::WritesThrough("c2user.jnl"), through + 1) << c.what;
+        EXPECT_EQ(SyncWatch::WritesThrough("c2user.db"), 0) << c.what;
+        EXPECT_EQ(SyncWatch::WritesThrough("offline.log"), 0) << c.what;
+        EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), -1) << c.what << ": no wait for the disk but the journal's";
+        EXPECT_EQ(ReadAll("c2user.jnl").size(), journal) << c.what << ": written in place";
     }
     EXPECT_EQ(ReadAll("offline.log").size(), 21u + 21u + 33u + 33u);
     EXPECT_TRUE(DrainErrors().empty());
 
-    // A cash log that cannot reach the disk is reported; the booking stands.
-    SyncWatch::FailNextSync(EIO);
+    // A cash log at its size limit refuses the record, which is reported;
+    // the booking stands and its entry holds no cash-log record.
+    const std::vector<uint8_t> logged = ReadAll("offline.log");
+    std::filesystem::resize_file("offline.log", 0x100000);
     long ok = 0;
     EXPECT_EQ(db.IncUserCash(id, 1, 7, &ok, 0), 1);
-    const std::vector<std::string> errors = DrainErrors();
+    std::vector<std::string> errors = DrainErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Unable to write the cash log record"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("size limit"), std::string::npos) << errors[0];
     EXPECT_DOUBLE_EQ(Cash(id), 10 - 2.5 - 1 + 4.25 - 1 + 2 + 1);
+    EXPECT_EQ(ReadAll("offline.log").size(), 0x100000u);
+    std::filesystem::resize_file("offline.log", logged.size());
+    EXPECT_DOUBLE_EQ(Cash(id), 10 - 2.5 - 1 + 4.25 - 1 + 2 + 1);
+    EXPECT_EQ(ReadAll("offline.log"), logged);
+    EXPECT_TRUE(DrainErrors().empty());
+
+    // A journal entry that cannot be written (nothing of it, or part of it)
+    // fails the booking before either file is touched, and the next holder
+    // alone puts nothing back.
+    db.Exit();
+    glb->offlineLog = 0;
+    for (size_t bytes : { 0, 300 }) {
+        SCOPED_TRACE(::testing::Message() << bytes << " bytes of the entry written");
+        ASSERT_EQ(db.Init(), 1);
+        const double before = Cash(id);
+        const std::vector<uint8_t> users = ReadAll("c2user.db");
+        const std::vector<uint8_t> entries = ReadAll("c2user.jnl");
+        FailingWrites::Arm(bytes, EIO);
+        EXPECT_EQ(db.IncUserCash(id, 1, 8, &ok, 0), 0);
+        FailingWrites::Disarm();
+        EXPECT_EQ(FailingWrites::Failures(), 1);
+        errors = DrainErrors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find("journal"), std::string::npos) << errors[0];
+        EXPECT_EQ(ReadAll("c2user.db"), users);
+        if (bytes == 0) {
+            EXPECT_EQ(ReadAll("c2user.jnl"), entries);
+        }
+        EXPECT_DOUBLE_EQ(Cash(id), before);
+        db.Exit();
+        ASSERT_EQ(db.Init(), 1);
+        EXPECT_DOUBLE_EQ(Cash(id), before);
+        EXPECT_TRUE(DrainErrors().empty());
+        db.Exit();
+    }
+}
+
+// The record's write fails after the booking's journal entry reached the
+// disk: the booking fails, the files are as they were, and the entry is dead,
+// so the next holder alone (after the booker went without closing) does not
+// make the booking anyway.
+TEST_F(CDBConnTest, ABookingWhoseRecordCannotBeWrittenAfterItsEntryNeverComesBack)
+{
+    const long id = LoggedPlayer(50);
+    db.Exit();
+    const std::vector<uint8_t> users = ReadAll("c2user.db");
+    const std::vector<uint8_t> log = ReadAll("offline.log");
+
+    const struct {
+        const char* what;
+        std::function<long(CDBConn&)> book;
+    } kCases[] = {
+        { "increase", [&](CDBConn& d) { long done; return d.IncUserCash(id, 10, 2, &done, 0); } },
+        { "settle", [&](CDBConn& d) { long done; return d.DecIncUserCash(id, 5, 3, 20, 4, &done); } },
+        { "set", [&](CDBConn& d) { long done; return d.SetUserCash(id, 999, &done); } },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        pid_t pid = fork();
+        if (pid == 0) {
+            CDBConn child;
+            child.Init();
+            double cash = -1;
+            long done = 0;
+            if (!child.GetUserCash(id, &cash, &done) || cash != 50)
+                _exit(3);
+            while (child.GetNextError()) {
+            }
+            // The entry goes down whole; the record's write after it fails.
+            FailingWrites::Arm(1024, EIO);
+            const long booked = c.book(child);
+            FailingWrites::Disarm();
+            const bool reported = child.GetNextError() != nullptr;
+            const bool unchanged = child.GetUserCash(id, &cash, &done) && cash == 50;
+            _exit(booked == 0 && FailingWrites::Failures() == 1 && reported && unchanged ? 0 : 1); // no Exit
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the booking failed, was reported and left the balance";
+        EXPECT_EQ(ReadAll("c2user.db"), users);
+        EXPECT_EQ(ReadAll("offline.log"), log);
+        ASSERT_EQ(db.Init(), 1);
+        EXPECT_DOUBLE_EQ(Cash(id), 50);
+        EXPECT_EQ(ReadAll("c2user.db"), users);
+        EXPECT_EQ(ReadAll("offline.log"), log);
+        EXPECT_TRUE(DrainErrors().empty());
+        db.Exit();
+    }
+}
+
+// A holder killed after its booking's journal entry, before the files got
+// the booking: the next holder to take the lock, while another still holds
+// the journal, makes the booking whole from the entry.
+TEST_F(CDBConnTest, ABookingCutShortAfterItsEntryIsMadeWholeByTheNextLock)
+{
+    const long id = LoggedPlayer(50);
+    long ok = 0;
+    const std::vector<uint8_t> users = ReadAll("c2user.db");
+    const std::vector<uint8_t> log = ReadAll("offline.log");
+    ASSERT_EQ(db.DecIncUserCash(id, 5, 3, 20, 4, &ok), 1);
+    const std::vector<uint8_t> wantUsers = ReadAll("c2user.db");
+    const std::vector<uint8_t> wantLog = ReadAll("offline.log");
+    ASSERT_EQ(wantLog.size(), log.size() + 33u);
+
+    const struct {
+        const char* what;
+        bool recordWritten;
+    } kCases[] = { { "killed before the record", false }, { "killed between the record and the log", true } };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t>& heldUsers = c.recordWritten ? wantUsers : users;
+        std::ofstream(kOfflineLogFile, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
+        std::ofstream("c2user.db", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(heldUsers.data()), static_cast<std::streamsize>(heldUsers.size()));
+        EXPECT_DOUBLE_EQ(Cash(id), 65);
+        EXPECT_EQ(ReadAll("c2user.db"), wantUsers);
+        EXPECT_EQ(ReadAll(kOfflineLogFile), wantLog);
+        EXPECT_EQ(LoggedCents(id), 6500);
+        EXPECT_TRUE(DrainErrors().empty());
+    }
+}
+
+// The system goes down after bookings returned, before their files reached
+// the disk: the files hold what they held at the last checkpoint, the
+// journal every entry. The next holder puts every booking back, cash-log
+// records included, and ignores an entry the crash cut short.
+TEST_F(CDBConnTest, BookingsThatReturnedSurviveLosingWhatWasNotOnDisk)
+{
+    FakeClock::Uninstall();
+    db.Exit();
+    glb->offlineLog = 1;
+    ASSERT_EQ(db.Init(), 1);
+    const long id = Create("alice", "a");
+    const long other = Create("bob", "b");
+    long ok = 0;
+    ASSERT_EQ(db.IncUserCash(id, 5, 1, &ok, 0), 1);
+    db.Exit(); // checkpoint: what the disk holds
+    const std::vector<uint8_t> diskUsers = ReadAll("c2user.db");
+    const std::vector<uint8_t> diskLog = ReadAll("offline.log");
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        CDBConn child;
+        child.Init();
+        long done = 0;
+        bool good = child.IncUserCash(id, 10, 2, &done, 0) && child.DecUserCash(id, 2.5, 3, &done, 0)
+            && child.DecIncUserCash(other, 0, 4, 7.75, 5, &done) && child.IncUserCash(id, 0.01, 6, &done, 0);
+        c2dbUser carol = MakeUser("carol", "c");
+        good = good && child.CreateUser(&carol, 0, 0, 0, &done) && done == 1;
+        _exit(good ? 0 : 1); // no Exit: nothing is put on disk but the journal
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<uint8_t> wantUsers = ReadAll("c2user.db");
+    const std::vector<uint8_t> wantLog = ReadAll("offline.log");
+    ASSERT_EQ(wantUsers.size(), 3u * 720u);
+    ASSERT_EQ(wantLog.size(), diskLog.size() + 21u + 21u + 33u + 21u);
+    std::vector<uint8_t> journal = ReadAll("c2user.jnl");
+    ASSERT_EQ(journal.size(), 257u * 1024u);
+    {
+        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
+        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
+        std::ofstream log("offline.log", std::ios::binary | std::ios::trunc);
+        log.write(reinterpret_cast<const char*>(diskLog.data()), static_cast<std::streamsize>(diskLog.size()));
+        // Slot 6, after the child's five entries: an entry the crash cut
+        // short (its first 300 bytes, numbered for the slot).
+        std::vector<uint8_t> cut = journal;
+        std::copy(journal.begin() + 1024, journal.begin() + 1024 + 300, cut.begin() + 6 * 1024);
+        cut[6 * 1024 + 8] = 6;
+        std::ofstream slots("c2user.jnl", std::ios::binary | std::ios::trunc);
+        slots.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
+    ASSERT_EQ(db.Init(), 1);
+    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
+    EXPECT_DOUBLE_EQ(Cash(other), 7.75);
+    EXPECT_EQ(ReadAll("c2user.db"), wantUsers);
+    EXPECT_EQ(ReadAll("offline.log"), wantLog);
+    long carolId = 0, found = 0;
+    EXPECT_EQ(db.GetUserId("carol", &carolId, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(DrainErrors().empty());
+
+    // Once put back, the journal starts over: its entries are dead and a
+    // later holder alone puts nothing back.
+    db.Exit();
+    {
+        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
+        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
+    }
+    ASSERT_EQ(db.Init(), 1);
+    EXPECT_DOUBLE_EQ(Cash(id), 5);
+    db.Exit();
+
+    // An entry whose CRC fails (a write that failed) is passed over; the
+    // entries behind it still count, each holding its whole record.
+    {
+        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
+        users.write(reinterpret_cast<const char*>(diskUsers.data()), static_cast<std::streamsize>(diskUsers.size()));
+        journal[2 * 1024 + 30] ^= 0x40; // inside the second entry's record
+        std::ofstream damaged("c2user.jnl", std::ios::binary | std::ios::trunc);
+        damaged.write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+    }
+    ASSERT_EQ(db.Init(), 1);
+    EXPECT_DOUBLE_EQ(Cash(id), 5 + 10 - 2.5 + 0.01);
+    EXPECT_DOUBLE_EQ(Cash(other), 7.75);
+    FakeClock::Install();
 }
 
 TEST_F(CDBConnTest, NoOfflineLogWhenSwitchedOff)
@@ -901,33 +1165,12 @@ TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
     FakeClock::Uninstall();
     long id = Create("victim", "v");
     Create("neighbour", "n");
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        CDBConn child;
-        child.Init();
-        long ok = 0;
-        for (;;) {
-            if (child.IncUserCash(id, 1.0, 1, &ok, 0)) {
-                char one = 1;
-                if (write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 40 && read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (read(pipeFds[0], &byte, 1) == 1)
-        ++seen;
-    close(pipeFds[0]);
+    const int seen = KillBooker(
+        [id](CDBConn& child, int) {
+            long ok = 0;
+            return child.IncUserCash(id, 1.0, 1, &ok, 0) != 0;
+        },
+        40, 0, 0);
 
     std::vector<uint8_t> bytes = ReadAll("c2user.db");
     EXPECT_EQ(bytes.size(), 2u * 720u);
@@ -940,9 +1183,41 @@ TEST_F(CDBConnTest, KilledBookerLeavesAConsistentFile)
     FakeClock::Install();
 }
 
+// The booker is killed and the system goes down with it: c2user.db holds
+// only what its last checkpoint put on disk, and still every booking reported
+// done comes back from the journal.
+TEST_F(CDBConnTest, KilledBookerAndLostCacheLoseNoReportedBooking)
+{
+    FakeClock::Uninstall();
+    const long id = Create("victim", "v");
+    Create("neighbour", "n");
+    db.Exit(); // checkpoint: what the disk holds
+    const std::vector<uint8_t> disk = ReadAll("c2user.db");
+    // Fewer bookings than a checkpoint takes: the disk holds none of the
+    // child's but through the journal.
+    const int seen = KillBooker(
+        [id](CDBConn& child, int) {
+            long ok = 0;
+            return child.IncUserCash(id, 1.0, 1, &ok, 0) != 0;
+        },
+        40, 0, 200);
+    EXPECT_LE(seen, 200);
+    {
+        std::ofstream users("c2user.db", std::ios::binary | std::ios::trunc);
+        users.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    }
+    ASSERT_EQ(db.Init(), 1);
+    const double cash = Cash(id);
+    // A booking killed after its journal entry, before it was reported,
+    // comes back with the others.
+    EXPECT_TRUE(cash == seen || cash == seen + 1) << cash << " vs " << seen;
+    EXPECT_GE(seen, 40);
+    FakeClock::Install();
+}
+
 // A booker killed at any moment, with the cash log on, leaves a balance that
-// its start and the log's records explain: the next one to open the users
-// settles a booking the kill cut short.
+// its start and the log's records explain once the next holder has taken
+// the lock, even while another holds the store.
 TEST_F(CDBConnTest, KilledBookerLeavesABalanceItsCashLogExplains)
 {
     FakeClock::Uninstall();
@@ -954,113 +1229,18 @@ TEST_F(CDBConnTest, KilledBookerLeavesABalanceItsCashLogExplains)
     // falls into a different step of a booking each time.
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(::testing::Message() << "kill " << round + 1);
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(pipeFds[0]);
-            CDBConn child;
-            child.Init();
-            long ok = 0;
-            for (int i = 0;; ++i) {
-                const bool booked = i % 2 ? child.DecIncUserCash(id, 1.0, 1, 2.5, 2, &ok) != 0
-                                          : child.IncUserCash(id, 0.25, 3, &ok, 0) != 0;
-                char one = 1;
-                if (booked && write(pipeFds[1], &one, 1) != 1)
-                    _exit(2);
-            }
-        }
-        close(pipeFds[1]);
-        int seen = 0;
-        char byte;
-        while (seen < 5 + 3 * round && read(pipeFds[0], &byte, 1) == 1)
-            ++seen;
-        usleep(static_cast<useconds_t>(round * 700));
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(pipeFds[0]);
+        const int seen = KillBooker(
+            [id](CDBConn& child, int i) {
+                long ok = 0;
+                return i % 2 ? child.DecIncUserCash(id, 1.0, 1, 2.5, 2, &ok) != 0
+                             : child.IncUserCash(id, 0.25, 3, &ok, 0) != 0;
+            },
+            5 + 3 * round, static_cast<useconds_t>(round * 700), 0);
+        ASSERT_GE(seen, 5 + 3 * round);
         // The balance is read first: its open settles what the kill left.
         const long long cents = std::llround(Cash(id) * 100);
         EXPECT_EQ(cents, LoggedCents(id));
         EXPECT_TRUE(DrainErrors().empty());
-        EXPECT_FALSE(xFileExists(kPendingNoteName));
     }
     FakeClock::Install();
-}
-
-// Each state a kill can leave a booking in, as its note and the files show
-// it, and what the next open makes of it.
-TEST_F(CDBConnTest, ANoteLeftByAKilledBookingIsSettledByTheNextOpen)
-{
-    db.Exit();
-    glb->offlineLog = 1;
-    ASSERT_EQ(db.Init(), 1);
-    long id = Create("alice", "a");
-    long ok = 0;
-    ASSERT_EQ(db.IncUserCash(id, 100, 1, &ok, 0), 1);
-    EXPECT_FALSE(xFileExists(kPendingNoteName)) << "a booking that ended leaves no note";
-    const std::vector<uint8_t> logBefore = ReadAll("offline.log");
-    ASSERT_EQ(logBefore.size(), 21u);
-
-    // The settlement of 25.00 against 60.00 that was under way: 100 -> 135.
-    std::vector<uint8_t> record = { 2 };
-    auto put = [](std::vector<uint8_t>& b, uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    put(record, 1700000000u, 4);
-    put(record, static_cast<uint32_t>(id), 4);
-    put(record, 2500, 8);
-    put(record, 70, 4);
-    put(record, 6000, 8);
-    put(record, 71, 4);
-    std::vector<uint8_t> note = { 'C', 'L', 'P', 'N' };
-    put(note, static_cast<uint32_t>(id), 4);
-    put(note, 10000, 8);
-    put(note, 13500, 8);
-    note.push_back(33);
-    note.insert(note.end(), record.begin(), record.end());
-    ASSERT_EQ(note.size(), kPendingNoteSize);
-
-    const struct {
-        const char* name;
-        double balance;
-        bool logged;
-        size_t noteBytes;
-        bool recordAdded;
-        const char* error;
-    } kCases[] = {
-        { "killed once the balance was written", 135, false, kPendingNoteSize, true, nullptr },
-        { "killed once the record was appended", 135, true, kPendingNoteSize, false, nullptr },
-        { "killed before the balance was written", 100, false, kPendingNoteSize, false, nullptr },
-        { "killed while the note was written", 100, false, 30, false, nullptr },
-        { "a balance that is neither side", 77, false, kPendingNoteSize, false, "neither side of a booking" },
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(db.SetUserCash(id, c.balance, &ok), 1);
-        std::vector<uint8_t> log = logBefore;
-        if (c.logged)
-            log.insert(log.end(), record.begin(), record.end());
-        std::ofstream(kOfflineLogFile, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(log.size()));
-        std::ofstream(kPendingNoteName, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(note.data()), static_cast<std::streamsize>(c.noteBytes));
-        DrainErrors();
-
-        EXPECT_DOUBLE_EQ(Cash(id), c.balance) << "the balance stays as the kill left it";
-        EXPECT_FALSE(xFileExists(kPendingNoteName));
-        std::vector<uint8_t> expected = log;
-        if (c.recordAdded)
-            expected.insert(expected.end(), record.begin(), record.end());
-        EXPECT_EQ(ReadAll(kOfflineLogFile), expected);
-        const std::vector<std::string> errors = DrainErrors();
-        if (c.error) {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
-        } else {
-            EXPECT_TRUE(errors.empty());
-            EXPECT_EQ(std::llround(c.balance * 100), LoggedCents(id)) << "the log explains the balance";
-        }
-    }
 }
