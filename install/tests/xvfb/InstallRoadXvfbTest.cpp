@@ -190,9 +190,8 @@ protected:
     // painted over (the total only where no window covers it).
     static void HideTimes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 258, 48, 74, 44); }
     static void HideTotalTime(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 120, 238, 214, 20); }
-    // A game's packed size and the total follow every change to the game's
-    // files: the road checks the files on disk instead.
-    static void HideSizes(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 166, 48, 56, 44); }
+    // The total size follows every change to the games' files (the sizes'
+    // column is the fixture's): the road checks the files on disk instead.
     static void HideTotalSize(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 14, 238, 104, 20); }
 
     std::string m_build;

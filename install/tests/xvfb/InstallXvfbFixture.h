@@ -51,6 +51,13 @@ inline void HideScroll(std::vector<uint8_t>& window)
     PaintOver(window, kWidth, 8, 8, 334, 26);
 }
 
+// A game's packed size follows every change to the game's files: the list's
+// size column is painted over before a compare.
+inline void HideSizes(std::vector<uint8_t>& window)
+{
+    PaintOver(window, kWidth, 166, 48, 56, 44);
+}
+
 class InstallXvfbTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -61,6 +61,7 @@ TEST_F(InstallXvfbTest, TheFirstPageListsTheGamesOfTheServersList)
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
     ClickAt(kQuestionNoX, kQuestionY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
+    HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_tracker_question"), "");
     ClickAt(kQuestionNoX, kQuestionY);
     ASSERT_TRUE(WaitForWindow(60, 190, 40, 80, 60, window, reason)) << "the question did not close: " << reason;

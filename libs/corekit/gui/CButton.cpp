@@ -66,7 +66,7 @@ long CButton::GuiMsgHandler(long type, long x, long y, long value, void* /*data*
                         return 1;
                 }
             }
-            if (!PressOrRelease(leftDown, mayHighlight ? XGUI_HIGHLIGHT : XGUI_RELEASED, acted))
+            if (!PressOrRelease(leftDown, XGUI_HIGHLIGHT, acted))
                 return 1;
         } else {
             if (m_state == XGUI_PRESSED) {
@@ -110,13 +110,17 @@ bool CButton::PressOrRelease(bool leftDown, long releasedState, bool& acted)
     }
     if (m_state != XGUI_PRESSED)
         return true;
+    // A callback that runs a pass of the main loop hands the same mouse-up
+    // back while the button still stands pressed: the click is reported once.
+    if (m_releasing)
+        return true;
     m_pendingState = static_cast<int32_t>(releasedState);
     acted = true;
-    // The click is over before anyone hears of it: a callback that runs a
-    // pass of the main loop hands the same mouse-up back, and a button still
-    // pressed would report the click again.
-    Invalidate();
-    return SendEvent(kGuiReleased);
+    m_releasing = true;
+    if (!SendEvent(kGuiReleased))
+        return false;
+    m_releasing = false;
+    return true;
 }
 
 CRect CButton::InnerArea(long x, long y) const

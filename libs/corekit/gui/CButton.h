@@ -39,6 +39,11 @@ protected:
     // The state's bitmap (from the bitmap offset) and the text (moved by
     // textX, textY) in the inner area, clipped to it.
     void DrawContent(const CRect& inner, long textX, long textY);
+
+private:
+    // While the release event is out: its callback may run a pass of the
+    // main loop, which hands the same mouse-up back.
+    bool m_releasing = false;
 };
 
 COREKIT_PUBLIC_END
