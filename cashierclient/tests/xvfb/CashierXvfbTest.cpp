@@ -162,12 +162,20 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_NO_FATAL_FAILURE(FillTransfer("600"));
     ClickAt(202, 503);
     ASSERT_EQ(Tool({"type", "--delay", "80", "737"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(Shot(window));
-    // The caret blinks behind the typed texts.
-    PaintOver(window, kWidth, 186, 362, 132, 22);
-    PaintOver(window, kWidth, 184, 494, 54, 18);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled"), "");
+    // The typed keys reach the window in their own time on a busy machine:
+    // the frame is taken again until it stands as it should, for at most 8 s.
+    std::string filled;
+    for (int tries = 0; tries < 10; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(Shot(window));
+        // The caret blinks behind the typed texts.
+        PaintOver(window, kWidth, 186, 362, 132, 22);
+        PaintOver(window, kWidth, 184, 494, 54, 18);
+        filled = CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_filled");
+        if (filled.empty())
+            break;
+    }
+    EXPECT_EQ(filled, "");
     ClickAt(217, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the deposit's booking"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit_booked"), "");
