@@ -48,6 +48,7 @@ void CProcessManagerPeer::Pass()
         for (const auto& link : m_links)
             if (link.get() == entry.first)
                 return false;
+        m_received.push_back(std::to_string(entry.second) + " ended");
         return true;
     });
 }

@@ -30,7 +30,8 @@ public:
     void Stop();
 
     // What came, in order: "<table id> <command>" and " <field>" for each
-    // field ("TableProcessID" for an announcement).
+    // field ("TableProcessID" for an announcement, "ended" once the table's
+    // link has gone).
     const std::vector<std::string>& Received() const { return m_received; }
     // The table that stored the player's round when he crashed; 0 when none
     // waits for him.

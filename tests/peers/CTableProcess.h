@@ -21,6 +21,10 @@ struct TTableProcessSetup {
     long idleSeconds = 60; // it ends after that long without a player's link
     long managerPort = 0; // the process manager on 127.0.0.1 (0: none)
     std::string trustFile; // the authority of the manager's certificate
+    // The cards its table deals, in this order and again ("Ts 6h ..."; a
+    // card once), for tests that need a known deal; empty: the game's own
+    // shuffled shoe.
+    std::string shoe;
 };
 
 class CTableProcess {

@@ -10,10 +10,11 @@
 // announces the table to it and tells it of its players, and a player who
 // leaves his round unfinished (his client gone) is crashed: his round is
 // stored for a restore. With restore 1 the table takes up the stored round
-// of the player it is reserved for.
+// of the player it is reserved for. Given cards ("Ts 6h 9d ..."), its table
+// deals them in that order, again and again, instead of shuffling.
 //
 //   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id>
-//                 [idle seconds] [manager port] [trust.pem] [restore]
+//                 [idle seconds] [manager port] [trust.pem] [restore] [cards]
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/table/server/CServerTableBase.h"
+#include "common/testing/CCheatDeck.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
 #include "corekit/xHandler.h"
@@ -63,9 +66,12 @@ int main(int argc, char** argv)
     const long managerPort = argc > 10 ? std::strtol(argv[10], nullptr, 10) : 0;
     const std::string trust = argc > 11 ? xPeerAbsolute(argv[11]) : "";
     const long restore = argc > 12 ? std::strtol(argv[12], nullptr, 10) : 0;
+    const std::string cardsText = argc > 13 ? argv[13] : "";
+    const std::vector<long> cards = xCardIds(cardsText);
     const TTableProcessGame known = xTableProcessGame();
-    if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600) {
-        std::fprintf(stderr, "%s: bad game, table or idle time\n", argv[0]);
+    if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600
+        || (!cardsText.empty() && cards.empty())) {
+        std::fprintf(stderr, "%s: bad game, table, idle time or cards\n", argv[0]);
         return 2;
     }
     signal(SIGTERM, OnTerm);
@@ -78,7 +84,7 @@ int main(int argc, char** argv)
     // The money each round books goes into the cash log of the folder too.
     glb->offlineLog = 1;
     int result = 0;
-    CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer() : nullptr;
+    CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer(cards) : nullptr;
     const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {

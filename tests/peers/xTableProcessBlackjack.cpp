@@ -1,7 +1,9 @@
 #include <new>
+#include <vector>
 
 #include "CBlackJackServerTable.h"
 #include "xBlackJackLimits.h"
+#include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
 TTableProcessGame xTableProcessGame()
@@ -9,13 +11,16 @@ TTableProcessGame xTableProcessGame()
     return { 1, kQjTableType, kQjMaxTimeOuts };
 }
 
-CServerTableBase* xMakeTableProcessServer()
+CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
 {
     TQjLimits limits;
     if (!xQjReadLimits(kQjLimitsScript, &limits))
         return nullptr;
     auto* server = new (std::nothrow) CBlackJackServerTable;
-    if (server)
+    if (server) {
         xQjApplyLimits(*server, limits);
+        if (!cards.empty())
+            server->SetShoe(new CCheatDeck(cards));
+    }
     return server;
 }

@@ -9,6 +9,7 @@
 // lower case (TableProcessProgram).
 
 #include <string>
+#include <vector>
 
 class CServerTableBase;
 
@@ -21,8 +22,10 @@ struct TTableProcessGame {
 // The game of this program.
 TTableProcessGame xTableProcessGame();
 // A new server table of the game with its limits script read from the
-// working folder (Xrs/...); null with the reason in the current error.
-CServerTableBase* xMakeTableProcessServer();
+// working folder (Xrs/...), dealing the cards given in their order when there
+// are any (test support's fixed-order deck); null with the reason in the
+// current error.
+CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards);
 
 // The program of the game with that table-type code in the folder.
 std::string xTableProcessProgram(const std::string& folder, const std::string& code);

@@ -1,7 +1,9 @@
 #include <new>
+#include <vector>
 
 #include "CMiniBaccaratServerTable.h"
 #include "xMiniBaccaratLimits.h"
+#include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
 TTableProcessGame xTableProcessGame()
@@ -9,13 +11,16 @@ TTableProcessGame xTableProcessGame()
     return { 4, kZqtTableType, kZqtMaxTimeOuts };
 }
 
-CServerTableBase* xMakeTableProcessServer()
+CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
 {
     TZqtLimits limits;
     if (!xZqtReadLimits(kZqtLimitsScript, &limits))
         return nullptr;
     auto* server = new (std::nothrow) CMiniBaccaratServerTable;
-    if (server)
+    if (server) {
         xZqtApplyLimits(*server, limits);
+        if (!cards.empty())
+            server->SetDeck(new CCheatDeck(cards));
+    }
     return server;
 }

@@ -84,6 +84,9 @@ struct TGameScript {
     // (null: never).
     const char* resultChunk;
     const char* betsStay;
+    // The line that asks the seat whose turn it is for his decision (null:
+    // the game asks none).
+    const char* decide;
     TItems bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
@@ -98,7 +101,7 @@ TItems Action(long action)
 // doubles his first and stands after. A round is lost, pushed, won, or a
 // blackjack paid 3 to 2; a doubled one lost, pushed or won.
 const TGameScript kBlackjack {
-    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr,
+    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr, "ChangeGameState 5",
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -122,7 +125,7 @@ const TGameScript kBlackjack {
 // tie (both back), an unqualified dealer (the ante paid even, the call
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
-    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr,
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr,
     [](CCommNode& n) {
         return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
             && n.NewItem("finalFlag", KLONG, 1L, KEND);
@@ -155,7 +158,7 @@ long SeatIn(const std::string& line, const std::string& key)
 // bank he cannot take is acknowledged) and both set their hands the house
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
-    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr,
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr,
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -179,7 +182,7 @@ const TGameScript kPaigow {
 // on the table for the next coup; the banker wins even less 5 in 100, the
 // player even.
 const TGameScript kMiniBaccarat {
-    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", {},
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr, {},
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -238,7 +241,8 @@ struct TPlayerPlan {
     bool creates;
     bool bold;
     long tableId;
-    // The client goes without a word at his first turn of a decision.
+    // The client goes without a word when he is first asked to decide (a
+    // turn that asks nothing, as a blackjack's, he waits out).
     bool vanishes = false;
     // The client only logs in and restores the round stored for him.
     bool restores = false;
@@ -379,6 +383,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool sawOther = false;
     bool betPlaced = false;
     bool betStays = false;
+    bool myTurn = false;
     int rounds = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         Pump(*link);
@@ -409,6 +414,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 betPlaced = false;
             }
             if (Has(body, "Command NewRound")) {
+                myTurn = false;
                 betPlaced = betStays;
                 if (betStays) {
                     betStays = false;
@@ -428,9 +434,13 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 if (!betPlaced)
                     return 25;
             }
-            if (plan.vanishes && betPlaced && Has(body, "{PlayerData Turn")
-                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":"))
+            if (Has(body, "{PlayerData Turn"))
+                myTurn = Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":");
+            if (plan.vanishes && betPlaced && myTurn && plan.game->decide && body == plan.game->decide)
                 _exit(0);
+            // The one who goes answers nothing of the round.
+            if (plan.vanishes)
+                continue;
             for (const auto& [chunk, items] : plan.game->answer(body, round))
                 if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
                     return 26;
@@ -613,7 +623,9 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
 // table once his decision time has run out: the table stores his round and
 // tells the process manager, and at his next login his user process offers
 // the round, restores it into a table process of its own and grants him a
-// ticket for it. Nothing of the round is booked before it is played out.
+// ticket for it. Nothing of that round is booked before it is played out;
+// the round before it, a blackjack that never asked him, stays booked. The
+// table deals a known shoe: the blackjack, then a hard 16 against a 9.
 TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
 {
     const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
@@ -635,6 +647,7 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     TTableProcessSetup setup = Setup();
     setup.managerPort = manager.Port();
     setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+    setup.shoe = "As Kh 5d 9c Ts 6h 9d 8c";
     tables->SetManager(&manager);
     tables->RunTablesInProcesses(setup, false);
     CUserProcessPeer user;
@@ -643,9 +656,11 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     const long port = user.Port();
     ASSERT_TRUE(players.Go(0, port));
 
+    const std::string ended = std::to_string(tableId) + " ended";
     pid_t played = 0;
     pid_t restoring = 0;
     bool stored = false;
+    bool tableEndedFirst = false;
     for (int pass = 0; pass < kPasses && !players.Ended(1); ++pass) {
         user.Pass();
         manager.Pass();
@@ -661,10 +676,17 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
             stored = true;
             ASSERT_TRUE(players.Go(1, port));
         }
+        // Nothing more can come of a client that failed, or of a table that
+        // ended without storing the round.
+        const std::vector<std::string>& heard = manager.Received();
+        tableEndedFirst = !stored && std::find(heard.begin(), heard.end(), ended) != heard.end();
+        if ((players.Ended(0) && players.exits[0] != 0) || tableEndedFirst)
+            break;
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
     EXPECT_EQ(players.exits[0], 0) << "the vanishing client's step that failed";
+    EXPECT_FALSE(tableEndedFirst) << "the table ended without crashing its player";
     EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
     EXPECT_EQ(players.exits[1], 0) << "the returning client's step that failed";
     const std::vector<std::string>& received = manager.Received();
@@ -680,7 +702,11 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     long exists = 0;
     EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists) && exists) << "the table stored no round";
     db.Exit();
-    EXPECT_TRUE(Settlements(ada, 0).empty()) << ::testing::PrintToString(xCashLogTexts());
+    // Only the blackjack is booked: 10 staked, paid 3 to 2.
+    const std::vector<TCashLogRecord> settled = Settlements(ada, 0);
+    ASSERT_EQ(settled.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_EQ(settled[0].amountCents, 1000);
+    EXPECT_EQ(settled[0].winCents, 2500);
     user.Stop();
 }
 
