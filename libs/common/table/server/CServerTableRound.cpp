@@ -69,10 +69,20 @@ long CServerTableBase::CheckCommsAlive()
         StartTimer();
     }
     if (commsDead) {
-        if (comms.GetNumNodes() > 0)
+        if (comms.GetNumNodes() > 0) {
             commsDead = 0;
-        else if (TimeLeft() < 0)
+        } else if (TimeLeft() < 0) {
+            // Nobody came back. A player with money in the round is crashed
+            // before the table goes: his round is stored for a restore
+            // instead of going down with the table. A crash frees all of
+            // his seats, so each seat is looked at anew.
+            for (long seat = 0; seat < SeatCount(); ++seat) {
+                const unsigned long player = playerConnection[seat]->playerId;
+                if (player && IsPlayerPlaying(player))
+                    CrashUser(player);
+            }
             return xErrorf("%s", "CServerTableBase::ServerHandler: All comms are dead. Going down!");
+        }
     }
     return 1;
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +24,9 @@
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
+#include "corekit/testing/TestGlobals.h"
+#include "corekitcomm/CCommRemoteClient.h"
+#include "corekitcomm/testing/LoopbackPort.h"
 #include "db/CDBConn.h"
 
 namespace {
@@ -131,6 +137,36 @@ void WriteVarStore(unsigned long player, const std::string& bytes)
     ASSERT_EQ(ok, 1);
 }
 
+// A link of another process to the table on the port, held until a byte
+// comes on `quit`: 0 then, else the step that failed.
+int HoldLinkUntilTold(long port, int quit)
+{
+    CCommRemoteClient link;
+    bool connected = false;
+    for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
+        connected = link.SetRemoteLocation("127.0.0.1", port) && link.SetPacketTypes(0, 1) && link.Startup()
+            && link.Connect();
+        for (int pass = 0; connected && pass < 5000 && !link.IsConnected(); ++pass) {
+            connected = link.NonBlockedConnectHandler() != 0;
+            poll(nullptr, 0, 1);
+        }
+        connected = connected && link.IsConnected();
+        if (!connected) {
+            link.Disconnect();
+            poll(nullptr, 0, 20);
+        }
+    }
+    if (!connected)
+        return 10;
+    for (;;) {
+        pollfd told { quit, POLLIN, 0 };
+        if (poll(&told, 1, 1) > 0)
+            return 0;
+        if (!link.NonBlockedHandler())
+            return 11;
+    }
+}
+
 class CServerTableStoreTest : public CTableTest {
 protected:
     void SetUp() override
@@ -153,8 +189,9 @@ protected:
     }
 
     // A new table (the last one taken down first); restore mode for the
-    // local player when asked. Opens the client ends the first time.
-    void NewTable(bool restore, long managerFlag = 0, long keepOthers = 0)
+    // local player when asked; listening on the port when one is given.
+    // Opens the client ends the first time.
+    void NewTable(bool restore, long managerFlag = 0, long keepOthers = 0, long port = 0)
     {
         if (server)
             server->ExitTable();
@@ -170,7 +207,7 @@ protected:
             // The restored round stays in the game's part.
             server->hold = 1;
         }
-        ASSERT_EQ(server->InitTable(kTestTableId, managerFlag, 0, 0, 0), 1) << CurrentError();
+        ASSERT_EQ(server->InitTable(kTestTableId, managerFlag, 0, 0, port), 1) << CurrentError();
         if (!clientOpen) {
             ASSERT_TRUE(client.Open()) << CurrentError();
             for (CCommNode* node : { &client.player, &client.table, &client.status, &client.alloc })
@@ -445,6 +482,95 @@ TEST_F(CServerTableStoreTest, TheManagersCrashCommandStoresTheRoundAndANewTableR
     EXPECT_EQ(heard[0], "TableProcessID:5");
     for (const std::string& line : { Id("UserConnected|{L}|local|"), std::string("Go|"), std::string("DbSeatTrig|") })
         EXPECT_NE(std::find(heard.begin(), heard.end(), line), heard.end()) << line;
+}
+
+// A table whose links have all gone waits a while for one to come back, then
+// goes down. A player with money in the round is crashed before it goes: the
+// manager hears of it and his round is stored for a restore. A seated
+// player with nothing at stake is only let go.
+TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoesDown)
+{
+    // One table a case, each with a link of a child process; the children
+    // come before any node of this process: they must not inherit one.
+    struct TCase {
+        bool playing;
+        long port = 0;
+        pid_t child = -1;
+        int quit = -1;
+    };
+    TCase cases[] = { { true }, { false } };
+    for (TCase& one : cases) {
+        one.port = FreeLoopbackPort();
+        ASSERT_NE(one.port, 0);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        one.child = fork();
+        ASSERT_GE(one.child, 0);
+        if (one.child == 0)
+            _exit(HoldLinkUntilTold(one.port, ends[0]));
+        close(ends[0]);
+        one.quit = ends[1];
+    }
+    for (TCase& one : cases) {
+        SCOPED_TRACE(one.playing ? "playing" : "seated only");
+        // What the last case's manager heard is not this one's.
+        std::remove("manager.txt");
+        CFakeProcessManager manager;
+        ASSERT_TRUE(manager.Listen());
+        managerPort = manager.Port();
+        ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+        NewTable(false, 5, 0, one.port);
+        PlayIntoTheGame();
+        server->totalBet = 10;
+        if (one.playing)
+            server->playingIds.insert(local);
+        for (int pass = 0; pass < 20000 && server->comms.GetNumNodes() == 0; ++pass) {
+            Passes(1);
+            poll(nullptr, 0, 1);
+        }
+        ASSERT_EQ(server->comms.GetNumNodes(), 1) << "the link never came";
+        ASSERT_EQ(write(one.quit, "q", 1), 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(one.child, &status, 0), one.child);
+        one.child = -1;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (int pass = 0; pass < 20000 && !server->commsDead; ++pass) {
+            Passes(1);
+            poll(nullptr, 0, 1);
+        }
+        ASSERT_EQ(server->commsDead, 1);
+
+        // While it waits, nobody is crashed.
+        Passes(3);
+        EXPECT_EQ(server->playerConnection[2]->playerId, local);
+        EXPECT_FALSE(StoredRecords(local).haveVarStore);
+        FakeClock::Advance(10001);
+        EXPECT_EQ(server->ServerHandler(), 0);
+        EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: All comms are dead. Going down!");
+        const TStoredRecords records = StoredRecords(local);
+        EXPECT_EQ(records.haveVarStore, one.playing);
+        EXPECT_EQ(records.havePendingCash, one.playing);
+        if (one.playing)
+            EXPECT_EQ(records.pendingCash, 10.0);
+        server->ExitTable();
+        server.reset();
+        EXPECT_EQ(manager.Wait(), 0);
+        const std::vector<std::string> heard = manager.Received();
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), Id("UserCrashed|{L}|local|")) != heard.end(), one.playing)
+            << ::testing::PrintToString(heard);
+        // The next case starts from an empty store.
+        CDBConn db;
+        long ok = 0;
+        for (const char* record : { "varStore", "pendingCash", "tableId", "reconnectLog" })
+            db.DeleteRawAnyKey2(static_cast<long>(local), record, &ok);
+        while (TDBError* error = db.GetNextError())
+            delete error;
+    }
+    for (TCase& one : cases) {
+        close(one.quit);
+        if (one.child > 0)
+            waitpid(one.child, nullptr, 0);
+    }
 }
 
 TEST_F(CServerTableStoreTest, DamagedOrTruncatedStoresFailTheRestoreAndKeepTheRecords)
