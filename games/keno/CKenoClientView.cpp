@@ -33,19 +33,12 @@ constexpr long kRoomHeight = 490;
 // The room's picture is the whole screen's: the panel stands on its lower
 // part.
 constexpr long kScreenHeight = 600;
-constexpr long kCtrlRound = 1003;
 constexpr long kCtrlIcon = 1017;
 constexpr long kCtrlFrame = 1023;
 constexpr long kCtrlName = 1026;
 constexpr long kCtrlCash = 1029;
 constexpr long kCtrlStatus = 1035;
 constexpr long kCtrlWin = 1038;
-constexpr long kCtrlPayHits = 1290;
-constexpr long kCtrlPayout = 1291;
-constexpr long kCtrlBet = 1292;
-constexpr long kCtrlWon = 1293;
-constexpr long kCtrlRounds = 1294;
-constexpr long kCtrlHits = 1295;
 constexpr long kCtrlOwnCash = 1296;
 // Resource strings of the samples and pictures.
 constexpr long kSeatSamples = 10000;
@@ -65,6 +58,10 @@ constexpr long kSeatPicked = 10607;
 constexpr long kSeatHit = 10608;
 constexpr long kSignBall = 10609;
 constexpr long kIconSheet = 10400;
+// The data items of the own window's panels and of the sign's round
+// panels are named by resource strings.
+constexpr long kPanelStrings = 10816;
+constexpr long kRoundPanelStrings = 10840;
 // A seat's win flashes on and off so long each, four times.
 constexpr uint32_t kFlashMs = 300;
 constexpr uint32_t kFlashes = 4;
@@ -115,6 +112,8 @@ long CKenoClientView::Init()
         || static_cast<long>(m_picture->height) < kScreenHeight)
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
+    if (!InitPanels())
+        return 0;
     // The ball bounces over the room's own picture, kept as loaded.
     m_clean = std::make_unique<CBitmap>();
     m_ball = std::make_unique<CBitmap>();
@@ -203,6 +202,10 @@ void CKenoClientView::Exit()
     m_ball.reset();
     m_clean.reset();
     m_ballFrame = -1;
+    for (CKenoDisplayPanel& panel : m_panels)
+        panel.Destroy();
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.Destroy();
     m_own.Destroy();
     m_sign.Destroy();
     for (CKenoDisplayNumbers& board : m_remote)
@@ -269,7 +272,31 @@ long CKenoClientView::Pass()
     FollowBall();
     FollowWins();
     UpdateTexts();
+    FollowPanels();
     UpdateButtons();
+    return 1;
+}
+
+long CKenoClientView::InitPanels()
+{
+    static const char* const kFailures[kQkPanels] = {
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_HITS_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_PAYOUT_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_BET_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_WON_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELHITS_HITS_ROUNDS_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELHITS_HITS_HITS_DATA.",
+    };
+    for (long panel = 0; panel < kQkPanels; ++panel)
+        if (!m_panels[panel].Create(m_script, kPanelStrings + panel, "PANELDIGITS", m_picture.get()))
+            return xErrorf("%s", kFailures[panel]);
+    static const char* const kRoundFailures[2] = {
+        "CKenoSign::Create: Unable to create PANEL_SIGN_LEFT_DATA.",
+        "CKenoSign::Create: Unable to create PANEL_SIGN_RIGHT_DATA.",
+    };
+    for (long side = 0; side < 2; ++side)
+        if (!m_roundPanels[side].Create(m_script, kRoundPanelStrings + side, "ROUNDDIGITS", m_picture.get()))
+            return xErrorf("%s", kRoundFailures[side]);
     return 1;
 }
 
@@ -434,6 +461,10 @@ void CKenoClientView::FollowBoards()
         m_sign.TakeChanged();
         for (CKenoDisplayNumbers& board : m_remote)
             board.TakeChanged();
+        for (CKenoDisplayPanel& panel : m_panels)
+            panel.TakeChanged();
+        for (CKenoDisplayPanel& panel : m_roundPanels)
+            panel.TakeChanged();
         screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
         screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
         return;
@@ -448,6 +479,20 @@ void CKenoClientView::FollowBoards()
         const long x = board->BoardX();
         const long y = board->BoardY();
         DrawArea(x, y, board->Width(), board->Height());
+    }
+}
+
+void CKenoClientView::FollowPanels()
+{
+    if (m_dirty)
+        return;
+    for (CKenoDisplayPanel* panel : { &m_panels[0], &m_panels[1], &m_panels[2], &m_panels[3], &m_panels[4],
+             &m_panels[5], &m_roundPanels[0], &m_roundPanels[1] }) {
+        // As a board: a panel under a window keeps its change until clear.
+        if (!panel->HasChanged() || IsCovered(panel->X(), panel->Y(), panel->Width(), panel->Height()))
+            continue;
+        panel->TakeChanged();
+        DrawArea(panel->X(), panel->Y(), panel->Width(), panel->Height());
     }
 }
 
@@ -514,15 +559,16 @@ void CKenoClientView::UpdateTexts()
             own.totalBet, own.totalWon);
         hits = xQkHitsTexts(m_table.formats, own.hits);
     }
-    SetText(kCtrlPayHits, pays.hits);
-    SetText(kCtrlPayout, pays.payout);
-    SetText(kCtrlBet, seat >= 0 ? "Bet: " + pays.bet : "");
-    SetText(kCtrlWon, seat >= 0 ? "Won: " + pays.won : "");
-    SetText(kCtrlRounds, hits.rounds);
-    SetText(kCtrlHits, hits.hits);
+    m_panels[kQkPanelPayHits].Print(pays.hits);
+    m_panels[kQkPanelPayout].Print(pays.payout);
+    m_panels[kQkPanelBet].Print(pays.bet);
+    m_panels[kQkPanelWon].Print(pays.won);
+    m_panels[kQkPanelRounds].Print(hits.rounds);
+    m_panels[kQkPanelHits].Print(hits.hits);
     const double cash = m_table.SeatCash(seat);
     SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
-    SetText(kCtrlRound, m_table.signRound == "---" ? "Round ---" : "Round " + m_table.signRound);
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.Print(m_table.signRound);
     UpdateIcons();
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long shown = m_table.WindowSeat(window);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CKenoDisplayNumbers.h"
+#include "CKenoDisplayPanel.h"
 #include "CKenoPickLatch.h"
 #include "GameTables.h"
 #include "xKenoClientData.h"
@@ -25,6 +26,17 @@ class CKenoClient;
 class COptions;
 class CResData;
 class CSampleContainer;
+
+// The own window's digit panels, in the order of their resource strings.
+enum EQkPanel : long {
+    kQkPanelPayHits = 0,
+    kQkPanelPayout = 1,
+    kQkPanelBet = 2,
+    kQkPanelWon = 3,
+    kQkPanelRounds = 4,
+    kQkPanelHits = 5,
+    kQkPanels = 6,
+};
 
 class CKenoClientView {
 public:
@@ -58,12 +70,18 @@ public:
     long BallSide() const { return m_ballSide; }
     // Whether the win of the seat in remote window w flashes now.
     bool IsWinFlashing(long window) const;
+    // The own window's digit panels (pay table hits, payout, bet, won,
+    // rounds, hits) and the sign's round panels (0 left, 1 right).
+    const CKenoDisplayPanel& Panel(long panel) const { return m_panels[panel]; }
+    const CKenoDisplayPanel& RoundPanel(long side) const { return m_roundPanels[side]; }
 
 private:
     long InitIcons();
     void FollowBoards();
     void FollowWins();
     void FollowBall();
+    void FollowPanels();
+    long InitPanels();
     void DrawArea(long x, long y, long width, long height);
     // Whether a window stands in front of the room over any of the area.
     bool IsCovered(long x, long y, long width, long height) const;
@@ -84,6 +102,8 @@ private:
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
     CKenoDisplayNumbers m_remote[kQkRemoteWindows];
+    CKenoDisplayPanel m_panels[kQkPanels];
+    CKenoDisplayPanel m_roundPanels[2];
     std::unique_ptr<CBitmap> m_clean; // the room's picture as loaded
     std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
     long m_ballFrame = -1;

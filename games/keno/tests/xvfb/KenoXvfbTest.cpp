@@ -10,7 +10,9 @@
 // play Exit takes him out. Beside him a second player (seated and playing
 // through the server table itself) plays three rounds of his own: his icon,
 // name, picks, hits, what he won and the flash of his wins show in the
-// seat's window, which shows a free seat again once he leaves. The room after the play must equal the golden picture
+// seat's window, which shows a free seat again once he leaves. The digit
+// panels print the pay table, the bet, the winnings, the rounds with their
+// hits and the sign's round. The room after the play must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
@@ -396,6 +398,28 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         return m_client->shownRound == 6 && m_client->presentation.State() == CKenoPresentation::kIdle;
     })) << m_failure;
     PumpUntil([] { return false; }, 300);
+    // The digit panels: the sign's round at both its sides, the play's
+    // bet and winnings, and its rounds with their hits in the order played.
+    for (long side = 0; side < 2; ++side)
+        EXPECT_EQ(view->RoundPanel(side).Text(), "6") << side;
+    EXPECT_EQ(view->Panel(kQkPanelBet).Text(), "3.00");
+    char wonPanel[32];
+    std::snprintf(wonPanel, sizeof(wonPanel), "%.2f", won);
+    EXPECT_EQ(view->Panel(kQkPanelWon).Text(), wonPanel);
+    {
+        CKenoHits hits = Own().hits;
+        const uint32_t* pairs = hits.GetArray();
+        std::string rounds;
+        std::string counts;
+        for (unsigned long k = 0; k < hits.GetEntryCount(); ++k) {
+            rounds += std::to_string(pairs[2 * k]) + "\n";
+            counts += std::to_string(pairs[2 * k + 1]) + "\n";
+        }
+        EXPECT_EQ(view->Panel(kQkPanelRounds).Text(), rounds);
+        EXPECT_EQ(view->Panel(kQkPanelHits).Text(), counts);
+    }
+    // Five picks at 1.00 pay for 3, 4 and 5 hits.
+    EXPECT_EQ(view->Panel(kQkPanelPayHits).Text(), "5\n4\n3\n");
     std::vector<uint8_t> frame = Frame();
     // The panel's scrolling news, the light over the free seat's board and
     // the sign's ball run on their own.
@@ -451,6 +475,11 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // The seat is left, then the table.
     ClickAt(730, 252);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
+    // A watcher's panels are empty; the sign keeps its round.
+    ASSERT_TRUE(Until([&] { return view->Panel(kQkPanelBet).Text().empty(); })) << m_failure;
+    for (long panel = 0; panel < kQkPanels; ++panel)
+        EXPECT_EQ(view->Panel(panel).Text(), "") << panel;
+    EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
     ASSERT_TRUE(Until([&] { return m_client->leaveSent != 0; })) << m_failure;
