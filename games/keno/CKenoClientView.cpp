@@ -57,6 +57,7 @@ constexpr long kSeatNormal = 10606;
 constexpr long kSeatPicked = 10607;
 constexpr long kSeatHit = 10608;
 constexpr long kSignBall = 10609;
+constexpr long kSeatCard = 10610;
 constexpr long kIconSheet = 10400;
 // The data items of the own window's panels and of the sign's round
 // panels are named by resource strings.
@@ -124,6 +125,18 @@ long CKenoClientView::Init()
         return xErrorf("%s", "CKenoSign::Create: Unable to create left ball animation.");
     glb->activeScreen->MakeScreenFormat(m_clean.get(), 1);
     glb->activeScreen->MakeScreenFormat(m_ball.get(), 1);
+    m_card = std::make_unique<CBitmap>();
+    const char* card = m_script->GetResString(kSeatCard, nullptr);
+    if (!card || !m_card->Load(card, 0) || static_cast<long>(m_card->width) < m_data.cardFrames[0] * m_data.cardFrames[2]
+        || static_cast<long>(m_card->height) < m_data.cardFrames[1])
+        return xErrorf("%s", "CKenoDisplayNumbers::Create: Unable to create card animation.");
+    glb->activeScreen->MakeScreenFormat(m_card.get(), 1);
+    for (long window = 0; window < kQkRemoteWindows; ++window)
+        if (m_data.cardPlaces[2 * window] + m_data.cardFrames[0] > kRoomWidth
+            || m_data.cardPlaces[2 * window + 1] + m_data.cardFrames[1] > kScreenHeight)
+            return xErrorf("%s", "CKenoDisplayNumbers::Create: Unable to create card animation.");
+    for (CKenoCard& seatCard : m_cards)
+        seatCard.Setup(m_data.cardFrames[2], static_cast<uint32_t>(m_data.cardFrames[3]));
     for (long side = 0; side < 2; ++side)
         if (m_data.signBalls[2 * side] + m_data.ballFrames[0] > kRoomWidth
             || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
@@ -200,6 +213,7 @@ void CKenoClientView::Exit()
     m_icons.reset();
     m_iconSheet.reset();
     m_ball.reset();
+    m_card.reset();
     m_clean.reset();
     m_ballFrame = -1;
     for (CKenoDisplayPanel& panel : m_panels)
@@ -270,6 +284,7 @@ long CKenoClientView::Pass()
     }
     FollowBoards();
     FollowBall();
+    FollowCards();
     FollowWins();
     UpdateTexts();
     FollowPanels();
@@ -401,6 +416,63 @@ void CKenoClientView::FollowBall()
     DrawArea(x, y, width, height);
 }
 
+void CKenoClientView::CardRect(long window, long* rect) const
+{
+    rect[0] = m_data.cardPlaces[2 * window];
+    rect[1] = m_data.cardPlaces[2 * window + 1];
+    rect[2] = m_data.cardFrames[0];
+    rect[3] = m_data.cardFrames[1];
+}
+
+void CKenoClientView::FollowCards()
+{
+    const auto now = static_cast<uint32_t>(xGetTime());
+    // A seat taken or left while the room is on show slides its card; the
+    // seats found at the table, and the replay, show theirs at once.
+    for (long seat = 0; seat < kQkSeats; ++seat)
+        m_cards[seat].Show(m_table.IsSeatTaken(seat), m_table.replayEnded, now);
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long seat = m_table.WindowSeat(window);
+        const long frame = seat >= 0 ? m_cards[seat].Frame(now) : -1;
+        if (seat == m_cardDrawn[window][0] && frame == m_cardDrawn[window][1])
+            continue;
+        long rect[4];
+        CardRect(window, rect);
+        // Under a window the card waits, as the boards do.
+        if (IsCovered(rect[0], rect[1], rect[2], rect[3]))
+            continue;
+        m_cardDrawn[window][0] = seat;
+        m_cardDrawn[window][1] = frame;
+        m_picture->Blt(m_clean.get(), rect[0], rect[1], rect[0], rect[1], rect[2], rect[3], 0, 0, 0);
+        if (frame >= 0)
+            m_picture->Blt(m_card.get(), frame * rect[2], 0, rect[0], rect[1], rect[2], rect[3], 1, 0, 0);
+        if (!m_dirty)
+            DrawArea(rect[0], rect[1], rect[2], rect[3]);
+    }
+}
+
+void CKenoClientView::PressCard(long x, long y, bool down)
+{
+    if (!down) {
+        m_cardPressed = false;
+        return;
+    }
+    if (m_cardPressed)
+        return;
+    m_cardPressed = true;
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        long rect[4];
+        CardRect(window, rect);
+        const long seat = m_table.WindowSeat(window);
+        // Only the player's own card, whole in its place, takes the press.
+        if (!m_table.IsOwnSeat(seat) || m_cardDrawn[window][1] != m_data.cardFrames[2] - 1 || x < rect[0]
+            || y < rect[1] || x >= rect[0] + rect[2] || y >= rect[1] + rect[3])
+            continue;
+            m_table.OnGuiEvent(kQkEventPressed, kQkCtrlLeave);
+            return;
+    }
+}
+
 void CKenoClientView::FollowWins()
 {
     const auto now = static_cast<uint32_t>(xGetTime());
@@ -514,6 +586,7 @@ void CKenoClientView::Pick()
         = xWindowInFrontAt(m_room, x, y) ? -1 : m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
     const long state = number >= 0 ? m_own.NumberState(static_cast<unsigned long>(number)) : 0;
     const long picked = m_latch.Pass(mode, number, state != 0 ? 1 : 0, (buttons & 3) != 0);
+    PressCard(x, y, (buttons & 3) != 0 && !xWindowInFrontAt(m_room, x, y));
     if (picked >= 0)
         m_table.OnGuiEvent(kQkEventPressed, kQkCtrlNumberBase + picked + 1);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "CKenoCard.h"
 #include "CKenoDisplayNumbers.h"
 #include "CKenoDisplayPanel.h"
 #include "CKenoPickLatch.h"
@@ -70,6 +71,10 @@ public:
     long BallSide() const { return m_ballSide; }
     // Whether the win of the seat in remote window w flashes now.
     bool IsWinFlashing(long window) const;
+    // The frame of the seat's card drawn in remote window w, -1 for none.
+    long CardFrame(long window) const { return m_cardDrawn[window][1]; }
+    // The screen rectangle of window w's card (x, y, width, height).
+    void CardRect(long window, long* rect) const;
     // The own window's digit panels (pay table hits, payout, bet, won,
     // rounds, hits) and the sign's round panels (0 left, 1 right).
     const CKenoDisplayPanel& Panel(long panel) const { return m_panels[panel]; }
@@ -81,6 +86,9 @@ private:
     void FollowWins();
     void FollowBall();
     void FollowPanels();
+    void FollowCards();
+    // A press on the player's own card leaves the seat.
+    void PressCard(long x, long y, bool down);
     long InitPanels();
     void DrawArea(long x, long y, long width, long height);
     // Whether a window stands in front of the room over any of the area.
@@ -108,6 +116,12 @@ private:
     std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
     long m_ballFrame = -1;
     long m_ballSide = 0;
+    // The seats' cards, their frames in a row, and what each window shows
+    // (seat, frame).
+    CKenoCard m_cards[kQkSeats];
+    std::unique_ptr<CBitmap> m_card;
+    long m_cardDrawn[kQkRemoteWindows][2] = { { -1, -1 }, { -1, -1 }, { -1, -1 } };
+    bool m_cardPressed = false;
     std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number

@@ -26,6 +26,10 @@ struct TQkClientData {
     long ballFrames[4] = {};
     // The small boards of the seats in the three windows, x and y each.
     long remoteBoards[2 * kQkRemoteWindows] = {};
+    // The seats' cards in the three windows (x, y each), and their frames
+    // (width, height, count, ms each).
+    long cardPlaces[2 * kQkRemoteWindows] = {};
+    long cardFrames[4] = {};
     // The players' icons: size and the icon sheet's row counts.
     long iconWidth = 40;
     long iconHeight = 40;

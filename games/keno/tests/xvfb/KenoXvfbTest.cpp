@@ -10,7 +10,9 @@
 // play Exit takes him out. Beside him a second player (seated and playing
 // through the server table itself) plays three rounds of his own: his icon,
 // name, picks, hits, what he won and the flash of his wins show in the
-// seat's window, which shows a free seat again once he leaves. The digit
+// seat's window, which shows a free seat again once he leaves; his card
+// slides into the window as he sits and out as he leaves, and the player
+// leaves his own seat with a click on his card. The digit
 // panels print the pay table, the bet, the winnings, the rounds with their
 // hits and the sign's round. The room after the play must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
@@ -56,6 +58,8 @@ constexpr double kCash = 100;
 constexpr long kNeighbour = 3;
 constexpr double kNeighbourCash = 50;
 constexpr uint32_t kNeighbourPicks[] = { 8, 12, 27, 38, 55, 61 };
+// The frames of a seat's card (CARDFRAMES).
+constexpr long kCardFrames = 8;
 
 class KenoXvfbTest : public CXvfbWindowTest {
 protected:
@@ -163,6 +167,7 @@ protected:
         return text ? text : "";
     }
 
+    std::vector<long> m_cardRun;
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
@@ -209,6 +214,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
         CKenoClientView* view = m_client->View();
+        // The frames the neighbour's window shows of his card, as they
+        // change.
+        if (view && (m_cardRun.empty() || m_cardRun.back() != view->CardFrame(2)))
+            m_cardRun.push_back(view->CardFrame(2));
         if (view && m_watchWins) {
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
@@ -264,6 +273,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
     EXPECT_EQ(Text(1027), "You");
     EXPECT_EQ(Text(1036), "Seat 3");
+    // His card slides into his window; the free seat beside him has none.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(1) == kCardFrames - 1; })) << m_failure;
+    EXPECT_EQ(view->CardFrame(0), -1);
+    EXPECT_EQ(view->CardFrame(2), -1);
 
     // The neighbour sits down at the seat to the right: his window shows
     // his icon and name, then his picks.
@@ -271,7 +284,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_NE(lou, 0u);
     EXPECT_EQ(Text(1037), "Seat 4: free");
     ASSERT_EQ(m_table.SendAllocateSlot(kNeighbour, lou), 1) << glb->error.GetError(nullptr);
+    m_cardRun.assign(1, view->CardFrame(2));
     ASSERT_TRUE(Until([&] { return m_client->IsSeatTaken(kNeighbour) && Text(1028) == "Lou"; })) << m_failure;
+    // His card slides up from its first frame to its last, frame by frame.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(2) == kCardFrames - 1; })) << m_failure;
+    ASSERT_GE(m_cardRun.size(), 3u);
+    EXPECT_EQ(m_cardRun[0], -1);
+    EXPECT_EQ(m_cardRun[1], 0);
+    EXPECT_TRUE(std::is_sorted(m_cardRun.begin(), m_cardRun.end()));
     EXPECT_NE(view->Room()->GetCtrl(1019)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(Text(1037), "Seat 4");
@@ -433,9 +453,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // his picks gone from its board, a join button only for a watcher), and
     // his account stays as his play left it.
     const double louCash = xTestUserCash(lou);
+    m_cardRun.assign(1, view->CardFrame(2));
     ASSERT_EQ(m_table.SendDeallocateSlot(kNeighbour, lou, 0), 1) << glb->error.GetError(nullptr);
     ASSERT_TRUE(Until([&] { return !m_client->IsSeatTaken(kNeighbour) && Text(1037) == "Seat 4: free"; }))
         << m_failure;
+    // His card slides back down and is gone.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(2) == -1; })) << m_failure;
+    EXPECT_EQ(m_cardRun.front(), kCardFrames - 1);
+    EXPECT_TRUE(std::is_sorted(m_cardRun.rbegin(), m_cardRun.rend()));
     ASSERT_TRUE(Until([&] { return view->Room()->GetCtrl(1019)->GetState() == XGUI_HIDDEN; })) << m_failure;
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
     ASSERT_TRUE(Until([&] { return !lit(2).empty(); })) << m_failure;
@@ -472,9 +497,12 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
 
-    // The seat is left, then the table.
-    ClickAt(730, 252);
+    // The seat is left by a click on his own card, then the table.
+    long card[4];
+    view->CardRect(1, card);
+    ClickAt(card[0] + card[2] / 2, card[1] + card[3] / 2);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return view->CardFrame(1) == -1; })) << m_failure;
     // A watcher's panels are empty; the sign keeps its round.
     ASSERT_TRUE(Until([&] { return view->Panel(kQkPanelBet).Text().empty(); })) << m_failure;
     for (long panel = 0; panel < kQkPanels; ++panel)
