@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CKenoClient.h"
+#include "common/core/CParsedScrollText.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
@@ -16,6 +17,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
@@ -28,6 +30,11 @@
 namespace {
 
 constexpr long kWindowRoom = 100;
+constexpr long kWindowControl = 200;
+constexpr long kCtrlScrollText = 203;
+constexpr long kScrollTextString = 10204;
+// Where the panel's windows wait out of sight.
+constexpr long kOutOfSight = 600;
 constexpr long kRoomWidth = 800;
 constexpr long kRoomHeight = 490;
 // The room's picture is the whole screen's: the panel stands on its lower
@@ -105,8 +112,15 @@ long CKenoClientView::Init()
     if (!m_room->Create(m_script, kWindowRoom, Callback, 0, this))
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     CPanel* panel = m_table.panel;
-    if (!panel || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback, {}, this))
+    if (!panel
+        || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback, { { kWindowControl, &m_table.controlDialog } },
+            this))
         return xErrorf("%s", "KenoClient::ClientInit: Unable to int panel.");
+    // The seat choice waits out of sight for its first mode.
+    long controlX = 0;
+    m_table.controlDialog.GetPos(controlX, m_controlY);
+    m_modeShown = 0;
+    panel->MoveWindow(&m_table.controlDialog, controlX, kOutOfSight, 1);
     m_picture = std::make_unique<CBitmap>();
     const char* room = m_script->GetResString(kRoomPicture, nullptr);
     if (!room || !m_picture->Load(room, 0) || static_cast<long>(m_picture->width) < kRoomWidth
@@ -285,6 +299,7 @@ long CKenoClientView::Pass()
     FollowBoards();
     FollowBall();
     FollowCards();
+    FollowPanelMode();
     FollowWins();
     UpdateTexts();
     FollowPanels();
@@ -451,6 +466,36 @@ void CKenoClientView::FollowCards()
     }
 }
 
+void CKenoClientView::FollowPanelMode()
+{
+    CPanel* panel = m_table.panel;
+    if (!panel || m_table.panelMode == m_modeShown)
+        return;
+    m_modeShown = m_table.panelMode;
+    auto* scroll = dynamic_cast<CScrollText*>(m_table.controlDialog.GetCtrl(kCtrlScrollText));
+    if (scroll)
+        scroll->Stop();
+    const long steps = m_table.panelSlides && m_data.panelAnimFrames > 0 ? m_data.panelAnimFrames : 1;
+    long x = 0;
+    long y = 0;
+    m_table.controlDialog.GetPos(x, y);
+    if (m_modeShown != 2) {
+        panel->MoveWindow(&m_table.controlDialog, x, kOutOfSight, steps);
+        return;
+    }
+    // A player who may choose a seat: the invitation runs, the scroll
+    // buttons slide up.
+    if (scroll) {
+        CParsedScrollText text(m_script->GetResString(kScrollTextString, const_cast<char*>("")));
+        if (text.GetText()) {
+            std::string copy = text.GetText();
+            scroll->SetText(copy.data());
+            scroll->Start(20);
+        }
+    }
+    panel->MoveWindow(&m_table.controlDialog, x, m_controlY, steps);
+}
+
 void CKenoClientView::PressCard(long x, long y, bool down)
 {
     if (!down) {
@@ -611,6 +656,8 @@ void CKenoClientView::ShowControl(long id, bool shown)
 void CKenoClientView::EnableControl(long id, bool enabled)
 {
     CControlBase* control = m_room->GetCtrl(id);
+    if (!control)
+        control = m_table.controlDialog.GetCtrl(id);
     if (!control)
         return;
     const long state = control->GetState();

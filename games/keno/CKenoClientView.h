@@ -61,6 +61,10 @@ public:
     void NumberPoint(long number, long* x, long* y) const;
     const TQkClientData& Data() const { return m_data; }
     CDialog* Room() const { return m_room; }
+    // The seat choice below the room (scroll buttons and their text), and
+    // its y when slid in.
+    CDialog* Control() { return &m_table.controlDialog; }
+    long ControlShownY() const { return m_controlY; }
     const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
     const CKenoDisplayNumbers& Sign() const { return m_sign; }
     // The small board of remote window w (0 to 2).
@@ -87,6 +91,7 @@ private:
     void FollowBall();
     void FollowPanels();
     void FollowCards();
+    void FollowPanelMode();
     // A press on the player's own card leaves the seat.
     void PressCard(long x, long y, bool down);
     long InitPanels();
@@ -106,6 +111,8 @@ private:
     TQkClientData m_data;
     CResData* m_script = nullptr;
     CDialog* m_room = nullptr;
+    long m_controlY = 490;
+    long m_modeShown = 0;
     std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;

@@ -3,7 +3,8 @@
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
 // back after the play with the balance the database holds, and leaves.
-// Before he sits he turns the room with > and <. On the way he opens and
+// Before he sits he turns the room with > and < of the seat choice, which
+// slides up below the room while he may choose a seat and down while he sits. On the way he opens and
 // closes the panel's Options (a window that must stand over the room),
 // answers the play-for-real reminder, and presses Exit in the middle of his
 // play, which keeps him at the table with his account untouched; after the
@@ -36,6 +37,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -168,6 +170,32 @@ protected:
     }
 
     std::vector<long> m_cardRun;
+    std::vector<long> m_controlRun;
+    // The seat choice's height now.
+    long ControlY()
+    {
+        long x = 0;
+        long y = 0;
+        m_client->View()->Control()->GetPos(x, y);
+        return y;
+    }
+    // Whether the seat choice slid (not jumped) from one height to another,
+    // the last time it left the first, and stands at the second now.
+    bool Slid(long from, long to) const
+    {
+        // From the last time it stood at its start.
+        const auto start = std::find(m_controlRun.rbegin(), m_controlRun.rend(), from);
+        if (start == m_controlRun.rend() || m_controlRun.back() != to)
+            return false;
+        const std::vector<long> run(start.base() - 1, m_controlRun.end());
+        if (run.size() < 3)
+            return false;
+        const bool up = to < from;
+        for (size_t k = 1; k < run.size(); ++k)
+            if (up ? run[k] >= run[k - 1] : run[k] <= run[k - 1])
+                return false;
+        return true;
+    }
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
@@ -218,6 +246,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         // change.
         if (view && (m_cardRun.empty() || m_cardRun.back() != view->CardFrame(2)))
             m_cardRun.push_back(view->CardFrame(2));
+        // The heights the seat choice stood at, as they change.
+        if (view) {
+            long x = 0;
+            long y = 0;
+            view->Control()->GetPos(x, y);
+            if (m_controlRun.empty() || m_controlRun.back() != y)
+                m_controlRun.push_back(y);
+        }
         if (view && m_watchWins) {
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
@@ -258,19 +294,36 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
     EXPECT_EQ(view->BallSide(), 1 - side);
     Save("qk_room");
-    // A watcher turns the room with > and < : the three windows show the
-    // seats around the one he looks at.
+    // A watcher's seat choice has slid up below the room, its invitation
+    // running; he turns the room with its > and < : the three windows show
+    // the seats around the one he looks at.
+    ASSERT_TRUE(Until([&] { return ControlY() == view->ControlShownY(); })) << m_failure;
+    EXPECT_TRUE(Slid(600, view->ControlShownY())) << ::testing::PrintToString(m_controlRun);
+    EXPECT_EQ(view->ControlShownY(), 490);
+    const auto* invitation = dynamic_cast<CScrollText*>(view->Control()->GetCtrl(203));
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_TRUE(invitation->IsScrolling());
+    // The text comes in from the right, behind its lead of blanks.
+    EXPECT_NE(std::string(invitation->GetCopy()).find("Click Sit here to take a seat at the keno table."),
+        std::string::npos);
     EXPECT_EQ(Text(1035), "Seat 2: free");
-    ClickAt(766, 315);
+    ClickAt(258, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
     EXPECT_EQ(Text(1035), "Seat 3: free");
     EXPECT_EQ(m_client->viewPosition, 3);
-    ClickAt(724, 315);
+    ClickAt(42, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
     EXPECT_EQ(m_client->viewPosition, 2);
-    // "Sit here" of the middle seat of the three.
+    ASSERT_TRUE(Until([&] { return invitation->GetPosition() > 80; })) << m_failure;
+    Save("qk_choice");
+    // "Sit here" of the middle seat of the three: the seat choice slides
+    // down out of sight.
+    m_controlRun.assign(1, ControlY());
     ClickAt(609, 352);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return ControlY() == 600; })) << m_failure;
+    EXPECT_TRUE(Slid(view->ControlShownY(), 600)) << ::testing::PrintToString(m_controlRun);
+    EXPECT_FALSE(invitation->IsScrolling());
     EXPECT_EQ(Text(1027), "You");
     EXPECT_EQ(Text(1036), "Seat 3");
     // His card slides into his window; the free seat beside him has none.
@@ -500,9 +553,13 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // The seat is left by a click on his own card, then the table.
     long card[4];
     view->CardRect(1, card);
+    m_controlRun.assign(1, ControlY());
     ClickAt(card[0] + card[2] / 2, card[1] + card[3] / 2);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return view->CardFrame(1) == -1; })) << m_failure;
+    // A watcher again: the seat choice slides back up.
+    ASSERT_TRUE(Until([&] { return ControlY() == view->ControlShownY(); })) << m_failure;
+    EXPECT_TRUE(Slid(600, view->ControlShownY())) << ::testing::PrintToString(m_controlRun);
     // A watcher's panels are empty; the sign keeps its round.
     ASSERT_TRUE(Until([&] { return view->Panel(kQkPanelBet).Text().empty(); })) << m_failure;
     for (long panel = 0; panel < kQkPanels; ++panel)
