@@ -65,6 +65,7 @@ constexpr long kSeatPicked = 10607;
 constexpr long kSeatHit = 10608;
 constexpr long kSignBall = 10609;
 constexpr long kSeatCard = 10610;
+constexpr long kSignPicture = 10611;
 constexpr long kIconSheet = 10400;
 // The data items of the own window's panels and of the sign's round
 // panels are named by resource strings.
@@ -127,17 +128,28 @@ long CKenoClientView::Init()
         || static_cast<long>(m_picture->height) < kScreenHeight)
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
+    // The sign lies over the room as a picture of its own, which moves as
+    // the room turns; the ball bounces over the room with the sign.
+    m_clean = std::make_unique<CBitmap>();
+    m_bare = std::make_unique<CBitmap>();
+    m_signPicture = std::make_unique<CBitmap>();
+    const char* signPicture = m_script->GetResString(kSignPicture, nullptr);
+    if (!m_clean->Load(room, 0) || !m_bare->Load(room, 0) || !signPicture || !m_signPicture->Load(signPicture, 0))
+        return xErrorf("%s", "CKenoScreen::Create: Unable to create sign window.");
+    for (CBitmap* picture : { m_clean.get(), m_bare.get(), m_signPicture.get() })
+        glb->activeScreen->MakeScreenFormat(picture, 1);
+    if (!InitSign())
+        return 0;
     if (!InitPanels())
         return 0;
-    // The ball bounces over the room's own picture, kept as loaded.
-    m_clean = std::make_unique<CBitmap>();
+    for (long side = 0; side < 2; ++side)
+        m_roundBase[side] = m_roundPanels[side].X();
     m_ball = std::make_unique<CBitmap>();
     const char* ball = m_script->GetResString(kSignBall, nullptr);
-    if (!m_clean->Load(room, 0) || !ball || !m_ball->Load(ball, 0)
+    if (!ball || !m_ball->Load(ball, 0)
         || static_cast<long>(m_ball->width) < m_data.ballFrames[0] * m_data.ballFrames[2]
         || static_cast<long>(m_ball->height) < m_data.ballFrames[1])
         return xErrorf("%s", "CKenoSign::Create: Unable to create left ball animation.");
-    glb->activeScreen->MakeScreenFormat(m_clean.get(), 1);
     glb->activeScreen->MakeScreenFormat(m_ball.get(), 1);
     m_card = std::make_unique<CBitmap>();
     const char* card = m_script->GetResString(kSeatCard, nullptr);
@@ -152,9 +164,11 @@ long CKenoClientView::Init()
     for (CKenoCard& seatCard : m_cards)
         seatCard.Setup(m_data.cardFrames[2], static_cast<uint32_t>(m_data.cardFrames[3]));
     for (long side = 0; side < 2; ++side)
-        if (m_data.signBalls[2 * side] + m_data.ballFrames[0] > kRoomWidth
-            || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
-            return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
+        for (long offset : m_data.scrollBackground)
+            if (m_data.signBalls[2 * side] + offset < 0
+                || m_data.signBalls[2 * side] + offset + m_data.ballFrames[0] > kRoomWidth
+                || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
+                return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
     TQkBoardSetup setup;
     setup.mapFile = m_script->GetResString(kBoardMap, nullptr);
     setup.normalFile = m_script->GetResString(kBoardNormal, nullptr);
@@ -229,6 +243,9 @@ void CKenoClientView::Exit()
     m_ball.reset();
     m_card.reset();
     m_clean.reset();
+    m_bare.reset();
+    m_signPicture.reset();
+    m_signOffset = 0;
     m_ballFrame = -1;
     for (CKenoDisplayPanel& panel : m_panels)
         panel.Destroy();
@@ -300,6 +317,7 @@ long CKenoClientView::Pass()
     FollowBall();
     FollowCards();
     FollowPanelMode();
+    FollowScroll();
     FollowWins();
     UpdateTexts();
     FollowPanels();
@@ -328,6 +346,68 @@ long CKenoClientView::InitPanels()
         if (!m_roundPanels[side].Create(m_script, kRoundPanelStrings + side, "ROUNDDIGITS", m_picture.get()))
             return xErrorf("%s", kRoundFailures[side]);
     return 1;
+}
+
+long CKenoClientView::InitSign()
+{
+    // The area the sign may cover as the room turns: its picture at the
+    // farthest places either way. The sign stays on the screen and apart
+    // from the room's right column.
+    const long width = static_cast<long>(m_signPicture->width);
+    const long height = static_cast<long>(m_signPicture->height);
+    long left = m_data.signPicture[0];
+    long right = left + width;
+    for (long offset : m_data.scrollBackground) {
+        left = std::min(left, m_data.signPicture[0] + offset);
+        right = std::max(right, m_data.signPicture[0] + offset + width);
+    }
+    if (left < 0 || right > kRoomWidth || m_data.signPicture[1] + height > kScreenHeight)
+        return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'.");
+    m_signArea[0] = left;
+    m_signArea[1] = m_data.signPicture[1];
+    m_signArea[2] = right - left;
+    m_signArea[3] = height;
+    const long x = m_data.signPicture[0];
+    const long y = m_data.signPicture[1];
+    m_clean->Blt(m_signPicture.get(), 0, 0, x, y, width, height, 1, 0, 0);
+    m_picture->Blt(m_signPicture.get(), 0, 0, x, y, width, height, 1, 0, 0);
+    m_signOffset = 0;
+    return 1;
+}
+
+void CKenoClientView::PlaceSign(long offset)
+{
+    const long x = m_signArea[0];
+    const long y = m_signArea[1];
+    const long width = m_signArea[2];
+    const long height = m_signArea[3];
+    // The room without the sign, the sign at its new place, and what it
+    // carries drawn over it there.
+    m_clean->Blt(m_bare.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_clean->Blt(m_signPicture.get(), 0, 0, m_data.signPicture[0] + offset, m_data.signPicture[1],
+        static_cast<long>(m_signPicture->width), static_cast<long>(m_signPicture->height), 1, 0, 0);
+    m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_sign.MoveTo(m_data.signBoard[0] + offset, m_data.signBoard[1]);
+    for (long side = 0; side < 2; ++side)
+        m_roundPanels[side].MoveTo(m_roundBase[side] + offset, m_roundPanels[side].Y());
+    m_signOffset = offset;
+    // The ball's old frame has gone with the old sign: it is drawn anew.
+    m_ballFrame = -1;
+    m_sign.TakeChanged();
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.TakeChanged();
+    DrawArea(x, y, width, height);
+}
+
+void CKenoClientView::FollowScroll()
+{
+    const long position = m_table.viewPosition;
+    if (position < 0 || position >= kQkSeats || m_data.scrollBackground[position] == m_signOffset)
+        return;
+    // Under a window the sign waits, as the boards do.
+    if (IsCovered(m_signArea[0], m_signArea[1], m_signArea[2], m_signArea[3]))
+        return;
+    PlaceSign(m_data.scrollBackground[position]);
 }
 
 long CKenoClientView::InitIcons()
@@ -412,10 +492,10 @@ void CKenoClientView::FollowBall()
         return;
     // Under a window the ball waits until the window has gone.
     for (long at : { side, m_ballSide })
-        if (IsCovered(m_data.signBalls[2 * at], m_data.signBalls[2 * at + 1], width, height))
+        if (IsCovered(m_data.signBalls[2 * at] + m_signOffset, m_data.signBalls[2 * at + 1], width, height))
             return;
     if (m_ballFrame >= 0) {
-        const long x = m_data.signBalls[2 * m_ballSide];
+        const long x = m_data.signBalls[2 * m_ballSide] + m_signOffset;
         const long y = m_data.signBalls[2 * m_ballSide + 1];
         m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
         DrawArea(x, y, width, height);
@@ -424,7 +504,7 @@ void CKenoClientView::FollowBall()
     m_ballSide = side;
     if (frame < 0)
         return;
-    const long x = m_data.signBalls[2 * side];
+    const long x = m_data.signBalls[2 * side] + m_signOffset;
     const long y = m_data.signBalls[2 * side + 1];
     m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
     m_picture->Blt(m_ball.get(), frame * width, 0, x, y, width, height, 1, 0, 0);

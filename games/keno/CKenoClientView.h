@@ -83,6 +83,9 @@ public:
     // rounds, hits) and the sign's round panels (0 left, 1 right).
     const CKenoDisplayPanel& Panel(long panel) const { return m_panels[panel]; }
     const CKenoDisplayPanel& RoundPanel(long side) const { return m_roundPanels[side]; }
+    // How far the sign lies from its place when the room looks straight
+    // ahead.
+    long SignOffset() const { return m_signOffset; }
 
 private:
     long InitIcons();
@@ -92,9 +95,14 @@ private:
     void FollowPanels();
     void FollowCards();
     void FollowPanelMode();
+    // The sign (its picture, board, round panels and ball) moved by
+    // `offset` from where it lies when the room looks straight ahead.
+    void PlaceSign(long offset);
+    void FollowScroll();
     // A press on the player's own card leaves the seat.
     void PressCard(long x, long y, bool down);
     long InitPanels();
+    long InitSign();
     void DrawArea(long x, long y, long width, long height);
     // Whether a window stands in front of the room over any of the area.
     bool IsCovered(long x, long y, long width, long height) const;
@@ -119,7 +127,12 @@ private:
     CKenoDisplayNumbers m_remote[kQkRemoteWindows];
     CKenoDisplayPanel m_panels[kQkPanels];
     CKenoDisplayPanel m_roundPanels[2];
-    std::unique_ptr<CBitmap> m_clean; // the room's picture as loaded
+    std::unique_ptr<CBitmap> m_clean; // the room's picture with the sign
+    std::unique_ptr<CBitmap> m_bare; // the room's picture as loaded
+    std::unique_ptr<CBitmap> m_signPicture;
+    long m_signOffset = 0;
+    long m_signArea[4] = {}; // x, y, width, height: where the sign may lie
+    long m_roundBase[2] = {};
     std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
     long m_ballFrame = -1;
     long m_ballSide = 0;

@@ -103,6 +103,21 @@ void CKenoDisplayPanel::Print(const std::string& text)
     m_changed = true;
 }
 
+long CKenoDisplayPanel::MoveTo(long x, long y)
+{
+    if (!m_made || x < 0 || y < 0 || x > static_cast<long>(m_target->width) - m_width
+        || y > static_cast<long>(m_target->height) - m_height)
+        return 0;
+    m_x = x;
+    m_y = y;
+    m_background->Blt(m_target, m_x, m_y, 0, 0, m_width, m_height, 0, 0, 0);
+    const std::string text = m_text;
+    m_text.clear();
+    Print(text);
+    m_changed = true;
+    return 1;
+}
+
 bool CKenoDisplayPanel::TakeChanged()
 {
     const bool changed = m_changed;

@@ -33,6 +33,11 @@ public:
     // alignment; the same text again draws nothing.
     void Print(const std::string& text);
 
+    // The box at another place of the target: its background taken there
+    // anew and the text printed again; 0 (nothing moved) for a place the box
+    // does not fit. What lay under the old place is the caller's to restore.
+    long MoveTo(long x, long y);
+
     const std::string& Text() const { return m_text; }
     long X() const { return m_x; }
     long Y() const { return m_y; }

@@ -31,6 +31,10 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         { "STARTPLAYER", K::Long, 1, &data->startPlayer, "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
         { "OWNBOARD", K::LongArray, 2, data->ownBoard, nullptr },
         { "SIGNBOARD", K::LongArray, 2, data->signBoard, nullptr },
+        { "SIGNPICTURE", K::LongArray, 2, data->signPicture,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SCROLL_BACKGROUND", K::LongArray, kQkSeats, data->scrollBackground,
+            "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'." },
         { "SIGNBALLS", K::LongArray, 4, data->signBalls,
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "SIGNBALLFRAMES", K::LongArray, 4, data->ballFrames,
@@ -77,6 +81,13 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
     for (long value : { data->ownBoard[0], data->ownBoard[1], data->signBoard[0], data->signBoard[1] })
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->signPicture)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    // The sign moves a little as the room turns, not off the screen.
+    for (long value : data->scrollBackground)
+        if (value < -100 || value > 100)
+            return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'.");
     for (long value : data->remoteBoards)
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);

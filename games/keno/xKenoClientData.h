@@ -20,6 +20,10 @@ struct TQkClientData {
     long cashierMsgTime = -1;
     long ownBoard[2] = {};
     long signBoard[2] = {};
+    // The sign's picture over the room, and how far the sign moves as the
+    // room turns to each seat.
+    long signPicture[2] = {};
+    long scrollBackground[kQkSeats] = {};
     // The sign's ball: its place at each side (x, y), and its frames
     // (width, height, count, ms each).
     long signBalls[4] = {};

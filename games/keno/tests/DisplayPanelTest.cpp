@@ -259,3 +259,43 @@ TEST_F(CKenoDisplayPanelTest, RefusesMissingOrMisfittingData)
     EXPECT_EQ(panel.Create(nullptr, 10816, "PANELDIGITS", &m_target), 0);
     EXPECT_EQ(CurrentError(), "CKenoDisplayPanel::Create: Couldn't find datachunk in res script.");
 }
+
+TEST_F(CKenoDisplayPanelTest, AMovedPanelTakesItsNewGroundAndPrintsItsTextThere)
+{
+    CKenoDisplayPanel bet;
+    ASSERT_EQ(bet.Create(&m_script, 10816 + kQkPanelBet, "PANELDIGITS", &m_target), 1) << CurrentError();
+    bet.Print("1.00");
+    const long fromX = bet.X();
+    const long fromY = bet.Y();
+    // Out of the picture: refused, nothing moved.
+    EXPECT_EQ(bet.MoveTo(kWidth - bet.Width() + 1, 0), 0);
+    EXPECT_EQ(bet.MoveTo(0, -1), 0);
+    EXPECT_EQ(bet.X(), fromX);
+    EXPECT_EQ(bet.Y(), fromY);
+    // The caller puts the old ground back, as the room does.
+    bet.Clear();
+    bet.Print("1.00");
+    const std::vector<TRGBA> printed = Pixels();
+    for (long y = fromY; y < fromY + bet.Height(); ++y)
+        for (long x = fromX; x < fromX + bet.Width(); ++x)
+            m_target.PutPixel(x, y, &m_before[static_cast<size_t>(y * kWidth + x)]);
+    bet.TakeChanged();
+    ASSERT_EQ(bet.MoveTo(fromX + 7, fromY + 3), 1);
+    EXPECT_TRUE(bet.TakeChanged());
+    EXPECT_EQ(bet.Text(), "1.00");
+    // The text right-aligned in the new box: the old box's ink moved by the
+    // same distance.
+    for (long y = 0; y < bet.Height(); ++y)
+        for (long x = 0; x < bet.Width(); ++x) {
+            const TRGBA& was = printed[static_cast<size_t>((fromY + y) * kWidth + fromX + x)];
+            const bool ink = was != m_before[static_cast<size_t>((fromY + y) * kWidth + fromX + x)];
+            TRGBA now(0, 0, 0, 0);
+            m_target.GetPixel(bet.X() + x, bet.Y() + y, &now);
+            if (ink)
+                ASSERT_EQ(now, was) << x << ", " << y;
+        }
+    EXPECT_EQ(ChangedOutside(bet), 0);
+    // Cleared at its new place, the box is the pattern again.
+    bet.Clear();
+    EXPECT_EQ(Pixels(), m_before);
+}

@@ -4,7 +4,8 @@
 // draws on the sign and the rounds' hits and wins come in, gets his board
 // back after the play with the balance the database holds, and leaves.
 // Before he sits he turns the room with > and < of the seat choice, which
-// slides up below the room while he may choose a seat and down while he sits. On the way he opens and
+// slides up below the room while he may choose a seat and down while he sits;
+// the sign on the far wall moves as the room turns. On the way he opens and
 // closes the panel's Options (a window that must stand over the room),
 // answers the play-for-real reminder, and presses Exit in the middle of his
 // play, which keeps him at the table with his account untouched; after the
@@ -307,13 +308,26 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_NE(std::string(invitation->GetCopy()).find("Click Sit here to take a seat at the keno table."),
         std::string::npos);
     EXPECT_EQ(Text(1035), "Seat 2: free");
+    EXPECT_EQ(view->SignOffset(), 0);
     ClickAt(258, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
     EXPECT_EQ(Text(1035), "Seat 3: free");
     EXPECT_EQ(m_client->viewPosition, 3);
+    // The sign on the far wall moves the other way as the room turns, its
+    // board and round panels with it.
+    ASSERT_TRUE(Until([&] { return view->SignOffset() == -4; })) << m_failure;
+    EXPECT_EQ(view->Sign().BoardX(), 10);
+    EXPECT_EQ(view->RoundPanel(0).X(), 112);
+    EXPECT_EQ(view->RoundPanel(1).X(), 300);
+    EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
+    PumpUntil([] { return false; }, 300);
+    Save("qk_turned");
     ClickAt(42, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
     EXPECT_EQ(m_client->viewPosition, 2);
+    ASSERT_TRUE(Until([&] { return view->SignOffset() == 0; })) << m_failure;
+    EXPECT_EQ(view->Sign().BoardX(), 14);
+    EXPECT_EQ(view->RoundPanel(0).X(), 116);
     ASSERT_TRUE(Until([&] { return invitation->GetPosition() > 80; })) << m_failure;
     Save("qk_choice");
     // "Sit here" of the middle seat of the three: the seat choice slides
