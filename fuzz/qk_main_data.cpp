@@ -30,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (long place : numbers.remoteBoards)
                 if (place < 0 || place > 800)
                     std::abort();
+            for (long place : numbers.cardPlaces)
+                if (place < 0 || place > 800)
+                    std::abort();
+            for (long offset : numbers.scrollBackground)
+                if (offset < -100 || offset > 100)
+                    std::abort();
+            if (numbers.cardFrames[0] <= 0 || numbers.cardFrames[1] <= 0 || numbers.cardFrames[2] <= 0
+                || numbers.cardFrames[3] < 10)
+                std::abort();
             if (numbers.iconWidth <= 0 || numbers.iconHeight <= 0 || numbers.iconsMale < 0 || numbers.iconsFemale < 0
                 || numbers.iconsOther < 0)
                 std::abort();

@@ -38,6 +38,8 @@ CKenoClient::~CKenoClient()
 {
     RemoveAllTimers();
     m_view.reset();
+    if (controlDialog.GetID() != 0)
+        controlDialog.Destroy();
 }
 
 long CKenoClient::FailWith(const char* text)
@@ -99,6 +101,8 @@ long CKenoClient::ClientExit()
 {
     RemoveAllTimers();
     m_view.reset();
+    if (controlDialog.GetID() != 0)
+        controlDialog.Destroy();
     for (CKenoPlayer& record : records)
         if (!record.Exit())
             return FailWith("KenoClient::ClientExit: Failed to exit client players.");
@@ -303,7 +307,7 @@ long CKenoClient::HandleDeallocate(long seat, unsigned long id)
         seatMoney[static_cast<size_t>(seat)] = -1.0;
     if (id == playerId) {
         ownShown = false;
-        SetPanelMode(2);
+        SetPanelMode(2, true);
     }
     PlaySeatSample(seat, kQkSampleSeat);
     return UpdatePlayerIcons();
@@ -327,25 +331,30 @@ long CKenoClient::HandleReconnectEnd()
 
 long CKenoClient::EnableSlotAllocButtons()
 {
-    SetPanelMode(2);
+    SetPanelMode(2, true);
     return 1;
 }
 
 long CKenoClient::DisableSlotAllocButtons()
 {
-    SetPanelMode(1);
+    SetPanelMode(1, !IsReplaying());
     return 1;
 }
 
 long CKenoClient::ShowTableGUI(long show)
 {
+    if (!show)
+        SetPanelMode(1, false);
     tableHidden = show ? 0 : 1;
     return 1;
 }
 
-void CKenoClient::SetPanelMode(long mode)
+void CKenoClient::SetPanelMode(long mode, bool animated)
 {
+    if (mode == panelMode)
+        return;
     panelMode = mode;
+    panelSlides = animated;
 }
 
 void CKenoClient::TogglePan()

@@ -30,6 +30,7 @@
 #include "GameTables.h"
 #include "xKenoPanelTexts.h"
 #include "common/table/client/CClientTableBase.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/ansi/CTimer.h"
 
 // GUI controls of the room.
@@ -203,7 +204,14 @@ public:
     long viewPosition = 2;
     long startPlayer = 2;
     long signSide = 0;
+    // 0 at rest, 1 the seated player's panel, 2 the seat choice (the
+    // control window with the scroll buttons and its text slid in), and
+    // whether the change slides.
     long panelMode = 0;
+    bool panelSlides = false;
+    // The seat choice window, made by the panel (which may move it until
+    // its own end).
+    CDialog controlDialog;
     bool replayEnded = false;
 
     TQkClientTexts texts;
@@ -239,7 +247,7 @@ private:
     void PlayResultSample(long sample);
     void ScrollText(const std::string& text);
     void TogglePan();
-    void SetPanelMode(long mode);
+    void SetPanelMode(long mode, bool animated);
     void PresentationDone(long round);
     long TakeSeatRecord(long seat, const TQkSeatRecord& record);
     long ReadHideShow();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CKenoClient.h"
+#include "common/core/CParsedScrollText.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
@@ -16,6 +17,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/xControlState.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/xWindowAt.h"
@@ -28,24 +30,22 @@
 namespace {
 
 constexpr long kWindowRoom = 100;
+constexpr long kWindowControl = 200;
+constexpr long kCtrlScrollText = 203;
+constexpr long kScrollTextString = 10204;
+// Where the panel's windows wait out of sight.
+constexpr long kOutOfSight = 600;
 constexpr long kRoomWidth = 800;
 constexpr long kRoomHeight = 490;
 // The room's picture is the whole screen's: the panel stands on its lower
 // part.
 constexpr long kScreenHeight = 600;
-constexpr long kCtrlRound = 1003;
 constexpr long kCtrlIcon = 1017;
 constexpr long kCtrlFrame = 1023;
 constexpr long kCtrlName = 1026;
 constexpr long kCtrlCash = 1029;
 constexpr long kCtrlStatus = 1035;
 constexpr long kCtrlWin = 1038;
-constexpr long kCtrlPayHits = 1290;
-constexpr long kCtrlPayout = 1291;
-constexpr long kCtrlBet = 1292;
-constexpr long kCtrlWon = 1293;
-constexpr long kCtrlRounds = 1294;
-constexpr long kCtrlHits = 1295;
 constexpr long kCtrlOwnCash = 1296;
 // Resource strings of the samples and pictures.
 constexpr long kSeatSamples = 10000;
@@ -64,7 +64,13 @@ constexpr long kSeatNormal = 10606;
 constexpr long kSeatPicked = 10607;
 constexpr long kSeatHit = 10608;
 constexpr long kSignBall = 10609;
+constexpr long kSeatCard = 10610;
+constexpr long kSignPicture = 10611;
 constexpr long kIconSheet = 10400;
+// The data items of the own window's panels and of the sign's round
+// panels are named by resource strings.
+constexpr long kPanelStrings = 10816;
+constexpr long kRoundPanelStrings = 10840;
 // A seat's win flashes on and off so long each, four times.
 constexpr uint32_t kFlashMs = 300;
 constexpr uint32_t kFlashes = 4;
@@ -107,28 +113,62 @@ long CKenoClientView::Init()
     if (!m_room->Create(m_script, kWindowRoom, Callback, 0, this))
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     CPanel* panel = m_table.panel;
-    if (!panel || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback, {}, this))
+    if (!panel
+        || !panel->Init(m_script, &m_table, m_data.panelAnimFrames, Callback, { { kWindowControl, &m_table.controlDialog } },
+            this))
         return xErrorf("%s", "KenoClient::ClientInit: Unable to int panel.");
+    // The seat choice waits out of sight for its first mode.
+    long controlX = 0;
+    m_table.controlDialog.GetPos(controlX, m_controlY);
+    m_modeShown = 0;
+    panel->MoveWindow(&m_table.controlDialog, controlX, kOutOfSight, 1);
     m_picture = std::make_unique<CBitmap>();
     const char* room = m_script->GetResString(kRoomPicture, nullptr);
     if (!room || !m_picture->Load(room, 0) || static_cast<long>(m_picture->width) < kRoomWidth
         || static_cast<long>(m_picture->height) < kScreenHeight)
         return xErrorf("%s", "CKenoClient::ClientGUIInit: Unable to create main window.");
     glb->activeScreen->MakeScreenFormat(m_picture.get(), 1);
-    // The ball bounces over the room's own picture, kept as loaded.
+    // The sign lies over the room as a picture of its own, which moves as
+    // the room turns; the ball bounces over the room with the sign.
     m_clean = std::make_unique<CBitmap>();
+    m_bare = std::make_unique<CBitmap>();
+    m_signPicture = std::make_unique<CBitmap>();
+    const char* signPicture = m_script->GetResString(kSignPicture, nullptr);
+    if (!m_clean->Load(room, 0) || !m_bare->Load(room, 0) || !signPicture || !m_signPicture->Load(signPicture, 0))
+        return xErrorf("%s", "CKenoScreen::Create: Unable to create sign window.");
+    for (CBitmap* picture : { m_clean.get(), m_bare.get(), m_signPicture.get() })
+        glb->activeScreen->MakeScreenFormat(picture, 1);
+    if (!InitSign())
+        return 0;
+    if (!InitPanels())
+        return 0;
+    for (long side = 0; side < 2; ++side)
+        m_roundBase[side] = m_roundPanels[side].X();
     m_ball = std::make_unique<CBitmap>();
     const char* ball = m_script->GetResString(kSignBall, nullptr);
-    if (!m_clean->Load(room, 0) || !ball || !m_ball->Load(ball, 0)
+    if (!ball || !m_ball->Load(ball, 0)
         || static_cast<long>(m_ball->width) < m_data.ballFrames[0] * m_data.ballFrames[2]
         || static_cast<long>(m_ball->height) < m_data.ballFrames[1])
         return xErrorf("%s", "CKenoSign::Create: Unable to create left ball animation.");
-    glb->activeScreen->MakeScreenFormat(m_clean.get(), 1);
     glb->activeScreen->MakeScreenFormat(m_ball.get(), 1);
+    m_card = std::make_unique<CBitmap>();
+    const char* card = m_script->GetResString(kSeatCard, nullptr);
+    if (!card || !m_card->Load(card, 0) || static_cast<long>(m_card->width) < m_data.cardFrames[0] * m_data.cardFrames[2]
+        || static_cast<long>(m_card->height) < m_data.cardFrames[1])
+        return xErrorf("%s", "CKenoDisplayNumbers::Create: Unable to create card animation.");
+    glb->activeScreen->MakeScreenFormat(m_card.get(), 1);
+    for (long window = 0; window < kQkRemoteWindows; ++window)
+        if (m_data.cardPlaces[2 * window] + m_data.cardFrames[0] > kRoomWidth
+            || m_data.cardPlaces[2 * window + 1] + m_data.cardFrames[1] > kScreenHeight)
+            return xErrorf("%s", "CKenoDisplayNumbers::Create: Unable to create card animation.");
+    for (CKenoCard& seatCard : m_cards)
+        seatCard.Setup(m_data.cardFrames[2], static_cast<uint32_t>(m_data.cardFrames[3]));
     for (long side = 0; side < 2; ++side)
-        if (m_data.signBalls[2 * side] + m_data.ballFrames[0] > kRoomWidth
-            || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
-            return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
+        for (long offset : m_data.scrollBackground)
+            if (m_data.signBalls[2 * side] + offset < 0
+                || m_data.signBalls[2 * side] + offset + m_data.ballFrames[0] > kRoomWidth
+                || m_data.signBalls[2 * side + 1] + m_data.ballFrames[1] > kScreenHeight)
+                return xErrorf("%s", "CKenoSign::Create: Unable to create right ball animation.");
     TQkBoardSetup setup;
     setup.mapFile = m_script->GetResString(kBoardMap, nullptr);
     setup.normalFile = m_script->GetResString(kBoardNormal, nullptr);
@@ -201,8 +241,16 @@ void CKenoClientView::Exit()
     m_icons.reset();
     m_iconSheet.reset();
     m_ball.reset();
+    m_card.reset();
     m_clean.reset();
+    m_bare.reset();
+    m_signPicture.reset();
+    m_signOffset = 0;
     m_ballFrame = -1;
+    for (CKenoDisplayPanel& panel : m_panels)
+        panel.Destroy();
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.Destroy();
     m_own.Destroy();
     m_sign.Destroy();
     for (CKenoDisplayNumbers& board : m_remote)
@@ -267,10 +315,99 @@ long CKenoClientView::Pass()
     }
     FollowBoards();
     FollowBall();
+    FollowCards();
+    FollowPanelMode();
+    FollowScroll();
     FollowWins();
     UpdateTexts();
+    FollowPanels();
     UpdateButtons();
     return 1;
+}
+
+long CKenoClientView::InitPanels()
+{
+    static const char* const kFailures[kQkPanels] = {
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_HITS_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_PAYOUT_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_BET_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELPAYTABLE_WON_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELHITS_HITS_ROUNDS_DATA.",
+        "CKenoDisplayNumbers::Create: Unable to create PANELHITS_HITS_HITS_DATA.",
+    };
+    for (long panel = 0; panel < kQkPanels; ++panel)
+        if (!m_panels[panel].Create(m_script, kPanelStrings + panel, "PANELDIGITS", m_picture.get()))
+            return xErrorf("%s", kFailures[panel]);
+    static const char* const kRoundFailures[2] = {
+        "CKenoSign::Create: Unable to create PANEL_SIGN_LEFT_DATA.",
+        "CKenoSign::Create: Unable to create PANEL_SIGN_RIGHT_DATA.",
+    };
+    for (long side = 0; side < 2; ++side)
+        if (!m_roundPanels[side].Create(m_script, kRoundPanelStrings + side, "ROUNDDIGITS", m_picture.get()))
+            return xErrorf("%s", kRoundFailures[side]);
+    return 1;
+}
+
+long CKenoClientView::InitSign()
+{
+    // The area the sign may cover as the room turns: its picture at the
+    // farthest places either way. The sign stays on the screen and apart
+    // from the room's right column.
+    const long width = static_cast<long>(m_signPicture->width);
+    const long height = static_cast<long>(m_signPicture->height);
+    long left = m_data.signPicture[0];
+    long right = left + width;
+    for (long offset : m_data.scrollBackground) {
+        left = std::min(left, m_data.signPicture[0] + offset);
+        right = std::max(right, m_data.signPicture[0] + offset + width);
+    }
+    if (left < 0 || right > kRoomWidth || m_data.signPicture[1] + height > kScreenHeight)
+        return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'.");
+    m_signArea[0] = left;
+    m_signArea[1] = m_data.signPicture[1];
+    m_signArea[2] = right - left;
+    m_signArea[3] = height;
+    const long x = m_data.signPicture[0];
+    const long y = m_data.signPicture[1];
+    m_clean->Blt(m_signPicture.get(), 0, 0, x, y, width, height, 1, 0, 0);
+    m_picture->Blt(m_signPicture.get(), 0, 0, x, y, width, height, 1, 0, 0);
+    m_signOffset = 0;
+    return 1;
+}
+
+void CKenoClientView::PlaceSign(long offset)
+{
+    const long x = m_signArea[0];
+    const long y = m_signArea[1];
+    const long width = m_signArea[2];
+    const long height = m_signArea[3];
+    // The room without the sign, the sign at its new place, and what it
+    // carries drawn over it there.
+    m_clean->Blt(m_bare.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_clean->Blt(m_signPicture.get(), 0, 0, m_data.signPicture[0] + offset, m_data.signPicture[1],
+        static_cast<long>(m_signPicture->width), static_cast<long>(m_signPicture->height), 1, 0, 0);
+    m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
+    m_sign.MoveTo(m_data.signBoard[0] + offset, m_data.signBoard[1]);
+    for (long side = 0; side < 2; ++side)
+        m_roundPanels[side].MoveTo(m_roundBase[side] + offset, m_roundPanels[side].Y());
+    m_signOffset = offset;
+    // The ball's old frame has gone with the old sign: it is drawn anew.
+    m_ballFrame = -1;
+    m_sign.TakeChanged();
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.TakeChanged();
+    DrawArea(x, y, width, height);
+}
+
+void CKenoClientView::FollowScroll()
+{
+    const long position = m_table.viewPosition;
+    if (position < 0 || position >= kQkSeats || m_data.scrollBackground[position] == m_signOffset)
+        return;
+    // Under a window the sign waits, as the boards do.
+    if (IsCovered(m_signArea[0], m_signArea[1], m_signArea[2], m_signArea[3]))
+        return;
+    PlaceSign(m_data.scrollBackground[position]);
 }
 
 long CKenoClientView::InitIcons()
@@ -355,10 +492,10 @@ void CKenoClientView::FollowBall()
         return;
     // Under a window the ball waits until the window has gone.
     for (long at : { side, m_ballSide })
-        if (IsCovered(m_data.signBalls[2 * at], m_data.signBalls[2 * at + 1], width, height))
+        if (IsCovered(m_data.signBalls[2 * at] + m_signOffset, m_data.signBalls[2 * at + 1], width, height))
             return;
     if (m_ballFrame >= 0) {
-        const long x = m_data.signBalls[2 * m_ballSide];
+        const long x = m_data.signBalls[2 * m_ballSide] + m_signOffset;
         const long y = m_data.signBalls[2 * m_ballSide + 1];
         m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
         DrawArea(x, y, width, height);
@@ -367,11 +504,98 @@ void CKenoClientView::FollowBall()
     m_ballSide = side;
     if (frame < 0)
         return;
-    const long x = m_data.signBalls[2 * side];
+    const long x = m_data.signBalls[2 * side] + m_signOffset;
     const long y = m_data.signBalls[2 * side + 1];
     m_picture->Blt(m_clean.get(), x, y, x, y, width, height, 0, 0, 0);
     m_picture->Blt(m_ball.get(), frame * width, 0, x, y, width, height, 1, 0, 0);
     DrawArea(x, y, width, height);
+}
+
+void CKenoClientView::CardRect(long window, long* rect) const
+{
+    rect[0] = m_data.cardPlaces[2 * window];
+    rect[1] = m_data.cardPlaces[2 * window + 1];
+    rect[2] = m_data.cardFrames[0];
+    rect[3] = m_data.cardFrames[1];
+}
+
+void CKenoClientView::FollowCards()
+{
+    const auto now = static_cast<uint32_t>(xGetTime());
+    // A seat taken or left while the room is on show slides its card; the
+    // seats found at the table, and the replay, show theirs at once.
+    for (long seat = 0; seat < kQkSeats; ++seat)
+        m_cards[seat].Show(m_table.IsSeatTaken(seat), m_table.replayEnded, now);
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long seat = m_table.WindowSeat(window);
+        const long frame = seat >= 0 ? m_cards[seat].Frame(now) : -1;
+        if (seat == m_cardDrawn[window][0] && frame == m_cardDrawn[window][1])
+            continue;
+        long rect[4];
+        CardRect(window, rect);
+        // Under a window the card waits, as the boards do.
+        if (IsCovered(rect[0], rect[1], rect[2], rect[3]))
+            continue;
+        m_cardDrawn[window][0] = seat;
+        m_cardDrawn[window][1] = frame;
+        m_picture->Blt(m_clean.get(), rect[0], rect[1], rect[0], rect[1], rect[2], rect[3], 0, 0, 0);
+        if (frame >= 0)
+            m_picture->Blt(m_card.get(), frame * rect[2], 0, rect[0], rect[1], rect[2], rect[3], 1, 0, 0);
+        if (!m_dirty)
+            DrawArea(rect[0], rect[1], rect[2], rect[3]);
+    }
+}
+
+void CKenoClientView::FollowPanelMode()
+{
+    CPanel* panel = m_table.panel;
+    if (!panel || m_table.panelMode == m_modeShown)
+        return;
+    m_modeShown = m_table.panelMode;
+    auto* scroll = dynamic_cast<CScrollText*>(m_table.controlDialog.GetCtrl(kCtrlScrollText));
+    if (scroll)
+        scroll->Stop();
+    const long steps = m_table.panelSlides && m_data.panelAnimFrames > 0 ? m_data.panelAnimFrames : 1;
+    long x = 0;
+    long y = 0;
+    m_table.controlDialog.GetPos(x, y);
+    if (m_modeShown != 2) {
+        panel->MoveWindow(&m_table.controlDialog, x, kOutOfSight, steps);
+        return;
+    }
+    // A player who may choose a seat: the invitation runs, the scroll
+    // buttons slide up.
+    if (scroll) {
+        CParsedScrollText text(m_script->GetResString(kScrollTextString, const_cast<char*>("")));
+        if (text.GetText()) {
+            std::string copy = text.GetText();
+            scroll->SetText(copy.data());
+            scroll->Start(20);
+        }
+    }
+    panel->MoveWindow(&m_table.controlDialog, x, m_controlY, steps);
+}
+
+void CKenoClientView::PressCard(long x, long y, bool down)
+{
+    if (!down) {
+        m_cardPressed = false;
+        return;
+    }
+    if (m_cardPressed)
+        return;
+    m_cardPressed = true;
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        long rect[4];
+        CardRect(window, rect);
+        const long seat = m_table.WindowSeat(window);
+        // Only the player's own card, whole in its place, takes the press.
+        if (!m_table.IsOwnSeat(seat) || m_cardDrawn[window][1] != m_data.cardFrames[2] - 1 || x < rect[0]
+            || y < rect[1] || x >= rect[0] + rect[2] || y >= rect[1] + rect[3])
+            continue;
+            m_table.OnGuiEvent(kQkEventPressed, kQkCtrlLeave);
+            return;
+    }
 }
 
 void CKenoClientView::FollowWins()
@@ -434,6 +658,10 @@ void CKenoClientView::FollowBoards()
         m_sign.TakeChanged();
         for (CKenoDisplayNumbers& board : m_remote)
             board.TakeChanged();
+        for (CKenoDisplayPanel& panel : m_panels)
+            panel.TakeChanged();
+        for (CKenoDisplayPanel& panel : m_roundPanels)
+            panel.TakeChanged();
         screen->DrawBitmapPersistent(m_picture.get(), 0, 0, 0, 0, kRoomWidth, kScreenHeight, 0, 0);
         screen->AddClearAreaPersistent(0, 0, kRoomWidth - 1, kScreenHeight - 1);
         return;
@@ -448,6 +676,20 @@ void CKenoClientView::FollowBoards()
         const long x = board->BoardX();
         const long y = board->BoardY();
         DrawArea(x, y, board->Width(), board->Height());
+    }
+}
+
+void CKenoClientView::FollowPanels()
+{
+    if (m_dirty)
+        return;
+    for (CKenoDisplayPanel* panel : { &m_panels[0], &m_panels[1], &m_panels[2], &m_panels[3], &m_panels[4],
+             &m_panels[5], &m_roundPanels[0], &m_roundPanels[1] }) {
+        // As a board: a panel under a window keeps its change until clear.
+        if (!panel->HasChanged() || IsCovered(panel->X(), panel->Y(), panel->Width(), panel->Height()))
+            continue;
+        panel->TakeChanged();
+        DrawArea(panel->X(), panel->Y(), panel->Width(), panel->Height());
     }
 }
 
@@ -469,6 +711,7 @@ void CKenoClientView::Pick()
         = xWindowInFrontAt(m_room, x, y) ? -1 : m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
     const long state = number >= 0 ? m_own.NumberState(static_cast<unsigned long>(number)) : 0;
     const long picked = m_latch.Pass(mode, number, state != 0 ? 1 : 0, (buttons & 3) != 0);
+    PressCard(x, y, (buttons & 3) != 0 && !xWindowInFrontAt(m_room, x, y));
     if (picked >= 0)
         m_table.OnGuiEvent(kQkEventPressed, kQkCtrlNumberBase + picked + 1);
 }
@@ -494,6 +737,8 @@ void CKenoClientView::EnableControl(long id, bool enabled)
 {
     CControlBase* control = m_room->GetCtrl(id);
     if (!control)
+        control = m_table.controlDialog.GetCtrl(id);
+    if (!control)
         return;
     const long state = control->GetState();
     if (state == XGUI_HIDDEN || (state != XGUI_DISABLED) == enabled)
@@ -514,15 +759,16 @@ void CKenoClientView::UpdateTexts()
             own.totalBet, own.totalWon);
         hits = xQkHitsTexts(m_table.formats, own.hits);
     }
-    SetText(kCtrlPayHits, pays.hits);
-    SetText(kCtrlPayout, pays.payout);
-    SetText(kCtrlBet, seat >= 0 ? "Bet: " + pays.bet : "");
-    SetText(kCtrlWon, seat >= 0 ? "Won: " + pays.won : "");
-    SetText(kCtrlRounds, hits.rounds);
-    SetText(kCtrlHits, hits.hits);
+    m_panels[kQkPanelPayHits].Print(pays.hits);
+    m_panels[kQkPanelPayout].Print(pays.payout);
+    m_panels[kQkPanelBet].Print(pays.bet);
+    m_panels[kQkPanelWon].Print(pays.won);
+    m_panels[kQkPanelRounds].Print(hits.rounds);
+    m_panels[kQkPanelHits].Print(hits.hits);
     const double cash = m_table.SeatCash(seat);
     SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
-    SetText(kCtrlRound, m_table.signRound == "---" ? "Round ---" : "Round " + m_table.signRound);
+    for (CKenoDisplayPanel& panel : m_roundPanels)
+        panel.Print(m_table.signRound);
     UpdateIcons();
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long shown = m_table.WindowSeat(window);

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "CKenoCard.h"
 #include "CKenoDisplayNumbers.h"
+#include "CKenoDisplayPanel.h"
 #include "CKenoPickLatch.h"
 #include "GameTables.h"
 #include "xKenoClientData.h"
@@ -25,6 +27,17 @@ class CKenoClient;
 class COptions;
 class CResData;
 class CSampleContainer;
+
+// The own window's digit panels, in the order of their resource strings.
+enum EQkPanel : long {
+    kQkPanelPayHits = 0,
+    kQkPanelPayout = 1,
+    kQkPanelBet = 2,
+    kQkPanelWon = 3,
+    kQkPanelRounds = 4,
+    kQkPanelHits = 5,
+    kQkPanels = 6,
+};
 
 class CKenoClientView {
 public:
@@ -48,6 +61,10 @@ public:
     void NumberPoint(long number, long* x, long* y) const;
     const TQkClientData& Data() const { return m_data; }
     CDialog* Room() const { return m_room; }
+    // The seat choice below the room (scroll buttons and their text), and
+    // its y when slid in.
+    CDialog* Control() { return &m_table.controlDialog; }
+    long ControlShownY() const { return m_controlY; }
     const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
     const CKenoDisplayNumbers& Sign() const { return m_sign; }
     // The small board of remote window w (0 to 2).
@@ -58,12 +75,34 @@ public:
     long BallSide() const { return m_ballSide; }
     // Whether the win of the seat in remote window w flashes now.
     bool IsWinFlashing(long window) const;
+    // The frame of the seat's card drawn in remote window w, -1 for none.
+    long CardFrame(long window) const { return m_cardDrawn[window][1]; }
+    // The screen rectangle of window w's card (x, y, width, height).
+    void CardRect(long window, long* rect) const;
+    // The own window's digit panels (pay table hits, payout, bet, won,
+    // rounds, hits) and the sign's round panels (0 left, 1 right).
+    const CKenoDisplayPanel& Panel(long panel) const { return m_panels[panel]; }
+    const CKenoDisplayPanel& RoundPanel(long side) const { return m_roundPanels[side]; }
+    // How far the sign lies from its place when the room looks straight
+    // ahead.
+    long SignOffset() const { return m_signOffset; }
 
 private:
     long InitIcons();
     void FollowBoards();
     void FollowWins();
     void FollowBall();
+    void FollowPanels();
+    void FollowCards();
+    void FollowPanelMode();
+    // The sign (its picture, board, round panels and ball) moved by
+    // `offset` from where it lies when the room looks straight ahead.
+    void PlaceSign(long offset);
+    void FollowScroll();
+    // A press on the player's own card leaves the seat.
+    void PressCard(long x, long y, bool down);
+    long InitPanels();
+    long InitSign();
     void DrawArea(long x, long y, long width, long height);
     // Whether a window stands in front of the room over any of the area.
     bool IsCovered(long x, long y, long width, long height) const;
@@ -80,14 +119,29 @@ private:
     TQkClientData m_data;
     CResData* m_script = nullptr;
     CDialog* m_room = nullptr;
+    long m_controlY = 490;
+    long m_modeShown = 0;
     std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
     CKenoDisplayNumbers m_own;
     CKenoDisplayNumbers m_sign;
     CKenoDisplayNumbers m_remote[kQkRemoteWindows];
-    std::unique_ptr<CBitmap> m_clean; // the room's picture as loaded
+    CKenoDisplayPanel m_panels[kQkPanels];
+    CKenoDisplayPanel m_roundPanels[2];
+    std::unique_ptr<CBitmap> m_clean; // the room's picture with the sign
+    std::unique_ptr<CBitmap> m_bare; // the room's picture as loaded
+    std::unique_ptr<CBitmap> m_signPicture;
+    long m_signOffset = 0;
+    long m_signArea[4] = {}; // x, y, width, height: where the sign may lie
+    long m_roundBase[2] = {};
     std::unique_ptr<CBitmap> m_ball; // the ball's frames in a row
     long m_ballFrame = -1;
     long m_ballSide = 0;
+    // The seats' cards, their frames in a row, and what each window shows
+    // (seat, frame).
+    CKenoCard m_cards[kQkSeats];
+    std::unique_ptr<CBitmap> m_card;
+    long m_cardDrawn[kQkRemoteWindows][2] = { { -1, -1 }, { -1, -1 }, { -1, -1 } };
+    bool m_cardPressed = false;
     std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number

@@ -75,6 +75,22 @@ long CKenoDisplayNumbers::Height() const
     return m_pictures[0] ? static_cast<long>(m_pictures[0]->height) : 0;
 }
 
+long CKenoDisplayNumbers::MoveTo(long x, long y)
+{
+    if (!m_target || x < 0 || y < 0 || x + Width() > static_cast<long>(m_target->width)
+        || y + Height() > static_cast<long>(m_target->height))
+        return 0;
+    m_setup.boardX = x;
+    m_setup.boardY = y;
+    m_target->Blt(m_pictures[0].get(), 0, 0, x, y, Width(), Height(), 0, 0, 0);
+    for (unsigned long index = 0; index < kQkNumbers; ++index)
+        for (const TQkLine& line : m_lines[index])
+            m_target->Blt(m_pictures[m_states[index]].get(), line.x, line.y, x + line.x, y + line.y, line.length,
+                line.height, 0, 0, 0);
+    m_changed = true;
+    return 1;
+}
+
 void CKenoDisplayNumbers::Clear()
 {
     for (unsigned long index = 0; index < kQkNumbers; ++index)

@@ -53,6 +53,10 @@ public:
 
     // Every number back to normal.
     void Clear();
+    // The board drawn whole at another place of its target, every number
+    // in its state; 0 (nothing moved) for a place the board does not fit.
+    // What lay under the old place is the caller's to restore.
+    long MoveTo(long x, long y);
     // Nothing for an index above 79, a state above 2 or the state held.
     void SetNumberState(unsigned long index, long state);
     long NumberState(unsigned long index) const { return index < kQkNumbers ? m_states[index] : -1; }

@@ -31,11 +31,19 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
         { "STARTPLAYER", K::Long, 1, &data->startPlayer, "CKenoClient::ClientGetParams: Couldn't find 'STARTPLAYER'." },
         { "OWNBOARD", K::LongArray, 2, data->ownBoard, nullptr },
         { "SIGNBOARD", K::LongArray, 2, data->signBoard, nullptr },
+        { "SIGNPICTURE", K::LongArray, 2, data->signPicture,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "SCROLL_BACKGROUND", K::LongArray, kQkSeats, data->scrollBackground,
+            "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'." },
         { "SIGNBALLS", K::LongArray, 4, data->signBalls,
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "SIGNBALLFRAMES", K::LongArray, 4, data->ballFrames,
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "REMOTEBOARDS", K::LongArray, 2 * kQkRemoteWindows, data->remoteBoards,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "CARDPLACES", K::LongArray, 2 * kQkRemoteWindows, data->cardPlaces,
+            "CKenoClient::ClientGetParams: Couldn't get params for screen." },
+        { "CARDFRAMES", K::LongArray, 4, data->cardFrames,
             "CKenoClient::ClientGetParams: Couldn't get params for screen." },
         { "PLAYERICON_WIDTH", K::Long, 1, &data->iconWidth, "CKenoScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'." },
         { "PLAYERICON_HEIGHT", K::Long, 1, &data->iconHeight,
@@ -73,18 +81,28 @@ long xQkReadClientData(CResData& script, TQkClientData* data)
     for (long value : { data->ownBoard[0], data->ownBoard[1], data->signBoard[0], data->signBoard[1] })
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->signPicture)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    // The sign moves a little as the room turns, not off the screen.
+    for (long value : data->scrollBackground)
+        if (value < -100 || value > 100)
+            return xErrorf("%s", "CKenoScreen::GetParams: Couldn't find 'SCROLL_BACKGROUND'.");
     for (long value : data->remoteBoards)
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);
     for (long value : data->signBalls)
         if (value < 0 || value > 800)
             return xErrorf("%s Couldn't get params for screen.", kWho);
-    // A ball's frame fits the screen, and it moves on at most once a frame
-    // and at least once a second.
-    if (data->ballFrames[0] <= 0 || data->ballFrames[0] > 800 || data->ballFrames[1] <= 0
-        || data->ballFrames[1] > 600 || data->ballFrames[2] <= 0 || data->ballFrames[2] > 100
-        || data->ballFrames[3] < 10 || data->ballFrames[3] > 1000)
-        return xErrorf("%s Couldn't get params for screen.", kWho);
+    for (long value : data->cardPlaces)
+        if (value < 0 || value > 800)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
+    // A ball's or a card's frame fits the screen, and it moves on at most
+    // once a frame and at least once a second.
+    for (const long* frames : { data->ballFrames, data->cardFrames })
+        if (frames[0] <= 0 || frames[0] > 800 || frames[1] <= 0 || frames[1] > 600 || frames[2] <= 0
+            || frames[2] > 100 || frames[3] < 10 || frames[3] > 1000)
+            return xErrorf("%s Couldn't get params for screen.", kWho);
     // An icon is cut from the sheet by its size and counts: none may be
     // negative, and an icon fits a screen.
     if (data->iconWidth <= 0 || data->iconWidth > 200)

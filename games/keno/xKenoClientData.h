@@ -20,12 +20,20 @@ struct TQkClientData {
     long cashierMsgTime = -1;
     long ownBoard[2] = {};
     long signBoard[2] = {};
+    // The sign's picture over the room, and how far the sign moves as the
+    // room turns to each seat.
+    long signPicture[2] = {};
+    long scrollBackground[kQkSeats] = {};
     // The sign's ball: its place at each side (x, y), and its frames
     // (width, height, count, ms each).
     long signBalls[4] = {};
     long ballFrames[4] = {};
     // The small boards of the seats in the three windows, x and y each.
     long remoteBoards[2 * kQkRemoteWindows] = {};
+    // The seats' cards in the three windows (x, y each), and their frames
+    // (width, height, count, ms each).
+    long cardPlaces[2 * kQkRemoteWindows] = {};
+    long cardFrames[4] = {};
     // The players' icons: size and the icon sheet's row counts.
     long iconWidth = 40;
     long iconHeight = 40;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -475,3 +476,30 @@ TEST_F(CKenoClientTest, EachWinningRoundOfAnotherSeatIsToldWithWhatItAdded)
 }
 
 } // namespace
+
+// The seat choice slides in while the player may choose a seat and out
+// while he sits; a mode already held changes nothing, the replay and a
+// hidden table do not slide.
+TEST_F(CKenoClientTest, PanelModesSlideOnlyOutsideTheReplay)
+{
+    CKenoClient table;
+    struct TStep {
+        const char* what;
+        std::function<void()> act;
+        long mode;
+        bool slides;
+    };
+    const TStep steps[] = {
+        { "seated in the replay", [&] { table.reconnecting = 1, table.DisableSlotAllocButtons(); }, 1, false },
+        { "free to choose", [&] { table.reconnecting = 0, table.EnableSlotAllocButtons(); }, 2, true },
+        { "choosing still, in a replay", [&] { table.reconnecting = 1, table.EnableSlotAllocButtons(); }, 2, true },
+        { "seated", [&] { table.reconnecting = 0, table.DisableSlotAllocButtons(); }, 1, true },
+        { "free again, then hidden", [&] { table.EnableSlotAllocButtons(), table.ShowTableGUI(0); }, 1, false },
+    };
+    EXPECT_EQ(table.panelMode, 0);
+    for (const TStep& step : steps) {
+        step.act();
+        EXPECT_EQ(table.panelMode, step.mode) << step.what;
+        EXPECT_EQ(table.panelSlides, step.slides) << step.what;
+    }
+}

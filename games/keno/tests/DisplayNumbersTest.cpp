@@ -81,7 +81,8 @@ protected:
         for (const TQkLine& line : m_board.Lines(index))
             for (uint32_t y = line.y; y < line.y + line.height; ++y)
                 for (uint32_t x = line.x; x < line.x + line.length; ++x)
-                    if (!Same(m_target, kX + x, kY + y, m_pictures[state], x, y))
+                    if (!Same(m_target, m_board.BoardX() + static_cast<long>(x), m_board.BoardY() + static_cast<long>(y),
+                            m_pictures[state], x, y))
                         return false;
         return !m_board.Lines(index).empty();
     }
@@ -231,3 +232,41 @@ TEST_F(CKenoDisplayNumbersTest, PicksHitsAndTheDrawLookLikeTheGolden)
 }
 
 } // namespace
+
+TEST_F(CKenoDisplayNumbersTest, AMovedBoardShowsEveryNumberInItsStateAtItsNewPlace)
+{
+    ASSERT_EQ(m_board.Create(m_setup, &m_target, false), 1) << xCurrentErrorText();
+    m_board.SetNumberState(0, CKenoDisplayNumbers::kStatePicked);
+    m_board.SetNumberState(44, CKenoDisplayNumbers::kStateHit);
+    m_board.SetNumberState(79, CKenoDisplayNumbers::kStatePicked);
+    m_board.TakeChanged();
+    // The target's far corners, left and right of where the board may go.
+    struct TCase {
+        long x;
+        long y;
+        long moved;
+    };
+    const TCase cases[] = {
+        { kWidth - 400, kHeight - 200, 1 },
+        { 0, 0, 1 },
+        { kWidth - 399, 0, 0 },
+        { 0, kHeight - 199, 0 },
+        { -1, 0, 0 },
+        { 3, -2, 0 },
+        { kX, kY, 1 },
+    };
+    for (const TCase& c : cases) {
+        const long fromX = m_board.BoardX();
+        const long fromY = m_board.BoardY();
+        EXPECT_EQ(m_board.MoveTo(c.x, c.y), c.moved) << c.x << ", " << c.y;
+        EXPECT_EQ(m_board.TakeChanged(), c.moved != 0) << c.x << ", " << c.y;
+        EXPECT_EQ(m_board.BoardX(), c.moved ? c.x : fromX);
+        EXPECT_EQ(m_board.BoardY(), c.moved ? c.y : fromY);
+        for (unsigned long index = 0; index < kQkNumbers; ++index) {
+            const long state = index == 44 ? CKenoDisplayNumbers::kStateHit
+                : index == 0 || index == 79  ? CKenoDisplayNumbers::kStatePicked
+                                             : CKenoDisplayNumbers::kStateNormal;
+            ASSERT_TRUE(Shows(index, state)) << index << " at " << c.x << ", " << c.y;
+        }
+    }
+}

@@ -3,14 +3,20 @@
 // five numbers on his board with the mouse, buys three rounds, watches the
 // draws on the sign and the rounds' hits and wins come in, gets his board
 // back after the play with the balance the database holds, and leaves.
-// Before he sits he turns the room with > and <. On the way he opens and
+// Before he sits he turns the room with > and < of the seat choice, which
+// slides up below the room while he may choose a seat and down while he sits;
+// the sign on the far wall moves as the room turns. On the way he opens and
 // closes the panel's Options (a window that must stand over the room),
 // answers the play-for-real reminder, and presses Exit in the middle of his
 // play, which keeps him at the table with his account untouched; after the
 // play Exit takes him out. Beside him a second player (seated and playing
 // through the server table itself) plays three rounds of his own: his icon,
 // name, picks, hits, what he won and the flash of his wins show in the
-// seat's window, which shows a free seat again once he leaves. The room after the play must equal the golden picture
+// seat's window, which shows a free seat again once he leaves; his card
+// slides into the window as he sits and out as he leaves, and the player
+// leaves his own seat with a click on his card. The digit
+// panels print the pay table, the bet, the winnings, the rounds with their
+// hits and the sign's round. The room after the play must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
@@ -32,6 +38,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -54,6 +61,8 @@ constexpr double kCash = 100;
 constexpr long kNeighbour = 3;
 constexpr double kNeighbourCash = 50;
 constexpr uint32_t kNeighbourPicks[] = { 8, 12, 27, 38, 55, 61 };
+// The frames of a seat's card (CARDFRAMES).
+constexpr long kCardFrames = 8;
 
 class KenoXvfbTest : public CXvfbWindowTest {
 protected:
@@ -161,6 +170,37 @@ protected:
         return text ? text : "";
     }
 
+    std::vector<long> m_cardRun;
+    std::vector<long> m_controlRun;
+    // The seat choice's height now.
+    long ControlY()
+    {
+        long x = 0;
+        long y = 0;
+        m_client->View()->Control()->GetPos(x, y);
+        return y;
+    }
+    // Whether the seat choice went one way only from one height to another,
+    // the last time it left the first, sliding, and stands at the second
+    // now.
+    bool Slid(long from, long to) const
+    {
+        // From the last time it stood at its start.
+        const auto start = std::find(m_controlRun.rbegin(), m_controlRun.rend(), from);
+        if (start == m_controlRun.rend() || m_controlRun.back() != to)
+            return false;
+        const std::vector<long> run(start.base() - 1, m_controlRun.end());
+        // How many frames the slide shows depends on the passes the loop
+        // makes while it runs (the test's clock jumps ahead between
+        // checks); that it was asked to slide is the table's.
+        if (run.size() < 2 || !m_client->panelSlides)
+            return false;
+        const bool up = to < from;
+        for (size_t k = 1; k < run.size(); ++k)
+            if (up ? run[k] >= run[k - 1] : run[k] <= run[k - 1])
+                return false;
+        return true;
+    }
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
@@ -207,6 +247,18 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
         CKenoClientView* view = m_client->View();
+        // The frames the neighbour's window shows of his card, as they
+        // change.
+        if (view && (m_cardRun.empty() || m_cardRun.back() != view->CardFrame(2)))
+            m_cardRun.push_back(view->CardFrame(2));
+        // The heights the seat choice stood at, as they change.
+        if (view) {
+            long x = 0;
+            long y = 0;
+            view->Control()->GetPos(x, y);
+            if (m_controlRun.empty() || m_controlRun.back() != y)
+                m_controlRun.push_back(y);
+        }
         if (view && m_watchWins) {
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
@@ -247,21 +299,55 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
     EXPECT_EQ(view->BallSide(), 1 - side);
     Save("qk_room");
-    // A watcher turns the room with > and < : the three windows show the
-    // seats around the one he looks at.
+    // A watcher's seat choice has slid up below the room, its invitation
+    // running; he turns the room with its > and < : the three windows show
+    // the seats around the one he looks at.
+    ASSERT_TRUE(Until([&] { return ControlY() == view->ControlShownY(); })) << m_failure;
+    EXPECT_TRUE(Slid(600, view->ControlShownY())) << ::testing::PrintToString(m_controlRun);
+    EXPECT_EQ(view->ControlShownY(), 490);
+    const auto* invitation = dynamic_cast<CScrollText*>(view->Control()->GetCtrl(203));
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_TRUE(invitation->IsScrolling());
+    // The text comes in from the right, behind its lead of blanks.
+    EXPECT_NE(std::string(invitation->GetCopy()).find("Click Sit here to take a seat at the keno table."),
+        std::string::npos);
     EXPECT_EQ(Text(1035), "Seat 2: free");
-    ClickAt(766, 315);
+    EXPECT_EQ(view->SignOffset(), 0);
+    ClickAt(258, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
     EXPECT_EQ(Text(1035), "Seat 3: free");
     EXPECT_EQ(m_client->viewPosition, 3);
-    ClickAt(724, 315);
+    // The sign on the far wall moves the other way as the room turns, its
+    // board and round panels with it.
+    ASSERT_TRUE(Until([&] { return view->SignOffset() == -4; })) << m_failure;
+    EXPECT_EQ(view->Sign().BoardX(), 10);
+    EXPECT_EQ(view->RoundPanel(0).X(), 112);
+    EXPECT_EQ(view->RoundPanel(1).X(), 300);
+    EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
+    PumpUntil([] { return false; }, 300);
+    Save("qk_turned");
+    ClickAt(42, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
     EXPECT_EQ(m_client->viewPosition, 2);
-    // "Sit here" of the middle seat of the three.
+    ASSERT_TRUE(Until([&] { return view->SignOffset() == 0; })) << m_failure;
+    EXPECT_EQ(view->Sign().BoardX(), 14);
+    EXPECT_EQ(view->RoundPanel(0).X(), 116);
+    ASSERT_TRUE(Until([&] { return invitation->GetPosition() > 80; })) << m_failure;
+    Save("qk_choice");
+    // "Sit here" of the middle seat of the three: the seat choice slides
+    // down out of sight.
+    m_controlRun.assign(1, ControlY());
     ClickAt(609, 352);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return ControlY() == 600; })) << m_failure;
+    EXPECT_TRUE(Slid(view->ControlShownY(), 600)) << ::testing::PrintToString(m_controlRun);
+    EXPECT_FALSE(invitation->IsScrolling());
     EXPECT_EQ(Text(1027), "You");
     EXPECT_EQ(Text(1036), "Seat 3");
+    // His card slides into his window; the free seat beside him has none.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(1) == kCardFrames - 1; })) << m_failure;
+    EXPECT_EQ(view->CardFrame(0), -1);
+    EXPECT_EQ(view->CardFrame(2), -1);
 
     // The neighbour sits down at the seat to the right: his window shows
     // his icon and name, then his picks.
@@ -269,7 +355,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_NE(lou, 0u);
     EXPECT_EQ(Text(1037), "Seat 4: free");
     ASSERT_EQ(m_table.SendAllocateSlot(kNeighbour, lou), 1) << glb->error.GetError(nullptr);
+    m_cardRun.assign(1, view->CardFrame(2));
     ASSERT_TRUE(Until([&] { return m_client->IsSeatTaken(kNeighbour) && Text(1028) == "Lou"; })) << m_failure;
+    // His card slides up from its first frame to its last, frame by frame.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(2) == kCardFrames - 1; })) << m_failure;
+    ASSERT_GE(m_cardRun.size(), 3u);
+    EXPECT_EQ(m_cardRun[0], -1);
+    EXPECT_EQ(m_cardRun[1], 0);
+    EXPECT_TRUE(std::is_sorted(m_cardRun.begin(), m_cardRun.end()));
     EXPECT_NE(view->Room()->GetCtrl(1019)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(Text(1037), "Seat 4");
@@ -396,6 +489,28 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         return m_client->shownRound == 6 && m_client->presentation.State() == CKenoPresentation::kIdle;
     })) << m_failure;
     PumpUntil([] { return false; }, 300);
+    // The digit panels: the sign's round at both its sides, the play's
+    // bet and winnings, and its rounds with their hits in the order played.
+    for (long side = 0; side < 2; ++side)
+        EXPECT_EQ(view->RoundPanel(side).Text(), "6") << side;
+    EXPECT_EQ(view->Panel(kQkPanelBet).Text(), "3.00");
+    char wonPanel[32];
+    std::snprintf(wonPanel, sizeof(wonPanel), "%.2f", won);
+    EXPECT_EQ(view->Panel(kQkPanelWon).Text(), wonPanel);
+    {
+        CKenoHits hits = Own().hits;
+        const uint32_t* pairs = hits.GetArray();
+        std::string rounds;
+        std::string counts;
+        for (unsigned long k = 0; k < hits.GetEntryCount(); ++k) {
+            rounds += std::to_string(pairs[2 * k]) + "\n";
+            counts += std::to_string(pairs[2 * k + 1]) + "\n";
+        }
+        EXPECT_EQ(view->Panel(kQkPanelRounds).Text(), rounds);
+        EXPECT_EQ(view->Panel(kQkPanelHits).Text(), counts);
+    }
+    // Five picks at 1.00 pay for 3, 4 and 5 hits.
+    EXPECT_EQ(view->Panel(kQkPanelPayHits).Text(), "5\n4\n3\n");
     std::vector<uint8_t> frame = Frame();
     // The panel's scrolling news, the light over the free seat's board and
     // the sign's ball run on their own.
@@ -409,9 +524,14 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // his picks gone from its board, a join button only for a watcher), and
     // his account stays as his play left it.
     const double louCash = xTestUserCash(lou);
+    m_cardRun.assign(1, view->CardFrame(2));
     ASSERT_EQ(m_table.SendDeallocateSlot(kNeighbour, lou, 0), 1) << glb->error.GetError(nullptr);
     ASSERT_TRUE(Until([&] { return !m_client->IsSeatTaken(kNeighbour) && Text(1037) == "Seat 4: free"; }))
         << m_failure;
+    // His card slides back down and is gone.
+    ASSERT_TRUE(Until([&] { return view->CardFrame(2) == -1; })) << m_failure;
+    EXPECT_EQ(m_cardRun.front(), kCardFrames - 1);
+    EXPECT_TRUE(std::is_sorted(m_cardRun.rbegin(), m_cardRun.rend()));
     ASSERT_TRUE(Until([&] { return view->Room()->GetCtrl(1019)->GetState() == XGUI_HIDDEN; })) << m_failure;
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
     ASSERT_TRUE(Until([&] { return !lit(2).empty(); })) << m_failure;
@@ -448,9 +568,21 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_table.seats[kSeat].numbers.GetCount(), 5u);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
 
-    // The seat is left, then the table.
-    ClickAt(730, 252);
+    // The seat is left by a click on his own card, then the table.
+    long card[4];
+    view->CardRect(1, card);
+    m_controlRun.assign(1, ControlY());
+    ClickAt(card[0] + card[2] / 2, card[1] + card[3] / 2);
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() < 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return view->CardFrame(1) == -1; })) << m_failure;
+    // A watcher again: the seat choice slides back up.
+    ASSERT_TRUE(Until([&] { return ControlY() == view->ControlShownY(); })) << m_failure;
+    EXPECT_TRUE(Slid(600, view->ControlShownY())) << ::testing::PrintToString(m_controlRun);
+    // A watcher's panels are empty; the sign keeps its round.
+    ASSERT_TRUE(Until([&] { return view->Panel(kQkPanelBet).Text().empty(); })) << m_failure;
+    for (long panel = 0; panel < kQkPanels; ++panel)
+        EXPECT_EQ(view->Panel(panel).Text(), "") << panel;
+    EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
     ASSERT_TRUE(Until([&] { return m_client->leaveSent != 0; })) << m_failure;
