@@ -96,6 +96,21 @@ protected:
         ASSERT_EQ(server.SendExitPlayerData(node), 1);
         ASSERT_EQ(node->SendVIVUPacket(), 1);
     }
+    void SendDealFinal(long seat, long credits, long winId, long won, double money, const long* cards)
+    {
+        CCommNode* node = server.tableNode;
+        ASSERT_EQ(node->SendInit(), 1);
+        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_dealfinal"), 1);
+        ASSERT_EQ(node->NewItem("qfdata_deal_credits", KLONG, credits, KEND), 1);
+        ASSERT_EQ(node->NewItem("qfdata_deal_winid", KLONG, winId, KEND), 1);
+        ASSERT_EQ(node->NewItem("qfdata_deal_winamount", KLONG, won, KEND), 1);
+        ASSERT_EQ(node->NewItem("qfdata_special_virtualmoney", KDOUBLE, money, KEND), 1);
+        ASSERT_EQ(node->NewItem("qfdata_deal_cards", KLONG, cards[0], KLONG, cards[1], KLONG, cards[2], KLONG,
+                      cards[3], KLONG, cards[4], KEND),
+            1);
+        ASSERT_EQ(server.SendExitPlayerData(node), 1);
+        ASSERT_EQ(node->SendVIVUPacket(), 1);
+    }
     void SendHold(long seat, long flags)
     {
         CCommNode* node = server.tableNode;
@@ -336,6 +351,55 @@ TEST_F(CQfRestoreTest, AHandRestoredWhileHoldingShowsItsCardsAndHoldsAndDrawsOn)
     EXPECT_EQ(Own().GetWinAmount(), 6);
     EXPECT_EQ(Own().GetCredits(), 24);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 0.5 + 1.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CQfRestoreTest, AfterARestoreTheMoneyOutsideTheMachineLeavesOutTheStakesAlreadyBooked)
+{
+    Start();
+    Insert20();
+    client->Press(kCtlBetOne);
+    client->Press(kCtlBetOne);
+    PressAndWait(kCtlSpin);
+    ASSERT_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+
+    // Restored while holding: the stake of 2 coins is booked, 18 credits
+    // stay in the machine.
+    Crash();
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; })) << xCurrentErrorText();
+    ASSERT_EQ(Own().GetState(), kQfClientHolding);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+    PressAndWait(kCtlSpin);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+
+    // Restored after the hand.
+    Crash();
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; })) << xCurrentErrorText();
+    EXPECT_EQ(Own().GetCredits(), 24);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+}
+
+TEST_F(CQfClientTest, AtTheReplaysEndAnotherPlayersMoneyOutsideHisMachineLeavesOutTheBetOfHisLastHand)
+{
+    Start();
+    // He has $40 outside and 8 credits in machine 1; his hand of 5 coins
+    // (booked at its deal) pays nothing and his machine keeps showing the
+    // bet. The server's money list then holds $40 + 8 x 0.25 for him.
+    ASSERT_EQ(client->HandleAllocate(1, player + 100, 1), 1);
+    const long cards[5] = { 0, 13, 30, 44, 51 };
+    SendDealFirst(1, 5, 8, 0, cards);
+    ASSERT_TRUE(RunUntil([&] { return client->QfMachine(1)->GetState() == kQfClientHolding; }, 50));
+    SendDealFinal(1, 8, 0, 0, 40.0, cards);
+    ASSERT_TRUE(RunUntil([&] { return client->QfMachine(1)->GetState() == kMachinePlaying; }, 50));
+    ASSERT_EQ(client->QfMachine(1)->GetBet(), 5);
+    ASSERT_DOUBLE_EQ(client->GetVirtualMoney(1), 40.0);
+    client->slotStatus[1] = 1;
+    client->seatMoney[1] = 42.0;
+    ASSERT_EQ(client->HandleReconnectEnd(), 1) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(1), 40.0);
 }
 
 } // namespace

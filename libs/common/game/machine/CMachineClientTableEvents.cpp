@@ -449,9 +449,13 @@ long CMachineClientTable::HandleReconnectEnd()
             continue;
         CMachineClientMachine* machine = Machine(seat);
         machine->SetPlaying();
+        // The seat money is the player's whole money with every stake the
+        // server has taken already gone: the bet a replayed hand or spin
+        // shows is such a stake, and only the credits are still his in the
+        // machine.
         const double cash = GetSeatMoney(seat);
         if (cash >= 0)
-            SetVirtualMoney(seat, cash - coin * machine->GetCredits() - coin * machine->GetBet());
+            SetVirtualMoney(seat, cash - coin * machine->GetCredits());
         if (HasSeat(seat))
             playerConnection[seat]->playing = 1;
     }
