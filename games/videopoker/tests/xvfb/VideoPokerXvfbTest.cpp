@@ -68,16 +68,26 @@ protected:
             cards.push_back(screen->GetPicture()->GetCardId(i));
         return cards;
     }
-    // The lamps blink on timers of their own: the logos, the pay tables'
-    // hands (a winning row, or the light show of an empty machine) and the
-    // insert-coins signs of the three places.
+    // The lamps blink on timers of their own: the logos, the pay tables
+    // (a winning row, or the light show of an empty machine), the signs
+    // between hands in the hold lamps' row and the insert-coins signs of
+    // the three places.
     static void MaskBlinkingLamps(std::vector<uint8_t>& frame)
     {
         for (long x : { -180L, 220L, 620L }) {
             PaintOver(frame, 800, x + 10, 46 + 6, 260, 30);
-            PaintOver(frame, 800, x + 10, 46 + 40, 100, 110);
+            PaintOver(frame, 800, x + 10, 46 + 40, 260, 110);
+            PaintOver(frame, 800, x + 13, 46 + 158, 254, 11);
             PaintOver(frame, 800, x + 10, 46 + 320, 180, 14);
         }
+    }
+    // The pay table's rows and columns of the middle place that are lit.
+    long PayLampsLit()
+    {
+        long lit = 0;
+        for (long id = 301; id <= 319; ++id)
+            lit += m_client->IsControlVisible(id);
+        return lit;
     }
     bool CardsAtRest(long machine)
     {
@@ -138,12 +148,22 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
 
+    // The empty machine plays its pay table's light show; between hands
+    // "game over" stands in its hold lamps' row.
+    ASSERT_TRUE(Until([&] { return PayLampsLit() > 0; }, 20)) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(188), 1);
+    Save("qf_attract");
+
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
     ClickAt(70 + 24, 490 + 46 + 24);
     ClickMachine(14 + 40, 372 + 12);
     ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    // With money in, the show stops and leaves the pay table dark.
+    ASSERT_TRUE(Until([&] { return PayLampsLit() == 0; }, 20)) << m_failure;
+    Settle(500);
+    EXPECT_EQ(PayLampsLit(), 0);
 
     // "Bet max" stakes five coins and deals: the cards turn up one by one.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
@@ -155,6 +175,9 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(Cards(1), xCardIds("Jh Js 2d 5c 8s"));
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
     EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    // A hand is on: neither sign of the time between hands shows.
+    EXPECT_EQ(m_client->IsControlVisible(188), 0);
+    EXPECT_EQ(m_client->IsControlVisible(190), 0);
     // The stake is booked at the deal.
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25);
 
@@ -184,9 +207,11 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
     EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
-    // The hold lamps and the bet's column go out with the hand.
+    // The hold lamps and the bet's column go out with the hand; "game
+    // over" stands again.
     EXPECT_EQ(m_client->IsControlVisible(162), 0);
     EXPECT_EQ(m_client->IsControlVisible(305), 0);
+    EXPECT_EQ(m_client->IsControlVisible(188), 1);
     EXPECT_EQ(Machine(1).GetLastBet(), 5);
     CCounters* counters = Machine(1).GetScreen()->GetCounters();
     ASSERT_NE(counters, nullptr);
