@@ -12,6 +12,7 @@
 #include "CQFClientTable.h"
 #include "CQFServerMachine.h"
 #include "CQFServerTable.h"
+#include "QfBroadcasts.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/TMachineTableHarness.h"
@@ -80,46 +81,16 @@ protected:
                 out += (out.empty() ? "" : " ") + std::to_string(id);
         return out;
     }
-    // A game broadcast of machine `seat` written straight onto the server's
-    // table node, as a broken or hostile peer could send it.
+    // Broadcasts of another player's machine `seat`.
     void SendDealFirst(long seat, long bet, long credits, long winId, const long* cards)
     {
-        CCommNode* node = server.tableNode;
-        ASSERT_EQ(node->SendInit(), 1);
-        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_dealfirst"), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_bet", KLONG, bet, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_credits", KLONG, credits, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_winid", KLONG, winId, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_cards", KLONG, cards[0], KLONG, cards[1], KLONG, cards[2], KLONG,
-                      cards[3], KLONG, cards[4], KEND),
-            1);
-        ASSERT_EQ(server.SendExitPlayerData(node), 1);
-        ASSERT_EQ(node->SendVIVUPacket(), 1);
+        ASSERT_EQ(xSendQfDealFirst(server, { seat, player + 100 }, bet, credits, winId, cards), 1);
     }
     void SendDealFinal(long seat, long credits, long winId, long won, double money, const long* cards)
     {
-        CCommNode* node = server.tableNode;
-        ASSERT_EQ(node->SendInit(), 1);
-        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_dealfinal"), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_credits", KLONG, credits, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_winid", KLONG, winId, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_winamount", KLONG, won, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_special_virtualmoney", KDOUBLE, money, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_cards", KLONG, cards[0], KLONG, cards[1], KLONG, cards[2], KLONG,
-                      cards[3], KLONG, cards[4], KEND),
-            1);
-        ASSERT_EQ(server.SendExitPlayerData(node), 1);
-        ASSERT_EQ(node->SendVIVUPacket(), 1);
+        ASSERT_EQ(xSendQfDealFinal(server, { seat, player + 100 }, credits, winId, won, money, cards), 1);
     }
-    void SendHold(long seat, long flags)
-    {
-        CCommNode* node = server.tableNode;
-        ASSERT_EQ(node->SendInit(), 1);
-        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_hold"), 1);
-        ASSERT_EQ(node->NewItem("qfdata_hold_flags", KLONG, flags, KEND), 1);
-        ASSERT_EQ(server.SendExitPlayerData(node), 1);
-        ASSERT_EQ(node->SendVIVUPacket(), 1);
-    }
+    void SendHold(long seat, long flags) { ASSERT_EQ(xSendQfHold(server, { seat, player + 100 }, flags), 1); }
 };
 
 TEST_F(CQfClientTest, InsertBetMaxHoldTwoDrawToThreeJacksAndCashOut)
@@ -285,6 +256,23 @@ TEST_F(CQfClientTest, AnotherPlayersHandPlaysOnHisMachineWithOutOfRangeFiguresMe
     EXPECT_EQ(other.GetHolds(), 0x1f);
     EXPECT_EQ(Own().GetHolds(), 0);
     EXPECT_EQ(Own().GetCredits(), 0);
+}
+
+TEST_F(CQfClientTest, TheNeighboursTakenSeatsLightTheirSignsAndNeverTheHoldLampsOfCardsZeroAndOne)
+{
+    Start();
+    ASSERT_EQ(client->GetViewMachine(), kSeat);
+    ASSERT_EQ(client->HandleAllocate(kSeat + 1, player + 100, 1), 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsControlVisible(161), 1) << "the right seat's sign";
+    EXPECT_EQ(client->IsControlVisible(160), 0);
+    ASSERT_EQ(client->HandleAllocate(kSeat - 1, player + 101, 1), 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsControlVisible(160), 1) << "the left seat's sign";
+    for (long lamp : { 162L, 163L })
+        EXPECT_EQ(client->IsControlVisible(lamp), 0) << lamp;
+    ASSERT_EQ(client->HandleDeallocate(kSeat + 1, player + 100), 1);
+    EXPECT_EQ(client->IsControlVisible(161), 0);
 }
 
 TEST_F(CQfClientTest, ABroadcastInTheWrongStateIsAnError)
