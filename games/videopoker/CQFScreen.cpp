@@ -264,6 +264,8 @@ long CQFScreen::Reset()
     ShowHoldLamps(m_placement, 0);
     if (m_cards)
         m_cards->FinishTurn();
+    // A machine left in the middle of a hand has no hand any more.
+    SetBetweenHands(1);
     return CMachineScreen::Reset();
 }
 

@@ -295,6 +295,12 @@ TEST_F(CQfScreenShowsTest, TheGameOverSignStandsBetweenHandsAndPlayFiveBlinksOnl
     EXPECT_EQ(Lit(), std::vector<long> { 189 });
     screen->SetPosition(kScreenLeft);
     EXPECT_EQ(Lit(), std::vector<long> { 187 });
+    // A machine emptied in the middle of a hand (its player left) stands
+    // between hands again.
+    screen->SetBetweenHands(0);
+    screen->Reset();
+    EXPECT_EQ(Lit(), std::vector<long> { 187 });
+    EXPECT_EQ(screen->IsBetweenHands(), 1);
     screen->SetPosition(kScreenOffWindow);
     EXPECT_EQ(Lit(), std::vector<long> {});
     // The table puts out the signs of a place no machine stands on.
