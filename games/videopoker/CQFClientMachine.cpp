@@ -178,8 +178,10 @@ long CQFClientMachine::CardsTurned()
     long ok = UpDateCounters(m_winAmount);
     if (m_screen) {
         m_screen->ShowWin(m_winId);
-        if (m_state != kQfClientHolding)
+        if (m_state != kQfClientHolding) {
             m_screen->StartWinBtnFlash(m_winId >= kQfWinJacksOrBetter ? 1 : 0);
+            QfScreen()->SetBetweenHands(1);
+        }
         m_screen->ShowBetLamps(m_bet);
     }
     if (IsOwn()) {
@@ -245,6 +247,7 @@ long CQFClientMachine::ReadDealFirst(CCommNode* node)
         m_screen->ShowBetLamps(m_bet);
         m_screen->StopWinFlash();
         m_screen->ShowBetLamps(m_bet);
+        QfScreen()->SetBetweenHands(0);
     }
     m_spinning = 1;
     return ShowHand(m_cards, IsOwn() ? 0 : 1);

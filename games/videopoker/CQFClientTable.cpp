@@ -12,6 +12,9 @@ const TMachineClientSpec kQfClientSpec = { &kQfTableSpec, nullptr, 0, kQfMaxBet 
 CQFClientTable::CQFClientTable()
     : CMachineClientTable(kQfClientSpec)
 {
+    // 162 and 163 are hold lamps here.
+    m_leftSeatSigns = { 160 };
+    m_rightSeatSigns = { 161 };
 }
 
 std::unique_ptr<CMachineClientMachine> CQFClientTable::NewMachine(long index)

@@ -143,6 +143,25 @@ def cabinet():
     return '\n'.join(t) + '\n'
 
 
+def signs():
+    # The signs of the time between hands, lit, one under the other: they
+    # light in the hold lamps' row over the cards (no card is held then), as
+    # wide as the cards they stand over on each place (xrs/qf_main.xrs).
+    rows = [('GAME OVER', 98, 8.5, '#c8102e', '#ffffff'),   # middle, cards 3 and 4
+            ('GAME OVER', 87, 8.5, '#c8102e', '#ffffff'),   # left, as far as it shows
+            ('GAME OVER', 46, 6.5, '#c8102e', '#ffffff'),   # right, card 2
+            ('PLAY 5 COINS', 98, 8.5, '#ff8c1a', '#2a0a00')]  # middle and right, cards 0 and 1
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="100" height="48" viewBox="0 0 100 48">',
+         '  <!-- The lit signs of the time between hands. -->']
+    for row, (text, w, size, fill, ink) in enumerate(rows):
+        y = row * 12
+        t.append('  <rect x="0" y="%d" width="%d" height="11" rx="2" fill="%s"/>' % (y, w, fill))
+        t.append('  <text x="%d" y="%.1f" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" '
+                 'font-size="%.1f" fill="%s">%s</text>' % (w // 2, y + 8.5, size, ink, text))
+    t.append('</svg>')
+    return '\n'.join(t) + '\n'
+
+
 def side(left):
     # The hall's end beyond the first or the last machine: a velvet curtain
     # (200 x 490) hanging from the gold rail, its free edge to the row.
@@ -172,3 +191,4 @@ if __name__ == '__main__':
     write('sideleft.svg', side(True))
     write('sideright.svg', side(False))
     write('cabinet.svg', cabinet())
+    write('signs.svg', signs())

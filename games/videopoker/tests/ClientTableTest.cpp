@@ -12,6 +12,7 @@
 #include "CQFClientTable.h"
 #include "CQFServerMachine.h"
 #include "CQFServerTable.h"
+#include "QfBroadcasts.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/ClientTableHarness.h"
 #include "common/testing/TMachineTableHarness.h"
@@ -80,31 +81,16 @@ protected:
                 out += (out.empty() ? "" : " ") + std::to_string(id);
         return out;
     }
-    // A game broadcast of machine `seat` written straight onto the server's
-    // table node, as a broken or hostile peer could send it.
+    // Broadcasts of another player's machine `seat`.
     void SendDealFirst(long seat, long bet, long credits, long winId, const long* cards)
     {
-        CCommNode* node = server.tableNode;
-        ASSERT_EQ(node->SendInit(), 1);
-        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_dealfirst"), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_bet", KLONG, bet, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_credits", KLONG, credits, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_winid", KLONG, winId, KEND), 1);
-        ASSERT_EQ(node->NewItem("qfdata_deal_cards", KLONG, cards[0], KLONG, cards[1], KLONG, cards[2], KLONG,
-                      cards[3], KLONG, cards[4], KEND),
-            1);
-        ASSERT_EQ(server.SendExitPlayerData(node), 1);
-        ASSERT_EQ(node->SendVIVUPacket(), 1);
+        ASSERT_EQ(xSendQfDealFirst(server, { seat, player + 100 }, bet, credits, winId, cards), 1);
     }
-    void SendHold(long seat, long flags)
+    void SendDealFinal(long seat, long credits, long winId, long won, double money, const long* cards)
     {
-        CCommNode* node = server.tableNode;
-        ASSERT_EQ(node->SendInit(), 1);
-        ASSERT_EQ(server.SendEnterPlayerData(node, seat, player + 100, "qfbrc_hold"), 1);
-        ASSERT_EQ(node->NewItem("qfdata_hold_flags", KLONG, flags, KEND), 1);
-        ASSERT_EQ(server.SendExitPlayerData(node), 1);
-        ASSERT_EQ(node->SendVIVUPacket(), 1);
+        ASSERT_EQ(xSendQfDealFinal(server, { seat, player + 100 }, credits, winId, won, money, cards), 1);
     }
+    void SendHold(long seat, long flags) { ASSERT_EQ(xSendQfHold(server, { seat, player + 100 }, flags), 1); }
 };
 
 TEST_F(CQfClientTest, InsertBetMaxHoldTwoDrawToThreeJacksAndCashOut)
@@ -272,6 +258,23 @@ TEST_F(CQfClientTest, AnotherPlayersHandPlaysOnHisMachineWithOutOfRangeFiguresMe
     EXPECT_EQ(Own().GetCredits(), 0);
 }
 
+TEST_F(CQfClientTest, TheNeighboursTakenSeatsLightTheirSignsAndNeverTheHoldLampsOfCardsZeroAndOne)
+{
+    Start();
+    ASSERT_EQ(client->GetViewMachine(), kSeat);
+    ASSERT_EQ(client->HandleAllocate(kSeat + 1, player + 100, 1), 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsControlVisible(161), 1) << "the right seat's sign";
+    EXPECT_EQ(client->IsControlVisible(160), 0);
+    ASSERT_EQ(client->HandleAllocate(kSeat - 1, player + 101, 1), 1);
+    ASSERT_EQ(client->UpdatePlayerIcons(), 1);
+    EXPECT_EQ(client->IsControlVisible(160), 1) << "the left seat's sign";
+    for (long lamp : { 162L, 163L })
+        EXPECT_EQ(client->IsControlVisible(lamp), 0) << lamp;
+    ASSERT_EQ(client->HandleDeallocate(kSeat + 1, player + 100), 1);
+    EXPECT_EQ(client->IsControlVisible(161), 0);
+}
+
 TEST_F(CQfClientTest, ABroadcastInTheWrongStateIsAnError)
 {
     Start();
@@ -336,6 +339,55 @@ TEST_F(CQfRestoreTest, AHandRestoredWhileHoldingShowsItsCardsAndHoldsAndDrawsOn)
     EXPECT_EQ(Own().GetWinAmount(), 6);
     EXPECT_EQ(Own().GetCredits(), 24);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 0.5 + 1.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CQfRestoreTest, AfterARestoreTheMoneyOutsideTheMachineLeavesOutTheStakesAlreadyBooked)
+{
+    Start();
+    Insert20();
+    client->Press(kCtlBetOne);
+    client->Press(kCtlBetOne);
+    PressAndWait(kCtlSpin);
+    ASSERT_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+
+    // Restored while holding: the stake of 2 coins is booked, 18 credits
+    // stay in the machine.
+    Crash();
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; })) << xCurrentErrorText();
+    ASSERT_EQ(Own().GetState(), kQfClientHolding);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+    PressAndWait(kCtlSpin);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+
+    // Restored after the hand.
+    Crash();
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; })) << xCurrentErrorText();
+    EXPECT_EQ(Own().GetCredits(), 24);
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(kSeat), kCash - 5);
+}
+
+TEST_F(CQfClientTest, AtTheReplaysEndAnotherPlayersMoneyOutsideHisMachineLeavesOutTheBetOfHisLastHand)
+{
+    Start();
+    // He has $40 outside and 8 credits in machine 1; his hand of 5 coins
+    // (booked at its deal) pays nothing and his machine keeps showing the
+    // bet. The server's money list then holds $40 + 8 x 0.25 for him.
+    ASSERT_EQ(client->HandleAllocate(1, player + 100, 1), 1);
+    const long cards[5] = { 0, 13, 30, 44, 51 };
+    SendDealFirst(1, 5, 8, 0, cards);
+    ASSERT_TRUE(RunUntil([&] { return client->QfMachine(1)->GetState() == kQfClientHolding; }, 50));
+    SendDealFinal(1, 8, 0, 0, 40.0, cards);
+    ASSERT_TRUE(RunUntil([&] { return client->QfMachine(1)->GetState() == kMachinePlaying; }, 50));
+    ASSERT_EQ(client->QfMachine(1)->GetBet(), 5);
+    ASSERT_DOUBLE_EQ(client->GetVirtualMoney(1), 40.0);
+    client->slotStatus[1] = 1;
+    client->seatMoney[1] = 42.0;
+    ASSERT_EQ(client->HandleReconnectEnd(), 1) << xCurrentErrorText();
+    EXPECT_DOUBLE_EQ(client->GetVirtualMoney(1), 40.0);
 }
 
 } // namespace

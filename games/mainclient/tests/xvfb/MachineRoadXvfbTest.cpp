@@ -3,8 +3,8 @@
 // game's join table, a row of machines of the player's own opened at 25
 // cents a coin, the machine in view taken, a chip of 5 dollars inserted (20
 // credits), the table's "Exit" refused while credits remain, the top bet
-// played (a spin, or a deal and a draw), the machine cashed out and freed,
-// the row left, back in the join table and the lobby.
+// played (a spin, or a deal, two cards held and a draw), the machine cashed
+// out and freed, the row left, back in the join table and the lobby.
 // Money put into a machine stays the player's until he plays it: the
 // account books each play (its stake and its win) and nothing else, so
 // after the play it must hold what the top bet and that play's win leave, to
@@ -63,6 +63,9 @@ struct TMachineRoad {
     // The five dollars go in as the chip of 5 (0), or as that many
     // inserts of the dollar the machine offers first.
     int dollarInserts = 0;
+    // Cards held between the two plays: each its hold button (its middle)
+    // and its lamp (face and lit colour), which must light.
+    std::vector<TMachineButton> holds = {};
 };
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
@@ -141,6 +144,10 @@ protected:
             EXPECT_EQ(CashAfter(start), staked) << "the deal books the top bet";
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             ASSERT_TRUE(Up(road.finish, window, reason)) << reason;
+            for (const TMachineButton& hold : road.holds) {
+                Press(hold);
+                ASSERT_TRUE(Up(hold, window, reason)) << "the held card's lamp: " << reason;
+            }
             Press(road.finish);
             ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
             ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
@@ -218,14 +225,17 @@ TEST_F(MachineRoadXvfbTest, ThePirateSlotIsFedFiveDollarsSpunAtFourCoinsAndCashe
 }
 
 // Video poker, the twelfth game: "Bet max" stakes five coins and deals,
-// "Deal/Draw" draws for the cards not held.
-TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtAndDrawnAtFiveCoinsAndCashedOut)
+// "HOLD" under the first two cards lights their "HELD" lamps, "Deal/Draw"
+// draws for the other three.
+TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtHeldTwoDrawnAtFiveCoinsAndCashedOut)
 {
     constexpr TColour kBlue = { 24, 52, 104 };
+    constexpr TColour kHeld = { 255, 208, 64 };
     const TMachineRoad road = { 7, { 90, 129, 50 }, "road_lobby_qf", "road_jointable_qf", { 300, 350 },
         { { 391, 14 }, kBlue, { 418, 22 } }, { { 244, 423 }, kBlue, { 274, 430 } },
         { { 330, 395 }, kBlue, { 360, 402 } }, { { 330, 423 }, kBlue, { 360, 430 } },
-        { { 416, 395 }, { 150, 20, 24 }, { 446, 402 } }, 5, { 0, 5, 10, 15, 20, 25, 35, 100, 250, 5000 } };
+        { { 416, 395 }, { 150, 20, 24 }, { 446, 402 } }, 5, { 0, 5, 10, 15, 20, 25, 35, 100, 250, 5000 }, 0,
+        { { { 237, 209 }, kHeld, { 256, 350 } }, { { 289, 209 }, kHeld, { 308, 350 } } } };
     Walk(road);
 }
 

@@ -16,7 +16,10 @@
 #include "CQFScreen.h"
 #include "CQFServerMachine.h"
 #include "CQFServerTable.h"
+#include "QfBroadcasts.h"
 #include "common/game/machine/CCounters.h"
+#include "common/options/COptions.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
@@ -68,16 +71,45 @@ protected:
             cards.push_back(screen->GetPicture()->GetCardId(i));
         return cards;
     }
-    // The lamps blink on timers of their own: the logos, the pay tables'
-    // hands (a winning row, or the light show of an empty machine) and the
-    // insert-coins signs of the three places.
-    static void MaskBlinkingLamps(std::vector<uint8_t>& frame)
+    // The lamps blink on timers of their own: the logos, the pay tables
+    // (a winning row, or the light show of an empty machine), the signs
+    // between hands in the hold lamps' row and the insert-coins signs of
+    // the three places.
+    // During a hand the middle's row shows only its hold lamps, which stand
+    // still (middleHand).
+    static void MaskBlinkingLamps(std::vector<uint8_t>& frame, bool middleHand = false)
     {
         for (long x : { -180L, 220L, 620L }) {
             PaintOver(frame, 800, x + 10, 46 + 6, 260, 30);
-            PaintOver(frame, 800, x + 10, 46 + 40, 100, 110);
+            PaintOver(frame, 800, x + 10, 46 + 40, 260, 110);
+            if (!(middleHand && x == kMiddleX))
+                PaintOver(frame, 800, x + 13, 46 + 158, 254, 11);
             PaintOver(frame, 800, x + 10, 46 + 320, 180, 14);
         }
+    }
+    // The player's client goes down and comes back in restore mode; the
+    // table replays what it showed.
+    void CrashAndRestore(unsigned long player)
+    {
+        m_pass.reset();
+        m_client->ExitTable();
+        m_client.reset();
+        m_client = std::make_unique<CQFClientTable>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName("Eve");
+        m_client->SetRestoreMode(1);
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        m_clientResult = 1;
+        RunTables();
+    }
+    // The pay table's rows and columns of the middle place that are lit.
+    long PayLampsLit()
+    {
+        long lit = 0;
+        for (long id = 301; id <= 319; ++id)
+            lit += m_client->IsControlVisible(id);
+        return lit;
     }
     bool CardsAtRest(long machine)
     {
@@ -138,12 +170,22 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollDown), 0);
 
+    // The empty machine plays its pay table's light show; between hands
+    // "game over" stands in its hold lamps' row.
+    ASSERT_TRUE(Until([&] { return PayLampsLit() > 0; }, 20)) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(188), 1);
+    Save("qf_attract");
+
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
     ClickAt(70 + 24, 490 + 46 + 24);
     ClickMachine(14 + 40, 372 + 12);
     ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    // With money in, the show stops and leaves the pay table dark.
+    ASSERT_TRUE(Until([&] { return PayLampsLit() == 0; }, 20)) << m_failure;
+    Settle(500);
+    EXPECT_EQ(PayLampsLit(), 0);
 
     // "Bet max" stakes five coins and deals: the cards turn up one by one.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
@@ -155,6 +197,9 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(Cards(1), xCardIds("Jh Js 2d 5c 8s"));
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
     EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    // A hand is on: neither sign of the time between hands shows.
+    EXPECT_EQ(m_client->IsControlVisible(188), 0);
+    EXPECT_EQ(m_client->IsControlVisible(190), 0);
     // The stake is booked at the deal.
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25);
 
@@ -184,9 +229,11 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
     EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
-    // The hold lamps and the bet's column go out with the hand.
+    // The hold lamps and the bet's column go out with the hand; "game
+    // over" stands again.
     EXPECT_EQ(m_client->IsControlVisible(162), 0);
     EXPECT_EQ(m_client->IsControlVisible(305), 0);
+    EXPECT_EQ(m_client->IsControlVisible(188), 1);
     EXPECT_EQ(Machine(1).GetLastBet(), 5);
     CCounters* counters = Machine(1).GetScreen()->GetCounters();
     ASSERT_NE(counters, nullptr);
@@ -211,6 +258,149 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// Off the happy road: "Exit" with credits in the machine is refused, the
+// sounds are switched off in the options, another player's hand plays on
+// the right neighbour, the client goes down while holding and the restored
+// table draws on, and the cash-out drops its coins.
+TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhileHoldingAndTheCashOutsCoins)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    const std::vector<long> deck = xCardIds(kJacks);
+    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    ClickAt(kMiddleX + 156 + 42, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(14 + 40, 372 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+
+    // "Exit" with 20 credits in the machine: the player stays, nothing is
+    // booked.
+    ClickAt(640 + 110 + 20, 4 + 5 + 12);
+    Settle(1000);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->GetOwnMachine(), 1);
+    EXPECT_EQ(m_table.credits[1], 20);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
+
+    // The options, up from the panel: the sound effects switched off, OK.
+    CPanel* panel = m_client->panel;
+    ASSERT_NE(panel, nullptr);
+    CDialog* options = panel->GetDialog(CPanel::kOptionsDlg);
+    ASSERT_NE(options, nullptr);
+    long restX = 0, restY = 0;
+    options->GetPos(restX, restY);
+    ClickAt(719, 20);
+    ASSERT_TRUE(Until([&] { return panel->IsOptionsUp() != 0; })) << "Options did not open";
+    long x = 0, y = 0;
+    ASSERT_TRUE(PumpUntil(CameToRest(options, restY, &x, &y), 10000));
+    Settle(300);
+    Save("qf_options");
+    ClickAt(x + 16 + 8, y + 62 + 9);
+    ClickAt(x + 160, y + 13);
+    ASSERT_TRUE(Until([&] { return panel->IsOptionsUp() == 0; })) << "OK did not answer";
+    bool sounds = true;
+    ASSERT_NE(panel->GetOptions(), nullptr);
+    ASSERT_TRUE(panel->GetOptions()->GetBool(kOptionSoundOn, &sounds));
+    EXPECT_FALSE(sounds) << "the sound effects box did not answer";
+    EXPECT_EQ(m_client->GetOwnMachine(), 1) << "a click on the options reached the machines";
+    EXPECT_EQ(m_table.credits[1], 20);
+
+    // Another player on the right neighbour deals, holds his first three
+    // cards and draws a royal flush: his cards turn on his glass, his hold
+    // lamps light and his pay table blinks the royal flush's row.
+    const TQfOtherHand other { 2, player + 100 };
+    ASSERT_EQ(m_client->HandleAllocate(2, other.playerId, 1), 1) << glb->error.GetError(nullptr);
+    const std::vector<long> dealt = xCardIds("As Ks Qs 3d 7c");
+    ASSERT_EQ(xSendQfDealFirst(m_table, other, 5, 35, 0, dealt.data()), 1);
+    ASSERT_TRUE(Until([&] { return Machine(2).GetState() == kQfClientHolding && CardsAtRest(2); })) << m_failure;
+    EXPECT_EQ(Shown(2), dealt);
+    ASSERT_EQ(xSendQfHold(m_table, other, 0x1c), 1);
+    ASSERT_TRUE(Until([&] { return Machine(2).GetHolds() == 0x1c; })) << m_failure;
+    for (long lamp : { 170L, 171L, 172L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 1) << lamp;
+    Settle(300);
+    Save("qf_other_holds");
+    const std::vector<long> royal = xCardIds("As Ks Qs Js Ts");
+    ASSERT_EQ(xSendQfDealFinal(m_table, other, 35 + 4000, kQfWinRoyalFlush, 4000, 40.0, royal.data()), 1);
+    ASSERT_TRUE(Until([&] { return Machine(2).GetState() == kMachinePlaying && CardsAtRest(2); })) << m_failure;
+    EXPECT_EQ(Shown(2), royal);
+    EXPECT_EQ(Machine(2).GetWinId(), kQfWinRoyalFlush);
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(2), 40.0);
+    for (long lamp : { 170L, 171L, 172L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(339) == 1; })) << "his royal flush's row";
+    Save("qf_other_royal");
+    // The player's own machine is untouched.
+    EXPECT_EQ(Machine(1).GetCredits(), 20);
+    EXPECT_EQ(Machine(1).GetState(), kMachinePlaying);
+
+    // "Bet max" deals the pair of jacks; the two are held.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetState() == kQfClientHolding && CardsAtRest(1); })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kQfCtlCard) == 1; })) << m_failure;
+    ClickAt(HoldX(0), kMiddleY + 294 + 10);
+    ClickAt(HoldX(1), kMiddleY + 294 + 10);
+    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25);
+
+    // The client goes down while holding. Restored, the machine holds the
+    // same cards with the same two held, its lamps lit, the money outside
+    // it as it was, and only Deal/Draw and the holds to press.
+    ASSERT_NO_FATAL_FAILURE(CrashAndRestore(player));
+    ASSERT_TRUE(Until([&] {
+        return m_client->reconnectEnded != 0 && m_client->GetOwnMachine() == 1
+            && Machine(1).GetState() == kQfClientHolding && CardsAtRest(1);
+    })) << m_failure;
+    EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Machine(1).GetHolds(), 0x18);
+    EXPECT_EQ(Machine(1).GetCredits(), 15);
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlSpin) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlCashOut), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlBetMax), 0);
+    for (long lamp : { 162L, 163L, 305L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 1) << lamp;
+    for (long lamp : { 164L, 165L, 166L, 188L, 190L })
+        EXPECT_EQ(m_client->IsControlVisible(lamp), 0) << lamp;
+    Settle(300);
+    std::vector<uint8_t> restored = Frame();
+    Save("qf_restored");
+    MaskBlinkingLamps(restored, true);
+    PaintOver(restored, 800, 304, 520, 192, 72);
+    // The neighbours' cards are whatever chance dealt them.
+    for (long nx : { -180L, 620L })
+        PaintOver(restored, 800, nx + 10, 46 + 154, 260, 84);
+    EXPECT_EQ(CompareGoldenPng(restored, 800, 600, "qf_restored"), "");
+
+    // The draw goes on from the restored table: a third jack, 15 coins.
+    ClickMachine(186 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetState() == kMachinePlaying && CardsAtRest(1); })) << m_failure;
+    EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Machine(1).GetCredits(), 30);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
+
+    // "Cash out": the coins fall into the tray, then the 30 coins are the
+    // player's again and the machine is free.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    CMachineScreen* screen = Machine(1).GetScreen();
+    ASSERT_NE(screen, nullptr);
+    ClickMachine(100 + 40, 372 + 12);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kAnimCoin1) || screen->IsAnimating(kAnimCoin2); }, 20))
+        << m_failure;
+    Save("qf_coins");
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_GT(screen->GetCoinsDropped(), 0);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 30 * 0.25);
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), 0.0);
 }
 
 } // namespace

@@ -199,6 +199,12 @@ public:
     static void SlotMachineWinCallback(long event, long window, long control, long value, void* table);
 
 protected:
+    // The signs that the seat left or right of the machine in view is
+    // taken (a game whose window uses these ids otherwise names its own).
+    std::vector<long> m_leftSeatSigns { 161 };
+    std::vector<long> m_rightSeatSigns { 162, 163 };
+    void ShowSeatSigns(const std::vector<long>& signs, long show);
+
     // The machine of a seat: the reel machine unless the game plays its own.
     virtual std::unique_ptr<CMachineClientMachine> NewMachine(long index);
     // The broadcasts whose head names the machine of a packet (at most

@@ -57,9 +57,8 @@ long CMachineClientTable::UpdatePlayerIcons()
         return HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playing ? 1L : 0L;
     };
     UpdateMoneyInAndWinButtons(own, playing(view) != 0);
-    SetControlVisible(161, view > 0 && playing(view - 1));
-    SetControlVisible(162, view < 3 && playing(view + 1));
-    SetControlVisible(163, view < 3 && playing(view + 1));
+    ShowSeatSigns(m_leftSeatSigns, view > 0 && playing(view - 1));
+    ShowSeatSigns(m_rightSeatSigns, view < 3 && playing(view + 1));
     if (IsReconnecting())
         for (long seat = 0; seat < kMachineSeats; ++seat)
             if (HasSeat(seat) && playerConnection[seat] && playerConnection[seat]->playerId)
@@ -114,6 +113,12 @@ long CMachineClientTable::UpdatePlayerIcon(long icon, long show)
         }
     }
     return 1;
+}
+
+void CMachineClientTable::ShowSeatSigns(const std::vector<long>& signs, long show)
+{
+    for (long id : signs)
+        SetControlVisible(id, show);
 }
 
 long CMachineClientTable::UpdateCashTexts()
@@ -333,11 +338,9 @@ long CMachineClientTable::HandleAllocate(long seat, unsigned long id, long answe
     if (id == playerId && answer == 1) {
         const long view = GetViewMachine();
         if (seat == view - 1)
-            SetControlVisible(161, 1);
-        if (seat == view + 1) {
-            SetControlVisible(162, 1);
-            SetControlVisible(163, 1);
-        }
+            ShowSeatSigns(m_leftSeatSigns, 1);
+        if (seat == view + 1)
+            ShowSeatSigns(m_rightSeatSigns, 1);
     }
     m_takeSeatMoney[seat] = 1;
     if (static_cast<size_t>(seat) < seatMoney.size() && seatMoney[static_cast<size_t>(seat)] == 0.0)
@@ -373,11 +376,9 @@ long CMachineClientTable::HandleDeallocate(long seat, unsigned long id)
         DisableMachineButtons();
     }
     if (seat == view - 1)
-        SetControlVisible(161, 0);
-    if (seat == view + 1) {
-        SetControlVisible(162, 0);
-        SetControlVisible(163, 0);
-    }
+        ShowSeatSigns(m_leftSeatSigns, 0);
+    if (seat == view + 1)
+        ShowSeatSigns(m_rightSeatSigns, 0);
     m_virtualMoney[seat] = 0.0;
     m_takeSeatMoney[seat] = 0;
     if (static_cast<size_t>(seat) < seatMoney.size())
@@ -449,9 +450,13 @@ long CMachineClientTable::HandleReconnectEnd()
             continue;
         CMachineClientMachine* machine = Machine(seat);
         machine->SetPlaying();
+        // The seat money is the player's whole money with every stake the
+        // server has taken already gone: the bet a replayed hand or spin
+        // shows is such a stake, and only the credits are still his in the
+        // machine.
         const double cash = GetSeatMoney(seat);
         if (cash >= 0)
-            SetVirtualMoney(seat, cash - coin * machine->GetCredits() - coin * machine->GetBet());
+            SetVirtualMoney(seat, cash - coin * machine->GetCredits());
         if (HasSeat(seat))
             playerConnection[seat]->playing = 1;
     }
@@ -473,7 +478,9 @@ long CMachineClientTable::HandleReconnectEnd()
     }
     UpdatePlayerIcons();
     UpdateScrollButtons();
-    if (!createMode && !restoreMode)
+    // A restored table has been moved on to the game by the server before
+    // it could show itself: it shows itself now.
+    if (!createMode && (!restoreMode || tableHidden))
         ShowTableGUI(1);
     return 1;
 }

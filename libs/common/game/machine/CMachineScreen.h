@@ -164,6 +164,7 @@ protected:
     virtual void PaytableTick();
     virtual void WinFlashTick();
     virtual void WinBtnTick();
+    virtual void LogoTick();
     void Visible(long id, long show);
     void Toggle(long id);
     long Coins();
@@ -181,7 +182,6 @@ private:
     void AnimationEnded(CAnimationControl* animation, long reason);
     void CoinEnded(CAnimationControl* coin);
     void MoveToPlace(CAnimationControl* animation);
-    void LogoTick();
     void StartTick();
     long IsMoneyIn(long id) const;
     void Unstart(CAnimationControl* animation);
