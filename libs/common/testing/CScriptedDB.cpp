@@ -90,6 +90,11 @@ long CScriptedDB::SetTableOwner(long, long, long* ok)
     return 1;
 }
 
+namespace {
+// Five digits and more: no seat, draw, amount or count in a test's lines.
+constexpr int32_t kFirstTestUserId = 10000;
+} // namespace
+
 unsigned long xCreateTestUser(const char* nick, double cash)
 {
     CDBConn db;
@@ -102,7 +107,25 @@ unsigned long xCreateTestUser(const char* nick, double cash)
     user.icon = static_cast<int32_t>(std::strlen(nick)); // the picture index
     user.gender = 2; // the seat picture value
     long ok = 0;
-    const bool made = db.CreateUser(&user, 0, 0, 0, &ok) && ok && db.SetUserCash(user.id, cash, &ok) && ok;
+    // Tests write the id as "{L}" wherever it stands as a whole number in a
+    // line: a small id would also stand for a drawn number, a seat or an
+    // amount. A user given one is renamed out of the way and made again.
+    bool made = false;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        c2dbUser candidate = user;
+        if (!db.CreateUser(&candidate, 0, 0, 0, &ok) || !ok)
+            break;
+        if (candidate.id >= kFirstTestUserId || attempt == 63) {
+            user.id = candidate.id;
+            made = db.SetUserCash(user.id, cash, &ok) && ok;
+            break;
+        }
+        c2dbUser spare = candidate;
+        std::snprintf(spare.userName, sizeof(spare.userName), "~spare%d", candidate.id);
+        std::snprintf(spare.nick, sizeof(spare.nick), "~spare%d", candidate.id);
+        if (!db.UpdateUserInfo(candidate.id, &spare, &ok) || !ok)
+            break;
+    }
     db.Exit();
     return made ? static_cast<unsigned long>(user.id) : 0;
 }
