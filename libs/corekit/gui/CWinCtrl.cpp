@@ -440,6 +440,37 @@ long CWinCtrl::PutBehind(CWindowBase* window, CWindowBase* above)
     return 1;
 }
 
+long CWinCtrl::PutInFront(CWindowBase* window)
+{
+    TWinEntry* entry = FindEntry(window);
+    if (!entry)
+        return 0;
+    m_windows.Push();
+    Seek(entry);
+    m_windows.MoveFirst(1);
+    m_windows.Pop();
+    RestoreModalRule();
+    window->Validate();
+    return 1;
+}
+
+CWindowBase* CWinCtrl::WindowInFrontOf(const CWindowBase* window)
+{
+    CWindowBase* previous = nullptr;
+    CWindowBase* found = nullptr;
+    m_windows.Push();
+    for (m_windows.First(); m_windows.Exists(); m_windows.Next()) {
+        CWindowBase* current = GetWindow();
+        if (current == window) {
+            found = previous;
+            break;
+        }
+        previous = current;
+    }
+    m_windows.Pop();
+    return found;
+}
+
 void CWinCtrl::RestoreModalRule()
 {
     // Modal windows go back in front of every plain one in the order they

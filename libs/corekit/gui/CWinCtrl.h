@@ -77,6 +77,12 @@ public:
     // stacked (one slides out from under another) puts one back after a
     // click lifted it. 0 when either is not registered or they are the same.
     long PutBehind(CWindowBase* window, CWindowBase* above);
+    // Moves window in front of every plain window without activating it
+    // (modal windows stay in front). 0 when it is not registered.
+    long PutInFront(CWindowBase* window);
+    // The window that stands directly in front of window; null when it is
+    // the front one or not registered.
+    CWindowBase* WindowInFrontOf(const CWindowBase* window);
     // The window of the list's current entry (walk with First/Exists/Next).
     CWindowBase* GetWindow();
     short First() { return m_windows.First(); }

@@ -190,7 +190,7 @@ long CPanel::CreateDialogs(TWinCallback callback, const std::vector<TPanelDialog
     m_dlgUsers.SetFlag(XWIN_STAYBEHIND);
     if (CDialog* options = m_options->GetDialog())
         options->SetFlag(XWIN_STAYBEHIND);
-    StackRightWindows(&m_dlgUsers);
+    StackRightWindows(&m_dlgUsers, false);
 
     void* userData = tableUserData ? tableUserData : static_cast<void*>(m_table);
     for (const TPanelDialog& d : dialogs) {
@@ -526,13 +526,30 @@ long CPanel::MoveWindow(CWindowBase* window, long x, long y, long steps)
     return m_dlgMove ? m_dlgMove->MoveWindow(window, x, y, steps) : 0;
 }
 
-void CPanel::StackRightWindows(CWindowBase* top)
+void CPanel::StackRightWindows(CWindowBase* top, bool lift)
 {
     CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
     CWindowBase* options = m_options ? m_options->GetDialog() : nullptr;
     if (!manager || !m_chatDialog || !options)
         return;
     CWindowBase* other = top == options ? static_cast<CWindowBase*>(&m_dlgUsers) : options;
+    if (lift && !m_lifted) {
+        // A click on the table's window would lift it over them again: it
+        // stays where it is while they are up.
+        m_liftedUnder = manager->WindowInFrontOf(m_chatDialog);
+        m_liftedUnderStayed = m_liftedUnder && (m_liftedUnder->GetFlags() & XWIN_STAYBEHIND);
+        if (m_liftedUnder)
+            m_liftedUnder->SetFlag(XWIN_STAYBEHIND);
+        manager->PutInFront(m_chatDialog);
+        m_lifted = true;
+    } else if (!lift && m_lifted) {
+        m_lifted = false;
+        // Checked against the registered windows before it is touched: when
+        // it has gone meanwhile, the chat box stays where it is.
+        if (m_liftedUnder && manager->PutBehind(m_chatDialog, m_liftedUnder) && !m_liftedUnderStayed)
+            m_liftedUnder->RemoveFlag(XWIN_STAYBEHIND);
+        m_liftedUnder = nullptr;
+    }
     manager->PutBehind(top, m_chatDialog);
     manager->PutBehind(other, top);
 }
@@ -746,7 +763,7 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
     case kUsersDlg:
         if (controlId == kUsersUp) {
             t->PlayButtonSound();
-            StackRightWindows(&m_dlgUsers);
+            StackRightWindows(&m_dlgUsers, true);
             MoveWindow(&m_dlgUsers, m_usersX, m_panelRightUpY, m_slideSteps);
             SetState(&m_dlgUsers, kUsersUp, XGUI_DISABLED);
             SetState(&m_dlgUsers, kUsersDown, XGUI_RELEASED);
@@ -756,7 +773,7 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
         } else if (controlId == kUsersDown) {
             t->PlayButtonSound();
             // Sliding down, the list passes behind an options window that is up.
-            StackRightWindows(m_optionsUp ? GetDialog(kOptionsDlg) : &m_dlgUsers);
+            StackRightWindows(m_optionsUp ? GetDialog(kOptionsDlg) : &m_dlgUsers, m_optionsUp != 0);
             MoveWindow(&m_dlgUsers, m_usersX, m_usersY, m_slideSteps);
             SetState(&m_dlgUsers, kUsersDown, XGUI_DISABLED);
             SetState(&m_dlgUsers, kUsersUp, XGUI_RELEASED);
@@ -774,7 +791,7 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
         } else if (controlId == kOptions) {
             t->PlayButtonSound();
             // Over a user list that is up; else out from under its header.
-            StackRightWindows(m_usersUp ? GetDialog(kOptionsDlg) : &m_dlgUsers);
+            StackRightWindows(m_usersUp ? GetDialog(kOptionsDlg) : &m_dlgUsers, true);
             MoveWindow(GetDialog(kOptionsDlg), m_usersX, m_panelOptionsY, m_slideSteps);
             SetState(&m_dlgButtons, kOptions, XGUI_DISABLED);
             SetState(GetDialog(kOptionsDlg), kUsersDown, XGUI_RELEASED);
@@ -800,7 +817,7 @@ void CPanel::HandleEvent(long event, long dialogId, long controlId, long)
             t->PlayButtonSound();
             m_options->GetDlgState();
             // Back to its place behind the user list's header.
-            StackRightWindows(&m_dlgUsers);
+            StackRightWindows(&m_dlgUsers, m_usersUp != 0);
             MoveWindow(GetDialog(kOptionsDlg), m_usersX, m_usersY, m_slideSteps);
             SetState(&m_dlgButtons, kOptions, XGUI_RELEASED);
             SetState(GetDialog(kOptionsDlg), kUsersDown, XGUI_DISABLED);

@@ -172,7 +172,10 @@ private:
     void HandleEvent(long event, long dialogId, long controlId, long value);
     // The user list and the options window lie under the chat box, top over
     // the other: the one that slides up last, or the user list at rest.
-    void StackRightWindows(CWindowBase* top);
+    // While one of them is up, the three stand in front of the table's
+    // windows, whose controls would otherwise show through them; back down,
+    // they go back behind the window that stood in front of the chat box.
+    void StackRightWindows(CWindowBase* top, bool lift);
     long UserRowAt(long y) const;
     // The user list's slider; waits for the slider control (0 without one).
     long SliderValue();
@@ -225,6 +228,9 @@ private:
     CTranslate m_translate;
     long m_optionsUp = 0;
     long m_usersUp = 0;
+    bool m_lifted = false;
+    CWindowBase* m_liftedUnder = nullptr; // the window the chat box stood behind
+    bool m_liftedUnderStayed = false; // it kept its place at a click before
     long m_chipValues[kChips] = { 1, 5, 25, 100, 500 };
     long m_slideSteps = 1;
     long m_usersX = 0;

@@ -18,6 +18,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlider.h"
+#include "corekit/gui/CWindow.h"
 #include "corekit/gui/CWinCtrl.h"
 
 namespace {
@@ -49,6 +50,23 @@ protected:
         return -1;
     }
     void Press(long dialog, long id) { CPanel::PanelCallback(2, dialog, id, 0, &m_panel); }
+    // A click at a point of the window, through the window manager.
+    void Click(CWindowBase* window, long dx, long dy)
+    {
+        long x = 0, y = 0;
+        window->GetPos(x, y);
+        for (long button : { 0, 1, 0 }) {
+            m_mouse.Put(x + dx, y + dy, button);
+            glb->winCtrl->MsgHandler(3, 0, 0);
+        }
+    }
+    void Slide()
+    {
+        for (int i = 0; i < 8; ++i) {
+            FakeClock::Advance(20);
+            xUpdateObjTimers();
+        }
+    }
     // Whether the tray shows the lamp under a chip: the middle of the
     // socket's rim is lit only there.
     bool Lit(long chip)
@@ -262,40 +280,65 @@ TEST_F(CPanelTest, AClickLiftsNeitherTheUserListNorTheOptionsWindowOverTheWindow
         const long a = Rank(top), b = Rank(middle), c = Rank(bottom);
         return a >= 0 && a < b && b < c;
     };
-    const auto click = [&](CWindowBase* window, long dx, long dy) {
-        long x = 0, y = 0;
-        window->GetPos(x, y);
-        m_mouse.Put(x + dx, y + dy, 0);
-        glb->winCtrl->MsgHandler(3, 0, 0);
-        m_mouse.Put(x + dx, y + dy, 1);
-        glb->winCtrl->MsgHandler(3, 0, 0);
-        m_mouse.Put(x + dx, y + dy, 0);
-        glb->winCtrl->MsgHandler(3, 0, 0);
-    };
-    const auto slide = [&] {
-        for (int i = 0; i < 8; ++i) {
-            FakeClock::Advance(20);
-            xUpdateObjTimers();
-        }
-    };
     ASSERT_TRUE(stacked(chat, users, options));
     // A click on the user list's header at rest.
-    click(users, 150, 10);
+    Click(users, 150, 10);
     EXPECT_TRUE(stacked(chat, users, options)) << "the user list covers the chat box";
     // Options, a click on the window once it is up, then its OK.
     Press(CPanel::kButtonDlg, CPanel::kOptions);
-    slide();
-    click(options, 100, 120);
+    Slide();
+    Click(options, 100, 120);
     Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
-    slide();
+    Slide();
     EXPECT_TRUE(stacked(chat, users, options)) << "the options window stays over the panel";
     // With the user list up, the options slide up over it, and back under.
     Press(CPanel::kUsersDlg, CPanel::kUsersUp);
-    slide();
+    Slide();
     Press(CPanel::kButtonDlg, CPanel::kOptions);
     EXPECT_TRUE(stacked(chat, options, users));
     Press(CPanel::kOptionsDlg, CPanel::kUsersDown);
     EXPECT_TRUE(stacked(chat, users, options));
+}
+
+// The table's see-through window is made after the panel and stands in
+// front of it: its controls showed through a window slid up over them.
+TEST_F(CPanelTest, WhileOneIsUpTheRightWindowsStandInFrontOfTheTablesWindowWhichAClickDoesNotLiftOverThem)
+{
+    CWindow table;
+    ASSERT_EQ(table.Create(110, nullptr, 0, 0, 800, 464, XWIN_HIGHLIGHTIFINACTIVE), 1);
+    ASSERT_EQ(glb->winCtrl->AddWindow(&table, nullptr, nullptr), 1);
+    CDialog* users = m_panel.GetDialog(CPanel::kUsersDlg);
+    CDialog* options = m_panel.GetDialog(CPanel::kOptionsDlg);
+    CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+    const auto inFront = [&] { return Rank(chat) < Rank(&table) && Rank(users) < Rank(&table) && Rank(options) < Rank(&table); };
+    const auto behind = [&] { return Rank(&table) >= 0 && Rank(&table) < Rank(chat) && Rank(chat) < Rank(users) && Rank(users) < Rank(options); };
+    ASSERT_TRUE(behind());
+    struct TStep {
+        long dialog;
+        long control;
+        bool up;
+    };
+    const TStep steps[] = {
+        { CPanel::kButtonDlg, CPanel::kOptions, true },
+        { CPanel::kOptionsDlg, CPanel::kUsersDown, false },
+        { CPanel::kUsersDlg, CPanel::kUsersUp, true },
+        { CPanel::kButtonDlg, CPanel::kOptions, true },
+        { CPanel::kOptionsDlg, CPanel::kUsersDown, true },
+        { CPanel::kUsersDlg, CPanel::kUsersDown, false },
+    };
+    int step = 0;
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(step++);
+        Press(s.dialog, s.control);
+        Slide();
+        EXPECT_TRUE(s.up ? inFront() : behind());
+        // A seat's control of the table's window, clicked meanwhile.
+        Click(&table, 700, 300);
+        EXPECT_TRUE(s.up ? inFront() : behind());
+    }
+    // Back down, a click lifts the table's window as before.
+    EXPECT_EQ(table.GetFlags() & XWIN_STAYBEHIND, 0);
+    glb->winCtrl->RemoveWindowObject(&table);
 }
 
 TEST_F(CPanelTest, TheButtonsReachTheTable)
