@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -52,6 +53,9 @@ const TVariant kVariants[] = {
     { 2128000, "vz19" },
     { 2129000, "vz20" },
 };
+
+// gtest names a case by this.
+void PrintTo(const TVariant& variant, std::ostream* out) { *out << variant.name; }
 
 const std::string kStage = CASINO_STAGE_DIR;
 constexpr double kCash = 1000;
