@@ -8,9 +8,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <memory>
-#include <regex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,10 @@ const TVariant kVariants[] = {
 };
 
 // gtest names a case by this.
-void PrintTo(const TVariant& variant, std::ostream* out) { *out << variant.name; }
+void PrintTo(const TVariant& variant, std::ostream* out)
+{
+    *out << variant.name;
+}
 
 const std::string kStage = CASINO_STAGE_DIR;
 constexpr double kCash = 1000;
@@ -67,16 +69,37 @@ long Cents(double value)
     return std::lround(value * 100);
 }
 
-// Cents of a coin as a text reads it: "5 cents", "1 dollar", "25¢", "$10".
+// The whole number that `text` is, or -1.
+long Number(const std::string& text)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stol(text);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Cents of a coin as a text reads it: "5 cents a coin", "1 dollar a coin",
+// "25¢", "$10"; -1 for any other text.
 long CentsOfText(const std::string& text)
 {
-    std::smatch m;
-    if (std::regex_match(text, m, std::regex(R"((\d+) cents? a coin)"))
-        || std::regex_match(text, m, std::regex(R"((\d+)¢)")))
-        return std::stol(m[1]);
-    if (std::regex_match(text, m, std::regex(R"((\d+) dollars? a coin)"))
-        || std::regex_match(text, m, std::regex(R"(\$(\d+))")))
-        return 100 * std::stol(m[1]);
+    for (const char* unit : { " cent a coin", " cents a coin" })
+        if (EndsWith(text, unit))
+            return Number(text.substr(0, text.size() - std::string(unit).size()));
+    for (const char* unit : { " dollar a coin", " dollars a coin" })
+        if (EndsWith(text, unit)) {
+            const long dollars = Number(text.substr(0, text.size() - std::string(unit).size()));
+            return dollars < 0 ? -1 : 100 * dollars;
+        }
+    if (EndsWith(text, "¢"))
+        return Number(text.substr(0, text.size() - std::string("¢").size()));
+    if (text.rfind("$", 0) == 0) {
+        const long dollars = Number(text.substr(1));
+        return dollars < 0 ? -1 : 100 * dollars;
+    }
     return -1;
 }
 
@@ -93,20 +116,27 @@ std::vector<long> CoinCents(const TVariant& variant)
 }
 
 // Where the picture recipe draws each coin-value sign on the signs picture:
-// the sign's x by its value in cents, read from the recipe's own lines.
+// the sign's x by its value in cents, read from the recipe's own lines
+// ("    Svg = sign.svg, <x>, 0, 54, 16, "v=<label>"").
 std::map<long, long> SignPlaces()
 {
     std::ifstream recipe(std::string(CASINO_DATA_DIR) + "/pics/slot/slot.pic");
     std::map<long, long> places;
     std::string line;
     bool inSigns = false;
-    const std::regex svg(R"re(\s*Svg = sign\.svg, (\d+), 0, 54, 16, "v=(.+)")re");
+    const std::string head = "    Svg = sign.svg, ";
+    const std::string middle = ", 0, 54, 16, \"v=";
     while (std::getline(recipe, line)) {
         if (line.rfind("{ = ", 0) == 0)
             inSigns = line == "{ = pics/slot/coinvalues.bmp";
-        std::smatch m;
-        if (inSigns && std::regex_match(line, m, svg))
-            places[CentsOfText(m[2])] = std::stol(m[1]);
+        if (!inSigns || line.rfind(head, 0) != 0 || !EndsWith(line, "\""))
+            continue;
+        const size_t x = head.size();
+        const size_t comma = line.find(middle, x);
+        if (comma == std::string::npos)
+            continue;
+        const size_t label = comma + middle.size();
+        places[CentsOfText(line.substr(label, line.size() - 1 - label))] = Number(line.substr(x, comma - x));
     }
     return places;
 }

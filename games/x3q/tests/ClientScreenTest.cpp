@@ -9,20 +9,14 @@
 
 #include "CX3QClientTable.h"
 #include "CX3QServerTable.h"
-#include "common/game/machine/CCounters.h"
-#include "common/game/machine/CMachineClientMachine.h"
-#include "common/game/machine/CMachineScreen.h"
-#include "common/game/machine/CReelAnimation.h"
-#include "common/testing/MachineSpinBroadcast.h"
-#include "common/testing/TMachineTableHarness.h"
-#include "common/testing/TStagedClientTableHarness.h"
+#include "common/testing/TMachineWatcherHarness.h"
 
 namespace {
 
-class CX3qClientScreenTest : public TStagedClientTableHarness<CX3QServerTable, CX3QClientTable> {
+class CX3qClientScreenTest : public TMachineWatcherHarness<CX3QServerTable, CX3QClientTable> {
 protected:
     CX3qClientScreenTest()
-        : TStagedClientTableHarness({ "Wes", 1000, 8000, 4000, 20 })
+        : TMachineWatcherHarness({ "Wes", 1000, 8000, 4000, 20 })
     {
     }
 };
@@ -31,35 +25,22 @@ protected:
 
 TEST_F(CX3qClientScreenTest, AnotherPlayersWinRunsUpWhileHisReelsStillTurn)
 {
-    server.SetBetLimits(kTestCoinValues);
-    server.SetCoinIndex(0);
-    ASSERT_NO_FATAL_FAILURE(OpenTables());
-    ASSERT_TRUE(RunUntil([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }));
-    // Machine 1, in the middle of the view, is another player's: five coins
-    // on four alike (stop 0 of every strip), 10000 coins won.
-    const unsigned long other = player + 100;
-    ASSERT_EQ(client->HandleAllocate(1, other, 1), 1);
-    CMachineClientMachine& machine = *client->Machine(1);
-    ASSERT_NE(machine.GetScreen(), nullptr);
-    CCounters& counters = *machine.GetScreen()->GetCounters();
-    CReelAnimation& reels = *machine.GetScreen()->GetReels();
-    ASSERT_NO_FATAL_FAILURE(
-        xSendSpinBroadcast(server, client->Spec(), { 1, other, 5, 10000, 13, 10000, { 0, 0, 0, 0 } }));
-    ASSERT_TRUE(RunUntil([&] { return reels.IsSpinning() == 1; }, 50)) << xCurrentErrorText();
+    // Machine 1, in the middle of the view: five coins on four alike (stop
+    // 0 of every strip), 10000 coins won.
+    ASSERT_NO_FATAL_FAILURE(WatchSpin({ 1, 0, 5, 10000, 13, 10000, { 0, 0, 0, 0 } }));
     // His bet is his last bet as soon as the spin arrives.
-    EXPECT_EQ(machine.GetLastBet(), 5);
-    EXPECT_EQ(machine.GetBet(), 0);
-
+    EXPECT_EQ(machine->GetLastBet(), 5);
+    EXPECT_EQ(machine->GetBet(), 0);
     long mostShown = 0;
     ASSERT_TRUE(RunUntil([&] {
-        if (!reels.IsSpinning())
+        if (!reels->IsSpinning())
             return true;
-        mostShown = std::max(mostShown, counters.GetShownCredits());
+        mostShown = std::max(mostShown, counters->GetShownCredits());
         return false;
     })) << xCurrentErrorText();
     // The credits were counting before the last reel stopped.
     EXPECT_GT(mostShown, 0);
     EXPECT_LT(mostShown, 10000);
-    EXPECT_EQ(counters.GetBet(), 0);
-    ASSERT_TRUE(RunUntil([&] { return counters.IsRunningUp() == 0 && counters.GetShownCredits() == 10000; }));
+    EXPECT_EQ(counters->GetBet(), 0);
+    ASSERT_TRUE(RunUntil([&] { return counters->IsRunningUp() == 0 && counters->GetShownCredits() == 10000; }));
 }

@@ -22,6 +22,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CBMPPic.h"
 #include "corekit/xShade.h"
 
@@ -40,11 +41,8 @@ protected:
         for (const char* folder : { "xrs", "pics", "fonts", "sounds", "music" })
             std::filesystem::create_directory_symlink(std::string(CASINO_STAGE_DIR) + "/" + folder, folder);
         m_bmp = std::make_unique<CBMPPic>();
-        m_screen = std::make_unique<CMemScreen>(1);
-        ASSERT_EQ(m_screen->AddWindowVideoMode(800, 600, 24, -1), 1);
-        ASSERT_EQ(m_screen->InitModeRez(800, 600, 24, 1), 1);
-        PreCalcShade24();
-        glb->activeScreen = m_screen.get();
+        m_screen = xMakeActiveScreen(800, 600, 24);
+        ASSERT_NE(m_screen, nullptr);
         ASSERT_EQ(glb->winCtrl->Create(), 1);
     }
     // The tables go first, then their windows, the screen and the picture

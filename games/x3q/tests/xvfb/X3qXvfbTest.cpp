@@ -10,7 +10,9 @@
 // its reels still turn.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CX3QClientMachine.h"
 #include "CX3QClientTable.h"
@@ -48,6 +50,21 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CX3QClientMachine& Machine(long index) { return *m_client->X3qMachine(index); }
+    // The frame without what moves on its own: the lamps blink on timers of
+    // their own (marquees, stars, pay tables, bet lamps and the insert-coins
+    // signs of all three cabinets), and the reels of the machines nobody
+    // plays rest where chance put them.
+    std::vector<uint8_t> FrameAtRest()
+    {
+        std::vector<uint8_t> frame = Frame();
+        for (long x : { 12L, 275L, 538L }) {
+            PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
+            PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
+        }
+        for (long x : { 12L, 538L })
+            PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
+        return frame;
+    }
 };
 
 TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
@@ -128,18 +145,8 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     // The credits count up to 10015 on the counter; then the picture.
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10015; })) << m_failure;
     Settle(300);
-    std::vector<uint8_t> frame = Frame();
     Save("x3q_win_full");
-    // The lamps blink on timers of their own: marquees, stars, pay tables,
-    // bet lamps and the insert-coins signs of all three cabinets. The reels
-    // of the machines nobody plays rest where chance put them.
-    for (long x : { 12L, 275L, 538L }) {
-        PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
-        PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
-    }
-    for (long x : { 12L, 538L })
-        PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "x3q_win"), "");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_win"), "");
 
     // "Cash out" pays 10015 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
@@ -180,15 +187,8 @@ TEST_F(X3qXvfbTest, AWatcherSeesAnotherPlayersWinCountUpWhileHisReelsStillTurn)
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10000; })) << m_failure;
     EXPECT_EQ(counters->GetBet(), 0);
     Settle(300);
-    std::vector<uint8_t> frame = Frame();
     Save("x3q_other_win_full");
-    for (long x : { 12L, 275L, 538L }) {
-        PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
-        PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
-    }
-    for (long x : { 12L, 538L })
-        PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "x3q_other_win"), "");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_other_win"), "");
 }
 
 } // namespace
