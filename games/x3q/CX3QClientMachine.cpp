@@ -88,12 +88,7 @@ long CX3QClientMachine::ProcessMessage(CCommNode* node)
         return ReadBet(node);
     m_table->RecvExitPlayerData(node);
     // The shared machine reads the others from the packet's start again.
-    const long own = IsOwn();
-    const long read = CMachineClientMachine::ProcessMessage(node);
-    // Another player's bet, too, becomes his last bet with his spin.
-    if (read && which == 1 && !own)
-        CommitBet();
-    return read;
+    return CMachineClientMachine::ProcessMessage(node);
 }
 
 long CX3QClientMachine::ReadBet(CCommNode* node)

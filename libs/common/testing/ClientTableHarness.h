@@ -70,7 +70,7 @@ protected:
         serverStarted = true;
         client = std::make_unique<TClient>();
         client->SetPlayerId(player);
-        client->SetBotMode(1);
+        client->SetBotMode(botMode ? 1 : 0);
         ASSERT_EQ(client->InitTable(m_setup.tableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
         client->SetCreateMode(0);
     }
@@ -114,6 +114,8 @@ protected:
     std::unique_ptr<TClient> client;
     // The player's part, played before each pass of RunUntil.
     std::function<void()> play;
+    // A bot has no window; a harness that gives the table a screen clears it.
+    bool botMode = true;
 
 private:
     TClientTableSetup m_setup;

@@ -152,18 +152,29 @@ void CScreenTest::TearDown()
     CGlobalsTest::TearDown();
 }
 
-CMemScreen& CScreenTest::MakeScreen(long width, long height, long depth, long pages)
+std::unique_ptr<CMemScreen> xMakeActiveScreen(long width, long height, long depth, long pages)
 {
-    m_screen = std::make_unique<CMemScreen>(pages);
-    EXPECT_EQ(m_screen->AddWindowVideoMode(width, height, depth, -1), 1);
-    EXPECT_EQ(m_screen->InitModeRez(width, height, depth, 1), 1);
-    const SVmode* m = m_screen->GetActiveMode();
+    auto screen = std::make_unique<CMemScreen>(pages);
+    if (screen->AddWindowVideoMode(width, height, depth, -1) != 1 || screen->InitModeRez(width, height, depth, 1) != 1)
+        return nullptr;
+    const SVmode* m = screen->GetActiveMode();
     if (m && depth == 16) {
         Set16Bit(m->redShift, 8 - m->redBits, m->greenShift, 8 - m->greenBits, m->blueShift, 8 - m->blueBits);
         PreCalcShade();
     }
     PreCalcShade24();
-    glb->activeScreen = m_screen.get();
+    glb->activeScreen = screen.get();
+    return screen;
+}
+
+CMemScreen& CScreenTest::MakeScreen(long width, long height, long depth, long pages)
+{
+    m_screen = xMakeActiveScreen(width, height, depth, pages);
+    EXPECT_NE(m_screen, nullptr);
+    if (!m_screen) {
+        m_screen = std::make_unique<CMemScreen>(pages);
+        glb->activeScreen = m_screen.get();
+    }
     return *m_screen;
 }
 

@@ -34,6 +34,12 @@ protected:
     std::unique_ptr<CMemScreen> m_screen;
 };
 
+// A width x height mode of the given depth (as CScreenTest::MakeScreen) on a
+// new screen that becomes the active screen, with the program's colour
+// tables built for it. The caller owns the screen and clears the active
+// screen before it goes; null when the mode cannot be set.
+std::unique_ptr<CMemScreen> xMakeActiveScreen(long width, long height, long depth, long pages = 1);
+
 // The screen's draw buffer as RGB bytes, rows top to bottom.
 std::vector<uint8_t> ScreenRgb(CMemScreen& screen);
 // Compares the draw buffer with tests/data/screen/<name>.ppm; an empty

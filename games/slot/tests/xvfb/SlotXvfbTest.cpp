@@ -6,19 +6,25 @@
 // handle to a second win, cashes out and leaves the table. The machines
 // after the first win must equal the golden picture (tests/xvfb/data/gui/),
 // which was looked at before it was committed; the blinking lamps are left
-// out of it.
+// out of it. A table of another variant shows its own coin value under the
+// machines and plays in its own coins.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "CVZClientTable.h"
 #include "CVZServerTable.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/CMachineScreen.h"
+#include "common/game/machine/xMachineLimits.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/testing/TTableXvfbTest.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 
@@ -38,7 +44,10 @@ protected:
         : TTableXvfbTest({ "XvfbSlot", { "xrs", "pics", "fonts", "sounds", "music" }, "sans12b.xbf" })
     {
     }
-    void Settle(int ms) { PumpUntil([] { return false; }, ms); }
+    void Settle(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
@@ -85,8 +94,7 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     ClickAt(510, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 1; })) << m_failure;
     ClickAt(442, 22);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
     // Holding a machine, the player neither looks along the row nor takes
     // another one.
@@ -117,8 +125,7 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     // picture.
     CCounters* counters = Machine(1).GetScreen()->GetCounters();
     ASSERT_NE(counters, nullptr);
-    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 5017; }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 5017; })) << m_failure;
     Settle(300);
     std::vector<uint8_t> frame = Frame();
     Save("vz_win_full");
@@ -141,8 +148,7 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinAmount(), 1000);
     EXPECT_EQ(Machine(1).GetCredits(), 5017 - 1 + 1000);
-    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; })) << m_failure;
 
     // "Cash out" pays 6016 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
@@ -155,6 +161,64 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(SlotXvfbTest, ATableOfTheTenDollarVariantShowsItsCoinAndPaysInIt)
+{
+    // Tables 2129000 to 2129999: coins of 10, 25, 50 and 100 dollars; this
+    // one was opened at the first.
+    constexpr long kVariantTable = 2129005;
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    TMachineLimits limits;
+    ASSERT_EQ(xReadMachineLimits("xrs/vz20_limits.xrs", true, &limits), 1) << glb->error.GetError(nullptr);
+    ASSERT_DOUBLE_EQ(limits.coinValues[0], 10.0);
+    m_table.SetBetLimits(limits.coinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([](long, long) { return kStarStop; });
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kVariantTable));
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetCoinValueInDollars(), 10.0);
+    Settle(300);
+    Save("vz20_lookon");
+    // The sign under the middle machine is the variant's sign of its first
+    // coin (xrs/vz20_main.xrs, "Value_25Cent"); its round corners let the
+    // hall show through. (The right machine's sign lies under the panel's
+    // box.)
+    CResData script;
+    ASSERT_EQ(script.Load("xrs/vz20_main.xrs"), 1);
+    CBitmap* sign = script.GetBm("Value_25Cent");
+    ASSERT_NE(sign, nullptr);
+    const std::vector<uint8_t> frame = Frame();
+    long differing = 0;
+    for (long y = 2; y < 14; ++y)
+        for (long x = 2; x < 52; ++x) {
+            TRGBA c;
+            ASSERT_EQ(sign->GetPixel(x, y, &c), 1);
+            const uint8_t* p = &frame[static_cast<size_t>(((467 + y) * 800 + 439 + x) * 3)];
+            differing += std::abs(p[0] - c.r) > 8 || std::abs(p[1] - c.g) > 8 || std::abs(p[2] - c.b) > 8 ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+
+    // "Play here", the panel's chip of 100 dollars and "Insert": ten coins.
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(182 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 10; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 100);
+    // "Bet max" on three stars: 5000 coins of ten dollars.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetCredits(), 10 - 3 + 5000);
+    Settle(300);
+    Save("vz20_win");
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 100 + 5007 * 10.0);
 }
 
 } // namespace

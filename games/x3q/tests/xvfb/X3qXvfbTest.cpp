@@ -5,17 +5,23 @@
 // the running lights stand on the last bet and the win, the credits count
 // up, cashes out and leaves the table. The machines after the win must
 // equal the golden picture (tests/xvfb/data/gui/), which was looked at
-// before it was committed; the blinking lamps are left out of it.
+// before it was committed; the blinking lamps are left out of it. A player
+// who only watches sees another player's win count up on his machine while
+// its reels still turn.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CX3QClientMachine.h"
 #include "CX3QClientTable.h"
 #include "CX3QScreen.h"
 #include "CX3QServerTable.h"
 #include "common/game/machine/CCounters.h"
+#include "common/game/machine/CReelAnimation.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/MachineSpinBroadcast.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/testing/TestGlobals.h"
@@ -44,6 +50,21 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CX3QClientMachine& Machine(long index) { return *m_client->X3qMachine(index); }
+    // The frame without what moves on its own: the lamps blink on timers of
+    // their own (marquees, stars, pay tables, bet lamps and the insert-coins
+    // signs of all three cabinets), and the reels of the machines nobody
+    // plays rest where chance put them.
+    std::vector<uint8_t> FrameAtRest()
+    {
+        std::vector<uint8_t> frame = Frame();
+        for (long x : { 12L, 275L, 538L }) {
+            PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
+            PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
+        }
+        for (long x : { 12L, 538L })
+            PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
+        return frame;
+    }
 };
 
 TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
@@ -124,18 +145,8 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     // The credits count up to 10015 on the counter; then the picture.
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10015; })) << m_failure;
     Settle(300);
-    std::vector<uint8_t> frame = Frame();
     Save("x3q_win_full");
-    // The lamps blink on timers of their own: marquees, stars, pay tables,
-    // bet lamps and the insert-coins signs of all three cabinets. The reels
-    // of the machines nobody plays rest where chance put them.
-    for (long x : { 12L, 275L, 538L }) {
-        PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
-        PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
-    }
-    for (long x : { 12L, 538L })
-        PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
-    EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "x3q_win"), "");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_win"), "");
 
     // "Cash out" pays 10015 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
@@ -148,6 +159,36 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(X3qXvfbTest, AWatcherSeesAnotherPlayersWinCountUpWhileHisReelsStillTurn)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    // The machine in the middle is another player's; he bets five coins
+    // and his reels stop on four diamonds.
+    const unsigned long other = player + 100;
+    ASSERT_EQ(m_client->HandleAllocate(1, other, 1), 1);
+    auto* screen = static_cast<CX3QScreen*>(Machine(1).GetScreen());
+    CCounters* counters = screen->GetCounters();
+    CReelAnimation* reels = screen->GetReels();
+    ASSERT_NO_FATAL_FAILURE(xSendSpinBroadcast(m_table, m_client->Spec(),
+        { 1, other, 5, 10000, 13, 10000, { kDiamondStop, kDiamondStop, kDiamondStop, kDiamondStop } }));
+    ASSERT_TRUE(Until([&] { return reels->IsSpinning() == 1 && counters->GetShownCredits() > 0; }, 20)) << m_failure;
+    EXPECT_EQ(Machine(1).GetLastBet(), 5);
+    Save("x3q_other_counting");
+    ASSERT_TRUE(Until([&] { return reels->IsSpinning() == 0; }, 20)) << m_failure;
+    // The reels stand: the win, the lights, then the numbers at rest.
+    ASSERT_TRUE(Until([&] { return counters->IsFlashing() == 0 && screen->IsRunning() == 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10000; })) << m_failure;
+    EXPECT_EQ(counters->GetBet(), 0);
+    Settle(300);
+    Save("x3q_other_win_full");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_other_win"), "");
 }
 
 } // namespace

@@ -592,13 +592,18 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
                 m_screen->PlaySample(ClickSample(), 0);
             }
         }
+        const bool countNow = m_table->Spec().othersSpin == TMachineClientSpec::EOthersSpin::CountWhileSpinning;
+        if (m_screen && countNow && !m_screen->SetCounters(m_bet, m_credits, m_winAmount, 0))
+            return Fail("CVZClientMachine::UpDateCounters(), failed to set counters!");
         if (m_screen) {
             m_screen->ShowBetLamps(bet);
             m_screen->StopWinFlash();
             m_screen->StartSpin();
             m_screen->SetReelStops(stops, count);
         }
-        // The bet stays on show until the next spin.
+        // Otherwise the bet stays on show until the next spin.
+        if (countNow)
+            CommitBet();
     }
     m_spinning = 1;
     // Without reels to turn (no window, or a replay that shows the end at

@@ -58,6 +58,14 @@ struct TMachineClientSpec {
     // A second money-in button that is enabled, disabled and pressed as
     // the first one (0: none).
     long insertMoney2 = 0;
+    // How another player's spin shows on his machine. Three-reel: his
+    // stake leaves the credits at once, the win runs up when his reels
+    // stop, and his bet stays on show until his next spin. Counting while
+    // spinning: the win and the new credits are set as the spin arrives (the
+    // credits run up while his reels still turn) and his bet becomes his
+    // last bet at once, so the bet counter shows 0 when the reels stop.
+    enum class EOthersSpin { CountAfterStop, CountWhileSpinning };
+    EOthersSpin othersSpin = EOthersSpin::CountAfterStop;
 };
 
 // Controls of the main window (window 110 of the main script).
