@@ -98,15 +98,42 @@ long CMLSlotClient::ClientInit()
 
 long CMLSlotClient::StartCashoutAnimation(long coins)
 {
-    if (!m_cashout.Start(coins))
+    if (coins <= 0)
         return 0;
     m_cashoutBusy = 1;
+    // With a window the machines rise first and the coins fall when they
+    // stand up.
+    if (m_screen)
+        m_screen->StartCashoutSlide(coins);
+    else
+        StartCoinDrop(coins);
     return 1;
+}
+
+void CMLSlotClient::StartCoinDrop(long coins)
+{
+    if (!m_cashout.Start(coins))
+        CashoutAnimationDone();
+}
+
+void CMLSlotClient::HandlePulled()
+{
+    if (!m_handleMoving)
+        return;
+    m_handleMoving = 0;
+    CMLSlotClientPlayer* p = Player(GetOwnSeat());
+    // A player who left the machine meanwhile spins nothing.
+    if (!p || p->IsSpinning() || (p->bet <= 0 && p->spinState != 1))
+        return;
+    p->Spin(1);
+    UpdateCashTexts();
 }
 
 void CMLSlotClient::CashoutAnimationDone()
 {
     m_cashoutBusy = 0;
+    if (m_screen)
+        m_screen->StartReturnTimer();
 }
 
 long CMLSlotClient::ClientExit()
@@ -413,7 +440,7 @@ long CMLSlotClient::IsButtonEnabled(long control)
     default:
         break;
     }
-    if (own < 0)
+    if (own < 0 || m_handleMoving)
         return 0;
     const CMLSlotClientPlayer& p = m_players[own];
     const bool holdButton = (control >= kQ7CtlHoldFirst && control < kQ7CtlHoldFirst + kQ7Reels)
@@ -485,11 +512,21 @@ long CMLSlotClient::Press(long control)
     long result = 1;
     switch (control) {
     case kQ7CtlSpin:
-    case kQ7CtlHandle:
-        machineSound(control == kQ7CtlHandle ? kQ7SampleHandle : kQ7SampleMachineButton);
+        machineSound(kQ7SampleMachineButton);
         // The reels turn in sight: the pay table makes way.
         m_paytables[own].ShowPaytable(0, 0);
-        result = p->Spin(control == kQ7CtlHandle ? 1 : 0);
+        result = p->Spin(0);
+        break;
+    case kQ7CtlHandle:
+        machineSound(kQ7SampleHandle);
+        m_paytables[own].ShowPaytable(0, 0);
+        // The reels turn when the handle is down and back (at once while
+        // the table replays: the end may come before PullHandle returns).
+        m_handleMoving = 1;
+        if (m_screen && m_screen->Large().PullHandle())
+            break;
+        m_handleMoving = 0;
+        result = p->Spin(1);
         break;
     case kQ7CtlBetOne:
         machineSound(kQ7SampleMachineButton);
@@ -507,12 +544,16 @@ long CMLSlotClient::Press(long control)
         result = p->OldBet();
         m_paytables[own].SetBet(p->bet, 0);
         break;
-    case kQ7CtlInsert:
+    case kQ7CtlInsert: {
         if (GetCoinValueInDollars() > p->cash)
             return 1;
-        machineSound(currentChip <= 2 ? kQ7SampleCoin : kQ7SampleBill);
+        const long coin = currentChip <= 2 ? 1 : 0;
+        machineSound(coin ? kQ7SampleCoin : kQ7SampleBill);
         result = p->InsertMoney();
+        if (m_screen)
+            m_screen->Large().ShowMoneyInsert(coin);
         break;
+    }
     case kQ7CtlCashOut:
         machineSound(kQ7SampleMachineButton);
         if (p->credits > 0)

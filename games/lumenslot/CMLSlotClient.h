@@ -167,8 +167,14 @@ public:
     // The coins of the own machine's cash-out; the busy flag holds the seat
     // choice until they have fallen.
     long StartCashoutAnimation(long coins);
+    // The screen's windows stand up: the coins fall.
+    void StartCoinDrop(long coins);
     void CashoutAnimationDone();
     long IsCashoutBusy() const { return m_cashoutBusy; }
+    // The own machine's handle is on its way down and back: the machine's
+    // buttons wait, and its end spins the reels (HandlePulled).
+    long IsHandleMoving() const { return m_handleMoving; }
+    void HandlePulled();
     CCashout& Cashout() { return m_cashout; }
     // The coins' frames (the script's picture; null without a window).
     CBitmap* CoinStrip() const { return m_coinStrip; }
@@ -221,6 +227,7 @@ private:
     long m_shownSeat = 1;
     long m_pendingSeat = -1;
     long m_cashoutBusy = 0;
+    long m_handleMoving = 0;
     long m_resultsShown = 0;
     std::vector<std::pair<long, long>> m_played;
     CRoleTimer m_reelTimer;

@@ -26,11 +26,8 @@ void SetState(CControlBase* control, long state)
     control->Validate();
 }
 
-// The coin that drops into a machine: frames of the coin strip, falling.
-constexpr const char* kCoinInPicture = "CoinStrip";
-constexpr long kCoinInSide = 32;
-constexpr long kCoinInDelay = 40;
-constexpr long kCoinInFall = 5;
+// The handle's look while it cannot be pulled (the script's picture).
+constexpr const char* kHandleOff = "HandleOff";
 constexpr uint8_t kTrayRed = 34;
 constexpr uint8_t kTrayGreen = 8;
 constexpr uint8_t kTrayBlue = 12;
@@ -92,41 +89,72 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         SetVisible(m_spec.holdLampBase + i, 0);
     if (m_spec.tray)
         SetVisible(m_spec.tray, 0);
-    if (m_spec.coinIn && !CreateCoinIn(script))
+    if (!CreateAnimation(script, m_spec.coinString, &m_coinIn)
+        || !CreateAnimation(script, m_spec.billString, &m_billIn) || !CreateHandle(script))
         return 0;
     m_shown = 1;
     Show(0);
     return 1;
 }
 
-long CMLSlotDisplay::CreateCoinIn(CResData* script)
+long CMLSlotDisplay::CreateAnimation(CResData* script, long string, std::unique_ptr<CAnimation>* out)
 {
-    CControlBase* control = m_dialog.GetCtrl(m_spec.coinIn);
-    CBitmap* strip = script->GetBm(kCoinInPicture);
-    if (!control || !strip)
-        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
-    long x = 0, y = 0;
-    control->GetPos(x, y);
-    const long frames = static_cast<long>(strip->width) / kCoinInSide;
-    m_coinIn = std::make_unique<CAnimation>();
-    if (!m_coinIn->Create(m_spec.coinIn, x, y, kCoinInSide, kCoinInSide, strip, frames, 1, frames, kCoinInDelay, 0,
-            kCoinInFall, &m_dialog, m_spec.coinIn, this)) {
-        m_coinIn.reset();
-        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not create animation");
-    }
+    if (!string)
+        return 1;
+    const char* name = script->GetResString(string, nullptr);
+    if (!name)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not read animation");
+    // The resource string's buffer is reused by the next look-up.
+    const std::string item = name;
+    auto animation = std::make_unique<CAnimation>();
+    if (!animation->CreateFromItem(string, *script, item.c_str(), &m_dialog, this))
+        return 0;
+    *out = std::move(animation);
     return 1;
 }
 
-void CMLSlotDisplay::ShowMoneyInsert()
+long CMLSlotDisplay::CreateHandle(CResData* script)
 {
-    if (!m_coinIn)
+    if (!CreateAnimation(script, m_spec.handleString, &m_handle))
+        return 0;
+    if (!m_handle)
+        return 1;
+    CBitmap* off = script->GetBm(kHandleOff);
+    CBitmap* frame = m_handle->GetFramePicture();
+    CControlBase* control = m_handle->GetControl();
+    if (!off || !frame || !control)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
+    control->SetBitmap(frame, frame, frame, off);
+    m_handle->ShowFrame(0);
+    m_handle->Show();
+    return 1;
+}
+
+void CMLSlotDisplay::ShowMoneyInsert(long coin)
+{
+    CAnimation* animation = coin ? m_coinIn.get() : m_billIn.get();
+    if (!animation)
         return;
-    m_coinIn->Show();
-    m_coinIn->Start(CAnimation::kForward);
+    animation->Show();
+    animation->Start(animation->GetStyle());
+}
+
+long CMLSlotDisplay::PullHandle()
+{
+    if (!m_handle)
+        return 0;
+    m_handle->Start(m_handle->GetStyle());
+    return 1;
 }
 
 void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 {
+    if (animation == m_handle.get()) {
+        // Back up at rest; the pull spins the reels.
+        animation->Stop(0);
+        m_table->HandlePulled();
+        return;
+    }
     animation->Stop(-1);
     animation->Hide();
 }
@@ -134,6 +162,8 @@ void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 void CMLSlotDisplay::Destroy()
 {
     m_coinIn.reset();
+    m_billIn.reset();
+    m_handle.reset();
     // The controls give back the pictures made here before they go.
     for (long id : { m_spec.tray, m_spec.paytable })
         if (CControlBase* control = m_made && id ? m_dialog.GetCtrl(id) : nullptr)
@@ -326,8 +356,11 @@ void CMLSlotDisplay::CopyLamp(long id, long tableX, long tableY)
 
 void CMLSlotDisplay::UpdateButtons()
 {
-    for (long id : kOwnButtons)
-        xQ7SetEnabled(m_dialog.GetCtrl(id), m_table->IsButtonEnabled(id));
+    for (long id : kOwnButtons) {
+        // The handle in motion keeps its lit look: its frames show on it.
+        const long moving = id == kQ7CtlHandle && m_table->IsHandleMoving();
+        xQ7SetEnabled(m_dialog.GetCtrl(id), moving || m_table->IsButtonEnabled(id));
+    }
     xQ7SetEnabled(m_dialog.GetCtrl(kQ7CtlLeave), m_table->IsButtonEnabled(kQ7CtlLeave));
 }
 

@@ -36,7 +36,11 @@ struct TQ7WindowSpec {
     long holdLampBase; // the five "held" lamps
     long own; // the player's buttons
     long tray; // the cash-out coins' tray control
-    long coinIn; // the control of the coin going into the machine
+    // Resource strings naming the animation items of a coin and of a bill
+    // going into the machine and of its handle.
+    long coinString;
+    long billString;
+    long handleString;
 };
 
 // A button enabled or disabled, redrawn only when that changes: a pressed or
@@ -61,9 +65,15 @@ public:
     void Update(long seat);
     // The result of the bound seat: the counters take it and flash.
     void ShowWin();
-    // Money put into the bound seat's machine: a coin drops into it.
-    void ShowMoneyInsert();
+    // Money put into the bound seat's machine: a coin drops into it, or a
+    // bill slides in.
+    void ShowMoneyInsert(long coin);
+    // Pulls the handle: 1 when the window has one (the table hears of the
+    // end through HandlePulled), else 0.
+    long PullHandle();
     CAnimation* CoinAnimation() { return m_coinIn.get(); }
+    CAnimation* BillAnimation() { return m_billIn.get(); }
+    CAnimation* HandleAnimation() { return m_handle.get(); }
     long GetSeat() const { return m_seat; }
     long GetWindowId() const { return m_spec.windowId; }
     CDialog& Dialog() { return m_dialog; }
@@ -87,7 +97,10 @@ private:
     void UpdatePaytable(long seat);
     void UpdateButtons();
     void UpdateTray();
-    long CreateCoinIn(CResData* script);
+    // The animation of the item named by a resource string; 1, or 0 with
+    // the reason.
+    long CreateAnimation(CResData* script, long string, std::unique_ptr<CAnimation>* out);
+    long CreateHandle(CResData* script);
     // Draws the pay table with these columns (bits 0-4) and rows (bits 5-18) lit.
     void DrawPaytable(long lamps);
     void CopyLamp(long id, long tableX, long tableY);
@@ -104,6 +117,10 @@ private:
     long m_reelY[5] = { -1, -1, -1, -1, -1 };
     // The tray's picture, the coins drawn into it each frame they fall.
     std::unique_ptr<CAnimation> m_coinIn;
+    std::unique_ptr<CAnimation> m_billIn;
+    // The handle rests on frame 0; its dark look is shown while it cannot
+    // be pulled.
+    std::unique_ptr<CAnimation> m_handle;
     std::unique_ptr<CBitmap> m_trayPicture;
     long m_trayShown = 0;
     // The pay table drawn from its dark and lit pictures (the script's):

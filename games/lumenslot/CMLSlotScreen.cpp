@@ -15,24 +15,34 @@
 namespace {
 
 // The windows' parts (0: none): counters' strings, pay table and rows,
-// reels, hold lamps, own buttons.
-const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0, 0 };
-// The coin going in shows on the left and the centre machine of others.
+// reels, hold lamps, own buttons, the coins' tray, the strings of the coin,
+// bill and handle animations.
+const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0, 12100, 12101, 12120 };
+// The money going in shows on the left and the centre machine of others.
 const TQ7WindowSpec kSmallSpecs[3] = {
-    { 1100, 12000, 0, 0, 1270, 0, 0, 0, 1160 },
-    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray, 1560 },
-    { 1700, 12000, 1800, 1810, 1870, 0, 0, 0, 0 },
+    { 1100, 12000, 0, 0, 1270, 0, 0, 0, 12109, 12110, 0 },
+    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray, 12111, 12112, 0 },
+    { 1700, 12000, 1800, 1810, 1870, 0, 0, 0, 0, 0, 0 },
 };
 // The allocation window's controls of small window k.
 constexpr long kTakeButton = 1014;
 constexpr long kNameText = 1026;
 constexpr long kCashText = 1029;
+// How far the windows rise around a cash-out (pixels).
+constexpr const char* kSlideHeight = "SCROLLDOWNHEIGHT";
+constexpr long kMaxSlideHeight = 400;
 
 } // namespace
 
 CMLSlotScreen::CMLSlotScreen(CMLSlotClient* table)
     : m_table(table)
 {
+    m_slideTimer.SetTick([this] { SlideTick(); });
+    m_returnTimer.SetTick([this] {
+        m_returnTimer.Stop();
+        m_slide.Return();
+        m_slideTimer.Start(CMLSlotSlide::kTickMs);
+    });
 }
 
 CMLSlotScreen::~CMLSlotScreen()
@@ -63,12 +73,61 @@ long CMLSlotScreen::Create(CResData* script, TWinCallback callback)
         m_small[k] = std::make_unique<CMLSlotDisplay>(kSmallSpecs[k], m_table);
         if (!m_small[k]->Create(script, callback, m_strip.get(), m_cardHeight))
             return xErrorf("%s", kFailures[k]);
+        m_small[k]->Dialog().GetPos(m_restX[k], m_restY[k]);
     }
+    long height = 0;
+    const bool got = script->EnterDataChunk() && script->FindItem(kSlideHeight) && script->GetLong(0, &height);
+    script->ExitDataChunk();
+    if (!got || height < 0 || height > kMaxSlideHeight)
+        return xErrorf("CMLSlotScreen::GetParams: Couldn't find '%s'.", kSlideHeight);
+    m_slide.SetHeight(height);
     return 1;
+}
+
+void CMLSlotScreen::StartCashoutSlide(long coins)
+{
+    m_slideCoins = coins;
+    if (m_slide.Start() == CMLSlotSlide::EEvent::kUp) {
+        // Standing up already: the coins fall at once.
+        m_returnTimer.Stop();
+        m_table->StartCoinDrop(m_slideCoins);
+        return;
+    }
+    m_slideTimer.Start(CMLSlotSlide::kTickMs);
+}
+
+void CMLSlotScreen::StartReturnTimer()
+{
+    if (m_slide.IsUp())
+        m_returnTimer.Start(CMLSlotSlide::kPauseMs);
+}
+
+void CMLSlotScreen::SlideTick()
+{
+    const CMLSlotSlide::EEvent event = m_slide.Tick();
+    PlaceWindows();
+    if (event == CMLSlotSlide::EEvent::kUp) {
+        m_slideTimer.Stop();
+        m_table->StartCoinDrop(m_slideCoins);
+    } else if (event == CMLSlotSlide::EEvent::kDown) {
+        m_slideTimer.Stop();
+        Refresh();
+    }
+}
+
+void CMLSlotScreen::PlaceWindows()
+{
+    if (!m_mainMade)
+        return;
+    for (long k = 0; k < 3; ++k)
+        if (m_small[k])
+            m_small[k]->Dialog().SetPos(m_restX[k], m_restY[k] - m_slide.GetOffset());
 }
 
 void CMLSlotScreen::Destroy()
 {
+    m_slideTimer.Stop();
+    m_returnTimer.Stop();
     m_large.reset();
     for (auto& window : m_small)
         window.reset();

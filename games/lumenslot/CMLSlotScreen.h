@@ -15,6 +15,8 @@
 #include <string>
 
 #include "CMLSlotDisplay.h"
+#include "CMLSlotSlide.h"
+#include "common/game/machine/CRoleTimer.h"
 #include "corekit/gui/CDialog.h"
 
 class CBitmap;
@@ -52,8 +54,17 @@ public:
     CDialog& Alloc() { return m_alloc; }
     CBitmap* Strip() { return m_strip.get(); }
 
+    // The cash-out: the small windows rise, the coins fall into the centre
+    // one's tray once they stand up (the table's StartCoinDrop), and after
+    // the drop's end (StartReturnTimer) and a pause they sink back.
+    void StartCashoutSlide(long coins);
+    void StartReturnTimer();
+    const CMLSlotSlide& Slide() const { return m_slide; }
+
 private:
     void UpdateAlloc();
+    void SlideTick();
+    void PlaceWindows();
 
     CMLSlotClient* m_table;
     CDialog m_main;
@@ -66,4 +77,11 @@ private:
     std::unique_ptr<CMLSlotDisplay> m_large;
     std::unique_ptr<CMLSlotDisplay> m_small[3];
     std::string m_texts[6];
+    CMLSlotSlide m_slide;
+    CRoleTimer m_slideTimer;
+    CRoleTimer m_returnTimer;
+    long m_slideCoins = 0;
+    // Where the small windows stand at rest.
+    long m_restX[3] = {};
+    long m_restY[3] = {};
 };

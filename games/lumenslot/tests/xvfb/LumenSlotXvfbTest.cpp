@@ -35,9 +35,11 @@ constexpr long kCabinetY = 34;
 // The panel's "Options" button.
 constexpr long kOptionsX = 718;
 constexpr long kOptionsY = 20;
-// The panel's chip of 5.
-constexpr long kChipFiveX = 70 + 24;
-constexpr long kChipFiveY = 490 + 46 + 24;
+// The panel's chip of 25.
+constexpr long kChipTwentyFiveX = 126 + 24;
+constexpr long kChipTwentyFiveY = 490 + 46 + 24;
+// How far the machines rise around a cash-out (xrs/q7_main.xrs).
+constexpr long kSlideHeight = 24;
 // The panel's "Exit".
 constexpr long kExitX = 768;
 constexpr long kExitY = 20;
@@ -55,6 +57,20 @@ protected:
     // A control of the own machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kCabinetX + x, kCabinetY + y); }
     CMLSlotClientPlayer& Own() { return *m_client->Player(kSeat); }
+    // Clicks a control of the own machine and saves the frame in which the
+    // animation it starts stands at its third frame: the clock moves 5 ms a
+    // pass from the release on.
+    void ClickAndSave(long x, long y, CAnimation& animation, const char* name)
+    {
+        MoveTo(kCabinetX + x, kCabinetY + y);
+        Idle(150);
+        Tool({ "mousedown", "1" });
+        Idle(150);
+        Tool({ "mouseup", "1" });
+        ASSERT_TRUE(Until([&] { return animation.GetShownFrame() >= 2; }, 5)) << m_failure;
+        EXPECT_EQ(animation.GetShownFrame(), 2);
+        Save(name);
+    }
     bool Enabled(long control) { return m_client->IsButtonEnabled(control) == 1; }
     // The cash under the centre machine.
     std::string CashShown()
@@ -133,21 +149,35 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
         << m_failure;
 
     // "Insert" with the panel's chip of 1 lit from the start puts in a
-    // dollar: 4 credits of 25 cents. The panel's chip of 5 puts in five:
-    // 20 more. Each chip puts in the money its picture shows.
+    // dollar: 4 credits of 25 cents, and a coin drops into the machine. The
+    // panel's chip of 25 puts in 25 dollars: 100 more, and a bill slides
+    // in. Each chip puts in the money its picture shows.
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    ASSERT_NE(large.CoinAnimation(), nullptr);
+    ASSERT_NE(large.BillAnimation(), nullptr);
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
-    ClickMachine(12 + 37, 338 + 13);
+    EXPECT_EQ(large.CoinAnimation()->GetShownFrame(), -1);
+    ClickAndSave(12 + 37, 338 + 13, *large.CoinAnimation(), "q7_coin_in");
     ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 1);
-    ClickAt(kChipFiveX, kChipFiveY);
-    ASSERT_TRUE(Until([&] { return m_client->GetCurrentChip() == 2; })) << m_failure;
-    ClickMachine(12 + 37, 338 + 13);
-    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 24; })) << m_failure;
-    EXPECT_EQ(Own().credits, 24);
-    EXPECT_DOUBLE_EQ(Own().cash, kCash - 6);
-    EXPECT_DOUBLE_EQ(m_table.virtualMoney[kSeat], kCash - 6);
+    // The coin falls through its frames and, once in, goes out of sight.
+    ASSERT_TRUE(Until([&] {
+        return large.CoinAnimation()->GetShownFrame() == 7 && !large.CoinAnimation()->IsShown();
+    })) << m_failure;
+    EXPECT_EQ(large.BillAnimation()->GetShownFrame(), -1);
+    ClickAt(kChipTwentyFiveX, kChipTwentyFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->GetCurrentChip() == 3; })) << m_failure;
+    ClickAndSave(12 + 37, 338 + 13, *large.BillAnimation(), "q7_bill_in");
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 104; })) << m_failure;
+    ASSERT_TRUE(Until([&] {
+        return large.BillAnimation()->GetShownFrame() == 7 && !large.BillAnimation()->IsShown();
+    })) << m_failure;
+    EXPECT_EQ(large.CoinAnimation()->IsShown(), 0);
+    EXPECT_EQ(Own().credits, 104);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 26);
+    EXPECT_DOUBLE_EQ(m_table.virtualMoney[kSeat], kCash - 26);
     // The money under the machine is the money left.
-    ASSERT_TRUE(Until([&] { return CashShown() == "$994.00"; })) << CashShown();
+    ASSERT_TRUE(Until([&] { return CashShown() == "$974.00"; })) << CashShown();
 
     // The panel's options slide up over the hall and their "OK" closes
     // them; the machine still answers.
@@ -159,13 +189,28 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 0; })) << m_failure;
     Settle(600);
 
-    // "Bet one", then "SPIN": the first cards stop with three aces.
+    // "Bet one", then the handle: it goes down and back up, and only then
+    // do the reels turn; the first cards stop with three aces.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
     ClickMachine(12 + 37, 308 + 13);
-    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
-    EXPECT_EQ(Own().credits, 23);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlHandle); })) << m_failure;
+    EXPECT_EQ(Own().credits, 103);
     draws = { 0, 7, 21, 3, 0 };
-    ClickMachine(12 + 76, 368 + 16);
+    const size_t samplesBefore = m_client->SamplesPlayed().size();
+    CAnimation& handle = *large.HandleAnimation();
+    ClickAndSave(170 + 37, 368 + 16, handle, "q7_handle");
+    // While it moves (the clock moves only as the test lets it), the reels
+    // stand and no button of the machine answers.
+    EXPECT_EQ(m_client->IsHandleMoving(), 1);
+    EXPECT_EQ(Own().spinState, 0);
+    EXPECT_FALSE(Own().IsSpinning());
+    EXPECT_FALSE(Enabled(kQ7CtlSpin));
+    EXPECT_FALSE(Enabled(kQ7CtlCashOut));
+    ASSERT_GT(m_client->SamplesPlayed().size(), samplesBefore);
+    EXPECT_EQ(m_client->SamplesPlayed()[samplesBefore], std::make_pair(kSeat, long { kQ7SampleHandle }));
+    ASSERT_TRUE(Until([&] { return m_client->IsHandleMoving() == 0 && Own().spinState == 1; })) << m_failure;
+    // Back at rest on its first frame.
+    EXPECT_EQ(handle.GetShownFrame(), 0);
     Settle(150);
     Save("q7_spinning");
     ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning() && Enabled(kQ7CtlHoldFirst); }))
@@ -193,8 +238,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // Five identical aces pay 200 coins for one coin, as the server said.
     EXPECT_EQ(Own().winId, kQ7FiveIdentical);
     EXPECT_EQ(Own().winAmount, 200);
-    EXPECT_EQ(Own().credits, 223);
-    EXPECT_EQ(m_table.credits[kSeat], 223);
+    EXPECT_EQ(Own().credits, 303);
+    EXPECT_EQ(m_table.credits[kSeat], 303);
     // The pay table slides over the reels with the winning row lit, chases
     // its columns and hides again.
     CMLSlotPaytable& paytable = *m_client->Paytable(kSeat);
@@ -203,7 +248,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return !paytable.IsShown(); })) << m_failure;
     MLSLOTCOUNTER* credits = m_client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
     ASSERT_NE(credits, nullptr);
-    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 223; },
+    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 303; },
         40))
         << m_failure;
     Settle(300);
@@ -213,21 +258,34 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     PaintOver(frame, 800, 300, 490, 200, 110);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
 
-    // "Cash out" pays 223 coins of 25 cents back and frees the machine.
+    // "Cash out" pays 303 coins of 25 cents back and frees the machine.
+    // The machines rise, 100 coins fall into the tray, and after a pause
+    // the machines sink back; until the coins have fallen, no machine is
+    // taken.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
+    long restX = 0, restY = 0;
+    screen.Small(1).Dialog().GetPos(restX, restY);
+    const auto centreY = [&] {
+        long x = 0, y = 0;
+        screen.Small(1).Dialog().GetPos(x, y);
+        return y;
+    };
     ClickMachine(91 + 37, 338 + 13);
-    // The coins fall into the tray; until they have, no machine is taken.
     ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == -1; }, 20)) << m_failure;
     EXPECT_EQ(m_client->IsCashoutBusy(), 1);
-    EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
     EXPECT_FALSE(Enabled(kQ7CtlTakeMiddle));
+    ASSERT_TRUE(Until([&] { return screen.Slide().IsUp() == 1; })) << m_failure;
+    EXPECT_EQ(centreY(), restY - kSlideHeight);
+    EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
     Settle(200);
     Save("q7_coins");
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 6 + 223 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 26 + 303 * 0.25);
     EXPECT_EQ(m_table.credits[kSeat], 0);
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 2; })) << m_failure;
     ASSERT_TRUE(Until([&] { return !m_client->IsCashoutBusy() && Enabled(kQ7CtlTakeMiddle); })) << m_failure;
     EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
+    ASSERT_TRUE(Until([&] { return screen.Slide().IsIdle() == 1; })) << m_failure;
+    EXPECT_EQ(centreY(), restY);
     Settle(500);
     Save("q7_cashed");
     // Without a machine, the panel's "Exit" leaves the table.
