@@ -1,10 +1,13 @@
 #include "CMLSlotScreen.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CMLSlotClient.h"
 #include "common/core/xMoney.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CResData.h"
@@ -28,6 +31,12 @@ const TQ7WindowSpec kSmallSpecs[3] = {
 constexpr long kTakeButton = 1014;
 constexpr long kNameText = 1026;
 constexpr long kCashText = 1029;
+// The allocation window's controls of small window k: icon, frame.
+constexpr long kIconCtl = 1017;
+constexpr long kFrameCtl = 1023;
+constexpr long kIconSheetString = 10400;
+constexpr long kMaxIconSide = 200;
+constexpr long kMaxIcons = 100;
 // How far the windows rise around a cash-out (pixels).
 constexpr const char* kSlideHeight = "SCROLLDOWNHEIGHT";
 constexpr long kMaxSlideHeight = 400;
@@ -81,7 +90,70 @@ long CMLSlotScreen::Create(CResData* script, TWinCallback callback)
     if (!got || height < 0 || height > kMaxSlideHeight)
         return xErrorf("CMLSlotScreen::GetParams: Couldn't find '%s'.", kSlideHeight);
     m_slide.SetHeight(height);
+    if (!CreateIcons(script))
+        return xErrorf("CMLSlotScreen::Create: Unable to create player icons. %s", glb->error.GetError(nullptr));
     return 1;
+}
+
+long CMLSlotScreen::CreateIcons(CResData* script)
+{
+    static const char* const kItems[5] = { "PLAYERICON_WIDTH", "PLAYERICON_HEIGHT", "MALEPLAYERICONS_COUNT",
+        "FEMALEPLAYERICONS_COUNT", "OTHERPLAYERICONS_COUNT" };
+    long values[5] = {};
+    if (!script->EnterDataChunk())
+        return xErrorf("%s", "CMLSlotScreen::GetParams: Couldn't find 'PLAYERICON_WIDTH'.");
+    for (long i = 0; i < 5; ++i) {
+        if (!script->FindItem(kItems[i]) || !script->GetLong(0, &values[i])
+            || values[i] < (i < 2 ? 1 : 0) || values[i] > (i < 2 ? kMaxIconSide : kMaxIcons)) {
+            script->ExitDataChunk();
+            return xErrorf("CMLSlotScreen::GetParams: Couldn't find '%s'.", kItems[i]);
+        }
+    }
+    script->ExitDataChunk();
+    const char* file = script->GetResString(kIconSheetString, nullptr);
+    if (!file)
+        return xErrorf("%s", "CMLSlotScreen::GetParams: Couldn't find 'STR_PLAYERICONS_FILENAME'.");
+    m_iconSheet = std::make_unique<CBitmap>();
+    if (!m_iconSheet->Load(file, 0))
+        return xErrorf("%s", "CMLSlotScreen::CreatePlayerIcons: Unable to load player icons bitmap.");
+    std::copy(values + 2, values + 5, m_iconCounts);
+    m_icons = std::make_unique<CPlayerIcon[]>(3);
+    for (long k = 0; k < 3; ++k) {
+        CPlayerIcon& icon = m_icons[k];
+        // The name, cash and offer are the allocation window's own (UpdateAlloc).
+        if (!icon.Init(nullptr, m_alloc.GetCtrl(kIconCtl + k), m_alloc.GetCtrl(kFrameCtl + k),
+                m_alloc.GetCtrl(kNameText + k), m_alloc.GetCtrl(kCashText + k), nullptr, 1)
+            || !icon.InitIconBitmap(m_iconSheet.get(), values[0], values[1], values[2], values[3], values[4], 1)
+            || !icon.SetPlayMode(0))
+            return xErrorf("%s", "CMLSlotScreen::CreatePlayerIcons: Couldn't init player icon bitmap.");
+        std::fill(std::begin(m_iconShown[k]), std::end(m_iconShown[k]), -2);
+    }
+    return 1;
+}
+
+void CMLSlotScreen::UpdateIcons()
+{
+    if (!m_icons)
+        return;
+    for (long k = 0; k < 3; ++k) {
+        const long seat = m_table->WindowToSeat(k);
+        const long taken = seat >= 0 && m_table->IsSeatInUse(seat) ? 1 : 0;
+        const size_t at = static_cast<size_t>(seat < 0 ? 0 : seat);
+        const long kind = taken && at < m_table->iconFlags.size() ? m_table->iconFlags[at] : 0;
+        const long number = CPlayerIcon::WrapNumber(kind,
+            taken && at < m_table->picIndexes.size() ? m_table->picIndexes[at] : 0, m_iconCounts[0], m_iconCounts[1],
+            m_iconCounts[2]);
+        const long now[4] = { seat, taken, kind, number };
+        if (std::equal(now, now + 4, m_iconShown[k]))
+            continue;
+        std::copy(now, now + 4, m_iconShown[k]);
+        CPlayerIcon& icon = m_icons[k];
+        icon.SetPlayMode(taken);
+        // An icon the sheet does not hold leaves the frame empty.
+        if (taken && !icon.SetIcon(kind, number, 0))
+            if (CControlBase* picture = m_alloc.GetCtrl(kIconCtl + k))
+                picture->SetBitmap(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 void CMLSlotScreen::StartCashoutSlide(long coins)
@@ -131,6 +203,8 @@ void CMLSlotScreen::Destroy()
     m_large.reset();
     for (auto& window : m_small)
         window.reset();
+    // The icons give their controls' pictures back first.
+    m_icons.reset();
     if (m_allocMade)
         m_alloc.Destroy();
     if (m_mainMade)
@@ -138,6 +212,7 @@ void CMLSlotScreen::Destroy()
     m_allocMade = 0;
     m_mainMade = 0;
     m_strip.reset();
+    m_iconSheet.reset();
 }
 
 void CMLSlotScreen::Show(long show)
@@ -199,6 +274,7 @@ void CMLSlotScreen::ShowWin(long seat)
 
 void CMLSlotScreen::UpdateAlloc()
 {
+    UpdateIcons();
     for (long k = 0; k < 3; ++k) {
         const long seat = m_table->WindowToSeat(k);
         if (CControlBase* take = m_alloc.GetCtrl(kTakeButton + k)) {

@@ -17,6 +17,7 @@
 #include "CMLSlotDisplay.h"
 #include "CMLSlotSlide.h"
 #include "common/game/machine/CRoleTimer.h"
+#include "common/table/panel/CPlayerIcon.h"
 #include "corekit/gui/CDialog.h"
 
 class CBitmap;
@@ -60,11 +61,15 @@ public:
     void StartCashoutSlide(long coins);
     void StartReturnTimer();
     const CMLSlotSlide& Slide() const { return m_slide; }
+    // The icon under small window k (0 to 2); null before the sheet loads.
+    CPlayerIcon* Icon(long window) { return m_icons && window >= 0 && window < 3 ? &m_icons[window] : nullptr; }
 
 private:
     void UpdateAlloc();
     void SlideTick();
     void PlaceWindows();
+    long CreateIcons(CResData* script);
+    void UpdateIcons();
 
     CMLSlotClient* m_table;
     CDialog m_main;
@@ -77,6 +82,13 @@ private:
     std::unique_ptr<CMLSlotDisplay> m_large;
     std::unique_ptr<CMLSlotDisplay> m_small[3];
     std::string m_texts[6];
+    // The players' icons under the small windows, from the script's sheet;
+    // what each shows (seat, taken, kind, number) is kept to draw only
+    // changes.
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CPlayerIcon[]> m_icons; // three, made with the sheet
+    long m_iconShown[3][4] = {};
+    long m_iconCounts[3] = {}; // male, female, other
     CMLSlotSlide m_slide;
     CRoleTimer m_slideTimer;
     CRoleTimer m_returnTimer;

@@ -147,6 +147,15 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_DOUBLE_EQ(Own().cash, kCash);
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
         << m_failure;
+    // The player's icon stands under his machine, the seats beside it free.
+    const auto iconShown = [&](long window) {
+        const CControlBase* icon = screen.Alloc().GetCtrl(1017 + window);
+        return icon && icon->GetPendingState() != XGUI_HIDDEN && screen.Icon(window)->GetIconBitmap() != nullptr;
+    };
+    ASSERT_NE(screen.Icon(1), nullptr);
+    ASSERT_TRUE(Until([&] { return iconShown(1); })) << m_failure;
+    EXPECT_FALSE(iconShown(0));
+    EXPECT_FALSE(iconShown(2));
 
     // "Insert" with the panel's chip of 1 lit from the start puts in a
     // dollar: 4 credits of 25 cents, and a coin drops into the machine. The
@@ -286,6 +295,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
     ASSERT_TRUE(Until([&] { return screen.Slide().IsIdle() == 1; })) << m_failure;
     EXPECT_EQ(centreY(), restY);
+    // The machine is free again: no icon under it.
+    EXPECT_FALSE(iconShown(1));
     Settle(500);
     Save("q7_cashed");
     // Without a machine, the panel's "Exit" leaves the table.
