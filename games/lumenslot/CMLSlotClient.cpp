@@ -472,6 +472,31 @@ long CMLSlotClient::IsButtonEnabled(long control)
     }
 }
 
+long CMLSlotClient::IsMirrorShown(long seat, long offset)
+{
+    const CMLSlotClientPlayer* p = Player(seat);
+    if (!p || !p->playing || p->IsSpinning())
+        return 0;
+    if (p->spinState == 1)
+        return offset == kMirrorSpin || offset == kMirrorPaytable ? 1 : 0;
+    switch (offset) {
+    case kMirrorPaytable:
+        return p->credits > 0 ? 1 : 0;
+    case kMirrorInsert:
+        return p->cash == -1.0 || p->cash >= GetCoinValueInDollars() ? 1 : 0;
+    case kMirrorBetOne:
+        return p->credits > 0 || p->bet == kQ7MaxBet ? 1 : 0;
+    case kMirrorBetMax:
+        return p->credits >= kQ7MaxBet - p->bet ? 1 : 0;
+    case kMirrorSpin:
+        return p->bet > 0 ? 1 : 0;
+    case kMirrorCashOut:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 long CMLSlotClient::Press(long control)
 {
     if (!IsButtonEnabled(control))

@@ -154,6 +154,18 @@ public:
     // what the headless tests press; nothing for a button not enabled.
     long Press(long control);
     long IsButtonEnabled(long control);
+    // The buttons of another player's machine in the centre, which show what
+    // he may press (never pressed here): spin, bet one, bet max, insert,
+    // cash out and the pay table, by their offsets from the window's base.
+    enum : long {
+        kMirrorSpin = 58,
+        kMirrorBetOne = 59,
+        kMirrorBetMax = 60,
+        kMirrorInsert = 61,
+        kMirrorCashOut = 62,
+        kMirrorPaytable = 73,
+    };
+    long IsMirrorShown(long seat, long offset);
     CMLSlotClientPlayer* Player(long seat);
     // The money of chip 1 to 4, 0 for any other. The main script's
     // "ChipValues" set them with a window; the panel shows the same chips

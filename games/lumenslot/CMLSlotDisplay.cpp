@@ -87,6 +87,8 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         SetVisible(m_spec.rowBase + i, 0);
     for (long i = 0; m_spec.holdLampBase && i < 5; ++i)
         SetVisible(m_spec.holdLampBase + i, 0);
+    if (m_spec.mirrorBase)
+        UpdateMirror(-1);
     if (m_spec.tray)
         SetVisible(m_spec.tray, 0);
     if (!CreateAnimation(script, m_spec.coinString, &m_coinIn)
@@ -223,6 +225,8 @@ void CMLSlotDisplay::Update(long seat)
     UpdateReels(seat);
     if (m_spec.own)
         UpdateButtons();
+    if (m_spec.mirrorBase)
+        UpdateMirror(seat);
     if (m_spec.tray)
         UpdateTray();
 }
@@ -362,6 +366,13 @@ void CMLSlotDisplay::UpdateButtons()
         xQ7SetEnabled(m_dialog.GetCtrl(id), moving || m_table->IsButtonEnabled(id));
     }
     xQ7SetEnabled(m_dialog.GetCtrl(kQ7CtlLeave), m_table->IsButtonEnabled(kQ7CtlLeave));
+}
+
+void CMLSlotDisplay::UpdateMirror(long seat)
+{
+    for (long offset : { CMLSlotClient::kMirrorSpin, CMLSlotClient::kMirrorBetOne, CMLSlotClient::kMirrorBetMax,
+             CMLSlotClient::kMirrorInsert, CMLSlotClient::kMirrorCashOut, CMLSlotClient::kMirrorPaytable })
+        SetVisible(m_spec.mirrorBase + offset, m_table->IsMirrorShown(seat, offset));
 }
 
 void CMLSlotDisplay::UpdateTray()

@@ -41,6 +41,9 @@ struct TQ7WindowSpec {
     long coinString;
     long billString;
     long handleString;
+    // The base b of the buttons that mirror another player's (b + the
+    // table's mirror offsets).
+    long mirrorBase;
 };
 
 // A button enabled or disabled, redrawn only when that changes: a pressed or
@@ -96,6 +99,7 @@ private:
     void UpdateReels(long seat);
     void UpdatePaytable(long seat);
     void UpdateButtons();
+    void UpdateMirror(long seat);
     void UpdateTray();
     // The animation of the item named by a resource string; 1, or 0 with
     // the reason.

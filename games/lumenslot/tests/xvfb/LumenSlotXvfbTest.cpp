@@ -299,6 +299,29 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_FALSE(iconShown(1));
     Settle(500);
     Save("q7_cashed");
+    // Another player's machine in the centre shows his buttons as his state
+    // allows them: here a player with 3 credits and a bet of 2 and no cash
+    // left (his figures set on the client as his broadcasts would).
+    CMLSlotClientPlayer& other = *m_client->Player(kSeat);
+    other.playing = 1;
+    other.credits = 3;
+    other.bet = 2;
+    other.cash = 0.0;
+    const auto mirrorShown = [&](long id) {
+        const CControlBase* control = screen.Small(1).Dialog().GetCtrl(id);
+        return control && control->GetPendingState() != XGUI_HIDDEN;
+    };
+    ASSERT_TRUE(Until([&] { return mirrorShown(1640); })) << m_failure;
+    for (long id : { 1641L, 1642L, 1644L, 1655L })
+        EXPECT_TRUE(mirrorShown(id)) << id;
+    EXPECT_FALSE(mirrorShown(1643));
+    Settle(200);
+    Save("q7_mirror");
+    other.playing = 0;
+    other.credits = 0;
+    other.bet = 0;
+    ASSERT_TRUE(Until([&] { return !mirrorShown(1640) && !mirrorShown(1644); })) << m_failure;
+
     // Without a machine, the panel's "Exit" leaves the table.
     ClickAt(kExitX, kExitY);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
