@@ -28,6 +28,18 @@ void SetState(CControlBase* control, long state)
 
 // The handle's look while it cannot be pulled (the script's picture).
 constexpr const char* kHandleOff = "HandleOff";
+// The marquee's controls from the window id + 30: eight bulbs, then the
+// "WINNER!", "GAME OVER" and "INSERT MONEY" signs.
+constexpr long kMarqueeOffset = 30;
+constexpr long kBulbs = 8;
+constexpr long kSignWin = 10;
+constexpr long kSignOver = 11;
+constexpr long kSignInsert = 12;
+constexpr const char* kAnimatorNames[CMLSlotDisplay::kAnimators] = { "Attract", "Second", "Third", "Fourth",
+    "GameOver" };
+// The bounds of a random step's delay (the items use none).
+constexpr unsigned long kAnimatorLeast = 0;
+constexpr unsigned long kAnimatorGreatest = 40;
 constexpr uint8_t kTrayRed = 34;
 constexpr uint8_t kTrayGreen = 8;
 constexpr uint8_t kTrayBlue = 12;
@@ -89,6 +101,12 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         SetVisible(m_spec.holdLampBase + i, 0);
     if (m_spec.mirrorBase)
         UpdateMirror(-1);
+    m_script = script;
+    for (long which = 0; which < kAnimators; ++which) {
+        // Each show starts dark.
+        m_animatorOn[which] = 1;
+        SetAnimator(which, 0);
+    }
     if (m_spec.tray)
         SetVisible(m_spec.tray, 0);
     if (!CreateAnimation(script, m_spec.coinString, &m_coinIn)
@@ -163,6 +181,8 @@ void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 
 void CMLSlotDisplay::Destroy()
 {
+    for (CControlAnimator& animator : m_animators)
+        animator.Stop();
     m_coinIn.reset();
     m_billIn.reset();
     m_handle.reset();
@@ -214,6 +234,7 @@ void CMLSlotDisplay::Update(long seat)
     if (seat != m_seat) {
         // A new seat: its counters show at once.
         m_seat = seat;
+        m_gameOver = 0;
         for (long i = 0; i < 5; ++i)
             m_reelY[i] = -1;
         for (auto& counter : m_counters)
@@ -227,6 +248,7 @@ void CMLSlotDisplay::Update(long seat)
         UpdateButtons();
     if (m_spec.mirrorBase)
         UpdateMirror(seat);
+    UpdateAnimators(seat);
     if (m_spec.tray)
         UpdateTray();
 }
@@ -255,6 +277,7 @@ void CMLSlotDisplay::ShowWin()
         return;
     if (p->winId <= 0) {
         UpdateCounters(m_seat);
+        m_gameOver = p->playing ? 1 : 0;
         return;
     }
     if (m_counters[kWin])
@@ -373,6 +396,58 @@ void CMLSlotDisplay::UpdateMirror(long seat)
     for (long offset : { CMLSlotClient::kMirrorSpin, CMLSlotClient::kMirrorBetOne, CMLSlotClient::kMirrorBetMax,
              CMLSlotClient::kMirrorInsert, CMLSlotClient::kMirrorCashOut, CMLSlotClient::kMirrorPaytable })
         SetVisible(m_spec.mirrorBase + offset, m_table->IsMirrorShown(seat, offset));
+}
+
+void CMLSlotDisplay::SetAnimator(long which, long on)
+{
+    if (!(m_spec.animators & (1L << which)) || m_animatorOn[which] == on)
+        return;
+    m_animatorOn[which] = on;
+    CControlAnimator& animator = m_animators[which];
+    if (on) {
+        const std::string item = std::string(kAnimatorNames[which]) + std::to_string(m_spec.windowId);
+        animator.Setup(&m_dialog, m_script, item.c_str(), kAnimatorLeast, kAnimatorGreatest);
+        // A show the script lacks stays dark; the machine plays on.
+        animator.Start();
+        return;
+    }
+    animator.Stop();
+    const long base = m_spec.windowId + kMarqueeOffset;
+    switch (which) {
+    case kAttract:
+    case kThird:
+        for (long i = 0; i < kBulbs; ++i)
+            SetVisible(base + i, 0);
+        break;
+    case kSecond:
+        SetVisible(base + kSignWin, 0);
+        break;
+    case kFourth:
+        SetVisible(base + kSignInsert, 0);
+        break;
+    default:
+        SetVisible(base + kSignOver, 0);
+        break;
+    }
+}
+
+void CMLSlotDisplay::UpdateAnimators(long seat)
+{
+    CMLSlotClientPlayer* p = m_table->Player(seat);
+    const bool still = p && !p->IsSpinning();
+    if (!still || p->bet > 0)
+        m_gameOver = 0;
+    const bool won = still && p->winId > 0;
+    const bool empty = still && p->credits == 0 && p->bet == 0 && !won;
+    const bool over = still && m_gameOver && !won;
+    // Off first: the bulbs and the sign's place are shared.
+    const long want[kAnimators] = { empty && !over, won, won, empty && !over, over };
+    for (long which = 0; which < kAnimators; ++which)
+        if (!want[which])
+            SetAnimator(which, 0);
+    for (long which = 0; which < kAnimators; ++which)
+        if (want[which])
+            SetAnimator(which, 1);
 }
 
 void CMLSlotDisplay::UpdateTray()

@@ -18,6 +18,7 @@
 
 #include "CAnimation.h"
 #include "MLSLOTCOUNTER.h"
+#include "common/core/CControlAnimator.h"
 #include "common/game/machine/CMachinePartOwner.h"
 #include "corekit/gui/CDialog.h"
 
@@ -44,6 +45,9 @@ struct TQ7WindowSpec {
     // The base b of the buttons that mirror another player's (b + the
     // table's mirror offsets).
     long mirrorBase;
+    // The light shows of the marquee the window has, a bit each of
+    // CMLSlotDisplay::EAnimator.
+    long animators;
 };
 
 // A button enabled or disabled, redrawn only when that changes: a pressed or
@@ -53,6 +57,11 @@ void xQ7SetEnabled(CControlBase* control, long enabled);
 class CMLSlotDisplay : public CMachinePartOwner, public CAnimationOwner {
 public:
     enum ECounter : long { kWin = 0, kBet = 1, kCredits = 2 };
+    // The marquee's light shows (items "<name><window id>" of the script):
+    // attract and fourth while the machine has neither credits nor bet,
+    // second and third after a win, game over after a round without one.
+    enum EAnimator : long { kAttract = 0, kSecond = 1, kThird = 2, kFourth = 3, kGameOver = 4, kAnimators = 5 };
+    static constexpr long kAllAnimators = (1 << kAnimators) - 1;
 
     CMLSlotDisplay(const TQ7WindowSpec& spec, CMLSlotClient* table);
     ~CMLSlotDisplay() override;
@@ -79,6 +88,7 @@ public:
     CAnimation* HandleAnimation() { return m_handle.get(); }
     long GetSeat() const { return m_seat; }
     long GetWindowId() const { return m_spec.windowId; }
+    long IsAnimatorOn(long which) const { return which >= 0 && which < kAnimators ? m_animatorOn[which] : 0; }
     CDialog& Dialog() { return m_dialog; }
     MLSLOTCOUNTER* Counter(long which) { return which >= 0 && which < 3 ? m_counters[which].get() : nullptr; }
     // The strip's y a reel shows at its top (-1 before it is drawn).
@@ -100,6 +110,8 @@ private:
     void UpdatePaytable(long seat);
     void UpdateButtons();
     void UpdateMirror(long seat);
+    void UpdateAnimators(long seat);
+    void SetAnimator(long which, long on);
     void UpdateTray();
     // The animation of the item named by a resource string; 1, or 0 with
     // the reason.
@@ -135,4 +147,9 @@ private:
     std::unique_ptr<CBitmap> m_payPicture;
     long m_paytableShown = 0;
     long m_payLamps = -1; // the lit columns and rows drawn, a bit each
+    CResData* m_script = nullptr;
+    CControlAnimator m_animators[kAnimators];
+    long m_animatorOn[kAnimators] = {};
+    // A round ended without a win: "GAME OVER" until the next play.
+    long m_gameOver = 0;
 };

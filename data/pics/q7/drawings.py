@@ -26,6 +26,10 @@ COUNTER_BOX = [(10, 5), (102, 1), (148, 6)]  # x, digits
 # about its pivot, and its dark look while it cannot be pulled.
 HANDLE_W, HANDLE_H, HANDLE_FRAMES = 74, 32, 6
 HANDLE_FROM, HANDLE_TO = 16, -16
+# The marquee's bulbs beside the title: their centres (y BULB_Y), lit by
+# controls of the script over the dark ones drawn on the cabinet.
+BULB_X = [16, 28, 40, 52, 204, 216, 228, 240]
+BULB_Y, BULB_SIDE = 23, 10
 # The bill going into the machine: frames of the note sliding into its slot.
 BILL_W, BILL_H, BILL_FRAMES = 40, 40, 8
 
@@ -62,6 +66,8 @@ def cabinet_body():
                'text-anchor="middle">Poker Reels</text>' % (CAB_W // 2))
     out.append('<rect x="8" y="%d" width="%d" height="%d" rx="4" fill="#e2b04c"/>' % (REEL_Y - 4, CAB_W - 16, 3 * CARD_H + 8))
     out.append('<rect x="10" y="%d" width="%d" height="%d" fill="#0c0c10"/>' % (REEL_Y - 2, CAB_W - 20, 3 * CARD_H + 4))
+    for x in BULB_X:
+        out.append('<circle cx="%d" cy="%d" r="4" fill="#4a3a1a" stroke="#8a6a2a" stroke-width="0.8"/>' % (x, BULB_Y))
     # The pay line across the middle card.
     y = REEL_Y + CARD_H + CARD_H // 2
     out.append('<path d="M8 %d h4 M%d %d h4" stroke="#ff3030" stroke-width="3"/>' % (y, CAB_W - 12, y))
@@ -157,6 +163,13 @@ def bill():
 """)
 
 
+def bulb():
+    return svg(BULB_SIDE, BULB_SIDE, """<defs><radialGradient id="glow" cx="0.4" cy="0.35" r="0.7">
+<stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="#ffe27a"/><stop offset="1" stop-color="#e09a10"/>
+</radialGradient></defs><circle cx="5" cy="5" r="4.6" fill="url(#glow)"/>
+""")
+
+
 def recipe():
     lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
              "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
@@ -188,6 +201,8 @@ def recipe():
               "    Matte = 42, 10, 16", "    Cells = %d, %d" % (BILL_W, BILL_H),
               "    Frames = bill.svg, 0, 0, %d, %d, %d, %d, t, 0, %d" % (BILL_W, BILL_H, BILL_FRAMES, BILL_FRAMES, 32),
               "}", ""]
+    lines += ["{ = pics/q7/bulb.bmp", "    Size = %d, %d" % (BULB_SIDE, BULB_SIDE), "    Key = 0, 255, 0",
+              "    Matte = 26, 5, 8", "    Svg = bulb.svg, 0, 0, %d, %d" % (BULB_SIDE, BULB_SIDE), "}", ""]
     lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
     for suit in range(4):
         for value in range(13):
@@ -204,4 +219,5 @@ write("digits.svg", digits())
 write("flash.svg", flash())
 write("handle.svg", handle())
 write("bill.svg", bill())
+write("bulb.svg", bulb())
 recipe()

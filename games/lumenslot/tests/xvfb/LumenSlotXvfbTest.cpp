@@ -147,6 +147,12 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_DOUBLE_EQ(Own().cash, kCash);
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
         << m_failure;
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    // An idle machine's marquee chases its bulbs and asks for money; the
+    // player's own, once money is in, stops asking.
+    EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kAttract), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kFourth), 1);
     // The player's icon stands under his machine, the seats beside it free.
     const auto iconShown = [&](long window) {
         const CControlBase* icon = screen.Alloc().GetCtrl(1017 + window);
@@ -161,7 +167,6 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // dollar: 4 credits of 25 cents, and a coin drops into the machine. The
     // panel's chip of 25 puts in 25 dollars: 100 more, and a bill slides
     // in. Each chip puts in the money its picture shows.
-    CMLSlotDisplay& large = m_client->Screen()->Large();
     ASSERT_NE(large.CoinAnimation(), nullptr);
     ASSERT_NE(large.BillAnimation(), nullptr);
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
@@ -169,6 +174,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ClickAndSave(12 + 37, 338 + 13, *large.CoinAnimation(), "q7_coin_in");
     ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 1);
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kAttract) == 0; })) << m_failure;
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kFourth), 0);
     // The coin falls through its frames and, once in, goes out of sight.
     ASSERT_TRUE(Until([&] {
         return large.CoinAnimation()->GetShownFrame() == 7 && !large.CoinAnimation()->IsShown();
@@ -263,8 +270,16 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     Settle(300);
     std::vector<uint8_t> frame = Frame();
     Save("q7_win_full");
-    // The scroll texts move all the time.
+    // After the win the marquee blinks its bulbs and "WINNER!"; the win's
+    // light shows ran neither before it nor on the machines beside it.
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kSecond), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kAttract), 0);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kGameOver), 0);
+    EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    // The scroll texts move all the time, and so do the marquees' lights.
     PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, 8, kCabinetY + 6, 784, 34);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
 
     // "Cash out" pays 303 coins of 25 cents back and frees the machine.
