@@ -35,6 +35,10 @@ constexpr long kBulbs = 8;
 constexpr long kSignWin = 10;
 constexpr long kSignOver = 11;
 constexpr long kSignInsert = 12;
+// The coin value's plaque (the window id + 45) and its pictures.
+constexpr long kCoinValueOffset = 45;
+constexpr const char* kCoinValuePictures[4] = { "bmCoinVal25c", "bmCoinVal50c", "bmCoinVal1d", "bmCoinVal5d" };
+constexpr long kCashoutSign = 1660;
 constexpr const char* kAnimatorNames[CMLSlotDisplay::kAnimators] = { "Attract", "Second", "Third", "Fourth",
     "GameOver" };
 // The bounds of a random step's delay (the items use none).
@@ -102,6 +106,7 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
     if (m_spec.mirrorBase)
         UpdateMirror(-1);
     m_script = script;
+    SetVisible(kCashoutSign, 0);
     for (long which = 0; which < kAnimators; ++which) {
         // Each show starts dark.
         m_animatorOn[which] = 1;
@@ -181,6 +186,7 @@ void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 
 void CMLSlotDisplay::Destroy()
 {
+    m_signTimer.Stop();
     for (CControlAnimator& animator : m_animators)
         animator.Stop();
     m_coinIn.reset();
@@ -249,6 +255,7 @@ void CMLSlotDisplay::Update(long seat)
     if (m_spec.mirrorBase)
         UpdateMirror(seat);
     UpdateAnimators(seat);
+    ShowCoinValue(m_table->GetCoinIndex());
     if (m_spec.tray)
         UpdateTray();
 }
@@ -448,6 +455,32 @@ void CMLSlotDisplay::UpdateAnimators(long seat)
     for (long which = 0; which < kAnimators; ++which)
         if (want[which])
             SetAnimator(which, 1);
+}
+
+void CMLSlotDisplay::ShowCoinValue(long index)
+{
+    if (!m_made || !m_script || index < 0 || index > 3 || index == m_coinValueShown)
+        return;
+    CControlBase* plaque = m_dialog.GetCtrl(m_spec.windowId + kCoinValueOffset);
+    CBitmap* picture = m_script->GetBm(kCoinValuePictures[index]);
+    if (!plaque || !picture)
+        return;
+    m_coinValueShown = index;
+    plaque->SetBitmap(picture, picture, picture, picture);
+    plaque->Validate();
+}
+
+void CMLSlotDisplay::BlinkCashoutSign(unsigned long ms)
+{
+    m_signTimer.Stop();
+    SetVisible(kCashoutSign, ms ? 1 : 0);
+    if (!ms)
+        return;
+    m_signTimer.SetTick([this] {
+        CControlBase* sign = m_dialog.GetCtrl(kCashoutSign);
+        SetVisible(kCashoutSign, sign && sign->GetPendingState() == XGUI_HIDDEN ? 1 : 0);
+    });
+    m_signTimer.Start(ms);
 }
 
 void CMLSlotDisplay::UpdateTray()

@@ -19,6 +19,7 @@
 #include "CAnimation.h"
 #include "MLSLOTCOUNTER.h"
 #include "common/core/CControlAnimator.h"
+#include "common/game/machine/CRoleTimer.h"
 #include "common/game/machine/CMachinePartOwner.h"
 #include "corekit/gui/CDialog.h"
 
@@ -88,6 +89,12 @@ public:
     CAnimation* HandleAnimation() { return m_handle.get(); }
     long GetSeat() const { return m_seat; }
     long GetWindowId() const { return m_spec.windowId; }
+    // The plaque of the table's coin value (index 0 to 3: 25c, 50c, $1, $5).
+    void ShowCoinValue(long index);
+    long GetCoinValueShown() const { return m_coinValueShown; }
+    // The cash-out sign blinks every `ms` (0: hidden).
+    void BlinkCashoutSign(unsigned long ms);
+    long IsCashoutSignBlinking() const { return m_signTimer.IsRunning(); }
     long IsAnimatorOn(long which) const { return which >= 0 && which < kAnimators ? m_animatorOn[which] : 0; }
     CDialog& Dialog() { return m_dialog; }
     MLSLOTCOUNTER* Counter(long which) { return which >= 0 && which < 3 ? m_counters[which].get() : nullptr; }
@@ -152,4 +159,6 @@ private:
     long m_animatorOn[kAnimators] = {};
     // A round ended without a win: "GAME OVER" until the next play.
     long m_gameOver = 0;
+    long m_coinValueShown = -1;
+    CRoleTimer m_signTimer;
 };

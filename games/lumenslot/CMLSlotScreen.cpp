@@ -42,6 +42,9 @@ constexpr long kMaxIcons = 100;
 // How far the windows rise around a cash-out (pixels).
 constexpr const char* kSlideHeight = "SCROLLDOWNHEIGHT";
 constexpr long kMaxSlideHeight = 400;
+// The cash-out sign's blink (ms).
+constexpr const char* kSignBlink = "LOWSIGN_BLINKDELAY";
+constexpr long kMaxBlinkMs = 10000;
 
 } // namespace
 
@@ -87,10 +90,16 @@ long CMLSlotScreen::Create(CResData* script, TWinCallback callback)
         m_small[k]->Dialog().GetPos(m_restX[k], m_restY[k]);
     }
     long height = 0;
-    const bool got = script->EnterDataChunk() && script->FindItem(kSlideHeight) && script->GetLong(0, &height);
+    long blink = 0;
+    const bool entered = script->EnterDataChunk();
+    const bool got = entered && script->FindItem(kSlideHeight) && script->GetLong(0, &height);
+    const bool gotBlink = entered && script->FindItem(kSignBlink) && script->GetLong(0, &blink);
     script->ExitDataChunk();
     if (!got || height < 0 || height > kMaxSlideHeight)
         return xErrorf("CMLSlotScreen::GetParams: Couldn't find '%s'.", kSlideHeight);
+    if (!gotBlink || blink <= 0 || blink > kMaxBlinkMs)
+        return xErrorf("CMLSlotDisplay::GetParams(), couldn't get %s", kSignBlink);
+    m_signBlinkMs = static_cast<unsigned long>(blink);
     m_slide.SetHeight(height);
     if (!CreateIcons(script))
         return xErrorf("CMLSlotScreen::Create: Unable to create player icons. %s", glb->error.GetError(nullptr));
@@ -161,6 +170,7 @@ void CMLSlotScreen::UpdateIcons()
 void CMLSlotScreen::StartCashoutSlide(long coins)
 {
     m_slideCoins = coins;
+    m_small[1]->BlinkCashoutSign(m_signBlinkMs);
     if (m_slide.Start() == CMLSlotSlide::EEvent::kUp) {
         // Standing up already: the coins fall at once.
         m_returnTimer.Stop();
@@ -185,6 +195,7 @@ void CMLSlotScreen::SlideTick()
         m_table->StartCoinDrop(m_slideCoins);
     } else if (event == CMLSlotSlide::EEvent::kDown) {
         m_slideTimer.Stop();
+        m_small[1]->BlinkCashoutSign(0);
         Refresh();
     }
 }

@@ -93,6 +93,7 @@ private:
     CRoleTimer m_slideTimer;
     CRoleTimer m_returnTimer;
     long m_slideCoins = 0;
+    unsigned long m_signBlinkMs = 0;
     // Where the small windows stand at rest.
     long m_restX[3] = {};
     long m_restY[3] = {};

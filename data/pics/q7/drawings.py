@@ -30,6 +30,9 @@ HANDLE_FROM, HANDLE_TO = 16, -16
 # controls of the script over the dark ones drawn on the cabinet.
 BULB_X = [16, 28, 40, 52, 204, 216, 228, 240]
 BULB_Y, BULB_SIDE = 23, 10
+# The coin value's plaques (25c, 50c, $1, $5) beside the credits' label.
+COINVAL_W, COINVAL_H = 44, 14
+COINVALS = ["25¢", "50¢", "$1", "$5"]
 # The bill going into the machine: frames of the note sliding into its slot.
 BILL_W, BILL_H, BILL_FRAMES = 40, 40, 8
 
@@ -170,6 +173,17 @@ def bulb():
 """)
 
 
+def coinvals():
+    out = []
+    for k, text in enumerate(COINVALS):
+        x = k * COINVAL_W
+        out.append('<rect x="%d.5" y="0.5" width="%d" height="%d" rx="3" fill="#1a0508" stroke="#e2b04c"/>'
+                   % (x, COINVAL_W - 1, COINVAL_H - 1))
+        out.append('<text x="%d" y="11" font-family="DejaVu Sans" font-weight="bold" font-size="10" fill="#ffd86a" '
+                   'text-anchor="middle">%s</text>' % (x + COINVAL_W // 2, text))
+    return svg(4 * COINVAL_W, COINVAL_H, "\n".join(out) + "\n")
+
+
 def recipe():
     lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
              "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
@@ -203,6 +217,8 @@ def recipe():
               "}", ""]
     lines += ["{ = pics/q7/bulb.bmp", "    Size = %d, %d" % (BULB_SIDE, BULB_SIDE), "    Key = 0, 255, 0",
               "    Matte = 26, 5, 8", "    Svg = bulb.svg, 0, 0, %d, %d" % (BULB_SIDE, BULB_SIDE), "}", ""]
+    lines += ["{ = pics/q7/coinval.bmp", "    Size = %d, %d" % (4 * COINVAL_W, COINVAL_H),
+              "    Background = 42, 10, 16", "    Svg = coinval.svg, 0, 0, %d, %d" % (4 * COINVAL_W, COINVAL_H), "}", ""]
     lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
     for suit in range(4):
         for value in range(13):
@@ -220,4 +236,5 @@ write("flash.svg", flash())
 write("handle.svg", handle())
 write("bill.svg", bill())
 write("bulb.svg", bulb())
+write("coinval.svg", coinvals())
 recipe()

@@ -148,6 +148,9 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
         << m_failure;
     CMLSlotDisplay& large = m_client->Screen()->Large();
+    // Every machine shows the table's coin value: 25 cents.
+    EXPECT_EQ(large.GetCoinValueShown(), 0);
+    EXPECT_EQ(screen.Small(0).GetCoinValueShown(), 0);
     // An idle machine's marquee chases its bulbs and asks for money; the
     // player's own, once money is in, stops asking.
     EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
@@ -298,6 +301,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == -1; }, 20)) << m_failure;
     EXPECT_EQ(m_client->IsCashoutBusy(), 1);
     EXPECT_FALSE(Enabled(kQ7CtlTakeMiddle));
+    // The centre machine's "PAYING OUT" blinks until the machines are back.
+    EXPECT_EQ(screen.Small(1).IsCashoutSignBlinking(), 1);
     ASSERT_TRUE(Until([&] { return screen.Slide().IsUp() == 1; })) << m_failure;
     EXPECT_EQ(centreY(), restY - kSlideHeight);
     EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
@@ -310,6 +315,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
     ASSERT_TRUE(Until([&] { return screen.Slide().IsIdle() == 1; })) << m_failure;
     EXPECT_EQ(centreY(), restY);
+    EXPECT_EQ(screen.Small(1).IsCashoutSignBlinking(), 0);
+    EXPECT_EQ(screen.Small(1).Dialog().GetCtrl(1660)->GetPendingState(), XGUI_HIDDEN);
     // The machine is free again: no icon under it.
     EXPECT_FALSE(iconShown(1));
     Settle(500);
