@@ -250,6 +250,7 @@ long CMLSlotClient::ExitGame()
         char line[512];
         const char* text = m_scriptLoaded ? m_mainScript.GetResString(10203, nullptr) : nullptr;
         std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "Please cash out before you leave the table.");
+        m_lastNotice = line;
         panel->UpdateChat(line);
     }
     return 1;

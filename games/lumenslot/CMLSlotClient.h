@@ -176,6 +176,8 @@ public:
     // replaying): what the sounds of a window follow.
     const std::vector<std::pair<long, long>>& SamplesPlayed() const { return m_played; }
     long GetResultsShown() const { return m_resultsShown; }
+    // The last line the table wrote to the player's chat.
+    const std::string& GetLastNotice() const { return m_lastNotice; }
     // The coins of the own machine's cash-out; the busy flag holds the seat
     // choice until they have fallen.
     long StartCashoutAnimation(long coins);
@@ -241,6 +243,7 @@ private:
     long m_cashoutBusy = 0;
     long m_handleMoving = 0;
     long m_resultsShown = 0;
+    std::string m_lastNotice;
     std::vector<std::pair<long, long>> m_played;
     CRoleTimer m_reelTimer;
     CMLSlotPaytable m_paytables[kQ7Seats];

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CMLSlotClient.h"
@@ -23,6 +24,9 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 
 namespace {
 
@@ -79,39 +83,70 @@ protected:
         return text ? text : "";
     }
 
+    // The tables of one player who has `kCash`, the server drawing the
+    // reels' stops from `draws` (5 when none is left); the seat choice up.
+    void Open(const char* name)
+    {
+        player = xCreateTestUser(name, kCash);
+        ASSERT_NE(player, 0u);
+        ASSERT_EQ(m_table.SetResFileName(kQ7LimitsScript), 1) << glb->error.GetError(nullptr);
+        m_table.SetBetLimits(kTestCoinValues);
+        m_table.SetCoinIndex(0);
+        m_table.SetStopDraw([this](long, long stops) {
+            long value = 5;
+            if (!draws.empty()) {
+                value = draws.front();
+                draws.pop_front();
+            }
+            return value < stops ? value : 0;
+        });
+        m_table.SetLocalPlayer(player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CMLSlotClient>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName(name);
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        RunTables();
+        ASSERT_TRUE(m_client->HasWindow());
+        // The seat choice: the second machine stands in the middle, free.
+        ASSERT_TRUE(Until([&] {
+            return !m_client->tableHidden && m_client->playerIdsReceived && Enabled(kQ7CtlTakeMiddle);
+        })) << m_failure;
+    }
+    // "Play here" of the seat choice takes the machine in the middle.
+    void TakeMiddle()
+    {
+        ClickAt(90 + 60, 490 + 60 + 17);
+        ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; })) << m_failure;
+        ASSERT_TRUE(Until([&] {
+            return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown();
+        })) << m_failure;
+    }
+    // Clicks the middle of a control of a dialog on the screen, or taps it.
+    void ClickControl(CDialog* dialog, long id, bool tap = false)
+    {
+        ASSERT_NE(dialog, nullptr);
+        CControlBase* control = dialog->GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        dialog->GetPos(x, y);
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        if (tap)
+            TapAt(x + left + width / 2, y + top + height / 2);
+        else
+            ClickAt(x + left + width / 2, y + top + height / 2);
+    }
+
+    unsigned long player = 0;
     std::deque<long> draws;
 };
 
 TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashesOut)
 {
-    const unsigned long player = xCreateTestUser("Lumi", kCash);
-    ASSERT_NE(player, 0u);
-    ASSERT_EQ(m_table.SetResFileName(kQ7LimitsScript), 1) << glb->error.GetError(nullptr);
-    m_table.SetBetLimits(kTestCoinValues);
-    m_table.SetCoinIndex(0);
-    m_table.SetStopDraw([this](long, long stops) {
-        long value = 5;
-        if (!draws.empty()) {
-            value = draws.front();
-            draws.pop_front();
-        }
-        return value < stops ? value : 0;
-    });
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CMLSlotClient>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Lumi");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    RunTables();
-    ASSERT_TRUE(m_client->HasWindow());
-
-    // The seat choice: the second machine stands in the middle, free.
-    ASSERT_TRUE(Until([&] { return !m_client->tableHidden && m_client->playerIdsReceived && Enabled(kQ7CtlTakeMiddle); }))
-        << m_failure << " state " << m_client->clientState << " hidden " << m_client->tableHidden << " ids "
-        << m_client->playerIdsReceived << " " << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open("Lumi"));
     EXPECT_EQ(m_client->GetViewSeat(), kSeat);
     EXPECT_EQ(m_client->GetPanelLayout(), 2);
     Settle(400);
@@ -137,16 +172,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(screen.Small(2).IsShown(), 1);
     EXPECT_EQ(screen.Small(2).GetSeat(), 2);
     // "Play here" of the seat choice takes it.
-    ClickAt(90 + 60, 490 + 60 + 17);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; }))
-        << m_failure << " own " << m_client->GetOwnSeat() << " cash " << Own().cash << " samples "
-        << m_client->SamplesPlayed().size() << " want " << m_client->wantAllocSlot << " status "
-        << m_client->slotStatus[kSeat] << " reconnecting " << m_client->IsReconnecting() << " seatdlg "
-        << [&] { long x = 0, y = 0; m_client->SeatDialog().GetPos(x, y); return std::to_string(x) + "," + std::to_string(y) + " hidden " + std::to_string(m_client->SeatDialog().IsHidden()) + " state " + std::to_string(m_client->SeatDialog().GetCtrl(1015)->GetPendingState()); }() << " "
-        << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeMiddle());
     EXPECT_DOUBLE_EQ(Own().cash, kCash);
-    ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
-        << m_failure;
     CMLSlotDisplay& large = m_client->Screen()->Large();
     // Every machine shows the table's coin value: 25 cents.
     EXPECT_EQ(large.GetCoinValueShown(), 0);
@@ -347,6 +374,108 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // Without a machine, the panel's "Exit" leaves the table.
     ClickAt(kExitX, kExitY);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// The panel's Help hands the machine's help page to the desktop's browser;
+// the box that offers real money every few rounds comes with a round's
+// first spin and is answered by a tap and then by Escape, the machine
+// beneath untouched; a round without a win shows GAME OVER; the window
+// closed while the reels turn keeps the player at his machine, told to
+// cash out first, and he leaves as his cash-out ends. The balance after
+// each step.
+TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyRight)
+{
+    // A stand-in of the desktop's opener records what it was asked to open.
+    std::optional<CStandInOpener> opener(std::in_place);
+    ASSERT_NO_FATAL_FAILURE(Open("Nora"));
+    ASSERT_NO_FATAL_FAILURE(TakeMiddle());
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
+    ASSERT_TRUE(Until([&] { return !opener->Opened().empty(); })) << m_failure;
+    EXPECT_EQ(opener->Opened(), "https://example.invalid/help/pokerreels.html\n");
+    opener.reset();
+    EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
+
+    // A dollar in: 4 credits; the machine's buttons still answer.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
+    ClickMachine(12 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
+    // The account holds what was not put in plus the credits' worth.
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + 4 * 0.25);
+    // The main script sets the rounds between the offers; the next comes
+    // with the next round.
+    EXPECT_EQ(m_client->maxRounds, 25);
+    m_client->SetMaxRoundMsgData(0);
+
+    // Bet one and SPIN: 8h Kd 9c Qs Th, no hand; the box comes up.
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    draws = { 1, 2, 3, 4, 5 };
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+    Settle(300);
+    Save("q7_rounds_box");
+    // "Keep playing", tapped: the box goes and nothing reaches the machine.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    Settle(300);
+    // (The box's "Keep playing" lies over the machine's "Pays".)
+    EXPECT_EQ(m_client->Paytable(kSeat)->IsShown(), 0) << "the tap reached the machine beneath the box";
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        EXPECT_EQ(Own().holds[reel], 0) << "the tap reached reel " << reel;
+    EXPECT_EQ(Own().spinState, 1);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+
+    // Every reel held, SPIN: the same cards, no win, and GAME OVER stands.
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        ClickMachine(12 + 47 * reel + 21, 234 + 9);
+    ASSERT_TRUE(Until([&] { return Own().AllHeld(); })) << m_failure;
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+        << m_failure;
+    EXPECT_EQ(Own().winId, 0);
+    EXPECT_EQ(m_table.credits[kSeat], 3);
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 1; })) << m_failure;
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    Settle(300);
+    Save("q7_game_over");
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + 3 * 0.25);
+
+    // The next round: bet one takes GAME OVER away; SPIN brings the box,
+    // answered by Escape.
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 0; })) << m_failure;
+    draws = { 1, 2, 3, 4, 5 };
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    Settle(300);
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    EXPECT_EQ(m_client->wantExit, 0);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+
+    // The second spin, and the window closed while the reels turn: the
+    // player stays at his machine, told to cash out first.
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Until([&] { return m_client->closeRequested != 0; })) << m_failure;
+    EXPECT_EQ(m_client->GetLastNotice(), "<Casino> Please cash out your credits before you leave the machines.");
+    EXPECT_EQ(m_client->GetOwnSeat(), kSeat);
+    EXPECT_EQ(m_client->wantExit, 0);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+        << m_failure;
+    const long credits = m_table.credits[kSeat];
+    EXPECT_EQ(Own().credits, credits);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
+    // His cash-out pays the credits back, and he leaves with it.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
+    ClickMachine(91 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
+    TakeDownAsTheEntryDoes();
 }
 
 } // namespace
