@@ -124,22 +124,6 @@ protected:
             return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown();
         })) << m_failure;
     }
-    // Clicks the middle of a control of a dialog on the screen, or taps it.
-    void ClickControl(CDialog* dialog, long id, bool tap = false)
-    {
-        ASSERT_NE(dialog, nullptr);
-        CControlBase* control = dialog->GetCtrl(id);
-        ASSERT_NE(control, nullptr) << id;
-        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
-        dialog->GetPos(x, y);
-        control->GetPos(left, top);
-        control->GetSize(width, height);
-        if (tap)
-            TapAt(x + left + width / 2, y + top + height / 2);
-        else
-            ClickAt(x + left + width / 2, y + top + height / 2);
-    }
-
     unsigned long player = 0;
     std::deque<long> draws;
 };
