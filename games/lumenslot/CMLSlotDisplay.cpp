@@ -39,6 +39,10 @@ constexpr long kSignInsert = 12;
 constexpr long kCoinValueOffset = 45;
 constexpr const char* kCoinValuePictures[4] = { "bmCoinVal25c", "bmCoinVal50c", "bmCoinVal1d", "bmCoinVal5d" };
 constexpr long kCashoutSign = 1660;
+// The arrow at "Pays": the pay table's control + 30.
+constexpr long kArrowOffset = 30;
+constexpr const char* kArrowBlink = "PAYTABLEARROW_BLINKDELAY";
+constexpr long kMaxBlinkMs = 10000;
 constexpr const char* kAnimatorNames[CMLSlotDisplay::kAnimators] = { "Attract", "Second", "Third", "Fourth",
     "GameOver" };
 // The bounds of a random step's delay (the items use none).
@@ -107,6 +111,22 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         UpdateMirror(-1);
     m_script = script;
     SetVisible(kCashoutSign, 0);
+    if (m_spec.own && m_spec.paytable) {
+        long blink = 0;
+        const bool entered = script->EnterDataChunk();
+        const bool got = entered && script->FindItem(kArrowBlink) && script->GetLong(0, &blink);
+        script->ExitDataChunk();
+        if (!got || blink <= 0 || blink > kMaxBlinkMs)
+            return xErrorf("CMLSlotDisplay::GetParams(), couldn't get %s\n", kArrowBlink);
+        m_arrowBlinkMs = static_cast<unsigned long>(blink);
+        SetVisible(m_spec.paytable + kArrowOffset, 0);
+        m_arrowTimer.SetTick([this] {
+            const long arrow = m_spec.paytable + kArrowOffset;
+            CControlBase* control = m_dialog.GetCtrl(arrow);
+            // Shown at a tick only while the pay table is hidden.
+            SetVisible(arrow, control && control->GetPendingState() == XGUI_HIDDEN && !m_paytableShown ? 1 : 0);
+        });
+    }
     for (long which = 0; which < kAnimators; ++which) {
         // Each show starts dark.
         m_animatorOn[which] = 1;
@@ -187,6 +207,7 @@ void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 void CMLSlotDisplay::Destroy()
 {
     m_signTimer.Stop();
+    m_arrowTimer.Stop();
     for (CControlAnimator& animator : m_animators)
         animator.Stop();
     m_coinIn.reset();
@@ -396,6 +417,19 @@ void CMLSlotDisplay::UpdateButtons()
         xQ7SetEnabled(m_dialog.GetCtrl(id), moving || m_table->IsButtonEnabled(id));
     }
     xQ7SetEnabled(m_dialog.GetCtrl(kQ7CtlLeave), m_table->IsButtonEnabled(kQ7CtlLeave));
+    BlinkPaytableArrow(m_table->IsButtonEnabled(kQ7CtlPaytable));
+}
+
+void CMLSlotDisplay::BlinkPaytableArrow(long on)
+{
+    if (!m_arrowBlinkMs || (on ? 1 : 0) == m_arrowTimer.IsRunning())
+        return;
+    if (on) {
+        m_arrowTimer.Start(m_arrowBlinkMs);
+        return;
+    }
+    m_arrowTimer.Stop();
+    SetVisible(m_spec.paytable + kArrowOffset, 0);
 }
 
 void CMLSlotDisplay::UpdateMirror(long seat)

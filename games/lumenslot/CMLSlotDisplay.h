@@ -95,6 +95,9 @@ public:
     // The cash-out sign blinks every `ms` (0: hidden).
     void BlinkCashoutSign(unsigned long ms);
     long IsCashoutSignBlinking() const { return m_signTimer.IsRunning(); }
+    // The arrow at the pay table's button blinks while the table may be
+    // looked at (own machine only).
+    long IsPaytableArrowBlinking() const { return m_arrowTimer.IsRunning(); }
     long IsAnimatorOn(long which) const { return which >= 0 && which < kAnimators ? m_animatorOn[which] : 0; }
     CDialog& Dialog() { return m_dialog; }
     MLSLOTCOUNTER* Counter(long which) { return which >= 0 && which < 3 ? m_counters[which].get() : nullptr; }
@@ -119,6 +122,7 @@ private:
     void UpdateMirror(long seat);
     void UpdateAnimators(long seat);
     void SetAnimator(long which, long on);
+    void BlinkPaytableArrow(long on);
     void UpdateTray();
     // The animation of the item named by a resource string; 1, or 0 with
     // the reason.
@@ -161,4 +165,6 @@ private:
     long m_gameOver = 0;
     long m_coinValueShown = -1;
     CRoleTimer m_signTimer;
+    CRoleTimer m_arrowTimer;
+    unsigned long m_arrowBlinkMs = 0;
 };

@@ -33,6 +33,8 @@ BULB_Y, BULB_SIDE = 23, 10
 # The coin value's plaques (25c, 50c, $1, $5) beside the credits' label.
 COINVAL_W, COINVAL_H = 44, 14
 COINVALS = ["25¢", "50¢", "$1", "$5"]
+# The arrow that blinks at "Pays" while the pay table may be looked at.
+ARROW_W, ARROW_H = 8, 18
 # The bill going into the machine: frames of the note sliding into its slot.
 BILL_W, BILL_H, BILL_FRAMES = 40, 40, 8
 
@@ -184,6 +186,11 @@ def coinvals():
     return svg(4 * COINVAL_W, COINVAL_H, "\n".join(out) + "\n")
 
 
+def arrow():
+    return svg(ARROW_W, ARROW_H, '''<path d="M0.5 9 L7.5 1.5 L7.5 16.5 Z" fill="#ffd86a" stroke="#8a5a12" stroke-width="0.8"/>
+''')
+
+
 def recipe():
     lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
              "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
@@ -219,6 +226,8 @@ def recipe():
               "    Matte = 26, 5, 8", "    Svg = bulb.svg, 0, 0, %d, %d" % (BULB_SIDE, BULB_SIDE), "}", ""]
     lines += ["{ = pics/q7/coinval.bmp", "    Size = %d, %d" % (4 * COINVAL_W, COINVAL_H),
               "    Background = 42, 10, 16", "    Svg = coinval.svg, 0, 0, %d, %d" % (4 * COINVAL_W, COINVAL_H), "}", ""]
+    lines += ["{ = pics/q7/arrow.bmp", "    Size = %d, %d" % (ARROW_W, ARROW_H), "    Key = 0, 255, 0",
+              "    Matte = 42, 10, 16", "    Svg = arrow.svg, 0, 0, %d, %d" % (ARROW_W, ARROW_H), "}", ""]
     lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
     for suit in range(4):
         for value in range(13):
@@ -237,4 +246,5 @@ write("handle.svg", handle())
 write("bill.svg", bill())
 write("bulb.svg", bulb())
 write("coinval.svg", coinvals())
+write("arrow.svg", arrow())
 recipe()

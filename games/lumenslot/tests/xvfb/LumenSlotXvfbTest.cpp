@@ -190,6 +190,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 1);
     ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kAttract) == 0; })) << m_failure;
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kFourth), 0);
+    // With credits the pay table may be looked at: its arrow blinks.
+    ASSERT_TRUE(Until([&] { return large.IsPaytableArrowBlinking() == 1; })) << m_failure;
     // The coin falls through its frames and, once in, goes out of sight.
     ASSERT_TRUE(Until([&] {
         return large.CoinAnimation()->GetShownFrame() == 7 && !large.CoinAnimation()->IsShown();
@@ -236,6 +238,7 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_FALSE(Own().IsSpinning());
     EXPECT_FALSE(Enabled(kQ7CtlSpin));
     EXPECT_FALSE(Enabled(kQ7CtlCashOut));
+    EXPECT_EQ(large.IsPaytableArrowBlinking(), 0);
     ASSERT_GT(m_client->SamplesPlayed().size(), samplesBefore);
     EXPECT_EQ(m_client->SamplesPlayed()[samplesBefore], std::make_pair(kSeat, long { kQ7SampleHandle }));
     ASSERT_TRUE(Until([&] { return m_client->IsHandleMoving() == 0 && Own().spinState == 1; })) << m_failure;
@@ -291,9 +294,11 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kAttract), 0);
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kGameOver), 0);
     EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
-    // The scroll texts move all the time, and so do the marquees' lights.
+    // The scroll texts move all the time, and so do the marquees' lights
+    // and the arrow at "Pays".
     PaintOver(frame, 800, 300, 490, 200, 110);
     PaintOver(frame, 800, 8, kCabinetY + 6, 784, 34);
+    PaintOver(frame, 800, kCabinetX + 246, kCabinetY + 342, 8, 18);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
 
     // "Cash out" pays 303 coins of 25 cents back and frees the machine.
