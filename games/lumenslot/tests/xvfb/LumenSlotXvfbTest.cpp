@@ -421,7 +421,7 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
         ClickMachine(12 + 47 * reel + 21, 234 + 9);
     ASSERT_TRUE(Until([&] { return Own().AllHeld(); })) << m_failure;
     ClickMachine(12 + 76, 368 + 16);
-    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
     EXPECT_EQ(Own().winId, 0);
     EXPECT_EQ(m_table.credits[kSeat], 3);
@@ -454,7 +454,7 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->GetLastNotice(), "<Casino> Please cash out your credits before you leave the machines.");
     EXPECT_EQ(m_client->GetOwnSeat(), kSeat);
     EXPECT_EQ(m_client->wantExit, 0);
-    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
     const long credits = m_table.credits[kSeat];
     EXPECT_EQ(Own().credits, credits);
