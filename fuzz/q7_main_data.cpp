@@ -1,8 +1,8 @@
 // Fuzz target: the numbers of the poker reel machine's main script: the
-// digit counters' items, the cash-out's items, the panel chips' values and
-// the reel strip's item with its suit pictures. A script that reads gives
-// counters, coins, chips and a strip the window can draw; anything else is
-// refused, never a crash.
+// digit counters' items, the cash-out's items, the animations' items, the
+// panel chips' values and the reel strip's item with its suit pictures. A
+// script that reads gives counters, coins, animations, chips and a strip
+// the window can draw; anything else is refused, never a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CAnimation.h"
 #include "CCashout.h"
 #include "MLSLOTCOUNTER.h"
 #include "corekit/ansi/CBitmap.h"
@@ -49,6 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     || coins.framesPerRow <= 0 || coins.fallSpeed <= 0 || coins.coinDelayMin <= 0
                     || coins.coinDelayMax < coins.coinDelayMin || picture.size() > 260))
                 std::abort();
+            // The animations: frames that lie inside their picture, or refused.
+            for (long id : { 12100L, 12101L, 12109L, 12110L, 12111L, 12112L, 12120L }) {
+                const char* name = script.GetResString(id, nullptr);
+                if (!name)
+                    continue;
+                const std::string item = name;
+                CAnimation::TItem animation;
+                if (!CAnimation::ReadItem(script, item.c_str(), &animation))
+                    continue;
+                CBitmap* frames = script.GetBm(animation.picture.c_str());
+                if (!frames || animation.control <= 0 || animation.delay <= 0 || animation.count < 1
+                    || animation.count > animation.perRow * animation.rows
+                    || animation.perRow * animation.width > static_cast<long>(frames->width)
+                    || animation.rows * animation.height > static_cast<long>(frames->height))
+                    std::abort();
+            }
             // The chips: four rising amounts above nothing, or refused.
             float chips[kQ7Chips] = {};
             if (script.EnterDataChunk()) {

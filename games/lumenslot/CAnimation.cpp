@@ -5,11 +5,15 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
 
 namespace {
 
 constexpr long kMaxFrames = 10000;
+constexpr long kMaxDelayMs = 10000;
+constexpr long kMaxMove = 1000;
+constexpr long kItemLongs = 12;
 
 } // namespace
 
@@ -19,6 +23,48 @@ CAnimation::~CAnimation()
     // The control shows its own picture again, not ours that goes now.
     if (m_control && m_control->GetLook().bitmaps[0] == m_picture.get())
         m_control->SetBitmap(m_oldPicture, m_oldPicture, m_oldPicture, m_oldPicture);
+}
+
+long CAnimation::ReadItem(CResData& script, const char* name, TItem* item)
+{
+    if (!name || !item || !script.EnterDataChunk())
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not read animation");
+    TItem it;
+    bool got = script.FindItem(name) && script.GetNumStrings() >= 1 + kItemLongs && script.GetString(0);
+    if (got)
+        it.picture = script.GetString(0);
+    long* longs[kItemLongs] = { &it.control, &it.x, &it.y, &it.width, &it.height, &it.perRow, &it.rows, &it.count,
+        &it.delay, &it.deltaX, &it.deltaY, &it.style };
+    for (long i = 0; got && i < kItemLongs; ++i)
+        got = script.GetLong(1 + i, longs[i]) != 0;
+    script.ExitDataChunk();
+    if (!got)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not read animation");
+    const auto within = [](long v, long least, long most) { return v >= least && v <= most; };
+    const bool sound = it.control > 0 && it.width > 0 && it.height > 0 && within(it.perRow, 1, kMaxFrames)
+        && within(it.rows, 1, kMaxFrames) && within(it.count, 1, it.perRow * it.rows) && within(it.delay, 1, kMaxDelayMs)
+        && within(it.deltaX, -kMaxMove, kMaxMove) && within(it.deltaY, -kMaxMove, kMaxMove)
+        && within(it.style, kForwardBack, kForwardBackLoop) && it.width <= 4096 && it.height <= 4096;
+    if (!sound)
+        return xErrorf("CMLSlotDisplay::InitAnimations: the animation \"%s\" cannot be played.", name);
+    CBitmap* picture = script.GetBm(it.picture.c_str());
+    if (!picture || it.perRow * it.width > static_cast<long>(picture->width)
+        || it.rows * it.height > static_cast<long>(picture->height))
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
+    *item = it;
+    return 1;
+}
+
+long CAnimation::CreateFromItem(long id, CResData& script, const char* name, CDialog* window, CAnimationOwner* owner)
+{
+    TItem it;
+    if (!ReadItem(script, name, &it))
+        return 0;
+    if (!Create(id, it.x, it.y, it.width, it.height, script.GetBm(it.picture.c_str()), it.perRow, it.rows, it.count,
+            it.delay, it.deltaX, it.deltaY, window, it.control, owner))
+        return 0;
+    m_style = it.style;
+    return 1;
 }
 
 long CAnimation::Create(long id, long x, long y, long frameWidth, long frameHeight, CBitmap* source, long perRow,

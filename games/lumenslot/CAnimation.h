@@ -16,6 +16,7 @@
 // old first picture back at destruction); the owner outlives it.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "corekit/TPoint.h"
@@ -25,6 +26,7 @@ class CAnimation;
 class CBitmap;
 class CControlBase;
 class CDialog;
+class CResData;
 
 // Who hears of an animation's end and says whether the table replays.
 class CAnimationOwner {
@@ -38,8 +40,36 @@ class CAnimation : public CTimer {
 public:
     enum : long { kForwardBack = 0, kForward = 1, kBackward = 2, kForwardBackLoop = 3 };
 
+    // An animation of a window as an item of the main script's "Data"
+    // chunk: the picture of the frames, then the control that shows them,
+    // its place (x, y), a frame's width and height, frames a row, rows,
+    // frame count, ms a frame, the control's move a frame in x and y and the
+    // style.
+    struct TItem {
+        std::string picture;
+        long control = 0;
+        long x = 0;
+        long y = 0;
+        long width = 0;
+        long height = 0;
+        long perRow = 0;
+        long rows = 0;
+        long count = 0;
+        long delay = 0;
+        long deltaX = 0;
+        long deltaY = 0;
+        long style = kForward;
+    };
+
     CAnimation() = default;
     ~CAnimation() override;
+
+    // Reads and checks an item (the frames must lie in a picture of the
+    // script). 1, or 0 with the reason in the current error.
+    static long ReadItem(CResData& script, const char* name, TItem* item);
+    // Reads the item and plays it on its control of the window, id being
+    // the resource string that named the item. 1, or 0 with the reason.
+    long CreateFromItem(long id, CResData& script, const char* name, CDialog* window, CAnimationOwner* owner);
 
     // Frame k of row j lies at (k x width, j x height) of the source. 1, or
     // 0 with the reason in the current error.
@@ -63,6 +93,8 @@ public:
     long GetStartY() const { return m_startY; }
     long GetCurrentFrame() const { return m_frame; }
     long GetFrameCount() const { return m_count; }
+    long GetStyle() const { return m_style; }
+    CControlBase* GetControl() const { return m_control; }
     // The frame last copied into the control's picture (-1 none).
     long GetShownFrame() const { return m_shownFrame; }
     CBitmap* GetSource() const { return m_source; }

@@ -98,15 +98,42 @@ long CMLSlotClient::ClientInit()
 
 long CMLSlotClient::StartCashoutAnimation(long coins)
 {
-    if (!m_cashout.Start(coins))
+    if (coins <= 0)
         return 0;
     m_cashoutBusy = 1;
+    // With a window the machines rise first and the coins fall when they
+    // stand up.
+    if (m_screen)
+        m_screen->StartCashoutSlide(coins);
+    else
+        StartCoinDrop(coins);
     return 1;
+}
+
+void CMLSlotClient::StartCoinDrop(long coins)
+{
+    if (!m_cashout.Start(coins))
+        CashoutAnimationDone();
+}
+
+void CMLSlotClient::HandlePulled()
+{
+    if (!m_handleMoving)
+        return;
+    m_handleMoving = 0;
+    CMLSlotClientPlayer* p = Player(GetOwnSeat());
+    // A player who left the machine meanwhile spins nothing.
+    if (!p || p->IsSpinning() || (p->bet <= 0 && p->spinState != 1))
+        return;
+    p->Spin(1);
+    UpdateCashTexts();
 }
 
 void CMLSlotClient::CashoutAnimationDone()
 {
     m_cashoutBusy = 0;
+    if (m_screen)
+        m_screen->StartReturnTimer();
 }
 
 long CMLSlotClient::ClientExit()
@@ -223,6 +250,7 @@ long CMLSlotClient::ExitGame()
         char line[512];
         const char* text = m_scriptLoaded ? m_mainScript.GetResString(10203, nullptr) : nullptr;
         std::snprintf(line, sizeof(line), "<Casino> %s", text ? text : "Please cash out before you leave the table.");
+        m_lastNotice = line;
         panel->UpdateChat(line);
     }
     return 1;
@@ -413,7 +441,7 @@ long CMLSlotClient::IsButtonEnabled(long control)
     default:
         break;
     }
-    if (own < 0)
+    if (own < 0 || m_handleMoving)
         return 0;
     const CMLSlotClientPlayer& p = m_players[own];
     const bool holdButton = (control >= kQ7CtlHoldFirst && control < kQ7CtlHoldFirst + kQ7Reels)
@@ -439,6 +467,31 @@ long CMLSlotClient::IsButtonEnabled(long control)
     case kQ7CtlHandle:
         return p.bet > 0 ? 1 : 0;
     case kQ7CtlCashOut:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+long CMLSlotClient::IsMirrorShown(long seat, long offset)
+{
+    const CMLSlotClientPlayer* p = Player(seat);
+    if (!p || !p->playing || p->IsSpinning())
+        return 0;
+    if (p->spinState == 1)
+        return offset == kMirrorSpin || offset == kMirrorPaytable ? 1 : 0;
+    switch (offset) {
+    case kMirrorPaytable:
+        return p->credits > 0 ? 1 : 0;
+    case kMirrorInsert:
+        return p->cash == -1.0 || p->cash >= GetCoinValueInDollars() ? 1 : 0;
+    case kMirrorBetOne:
+        return p->credits > 0 || p->bet == kQ7MaxBet ? 1 : 0;
+    case kMirrorBetMax:
+        return p->credits >= kQ7MaxBet - p->bet ? 1 : 0;
+    case kMirrorSpin:
+        return p->bet > 0 ? 1 : 0;
+    case kMirrorCashOut:
         return 1;
     default:
         return 0;
@@ -485,11 +538,21 @@ long CMLSlotClient::Press(long control)
     long result = 1;
     switch (control) {
     case kQ7CtlSpin:
-    case kQ7CtlHandle:
-        machineSound(control == kQ7CtlHandle ? kQ7SampleHandle : kQ7SampleMachineButton);
+        machineSound(kQ7SampleMachineButton);
         // The reels turn in sight: the pay table makes way.
         m_paytables[own].ShowPaytable(0, 0);
-        result = p->Spin(control == kQ7CtlHandle ? 1 : 0);
+        result = p->Spin(0);
+        break;
+    case kQ7CtlHandle:
+        machineSound(kQ7SampleHandle);
+        m_paytables[own].ShowPaytable(0, 0);
+        // The reels turn when the handle is down and back (at once while
+        // the table replays: the end may come before PullHandle returns).
+        m_handleMoving = 1;
+        if (m_screen && m_screen->Large().PullHandle())
+            break;
+        m_handleMoving = 0;
+        result = p->Spin(1);
         break;
     case kQ7CtlBetOne:
         machineSound(kQ7SampleMachineButton);
@@ -507,12 +570,16 @@ long CMLSlotClient::Press(long control)
         result = p->OldBet();
         m_paytables[own].SetBet(p->bet, 0);
         break;
-    case kQ7CtlInsert:
+    case kQ7CtlInsert: {
         if (GetCoinValueInDollars() > p->cash)
             return 1;
-        machineSound(currentChip <= 2 ? kQ7SampleCoin : kQ7SampleBill);
+        const long coin = currentChip <= 2 ? 1 : 0;
+        machineSound(coin ? kQ7SampleCoin : kQ7SampleBill);
         result = p->InsertMoney();
+        if (m_screen)
+            m_screen->Large().ShowMoneyInsert(coin);
         break;
+    }
     case kQ7CtlCashOut:
         machineSound(kQ7SampleMachineButton);
         if (p->credits > 0)

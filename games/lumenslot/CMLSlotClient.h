@@ -154,6 +154,18 @@ public:
     // what the headless tests press; nothing for a button not enabled.
     long Press(long control);
     long IsButtonEnabled(long control);
+    // The buttons of another player's machine in the centre, which show what
+    // he may press (never pressed here): spin, bet one, bet max, insert,
+    // cash out and the pay table, by their offsets from the window's base.
+    enum : long {
+        kMirrorSpin = 58,
+        kMirrorBetOne = 59,
+        kMirrorBetMax = 60,
+        kMirrorInsert = 61,
+        kMirrorCashOut = 62,
+        kMirrorPaytable = 73,
+    };
+    long IsMirrorShown(long seat, long offset);
     CMLSlotClientPlayer* Player(long seat);
     // The money of chip 1 to 4, 0 for any other. The main script's
     // "ChipValues" set them with a window; the panel shows the same chips
@@ -164,11 +176,19 @@ public:
     // replaying): what the sounds of a window follow.
     const std::vector<std::pair<long, long>>& SamplesPlayed() const { return m_played; }
     long GetResultsShown() const { return m_resultsShown; }
+    // The last line the table wrote to the player's chat.
+    const std::string& GetLastNotice() const { return m_lastNotice; }
     // The coins of the own machine's cash-out; the busy flag holds the seat
     // choice until they have fallen.
     long StartCashoutAnimation(long coins);
+    // The screen's windows stand up: the coins fall.
+    void StartCoinDrop(long coins);
     void CashoutAnimationDone();
     long IsCashoutBusy() const { return m_cashoutBusy; }
+    // The own machine's handle is on its way down and back: the machine's
+    // buttons wait, and its end spins the reels (HandlePulled).
+    long IsHandleMoving() const { return m_handleMoving; }
+    void HandlePulled();
     CCashout& Cashout() { return m_cashout; }
     // The coins' frames (the script's picture; null without a window).
     CBitmap* CoinStrip() const { return m_coinStrip; }
@@ -221,7 +241,9 @@ private:
     long m_shownSeat = 1;
     long m_pendingSeat = -1;
     long m_cashoutBusy = 0;
+    long m_handleMoving = 0;
     long m_resultsShown = 0;
+    std::string m_lastNotice;
     std::vector<std::pair<long, long>> m_played;
     CRoleTimer m_reelTimer;
     CMLSlotPaytable m_paytables[kQ7Seats];

@@ -162,7 +162,7 @@ long CMLSlotClient::ReadMessage(EQ7Broadcast message)
             PlaySeatSample(seat, b.chip < 2 ? kQ7SampleCoin : kQ7SampleBill, 0);
             CMLSlotDisplay* window = m_screen ? m_screen->WindowOf(seat) : nullptr;
             if (window && SeatToWindow(seat) <= 1)
-                window->ShowMoneyInsert();
+                window->ShowMoneyInsert(b.chip < 2 ? 1 : 0);
         }
         return UpdateCashTexts();
     case EQ7Broadcast::Bet:

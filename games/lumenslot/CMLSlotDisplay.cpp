@@ -26,11 +26,28 @@ void SetState(CControlBase* control, long state)
     control->Validate();
 }
 
-// The coin that drops into a machine: frames of the coin strip, falling.
-constexpr const char* kCoinInPicture = "CoinStrip";
-constexpr long kCoinInSide = 32;
-constexpr long kCoinInDelay = 40;
-constexpr long kCoinInFall = 5;
+// The handle's look while it cannot be pulled (the script's picture).
+constexpr const char* kHandleOff = "HandleOff";
+// The marquee's controls from the window id + 30: eight bulbs, then the
+// "WINNER!", "GAME OVER" and "INSERT MONEY" signs.
+constexpr long kMarqueeOffset = 30;
+constexpr long kBulbs = 8;
+constexpr long kSignWin = 10;
+constexpr long kSignOver = 11;
+constexpr long kSignInsert = 12;
+// The coin value's plaque (the window id + 45) and its pictures.
+constexpr long kCoinValueOffset = 45;
+constexpr const char* kCoinValuePictures[4] = { "bmCoinVal25c", "bmCoinVal50c", "bmCoinVal1d", "bmCoinVal5d" };
+constexpr long kCashoutSign = 1660;
+// The arrow at "Pays": the pay table's control + 30.
+constexpr long kArrowOffset = 30;
+constexpr const char* kArrowBlink = "PAYTABLEARROW_BLINKDELAY";
+constexpr long kMaxBlinkMs = 10000;
+constexpr const char* kAnimatorNames[CMLSlotDisplay::kAnimators] = { "Attract", "Second", "Third", "Fourth",
+    "GameOver" };
+// The bounds of a random step's delay (the items use none).
+constexpr unsigned long kAnimatorLeast = 0;
+constexpr unsigned long kAnimatorGreatest = 40;
 constexpr uint8_t kTrayRed = 34;
 constexpr uint8_t kTrayGreen = 8;
 constexpr uint8_t kTrayBlue = 12;
@@ -90,50 +107,112 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
         SetVisible(m_spec.rowBase + i, 0);
     for (long i = 0; m_spec.holdLampBase && i < 5; ++i)
         SetVisible(m_spec.holdLampBase + i, 0);
+    if (m_spec.mirrorBase)
+        UpdateMirror(-1);
+    m_script = script;
+    SetVisible(kCashoutSign, 0);
+    if (m_spec.own && m_spec.paytable) {
+        long blink = 0;
+        const bool entered = script->EnterDataChunk();
+        const bool got = entered && script->FindItem(kArrowBlink) && script->GetLong(0, &blink);
+        script->ExitDataChunk();
+        if (!got || blink <= 0 || blink > kMaxBlinkMs)
+            return xErrorf("CMLSlotDisplay::GetParams(), couldn't get %s\n", kArrowBlink);
+        m_arrowBlinkMs = static_cast<unsigned long>(blink);
+        SetVisible(m_spec.paytable + kArrowOffset, 0);
+        m_arrowTimer.SetTick([this] {
+            const long arrow = m_spec.paytable + kArrowOffset;
+            CControlBase* control = m_dialog.GetCtrl(arrow);
+            // Shown at a tick only while the pay table is hidden.
+            SetVisible(arrow, control && control->GetPendingState() == XGUI_HIDDEN && !m_paytableShown ? 1 : 0);
+        });
+    }
+    for (long which = 0; which < kAnimators; ++which) {
+        // Each show starts dark.
+        m_animatorOn[which] = 1;
+        SetAnimator(which, 0);
+    }
     if (m_spec.tray)
         SetVisible(m_spec.tray, 0);
-    if (m_spec.coinIn && !CreateCoinIn(script))
+    if (!CreateAnimation(script, m_spec.coinString, &m_coinIn)
+        || !CreateAnimation(script, m_spec.billString, &m_billIn) || !CreateHandle(script))
         return 0;
     m_shown = 1;
     Show(0);
     return 1;
 }
 
-long CMLSlotDisplay::CreateCoinIn(CResData* script)
+long CMLSlotDisplay::CreateAnimation(CResData* script, long string, std::unique_ptr<CAnimation>* out)
 {
-    CControlBase* control = m_dialog.GetCtrl(m_spec.coinIn);
-    CBitmap* strip = script->GetBm(kCoinInPicture);
-    if (!control || !strip)
-        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
-    long x = 0, y = 0;
-    control->GetPos(x, y);
-    const long frames = static_cast<long>(strip->width) / kCoinInSide;
-    m_coinIn = std::make_unique<CAnimation>();
-    if (!m_coinIn->Create(m_spec.coinIn, x, y, kCoinInSide, kCoinInSide, strip, frames, 1, frames, kCoinInDelay, 0,
-            kCoinInFall, &m_dialog, m_spec.coinIn, this)) {
-        m_coinIn.reset();
-        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not create animation");
-    }
+    if (!string)
+        return 1;
+    const char* name = script->GetResString(string, nullptr);
+    if (!name)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not read animation");
+    // The resource string's buffer is reused by the next look-up.
+    const std::string item = name;
+    auto animation = std::make_unique<CAnimation>();
+    if (!animation->CreateFromItem(string, *script, item.c_str(), &m_dialog, this))
+        return 0;
+    *out = std::move(animation);
     return 1;
 }
 
-void CMLSlotDisplay::ShowMoneyInsert()
+long CMLSlotDisplay::CreateHandle(CResData* script)
 {
-    if (!m_coinIn)
+    if (!CreateAnimation(script, m_spec.handleString, &m_handle))
+        return 0;
+    if (!m_handle)
+        return 1;
+    CBitmap* off = script->GetBm(kHandleOff);
+    CBitmap* frame = m_handle->GetFramePicture();
+    CControlBase* control = m_handle->GetControl();
+    if (!off || !frame || !control)
+        return xErrorf("%s", "CMLSlotDisplay::InitAnimations: Could not get bitmap");
+    control->SetBitmap(frame, frame, frame, off);
+    m_handle->ShowFrame(0);
+    m_handle->Show();
+    return 1;
+}
+
+void CMLSlotDisplay::ShowMoneyInsert(long coin)
+{
+    CAnimation* animation = coin ? m_coinIn.get() : m_billIn.get();
+    if (!animation)
         return;
-    m_coinIn->Show();
-    m_coinIn->Start(CAnimation::kForward);
+    animation->Show();
+    animation->Start(animation->GetStyle());
+}
+
+long CMLSlotDisplay::PullHandle()
+{
+    if (!m_handle)
+        return 0;
+    m_handle->Start(m_handle->GetStyle());
+    return 1;
 }
 
 void CMLSlotDisplay::AnimationEnded(CAnimation* animation, long)
 {
+    if (animation == m_handle.get()) {
+        // Back up at rest; the pull spins the reels.
+        animation->Stop(0);
+        m_table->HandlePulled();
+        return;
+    }
     animation->Stop(-1);
     animation->Hide();
 }
 
 void CMLSlotDisplay::Destroy()
 {
+    m_signTimer.Stop();
+    m_arrowTimer.Stop();
+    for (CControlAnimator& animator : m_animators)
+        animator.Stop();
     m_coinIn.reset();
+    m_billIn.reset();
+    m_handle.reset();
     // The controls give back the pictures made here before they go.
     for (long id : { m_spec.tray, m_spec.paytable })
         if (CControlBase* control = m_made && id ? m_dialog.GetCtrl(id) : nullptr)
@@ -182,6 +261,7 @@ void CMLSlotDisplay::Update(long seat)
     if (seat != m_seat) {
         // A new seat: its counters show at once.
         m_seat = seat;
+        m_gameOver = 0;
         for (long i = 0; i < 5; ++i)
             m_reelY[i] = -1;
         for (auto& counter : m_counters)
@@ -193,6 +273,10 @@ void CMLSlotDisplay::Update(long seat)
     UpdateReels(seat);
     if (m_spec.own)
         UpdateButtons();
+    if (m_spec.mirrorBase)
+        UpdateMirror(seat);
+    UpdateAnimators(seat);
+    ShowCoinValue(m_table->GetCoinIndex());
     if (m_spec.tray)
         UpdateTray();
 }
@@ -221,6 +305,7 @@ void CMLSlotDisplay::ShowWin()
         return;
     if (p->winId <= 0) {
         UpdateCounters(m_seat);
+        m_gameOver = p->playing ? 1 : 0;
         return;
     }
     if (m_counters[kWin])
@@ -326,9 +411,110 @@ void CMLSlotDisplay::CopyLamp(long id, long tableX, long tableY)
 
 void CMLSlotDisplay::UpdateButtons()
 {
-    for (long id : kOwnButtons)
-        xQ7SetEnabled(m_dialog.GetCtrl(id), m_table->IsButtonEnabled(id));
+    for (long id : kOwnButtons) {
+        // The handle in motion keeps its lit look: its frames show on it.
+        const long moving = id == kQ7CtlHandle && m_table->IsHandleMoving();
+        xQ7SetEnabled(m_dialog.GetCtrl(id), moving || m_table->IsButtonEnabled(id));
+    }
     xQ7SetEnabled(m_dialog.GetCtrl(kQ7CtlLeave), m_table->IsButtonEnabled(kQ7CtlLeave));
+    BlinkPaytableArrow(m_table->IsButtonEnabled(kQ7CtlPaytable));
+}
+
+void CMLSlotDisplay::BlinkPaytableArrow(long on)
+{
+    if (!m_arrowBlinkMs || (on ? 1 : 0) == m_arrowTimer.IsRunning())
+        return;
+    if (on) {
+        m_arrowTimer.Start(m_arrowBlinkMs);
+        return;
+    }
+    m_arrowTimer.Stop();
+    SetVisible(m_spec.paytable + kArrowOffset, 0);
+}
+
+void CMLSlotDisplay::UpdateMirror(long seat)
+{
+    for (long offset : { CMLSlotClient::kMirrorSpin, CMLSlotClient::kMirrorBetOne, CMLSlotClient::kMirrorBetMax,
+             CMLSlotClient::kMirrorInsert, CMLSlotClient::kMirrorCashOut, CMLSlotClient::kMirrorPaytable })
+        SetVisible(m_spec.mirrorBase + offset, m_table->IsMirrorShown(seat, offset));
+}
+
+void CMLSlotDisplay::SetAnimator(long which, long on)
+{
+    if (!(m_spec.animators & (1L << which)) || m_animatorOn[which] == on)
+        return;
+    m_animatorOn[which] = on;
+    CControlAnimator& animator = m_animators[which];
+    if (on) {
+        const std::string item = std::string(kAnimatorNames[which]) + std::to_string(m_spec.windowId);
+        animator.Setup(&m_dialog, m_script, item.c_str(), kAnimatorLeast, kAnimatorGreatest);
+        // A show the script lacks stays dark; the machine plays on.
+        animator.Start();
+        return;
+    }
+    animator.Stop();
+    const long base = m_spec.windowId + kMarqueeOffset;
+    switch (which) {
+    case kAttract:
+    case kThird:
+        for (long i = 0; i < kBulbs; ++i)
+            SetVisible(base + i, 0);
+        break;
+    case kSecond:
+        SetVisible(base + kSignWin, 0);
+        break;
+    case kFourth:
+        SetVisible(base + kSignInsert, 0);
+        break;
+    default:
+        SetVisible(base + kSignOver, 0);
+        break;
+    }
+}
+
+void CMLSlotDisplay::UpdateAnimators(long seat)
+{
+    CMLSlotClientPlayer* p = m_table->Player(seat);
+    const bool still = p && !p->IsSpinning();
+    if (!still || p->bet > 0)
+        m_gameOver = 0;
+    const bool won = still && p->winId > 0;
+    const bool empty = still && p->credits == 0 && p->bet == 0 && !won;
+    const bool over = still && m_gameOver && !won;
+    // Off first: the bulbs and the sign's place are shared.
+    const long want[kAnimators] = { empty && !over, won, won, empty && !over, over };
+    for (long which = 0; which < kAnimators; ++which)
+        if (!want[which])
+            SetAnimator(which, 0);
+    for (long which = 0; which < kAnimators; ++which)
+        if (want[which])
+            SetAnimator(which, 1);
+}
+
+void CMLSlotDisplay::ShowCoinValue(long index)
+{
+    if (!m_made || !m_script || index < 0 || index > 3 || index == m_coinValueShown)
+        return;
+    CControlBase* plaque = m_dialog.GetCtrl(m_spec.windowId + kCoinValueOffset);
+    CBitmap* picture = m_script->GetBm(kCoinValuePictures[index]);
+    if (!plaque || !picture)
+        return;
+    m_coinValueShown = index;
+    plaque->SetBitmap(picture, picture, picture, picture);
+    plaque->Validate();
+}
+
+void CMLSlotDisplay::BlinkCashoutSign(unsigned long ms)
+{
+    m_signTimer.Stop();
+    SetVisible(kCashoutSign, ms ? 1 : 0);
+    if (!ms)
+        return;
+    m_signTimer.SetTick([this] {
+        CControlBase* sign = m_dialog.GetCtrl(kCashoutSign);
+        SetVisible(kCashoutSign, sign && sign->GetPendingState() == XGUI_HIDDEN ? 1 : 0);
+    });
+    m_signTimer.Start(ms);
 }
 
 void CMLSlotDisplay::UpdateTray()

@@ -18,6 +18,8 @@
 
 #include "CAnimation.h"
 #include "MLSLOTCOUNTER.h"
+#include "common/core/CControlAnimator.h"
+#include "common/game/machine/CRoleTimer.h"
 #include "common/game/machine/CMachinePartOwner.h"
 #include "corekit/gui/CDialog.h"
 
@@ -36,7 +38,17 @@ struct TQ7WindowSpec {
     long holdLampBase; // the five "held" lamps
     long own; // the player's buttons
     long tray; // the cash-out coins' tray control
-    long coinIn; // the control of the coin going into the machine
+    // Resource strings naming the animation items of a coin and of a bill
+    // going into the machine and of its handle.
+    long coinString;
+    long billString;
+    long handleString;
+    // The base b of the buttons that mirror another player's (b + the
+    // table's mirror offsets).
+    long mirrorBase;
+    // The light shows of the marquee the window has, a bit each of
+    // CMLSlotDisplay::EAnimator.
+    long animators;
 };
 
 // A button enabled or disabled, redrawn only when that changes: a pressed or
@@ -46,6 +58,11 @@ void xQ7SetEnabled(CControlBase* control, long enabled);
 class CMLSlotDisplay : public CMachinePartOwner, public CAnimationOwner {
 public:
     enum ECounter : long { kWin = 0, kBet = 1, kCredits = 2 };
+    // The marquee's light shows (items "<name><window id>" of the script):
+    // attract and fourth while the machine has neither credits nor bet,
+    // second and third after a win, game over after a round without one.
+    enum EAnimator : long { kAttract = 0, kSecond = 1, kThird = 2, kFourth = 3, kGameOver = 4, kAnimators = 5 };
+    static constexpr long kAllAnimators = (1 << kAnimators) - 1;
 
     CMLSlotDisplay(const TQ7WindowSpec& spec, CMLSlotClient* table);
     ~CMLSlotDisplay() override;
@@ -61,11 +78,27 @@ public:
     void Update(long seat);
     // The result of the bound seat: the counters take it and flash.
     void ShowWin();
-    // Money put into the bound seat's machine: a coin drops into it.
-    void ShowMoneyInsert();
+    // Money put into the bound seat's machine: a coin drops into it, or a
+    // bill slides in.
+    void ShowMoneyInsert(long coin);
+    // Pulls the handle: 1 when the window has one (the table hears of the
+    // end through HandlePulled), else 0.
+    long PullHandle();
     CAnimation* CoinAnimation() { return m_coinIn.get(); }
+    CAnimation* BillAnimation() { return m_billIn.get(); }
+    CAnimation* HandleAnimation() { return m_handle.get(); }
     long GetSeat() const { return m_seat; }
     long GetWindowId() const { return m_spec.windowId; }
+    // The plaque of the table's coin value (index 0 to 3: 25c, 50c, $1, $5).
+    void ShowCoinValue(long index);
+    long GetCoinValueShown() const { return m_coinValueShown; }
+    // The cash-out sign blinks every `ms` (0: hidden).
+    void BlinkCashoutSign(unsigned long ms);
+    long IsCashoutSignBlinking() const { return m_signTimer.IsRunning(); }
+    // The arrow at the pay table's button blinks while the table may be
+    // looked at (own machine only).
+    long IsPaytableArrowBlinking() const { return m_arrowTimer.IsRunning(); }
+    long IsAnimatorOn(long which) const { return which >= 0 && which < kAnimators ? m_animatorOn[which] : 0; }
     CDialog& Dialog() { return m_dialog; }
     MLSLOTCOUNTER* Counter(long which) { return which >= 0 && which < 3 ? m_counters[which].get() : nullptr; }
     // The strip's y a reel shows at its top (-1 before it is drawn).
@@ -86,8 +119,15 @@ private:
     void UpdateReels(long seat);
     void UpdatePaytable(long seat);
     void UpdateButtons();
+    void UpdateMirror(long seat);
+    void UpdateAnimators(long seat);
+    void SetAnimator(long which, long on);
+    void BlinkPaytableArrow(long on);
     void UpdateTray();
-    long CreateCoinIn(CResData* script);
+    // The animation of the item named by a resource string; 1, or 0 with
+    // the reason.
+    long CreateAnimation(CResData* script, long string, std::unique_ptr<CAnimation>* out);
+    long CreateHandle(CResData* script);
     // Draws the pay table with these columns (bits 0-4) and rows (bits 5-18) lit.
     void DrawPaytable(long lamps);
     void CopyLamp(long id, long tableX, long tableY);
@@ -104,6 +144,10 @@ private:
     long m_reelY[5] = { -1, -1, -1, -1, -1 };
     // The tray's picture, the coins drawn into it each frame they fall.
     std::unique_ptr<CAnimation> m_coinIn;
+    std::unique_ptr<CAnimation> m_billIn;
+    // The handle rests on frame 0; its dark look is shown while it cannot
+    // be pulled.
+    std::unique_ptr<CAnimation> m_handle;
     std::unique_ptr<CBitmap> m_trayPicture;
     long m_trayShown = 0;
     // The pay table drawn from its dark and lit pictures (the script's):
@@ -114,4 +158,13 @@ private:
     std::unique_ptr<CBitmap> m_payPicture;
     long m_paytableShown = 0;
     long m_payLamps = -1; // the lit columns and rows drawn, a bit each
+    CResData* m_script = nullptr;
+    CControlAnimator m_animators[kAnimators];
+    long m_animatorOn[kAnimators] = {};
+    // A round ended without a win: "GAME OVER" until the next play.
+    long m_gameOver = 0;
+    long m_coinValueShown = -1;
+    CRoleTimer m_signTimer;
+    CRoleTimer m_arrowTimer;
+    unsigned long m_arrowBlinkMs = 0;
 };

@@ -15,6 +15,9 @@
 #include <string>
 
 #include "CMLSlotDisplay.h"
+#include "CMLSlotSlide.h"
+#include "common/game/machine/CRoleTimer.h"
+#include "common/table/panel/CPlayerIcon.h"
 #include "corekit/gui/CDialog.h"
 
 class CBitmap;
@@ -52,8 +55,21 @@ public:
     CDialog& Alloc() { return m_alloc; }
     CBitmap* Strip() { return m_strip.get(); }
 
+    // The cash-out: the small windows rise, the coins fall into the centre
+    // one's tray once they stand up (the table's StartCoinDrop), and after
+    // the drop's end (StartReturnTimer) and a pause they sink back.
+    void StartCashoutSlide(long coins);
+    void StartReturnTimer();
+    const CMLSlotSlide& Slide() const { return m_slide; }
+    // The icon under small window k (0 to 2); null before the sheet loads.
+    CPlayerIcon* Icon(long window) { return m_icons && window >= 0 && window < 3 ? &m_icons[window] : nullptr; }
+
 private:
     void UpdateAlloc();
+    void SlideTick();
+    void PlaceWindows();
+    long CreateIcons(CResData* script);
+    void UpdateIcons();
 
     CMLSlotClient* m_table;
     CDialog m_main;
@@ -66,4 +82,19 @@ private:
     std::unique_ptr<CMLSlotDisplay> m_large;
     std::unique_ptr<CMLSlotDisplay> m_small[3];
     std::string m_texts[6];
+    // The players' icons under the small windows, from the script's sheet;
+    // what each shows (seat, taken, kind, number) is kept to draw only
+    // changes.
+    std::unique_ptr<CBitmap> m_iconSheet;
+    std::unique_ptr<CPlayerIcon[]> m_icons; // three, made with the sheet
+    long m_iconShown[3][4] = {};
+    long m_iconCounts[3] = {}; // male, female, other
+    CMLSlotSlide m_slide;
+    CRoleTimer m_slideTimer;
+    CRoleTimer m_returnTimer;
+    long m_slideCoins = 0;
+    unsigned long m_signBlinkMs = 0;
+    // Where the small windows stand at rest.
+    long m_restX[3] = {};
+    long m_restY[3] = {};
 };

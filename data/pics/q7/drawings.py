@@ -22,6 +22,21 @@ DIGIT_W, DIGIT_H = 14, 22
 COUNTERS_Y = 274
 LABELS = [("WIN", 12), ("BET", 104), ("CREDITS", 150)]
 COUNTER_BOX = [(10, 5), (102, 1), (148, 6)]  # x, digits
+# The handle at the place of its button: frames of the lever swung down
+# about its pivot, and its dark look while it cannot be pulled.
+HANDLE_W, HANDLE_H, HANDLE_FRAMES = 74, 32, 6
+HANDLE_FROM, HANDLE_TO = 16, -16
+# The marquee's bulbs beside the title: their centres (y BULB_Y), lit by
+# controls of the script over the dark ones drawn on the cabinet.
+BULB_X = [16, 28, 40, 52, 204, 216, 228, 240]
+BULB_Y, BULB_SIDE = 23, 10
+# The coin value's plaques (25c, 50c, $1, $5) beside the credits' label.
+COINVAL_W, COINVAL_H = 44, 14
+COINVALS = ["25¢", "50¢", "$1", "$5"]
+# The arrow that blinks at "Pays" while the pay table may be looked at.
+ARROW_W, ARROW_H = 8, 18
+# The bill going into the machine: frames of the note sliding into its slot.
+BILL_W, BILL_H, BILL_FRAMES = 40, 40, 8
 
 HANDS = ["Two pairs", "Three of a kind", "Two twin pairs", "Straight", "Flush", "Three twins",
          "Full house", "Four of a kind", "Twin full house", "Four twins", "Straight flush",
@@ -56,6 +71,8 @@ def cabinet_body():
                'text-anchor="middle">Poker Reels</text>' % (CAB_W // 2))
     out.append('<rect x="8" y="%d" width="%d" height="%d" rx="4" fill="#e2b04c"/>' % (REEL_Y - 4, CAB_W - 16, 3 * CARD_H + 8))
     out.append('<rect x="10" y="%d" width="%d" height="%d" fill="#0c0c10"/>' % (REEL_Y - 2, CAB_W - 20, 3 * CARD_H + 4))
+    for x in BULB_X:
+        out.append('<circle cx="%d" cy="%d" r="4" fill="#4a3a1a" stroke="#8a6a2a" stroke-width="0.8"/>' % (x, BULB_Y))
     # The pay line across the middle card.
     y = REEL_Y + CARD_H + CARD_H // 2
     out.append('<path d="M8 %d h4 M%d %d h4" stroke="#ff3030" stroke-width="3"/>' % (y, CAB_W - 12, y))
@@ -123,6 +140,57 @@ def flash():
     return svg(6 * DIGIT_W, DIGIT_H, "\n".join(out) + "\n")
 
 
+def handle():
+    # {{a}}: the lever's angle about its pivot; 0 points left, above 0 up.
+    return svg(HANDLE_W, HANDLE_H, """<defs><linearGradient id="rod" x1="0" y1="0" x2="0" y2="1">
+<stop offset="0" stop-color="#f4f4f0"/><stop offset="1" stop-color="#8a8a90"/></linearGradient>
+<radialGradient id="ball" cx="0.35" cy="0.3" r="0.8"><stop offset="0" stop-color="{{hi}}"/>
+<stop offset="1" stop-color="{{knob}}"/></radialGradient></defs>
+<rect x="0.5" y="0.5" width="73" height="31" rx="4" fill="#2a0a10" stroke="#8a6a2a"/>
+<text x="4" y="29" font-family="DejaVu Sans" font-weight="bold" font-size="7" fill="#c8a050">PULL</text>
+<g transform="rotate({{a}} 62 16)">
+<rect x="30" y="13.5" width="32" height="5" rx="2.5" fill="url(#rod)"/>
+<circle cx="27" cy="16" r="7" fill="url(#ball)" stroke="#30060a" stroke-width="0.8"/></g>
+<circle cx="62" cy="16" r="6" fill="#6a6a70" stroke="#e2b04c"/>
+""")
+
+
+def bill():
+    # {{t}}: how far the note has gone into the slot at y 32.
+    return svg(BILL_W, BILL_H, """<defs><clipPath id="out"><rect x="0" y="0" width="40" height="32"/></clipPath></defs>
+<g clip-path="url(#out)"><g transform="translate(0 {{t}})">
+<rect x="6" y="6" width="28" height="26" rx="2" fill="#7fb27a" stroke="#2e5a2a"/>
+<rect x="9" y="9" width="22" height="20" rx="1" fill="none" stroke="#2e5a2a" stroke-width="0.8"/>
+<circle cx="20" cy="19" r="6" fill="#cfe6c4" stroke="#2e5a2a" stroke-width="0.8"/>
+<text x="20" y="22" font-family="DejaVu Sans" font-weight="bold" font-size="8" fill="#2e5a2a" text-anchor="middle">$</text>
+</g></g>
+<rect x="3" y="31" width="34" height="4" rx="2" fill="#120204" stroke="#8a6a2a" stroke-width="0.8"/>
+""")
+
+
+def bulb():
+    return svg(BULB_SIDE, BULB_SIDE, """<defs><radialGradient id="glow" cx="0.4" cy="0.35" r="0.7">
+<stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="#ffe27a"/><stop offset="1" stop-color="#e09a10"/>
+</radialGradient></defs><circle cx="5" cy="5" r="4.6" fill="url(#glow)"/>
+""")
+
+
+def coinvals():
+    out = []
+    for k, text in enumerate(COINVALS):
+        x = k * COINVAL_W
+        out.append('<rect x="%d.5" y="0.5" width="%d" height="%d" rx="3" fill="#1a0508" stroke="#e2b04c"/>'
+                   % (x, COINVAL_W - 1, COINVAL_H - 1))
+        out.append('<text x="%d" y="11" font-family="DejaVu Sans" font-weight="bold" font-size="10" fill="#ffd86a" '
+                   'text-anchor="middle">%s</text>' % (x + COINVAL_W // 2, text))
+    return svg(4 * COINVAL_W, COINVAL_H, "\n".join(out) + "\n")
+
+
+def arrow():
+    return svg(ARROW_W, ARROW_H, '''<path d="M0.5 9 L7.5 1.5 L7.5 16.5 Z" fill="#ffd86a" stroke="#8a5a12" stroke-width="0.8"/>
+''')
+
+
 def recipe():
     lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
              "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
@@ -143,6 +211,23 @@ def recipe():
               "    Svg = digits.svg, 0, 0, %d, %d" % (10 * DIGIT_W, DIGIT_H), "}", ""]
     lines += ["{ = pics/q7/flash.bmp", "    Size = %d, %d" % (6 * DIGIT_W, DIGIT_H), "    Background = 18, 2, 4",
               "    Svg = flash.svg, 0, 0, %d, %d" % (6 * DIGIT_W, DIGIT_H), "}", ""]
+    lines += ["{ = pics/q7/handle.bmp", "    Size = %d, %d" % ((HANDLE_FRAMES + 1) * HANDLE_W, HANDLE_H),
+              "    Background = 42, 10, 16",
+              "    Frames = handle.svg, 0, 0, %d, %d, %d, %d, a, %d, %g, \"knob=#b01018\", \"hi=#ff9a8a\""
+              % (HANDLE_W, HANDLE_H, HANDLE_FRAMES, HANDLE_FRAMES + 1, HANDLE_FROM,
+                 HANDLE_FROM + (HANDLE_TO - HANDLE_FROM) * HANDLE_FRAMES / (HANDLE_FRAMES - 1)),
+              "    Svg = handle.svg, %d, 0, %d, %d, \"a=%d\", \"knob=#3a3a3e\", \"hi=#8a8a90\""
+              % (HANDLE_FRAMES * HANDLE_W, HANDLE_W, HANDLE_H, HANDLE_FROM), "}", ""]
+    lines += ["{ = pics/q7/bill.bmp", "    Size = %d, %d" % (BILL_FRAMES * BILL_W, BILL_H), "    Key = 0, 255, 0",
+              "    Matte = 42, 10, 16", "    Cells = %d, %d" % (BILL_W, BILL_H),
+              "    Frames = bill.svg, 0, 0, %d, %d, %d, %d, t, 0, %d" % (BILL_W, BILL_H, BILL_FRAMES, BILL_FRAMES, 32),
+              "}", ""]
+    lines += ["{ = pics/q7/bulb.bmp", "    Size = %d, %d" % (BULB_SIDE, BULB_SIDE), "    Key = 0, 255, 0",
+              "    Matte = 26, 5, 8", "    Svg = bulb.svg, 0, 0, %d, %d" % (BULB_SIDE, BULB_SIDE), "}", ""]
+    lines += ["{ = pics/q7/coinval.bmp", "    Size = %d, %d" % (4 * COINVAL_W, COINVAL_H),
+              "    Background = 42, 10, 16", "    Svg = coinval.svg, 0, 0, %d, %d" % (4 * COINVAL_W, COINVAL_H), "}", ""]
+    lines += ["{ = pics/q7/arrow.bmp", "    Size = %d, %d" % (ARROW_W, ARROW_H), "    Key = 0, 255, 0",
+              "    Matte = 42, 10, 16", "    Svg = arrow.svg, 0, 0, %d, %d" % (ARROW_W, ARROW_H), "}", ""]
     lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
     for suit in range(4):
         for value in range(13):
@@ -157,4 +242,9 @@ write("cabinet.svg", svg(CAB_W, CAB_H, cabinet_body()))
 write("paytable.svg", paytable())
 write("digits.svg", digits())
 write("flash.svg", flash())
+write("handle.svg", handle())
+write("bill.svg", bill())
+write("bulb.svg", bulb())
+write("coinval.svg", coinvals())
+write("arrow.svg", arrow())
 recipe()

@@ -172,4 +172,59 @@ TEST_F(CAnimationTest, AWindowWithoutTheControlOrAStripOfNoFramesIsRefused)
     EXPECT_EQ(CurrentError().rfind("CAnimation::Create(), 0 frames", 0), 0u) << CurrentError();
 }
 
+TEST_F(CAnimationTest, AnItemOfTheScriptPlaysOnItsControlAndABrokenOneIsRefused)
+{
+    // The items name: picture, control, x, y, frame size, frames a row,
+    // rows, frames, ms, move a frame and style.
+    std::string text = "; script\n{ = Bitmaps\n    frames = frames.bmp, 0, 0, -1, -1\n}\n{ = Data\n"
+                       "    Good = frames, 20, 30, 40, 6, 8, 3, 1, 3, 50, 0, 4, 1\n"
+                       "    Short = frames, 20, 30, 40, 6, 8, 3, 1, 3, 50, 0, 4\n"
+                       "    NoControl = frames, 0, 30, 40, 6, 8, 3, 1, 3, 50, 0, 4, 1\n"
+                       "    WiderThanPicture = frames, 20, 30, 40, 6, 8, 4, 1, 4, 50, 0, 4, 1\n"
+                       "    TallerThanPicture = frames, 20, 30, 40, 6, 8, 3, 2, 3, 50, 0, 4, 1\n"
+                       "    MoreFramesThanCells = frames, 20, 30, 40, 6, 8, 3, 1, 4, 50, 0, 4, 1\n"
+                       "    NoDelay = frames, 20, 30, 40, 6, 8, 3, 1, 3, 0, 0, 4, 1\n"
+                       "    NoSuchStyle = frames, 20, 30, 40, 6, 8, 3, 1, 3, 50, 0, 4, 4\n"
+                       "    FarMove = frames, 20, 30, 40, 6, 8, 3, 1, 3, 50, 0, 5000, 1\n"
+                       "    NoPicture = nothing, 20, 30, 40, 6, 8, 3, 1, 3, 50, 0, 4, 1\n}\n";
+    CResData items;
+    ASSERT_EQ(items.Import(text.data()), 1) << CurrentError();
+    animation = std::make_unique<CAnimation>();
+    ASSERT_EQ(animation->CreateFromItem(12120, items, "Good", &m_dialog, this), 1) << CurrentError();
+    EXPECT_EQ(animation->GetId(), 12120);
+    EXPECT_EQ(animation->GetStyle(), CAnimation::kForward);
+    EXPECT_EQ(ControlPos().x, 30);
+    EXPECT_EQ(ControlPos().y, 40);
+    EXPECT_EQ(Play(animation->GetStyle()), (std::vector<long> { 1, 2, 2 }));
+    EXPECT_EQ(ControlPos().y, 40 + 2 * 4);
+    EXPECT_EQ(ends, 1);
+
+    struct TCase {
+        const char* item;
+        const char* error;
+    };
+    const TCase cases[] = {
+        { "Short", "CMLSlotDisplay::InitAnimations: Could not read animation" },
+        { "Missing", "CMLSlotDisplay::InitAnimations: Could not read animation" },
+        { "NoControl", "CMLSlotDisplay::InitAnimations: the animation \"NoControl\" cannot be played." },
+        { "MoreFramesThanCells",
+            "CMLSlotDisplay::InitAnimations: the animation \"MoreFramesThanCells\" cannot be played." },
+        { "NoDelay", "CMLSlotDisplay::InitAnimations: the animation \"NoDelay\" cannot be played." },
+        { "NoSuchStyle", "CMLSlotDisplay::InitAnimations: the animation \"NoSuchStyle\" cannot be played." },
+        { "FarMove", "CMLSlotDisplay::InitAnimations: the animation \"FarMove\" cannot be played." },
+        { "WiderThanPicture", "CMLSlotDisplay::InitAnimations: Could not get bitmap" },
+        { "TallerThanPicture", "CMLSlotDisplay::InitAnimations: Could not get bitmap" },
+        { "NoPicture", "CMLSlotDisplay::InitAnimations: Could not get bitmap" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        CAnimation::TItem item;
+        item.control = -7;
+        EXPECT_EQ(CAnimation::ReadItem(items, c.item, &item), 0);
+        EXPECT_EQ(CurrentError(), c.error);
+        // A refused item leaves what it was given alone.
+        EXPECT_EQ(item.control, -7);
+    }
+}
+
 } // namespace

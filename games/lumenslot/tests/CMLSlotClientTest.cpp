@@ -545,3 +545,58 @@ TEST_F(CQ7ClientTest, LeavingTheTableWhileSeatedIsRefusedUntilCashedOut)
 }
 
 } // namespace
+
+namespace {
+
+// Another player's buttons on the centre machine, which show what he may
+// press (the coin value 25 cents).
+TEST_F(CQ7ClientTest, AnotherPlayersMachineShowsTheButtonsHisStateAllows)
+{
+    Start();
+    using C = CMLSlotClient;
+    struct TCase {
+        const char* name;
+        long playing, credits, bet, spinState;
+        double cash;
+        bool spinning;
+        // spin, bet one, bet max, insert, cash out, pay table
+        long shown[6];
+    };
+    const TCase cases[] = {
+        { "no player", 0, 10, 1, 0, 5.0, false, { 0, 0, 0, 0, 0, 0 } },
+        { "idle without credits", 1, 0, 0, 0, 5.0, false, { 0, 0, 0, 1, 1, 0 } },
+        { "credits, no bet", 1, 3, 0, 0, 5.0, false, { 0, 1, 0, 1, 1, 1 } },
+        { "credits for bet max", 1, 5, 0, 0, 5.0, false, { 0, 1, 1, 1, 1, 1 } },
+        { "a bet of two", 1, 3, 2, 0, 0.0, false, { 1, 1, 1, 0, 1, 1 } },
+        { "the whole bet, no credits", 1, 0, 5, 0, 0.1, false, { 1, 1, 1, 0, 1, 0 } },
+        { "cash not known yet", 1, 0, 0, 0, -1.0, false, { 0, 0, 0, 1, 1, 0 } },
+        { "after the first spin", 1, 7, 1, 1, 5.0, false, { 1, 0, 0, 0, 0, 1 } },
+    };
+    const long offsets[6] = { C::kMirrorSpin, C::kMirrorBetOne, C::kMirrorBetMax, C::kMirrorInsert,
+        C::kMirrorCashOut, C::kMirrorPaytable };
+    CMLSlotClientPlayer& p = *client->Player(kFar);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.playing = c.playing;
+        p.credits = c.credits;
+        p.bet = c.bet;
+        p.spinState = c.spinState;
+        p.cash = c.cash;
+        for (long i = 0; i < 6; ++i)
+            EXPECT_EQ(client->IsMirrorShown(kFar, offsets[i]), c.shown[i]) << "offset " << offsets[i];
+    }
+    // While his reels turn nothing shows; nor for a seat that is none.
+    p.playing = 1;
+    p.credits = 9;
+    p.bet = 1;
+    p.spinState = 0;
+    ASSERT_EQ(client->IsMirrorShown(kFar, C::kMirrorCashOut), 1);
+    ASSERT_EQ(client->StartReels(kFar), 1);
+    ASSERT_TRUE(p.IsSpinning());
+    for (long offset : offsets)
+        EXPECT_EQ(client->IsMirrorShown(kFar, offset), 0);
+    EXPECT_EQ(client->IsMirrorShown(-1, C::kMirrorCashOut), 0);
+    EXPECT_EQ(client->IsMirrorShown(4, C::kMirrorCashOut), 0);
+}
+
+} // namespace

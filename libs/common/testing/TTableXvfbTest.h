@@ -172,6 +172,22 @@ protected:
             }
         EXPECT_GT(inked, 40) << "the text of control " << control << " is not drawn";
     }
+    // Clicks the middle of a control of a dialog on the screen, or taps it
+    // (press and release in one frame).
+    void ClickControl(CDialog* dialog, long id, bool tap = false)
+    {
+        ASSERT_NE(dialog, nullptr);
+        CControlBase* control = dialog->GetCtrl(id);
+        ASSERT_NE(control, nullptr) << id;
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        dialog->GetPos(x, y);
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        if (tap)
+            this->TapAt(x + left + width / 2, y + top + height / 2);
+        else
+            this->ClickAt(x + left + width / 2, y + top + height / 2);
+    }
     // The frame as <name>.ppm in the test's folder, to look at.
     void Save(const char* name)
     {

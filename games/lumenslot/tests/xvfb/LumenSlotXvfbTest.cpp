@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CMLSlotClient.h"
@@ -23,6 +24,9 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
+#include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
 
 namespace {
 
@@ -35,9 +39,11 @@ constexpr long kCabinetY = 34;
 // The panel's "Options" button.
 constexpr long kOptionsX = 718;
 constexpr long kOptionsY = 20;
-// The panel's chip of 5.
-constexpr long kChipFiveX = 70 + 24;
-constexpr long kChipFiveY = 490 + 46 + 24;
+// The panel's chip of 25.
+constexpr long kChipTwentyFiveX = 126 + 24;
+constexpr long kChipTwentyFiveY = 490 + 46 + 24;
+// How far the machines rise around a cash-out (xrs/q7_main.xrs).
+constexpr long kSlideHeight = 24;
 // The panel's "Exit".
 constexpr long kExitX = 768;
 constexpr long kExitY = 20;
@@ -55,6 +61,20 @@ protected:
     // A control of the own machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kCabinetX + x, kCabinetY + y); }
     CMLSlotClientPlayer& Own() { return *m_client->Player(kSeat); }
+    // Clicks a control of the own machine and saves the frame in which the
+    // animation it starts stands at its third frame: the clock moves 5 ms a
+    // pass from the release on.
+    void ClickAndSave(long x, long y, CAnimation& animation, const char* name)
+    {
+        MoveTo(kCabinetX + x, kCabinetY + y);
+        Idle(150);
+        Tool({ "mousedown", "1" });
+        Idle(150);
+        Tool({ "mouseup", "1" });
+        ASSERT_TRUE(Until([&] { return animation.GetShownFrame() >= 2; }, 5)) << m_failure;
+        EXPECT_EQ(animation.GetShownFrame(), 2);
+        Save(name);
+    }
     bool Enabled(long control) { return m_client->IsButtonEnabled(control) == 1; }
     // The cash under the centre machine.
     std::string CashShown()
@@ -63,39 +83,54 @@ protected:
         return text ? text : "";
     }
 
+    // The tables of one player who has `kCash`, the server drawing the
+    // reels' stops from `draws` (5 when none is left); the seat choice up.
+    void Open(const char* name)
+    {
+        player = xCreateTestUser(name, kCash);
+        ASSERT_NE(player, 0u);
+        ASSERT_EQ(m_table.SetResFileName(kQ7LimitsScript), 1) << glb->error.GetError(nullptr);
+        m_table.SetBetLimits(kTestCoinValues);
+        m_table.SetCoinIndex(0);
+        m_table.SetStopDraw([this](long, long stops) {
+            long value = 5;
+            if (!draws.empty()) {
+                value = draws.front();
+                draws.pop_front();
+            }
+            return value < stops ? value : 0;
+        });
+        m_table.SetLocalPlayer(player);
+        ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CMLSlotClient>();
+        m_client->SetPlayerId(player);
+        m_client->SetUserName(name);
+        ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(0);
+        RunTables();
+        ASSERT_TRUE(m_client->HasWindow());
+        // The seat choice: the second machine stands in the middle, free.
+        ASSERT_TRUE(Until([&] {
+            return !m_client->tableHidden && m_client->playerIdsReceived && Enabled(kQ7CtlTakeMiddle);
+        })) << m_failure;
+    }
+    // "Play here" of the seat choice takes the machine in the middle.
+    void TakeMiddle()
+    {
+        ClickAt(90 + 60, 490 + 60 + 17);
+        ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; })) << m_failure;
+        ASSERT_TRUE(Until([&] {
+            return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown();
+        })) << m_failure;
+    }
+    unsigned long player = 0;
     std::deque<long> draws;
 };
 
 TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashesOut)
 {
-    const unsigned long player = xCreateTestUser("Lumi", kCash);
-    ASSERT_NE(player, 0u);
-    ASSERT_EQ(m_table.SetResFileName(kQ7LimitsScript), 1) << glb->error.GetError(nullptr);
-    m_table.SetBetLimits(kTestCoinValues);
-    m_table.SetCoinIndex(0);
-    m_table.SetStopDraw([this](long, long stops) {
-        long value = 5;
-        if (!draws.empty()) {
-            value = draws.front();
-            draws.pop_front();
-        }
-        return value < stops ? value : 0;
-    });
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CMLSlotClient>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Lumi");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    RunTables();
-    ASSERT_TRUE(m_client->HasWindow());
-
-    // The seat choice: the second machine stands in the middle, free.
-    ASSERT_TRUE(Until([&] { return !m_client->tableHidden && m_client->playerIdsReceived && Enabled(kQ7CtlTakeMiddle); }))
-        << m_failure << " state " << m_client->clientState << " hidden " << m_client->tableHidden << " ids "
-        << m_client->playerIdsReceived << " " << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open("Lumi"));
     EXPECT_EQ(m_client->GetViewSeat(), kSeat);
     EXPECT_EQ(m_client->GetPanelLayout(), 2);
     Settle(400);
@@ -121,33 +156,60 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_EQ(screen.Small(2).IsShown(), 1);
     EXPECT_EQ(screen.Small(2).GetSeat(), 2);
     // "Play here" of the seat choice takes it.
-    ClickAt(90 + 60, 490 + 60 + 17);
-    ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == kSeat && Own().cash > 0; }))
-        << m_failure << " own " << m_client->GetOwnSeat() << " cash " << Own().cash << " samples "
-        << m_client->SamplesPlayed().size() << " want " << m_client->wantAllocSlot << " status "
-        << m_client->slotStatus[kSeat] << " reconnecting " << m_client->IsReconnecting() << " seatdlg "
-        << [&] { long x = 0, y = 0; m_client->SeatDialog().GetPos(x, y); return std::to_string(x) + "," + std::to_string(y) + " hidden " + std::to_string(m_client->SeatDialog().IsHidden()) + " state " + std::to_string(m_client->SeatDialog().GetCtrl(1015)->GetPendingState()); }() << " "
-        << glb->error.GetError(nullptr);
+    ASSERT_NO_FATAL_FAILURE(TakeMiddle());
     EXPECT_DOUBLE_EQ(Own().cash, kCash);
-    ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 1 && m_client->Screen()->Large().IsShown(); }))
-        << m_failure;
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    // Every machine shows the table's coin value: 25 cents.
+    EXPECT_EQ(large.GetCoinValueShown(), 0);
+    EXPECT_EQ(screen.Small(0).GetCoinValueShown(), 0);
+    // An idle machine's marquee chases its bulbs and asks for money; the
+    // player's own, once money is in, stops asking.
+    EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kAttract), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kFourth), 1);
+    // The player's icon stands under his machine, the seats beside it free.
+    const auto iconShown = [&](long window) {
+        const CControlBase* icon = screen.Alloc().GetCtrl(1017 + window);
+        return icon && icon->GetPendingState() != XGUI_HIDDEN && screen.Icon(window)->GetIconBitmap() != nullptr;
+    };
+    ASSERT_NE(screen.Icon(1), nullptr);
+    ASSERT_TRUE(Until([&] { return iconShown(1); })) << m_failure;
+    EXPECT_FALSE(iconShown(0));
+    EXPECT_FALSE(iconShown(2));
 
     // "Insert" with the panel's chip of 1 lit from the start puts in a
-    // dollar: 4 credits of 25 cents. The panel's chip of 5 puts in five:
-    // 20 more. Each chip puts in the money its picture shows.
+    // dollar: 4 credits of 25 cents, and a coin drops into the machine. The
+    // panel's chip of 25 puts in 25 dollars: 100 more, and a bill slides
+    // in. Each chip puts in the money its picture shows.
+    ASSERT_NE(large.CoinAnimation(), nullptr);
+    ASSERT_NE(large.BillAnimation(), nullptr);
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
-    ClickMachine(12 + 37, 338 + 13);
+    EXPECT_EQ(large.CoinAnimation()->GetShownFrame(), -1);
+    ClickAndSave(12 + 37, 338 + 13, *large.CoinAnimation(), "q7_coin_in");
     ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
     EXPECT_DOUBLE_EQ(Own().cash, kCash - 1);
-    ClickAt(kChipFiveX, kChipFiveY);
-    ASSERT_TRUE(Until([&] { return m_client->GetCurrentChip() == 2; })) << m_failure;
-    ClickMachine(12 + 37, 338 + 13);
-    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 24; })) << m_failure;
-    EXPECT_EQ(Own().credits, 24);
-    EXPECT_DOUBLE_EQ(Own().cash, kCash - 6);
-    EXPECT_DOUBLE_EQ(m_table.virtualMoney[kSeat], kCash - 6);
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kAttract) == 0; })) << m_failure;
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kFourth), 0);
+    // With credits the pay table may be looked at: its arrow blinks.
+    ASSERT_TRUE(Until([&] { return large.IsPaytableArrowBlinking() == 1; })) << m_failure;
+    // The coin falls through its frames and, once in, goes out of sight.
+    ASSERT_TRUE(Until([&] {
+        return large.CoinAnimation()->GetShownFrame() == 7 && !large.CoinAnimation()->IsShown();
+    })) << m_failure;
+    EXPECT_EQ(large.BillAnimation()->GetShownFrame(), -1);
+    ClickAt(kChipTwentyFiveX, kChipTwentyFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->GetCurrentChip() == 3; })) << m_failure;
+    ClickAndSave(12 + 37, 338 + 13, *large.BillAnimation(), "q7_bill_in");
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 104; })) << m_failure;
+    ASSERT_TRUE(Until([&] {
+        return large.BillAnimation()->GetShownFrame() == 7 && !large.BillAnimation()->IsShown();
+    })) << m_failure;
+    EXPECT_EQ(large.CoinAnimation()->IsShown(), 0);
+    EXPECT_EQ(Own().credits, 104);
+    EXPECT_DOUBLE_EQ(Own().cash, kCash - 26);
+    EXPECT_DOUBLE_EQ(m_table.virtualMoney[kSeat], kCash - 26);
     // The money under the machine is the money left.
-    ASSERT_TRUE(Until([&] { return CashShown() == "$994.00"; })) << CashShown();
+    ASSERT_TRUE(Until([&] { return CashShown() == "$974.00"; })) << CashShown();
 
     // The panel's options slide up over the hall and their "OK" closes
     // them; the machine still answers.
@@ -159,13 +221,29 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 0; })) << m_failure;
     Settle(600);
 
-    // "Bet one", then "SPIN": the first cards stop with three aces.
+    // "Bet one", then the handle: it goes down and back up, and only then
+    // do the reels turn; the first cards stop with three aces.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
     ClickMachine(12 + 37, 308 + 13);
-    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
-    EXPECT_EQ(Own().credits, 23);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlHandle); })) << m_failure;
+    EXPECT_EQ(Own().credits, 103);
     draws = { 0, 7, 21, 3, 0 };
-    ClickMachine(12 + 76, 368 + 16);
+    const size_t samplesBefore = m_client->SamplesPlayed().size();
+    CAnimation& handle = *large.HandleAnimation();
+    ClickAndSave(170 + 37, 368 + 16, handle, "q7_handle");
+    // While it moves (the clock moves only as the test lets it), the reels
+    // stand and no button of the machine answers.
+    EXPECT_EQ(m_client->IsHandleMoving(), 1);
+    EXPECT_EQ(Own().spinState, 0);
+    EXPECT_FALSE(Own().IsSpinning());
+    EXPECT_FALSE(Enabled(kQ7CtlSpin));
+    EXPECT_FALSE(Enabled(kQ7CtlCashOut));
+    EXPECT_EQ(large.IsPaytableArrowBlinking(), 0);
+    ASSERT_GT(m_client->SamplesPlayed().size(), samplesBefore);
+    EXPECT_EQ(m_client->SamplesPlayed()[samplesBefore], std::make_pair(kSeat, long { kQ7SampleHandle }));
+    ASSERT_TRUE(Until([&] { return m_client->IsHandleMoving() == 0 && Own().spinState == 1; })) << m_failure;
+    // Back at rest on its first frame.
+    EXPECT_EQ(handle.GetShownFrame(), 0);
     Settle(150);
     Save("q7_spinning");
     ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning() && Enabled(kQ7CtlHoldFirst); }))
@@ -193,8 +271,8 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // Five identical aces pay 200 coins for one coin, as the server said.
     EXPECT_EQ(Own().winId, kQ7FiveIdentical);
     EXPECT_EQ(Own().winAmount, 200);
-    EXPECT_EQ(Own().credits, 223);
-    EXPECT_EQ(m_table.credits[kSeat], 223);
+    EXPECT_EQ(Own().credits, 303);
+    EXPECT_EQ(m_table.credits[kSeat], 303);
     // The pay table slides over the reels with the winning row lit, chases
     // its columns and hides again.
     CMLSlotPaytable& paytable = *m_client->Paytable(kSeat);
@@ -203,36 +281,190 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_TRUE(Until([&] { return !paytable.IsShown(); })) << m_failure;
     MLSLOTCOUNTER* credits = m_client->Screen()->Large().Counter(CMLSlotDisplay::kCredits);
     ASSERT_NE(credits, nullptr);
-    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 223; },
+    ASSERT_TRUE(Until([&] { return !credits->IsFlashing() && !credits->IsCounting() && credits->GetShown() == 303; },
         40))
         << m_failure;
     Settle(300);
     std::vector<uint8_t> frame = Frame();
     Save("q7_win_full");
-    // The scroll texts move all the time.
+    // After the win the marquee blinks its bulbs and "WINNER!"; the win's
+    // light shows ran neither before it nor on the machines beside it.
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kSecond), 1);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kAttract), 0);
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kGameOver), 0);
+    EXPECT_EQ(screen.Small(2).IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    // The scroll texts move all the time, and so do the marquees' lights
+    // and the arrow at "Pays".
     PaintOver(frame, 800, 300, 490, 200, 110);
+    PaintOver(frame, 800, 8, kCabinetY + 6, 784, 34);
+    PaintOver(frame, 800, kCabinetX + 246, kCabinetY + 342, 8, 18);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
 
-    // "Cash out" pays 223 coins of 25 cents back and frees the machine.
+    // "Cash out" pays 303 coins of 25 cents back and frees the machine.
+    // The machines rise, 100 coins fall into the tray, and after a pause
+    // the machines sink back; until the coins have fallen, no machine is
+    // taken.
     ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
+    long restX = 0, restY = 0;
+    screen.Small(1).Dialog().GetPos(restX, restY);
+    const auto centreY = [&] {
+        long x = 0, y = 0;
+        screen.Small(1).Dialog().GetPos(x, y);
+        return y;
+    };
     ClickMachine(91 + 37, 338 + 13);
-    // The coins fall into the tray; until they have, no machine is taken.
     ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == -1; }, 20)) << m_failure;
     EXPECT_EQ(m_client->IsCashoutBusy(), 1);
-    EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
     EXPECT_FALSE(Enabled(kQ7CtlTakeMiddle));
+    // The centre machine's "PAYING OUT" blinks until the machines are back.
+    EXPECT_EQ(screen.Small(1).IsCashoutSignBlinking(), 1);
+    ASSERT_TRUE(Until([&] { return screen.Slide().IsUp() == 1; })) << m_failure;
+    EXPECT_EQ(centreY(), restY - kSlideHeight);
+    EXPECT_EQ(m_client->Cashout().GetCoinsToDrop(), 100);
     Settle(200);
     Save("q7_coins");
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 6 + 223 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 26 + 303 * 0.25);
     EXPECT_EQ(m_table.credits[kSeat], 0);
     ASSERT_TRUE(Until([&] { return m_client->GetPanelLayout() == 2; })) << m_failure;
     ASSERT_TRUE(Until([&] { return !m_client->IsCashoutBusy() && Enabled(kQ7CtlTakeMiddle); })) << m_failure;
     EXPECT_EQ(m_client->Cashout().GetCoinsDropped(), 100);
+    ASSERT_TRUE(Until([&] { return screen.Slide().IsIdle() == 1; })) << m_failure;
+    EXPECT_EQ(centreY(), restY);
+    EXPECT_EQ(screen.Small(1).IsCashoutSignBlinking(), 0);
+    EXPECT_EQ(screen.Small(1).Dialog().GetCtrl(1660)->GetPendingState(), XGUI_HIDDEN);
+    // The machine is free again: no icon under it.
+    EXPECT_FALSE(iconShown(1));
     Settle(500);
     Save("q7_cashed");
+    // Another player's machine in the centre shows his buttons as his state
+    // allows them: here a player with 3 credits and a bet of 2 and no cash
+    // left (his figures set on the client as his broadcasts would).
+    CMLSlotClientPlayer& other = *m_client->Player(kSeat);
+    other.playing = 1;
+    other.credits = 3;
+    other.bet = 2;
+    other.cash = 0.0;
+    const auto mirrorShown = [&](long id) {
+        const CControlBase* control = screen.Small(1).Dialog().GetCtrl(id);
+        return control && control->GetPendingState() != XGUI_HIDDEN;
+    };
+    ASSERT_TRUE(Until([&] { return mirrorShown(1640); })) << m_failure;
+    for (long id : { 1641L, 1642L, 1644L, 1655L })
+        EXPECT_TRUE(mirrorShown(id)) << id;
+    EXPECT_FALSE(mirrorShown(1643));
+    Settle(200);
+    Save("q7_mirror");
+    other.playing = 0;
+    other.credits = 0;
+    other.bet = 0;
+    ASSERT_TRUE(Until([&] { return !mirrorShown(1640) && !mirrorShown(1644); })) << m_failure;
+
     // Without a machine, the panel's "Exit" leaves the table.
     ClickAt(kExitX, kExitY);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// The panel's Help hands the machine's help page to the desktop's browser;
+// the box that offers real money every few rounds comes with a round's
+// first spin and is answered by a tap and then by Escape, the machine
+// beneath untouched; a round without a win shows GAME OVER; the window
+// closed while the reels turn keeps the player at his machine, told to
+// cash out first, and he leaves as his cash-out ends. The balance after
+// each step.
+TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyRight)
+{
+    // A stand-in of the desktop's opener records what it was asked to open.
+    std::optional<CStandInOpener> opener(std::in_place);
+    ASSERT_NO_FATAL_FAILURE(Open("Nora"));
+    ASSERT_NO_FATAL_FAILURE(TakeMiddle());
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
+    ASSERT_TRUE(Until([&] { return !opener->Opened().empty(); })) << m_failure;
+    EXPECT_EQ(opener->Opened(), "https://example.invalid/help/pokerreels.html\n");
+    opener.reset();
+    EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
+
+    // A dollar in: 4 credits; the machine's buttons still answer.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlInsert); })) << m_failure;
+    ClickMachine(12 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_table.credits[kSeat] == 4; })) << m_failure;
+    // The account holds what was not put in plus the credits' worth.
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + 4 * 0.25);
+    // The main script sets the rounds between the offers; the next comes
+    // with the next round.
+    EXPECT_EQ(m_client->maxRounds, 25);
+    m_client->SetMaxRoundMsgData(0);
+
+    // Bet one and SPIN: 8h Kd 9c Qs Th, no hand; the box comes up.
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    draws = { 1, 2, 3, 4, 5 };
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+    Settle(300);
+    Save("q7_rounds_box");
+    // "Keep playing", tapped: the box goes and nothing reaches the machine.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    Settle(300);
+    // (The box's "Keep playing" lies over the machine's "Pays".)
+    EXPECT_EQ(m_client->Paytable(kSeat)->IsShown(), 0) << "the tap reached the machine beneath the box";
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        EXPECT_EQ(Own().holds[reel], 0) << "the tap reached reel " << reel;
+    EXPECT_EQ(Own().spinState, 1);
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
+
+    // Every reel held, SPIN: the same cards, no win, and GAME OVER stands.
+    for (long reel = 0; reel < kQ7Reels; ++reel)
+        ClickMachine(12 + 47 * reel + 21, 234 + 9);
+    ASSERT_TRUE(Until([&] { return Own().AllHeld(); })) << m_failure;
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+        << m_failure;
+    EXPECT_EQ(Own().winId, 0);
+    EXPECT_EQ(m_table.credits[kSeat], 3);
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 1; })) << m_failure;
+    EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 0);
+    Settle(300);
+    Save("q7_game_over");
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + 3 * 0.25);
+
+    // The next round: bet one takes GAME OVER away; SPIN brings the box,
+    // answered by Escape.
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 0; })) << m_failure;
+    draws = { 1, 2, 3, 4, 5 };
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    Settle(300);
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    EXPECT_EQ(m_client->wantExit, 0);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+
+    // The second spin, and the window closed while the reels turn: the
+    // player stays at his machine, told to cash out first.
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { EPlatEvent::Close }), 1);
+    ASSERT_TRUE(Until([&] { return m_client->closeRequested != 0; })) << m_failure;
+    EXPECT_EQ(m_client->GetLastNotice(), "<Casino> Please cash out your credits before you leave the machines.");
+    EXPECT_EQ(m_client->GetOwnSeat(), kSeat);
+    EXPECT_EQ(m_client->wantExit, 0);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
+        << m_failure;
+    const long credits = m_table.credits[kSeat];
+    EXPECT_EQ(Own().credits, credits);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
+    // His cash-out pays the credits back, and he leaves with it.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlCashOut); })) << m_failure;
+    ClickMachine(91 + 37, 338 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
+    TakeDownAsTheEntryDoes();
 }
 
 } // namespace
