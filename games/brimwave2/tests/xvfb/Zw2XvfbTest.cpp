@@ -4,8 +4,10 @@
 // machine in the middle (a parrot flies in and perches on it), inserts a $5
 // chip with the mouse, bets four coins (which spins), sees the reels stop on
 // three rum bottles and the credits count up, bets one coin and pulls the
-// handle to a second win, collects an X and then three for a bonus, wins
-// the mega jackpot and closes its notice, cashes out and leaves the table.
+// handle to a second win, collects an X and then three for a bonus (the
+// claw takes the items, the pirate acts, digs, and the gold coin flies out
+// and lands), wins the mega jackpot (three fireworks) and closes its
+// notice, cashes out and leaves the table.
 // The machines after the first win must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed; the
 // blinking lamps and the bobbing parrot are left out of it. Beside it,
@@ -19,6 +21,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CVzMachineClientTable.h"
 #include "CVzMachineServerTable.h"
@@ -256,9 +260,37 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetBonusId(), 1);
     EXPECT_EQ(Machine(1).GetBonusWin(), 5);
     EXPECT_EQ(Machine(1).GetCredits(), 64 - 1 + 5);
-    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 1; })) << m_failure;
+    // The three items stand on the reels until the claw reaches them.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimClawReach) == 1; })) << m_failure;
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 1) << reel;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kZw2CtlSpin), 0);
+    Settle(200);
+    Save("zw2_claw");
+    // The claw pulls them away and the pirate glides in and acts.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimPirateAct) == 1; })) << m_failure;
     for (long reel = 0; reel < 3; ++reel)
         EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 0) << reel;
+    Settle(200);
+    Save("zw2_pirate");
+    // He digs, and the gold coin flies out of the hole and lands open.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimDig) == 1; })) << m_failure;
+    const std::vector<long>& reports = Machine(1).GetShowReports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), kZw2ReportPirateGone), 1);
+    Settle(200);
+    Save("zw2_dig");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFly) == 1; })) << m_failure;
+    Settle(200);
+    Save("zw2_flight");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimLand) == 1; })) << m_failure;
+    Settle(600);
+    Save("zw2_landed");
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportBonusLanded);
+    EXPECT_EQ(Machine(1).GetShow().GetCuts(), 0);
+    // Then the treasure is named; the notice goes by itself after a while.
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kZw2CtlBetOne), 1);
     Settle(300);
     Save("zw2_bonus");
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 0; })) << m_failure;
@@ -274,7 +306,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_EQ(m_client->GetFireworksShown(), 1);
-    EXPECT_EQ(screen->IsAnimating(kZw2AnimFireworks[0]), 1);
+    // The pay table's reels panel rolls up out of the way, then the first
+    // firework goes up; the second follows when it is half burnt.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFireworks[0]) == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 0);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimFireworks[2]), 0);
     // Three passes (600 ms) into the bursts.
     int passes = 0;
     ASSERT_TRUE(Until([&] { return ++passes >= 3; })) << m_failure;
@@ -286,6 +322,10 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Save("zw2_mega");
     ClickMachine(8 + 105, 170 + 32);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
+    // The show ends with the reels' pays rolled down again.
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(Machine(1).GetShowReports().back(), kZw2ReportFireworksDone);
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 120);
     // The fireworks have burst and gone, once.
     ASSERT_TRUE(Until([&] {
         return !screen->IsAnimating(kZw2AnimFireworks[0]) && !screen->IsAnimating(kZw2AnimFireworks[1])
@@ -343,7 +383,8 @@ protected:
     {
     }
     // The staged scripts copied, with `from` replaced by `to` in the main one.
-    void CopyScripts(const std::string& from, const std::string& to)
+    void CopyScripts(const std::string& from, const std::string& to) { CopyScripts({ { from, to } }); }
+    void CopyScripts(const std::vector<std::pair<std::string, std::string>>& changes)
     {
         namespace fs = std::filesystem;
         fs::create_directory("xrs");
@@ -352,9 +393,11 @@ protected:
         std::stringstream text;
         text << std::ifstream("xrs/zw2_main.xrs").rdbuf();
         std::string script = text.str();
-        const size_t at = script.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        script.replace(at, from.size(), to);
+        for (const auto& [from, to] : changes) {
+            const size_t at = script.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            script.replace(at, from.size(), to);
+        }
         std::ofstream("xrs/zw2_main.xrs", std::ios::trunc) << script;
     }
 };
@@ -392,6 +435,57 @@ TEST_F(Zw2ScriptFilesXvfbTest, AScriptWithoutAnAnimationOfTheSequencesIsRefusedA
     EXPECT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 0);
     EXPECT_EQ(m_client->GetMissingAnimation(), 10606);
     m_client.reset();
+}
+
+// A player looking on: the parrot visits the free machine in the middle,
+// rests, stretches its wings and is off again by itself; the jackpot text
+// makes way for its scroll message now and then and comes back after it.
+// The script's delays are shortened so that both come within seconds.
+TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessageRunsOverTheJackpotText)
+{
+    CopyScripts({ { "TimerDelays = 9000, 6000, 20000", "TimerDelays = 1500, 200, 800" },
+        { "JPscrollInterval = 30000", "JPscrollInterval = 1500" },
+        { "Yo ho ho! The mega jackpot holds %s", "Jackpot %s" } });
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVzMachineClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
+    ASSERT_EQ(m_client->GetViewMachine(), 1);
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 5; })) << m_failure;
+    EXPECT_EQ(m_client->GetParrotVisits(1), 1);
+    EXPECT_EQ(m_client->Machine(1)->GetState(), kMachineIdle);
+    // Only the machines in view are visited.
+    EXPECT_EQ(m_client->GetParrotVisits(3), 0);
+    Save("zw2_visit");
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 6; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
+    CMachineScreen* screen = m_client->Machine(1)->GetScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotIdle), 0);
+
+    const CZw2JackpotScroll& scroll = m_client->GetJackpotScroll();
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 1; })) << m_failure;
+    EXPECT_GE(scroll.GetMessagesSent(), 1);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotText), 0);
+    // The line moves on as the clock goes: its blank lead first, then the
+    // message comes in from the right.
+    int passes = 0;
+    ASSERT_TRUE(Until([&] { return ++passes >= 9; })) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotScroll), 1);
+    PumpUntil([] { return false; }, 100);
+    Save("zw2_scroll");
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 0 && m_client->IsControlVisible(kZw2CtlJackpotText) == 1; }))
+        << m_failure;
 }
 
 } // namespace
