@@ -31,7 +31,6 @@ enum : long {
     kZw2CtlCashOut = 159,
     kZw2CtlMegaNotice = 165,
     kZw2CtlRebet = 190,
-    kZw2CtlJackpotScroll = 321,
     kZw2CtlJackpotText = 371,
     kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
     kZw2CtlBonusNotice = 375,

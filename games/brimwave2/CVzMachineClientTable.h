@@ -24,6 +24,11 @@
 class CBitmap;
 class CMachineScreen;
 
+// The jackpot text's width in characters, and how long its scroll message
+// takes to move by one.
+constexpr long kZw2JackpotColumns = 24;
+constexpr unsigned long kZw2ScrollCharMs = 110;
+
 // How long the bonus notice stays at most.
 constexpr unsigned long kZw2BonusNoticeMs = 4000;
 
@@ -115,7 +120,7 @@ public:
     }
     // The animation whose absence refused the set-up; 0 for none.
     long GetMissingAnimation() const { return m_missingAnimation; }
-    // The jackpot's scroll message over the jackpot text (control 321).
+    // The jackpot's scroll message, which runs through the jackpot text.
     const CZw2JackpotScroll& GetJackpotScroll() const { return m_jackpotScroll; }
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
@@ -158,6 +163,10 @@ private:
     long m_scrollInterval = 0;
     std::string m_scrollFormat;
     CZw2JackpotScroll m_jackpotScroll;
+    // The scroll line: its message, when it began to move, whether it runs.
+    std::string m_scrollLine;
+    unsigned long m_scrollStart = 0;
+    long m_scrollRunning = 0;
     // The amount of the notice on the window; 0 while none is shown, -1
     // before the first pass.
     double m_noticeShown = -1.0;

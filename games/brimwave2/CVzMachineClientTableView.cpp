@@ -14,7 +14,8 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
-#include "corekit/gui/CScrollText.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -90,20 +91,32 @@ long CVzMachineClientTable::ClientInit()
             m_mainWindow.RemoveCntrl(control);
             m_mainWindow.AddCntrl(control);
         }
-    // The jackpot's scroll message runs in control 321 of the window.
-    auto* line = dynamic_cast<CScrollText*>(m_mainWindow.GetCtrl(kZw2CtlJackpotScroll));
-    if (!line)
-        return Fail("CVzMachineClientTable::ClientInit(), the window has no jackpot scroll text!");
+    // The jackpot's scroll message runs through the jackpot text itself.
     CScrollHandler::TScrollTarget target {
-        [line](char* text) -> long { return line->SetText(text); },
-        [line](unsigned long ms) -> long { return line->Start(ms); },
-        [line]() -> long { return line->IsScrolling(); },
+        [this](char* text) -> long {
+            m_scrollLine = text ? text : "";
+            const size_t stop = m_scrollLine.find(CScrollHandler::kStopCode);
+            if (stop != std::string::npos)
+                m_scrollLine.erase(stop);
+            return 1;
+        },
+        [this](unsigned long) -> long {
+            m_scrollStart = xGetTime();
+            m_scrollRunning = 1;
+            return 1;
+        },
+        [this]() -> long {
+            return m_scrollRunning
+                    && xGetTime() - m_scrollStart
+                        < xZw2ScrollDuration(m_scrollLine.size(), kZw2JackpotColumns, kZw2ScrollCharMs)
+                ? 1
+                : 0;
+        },
     };
     if (!m_jackpotScroll.Init(m_scrollInterval, m_scrollFormat, [this](uint32_t bound) { return Cosmetic(bound); },
             target, [this](long show) {
-                // The text and its scroll line take turns at one place.
-                SetControlVisible(kZw2CtlJackpotText, show);
-                SetControlVisible(kZw2CtlJackpotScroll, show ? 0 : 1);
+                if (show)
+                    m_scrollRunning = 0;
             }))
         return Fail("CVzMachineClientTable::ClientInit(), the jackpot scroll message cannot start!");
     // The pay table's panels take their full heights from their controls.
@@ -322,9 +335,13 @@ long CVzMachineClientTable::ShowJackpotText()
         return 1;
     char amount[64] = {};
     m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", machine->GetJackpotShown());
-    char text[96] = {};
-    std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
     m_jackpotScroll.SetJackpot(machine->GetJackpotShown(), amount + std::strspn(amount, " "));
+    char text[96] = {};
+    if (m_jackpotScroll.IsScrolling())
+        std::snprintf(text, sizeof(text), "%s",
+            xZw2ScrollWindow(m_scrollLine, kZw2JackpotColumns, xGetTime() - m_scrollStart, kZw2ScrollCharMs).c_str());
+    else
+        std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
     if (m_jackpotText == text)
         return 1;
     m_jackpotText = text;

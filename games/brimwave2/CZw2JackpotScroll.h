@@ -4,8 +4,9 @@
 // a scrolling message that names the jackpot's amount; once the message has
 // run through, the jackpot text comes back. A jackpot of 0 sends no message.
 //
-// The scrolling control is bound through the scroll handler's target; the
-// jackpot text is shown and hidden through a function of the table.
+// The scroll line is bound through the scroll handler's target; the
+// function of the table hears when the line takes the jackpot text's place
+// (0) and gives it back (1).
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,17 @@
 // The message of `format` (at most one "%s", for the amount, and no other
 // '%') with `amount` put in; empty when the format is not such a text.
 std::string xZw2ScrollMessage(const std::string& format, const std::string& amount);
+
+// What a line `columns` characters wide shows of `message` `elapsedMs`
+// after it began to move one character every `charMs` from the right
+// edge; empty once it has left on the left.
+std::string xZw2ScrollWindow(const std::string& message, long columns, unsigned long elapsedMs, unsigned long charMs);
+
+// How long the message takes to pass the line.
+inline unsigned long xZw2ScrollDuration(size_t length, long columns, unsigned long charMs)
+{
+    return (length + static_cast<size_t>(columns > 0 ? columns : 0)) * charMs;
+}
 
 class CZw2JackpotScroll {
 public:

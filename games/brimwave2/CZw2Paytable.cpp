@@ -242,13 +242,19 @@ void CZw2Paytable::Occupy(long replaying)
     }
 }
 
-void CZw2Paytable::StartBonusGame()
+void CZw2Paytable::RollUp(long mode)
 {
+    // From the rows the reels' panel shows now, which may be part of it.
     AllOff();
     m_height = m_rows[kZw2PanelReel];
     m_state = kReelUp;
-    m_mode = kStartBonus;
+    m_mode = mode;
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
+}
+
+void CZw2Paytable::StartBonusGame()
+{
+    RollUp(kStartBonus);
 }
 
 void CZw2Paytable::EndBonusGame()
@@ -262,20 +268,12 @@ void CZw2Paytable::EndBonusGame()
 
 void CZw2Paytable::StartThreeY()
 {
-    AllOff();
-    m_height = m_rows[kZw2PanelReel];
-    m_state = kReelUp;
-    m_mode = kThreeY;
-    m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
+    RollUp(kThreeY);
 }
 
 void CZw2Paytable::StartFireworks()
 {
-    AllOff();
-    m_height = m_rows[kZw2PanelReel];
-    m_state = kReelUp;
-    m_mode = kFireworks;
-    m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
+    RollUp(kFireworks);
 }
 
 void CZw2Paytable::Resume()

@@ -80,6 +80,8 @@ public:
 
 private:
     void Step();
+    // The reels' panel rolls up for the sequence of `mode`.
+    void RollUp(long mode);
     void PauseOver();
     void Pause();
     void AllOff();

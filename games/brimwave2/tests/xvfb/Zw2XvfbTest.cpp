@@ -283,7 +283,7 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Settle(200);
     Save("zw2_flight");
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimLand) == 1; })) << m_failure;
-    Settle(600);
+    Settle(100);
     Save("zw2_landed");
     ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
     EXPECT_EQ(reports.back(), kZw2ReportBonusLanded);
@@ -465,6 +465,7 @@ TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessa
     EXPECT_EQ(m_client->Machine(1)->GetState(), kMachineIdle);
     // Only the machines in view are visited.
     EXPECT_EQ(m_client->GetParrotVisits(3), 0);
+    PumpUntil([] { return false; }, 300);
     Save("zw2_visit");
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 6; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
@@ -476,16 +477,12 @@ TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessa
     const CZw2JackpotScroll& scroll = m_client->GetJackpotScroll();
     ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 1; })) << m_failure;
     EXPECT_GE(scroll.GetMessagesSent(), 1);
-    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotText), 0);
-    // The line moves on as the clock goes: its blank lead first, then the
-    // message comes in from the right.
-    int passes = 0;
-    ASSERT_TRUE(Until([&] { return ++passes >= 9; })) << m_failure;
-    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotScroll), 1);
-    PumpUntil([] { return false; }, 100);
+    // The message comes in from the right through the jackpot text.
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText().find(" Jackpot $5000.00") != std::string::npos; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
     Save("zw2_scroll");
-    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 0 && m_client->IsControlVisible(kZw2CtlJackpotText) == 1; }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
 }
 
 } // namespace
