@@ -27,6 +27,7 @@
 #include "CVzMachineClientTable.h"
 #include "CVzMachineServerTable.h"
 #include "Zw2Draws.h"
+#include "xZw2Outcome.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/testing/CScriptedDB.h"
@@ -283,7 +284,7 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Settle(200);
     Save("zw2_flight");
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimLand) == 1; })) << m_failure;
-    Settle(100);
+    Settle(30);
     Save("zw2_landed");
     ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
     EXPECT_EQ(reports.back(), kZw2ReportBonusLanded);
@@ -295,15 +296,57 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Save("zw2_bonus");
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 0; })) << m_failure;
 
+    // The draw of a win id.
+    const auto drawOf = [](long winId) {
+        for (uint32_t draw = 0; draw < static_cast<uint32_t>(kZw2DrawBound); draw += 997)
+            if (xZw2WinIdOfDraw(static_cast<long>(draw)) == winId)
+                return draw;
+        return 0u;
+    };
+    const auto spinOne = [&](long winId) {
+        m_winDraw = drawOf(winId);
+        const long seen = m_client->GetSpinsSeen();
+        if (!Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; }))
+            return false;
+        ClickMachine(10 + 33, 360 + 13);
+        if (!Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlSpin) == 1; }))
+            return false;
+        ClickMachine(150 + 33, 360 + 13);
+        return Until([&] { return m_client->GetSpinsSeen() == seen + 1; });
+    };
+    // Three compasses at one coin: the sabre slashes across the reels.
+    ASSERT_TRUE(spinOne(105)) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 105);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimSabre) == 1; })) << m_failure;
+    Settle(30);
+    Save("zw2_sabre");
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportSabreDone);
+    // Three skulls: the pay table rolls up, three skulls rise, it rolls
+    // down again and the pirate comes.
+    ASSERT_TRUE(spinOne(113)) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 113);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimThreeY) == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 0);
+    Settle(200);
+    Save("zw2_skulls");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimPirateIn) == 1; })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportThreeYDone);
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportPirateGone);
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 120);
+    const long extra = xZw2Pay(105, 1) + xZw2Pay(113, 1) - 2;
+    EXPECT_EQ(Machine(1).GetCredits(), 68 + extra);
+
     // Three Jolly Rogers at four coins: the mega jackpot goes to the
     // player's money and its notice covers the reels until it is clicked.
     m_winDraw = kDrawThreeJ;
     EXPECT_EQ(m_client->GetFireworksShown(), 0);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
-    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 5; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 7; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
-    EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
+    EXPECT_EQ(Machine(1).GetCredits(), 68 + extra - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_EQ(m_client->GetFireworksShown(), 1);
     // The pay table's reels panel rolls up out of the way, then the first
@@ -317,7 +360,7 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Save("zw2_fireworks");
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
     // The credits in the machine are the player's money too.
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 64 * 0.25 + 5000);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + (64 + extra) * 0.25 + 5000);
     Settle(300);
     Save("zw2_mega");
     ClickMachine(8 + 105, 170 + 32);
@@ -339,11 +382,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->GetOwnMachine(), 1);
 
-    // "Cash out" pays 64 coins of 25 cents back; the machine is freed.
+    // "Cash out" pays the credits back at 25 cents; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 64 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + (64 + extra) * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
