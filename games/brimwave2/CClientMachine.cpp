@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CVzMachineClientTable.h"
+#include "common/game/machine/CAnimationControl.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/CReelAnimation.h"
 #include "common/table/xTableItems.h"
@@ -57,7 +58,12 @@ long CClientMachine::Clear()
     m_bonusId = 0;
     m_bonusWin = 0;
     m_storedMega = -1.0;
+    m_show.Abort();
+    m_showing = 0;
+    m_paytable.Stop();
+    m_paytableTaken = -1;
     // The bonus flags belong to the machine: they stay for the next player.
+    m_itemsShown = FlagBits();
     return 1;
 }
 
@@ -105,7 +111,35 @@ long CClientMachine::MachineHandler()
 {
     if (m_betMaxPending)
         BetMax();
+    UpdatePaytable();
+    if (m_showing && !m_show.Pass())
+        ShowEnded();
     return 1;
+}
+
+long CClientMachine::CreatePaytable(const TZw2PaytableFigures& figures, const std::function<uint32_t(uint32_t)>& chance)
+{
+    CZw2Paytable::TSite site;
+    site.report = [this](long report) { m_paytableReports.push_back(report); };
+    site.chance = chance;
+    m_paytableMade = m_paytable.Create(figures, site);
+    m_paytableTaken = -1;
+    return m_paytableMade;
+}
+
+void CClientMachine::UpdatePaytable()
+{
+    if (!m_paytableMade)
+        return;
+    const long taken = m_state == kMachinePlaying ? 1 : 0;
+    if (taken == m_paytableTaken)
+        return;
+    m_paytableTaken = taken;
+    m_paytableReports.clear();
+    if (taken)
+        m_paytable.Occupy(m_table->IsReplaying());
+    else
+        m_paytable.StartIdle();
 }
 
 long CClientMachine::BetMax()
@@ -327,6 +361,14 @@ void CClientMachine::StoreLastBet()
     m_bet = 0;
 }
 
+long CClientMachine::FlagBits() const
+{
+    long bits = 0;
+    for (long reel = 0; reel < kZw2Reels; ++reel)
+        bits |= m_bonusFlags[reel] ? 1L << reel : 0;
+    return bits;
+}
+
 long CClientMachine::ResultShown()
 {
     const bool own = IsOwn() != 0;
@@ -342,9 +384,11 @@ long CClientMachine::ResultShown()
     if (m_bonusId != 0)
         for (long& flag : m_bonusFlags)
             flag = 0;
+    const long shown = StartShows(m_itemsShown);
     if (own)
         StoreLastBet();
-    m_spinning = 0;
+    // The buttons wait for the end of the shows.
+    m_spinning = shown;
     if (own) {
         m_table->CountSpin();
         UpDateButtons();
@@ -352,6 +396,140 @@ long CClientMachine::ResultShown()
             return Fail("CClientMachine::AnimationCallback(), error in checking for messages from server!");
     }
     return 1;
+}
+
+long CClientMachine::StartShows(long itemsBefore)
+{
+    const long items = FlagBits();
+    if (!m_screen || m_table->IsReplaying() || m_table->IsReconnecting()) {
+        m_itemsShown = items;
+        return 0;
+    }
+    const TZw2ShowFigures& figures = Zw2Table().GetShowFigures();
+    // A bonus takes all three items; a skull the ones it cleared.
+    const long take = m_bonusId != 0 ? 7 : itemsBefore & ~items;
+    m_itemsShown = items | take;
+    std::vector<TZw2Step> steps;
+    const auto add = [&steps](const std::vector<TZw2Step>& more) { steps.insert(steps.end(), more.begin(), more.end()); };
+    if (m_winId >= 104 && m_winId <= 107)
+        add(xZw2SabreShow());
+    if (m_winId == 113)
+        add(xZw2ThreeYShow());
+    if (take)
+        add(xZw2ClawShow(take, kZw2CtlBonusMark, figures));
+    else if (m_winId == 113)
+        add(xZw2PirateShow(figures));
+    add(xZw2BonusGameShow(m_bonusId, figures));
+    if (m_winId == kZw2WinJackpot) {
+        const CAnimationControl* first = m_screen->FindAnimation(kZw2AnimFireworks[0]);
+        add(xZw2FireworksShow(kZw2AnimFireworks, first ? first->GetNumFrames() / 2 : 0, figures));
+        Zw2Table().CountFireworks();
+    }
+    if (steps.empty())
+        return 0;
+    m_show.Add(steps);
+    m_showing = 1;
+    // The first steps start at once.
+    if (!m_show.Pass()) {
+        m_showing = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void CClientMachine::ShowEnded()
+{
+    m_showing = 0;
+    m_spinning = 0;
+    UpDateButtons();
+}
+
+long CClientMachine::ShowStartAnimation(long id, long style)
+{
+    if (!m_screen || !m_screen->FindAnimation(id))
+        return 0;
+    return m_screen->StartAnimation(id, style) ? 1 : 0;
+}
+
+long CClientMachine::ShowIsAnimating(long id)
+{
+    return m_screen ? m_screen->IsAnimating(id) : 0;
+}
+
+long CClientMachine::ShowFrame(long id)
+{
+    const CAnimationControl* animation = m_screen ? m_screen->FindAnimation(id) : nullptr;
+    return animation ? animation->GetCurrentFrame() : -1;
+}
+
+void CClientMachine::ShowStopAnimation(long id)
+{
+    if (!m_screen)
+        return;
+    m_screen->StopAnimation(id);
+    m_screen->HideAnimation(id);
+}
+
+void CClientMachine::ShowControl(long id, long show)
+{
+    const long reel = id - kZw2CtlBonusMark;
+    if (reel < 0 || reel >= kZw2Reels)
+        return;
+    if (show)
+        m_itemsShown |= 1L << reel;
+    else
+        m_itemsShown &= ~(1L << reel);
+}
+
+void CClientMachine::ShowSample(long sample, long loop)
+{
+    if (m_screen)
+        m_screen->PlaySample(sample, loop);
+}
+
+void CClientMachine::ShowStopSample(long sample)
+{
+    if (m_screen)
+        m_screen->StopSample(sample, 0);
+}
+
+void CClientMachine::ShowReport(long report)
+{
+    m_showReports.push_back(report);
+}
+
+void CClientMachine::ShowPaytable(long move)
+{
+    if (!m_paytableMade)
+        return;
+    m_paytableReports.clear();
+    switch (move) {
+    case kZw2PaytableStartBonus:
+        m_paytable.StartBonusGame();
+        break;
+    case kZw2PaytableEndBonus:
+        m_paytable.EndBonusGame();
+        break;
+    case kZw2PaytableStartThreeY:
+        m_paytable.StartThreeY();
+        break;
+    case kZw2PaytableStartFireworks:
+        m_paytable.StartFireworks();
+        break;
+    default:
+        m_paytable.Resume();
+        break;
+    }
+}
+
+long CClientMachine::ShowPaytableReported(long report)
+{
+    if (!m_paytableMade)
+        return 1;
+    for (long seen : m_paytableReports)
+        if (seen == report)
+            return 1;
+    return 0;
 }
 
 long CClientMachine::AnimationCallback(long id)

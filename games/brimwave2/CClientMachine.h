@@ -8,8 +8,13 @@
 // as soon as the result is read: the reels stop at once, the win is counted
 // and the flying bonus item lands at once.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "CZw2Paytable.h"
+#include "CZw2Show.h"
 #include "GameTables.h"
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/CRoleTimer.h"
@@ -29,6 +34,7 @@ enum : long {
     kZw2CtlJackpotText = 371,
     kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
     kZw2CtlBonusNotice = 375,
+    kZw2CtlPanel = 376, // the reels' pays; the title and the bonus pays follow
 };
 
 // The parrot's animations: flying in, resting on the cabinet, stretching
@@ -42,7 +48,7 @@ constexpr long kZw2AnimFireworks[3] = { 10611, 10612, 10613 };
 // The current chip when none is chosen.
 constexpr long kZw2NoChip = 5;
 
-class CClientMachine : public CMachineClientMachine {
+class CClientMachine : public CMachineClientMachine, private CZw2ShowSite {
 public:
     CClientMachine(CVzMachineClientTable* table, long index);
     ~CClientMachine() override;
@@ -78,6 +84,19 @@ public:
     double GetMegaShown() const { return m_megaShown; }
     const std::string& GetWinnerName() const { return m_winnerName; }
     const std::string& GetWinnerLocation() const { return m_winnerLocation; }
+    // The reels' bonus items on the screen as bits (reel 1 the lowest): the
+    // collected ones, and those the claw has still to take away.
+    long GetItemsShown() const { return m_itemsShown; }
+    // Whether a show of the result runs (the buttons wait for its end).
+    long IsShowRunning() const { return m_show.IsRunning(); }
+    const CZw2Show& GetShow() const { return m_show; }
+    // The pay table's panels (a window only); 0 for figures it refuses.
+    long CreatePaytable(const TZw2PaytableFigures& figures, const std::function<uint32_t(uint32_t)>& chance);
+    const CZw2Paytable& GetPaytable() const { return m_paytable; }
+    // The pay table's reports, in order, since its last move.
+    const std::vector<long>& GetPaytableReports() const { return m_paytableReports; }
+    // The shows' reports, in order, since the machine was made.
+    const std::vector<long>& GetShowReports() const { return m_showReports; }
 
 private:
     CVzMachineClientTable& Zw2Table() const;
@@ -93,6 +112,24 @@ private:
     // the machine gives the player his buttons back, stake and credits as
     // they were.
     void SpinUnanswered();
+    // The shows of the result: the sabre, the three Y, the claw taking the
+    // items away, the bonus game, the fireworks; 1 when one started.
+    long StartShows(long itemsBefore);
+    void ShowEnded();
+    long FlagBits() const;
+
+    long ShowStartAnimation(long id, long style) override;
+    long ShowIsAnimating(long id) override;
+    long ShowFrame(long id) override;
+    void ShowStopAnimation(long id) override;
+    void ShowControl(long id, long show) override;
+    void ShowSample(long sample, long loop) override;
+    void ShowStopSample(long sample) override;
+    void ShowReport(long report) override;
+    void ShowPaytable(long move) override;
+    long ShowPaytableReported(long report) override;
+    // A free machine's pay table cycles; a taken one shows the reels' pays.
+    void UpdatePaytable();
 
     long m_betMaxPending = 0;
     long m_bonusId = 0;
@@ -115,6 +152,14 @@ private:
     long m_jackpotFirst = 1;
     CRoleTimer m_answerTimer;
     long m_awaitingResult = 0;
+    CZw2Show m_show { this };
+    long m_showing = 0;
+    long m_itemsShown = 0;
+    std::vector<long> m_showReports;
+    CZw2Paytable m_paytable;
+    long m_paytableMade = 0;
+    long m_paytableTaken = -1;
+    std::vector<long> m_paytableReports;
 };
 
 // How long the player's spin waits for the server's result.

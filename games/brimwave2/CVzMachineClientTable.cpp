@@ -33,6 +33,11 @@ CVzMachineClientTable::CVzMachineClientTable()
             m_idleTimers[static_cast<size_t>(i)].Stop();
             m_idleDue[i] = 1;
         });
+    for (long i = 0; i < kMachineSeats; ++i)
+        m_visitTimers[static_cast<size_t>(i)].SetTick([this, i] {
+            m_visitTimers[static_cast<size_t>(i)].Stop();
+            m_visitDue[i] = 1;
+        });
 }
 
 std::unique_ptr<CMachineClientMachine> CVzMachineClientTable::NewMachine(long index)
@@ -67,6 +72,8 @@ long CVzMachineClientTable::GameHandler()
     for (auto& machine : m_machines)
         machine->MachineHandler();
     ShowJackpotText();
+    m_jackpotScroll.Pass();
+    ShowPanels();
     ShowMegaNotice();
     ShowBonusMarks();
     ShowBonusNotice();

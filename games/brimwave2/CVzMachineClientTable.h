@@ -18,9 +18,16 @@
 #include <string>
 
 #include "CClientMachine.h"
+#include "CZw2JackpotScroll.h"
 #include "common/game/machine/CMachineClientTable.h"
 
 class CBitmap;
+class CMachineScreen;
+
+// The jackpot text's width in characters, and how long its scroll message
+// takes to move by one.
+constexpr long kZw2JackpotColumns = 24;
+constexpr unsigned long kZw2ScrollCharMs = 110;
 
 // How long the bonus notice stays at most.
 constexpr unsigned long kZw2BonusNoticeMs = 4000;
@@ -54,6 +61,7 @@ public:
     // here, before a sequence could wait for it.
     long ClientInit() override;
     long ClientGetParams() override;
+    long ClientGuiExit() override;
     long SoundCount() const override { return 15; }
     long ClientLoadBitmaps() override;
     long ClientUnLoadBitmaps() override;
@@ -69,7 +77,14 @@ public:
     long ShowMegaNotice();
     // How often the mega jackpot's fireworks have gone up.
     long GetFireworksShown() const { return m_fireworksShown; }
-    // Marks each reel of the machine in the middle whose bonus flag is set.
+    void CountFireworks() { ++m_fireworksShown; }
+    // The figures of the machines' shows ("ShowInfo").
+    const TZw2ShowFigures& GetShowFigures() const { return m_showFigures; }
+    // The pay table's panels of the machine in the middle, as many rows of
+    // each as its pay table shows.
+    long ShowPanels();
+    // Marks each reel of the machine in the middle that holds a bonus item
+    // (its flag is set, or the claw has still to take it).
     long ShowBonusMarks();
     // The treasure of a bonus won on the machine in the middle: a notice over
     // its reels naming the bonus item and its coins, closed by a click or
@@ -83,12 +98,20 @@ public:
     long UpdateParrots();
     // 0 no parrot, 1 flying in, 2 resting, 3 stretching its wings (the
     // machine's idle timer, every "TimerDelays" base + up to extra ms, sends
-    // a resting parrot to it; it rests again after one stretch).
+    // a resting parrot to it; it rests again after one stretch). A free
+    // machine in view gets a visit every "TimerDelays" third value + up to
+    // extra ms: 4 flying in, 5 resting for one base delay, 6 stretching its
+    // wings before it is off; a player who takes the machine keeps it.
     long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
     // How often the machine's parrot has stretched its wings.
     long GetParrotIdles(long machine) const
     {
         return machine >= 0 && machine < kMachineSeats ? m_parrotIdles[machine] : 0;
+    }
+    // How often a parrot has visited the machine while it was free.
+    long GetParrotVisits(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotVisits[machine] : 0;
     }
     // How often a parrot has flown in to the machine.
     long GetParrotFlights(long machine) const
@@ -97,6 +120,8 @@ public:
     }
     // The animation whose absence refused the set-up; 0 for none.
     long GetMissingAnimation() const { return m_missingAnimation; }
+    // The jackpot's scroll message, which runs through the jackpot text.
+    const CZw2JackpotScroll& GetJackpotScroll() const { return m_jackpotScroll; }
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
     // The back buffer (null before the first build; the table's).
@@ -117,6 +142,9 @@ protected:
 
 private:
     long ReadJackpotSize();
+    void UpdateParrotVisit(long machine, CMachineScreen* screen);
+    // Cosmetic chance below `bound` (0 for a bound of 0).
+    uint32_t Cosmetic(uint32_t bound);
 
     double m_jackpotSize = -1.0;
     // The background, left and right cabinets, left and right masts.
@@ -132,6 +160,13 @@ private:
     long m_jackpotSteps = 0;
     long m_jackpotUpdateMs = 0;
     std::string m_jackpotText;
+    long m_scrollInterval = 0;
+    std::string m_scrollFormat;
+    CZw2JackpotScroll m_jackpotScroll;
+    // The scroll line: its message, when it began to move, whether it runs.
+    std::string m_scrollLine;
+    unsigned long m_scrollStart = 0;
+    long m_scrollRunning = 0;
     // The amount of the notice on the window; 0 while none is shown, -1
     // before the first pass.
     double m_noticeShown = -1.0;
@@ -141,11 +176,18 @@ private:
     long m_parrot[kMachineSeats] = {};
     long m_parrotFlights[kMachineSeats] = {};
     long m_fireworksShown = 0;
+    TZw2ShowFigures m_showFigures;
+    TZw2PaytableFigures m_paytableFigures;
+    // The rows of the panels on the window; -1 before the first pass.
+    long m_panelRows[kZw2Panels] = { -1, -1, -1 };
     long m_parrotIdles[kMachineSeats] = {};
     // Each machine's idle timer has a role of its own; a tick only marks
     // the parrot's stretch as due for the next pass.
     std::array<CRoleTimer, kMachineSeats> m_idleTimers;
     long m_idleDue[kMachineSeats] = {};
+    std::array<CRoleTimer, kMachineSeats> m_visitTimers;
+    long m_visitDue[kMachineSeats] = {};
+    long m_parrotVisits[kMachineSeats] = {};
     // Cosmetic chance (the idle timers' extra), apart from the outcomes'.
     uint32_t m_cosmetic = 0x2545F491u;
     long m_missingAnimation = 0;

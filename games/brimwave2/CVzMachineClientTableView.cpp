@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/game/machine/CMachineScreen.h"
@@ -13,6 +14,8 @@
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CStatic.h"
+#include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -48,12 +51,12 @@ const char* ScriptFile(CResData& script, long id, const char* what)
 
 } // namespace
 
-// The animations the machines' sequences play: the cash-out coins, the
-// money going in (middle and left, coins and bills), the handle (middle
-// and left)
-// and left), the parrot (flying in, resting, stretching) and the fireworks.
-constexpr long kSequenceAnimations[] = { 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, kZw2AnimParrotFly,
-    kZw2AnimParrotRest, kZw2AnimParrotIdle, kZw2AnimFireworks[0], kZw2AnimFireworks[1], kZw2AnimFireworks[2] };
+// The animations the machines' sequences play, from 10600 without gaps:
+// the cash-out coins, the money going in (middle and left, coins and
+// bills), the handle (middle and left), the parrot (flying in, resting,
+// stretching), the fireworks, the claw, the pirate, the sabre, the skulls,
+// the digging and the four bonus items flying and landed.
+constexpr long kSequenceAnimationCount = kZw2AnimLast - 10600 + 1;
 
 const char* xZw2CoinSignName(long coinIndex, long vipLevel)
 {
@@ -71,7 +74,16 @@ long CVzMachineClientTable::ClientInit()
     if (!Gui())
         return 1;
     // The reels and animations joined the window after the script's
-    // controls; the reels' marks and the notices go back on top of them.
+    // controls; the shows' animations go on top of the reels, counters and
+    // panels they play over, and the reels' marks and the notices on top of
+    // everything.
+    for (auto& machine : m_machines)
+        for (long id = kZw2AnimClawReach; machine->GetScreen() && id <= kZw2AnimLast; ++id)
+            if (CAnimationControl* animation = machine->GetScreen()->FindAnimation(id))
+                if (CControlBase* control = animation->GetControl()) {
+                    m_mainWindow.RemoveCntrl(control);
+                    m_mainWindow.AddCntrl(control);
+                }
     const long onTop[]
         = { kZw2CtlBonusMark, kZw2CtlBonusMark + 1, kZw2CtlBonusMark + 2, kZw2CtlBonusNotice, kZw2CtlMegaNotice };
     for (long id : onTop)
@@ -79,7 +91,47 @@ long CVzMachineClientTable::ClientInit()
             m_mainWindow.RemoveCntrl(control);
             m_mainWindow.AddCntrl(control);
         }
-    for (long id : kSequenceAnimations)
+    // The jackpot's scroll message runs through the jackpot text itself.
+    CScrollHandler::TScrollTarget target {
+        [this](char* text) -> long {
+            m_scrollLine = text ? text : "";
+            const size_t stop = m_scrollLine.find(CScrollHandler::kStopCode);
+            if (stop != std::string::npos)
+                m_scrollLine.erase(stop);
+            return 1;
+        },
+        [this](unsigned long) -> long {
+            m_scrollStart = xGetTime();
+            m_scrollRunning = 1;
+            return 1;
+        },
+        [this]() -> long {
+            return m_scrollRunning
+                    && xGetTime() - m_scrollStart
+                        < xZw2ScrollDuration(m_scrollLine.size(), kZw2JackpotColumns, kZw2ScrollCharMs)
+                ? 1
+                : 0;
+        },
+    };
+    if (!m_jackpotScroll.Init(m_scrollInterval, m_scrollFormat, [this](uint32_t bound) { return Cosmetic(bound); },
+            target, [this](long show) {
+                if (show)
+                    m_scrollRunning = 0;
+            }))
+        return Fail("CVzMachineClientTable::ClientInit(), the jackpot scroll message cannot start!");
+    // The pay table's panels take their full heights from their controls.
+    for (long panel = 0; panel < kZw2Panels; ++panel) {
+        CControlBase* control = m_mainWindow.GetCtrl(kZw2CtlPanel + panel);
+        long w = 0, h = 0;
+        if (!control || !control->GetSize(w, h) || h < 1)
+            return Fail("CVzMachineClientTable::ClientInit(), the window lacks a panel of the pay table!");
+        m_paytableFigures.full[panel] = h;
+        SetControlVisible(kZw2CtlPanel + panel, 0);
+    }
+    for (long i = 0; i < kMachineSeats; ++i)
+        if (!Zw2Machine(i)->CreatePaytable(m_paytableFigures, [this](uint32_t bound) { return Cosmetic(bound); }))
+            return Fail("CVzMachineClientTable::ClientInit(), the pay table's figures are refused!");
+    for (long id = 10600; id < 10600 + kSequenceAnimationCount; ++id)
         for (auto& machine : m_machines)
             if (!machine->GetScreen() || !machine->GetScreen()->FindAnimation(id)) {
                 m_missingAnimation = id;
@@ -164,6 +216,24 @@ long CVzMachineClientTable::ClientGetParams()
     bool flag = true;
     if (s.FindItem("SHOWOTHERUSERSCASH") && s.GetBool(0, &flag))
         m_showOthersCash = flag ? 1 : 0;
+    long paytable[6] = {};
+    if (!longs("ReelPayTable", paytable, 6))
+        return missing("ZW2CLIENT: Error: Could get info on the reel paytable!\n");
+    m_paytableFigures.stepMs = paytable[0];
+    m_paytableFigures.reelSpeed = paytable[1];
+    m_paytableFigures.bonusSpeed = paytable[3];
+    m_paytableFigures.titleSpeed = paytable[4];
+    m_paytableFigures.pauseMs = paytable[5];
+    long figures[4] = {};
+    if (!longs("ShowInfo", figures, 4) || figures[0] < 0 || figures[1] < 0 || figures[2] < 0 || figures[3] < 0)
+        return missing("Couldn't find info on the machines' shows in the resource file!");
+    m_showFigures = { figures[0], figures[1], figures[2], figures[3] };
+    if (!longs("JPscrollInterval", &m_scrollInterval, 1) || m_scrollInterval < 1)
+        return missing("Couldn't get jpScrollInterval!");
+    const char* scrollText = s.FindItem("JPScrollText") ? s.GetString(0) : nullptr;
+    if (!scrollText || xZw2ScrollMessage(scrollText, "0").empty() || std::strlen(scrollText) > 254)
+        return missing("Couldn't get JPScrollText!");
+    m_scrollFormat = scrollText;
     if (!longs("ServerUpdateInterval", &m_jackpotUpdateMs, 1))
         return missing("Couldn't get jpCounterServerUpdateInterval!");
     if (!longs("JPCounterSteps", &m_jackpotSteps, 1))
@@ -205,6 +275,21 @@ long CVzMachineClientTable::ClientLoadBitmaps()
         return Fail("CVzMachineClientTable::ClientLoadBitmaps(), unable to assemble back buffer!");
     DrawBackground();
     return 1;
+}
+
+long CVzMachineClientTable::ClientGuiExit()
+{
+    m_jackpotScroll.Exit();
+    return CMachineClientTable::ClientGuiExit();
+}
+
+uint32_t CVzMachineClientTable::Cosmetic(uint32_t bound)
+{
+    // xorshift: apart from the outcomes' chance.
+    m_cosmetic ^= m_cosmetic << 13;
+    m_cosmetic ^= m_cosmetic >> 17;
+    m_cosmetic ^= m_cosmetic << 5;
+    return bound ? m_cosmetic % bound : 0;
 }
 
 long CVzMachineClientTable::ClientUnLoadBitmaps()
@@ -250,8 +335,13 @@ long CVzMachineClientTable::ShowJackpotText()
         return 1;
     char amount[64] = {};
     m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", machine->GetJackpotShown());
+    m_jackpotScroll.SetJackpot(machine->GetJackpotShown(), amount + std::strspn(amount, " "));
     char text[96] = {};
-    std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
+    if (m_jackpotScroll.IsScrolling())
+        std::snprintf(text, sizeof(text), "%s",
+            xZw2ScrollWindow(m_scrollLine, kZw2JackpotColumns, xGetTime() - m_scrollStart, kZw2ScrollCharMs).c_str());
+    else
+        std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
     if (m_jackpotText == text)
         return 1;
     m_jackpotText = text;
@@ -273,15 +363,42 @@ long CVzMachineClientTable::ShowMegaNotice()
         SetTextBuffer(&m_mainWindow, kZw2CtlMegaNotice, text);
     }
     SetControlVisible(kZw2CtlMegaNotice, m_noticeShown > 0 ? 1 : 0);
-    // A new notice is greeted by fireworks, once: each burst is a fixed run
-    // of frames and ends by itself.
-    if (m_noticeShown > 0 && machine->GetScreen()) {
-        for (long id : kZw2AnimFireworks)
-            machine->GetScreen()->StartAnimation(id, CAnimationControl::kStyleForward);
-        const size_t index = static_cast<size_t>(machine->GetIndex());
-        if (index < m_samples.size())
-            PlayMachineSample(m_samples[index].get(), 11, 1, 0, 1, 0);
-        ++m_fireworksShown;
+    return 1;
+}
+
+long CVzMachineClientTable::ShowPanels()
+{
+    CClientMachine* machine = Zw2Machine(GetViewMachine());
+    if (!Gui() || !machine)
+        return 1;
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    long wx = 0, wy = 0;
+    m_mainWindow.GetPos(wx, wy);
+    for (long panel = 0; panel < kZw2Panels; ++panel) {
+        const long rows = machine->GetPaytable().GetRows(panel);
+        if (rows == m_panelRows[panel])
+            continue;
+        const long id = kZw2CtlPanel + panel;
+        CControlBase* control = m_mainWindow.GetCtrl(id);
+        if (!control)
+            continue;
+        long x = 0, y = 0, w = 0, h = 0;
+        control->GetPos(x, y);
+        control->GetSize(w, h);
+        if (m_panelRows[panel] < 0)
+            h = m_paytableFigures.full[panel];
+        m_panelRows[panel] = rows;
+        if (rows <= 0) {
+            control->SetSize(w, h);
+            SetControlVisible(id, 0);
+            continue;
+        }
+        // The rows the panel no longer covers are drawn anew.
+        if (rows < h && screen && control->GetState() != XGUI_HIDDEN)
+            screen->AddClearAreaGui(wx + x, wy + y + rows, wx + x + w - 1, wy + y + h - 1);
+        control->SetSize(w, rows);
+        SetControlVisible(id, 1);
+        control->Validate();
     }
     return 1;
 }
@@ -291,9 +408,7 @@ long CVzMachineClientTable::ShowBonusMarks()
     CClientMachine* machine = Zw2Machine(GetViewMachine());
     if (!Gui() || !machine)
         return 1;
-    long marks = 0;
-    for (long reel = 0; reel < kZw2Reels; ++reel)
-        marks |= machine->GetBonusFlag(reel) ? 1L << reel : 0;
+    const long marks = machine->GetItemsShown();
     if (marks == m_marksShown)
         return 1;
     m_marksShown = marks;
@@ -317,6 +432,9 @@ long CVzMachineClientTable::ShowBonusNotice()
         m_bonusNoticeShown = 0;
         SetControlVisible(kZw2CtlBonusNotice, 0);
     }
+    // The treasure is named once its item has landed.
+    if (view == m_bonusMachine && machine->IsShowRunning())
+        return 1;
     const bool fresh = view == m_bonusMachine && results != m_bonusResults;
     m_bonusMachine = view;
     m_bonusResults = results;
@@ -342,17 +460,29 @@ long CVzMachineClientTable::UpdateParrots()
             continue;
         long& state = m_parrot[i];
         CRoleTimer& idle = m_idleTimers[static_cast<size_t>(i)];
+        CRoleTimer& visit = m_visitTimers[static_cast<size_t>(i)];
+        const auto hide = [screen] {
+            for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
+                screen->StopAnimation(id);
+                screen->HideAnimation(id);
+            }
+        };
         if (machine->GetState() != kMachinePlaying) {
-            if (state != 0)
-                for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
-                    screen->StopAnimation(id);
-                    screen->HideAnimation(id);
-                }
-            state = 0;
-            idle.Stop();
-            m_idleDue[i] = 0;
+            // The player's parrot leaves with him.
+            if (state >= 1 && state <= 3) {
+                hide();
+                state = 0;
+                idle.Stop();
+                m_idleDue[i] = 0;
+            }
+            UpdateParrotVisit(i, screen);
             continue;
         }
+        // A visiting parrot stays with the player who takes the machine.
+        if (state >= 4)
+            state -= 3;
+        visit.Stop();
+        m_visitDue[i] = 0;
         // A machine out of view keeps its parrot's place: it comes in when
         // the machine does.
         if (screen->GetPlacement() == kScreenOffWindow)
@@ -378,16 +508,59 @@ long CVzMachineClientTable::UpdateParrots()
             state = 2;
         }
         if (state >= 2 && !idle.IsRunning() && !m_idleDue[i] && m_idleDelays[0] > 0) {
-            // xorshift: the stretches of the machines fall apart.
-            m_cosmetic ^= m_cosmetic << 13;
-            m_cosmetic ^= m_cosmetic >> 17;
-            m_cosmetic ^= m_cosmetic << 5;
+            // The stretches of the machines fall apart.
             const long extra
-                = m_idleDelays[1] > 0 ? static_cast<long>(m_cosmetic % static_cast<uint32_t>(m_idleDelays[1])) : 0;
+                = m_idleDelays[1] > 0 ? static_cast<long>(Cosmetic(static_cast<uint32_t>(m_idleDelays[1]))) : 0;
             idle.Start(static_cast<unsigned long>(m_idleDelays[0] + extra));
         }
     }
     return 1;
+}
+
+void CVzMachineClientTable::UpdateParrotVisit(long i, CMachineScreen* screen)
+{
+    long& state = m_parrot[i];
+    CRoleTimer& idle = m_idleTimers[static_cast<size_t>(i)];
+    CRoleTimer& visit = m_visitTimers[static_cast<size_t>(i)];
+    // A machine out of view sends its visitor away at once.
+    if (screen->GetPlacement() == kScreenOffWindow || IsReplaying()) {
+        if (state >= 4)
+            for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
+                screen->StopAnimation(id);
+                screen->HideAnimation(id);
+            }
+        state = 0;
+        idle.Stop();
+        m_idleDue[i] = 0;
+        m_visitDue[i] = 0;
+        return;
+    }
+    if (state == 0 && m_visitDue[i]) {
+        m_visitDue[i] = 0;
+        screen->StartAnimation(kZw2AnimParrotFly, CAnimationControl::kStyleForward);
+        state = 4;
+        ++m_parrotVisits[i];
+    } else if (state == 0 && !visit.IsRunning() && m_idleDelays[2] > 0) {
+        const long extra
+            = m_idleDelays[1] > 0 ? static_cast<long>(Cosmetic(static_cast<uint32_t>(m_idleDelays[1]))) : 0;
+        visit.Start(static_cast<unsigned long>(m_idleDelays[2] + extra));
+    } else if (state == 4 && !screen->IsAnimating(kZw2AnimParrotFly)) {
+        // It rests for one idle delay, stretches its wings and is off.
+        screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+        state = 5;
+        m_idleDue[i] = 0;
+        idle.Start(static_cast<unsigned long>(std::max(1L, m_idleDelays[0])));
+    } else if (state == 5 && m_idleDue[i]) {
+        m_idleDue[i] = 0;
+        screen->StopAnimation(kZw2AnimParrotRest);
+        screen->HideAnimation(kZw2AnimParrotRest);
+        screen->StartAnimation(kZw2AnimParrotIdle, CAnimationControl::kStyleForwardBack);
+        state = 6;
+    } else if (state == 6 && !screen->IsAnimating(kZw2AnimParrotIdle)) {
+        screen->StopAnimation(kZw2AnimParrotIdle);
+        screen->HideAnimation(kZw2AnimParrotIdle);
+        state = 0;
+    }
 }
 
 long CVzMachineClientTable::DisableMachineButtons()

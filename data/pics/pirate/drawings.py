@@ -383,6 +383,166 @@ def sign():
             '</svg>\n')
 
 
+def claw():
+    # The claw on its chain, reaching in from the left over the reels: {{c}}
+    # is the claw's x; {{g}} shows the bonus items in its grip (220 x 48,
+    # key green).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="220" height="48" viewBox="0 0 220 48">\n'
+            '  <!-- The claw; {{c}} carries it along, {{g}} fills its grip. -->\n'
+            '  <path d="M0 20 H{{c}}" stroke="#5a5a62" stroke-width="5" stroke-dasharray="7 3"/>\n'
+            '  <path d="M0 20 H{{c}}" stroke="#b8b8c4" stroke-width="1.5" stroke-dasharray="7 3"/>\n'
+            '  <g transform="translate({{c}} 20)">\n'
+            '    <rect x="-4" y="-8" width="12" height="16" rx="3" fill="#6a6a74" stroke="#2a2a30" stroke-width="1.4"/>\n'
+            '    <path d="M6 -6 Q22 -16 24 -2 L19 -3 Q17 -10 8 -3 Z" fill="#9a9aa6" stroke="#2a2a30" stroke-width="1.2"/>\n'
+            '    <path d="M6 6 Q22 16 24 2 L19 3 Q17 10 8 3 Z" fill="#9a9aa6" stroke="#2a2a30" stroke-width="1.2"/>\n'
+            '    <g opacity="{{g}}"><circle cx="15" cy="0" r="7" fill="#f0c850" stroke="#7a4a10" stroke-width="1.2"/>'
+            '<path d="M12 -3 L18 3 M18 -3 L12 3" stroke="#c81010" stroke-width="2" stroke-linecap="round"/></g>\n'
+            '  </g>\n'
+            '</svg>\n')
+
+
+def pirate():
+    # The pirate: a captain in a red coat and a black hat with the Jolly
+    # Roger; {{a}} raises his sabre arm, {{s}} swings his legs as he glides
+    # (64 x 80, key green).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="80" viewBox="0 0 64 80">\n'
+            '  <!-- The pirate; {{a}} raises his arm, {{s}} swings his legs. -->\n'
+            '  <g transform="rotate({{s}} 30 56)"><path d="M26 56 L22 76 H28 L30 58 Z" fill="#2a1a10"/></g>\n'
+            '  <g transform="rotate(-{{s}} 34 56)"><path d="M34 56 L38 76 H44 L38 56 Z" fill="#2a1a10"/></g>\n'
+            '  <path d="M18 30 Q16 50 20 60 H44 Q48 50 44 30 Q32 24 18 30 Z" fill="#b01818" stroke="#4a0606" stroke-width="1.4"/>\n'
+            '  <path d="M30 30 V60" stroke="#f0c850" stroke-width="2" stroke-dasharray="3 4"/>\n'
+            '  <rect x="18" y="46" width="26" height="4" fill="#3a2410"/>\n'
+            '  <circle cx="31" cy="20" r="9" fill="#e8b890" stroke="#6a4020" stroke-width="1"/>\n'
+            '  <path d="M22 20 Q31 26 40 20 Q38 30 31 31 Q24 30 22 20 Z" fill="#3a2410"/>\n'
+            '  <path d="M24 16 L38 18" stroke="#101010" stroke-width="1.4"/><ellipse cx="35" cy="18" rx="3" ry="2.6" fill="#101010"/>\n'
+            '  <circle cx="27" cy="18" r="1.3" fill="#101010"/>\n'
+            '  <path d="M16 13 Q31 0 46 13 Q31 9 16 13 Z" fill="#141414" stroke="#000" stroke-width="1"/>\n'
+            '  <circle cx="31" cy="8.5" r="2" fill="#f4eee0"/>\n'
+            '  <g transform="rotate(-{{a}} 44 32)"><path d="M42 30 L56 40 L53 44 L40 36 Z" fill="#b01818"/>'
+            '<circle cx="55" cy="42" r="3" fill="#e8b890"/><path d="M55 42 Q62 28 60 12" stroke="#dfe6ec" stroke-width="3" '
+            'fill="none" stroke-linecap="round"/><path d="M52 44 L58 40" stroke="#d8a530" stroke-width="3"/></g>\n'
+            '  <path d="M18 32 L10 46 L14 48 L20 38 Z" fill="#b01818"/><circle cx="11" cy="47" r="3" fill="#e8b890"/>\n'
+            '</svg>\n')
+
+
+def sabre():
+    # A cutlass slashing across the reels: {{r}} turns it, its trail of
+    # light behind it (96 x 96, key green).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">\n'
+            '  <!-- The sabre; {{r}} is its swing. -->\n'
+            '  <g transform="rotate({{r}} 48 80)">\n'
+            '    <path d="M48 80 Q36 40 48 6 Q50 40 54 78 Z" fill="#ffffff" fill-opacity="0.35"/>\n'
+            '    <path d="M48 76 Q44 40 52 8 Q56 12 54 20 Q50 46 52 76 Z" fill="#dfe6ec" stroke="#4a5560" stroke-width="1.4"/>\n'
+            '    <path d="M40 78 Q48 70 58 78 Q48 84 40 78 Z" fill="#d8a530" stroke="#6a4a10"/>\n'
+            '    <rect x="46" y="80" width="6" height="12" rx="2" fill="#5a2a10"/>\n'
+            '  </g>\n'
+            '</svg>\n')
+
+
+def skull():
+    # A skull rising over the pay table: {{y}} lifts it (48 x 48, key green).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+            '  <!-- A skull of the three-Y win; {{y}} lifts it. -->\n'
+            '  <g transform="translate(0 {{y}})">\n'
+            '    <path d="M10 22 Q10 4 24 4 Q38 4 38 22 Q38 30 32 32 V38 H16 V32 Q10 30 10 22 Z" fill="#f4eee0" '
+            'stroke="#3a3020" stroke-width="1.6"/>\n'
+            '    <ellipse cx="18" cy="20" rx="4.5" ry="5" fill="#1a1008"/><ellipse cx="30" cy="20" rx="4.5" ry="5" fill="#1a1008"/>\n'
+            '    <path d="M24 26 L21 31 H27 Z" fill="#1a1008"/>\n'
+            '    <path d="M19 34 V38 M24 34 V38 M29 34 V38" stroke="#3a3020" stroke-width="1.2"/>\n'
+            '  </g>\n'
+            '</svg>\n')
+
+
+def dig():
+    # The shovel digging for the treasure: {{d}} tips it into the sand, the
+    # heap beside the hole grows (64 x 64, key green).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
+            '  <!-- The digging; {{d}} tips the shovel. -->\n'
+            '  <ellipse cx="32" cy="54" rx="28" ry="8" fill="#d8b870" stroke="#8a6a30" stroke-width="1.2"/>\n'
+            '  <ellipse cx="30" cy="54" rx="12" ry="4" fill="#3a2410"/>\n'
+            '  <path d="M44 54 Q50 44 58 54 Z" fill="#c8a060" stroke="#8a6a30"/>\n'
+            '  <g transform="rotate({{d}} 30 50)">\n'
+            '    <rect x="28" y="4" width="4" height="38" fill="#7a4a1a" stroke="#3a2008"/>\n'
+            '    <path d="M24 4 H36" stroke="#7a4a1a" stroke-width="4" stroke-linecap="round"/>\n'
+            '    <path d="M22 40 H38 L36 54 Q30 58 24 54 Z" fill="#9aa4ae" stroke="#3a4048" stroke-width="1.2"/>\n'
+            '  </g>\n'
+            '</svg>\n')
+
+
+def bonus_item():
+    # The four bonus items (a gold coin, a sack of gold, a small chest, a
+    # big chest); {{coin}}, {{sack}}, {{small}} and {{big}} choose one,
+    # {{o}} opens it (degrees): the lid rises and the gold shines (40 x 40, key
+    # green). In flight {{t}} tilts it.
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">\n'
+            '  <!-- A bonus item; {{o}} opens it, {{t}} tilts it. -->\n'
+            '  <g transform="rotate({{t}} 20 20)">\n'
+            '  <g opacity="{{o_sin}}"><circle cx="20" cy="20" r="18" fill="#fff0a0" fill-opacity="0.45"/></g>\n'
+            '  <g opacity="{{coin}}"><circle cx="20" cy="20" r="12" fill="#f0c850" stroke="#7a4a10" stroke-width="1.6"/>'
+            '<circle cx="20" cy="20" r="8.5" fill="none" stroke="#b08020"/>'
+            '<path d="M16 16 L24 24 M24 16 L16 24" stroke="#8a5a10" stroke-width="2.2" stroke-linecap="round"/></g>\n'
+            '  <g opacity="{{sack}}"><path d="M12 34 Q6 20 16 14 L14 8 H26 L24 14 Q34 20 28 34 Z" fill="#a88050" '
+            'stroke="#4a3010" stroke-width="1.4"/><path d="M14 12 H26" stroke="#5a3a10" stroke-width="2"/>'
+            '<text x="20" y="29" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" font-size="10" '
+            'fill="#5a3a10">$</text><g opacity="{{o_sin}}"><circle cx="17" cy="8" r="3" fill="#f0c850"/>'
+            '<circle cx="23" cy="6" r="3" fill="#f0c850"/></g></g>\n'
+            '  <g opacity="{{small}}"><rect x="10" y="20" width="20" height="12" fill="#8a5020" stroke="#3a2008" '
+            'stroke-width="1.2"/><g opacity="{{o_sin}}"><rect x="12" y="17" width="16" height="4" fill="#f0c850"/></g>'
+            '<g transform="rotate(-{{o}} 10 20)"><path d="M10 20 Q20 12 30 20 Z" fill="#a06028" stroke="#3a2008" '
+            'stroke-width="1.2"/></g><rect x="18" y="22" width="4" height="5" fill="#d8a530"/></g>\n'
+            '  <g opacity="{{big}}"><rect x="4" y="18" width="32" height="17" fill="#7a4018" stroke="#2a1404" '
+            'stroke-width="1.4"/><path d="M4 24 H36 M4 30 H36" stroke="#d8a530" stroke-width="1.4"/>'
+            '<g opacity="{{o_sin}}"><rect x="6" y="14" width="28" height="5" fill="#f0c850"/><circle cx="12" cy="13" r="2.4" '
+            'fill="#ffe070"/><circle cx="27" cy="12" r="2.4" fill="#ffe070"/></g>'
+            '<g transform="rotate(-{{o}} 4 18)"><path d="M4 18 Q20 6 36 18 Z" fill="#94501e" stroke="#2a1404" '
+            'stroke-width="1.4"/></g><rect x="17" y="20" width="6" height="7" fill="#d8a530" stroke="#6a4a10"/></g>\n'
+            '  </g>\n'
+            '</svg>\n')
+
+
+def title_panel():
+    # The pay table's title panel that a free machine rolls down now and
+    # then: the game's name over a ship under sail (210 x 120).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="210" height="120" viewBox="0 0 210 120">\n'
+            '  <!-- The title panel of the pay table. -->\n'
+            '  <rect width="210" height="120" fill="#10203a"/>\n'
+            '  <rect x="2" y="2" width="206" height="116" fill="none" stroke="#e8b84a" stroke-width="2"/>\n'
+            '  <text x="105" y="30" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="24" '
+            'fill="#ffd86a" stroke="#6a3a08" stroke-width="0.8">BRIMWAVE</text>\n'
+            '  <path d="M20 100 Q105 90 190 100 L190 120 H20 Z" fill="#1a4a7a"/>\n'
+            '  <path d="M60 92 H150 L140 104 H70 Z" fill="#6a3a18" stroke="#2a1404"/>\n'
+            '  <path d="M104 40 V92" stroke="#3a2008" stroke-width="3"/>\n'
+            '  <path d="M106 44 Q134 56 106 84 Z" fill="#f4eee0" stroke="#8a7a60"/>\n'
+            '  <path d="M102 48 Q80 62 102 84 Z" fill="#f4eee0" stroke="#8a7a60"/>\n'
+            '  <rect x="96" y="38" width="16" height="10" fill="#141414"/>\n'
+            '  <circle cx="104" cy="43" r="2.4" fill="#f4eee0"/>\n'
+            '  <text x="105" y="116" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" font-size="9" '
+            'fill="#ffd86a">THREE X: HUNT THE TREASURE</text>\n'
+            '</svg>\n')
+
+
+def bonus_panel():
+    # The bonus pay table rolled down for the bonus game: each treasure and
+    # its coins for 1 to 4 coins bet (210 x 120).
+    rows = [('coin', 'Gold coin', (5, 10, 15, 20)), ('sack', 'Sack of gold', (10, 20, 30, 40)),
+            ('small', 'Small chest', (50, 100, 150, 200)), ('big', 'Big chest', (100, 200, 300, 400))]
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="210" height="120" viewBox="0 0 210 120">',
+         '  <!-- The bonus pay table. -->',
+         '  <rect width="210" height="120" fill="#2a1406"/>',
+         '  <rect x="2" y="2" width="206" height="116" fill="none" stroke="#e8b84a" stroke-width="2"/>',
+         '  <text x="105" y="16" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="12" '
+         'fill="#ffd86a">TREASURE HUNT</text>']
+    for i, (kind, name, pays) in enumerate(rows):
+        y = 24 + i * 24
+        t.append('  <text x="10" y="%d" font-family="DejaVu Sans" font-weight="bold" font-size="9" fill="#f4eee0">'
+                 '%s</text>' % (y + 14, name))
+        for k, p in enumerate(pays):
+            t.append('  <text x="%d" y="%d" text-anchor="end" font-family="DejaVu Sans" font-weight="bold" '
+                     'font-size="9" fill="#ffd86a">%d</text>' % (112 + 24 * k + 16, y + 14, p))
+    t.append('</svg>')
+    return '\n'.join(t) + '\n'
+
+
 def main():
     write('strip.svg', strip(False))
     write('stripblur.svg', strip(True))
@@ -399,6 +559,14 @@ def main():
     write('fireworkgold.svg', firework('#ffc830', '#fff8d0'))
     write('fireworkred.svg', firework('#ff4040', '#ffe0e0'))
     write('fireworkblue.svg', firework('#50a0ff', '#e0f0ff'))
+    write('claw.svg', claw())
+    write('pirate.svg', pirate())
+    write('sabre.svg', sabre())
+    write('skull.svg', skull())
+    write('dig.svg', dig())
+    write('bonusitem.svg', bonus_item())
+    write('titlepanel.svg', title_panel())
+    write('bonuspanel.svg', bonus_panel())
 
 
 if __name__ == '__main__':

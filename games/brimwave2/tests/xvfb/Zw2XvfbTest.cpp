@@ -4,8 +4,10 @@
 // machine in the middle (a parrot flies in and perches on it), inserts a $5
 // chip with the mouse, bets four coins (which spins), sees the reels stop on
 // three rum bottles and the credits count up, bets one coin and pulls the
-// handle to a second win, collects an X and then three for a bonus, wins
-// the mega jackpot and closes its notice, cashes out and leaves the table.
+// handle to a second win, collects an X and then three for a bonus (the
+// claw takes the items, the pirate acts, digs, and the gold coin flies out
+// and lands), wins the mega jackpot (three fireworks) and closes its
+// notice, cashes out and leaves the table.
 // The machines after the first win must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed; the
 // blinking lamps and the bobbing parrot are left out of it. Beside it,
@@ -19,10 +21,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CVzMachineClientTable.h"
 #include "CVzMachineServerTable.h"
 #include "Zw2Draws.h"
+#include "xZw2Outcome.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/testing/CScriptedDB.h"
@@ -256,12 +261,82 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetBonusId(), 1);
     EXPECT_EQ(Machine(1).GetBonusWin(), 5);
     EXPECT_EQ(Machine(1).GetCredits(), 64 - 1 + 5);
-    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 1; })) << m_failure;
+    // The three items stand on the reels until the claw reaches them.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimClawReach) == 1; })) << m_failure;
+    for (long reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 1) << reel;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kZw2CtlSpin), 0);
+    Settle(200);
+    Save("zw2_claw");
+    // The claw pulls them away and the pirate glides in and acts.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimPirateAct) == 1; })) << m_failure;
     for (long reel = 0; reel < 3; ++reel)
         EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 0) << reel;
+    Settle(200);
+    Save("zw2_pirate");
+    // He digs, and the gold coin flies out of the hole and lands open.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimDig) == 1; })) << m_failure;
+    const std::vector<long>& reports = Machine(1).GetShowReports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), kZw2ReportPirateGone), 1);
+    Settle(200);
+    Save("zw2_dig");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFly) == 1; })) << m_failure;
+    Settle(200);
+    Save("zw2_flight");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimLand) == 1; })) << m_failure;
+    Settle(30);
+    Save("zw2_landed");
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportBonusLanded);
+    EXPECT_EQ(Machine(1).GetShow().GetCuts(), 0);
+    // Then the treasure is named; the notice goes by itself after a while.
+    ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kZw2CtlBetOne), 1);
     Settle(300);
     Save("zw2_bonus");
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusNotice) == 0; })) << m_failure;
+
+    // The draw of a win id.
+    const auto drawOf = [](long winId) {
+        for (uint32_t draw = 0; draw < static_cast<uint32_t>(kZw2DrawBound); draw += 997)
+            if (xZw2WinIdOfDraw(static_cast<long>(draw)) == winId)
+                return draw;
+        return 0u;
+    };
+    const auto spinOne = [&](long winId) {
+        m_winDraw = drawOf(winId);
+        const long seen = m_client->GetSpinsSeen();
+        if (!Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; }))
+            return false;
+        ClickMachine(10 + 33, 360 + 13);
+        if (!Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlSpin) == 1; }))
+            return false;
+        ClickMachine(150 + 33, 360 + 13);
+        return Until([&] { return m_client->GetSpinsSeen() == seen + 1; });
+    };
+    // Three compasses at one coin: the sabre slashes across the reels.
+    ASSERT_TRUE(spinOne(105)) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 105);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimSabre) == 1; })) << m_failure;
+    Settle(30);
+    Save("zw2_sabre");
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportSabreDone);
+    // Three skulls: the pay table rolls up, three skulls rise, it rolls
+    // down again and the pirate comes.
+    ASSERT_TRUE(spinOne(113)) << m_failure;
+    EXPECT_EQ(Machine(1).GetWinId(), 113);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimThreeY) == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 0);
+    Settle(200);
+    Save("zw2_skulls");
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimPirateIn) == 1; })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportThreeYDone);
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(reports.back(), kZw2ReportPirateGone);
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 120);
+    const long extra = xZw2Pay(105, 1) + xZw2Pay(113, 1) - 2;
+    EXPECT_EQ(Machine(1).GetCredits(), 68 + extra);
 
     // Three Jolly Rogers at four coins: the mega jackpot goes to the
     // player's money and its notice covers the reels until it is clicked.
@@ -269,23 +344,31 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->GetFireworksShown(), 0);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetMax) == 1; })) << m_failure;
     ClickMachine(80 + 33, 360 + 13);
-    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 5; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 7; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), kZw2WinJackpot);
-    EXPECT_EQ(Machine(1).GetCredits(), 68 - 4);
+    EXPECT_EQ(Machine(1).GetCredits(), 68 + extra - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_EQ(m_client->GetFireworksShown(), 1);
-    EXPECT_EQ(screen->IsAnimating(kZw2AnimFireworks[0]), 1);
+    // The pay table's reels panel rolls up out of the way, then the first
+    // firework goes up; the second follows when it is half burnt.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFireworks[0]) == 1; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 0);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimFireworks[2]), 0);
     // Three passes (600 ms) into the bursts.
     int passes = 0;
     ASSERT_TRUE(Until([&] { return ++passes >= 3; })) << m_failure;
     Save("zw2_fireworks");
     EXPECT_DOUBLE_EQ(Machine(1).GetMegaShown(), 5000);
     // The credits in the machine are the player's money too.
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 64 * 0.25 + 5000);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + (64 + extra) * 0.25 + 5000);
     Settle(300);
     Save("zw2_mega");
     ClickMachine(8 + 105, 170 + 32);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 0; })) << m_failure;
+    // The show ends with the reels' pays rolled down again.
+    ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(Machine(1).GetShowReports().back(), kZw2ReportFireworksDone);
+    EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 120);
     // The fireworks have burst and gone, once.
     ASSERT_TRUE(Until([&] {
         return !screen->IsAnimating(kZw2AnimFireworks[0]) && !screen->IsAnimating(kZw2AnimFireworks[1])
@@ -299,11 +382,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->GetOwnMachine(), 1);
 
-    // "Cash out" pays 64 coins of 25 cents back; the machine is freed.
+    // "Cash out" pays the credits back at 25 cents; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlCashOut) == 1; })) << m_failure;
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + 64 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 5000 + (64 + extra) * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
@@ -343,7 +426,8 @@ protected:
     {
     }
     // The staged scripts copied, with `from` replaced by `to` in the main one.
-    void CopyScripts(const std::string& from, const std::string& to)
+    void CopyScripts(const std::string& from, const std::string& to) { CopyScripts({ { from, to } }); }
+    void CopyScripts(const std::vector<std::pair<std::string, std::string>>& changes)
     {
         namespace fs = std::filesystem;
         fs::create_directory("xrs");
@@ -352,9 +436,11 @@ protected:
         std::stringstream text;
         text << std::ifstream("xrs/zw2_main.xrs").rdbuf();
         std::string script = text.str();
-        const size_t at = script.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        script.replace(at, from.size(), to);
+        for (const auto& [from, to] : changes) {
+            const size_t at = script.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            script.replace(at, from.size(), to);
+        }
         std::ofstream("xrs/zw2_main.xrs", std::ios::trunc) << script;
     }
 };
@@ -392,6 +478,54 @@ TEST_F(Zw2ScriptFilesXvfbTest, AScriptWithoutAnAnimationOfTheSequencesIsRefusedA
     EXPECT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 0);
     EXPECT_EQ(m_client->GetMissingAnimation(), 10606);
     m_client.reset();
+}
+
+// A player looking on: the parrot visits the free machine in the middle,
+// rests, stretches its wings and is off again by itself; the jackpot text
+// makes way for its scroll message now and then and comes back after it.
+// The script's delays are shortened so that both come within seconds.
+TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessageRunsOverTheJackpotText)
+{
+    CopyScripts({ { "TimerDelays = 9000, 6000, 20000", "TimerDelays = 1500, 200, 800" },
+        { "JPscrollInterval = 30000", "JPscrollInterval = 1500" },
+        { "Yo ho ho! The mega jackpot holds %s", "Jackpot %s" } });
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetLocalPlayer(player);
+    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_serverStarted = true;
+    m_client = std::make_unique<CVzMachineClientTable>();
+    m_client->SetPlayerId(player);
+    m_client->SetUserName("Eve");
+    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+    m_client->SetCreateMode(0);
+    RunTables();
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
+    ASSERT_EQ(m_client->GetViewMachine(), 1);
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 5; })) << m_failure;
+    EXPECT_EQ(m_client->GetParrotVisits(1), 1);
+    EXPECT_EQ(m_client->Machine(1)->GetState(), kMachineIdle);
+    // Only the machines in view are visited.
+    EXPECT_EQ(m_client->GetParrotVisits(3), 0);
+    PumpUntil([] { return false; }, 300);
+    Save("zw2_visit");
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 6; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 0; })) << m_failure;
+    CMachineScreen* screen = m_client->Machine(1)->GetScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotIdle), 0);
+
+    const CZw2JackpotScroll& scroll = m_client->GetJackpotScroll();
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 1; })) << m_failure;
+    EXPECT_GE(scroll.GetMessagesSent(), 1);
+    // The message comes in from the right through the jackpot text.
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText().find(" Jackpot $5000.00") != std::string::npos; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    Save("zw2_scroll");
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
 }
 
 } // namespace
