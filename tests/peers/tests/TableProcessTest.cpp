@@ -244,8 +244,10 @@ struct TPlayerPlan {
     // The client goes without a word when he is first asked to decide (a
     // turn that asks nothing, as a blackjack's, he waits out).
     bool vanishes = false;
-    // The client only logs in and restores the round stored for him.
+    // The client only logs in and restores the round stored for him, which
+    // must be offered with this much of his money in it.
     bool restores = false;
+    double stored = 0;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -327,10 +329,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         // The unfinished game is the table's, and its restore grants a
         // ticket for that table.
         long offered = 0;
+        double amount = 0;
         if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
             return 30;
         if (!Await(*link, info, "ReconnectAnswer", [&](CKCBL& packet) {
-                double amount = 0;
                 packet.FirstItem();
                 if (packet.FindItem("Success"))
                     packet.GetItem("Success", KDOUBLE, &amount, KLONG, &offered, KEND);
@@ -338,6 +340,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return 31;
         if (offered != plan.tableId)
             return 32;
+        if (amount != plan.stored)
+            return 36;
         std::string restored;
         if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
             return 33;
@@ -622,7 +626,7 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
 // A player whose client goes in the middle of his round is crashed by the
 // table once his decision time has run out: the table stores his round and
 // tells the process manager, and at his next login his user process offers
-// the round, restores it into a table process of its own and grants him a
+// the round with the money he has in it, restores it into a table process of its own and grants him a
 // ticket for it. Nothing of that round is booked before it is played out;
 // the round before it, a blackjack that never asked him, stays booked. The
 // table deals a known shoe: the blackjack, then a hard 16 against a 9.
@@ -637,6 +641,8 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     };
     plans[0].vanishes = true;
     plans[1].restores = true;
+    // His bet of 10 is in the round he left.
+    plans[1].stored = 10.0;
     TPlayerProcesses players;
     ASSERT_TRUE(players.Start(plans));
 
