@@ -12,6 +12,7 @@
 #include "corekitcomm/CCommNode.h"
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/CCommRemoteServer.h"
+#include "db/CDBConn.h"
 #include "xPeerServer.h"
 
 namespace {
@@ -22,6 +23,26 @@ bool FindRequest(CKCBL* packet, const char* keyword)
     packet->MainChunk();
     packet->FirstItem();
     return packet->FindItem(keyword) != 0;
+}
+
+// The money the player's stored round holds, as his table wrote it with the
+// round into the casino's database; 0 when it holds none.
+double StoredRoundCash(unsigned long player)
+{
+    CDBConn db;
+    void* block = nullptr;
+    long length = 0;
+    long ok = 0;
+    double cash = 0;
+    if (db.Init() && db.ReadRaw(static_cast<long>(player), "pendingCash", 1, &block, &length, &ok) && ok
+        && length == static_cast<long>(sizeof(cash)))
+        std::memcpy(&cash, block, sizeof(cash));
+    if (block)
+        xFreeMem(block, __FILE__, __LINE__);
+    while (TDBError* error = db.GetNextError())
+        delete error;
+    db.Exit();
+    return cash;
 }
 
 } // namespace
@@ -242,7 +263,7 @@ bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
         m_choices.push_back("GetReconnectInfo");
         node->SendInit();
         node->NewItem("ReconnectAnswer", KEND);
-        node->NewItem("Success", KDOUBLE, 0.0, KLONG, table, KEND);
+        node->NewItem("Success", KDOUBLE, StoredRoundCash(player), KLONG, table, KEND);
         node->SendVIVUPacket();
         return true;
     }

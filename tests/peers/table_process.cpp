@@ -31,12 +31,37 @@
 #include "corekit/xHandler.h"
 #include "corekitcomm/testing/LoopbackPort.h"
 #include "corekitcomm/xComm.h"
+#include "db/CDBConn.h"
 #include "xPeerServer.h"
 #include "xTableProcessGames.h"
 
 namespace {
 
 volatile sig_atomic_t s_stop = 0;
+
+// The casino's database as its tables see it: the file database, in which
+// the casino keeps a record for every table it runs. A table's update of its
+// record (with its creator's options) adds the record when it is not there
+// yet and names the owner the options chose; the file database of play for
+// fun alone refuses both, and the table would refuse its creator's options.
+class CCasinoDatabase : public CDBConn {
+public:
+    long UpdateTableInfo(long tableId, c2dbTable* record, long* ok) override
+    {
+        if (record && record->id == tableId) {
+            long made = 0;
+            long random = 0;
+            long owned = 0;
+            if (CreateTable(record, record->owner, &random, &made) && !made)
+                SetTableOwner(tableId, record->owner, &owned);
+            // What those said is not the update's: the table reads the
+            // queue only when the update fails.
+            while (TDBError* entry = GetNextError())
+                delete entry;
+        }
+        return CDBConn::UpdateTableInfo(tableId, record, ok);
+    }
+};
 
 void OnTerm(int)
 {
@@ -88,6 +113,7 @@ int main(int argc, char** argv)
     const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {
+        server->db = new CCasinoDatabase;
         server->SetReserveId(reserveId);
         server->SetRestoreMode(restore ? 1 : 0);
         // The table announces itself to its manager by its table id.

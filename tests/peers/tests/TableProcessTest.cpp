@@ -87,6 +87,8 @@ struct TGameScript {
     // The line that asks the seat whose turn it is for his decision (null:
     // the game asks none).
     const char* decide;
+    // The options its creator sets (null: none scripted).
+    TItems options;
     TItems bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
@@ -102,6 +104,12 @@ TItems Action(long action)
 // blackjack paid 3 to 2; a doubled one lost, pushed or won.
 const TGameScript kBlackjack {
     "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr, "ChangeGameState 5",
+    // Owned by its creator, the lowest bets, the shorter decision time.
+    [](CCommNode& n) {
+        return n.NewItem(kItemOptionsAnswer, KLONG, 3L, KEND) && n.NewItem(kItemCntrl, KLONG, 114L, KLONG, 113L, KEND)
+            && n.NewItem(kItemCntrl, KLONG, 118L, KLONG, 115L, KEND)
+            && n.NewItem(kItemCntrl, KLONG, 119L, KLONG, 120L, KEND);
+    },
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -125,7 +133,7 @@ const TGameScript kBlackjack {
 // tie (both back), an unqualified dealer (the ante paid even, the call
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
-    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr,
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr, {},
     [](CCommNode& n) {
         return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
             && n.NewItem("finalFlag", KLONG, 1L, KEND);
@@ -158,7 +166,7 @@ long SeatIn(const std::string& line, const std::string& key)
 // bank he cannot take is acknowledged) and both set their hands the house
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
-    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr,
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr, {},
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -182,7 +190,7 @@ const TGameScript kPaigow {
 // on the table for the next coup; the banker wins even less 5 in 100, the
 // player even.
 const TGameScript kMiniBaccarat {
-    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr, {},
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr, {}, {},
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -241,11 +249,16 @@ struct TPlayerPlan {
     bool creates;
     bool bold;
     long tableId;
+    // The creator announces himself to his reserved table and sets its
+    // options (the game's) before he asks for a seat.
+    bool setsOptions = false;
     // The client goes without a word when he is first asked to decide (a
     // turn that asks nothing, as a blackjack's, he waits out).
     bool vanishes = false;
-    // The client only logs in and restores the round stored for him.
+    // The client only logs in and restores the round stored for him, which
+    // must be offered with this much of his money in it.
     bool restores = false;
+    double stored = 0;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -327,10 +340,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         // The unfinished game is the table's, and its restore grants a
         // ticket for that table.
         long offered = 0;
+        double amount = 0;
         if (!(info.SendInit() && info.NewItem("GetReconnectInfo", KEND) && info.SendVIVUPacket()))
             return 30;
         if (!Await(*link, info, "ReconnectAnswer", [&](CKCBL& packet) {
-                double amount = 0;
                 packet.FirstItem();
                 if (packet.FindItem("Success"))
                     packet.GetItem("Success", KDOUBLE, &amount, KLONG, &offered, KEND);
@@ -338,6 +351,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return 31;
         if (offered != plan.tableId)
             return 32;
+        if (amount != plan.stored)
+            return 36;
         std::string restored;
         if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
             return 33;
@@ -391,9 +406,27 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return 21;
         for (const std::string& line : table.Take()) {
             const std::string body = line.substr(line.find(": ") + 2);
-            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer") && !askedSeat) {
+            const bool alloc = line.rfind("alloc: ", 0) == 0;
+            bool askSeat = false;
+            if (alloc && Has(body, "RequestTimeDiffAnswer") && !askedSeat) {
                 if (Number(body, "Answer") != 1)
                     return 28;
+                askSeat = !plan.setsOptions;
+                if (plan.setsOptions
+                    && !(table.Send(table.alloc,
+                             [&](CCommNode& node) { return xAddIdRequest(node, kItemReserve, id, nullptr) != 0; })
+                        && table.Send(table.alloc, plan.game->options)))
+                    return 29;
+            }
+            // The table's answer to the options: taken, or refused.
+            if (alloc && Has(body, kItemOptionsTimeOut))
+                return 37;
+            if (alloc && body.rfind(std::string(kItemOptions) + ";", 0) == 0) {
+                if (Number(body, "Answer") != 1)
+                    return 38;
+                askSeat = !askedSeat;
+            }
+            if (askSeat) {
                 askedSeat = table.SlotRequest(kChunkAllocateSlot, id, -1);
                 if (!askedSeat)
                     return 22;
@@ -622,7 +655,7 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
 // A player whose client goes in the middle of his round is crashed by the
 // table once his decision time has run out: the table stores his round and
 // tells the process manager, and at his next login his user process offers
-// the round, restores it into a table process of its own and grants him a
+// the round with the money he has in it, restores it into a table process of its own and grants him a
 // ticket for it. Nothing of that round is booked before it is played out;
 // the round before it, a blackjack that never asked him, stays booked. The
 // table deals a known shoe: the blackjack, then a hard 16 against a 9.
@@ -637,6 +670,8 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     };
     plans[0].vanishes = true;
     plans[1].restores = true;
+    // His bet of 10 is in the round he left.
+    plans[1].stored = 10.0;
     TPlayerProcesses players;
     ASSERT_TRUE(players.Start(plans));
 
@@ -707,6 +742,51 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     ASSERT_EQ(settled.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
     EXPECT_EQ(settled[0].amountCents, 1000);
     EXPECT_EQ(settled[0].winCents, 2500);
+    user.Stop();
+}
+
+// The creator of a table run by a table process sets its options there, as
+// his client's options window sends them, and plays at it.
+TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPlays)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 31;
+    TPlayerPlan plans[2] = {
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
+    };
+    plans[0].setsOptions = true;
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+    CProcessManagerPeer manager;
+    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    TTableProcessSetup setup = Setup();
+    setup.managerPort = manager.Port();
+    setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+    tables->SetManager(&manager);
+    // The table is reserved for its creator until he has set its options.
+    tables->RunTablesInProcesses(setup, true);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    ASSERT_TRUE(players.Go(0, user.Port()));
+    const std::string ended = std::to_string(tableId) + " ended";
+    for (int pass = 0; pass < kPasses && !players.Ended(0); ++pass) {
+        user.Pass();
+        manager.Pass();
+        // A table that ended leaves nothing to play.
+        const std::vector<std::string>& heard = manager.Received();
+        if (std::find(heard.begin(), heard.end(), ended) != heard.end())
+            break;
+        players.Reap();
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    EXPECT_EQ(players.exits[0], 0) << "the creator's step that failed (38: options refused)";
+    EXPECT_EQ(Settlements(ada, 0).size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
     user.Stop();
 }
 
