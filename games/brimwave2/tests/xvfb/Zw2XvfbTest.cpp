@@ -218,8 +218,12 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     }
     for (long x : { 12L, 538L })
         PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
-    // The parrot bobs its head on a timer of its own.
+    // The parrot bobs its head on a timer of its own, and now and then
+    // flies in to visit a machine nobody plays: along the top of each side
+    // cabinet from its right to its resting place.
     PaintOver(frame, 800, 275 + 186, 46 - 8, 48, 48);
+    for (long x : { 12L, 538L })
+        PaintOver(frame, 800, x + 186, 46 - 23, 90 + 48, 15 + 48);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zw2_win"), "");
 
     // "Bet one" and the handle's "Pull": one coin on three A wins 10.
