@@ -218,9 +218,9 @@ TEST_F(CCashierClientRepliesTest, RegisteredWireBanksAndFoundBanksKeepTheirLimit
     EXPECT_EQ(bank.name, std::string(105, 'b'));
     EXPECT_EQ(bank.itemCount, 11);
     EXPECT_EQ(bank.texts[10], std::string(140, 'k'));
-    // The cashier's script has no bank search: the banks are kept, the list
-    // and the form they would fill say so.
-    EXPECT_EQ(boxes, Texts{"Cashier error: Unknow resource id in the GetSelectedWirebank command"});
+    // No bank search stands open: the banks are kept, the list and the form
+    // they would fill say so.
+    EXPECT_EQ(boxes, Texts{"Cashier error: Unable to get the IDLB_BANKNAMES listbox"});
 
     auto single = MakeReply(Reply("{ = FoundBank\n    IDE_AMOUNT = single\n}\n"));
     ASSERT_EQ(client.ReadFoundBanks(single.get()), 1);
@@ -415,7 +415,7 @@ TEST_F(CCashierClientRepliesTest, EveryReaderTakesItsDamagedPartsAndTheNextReade
          "Cashier error: Error in FoundBanks-message: CodeType is missing"},
         {"found banks with only the code type", &CCashierClient::ReadFoundBanks,
          "{ = FoundBanks\n    CodeType = 3\n    Bank = x\n}\n", 1, foundBanks, "3|",
-         "Cashier error: Unknow resource id in the GetSelectedWirebank command"},
+         "Cashier error: Unable to get the IDLB_BANKNAMES listbox"},
         {"one found bank without items", &CCashierClient::ReadFoundBanks, "{ = FoundBank\n}\n", 1, foundBanks,
          "0|:0;", "Cashier error: Unable to get the IDC_ADDWIREBANKCOUNTRIES combobox"},
         {"countries without their code type", &CCashierClient::ReadFoundBankCountries,

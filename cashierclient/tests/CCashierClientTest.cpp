@@ -508,13 +508,20 @@ protected:
     // reply shows.
     std::string Deposit(const char* amount, const char* code)
     {
+        if (code)
+            return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount, "IDE_SECURITYCODE", code});
+        return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount});
+    }
+    // A transfer of the window with its (keyword, value) pairs; the box the
+    // reply shows.
+    std::string Send(const char* window, const Texts& values)
+    {
         boxes.clear();
         EXPECT_EQ(client.BeginRequest(true), 1);
         CCommNode* node = m_connection->GetNode();
-        node->NewChunk(KSTRING, "ReqTransfer", KSTRING, "IDW_DEPOSIT", KEND);
-        node->NewItem("IDE_AMOUNT", KSTRING, amount, KEND);
-        if (code)
-            node->NewItem("IDE_SECURITYCODE", KSTRING, code, KEND);
+        node->NewChunk(KSTRING, "ReqTransfer", KSTRING, window, KEND);
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            node->NewItem(values[i].c_str(), KSTRING, values[i + 1].c_str(), KEND);
         node->ExitChunk();
         EXPECT_EQ(client.SendRequest(), 1);
         EXPECT_TRUE(Tick([&] { return !boxes.empty(); }));
@@ -607,6 +614,81 @@ TEST_F(CCashierClientPeerFormsTest, TheServerKeepsTheSecurityLimitToo)
         const double booked = process.Transfers().empty() ? 250.0 : process.Transfers().back().balance;
         EXPECT_DOUBLE_EQ(booked, c.balance) << c.amount;
     }
+}
+
+TEST_F(CCashierClientPeerFormsTest, TheServerChangesRegistersAndRemovesOnlyWhatThePlayerHolds)
+{
+    struct Case {
+        const char* window; // a transfer's window
+        Texts values;
+        const char* box;
+        const char* registered; // what the server noted, null: nothing
+        Texts cards;            // the lists the client holds afterwards
+        Texts banks;
+    };
+    const char* const kCard = "Visa ending 1111";
+    const char* const kBank = "Loopback Bank";
+    const Case cases[] = {
+        {"IDW_CHANGECC",
+         {"IDE_CARDNAMEOLD", "Visa ending 2222", "IDE_CHANGECARDNAME", "Mine", "IDC_CHANGECARDEXPYEAR", "2030",
+          "IDC_CHANGECARDEXPMONTH", "01"},
+         "Cashier message: This card is not registered.", nullptr, {kCard}, {kBank}},
+        {"IDW_CHANGECC",
+         {"IDE_CARDNAMEOLD", kCard, "IDE_CHANGECARDNAME", "Mine", "IDC_CHANGECARDEXPMONTH", "01"},
+         "Cashier message: Please give the card a name and its expiry date.", nullptr, {kCard}, {kBank}},
+        {"IDW_CHANGECC",
+         {"IDE_CARDNAMEOLD", kCard, "IDE_CHANGECARDNAME", "Mine", "IDC_CHANGECARDEXPYEAR", "2030",
+          "IDC_CHANGECARDEXPMONTH", "01"},
+         "Cashier message: Your card Mine has been changed.", "card Visa ending 1111 is Mine 2030/01", {"Mine"},
+         {kBank}},
+        {"IDW_CHANGEWIREBANK", {"IDE_WIREREFERNAMEOLD", kBank, "IDE_CHANGEWIREREFERNAME", ""},
+         "Cashier message: Please give the bank account a name.", nullptr, {"Mine"}, {kBank}},
+        {"IDW_CHANGEWIREBANK", {"IDE_WIREREFERNAMEOLD", kBank, "IDE_CHANGEWIREREFERNAME", "Savings"},
+         "Cashier message: Your bank account Savings has been changed.", "bank account Loopback Bank is Savings",
+         {"Mine"}, {"Savings"}},
+        {"IDW_ADDWIREBANK", {"IDE_ADDWIREBANKNAME", "Loop Bank", "IDE_ADDWIREACCOUNTNAMEFIRST", "Ann"},
+         "Cashier message: Please choose a bank and give the account's holder and number.", nullptr, {"Mine"},
+         {"Savings"}},
+        {"IDW_ADDWIREBANK",
+         {"IDE_ADDWIREBANKNAME", "Loop Bank", "IDE_ADDWIREACCOUNTNAMEFIRST", "Ann", "IDE_ADDWIREACCOUNTNO", "NL11"},
+         "Cashier message: Your bank account at Loop Bank has been registered.",
+         "bank account Loop Bank NL11 of Ann added", {"Mine"}, {"Savings", "Loop Bank"}},
+        {"IDW_ADDWIREBANK",
+         {"IDE_ADDWIREBANKNAME", "Loop Bank", "IDE_ADDWIREACCOUNTNAMEFIRST", "Ann", "IDE_ADDWIREACCOUNTNO", "NL12"},
+         "Cashier message: A bank account at Loop Bank is registered already.", nullptr, {"Mine"},
+         {"Savings", "Loop Bank"}},
+    };
+    const auto names = [](const auto& list) {
+        Texts out;
+        for (const auto& entry : list)
+            out.push_back(entry.name);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const size_t noted = process.Registrations().size();
+        EXPECT_EQ(Send(c.window, c.values), c.box) << c.box;
+        ASSERT_EQ(process.Registrations().size(), noted + (c.registered ? 1 : 0)) << c.box;
+        if (c.registered) {
+            EXPECT_EQ(process.Registrations().back(), c.registered);
+        }
+        EXPECT_EQ(names(client.GetCards()), c.cards) << c.box;
+        EXPECT_EQ(names(client.GetWireBanks()), c.banks) << c.box;
+    }
+    // A bank account removed by its name; one the player does not hold is
+    // refused.
+    const std::pair<const char*, const char*> removals[] = {
+        {"Elsewhere", "Cashier message: This bank account is not registered."},
+        {"Savings", "Cashier message: Your bank account Savings has been removed."}};
+    for (const auto& [name, box] : removals) {
+        boxes.clear();
+        ASSERT_EQ(client.BeginRequest(true), 1);
+        m_connection->GetNode()->NewItem("RemoveWirebank", KSTRING, name, KEND);
+        ASSERT_EQ(client.SendRequest(), 1);
+        ASSERT_TRUE(Tick([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes.back(), box);
+    }
+    EXPECT_EQ(process.Registrations().back(), "bank account Savings removed");
+    EXPECT_EQ(names(client.GetWireBanks()), Texts{"Loop Bank"});
 }
 
 } // namespace

@@ -255,8 +255,9 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
     bool transfer = false;
     bool refNo = false;
     std::vector<std::string> search;
-    std::string removeCard;
-    bool remove = false;
+    std::string removeName;
+    bool removeCard = false;
+    bool removeBank = false;
     for (long more = request->FirstItem(); more; more = request->NextItem(0)) {
         const char* keyword = request->ItemType() == 2 ? request->GetString(0) : request->GetKeyword();
         m_items.push_back(keyword ? keyword : "");
@@ -269,9 +270,11 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         log = log || xKcblEqualNoCase(keyword, "ReqLog");
         transfer = transfer || (request->ItemType() == 2 && xKcblEqualNoCase(keyword, "ReqTransfer"));
         refNo = refNo || xKcblEqualNoCase(keyword, "ReqGlobalCollectRefNo");
-        if (request->ItemType() == 1 && xKcblEqualNoCase(keyword, "RemoveCreditcard")) {
-            remove = true;
-            removeCard = request->GetString(0) ? request->GetString(0) : "";
+        if (request->ItemType() == 1
+            && (xKcblEqualNoCase(keyword, "RemoveCreditcard") || xKcblEqualNoCase(keyword, "RemoveWirebank"))) {
+            removeCard = xKcblEqualNoCase(keyword, "RemoveCreditcard");
+            removeBank = !removeCard;
+            removeName = request->GetString(0) ? request->GetString(0) : "";
         }
         if (request->ItemType() == 1
             && (xKcblEqualNoCase(keyword, "ReqWireBankByCode") || xKcblEqualNoCase(keyword, "ReqWireBankByName"))) {
@@ -293,11 +296,11 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         }
         if (!search.empty())
             FoundBanks(search);
-        if (remove)
-            RemoveCard(removeCard, player);
+        if (removeCard || removeBank)
+            Remove(removeCard, removeName, player);
         if (transfer) {
             request->FirstItem();
-            if (request->FindSubChunk("ReqTransfer"))
+            if (request->FindSubChunk("ReqTransfer") && !Register(request, player, request->GetString(1)))
                 Transfer(request, player);
         }
         SendReply();
@@ -361,12 +364,17 @@ void CCashierPeer::FirstAnswer(long player)
     // The player's registered card and bank account: what choosing them
     // shows in the deposit's and the withdrawal's window.
     if (!m_cards.count(player))
-        m_cards[player] = {"Visa ending 1111"};
+        m_cards[player] = {{"Visa ending 1111", "2029", "12"}};
+    if (!m_banks.count(player))
+        m_banks[player] = {{"Loopback Bank", "NL00 LOOP 0123 4567 89"}};
     Cards(player, user);
-    m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
-    m_node->NewChunk(KSTRING, "Loopback Bank", KLONG, 0L, KEND);
-    m_node->NewItem("IDC_BANKACCOUNT", KSTRING, "Account NL00 LOOP 0123 4567 89", KEND);
-    m_node->ExitChunk();
+    Banks(player);
+    // The countries a bank is searched in, with the code their banks go by.
+    m_node->NewChunk(KSTRING, "FoundBankCountries", KEND);
+    const std::pair<const char*, long> countries[] = {
+        {"Germany", 4}, {"Netherlands", 1}, {"United Kingdom", 3}, {"United States", 2}, {"Elsewhere", 0}};
+    for (const auto& [name, codeType] : countries)
+        m_node->NewItem("Country", KSTRING, name, KLONG, codeType, KEND);
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
     m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,
@@ -380,31 +388,148 @@ void CCashierPeer::Cards(long player, const c2dbUser& user)
 {
     const std::string holder = std::string("Card holder: ") + user.nick;
     m_node->NewChunk(KSTRING, "ReggedCreditcards", KEND);
-    for (const std::string& card : m_cards[player]) {
-        m_node->NewChunk(KSTRING, card.c_str(), KLONG, 0L, KSTRING, "2029", KSTRING, "12", KEND);
+    for (const TCashierPeerCard& card : m_cards[player]) {
+        m_node->NewChunk(KSTRING, card.name.c_str(), KLONG, 0L, KSTRING, card.year.c_str(), KSTRING, card.month.c_str(),
+                         KEND);
         m_node->NewItem("IDC_CARDHOLDER", KSTRING, holder.c_str(), KEND);
         m_node->ExitChunk();
     }
     m_node->ExitChunk();
 }
 
-void CCashierPeer::RemoveCard(const std::string& name, long player)
+void CCashierPeer::Banks(long player)
 {
-    std::vector<std::string>& cards = m_cards[player];
-    const auto card = std::find(cards.begin(), cards.end(), name);
-    const bool known = card != cards.end();
+    m_node->NewChunk(KSTRING, "ReggedWirebanks", KEND);
+    for (const TCashierPeerBank& bank : m_banks[player]) {
+        m_node->NewChunk(KSTRING, bank.name.c_str(), KLONG, 0L, KEND);
+        m_node->NewItem("IDC_BANKACCOUNT", KSTRING, ("Account " + bank.account).c_str(), KEND);
+        m_node->ExitChunk();
+    }
+    m_node->ExitChunk();
+}
+
+void CCashierPeer::Remove(bool card, const std::string& name, long player)
+{
+    bool known = false;
+    if (card) {
+        std::vector<TCashierPeerCard>& cards = m_cards[player];
+        const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& c) { return c.name == name; });
+        known = found != cards.end();
+        if (known)
+            cards.erase(found);
+        c2dbUser user{};
+        ReadPlayer(player, user);
+        Cards(player, user);
+    } else {
+        std::vector<TCashierPeerBank>& banks = m_banks[player];
+        const auto found = std::find_if(banks.begin(), banks.end(), [&](const auto& b) { return b.name == name; });
+        known = found != banks.end();
+        if (known)
+            banks.erase(found);
+        Banks(player);
+    }
+    const std::string what = card ? "card" : "bank account";
     if (known)
-        cards.erase(card);
-    c2dbUser user{};
-    ReadPlayer(player, user);
-    Cards(player, user);
-    // The window is made anew with the cards that are left.
+        m_registrations.push_back(what + " " + name + " removed");
+    // The window is made anew with those that are left.
     m_node->NewChunk(KSTRING, "CashierScript", KEND);
     if (known)
         m_node->NewItem("RecreateWindow", KEND);
-    const std::string message = known ? "Your card " + name + " has been removed." : "This card is not registered.";
+    const std::string message =
+        known ? "Your " + what + " " + name + " has been removed." : "This " + what + " is not registered.";
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
+}
+
+bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
+{
+    const bool card = window && xKcblEqualNoCase(window, "IDW_CHANGECC");
+    const bool bank = window && xKcblEqualNoCase(window, "IDW_CHANGEWIREBANK");
+    const bool added = window && (xKcblEqualNoCase(window, "IDW_ADDWIREBANK") || xKcblEqualNoCase(window, "IDW_ADDLOCALBANK"));
+    if (!card && !bank && !added)
+        return false;
+    std::map<std::string, std::string> values;
+    if (request->EnterChunk()) {
+        for (long more = request->FirstItem(); more; more = request->NextItem(0))
+            if (request->ItemType() == 1 && request->GetKeyword())
+                values[request->GetKeyword()] = request->GetString(0) ? request->GetString(0) : "";
+        request->ExitChunk();
+    }
+    const auto value = [&](const char* keyword) {
+        const auto found = values.find(keyword);
+        return found == values.end() ? std::string() : found->second;
+    };
+    std::string message;
+    std::string closed;
+    bool done = false;
+    if (card) {
+        closed = "IDW_CHANGECC";
+        const std::string old = value("IDE_CARDNAMEOLD");
+        const std::string name = value("IDE_CHANGECARDNAME");
+        const std::string year = value("IDC_CHANGECARDEXPYEAR");
+        const std::string month = value("IDC_CHANGECARDEXPMONTH");
+        std::vector<TCashierPeerCard>& cards = m_cards[player];
+        const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& c) { return c.name == old; });
+        if (found == cards.end()) {
+            message = "This card is not registered.";
+        } else if (name.empty() || year.size() != 4 || month.size() != 2) {
+            message = "Please give the card a name and its expiry date.";
+        } else {
+            *found = {name, year, month};
+            done = true;
+            m_registrations.push_back("card " + old + " is " + name + " " + year + "/" + month);
+            message = "Your card " + name + " has been changed.";
+        }
+        c2dbUser user{};
+        ReadPlayer(player, user);
+        Cards(player, user);
+    } else {
+        std::vector<TCashierPeerBank>& banks = m_banks[player];
+        if (bank) {
+            closed = "IDW_CHANGEWIREBANK";
+            const std::string old = value("IDE_WIREREFERNAMEOLD");
+            const std::string name = value("IDE_CHANGEWIREREFERNAME");
+            const auto found = std::find_if(banks.begin(), banks.end(), [&](const auto& b) { return b.name == old; });
+            if (found == banks.end()) {
+                message = "This bank account is not registered.";
+            } else if (name.empty()) {
+                message = "Please give the bank account a name.";
+            } else {
+                found->name = name;
+                done = true;
+                m_registrations.push_back("bank account " + old + " is " + name);
+                message = "Your bank account " + name + " has been changed.";
+            }
+        } else {
+            const std::string name = value("IDE_ADDWIREBANKNAME");
+            const std::string holder = value("IDE_ADDWIREACCOUNTNAMEFIRST");
+            const std::string account = value("IDE_ADDWIREACCOUNTNO");
+            if (name.empty() || holder.empty() || account.empty()) {
+                message = "Please choose a bank and give the account's holder and number.";
+            } else if (std::any_of(banks.begin(), banks.end(), [&](const auto& b) { return b.name == name; })) {
+                message = "A bank account at " + name + " is registered already.";
+            } else {
+                banks.push_back({name, account});
+                done = true;
+                m_registrations.push_back("bank account " + name + " " + account + " of " + holder + " added");
+                message = "Your bank account at " + name + " has been registered.";
+            }
+        }
+        Banks(player);
+    }
+    // Done, the change window closes and the list stands anew: the window
+    // it was opened from is made again, a new account shows among the
+    // player's accounts. A refusal leaves the form as the player filled it.
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (done && !closed.empty())
+        m_node->NewItem("CloseWindows", KSTRING, closed.c_str(), KEND);
+    if (done && !closed.empty())
+        m_node->NewItem("RecreateWindow", KEND);
+    else if (done)
+        m_node->NewItem("SetFGWindow", KSTRING, "IDW_BANKS", KEND);
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+    return true;
 }
 
 void CCashierPeer::Log(long player)

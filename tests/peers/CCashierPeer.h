@@ -23,15 +23,31 @@
 //                          SecCodeAmount, ServerYear, ServerMonth,
 //                          CardExpireYears), "TransferInfo", "HelpTexts",
 //                          "ReggedCreditcards" and "ReggedWirebanks" (one
-//                          card, one bank account), "GlobalCollectAccounts"
+//                          card, one bank account), "FoundBankCountries",
+//                          "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
-//     "RemoveCreditcard" name
-//                          the card is no longer registered: the cards left
-//                          in "ReggedCreditcards", and a script that makes
-//                          the window anew and says so
+//     "RemoveCreditcard" name, "RemoveWirebank" name
+//                          the card or bank account is no longer
+//                          registered: those left in "ReggedCreditcards" or
+//                          "ReggedWirebanks", and a script that makes the
+//                          window anew and says so
+//     chunk "ReqTransfer" IDW_CHANGECC with "IDE_CARDNAMEOLD",
+//       "IDE_CHANGECARDNAME", "IDC_CHANGECARDEXPYEAR",
+//       "IDC_CHANGECARDEXPMONTH"; or IDW_CHANGEWIREBANK with
+//       "IDE_WIREREFERNAMEOLD", "IDE_CHANGEWIREREFERNAME"
+//                          the registered card or bank account takes its new
+//                          name (and expiry); the lists as above, a script
+//                          that closes the change window, makes the
+//                          foreground window anew and says so
+//     chunk "ReqTransfer" IDW_ADDWIREBANK or IDW_ADDLOCALBANK with
+//       "IDE_ADDWIREBANKNAME", "IDE_ADDWIREACCOUNTNAMEFIRST",
+//       "IDE_ADDWIREACCOUNTNO"
+//                          a new bank account, named after its bank, is
+//                          registered; the banks and a script that opens
+//                          IDW_BANKS. A refusal leaves the window as it is
 //     "ReqWireBankByCode", "ReqWireBankByName"
 //                          "FoundBanks" of the request's code type with one
 //                          bank of the code, or of the name, asked for
@@ -87,6 +103,17 @@ struct TCashierPeerScript {
     std::string securityCode = "737";
 };
 
+// A registered card or bank account of a player.
+struct TCashierPeerCard {
+    std::string name;
+    std::string year;
+    std::string month;
+};
+struct TCashierPeerBank {
+    std::string name;
+    std::string account;
+};
+
 // One transfer the peer booked.
 struct TCashierPeerTransfer {
     long player = 0;
@@ -121,6 +148,9 @@ public:
     const std::vector<long>& RequestIds() const { return m_requestIds; }
     const std::vector<TCashierPeerTransfer>& Transfers() const { return m_transfers; }
     long Served() const { return m_served; }
+    // What changed in the players' registered cards and bank accounts, in
+    // order ("card Visa ending 1111 is Visa private 2030/01").
+    const std::vector<std::string>& Registrations() const { return m_registrations; }
 
     // Sends a raw packet on every link (a "Msg" or a "Ping" of the tests).
     void SendRaw(const std::vector<uint8_t>& bytes);
@@ -138,7 +168,11 @@ private:
     void FoundBanks(const std::vector<std::string>& search);
     // The player's registered cards ("ReggedCreditcards"), and one removed.
     void Cards(long player, const c2dbUser& user);
-    void RemoveCard(const std::string& name, long player);
+    void Banks(long player);
+    void Remove(bool card, const std::string& name, long player);
+    // A change of a registered card or bank account, or a new bank
+    // account; false when the transfer is none of these.
+    bool Register(CKCBL* request, long player, const char* window);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
@@ -158,8 +192,10 @@ private:
     std::vector<std::string> m_itemTexts;
     std::vector<long> m_requestIds;
     std::vector<TCashierPeerTransfer> m_transfers;
-    // The names of each player's registered cards.
-    std::map<long, std::vector<std::string>> m_cards;
+    // Each player's registered cards and bank accounts.
+    std::map<long, std::vector<TCashierPeerCard>> m_cards;
+    std::map<long, std::vector<TCashierPeerBank>> m_banks;
+    std::vector<std::string> m_registrations;
     // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
     long m_refNos = 0;
     long m_served = 0;

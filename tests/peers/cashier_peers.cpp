@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         std::printf("%ld %ld\n", server.Port(), process.Port());
         std::fflush(stdout);
         size_t told = 0;
+        size_t registered = 0;
         xPeerRun(
             [&] {
                 server.Pass();
@@ -64,6 +65,11 @@ int main(int argc, char** argv)
                         std::fprintf(stderr, "%s: received CashierQuit\n", argv[0]);
                         std::fflush(stderr);
                     }
+                // So are the changes of the registered cards and accounts.
+                for (; registered < process.Registrations().size(); ++registered) {
+                    std::fprintf(stderr, "%s: %s\n", argv[0], process.Registrations()[registered].c_str());
+                    std::fflush(stderr);
+                }
             },
             [&] { return server.Busy() || process.Busy(); }, static_cast<uint32_t>(idleSeconds) * 1000u,
             3600u * 1000u);

@@ -5,7 +5,10 @@
 // cashier process. Its automatic login is refused once, so the player logs
 // in in the cashier's own dialog; the first answer fills the cashier's
 // window. He deposits over the security limit with his card and security
-// code, withdraws to his bank account, removes his card, and looks at the
+// code and withdraws to his bank account. Among his bank accounts he
+// renames one, searches a bank by its code and registers a new account
+// there, and removes the renamed one; among his cards he changes the
+// card's name and expiry date and removes it. He looks at the
 // log of the last 7 days; "Close" and the end
 // window's OK bring him back to the lobby, whose balance shows both
 // transfers, and the casino is left.
@@ -87,6 +90,63 @@ protected:
         ClickAt(260, 473);
         ClickAt(240, 373);
         ASSERT_EQ(Tool({"type", "--delay", "80", amount}), 0);
+    }
+
+    // Where an edit's caret may stand.
+    struct TCaret {
+        long x, y, width;
+    };
+
+    // The text of the edit at x, y replaced by the typed one.
+    void Retype(long x, long y, const char* text)
+    {
+        ClickAt(x, y);
+        ASSERT_EQ(Tool({"key", "End"}), 0);
+        ASSERT_EQ(Tool({"key", "--delay", "120", "--repeat", "18", "BackSpace"}), 0);
+        // The program's key queue is short: it takes the deletions first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_EQ(Tool({"type", "--delay", "60", text}), 0);
+        // The last typed key is taken with the next one.
+        ASSERT_EQ(Tool({"key", "End"}), 0);
+    }
+
+    // The window's frame against the golden, taken again until the typed
+    // keys have reached it (for at most 8 s); the typed edits whose text
+    // the peer's answers check, or the carets right of a typed text (x, y,
+    // width of each), are left out.
+    void TypedGolden(const char* golden, const std::vector<TCaret>& carets)
+    {
+        std::vector<uint8_t> window;
+        std::string result;
+        for (int tries = 0; tries < 10; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(Shot(window));
+            for (const TCaret& caret : carets)
+                PaintOver(window, kWidth, caret.x, caret.y, caret.width, 24);
+            result = CompareGoldenPng(window, kWidth, kHeight, golden);
+            if (result.empty())
+                break;
+        }
+        EXPECT_EQ(result, "") << golden;
+    }
+
+    // The n-th entry (counting from 1) of the list of the combobox whose
+    // arrow is at x, y, when its rows are 24 high.
+    void Choose(long x, long y, int entry, long entryX)
+    {
+        ClickAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ClickAt(entryX, y + 13 + 24 * (entry - 1) + 12);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+
+    // The box's frame against its golden, then its OK.
+    void Box(const char* golden, const char* what)
+    {
+        std::vector<uint8_t> window;
+        ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, what));
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, golden), "");
+        ClickAt(400, 373);
     }
 
     // The lobby's middle game cards above a centred box are left out: their
@@ -197,18 +257,89 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_withdrawal_booked"), "");
     ClickAt(400, 373);
 
-    // The deposit's "Your cards": the card chosen and removed; the window
-    // comes anew without it, and "Back" opens the deposit again.
+    // The withdrawal's "Your accounts": the account chosen, renamed in the
+    // change window over the list.
+    ClickAt(342, 401);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts' window"));
+    ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
+    ClickAt(217, 505);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Retype(528, 368, "Savings"));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_change", {TCaret{418, 356, 220}}));
+    ClickAt(468, 453);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_changed", "the account's change"));
+    // The list comes anew with the new name.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_changed"), "");
+
+    // A new account: the bank searched by its SWIFT code in the
+    // Netherlands, taken from those found; holder and number typed, and
+    // registered.
+    ClickAt(237, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(40, 490, kButtonFace, window, "the bank search"));
+    ASSERT_NO_FATAL_FAILURE(Choose(252, 340, 3, 120));
+    ClickAt(45, 381);
+    ClickAt(175, 454);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "LOOPNL2A"}), 0);
+    ASSERT_EQ(Tool({"key", "End"}), 0);
+    ClickAt(143, 490);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_found", {TCaret{92, 442, 166}}));
+    ClickAt(648, 460);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ClickAt(425, 502);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "Ann Example"}), 0);
+    ClickAt(425, 530);
+    ASSERT_EQ(Tool({"type", "--delay", "60", "NL11 LOOP 2222"}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_form", {TCaret{432, 490, 70}, TCaret{458, 518, 44}}));
+    ClickAt(580, 532);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_registered", "the account's registration"));
+
+    // The accounts again, both listed; the renamed one removed, the new
+    // one left.
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the registration"));
+    ClickAt(386, 372);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_list"), "");
+    ClickAt(260, 421);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(337, 505);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_removed", "the account's removal"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_left"), "");
+    ClickAt(377, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal after the accounts"));
+
+    // The deposit's "Your cards": the card chosen, its name and expiry
+    // date changed in the change window over the list (whose date lists
+    // open at the card's 12/2029: October is the first month shown, 2030
+    // the second year).
     ClickAt(217, 179);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window again"));
     ClickAt(347, 401);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(384, 372);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ClickAt(260, 417);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_NO_FATAL_FAILURE(Choose(384, 372, 2, 260));
     ASSERT_TRUE(Shot(window));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards"), "");
+    ClickAt(237, 505);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Retype(528, 368, "Visa private"));
+    ASSERT_NO_FATAL_FAILURE(Choose(482, 444, 1, 440));
+    ASSERT_NO_FATAL_FAILURE(Choose(582, 444, 2, 540));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_card_change", {TCaret{418, 356, 220}}));
+    ClickAt(468, 513);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_card_changed", "the card's change"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The card, chosen again, is removed; the window comes anew without
+    // it, and "Back" opens the deposit again.
+    ASSERT_NO_FATAL_FAILURE(Choose(384, 372, 2, 260));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards_changed"), "");
     ClickAt(237, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the card's removal"));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_card_removed"), "");
@@ -255,6 +386,17 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     std::ifstream in(cashierLog);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("received CashierQuit"), std::string::npos) << log;
+    // The peer changed the registrations as the player asked, in order.
+    size_t at = 0;
+    for (const char* change : {"bank account Loopback Bank is Savings",
+                               "bank account Loopback Bank Netherlands NL11 LOOP 2222 of Ann Example added",
+                               "bank account Savings removed", "card Visa ending 1111 is Visa private 2030/10",
+                               "card Visa private removed"}) {
+        at = log.find(change, at);
+        EXPECT_NE(at, std::string::npos) << change << " in " << log;
+        if (at == std::string::npos)
+            break;
+    }
 }
 
 } // namespace

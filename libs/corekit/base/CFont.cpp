@@ -330,9 +330,18 @@ long CFont::CreateColor(TRGBA colour)
         for (long x = 0; x < right; ++x) {
             TRGBA glyph(0, 0, 0, 0);
             m_bitmap->GetPixel(x, y, &glyph);
-            const TRGBA out(static_cast<uint8_t>(colour.r * glyph.b / 255),
+            TRGBA out(static_cast<uint8_t>(colour.r * glyph.b / 255),
                 static_cast<uint8_t>(colour.g * glyph.b / 255), static_cast<uint8_t>(colour.b * glyph.b / 255),
                 glyph.a);
+            // Black is the copy's transparent colour: a dark colour (the
+            // framework's black is 1, 1, 1) scaled down would leave only the
+            // glyphs' fullest pixels, a text of dots. A pixel the glyph
+            // covers by half or more keeps the colour itself.
+            if (out.r == 0 && out.g == 0 && out.b == 0 && glyph.b >= 128) {
+                out.r = colour.r;
+                out.g = colour.g;
+                out.b = colour.b;
+            }
             copy->PutPixel(x, y, &out);
         }
     }

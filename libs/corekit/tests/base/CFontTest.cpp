@@ -299,6 +299,31 @@ TEST_F(CFontTest, ColourCopies)
     EXPECT_EQ(Pixel(target, 10, 0), TBoxFont::Colour('a'));
 }
 
+TEST_F(CFontTest, DarkColoursDrawTheWholeGlyph)
+{
+    // The glyph's blue (200) scales a dark colour down to black, the copy's
+    // transparent colour: such a text drew nothing, or dots where a glyph's
+    // pixels are full. Each pixel of a colour copy of the box glyph is drawn.
+    const TRGBA inks[] = {TRGBA(1, 1, 1, 0), TRGBA(1, 0, 0, 0), TRGBA(0, 0, 1, 0)};
+    for (const TRGBA& ink : inks) {
+        TBoxFont box;
+        ASSERT_EQ(box.font.CreateColor(ink), 1);
+        CBitmap target;
+        MakeTarget(target, 30, 12);
+        box.font.Text(&target, "a", 0, 0, 30, -1, &ink, nullptr, 0);
+        EXPECT_EQ(Pixel(target, 0, 0), TRGBA(ink.r, ink.g, ink.b, 0)) << int(ink.r) << int(ink.g) << int(ink.b);
+        EXPECT_TRUE(IsGrey(target, 20, 0)) << "beside the glyph the target stays";
+    }
+    // A light colour keeps its scaled pixels.
+    TBoxFont box;
+    const TRGBA grey(200, 100, 255, 0);
+    ASSERT_EQ(box.font.CreateColor(grey), 1);
+    CBitmap target;
+    MakeTarget(target, 30, 12);
+    box.font.Text(&target, "a", 0, 0, 30, -1, &grey, nullptr, 0);
+    EXPECT_EQ(Pixel(target, 0, 0), TRGBA(156, 78, 200, 0));
+}
+
 TEST_F(CFontTest, DamagedEntriesDrawClippedAndMeasureSafely)
 {
     TBoxFont box;
