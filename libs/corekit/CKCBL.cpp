@@ -138,6 +138,21 @@ bool ToCxxBool(const char* text, bool* out)
     return true;
 }
 
+// Most item blocks are a few dozen bytes: they go in overlapping 16-byte
+// moves that stay inline, not a library call each.
+void CopyBlock(char* to, const char* from, size_t size)
+{
+    constexpr size_t kMove = 16;
+    constexpr size_t kInline = 8 * kMove;
+    if (size < kMove || size > kInline) {
+        std::memcpy(to, from, size);
+        return;
+    }
+    for (size_t at = 0; at + kMove < size; at += kMove)
+        std::memcpy(to + at, from + at, kMove);
+    std::memcpy(to + size - kMove, from + size - kMove, kMove);
+}
+
 } // namespace
 
 CKCBL::CKCBL() : m_cur(&m_main), m_main {}
@@ -214,7 +229,7 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
     node->data = item;
     item->values = reinterpret_cast<char**>(item + 1);
     char* strings = reinterpret_cast<char*>(item->values + count);
-    std::memcpy(strings, block, blockSize);
+    CopyBlock(strings, block, blockSize);
     item->keyword = strings;
     const auto* offsets = static_cast<const char*>(valueOffsets);
     for (size_t i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 // The reader: VIVU text to items. One pass per item into a working block,
 // then one allocation of exactly the item's size.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -90,12 +91,17 @@ long Fail(const char* text)
 }
 
 // The working state of one item: the string block being built and where its
-// values begin.
+// values begin. The block is written through a pointer into storage kept by
+// the document between items (its size is the room, not the content), so
+// that a character costs a store and a run one copy, without a call.
 class CItemScan {
 public:
-    CItemScan(std::string& block, std::vector<uint32_t>& offsets) : m_block(block), m_offsets(offsets)
+    CItemScan(std::string& storage, std::vector<uint32_t>& offsets) : m_storage(storage), m_offsets(offsets)
     {
-        m_block.clear();
+        if (m_storage.size() < kFirstRoom)
+            m_storage.resize(kFirstRoom);
+        m_data = m_storage.data();
+        m_room = m_storage.size();
         m_offsets.clear();
     }
 
@@ -103,10 +109,15 @@ public:
     bool InArray() const { return m_inArray; }
     bool LastIsArray() const { return !m_inKeyword && m_valueIsArray; }
 
+    const char* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+    // Whether the finished keyword is the one character given ("[", "{").
+    bool KeywordIs(char c) const { return !m_inKeyword && m_data[0] == c && m_data[1] == 0; }
+
     // The first separator: the keyword ends and the first value begins.
     bool EndKeyword()
     {
-        m_block += '\0';
+        Push('\0');
         m_inKeyword = false;
         return StartValue();
     }
@@ -120,9 +131,9 @@ public:
     void Append(char c)
     {
         if (m_inKeyword) {
-            m_block += c;
+            Push(c);
         } else if (!m_afterArray) {
-            m_block += c;
+            Push(c);
             if (m_inArray)
                 m_elementHasContent = true;
             else
@@ -131,12 +142,13 @@ public:
     }
 
     // A run of at least one character, taken as Append(char) takes each.
-    void AppendRun(const char* text, long length)
+    // readable: how many bytes from text on may be read (at least length).
+    void AppendRun(const char* text, long length, long readable)
     {
         if (m_inKeyword) {
-            m_block.append(text, static_cast<size_t>(length));
+            Put(text, static_cast<size_t>(length), readable);
         } else if (!m_afterArray) {
-            m_block.append(text, static_cast<size_t>(length));
+            Put(text, static_cast<size_t>(length), readable);
             if (m_inArray)
                 m_elementHasContent = true;
             else
@@ -146,7 +158,7 @@ public:
 
     void Append(const char* text, long length)
     {
-        m_block.append(text, static_cast<size_t>(length));
+        Put(text, static_cast<size_t>(length), length);
         if (!m_inKeyword)
             m_valueHasContent = true;
     }
@@ -169,7 +181,7 @@ public:
         if (m_inArray) {
             ++m_braceDepth;
         } else if (!m_inKeyword && !m_valueHasContent && !m_afterArray) {
-            m_block += static_cast<char>(kKcblArrayOpen);
+            Push(static_cast<char>(kKcblArrayOpen));
             m_inArray = true;
             m_valueIsArray = true;
             m_valueHasContent = true;
@@ -191,7 +203,7 @@ public:
 
     void NextElement()
     {
-        m_block += '\0';
+        Push('\0');
         m_arrayHasElements = true;
         m_elementHasContent = false;
     }
@@ -199,7 +211,7 @@ public:
     void Finish()
     {
         if (m_inKeyword) {
-            m_block += '\0';
+            Push('\0');
             m_inKeyword = false;
             m_valueIsArray = false;
         } else {
@@ -207,30 +219,71 @@ public:
         }
     }
 
+    // The block's end marker, as xKcblFinishBlock puts it: a last array
+    // value's closing zero gives way to it.
+    void FinishBlock(bool lastIsArray)
+    {
+        if (lastIsArray) {
+            --m_size;
+            m_data[m_size - 1] = static_cast<char>(kKcblItemEnd);
+        } else {
+            Push(static_cast<char>(kKcblItemEnd));
+        }
+        Push('\0');
+    }
+
     // The raw text of a raw data item, one more value.
     bool AddRaw(const char* text, long length)
     {
         if (!StartValue())
             return false;
-        m_block.append(text, static_cast<size_t>(length));
-        m_block += '\0';
+        Put(text, static_cast<size_t>(length), length);
+        Push('\0');
         m_valueIsArray = false;
         return true;
     }
 
-    const char* LastValue() const
-    {
-        return m_offsets.empty() ? nullptr : m_block.data() + m_offsets.back();
-    }
+    const char* LastValue() const { return m_offsets.empty() ? nullptr : m_data + m_offsets.back(); }
 
 private:
+    static constexpr size_t kFirstRoom = 256;
+    // A short run is copied as one 16-byte move when that much may be read
+    // and written; longer ones by memcpy.
+    static constexpr size_t kShortRun = 16;
+
+    [[gnu::always_inline]] void Push(char c)
+    {
+        if (m_size == m_room)
+            Grow(1);
+        m_data[m_size++] = c;
+    }
+
+    [[gnu::always_inline]] void Put(const char* text, size_t length, long readable)
+    {
+        if (m_room - m_size < kShortRun + length)
+            Grow(kShortRun + length);
+        if (length <= kShortRun && readable >= static_cast<long>(kShortRun))
+            std::memcpy(m_data + m_size, text, kShortRun);
+        else
+            std::memcpy(m_data + m_size, text, length);
+        m_size += length;
+    }
+
+    // Rare: kept out of line so that the two above stay small.
+    [[gnu::noinline]] void Grow(size_t extra)
+    {
+        m_storage.resize(std::max(m_room * 2, m_size + extra));
+        m_data = m_storage.data();
+        m_room = m_storage.size();
+    }
+
     bool StartValue()
     {
         if (static_cast<long>(m_offsets.size()) >= kKCBLMaxValues) {
             xErrorTxt_Func(kValuesText, __FILE__, __LINE__);
             return false;
         }
-        m_offsets.push_back(static_cast<uint32_t>(m_block.size()));
+        m_offsets.push_back(static_cast<uint32_t>(m_size));
         m_valueHasContent = false;
         m_valueIsArray = false;
         m_afterArray = false;
@@ -241,22 +294,25 @@ private:
     {
         if (m_inArray)
             CloseArray();
-        m_block += '\0';
+        Push('\0');
     }
 
     void CloseArray()
     {
         if (m_arrayHasElements || m_elementHasContent)
-            m_block += '\0';
-        m_block += static_cast<char>(kKcblArrayClose);
+            Push('\0');
+        Push(static_cast<char>(kKcblArrayClose));
         m_inArray = false;
         // Whatever follows a closed array up to the next separator is not part
         // of the format and is dropped, so the array's form stays intact.
         m_afterArray = true;
     }
 
-    std::string& m_block;
+    std::string& m_storage;
     std::vector<uint32_t>& m_offsets;
+    char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_room = 0;
     bool m_inKeyword = true;
     bool m_valueHasContent = false;
     bool m_valueIsArray = false;
@@ -322,8 +378,8 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
     if (p >= length || IsLineEnd(text[p])) {
         // An empty line is an item of its own, so that it survives a round trip.
         scan.Finish();
-        xKcblFinishBlock(m_scratch, false);
-        TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+        scan.FinishBlock(false);
+        TKCBLKeyword* item = MakeRecord(scan.Data(), scan.Size(), m_offsets.data(), m_offsets.size());
         if (!item || !InsertItem(item, true))
             return 0;
         *end = p;
@@ -335,6 +391,20 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
 
     while (p < length) {
         const char c = text[p];
+        // Runs and blanks first: they are most of any text.
+        if (IsPlain(c)) {
+            long q = p + 1;
+            while (q < length && IsPlain(text[q]))
+                ++q;
+            scan.AppendRun(text + p, q - p, length - p);
+            last = text[q - 1];
+            p = q;
+            continue;
+        }
+        if (IsBlank(c)) {
+            ++p;
+            continue;
+        }
         if (IsLineEnd(c)) {
             const long lineEnd = p;
             // Empty lines are looked over, and after a trailing comma comment
@@ -358,7 +428,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
                 continue;
             }
             // The lines after a raw data item's line are its raw text.
-            const bool raw = !scan.InKeyword() && std::strcmp(m_scratch.c_str(), "[") == 0;
+            const bool raw = scan.KeywordIs('[');
             if (!keywordComment && !raw && q < length && text[q] == '"') {
                 p = q;
                 continue;
@@ -367,10 +437,6 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
             break;
         }
         switch (c) {
-        case ' ':
-        case '\t':
-            ++p;
-            continue;
         case '"': {
             ++p;
             for (;;) {
@@ -380,7 +446,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
                     long q = p + 1;
                     while (q < length && IsQuoted(text[q]))
                         ++q;
-                    scan.AppendRun(text + p, q - p);
+                    scan.AppendRun(text + p, q - p, length - p);
                     p = q;
                     continue;
                 }
@@ -449,23 +515,15 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
             last = c;
             ++p;
             continue;
-        default: {
-            if (IsBinary(static_cast<unsigned char>(c)))
-                return Fail(kBinaryText);
-            long q = p + 1;
-            while (q < length && IsPlain(text[q]))
-                ++q;
-            scan.AppendRun(text + p, q - p);
-            last = text[q - 1];
-            p = q;
-            continue;
-        }
+        default:
+            // Neither plain nor any of the above: binary data.
+            return Fail(kBinaryText);
         }
     }
     scan.Finish();
 
     bool lastIsArray = scan.LastIsArray();
-    if (std::strcmp(m_scratch.c_str(), "[") == 0) {
+    if (scan.KeywordIs('[')) {
         const char* marker = scan.LastValue();
         if (!marker || std::strncmp(marker, "ASCIIDATA", 9) != 0)
             return Fail(kRawText);
@@ -492,12 +550,12 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
         stop = LineEnd(text, length, r);
     }
 
-    if (static_cast<long>(m_scratch.size()) >= kKCBLMaxItemBytes)
+    if (static_cast<long>(scan.Size()) >= kKCBLMaxItemBytes)
         return Fail(kSizeText);
-    xKcblFinishBlock(m_scratch, lastIsArray);
-    if (std::strcmp(m_scratch.c_str(), "{") == 0 && m_cur->depth >= kKCBLMaxDepth)
+    scan.FinishBlock(lastIsArray);
+    if (scan.KeywordIs('{') && m_cur->depth >= kKCBLMaxDepth)
         return Fail(kDepthText);
-    TKCBLKeyword* item = MakeRecord(m_scratch, m_offsets);
+    TKCBLKeyword* item = MakeRecord(scan.Data(), scan.Size(), m_offsets.data(), m_offsets.size());
     if (!item || !InsertItem(item, true))
         return 0;
     *end = stop;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -472,6 +473,35 @@ TEST_F(CKCBLTest, ImportReadsNoFurtherThanTheLength)
     EXPECT_EQ(Dump(doc), "A\nB|1\n");
     ASSERT_EQ(doc.Import("A\0B\n", 4), 1) << "a zero byte ends the text";
     EXPECT_EQ(Dump(doc), "A\n");
+}
+
+// Runs are copied in blocks that may reach past the run itself: a run of any
+// length, bare or quoted, ending exactly at the end of a buffer that holds no
+// terminator (ASan watches the bytes behind it), and an item that outgrows
+// the reader's first working room, read whole and no further.
+TEST_F(CKCBLTest, RunsOfEveryLengthReadWholeToTheTextsEnd)
+{
+    for (size_t length = 1; length <= 300; ++length) {
+        const std::string run(length, 'r');
+        const std::string longKey(length, 'k');
+        const struct {
+            std::string text;
+            std::string dump;
+        } cases[] = {
+            {"K = " + run, "K|" + run + "\n"},
+            {"K = \"" + run + "\"", "K|" + run + "\n"},
+            {"K = {a, " + run + "}, " + run, "K|[a," + run + "]|" + run + "\n"},
+            {longKey + " = x, \"" + run + "\\t\", y" + run, longKey + "|x|" + run + "\\t|y" + run + "\n"},
+        };
+        for (const auto& c : cases) {
+            // Exactly the text's bytes on the heap, nothing behind them.
+            const std::unique_ptr<char[]> exact(new char[c.text.size()]);
+            std::memcpy(exact.get(), c.text.data(), c.text.size());
+            CKCBL doc;
+            ASSERT_EQ(doc.Import(exact.get(), static_cast<long>(c.text.size())), 1) << c.text;
+            EXPECT_EQ(Dump(doc), c.dump) << "run of " << length;
+        }
+    }
 }
 
 TEST_F(CKCBLTest, ImportReplacesTheContentAndEndsAtTheFirstItem)
