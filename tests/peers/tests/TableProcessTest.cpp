@@ -12,9 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -41,11 +42,23 @@
 
 namespace {
 
-constexpr int kPasses = 120000;
+// How long a scripted client and the casino wait for the rounds in all; a
+// machine busy with other builds may be slow, but the rounds never take
+// this long. A table that has sent nothing for kQuiet has stopped.
+constexpr std::chrono::seconds kPatience { 420 };
+constexpr std::chrono::seconds kQuiet { 150 };
+// How long a client waits for one answer of his user process.
+constexpr std::chrono::seconds kAnswerTime { 90 };
+// How long the casino waits for its clients, which stop waiting before.
+constexpr std::chrono::seconds kCasinoPatience { 540 };
+// What a client's exit code says.
+constexpr const char* kSteps = " (-2: still running; 40: stopped waiting without a seat; 50 + n: stopped waiting "
+                               "after n rounds; else the step of RunPlayer that failed)";
 // The rounds each player plays to their result.
 constexpr int kRounds = 3;
 constexpr double kStartCash = 500.0;
 
+using TClock = std::chrono::steady_clock;
 using TItems = std::function<bool(CCommNode&)>;
 using TRequests = std::vector<std::pair<std::string, TItems>>;
 
@@ -87,6 +100,9 @@ struct TGameScript {
     // The line that asks the seat whose turn it is for his decision (null:
     // the game asks none).
     const char* decide;
+    // The cards its table deals, over and over, so that the rounds do not
+    // depend on a draw.
+    const char* shoe;
     // The options its creator sets (null: none scripted).
     TItems options;
     TItems bet;
@@ -99,11 +115,16 @@ TItems Action(long action)
     return [action](CCommNode& n) { return n.NewItem("Action", KLONG, action, KEND) != 0; };
 }
 
+// One pack in a fixed mixed order: every round draws known cards, and no
+// card comes twice in one round.
+constexpr const char* kFullShoe = "5h Ac 6d Js 2c Qs As 7h 2h Qc 4h 9s Kd 6c 8d 7c Qh 4d Th Ks 9h 5c 5d 3d Jc Kc 8s Tc 6h Td 2s Jd 4c 3h 8c Ad 2d "
+    "6s 3s Ah 7d 9c Qd Jh 7s 9d 5s 4s 3c Kh Ts 8h";
+
 // Blackjack for 10: the safe player stands on every hand, the bold one
 // doubles his first and stands after. A round is lost, pushed, won, or a
 // blackjack paid 3 to 2; a doubled one lost, pushed or won.
 const TGameScript kBlackjack {
-    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr, "ChangeGameState 5",
+    "blackjack", 1, "MQJ", "QjPlayerBet", "QjPlayerWin", nullptr, "ChangeGameState 5", kFullShoe,
     // Owned by its creator, the lowest bets, the shorter decision time.
     [](CCommNode& n) {
         return n.NewItem(kItemOptionsAnswer, KLONG, 3L, KEND) && n.NewItem(kItemCntrl, KLONG, 114L, KLONG, 113L, KEND)
@@ -133,7 +154,7 @@ const TGameScript kBlackjack {
 // tie (both back), an unqualified dealer (the ante paid even, the call
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
-    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr, {},
+    "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr, kFullShoe, {},
     [](CCommNode& n) {
         return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
             && n.NewItem("finalFlag", KLONG, 1L, KEND);
@@ -166,7 +187,7 @@ long SeatIn(const std::string& line, const std::string& key)
 // bank he cannot take is acknowledged) and both set their hands the house
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
-    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr, {},
+    "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr, kFullShoe, {},
     [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -188,9 +209,12 @@ const TGameScript kPaigow {
 // Mini baccarat for 10: the bold player backs the banker, the safe one the
 // player; whoever is asked cuts a new shoe at 150. A tie leaves both bets
 // on the table for the next coup; the banker wins even less 5 in 100, the
-// player even.
+// player even. Its shoe deals naturals only (player, player, banker,
+// banker): the player's 9 against the banker's 8, then the banker's 9
+// against the player's 8, and never a tie, which would hold the bets over.
 const TGameScript kMiniBaccarat {
-    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr, {}, {},
+    "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr,
+    "9s Ts 8s Js 8h Th 9h Jh", {}, {},
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -272,7 +296,7 @@ void Pump(CCommRemoteClient& link)
 // the packet positioned at the item. False when none came.
 bool Await(CCommRemoteClient& link, CCommNode& node, const char* item, const std::function<void(CKCBL&)>& read)
 {
-    for (int pass = 0; pass < 20000; ++pass) {
+    for (const TClock::time_point until = TClock::now() + kAnswerTime; TClock::now() < until;) {
         Pump(link);
         if (!link.IsConnected())
             return false;
@@ -320,7 +344,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     if (!(link->SetRemoteLocation("127.0.0.1", port) && link->SetPacketTypes(1, 1) && link->Startup()
             && link->Connect()))
         return 11;
-    for (int pass = 0; pass < 20000 && !link->IsConnected(); ++pass) {
+    for (const TClock::time_point until = TClock::now() + kAnswerTime; TClock::now() < until && !link->IsConnected();) {
         if (!link->NonBlockedConnectHandler())
             return 12;
         FakeClock::Advance(5);
@@ -400,11 +424,16 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betStays = false;
     bool myTurn = false;
     int rounds = 0;
-    for (int pass = 0; pass < kPasses; ++pass) {
+    const TClock::time_point until = TClock::now() + kPatience;
+    TClock::time_point heard = TClock::now();
+    while (TClock::now() < until && TClock::now() - heard < kQuiet) {
         Pump(*link);
         if (!link->IsConnected())
             return 21;
-        for (const std::string& line : table.Take()) {
+        const std::vector<std::string> lines = table.Take();
+        if (!lines.empty())
+            heard = TClock::now();
+        for (const std::string& line : lines) {
             const std::string body = line.substr(line.find(": ") + 2);
             const bool alloc = line.rfind("alloc: ", 0) == 0;
             bool askSeat = false;
@@ -479,7 +508,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     return 26;
         }
     }
-    return 27;
+    // Stopped waiting: 40 without a seat, else 50 and the rounds settled.
+    return round.seat < 0 ? 40 : 50 + rounds;
 }
 
 // Two players' client processes, started before any link or node exists in
@@ -603,9 +633,11 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
 
     auto tables = std::make_shared<CPeerTables>();
     ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+    TTableProcessSetup setup = Setup();
+    setup.shoe = game->shoe;
     // Neither client here makes the table's options: the table opens for
     // everybody at once.
-    tables->RunTablesInProcesses(Setup(), false);
+    tables->RunTablesInProcesses(setup, false);
     CUserProcessPeer users[2];
     for (int i = 0; i < 2; ++i) {
         users[i].ShareTables(tables);
@@ -614,7 +646,8 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
         ASSERT_TRUE(players.Go(i, users[i].Port()));
     }
     pid_t tablePid = 0;
-    for (int pass = 0; pass < kPasses && !(players.Ended(0) && players.Ended(1)); ++pass) {
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+         TClock::now() < until && !(players.Ended(0) && players.Ended(1));) {
         for (CUserProcessPeer& user : users)
             user.Pass();
         if (const CTableProcess* process = tables->ProcessOf(tableId))
@@ -623,8 +656,8 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    EXPECT_EQ(players.exits[0], 0) << "the creator's step that failed";
-    EXPECT_EQ(players.exits[1], 0) << "the joining player's step that failed";
+    EXPECT_EQ(players.exits[0], 0) << "where the creator stopped" << kSteps;
+    EXPECT_EQ(players.exits[1], 0) << "where the joining player stopped" << kSteps;
     EXPECT_NE(tablePid, 0) << "no table process ran the table";
     EXPECT_GT(users[0].Relay().ToTables(), 0);
     EXPECT_GT(users[1].Relay().ToPlayers(), 0);
@@ -696,7 +729,7 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     pid_t restoring = 0;
     bool stored = false;
     bool tableEndedFirst = false;
-    for (int pass = 0; pass < kPasses && !players.Ended(1); ++pass) {
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(1);) {
         user.Pass();
         manager.Pass();
         if (const CTableProcess* process = tables->ProcessOf(tableId)) {
@@ -720,10 +753,10 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    EXPECT_EQ(players.exits[0], 0) << "the vanishing client's step that failed";
+    EXPECT_EQ(players.exits[0], 0) << "where the vanishing client stopped" << kSteps;
     EXPECT_FALSE(tableEndedFirst) << "the table ended without crashing its player";
     EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
-    EXPECT_EQ(players.exits[1], 0) << "the returning client's step that failed";
+    EXPECT_EQ(players.exits[1], 0) << "where the returning client stopped" << kSteps;
     const std::vector<std::string>& received = manager.Received();
     EXPECT_NE(std::find(received.begin(), received.end(),
                   std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
@@ -766,6 +799,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
     TTableProcessSetup setup = Setup();
     setup.managerPort = manager.Port();
     setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+    setup.shoe = kFullShoe;
     tables->SetManager(&manager);
     // The table is reserved for its creator until he has set its options.
     tables->RunTablesInProcesses(setup, true);
@@ -774,7 +808,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
     ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     ASSERT_TRUE(players.Go(0, user.Port()));
     const std::string ended = std::to_string(tableId) + " ended";
-    for (int pass = 0; pass < kPasses && !players.Ended(0); ++pass) {
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(0);) {
         user.Pass();
         manager.Pass();
         // A table that ended leaves nothing to play.
@@ -785,7 +819,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
         FakeClock::Advance(5);
         poll(nullptr, 0, 1);
     }
-    EXPECT_EQ(players.exits[0], 0) << "the creator's step that failed (38: options refused)";
+    EXPECT_EQ(players.exits[0], 0) << "where the creator stopped (38: options refused)" << kSteps;
     EXPECT_EQ(Settlements(ada, 0).size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
     user.Stop();
 }
