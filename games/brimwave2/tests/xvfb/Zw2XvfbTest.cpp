@@ -110,15 +110,7 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
             return xZw2Fill(kBlank, kBlank);
         return 0;
     });
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CVzMachineClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Eve");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    RunTables();
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
 
     // The second machine stands in the middle, free: "Play here" takes it.
     // The mega jackpot of 25-cent coins is written on it.
@@ -496,15 +488,7 @@ TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessa
     const unsigned long player = xCreateTestUser("Eve", kCash);
     m_table.SetBetLimits(kTestCoinValues);
     m_table.SetCoinIndex(0);
-    m_table.SetLocalPlayer(player);
-    ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CVzMachineClientTable>();
-    m_client->SetPlayerId(player);
-    m_client->SetUserName("Eve");
-    ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
-    RunTables();
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
     ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
     ASSERT_EQ(m_client->GetViewMachine(), 1);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 5; })) << m_failure;
