@@ -594,6 +594,15 @@ protected:
         setup.idleSeconds = 30;
         return setup;
     }
+    // The setup of tables that report to the process manager and deal the shoe.
+    TTableProcessSetup ManagedSetup(const CProcessManagerPeer& manager, const char* shoe) const
+    {
+        TTableProcessSetup setup = Setup();
+        setup.managerPort = manager.Port();
+        setup.trustFile = CASINO_TLS_DIR "/ca.pem";
+        setup.shoe = shoe;
+        return setup;
+    }
 
     std::string folder;
 };
@@ -712,10 +721,7 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     auto tables = std::make_shared<CPeerTables>();
     ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-    TTableProcessSetup setup = Setup();
-    setup.managerPort = manager.Port();
-    setup.trustFile = CASINO_TLS_DIR "/ca.pem";
-    setup.shoe = "As Kh 5d 9c Ts 6h 9d 8c";
+    const TTableProcessSetup setup = ManagedSetup(manager, "As Kh 5d 9c Ts 6h 9d 8c");
     tables->SetManager(&manager);
     tables->RunTablesInProcesses(setup, false);
     CUserProcessPeer user;
@@ -796,10 +802,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
     ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     auto tables = std::make_shared<CPeerTables>();
     ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-    TTableProcessSetup setup = Setup();
-    setup.managerPort = manager.Port();
-    setup.trustFile = CASINO_TLS_DIR "/ca.pem";
-    setup.shoe = kFullShoe;
+    const TTableProcessSetup setup = ManagedSetup(manager, kFullShoe);
     tables->SetManager(&manager);
     // The table is reserved for its creator until he has set its options.
     tables->RunTablesInProcesses(setup, true);
