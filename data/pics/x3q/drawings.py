@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # The four-reel slot's drawings: the six reel symbols and the strip picture
 # the reels turn (one picture for all four reels: each symbol stands at a
-# frame of its own), the cabinet (drawn dark for the background and lit for
-# the lamps cut from it), the counters' digits and the coin-value sign.
+# frame of its own), the same strip in the half-light of the neighbouring
+# machines, the cabinet (drawn dark for the background and lit for the lamps
+# cut from it), the counters' digits and the coin-value sign.
 # Writes the SVG files beside it; run it by hand after changing a drawing.
 # The places (xrs/x3q_main.xrs) and the cabinet's layout below must agree
 # with the script's controls.
@@ -75,7 +76,12 @@ def write(name, text):
         f.write(text)
 
 
-def strip(blur):
+# The neighbours stand in the half-light of the hall: their reels lie under
+# a veil of this darkness.
+NEIGHBOUR_SHADE = 0.42
+
+
+def strip(blur, shade=0.0):
     # {{o}} is the strip's shift: frame f has o = 48 - 24 f.
     n = len(CELLS)
     cells = []
@@ -95,7 +101,10 @@ def strip(blur):
             '  <rect width="%d" height="%d" fill="url(#g)"/>\n'
             '  <g transform="translate(0 {{o}})"%s>%s</g>\n'
             '  <rect x="0" y="0" width="%d" height="%d" fill="none" stroke="#1a2a4a" stroke-width="2"/>\n'
-            '</svg>\n' % (CELL_W, REEL_H, CELL_W, REEL_H, filt, CELL_W, REEL_H, use, ''.join(cells), CELL_W, REEL_H))
+            '%s'
+            '</svg>\n' % (CELL_W, REEL_H, CELL_W, REEL_H, filt, CELL_W, REEL_H, use, ''.join(cells), CELL_W, REEL_H,
+                          '  <rect width="%d" height="%d" fill="#000000" fill-opacity="%.2f"/>\n'
+                          % (CELL_W, REEL_H, shade) if shade else ''))
 
 
 def cabinet():
@@ -246,6 +255,8 @@ def sign():
 def main():
     write('strip.svg', strip(False))
     write('stripblur.svg', strip(True))
+    write('stripside.svg', strip(False, NEIGHBOUR_SHADE))
+    write('stripsideblur.svg', strip(True, NEIGHBOUR_SHADE))
     write('cabinet.svg', cabinet())
     write('digits.svg', digits())
     write('sideleft.svg', side(False))
