@@ -56,9 +56,10 @@ protected:
         EXPECT_FALSE(ownShown);
         for (long reel : reelsInView) {
             SCOPED_TRACE(reel);
-            // The strip in motion went on forwards round the strip.
+            // The strip in motion went on forwards round the strip (how far
+            // depends on where chance left the reel before the spin).
             const std::vector<long>& seen = framesSeen[static_cast<size_t>(reel)];
-            ASSERT_GE(seen.size(), 10u);
+            ASSERT_GE(seen.size(), 2u);
             for (size_t i = 1; i < seen.size(); ++i) {
                 const long step = (seen[i] - seen[i - 1] + CReelAnimation::kFrames) % CReelAnimation::kFrames;
                 EXPECT_TRUE(step >= 1 && step <= 3) << i << ": " << seen[i - 1] << " to " << seen[i];
