@@ -1,5 +1,6 @@
 #include "CX3QScreen.h"
 
+#include "CX3QReels.h"
 #include "GameTables.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CReelAnimation.h"
@@ -70,6 +71,11 @@ long CX3QScreen::ReadItems(CResData* script)
         return xErrorf("CX3QScreen::Init(), bad win digits flash (delay %ld, rounds %ld)!", m_digitsFlashDelay,
             m_digitsFlashTimes);
     return 1;
+}
+
+std::unique_ptr<CReelAnimation> CX3QScreen::MakeReels(long)
+{
+    return std::make_unique<CX3QReels>();
 }
 
 long CX3QScreen::PartsMade()

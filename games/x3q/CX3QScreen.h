@@ -17,6 +17,7 @@
 // Every machine keeps its own runs: one machine's running light never holds
 // up another machine's flash or signs.
 
+#include <memory>
 #include <vector>
 
 #include "common/game/machine/CMachineScreen.h"
@@ -59,6 +60,7 @@ protected:
     const char* Name() const override { return "CX3QScreen"; }
     long ReadItems(CResData* script) override;
     long ReadsLogo() const override { return 0; }
+    std::unique_ptr<CReelAnimation> MakeReels(long count) override;
     long PartsMade() override;
     void InsertMoneyTick() override;
     void PaytableTick() override;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # The four-reel slot's drawings: the six reel symbols and the strip picture
 # the reels turn (one picture for all four reels: each symbol stands at a
-# frame of its own), the cabinet (drawn dark for the background and lit for
-# the lamps cut from it), the counters' digits and the coin-value sign.
+# frame of its own), the same strip in the half-light of the neighbouring
+# machines, the cabinet (drawn dark for the background and lit for the lamps
+# cut from it), the veil over the neighbours, the hall with its posters, the
+# counters' digits and the coin-value sign.
 # Writes the SVG files beside it; run it by hand after changing a drawing.
 # The places (xrs/x3q_main.xrs) and the cabinet's layout below must agree
 # with the script's controls.
@@ -75,7 +77,12 @@ def write(name, text):
         f.write(text)
 
 
-def strip(blur):
+# The neighbours stand half outside the window, in the half-light of the hall:
+# their cabinets and reels lie under a veil of this darkness.
+NEIGHBOUR_SHADE = 0.42
+
+
+def strip(blur, shade=0.0):
     # {{o}} is the strip's shift: frame f has o = 48 - 24 f.
     n = len(CELLS)
     cells = []
@@ -95,12 +102,16 @@ def strip(blur):
             '  <rect width="%d" height="%d" fill="url(#g)"/>\n'
             '  <g transform="translate(0 {{o}})"%s>%s</g>\n'
             '  <rect x="0" y="0" width="%d" height="%d" fill="none" stroke="#1a2a4a" stroke-width="2"/>\n'
-            '</svg>\n' % (CELL_W, REEL_H, CELL_W, REEL_H, filt, CELL_W, REEL_H, use, ''.join(cells), CELL_W, REEL_H))
+            '%s'
+            '</svg>\n' % (CELL_W, REEL_H, CELL_W, REEL_H, filt, CELL_W, REEL_H, use, ''.join(cells), CELL_W, REEL_H,
+                          '  <rect width="%d" height="%d" fill="#000000" fill-opacity="%.2f"/>\n'
+                          % (CELL_W, REEL_H, shade) if shade else ''))
 
 
 def cabinet():
     # The lamps take their colours as values: dark for the background, lit
-    # for the sheet the script cuts its lamps from.
+    # for the sheet the script cuts its lamps from; {{light}} is 1 for the
+    # machine in the middle, 1 - NEIGHBOUR_SHADE for its neighbours.
     t = ['<svg xmlns="http://www.w3.org/2000/svg" width="250" height="442" viewBox="0 0 250 442">',
          '  <!-- One cabinet of the four-reel slot; the lamps take the colours given. -->',
          '  <defs>',
@@ -109,7 +120,11 @@ def cabinet():
          '    <linearGradient id="chrome" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f4f4f4"/>'
          '<stop offset="0.5" stop-color="#8a8a8a"/><stop offset="1" stop-color="#d8d8d8"/></linearGradient>',
          '    %s' % ''.join('<g id="s%d">%s</g>' % (i, symbol(i)) for i in range(6)),
+         '    <filter id="light" color-interpolation-filters="sRGB"><feComponentTransfer><feFuncR type="linear" slope="{{light}}"/>'
+         '<feFuncG type="linear" slope="{{light}}"/><feFuncB type="linear" slope="{{light}}"/>'
+         '</feComponentTransfer></filter>',
          '  </defs>',
+         '  <g filter="url(#light)">',
          '  <rect x="0" y="0" width="226" height="442" rx="12" fill="url(#body)" stroke="#020818" stroke-width="2"/>',
          '  <rect x="4" y="4" width="218" height="434" rx="9" fill="none" stroke="#c0c8e8" stroke-width="1.5"/>']
     x, y, w, h = MARQUEE
@@ -174,6 +189,7 @@ def cabinet():
     t.append('  <line x1="232" y1="250" x2="238" y2="170" stroke="#d8d8d8" stroke-width="4" stroke-linecap="round"/>')
     t.append('  <circle cx="238" cy="168" r="8" fill="#2a6aff" stroke="#08205a"/>')
     t.append('  <circle cx="235" cy="165" r="2.4" fill="#c0d8ff"/>')
+    t.append('  </g>')
     t.append('</svg>')
     return '\n'.join(t) + '\n'
 
@@ -198,10 +214,18 @@ def digits():
     return '\n'.join(t) + '\n'
 
 
+# As wide as what the window shows of a neighbour (the left one up to his
+# lever, the right one from his edge) and a fold more.
+CURTAIN_W = (112, 128)
+
+
 def side(mirror):
-    # A blue velvet curtain with a silver rope where no machine stands.
-    tr = ' transform="translate(262 0) scale(-1 1)"' if mirror else ''
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="262" height="490" viewBox="0 0 262 490">\n'
+    # A blue velvet curtain with a silver rope where no machine stands; it
+    # covers what the window shows of a neighbour, from the edge of the
+    # window in, down to the panel.
+    w = CURTAIN_W[1 if mirror else 0]
+    tr = ' transform="translate(%d 0) scale(-1 1)"' % w if mirror else ''
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="490" viewBox="0 0 %d 490">\n'
             '  <!-- The curtain beside the last machine of the row. -->\n'
             '  <defs><linearGradient id="v" x1="0" y1="0" x2="1" y2="0">'
             '<stop offset="0" stop-color="#040a3a"/><stop offset="0.15" stop-color="#14208a"/>'
@@ -209,29 +233,58 @@ def side(mirror):
             '<stop offset="0.6" stop-color="#080e50"/><stop offset="0.75" stop-color="#16228e"/>'
             '<stop offset="0.9" stop-color="#060a40"/><stop offset="1" stop-color="#101a70"/></linearGradient></defs>\n'
             '  <g%s>\n'
-            '    <path d="M2 2 H250 Q236 240 254 490 H2 Z" fill="url(#v)"/>\n'
-            '    <path d="M3 3 H259 V26 H3 Z" fill="#0a126a" stroke="#c0c8e8" stroke-width="2"/>\n'
-            '    <path d="M0 250 Q120 290 236 252" fill="none" stroke="#c0c8e8" stroke-width="7" stroke-linecap="round"/>\n'
-            '    <circle cx="236" cy="258" r="10" fill="#d8e0f0" stroke="#6a7a9a"/>\n'
-            '    <path d="M230 266 L226 300 H246 L242 266 Z" fill="#c0c8e8"/>\n'
+            '    <path d="M0 46 H%d Q%d 260 %d 490 H0 Z" fill="url(#v)"/>\n'
+            '    <path d="M0 46 H%d V64 H0 Z" fill="#0a126a" stroke="#c0c8e8" stroke-width="2"/>\n'
+            '    <path d="M0 250 Q%d 284 %d 254" fill="none" stroke="#c0c8e8" stroke-width="6" stroke-linecap="round"/>\n'
+            '    <circle cx="%d" cy="258" r="9" fill="#d8e0f0" stroke="#6a7a9a"/>\n'
+            '    <path d="M%d 266 L%d 298 H%d L%d 266 Z" fill="#c0c8e8"/>\n'
             '  </g>\n'
-            '</svg>\n' % tr)
+            '</svg>\n' % (w, w, tr, w - 4, w - 14, w - 2, w - 2, w * 0.45, w - 14, w - 14, w - 19, w - 22, w - 6,
+                          w - 9))
+
+
+# The hall's two posters between the machines: their left edges, and the
+# place and size of each.
+POSTERS = [(118, 96, 130, 206), (540, 96, 130, 206)]
+
+
+def poster(x, y, w, h):
+    # A framed poster of the top win, lit from above.
+    cx = x + w / 2
+    return ('  <g>\n'
+            '    <rect x="%d" y="%d" width="%d" height="%d" rx="6" fill="#060a24" stroke="#c0c8e8" stroke-width="2"/>\n'
+            '    <rect x="%d" y="%d" width="%d" height="%d" rx="4" fill="url(#p)" stroke="#3a4a8a"/>\n'
+            '    <g transform="translate(%.1f %d) scale(1.5)"><use href="#d" x="-24" y="0"/></g>\n'
+            '    <g font-family="DejaVu Serif" font-weight="bold" text-anchor="middle" fill="#ffd870" '
+            'stroke="#3a2400" stroke-width="0.5">\n'
+            '      <text x="%.1f" y="%d" font-size="15" letter-spacing="2">FOUR</text>\n'
+            '      <text x="%.1f" y="%d" font-size="15" letter-spacing="1">DIAMONDS</text>\n'
+            '      <text x="%.1f" y="%d" font-size="11" fill="#c8d8ff" stroke="none">PAY</text>\n'
+            '      <text x="%.1f" y="%d" font-size="24" fill="#ffffff" stroke="#2a8cff" stroke-width="1">10000</text>\n'
+            '    </g>\n'
+            '    <path d="M%d %d H%d" stroke="#ffe8a0" stroke-width="3" stroke-linecap="round" opacity="0.8"/>\n'
+            '  </g>\n' % (x, y, w, h, x + 6, y + 6, w - 12, h - 12, cx, y + 16, cx, y + 108, cx, y + 128, cx, y + 150,
+                           cx, y + 180, x + 20, y - 4, x + w - 20))
 
 
 def room():
     # The hall behind the machines (800 x 600; the panel covers the bottom).
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">\n'
-            '  <!-- The slot hall behind the three machines. -->\n'
+            '  <!-- The slot hall behind the three machines, with a poster between each two. -->\n'
             '  <defs><linearGradient id="w" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#0a0c22"/>'
             '<stop offset="1" stop-color="#1a2044"/></linearGradient>\n'
+            '  <linearGradient id="p" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1c2c6a"/>'
+            '<stop offset="1" stop-color="#0a1236"/></linearGradient>\n'
+            '  <g id="d">%s</g>\n'
             '  <pattern id="c" width="24" height="24" patternUnits="userSpaceOnUse"><rect width="24" height="24" '
             'fill="#0a1230"/><path d="M12 2 L22 12 L12 22 L2 12 Z" fill="#18244a"/><circle cx="12" cy="12" r="3" '
             'fill="#6a8ac8"/></pattern></defs>\n'
             '  <rect width="800" height="600" fill="url(#w)"/>\n'
             '  <rect y="44" width="800" height="2" fill="#c0c8e8"/>\n'
+            '%s'
             '  <rect y="440" width="800" height="160" fill="url(#c)"/>\n'
             '  <rect y="438" width="800" height="3" fill="#c0c8e8"/>\n'
-            '</svg>\n')
+            '</svg>\n' % (symbol(0), ''.join(poster(*p) for p in POSTERS)))
 
 
 def sign():
@@ -246,6 +299,8 @@ def sign():
 def main():
     write('strip.svg', strip(False))
     write('stripblur.svg', strip(True))
+    write('stripside.svg', strip(False, NEIGHBOUR_SHADE))
+    write('stripsideblur.svg', strip(True, NEIGHBOUR_SHADE))
     write('cabinet.svg', cabinet())
     write('digits.svg', digits())
     write('sideleft.svg', side(False))

@@ -2,14 +2,20 @@
 // an off-screen screen) as a player who watches sees another player's
 // winning spin: the win and the credits are set as the spin arrives, so
 // the credits run up while his reels still turn; his bet becomes his last
-// bet at once and the bet counter shows 0 once the reels have stopped.
+// bet at once and the bet counter shows 0 once the reels have stopped. A
+// neighbour's spin turns and stops what is left of his reels in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "CX3QClientTable.h"
+#include "CX3QScreen.h"
 #include "CX3QServerTable.h"
+#include "GameTables.h"
+#include "common/game/machine/CAnimationControl.h"
 #include "common/testing/TMachineWatcherHarness.h"
+#include "corekit/gui/CStatic.h"
 
 namespace {
 
@@ -18,6 +24,56 @@ protected:
     CX3qClientScreenTest()
         : TMachineWatcherHarness({ "Wes", 1000, 8000, 4000, 20 })
     {
+    }
+    static bool Shown(const CAnimationControl* picture)
+    {
+        return picture && picture->GetControl() && picture->GetControl()->GetState() != XGUI_HIDDEN;
+    }
+    // Another player's spin on the machine at `seat` (the view is machine
+    // 1), seen on the reels of his that stand in view.
+    void ExpectNeighbourReels(long seat, long view, const std::vector<long>& reelsInView)
+    {
+        // Stops whose symbols differ from reel to reel and from the start.
+        const long stops[kX3qReels] = { 3, 7, 11, 15 };
+        ASSERT_NO_FATAL_FAILURE(WatchSpin({ seat, 0, 2, 40, 0, 0, { stops[0], stops[1], stops[2], stops[3] } }));
+        for (long reel = 0; reel < kX3qReels; ++reel) {
+            const bool inView = std::find(reelsInView.begin(), reelsInView.end(), reel) != reelsInView.end();
+            EXPECT_EQ(reels->GetView(reel), inView ? view : CReelAnimation::kViewOwn) << reel;
+        }
+        std::vector<std::vector<long>> framesSeen(kX3qReels);
+        bool ownShown = false;
+        ASSERT_TRUE(RunUntil([&] {
+            for (long reel : reelsInView) {
+                const CAnimationControl* moving = reels->GetPicture(reel, view, 0);
+                std::vector<long>& seen = framesSeen[static_cast<size_t>(reel)];
+                if (Shown(moving) && (seen.empty() || seen.back() != moving->GetCurrentFrame()))
+                    seen.push_back(moving->GetCurrentFrame());
+                ownShown = ownShown || Shown(reels->GetPicture(reel, CReelAnimation::kViewOwn, 0))
+                    || Shown(reels->GetPicture(reel, CReelAnimation::kViewOwn, 1));
+            }
+            return !reels->IsSpinning();
+        })) << xCurrentErrorText();
+        EXPECT_FALSE(ownShown);
+        for (long reel : reelsInView) {
+            SCOPED_TRACE(reel);
+            // The strip in motion went on forwards round the strip (how far
+            // depends on where chance left the reel before the spin).
+            const std::vector<long>& seen = framesSeen[static_cast<size_t>(reel)];
+            ASSERT_GE(seen.size(), 2u);
+            for (size_t i = 1; i < seen.size(); ++i) {
+                const long step = (seen[i] - seen[i - 1] + CReelAnimation::kFrames) % CReelAnimation::kFrames;
+                EXPECT_TRUE(step >= 1 && step <= 3) << i << ": " << seen[i - 1] << " to " << seen[i];
+            }
+            // At rest the side picture shows the symbol of his stop.
+            const long frame = CX3QScreen::FrameOfSymbol(kX3qGame.strips[reel][stops[reel]]);
+            const CAnimationControl* resting = reels->GetPicture(reel, view, 1);
+            EXPECT_TRUE(Shown(resting));
+            EXPECT_FALSE(Shown(reels->GetPicture(reel, view, 0)));
+            ASSERT_NE(resting, nullptr);
+            EXPECT_EQ(resting->GetCurrentFrame(), frame);
+            EXPECT_EQ(reels->GetFrame(reel), frame);
+            EXPECT_FALSE(Shown(reels->GetPicture(reel, CReelAnimation::kViewOwn, 1)));
+        }
     }
 };
 
@@ -43,4 +99,18 @@ TEST_F(CX3qClientScreenTest, AnotherPlayersWinRunsUpWhileHisReelsStillTurn)
     EXPECT_LT(mostShown, 10000);
     EXPECT_EQ(counters->GetBet(), 0);
     ASSERT_TRUE(RunUntil([&] { return counters->IsRunningUp() == 0 && counters->GetShownCredits() == 10000; }));
+}
+
+// The neighbours stand half outside the window: the left one shows only his
+// fourth reel, the right one his first two, each from the pictures drawn for
+// that side. His spin turns them and stops them on his stops; his own
+// pictures of those reels stay hidden.
+TEST_F(CX3qClientScreenTest, TheLeftNeighboursSpinTurnsAndStopsHisFourthReelInView)
+{
+    ExpectNeighbourReels(0, CReelAnimation::kViewLeft, { 3 });
+}
+
+TEST_F(CX3qClientScreenTest, TheRightNeighboursSpinTurnsAndStopsHisFirstTwoReelsInView)
+{
+    ExpectNeighbourReels(2, CReelAnimation::kViewRight, { 0, 1 });
 }

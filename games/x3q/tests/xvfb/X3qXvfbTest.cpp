@@ -7,7 +7,8 @@
 // equal the golden picture (tests/xvfb/data/gui/), which was looked at
 // before it was committed; the blinking lamps are left out of it. A player
 // who only watches sees another player's win count up on his machine while
-// its reels still turn.
+// its reels still turn, and the neighbours' spins turn and stop what the
+// window shows of their reels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,8 +34,11 @@ constexpr long kTableId = 1120004;
 constexpr double kCash = 1000;
 // Stop 0 is the diamond on every reel: win id 13, 10000 coins for five.
 constexpr long kDiamondStop = 0;
-// The middle machine's place (xrs/x3q_main.xrs).
+// The places of the three machines in view (xrs/x3q_main.xrs): the
+// neighbours stand half outside the window.
+constexpr long kLeftX = -160;
 constexpr long kMiddleX = 275;
+constexpr long kRightX = 690;
 constexpr long kMiddleY = 46;
 
 class X3qXvfbTest : public TTableXvfbTest<CX3QServerTable, CX3QClientTable> {
@@ -52,17 +56,18 @@ protected:
     CX3QClientMachine& Machine(long index) { return *m_client->X3qMachine(index); }
     // The frame without what moves on its own: the lamps blink on timers of
     // their own (marquees, stars, pay tables, bet lamps and the insert-coins
-    // signs of all three cabinets), and the reels of the machines nobody
-    // plays rest where chance put them.
-    std::vector<uint8_t> FrameAtRest()
+    // signs of all three cabinets), and the reels of the neighbours rest
+    // where chance put them unless they have spun.
+    std::vector<uint8_t> FrameAtRest(bool neighboursSpun)
     {
         std::vector<uint8_t> frame = Frame();
-        for (long x : { 12L, 275L, 538L }) {
-            PaintOver(frame, 800, x + 8, 46 + 6, 210, 174);
-            PaintOver(frame, 800, x + 8, 46 + 336, 210, 36);
+        for (long x : { kLeftX, kMiddleX, kRightX }) {
+            PaintOver(frame, 800, x + 8, kMiddleY + 6, 210, 174);
+            PaintOver(frame, 800, x + 8, kMiddleY + 336, 210, 36);
         }
-        for (long x : { 12L, 538L })
-            PaintOver(frame, 800, x + 8, 46 + 184, 210, 108);
+        if (!neighboursSpun)
+            for (long x : { kLeftX, kRightX })
+                PaintOver(frame, 800, x + 8, kMiddleY + 184, 210, 108);
         return frame;
     }
 };
@@ -146,7 +151,7 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10015; })) << m_failure;
     Settle(300);
     Save("x3q_win_full");
-    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_win"), "");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(false), 800, 600, "x3q_win"), "");
 
     // "Cash out" pays 10015 coins of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
@@ -186,9 +191,66 @@ TEST_F(X3qXvfbTest, AWatcherSeesAnotherPlayersWinCountUpWhileHisReelsStillTurn)
     ASSERT_TRUE(Until([&] { return counters->IsFlashing() == 0 && screen->IsRunning() == 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 10000; })) << m_failure;
     EXPECT_EQ(counters->GetBet(), 0);
+
+    // The neighbours spin too: the left one's fourth reel and the right
+    // one's first two turn in view and stop on their stops (stop 4 of the
+    // first strip is a seven, stop 1 of the second a bell, stop 3 of the
+    // fourth a bar), from the strips drawn for the sides.
+    const struct {
+        long seat;
+        long stops[4];
+        std::vector<long> inView;
+    } neighbours[] = { { 0, { 1, 1, 1, 3 }, { 3 } }, { 2, { 4, 1, 1, 1 }, { 0, 1 } } };
+    for (const auto& n : neighbours) {
+        ASSERT_EQ(m_client->HandleAllocate(n.seat, other + 1 + n.seat, 1), 1);
+        CReelAnimation* side = Machine(n.seat).GetScreen()->GetReels();
+        ASSERT_NO_FATAL_FAILURE(xSendSpinBroadcast(m_table, m_client->Spec(),
+            { n.seat, other + 1 + n.seat, 1, 19, 0, 0, { n.stops[0], n.stops[1], n.stops[2], n.stops[3] } }));
+        ASSERT_TRUE(Until([&] { return side->IsSpinning() == 1; }, 20)) << m_failure;
+        if (n.seat == 2) {
+            Settle(60);
+            Save("x3q_neighbour_spinning");
+        }
+        ASSERT_TRUE(Until([&] { return side->IsSpinning() == 0; }, 20)) << m_failure;
+        CCounters* sideCounters = Machine(n.seat).GetScreen()->GetCounters();
+        ASSERT_TRUE(Until([&] { return sideCounters->IsRunningUp() == 0; })) << m_failure;
+        EXPECT_EQ(sideCounters->GetShownCredits(), 19);
+        for (long reel : n.inView) {
+            const long frame = CX3QScreen::FrameOfSymbol(kX3qGame.strips[reel][n.stops[reel]]);
+            EXPECT_EQ(side->GetFrame(reel), frame) << n.seat << " " << reel;
+            EXPECT_EQ(side->GetView(reel), n.seat == 0 ? CReelAnimation::kViewLeft : CReelAnimation::kViewRight);
+            EXPECT_EQ(side->GetPicture(reel, side->GetView(reel), 1)->GetCurrentFrame(), frame);
+        }
+    }
     Settle(300);
     Save("x3q_other_win_full");
-    EXPECT_EQ(CompareGoldenPng(FrameAtRest(), 800, 600, "x3q_other_win"), "");
+    EXPECT_EQ(CompareGoldenPng(FrameAtRest(true), 800, 600, "x3q_other_win"), "");
+
+    // Along the row with "<<" and ">>": at either end a curtain stands for
+    // the missing neighbour, and the machine that stood in the middle shows
+    // the same symbols on what the window leaves of his reels.
+    const long diamond = CX3QScreen::FrameOfSymbol(0);
+    ClickAt(248, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetShownMachine() == 0; })) << m_failure;
+    for (long reel : { 0L, 1L }) {
+        EXPECT_EQ(reels->GetView(reel), CReelAnimation::kViewRight);
+        EXPECT_EQ(reels->GetPicture(reel, CReelAnimation::kViewRight, 1)->GetCurrentFrame(), diamond);
+    }
+    Settle(300);
+    Save("x3q_row_start");
+    for (long shown = 1; shown <= 3; ++shown) {
+        ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlScrollUp) == 1; })) << m_failure;
+        ClickAt(510, 22);
+        ASSERT_TRUE(Until([&] { return m_client->GetShownMachine() == shown; })) << m_failure;
+    }
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
+    // The third machine, on the left now, shows his fourth reel (stop 1 of
+    // the fourth strip, cherries).
+    CReelAnimation* third = Machine(2).GetScreen()->GetReels();
+    EXPECT_EQ(third->GetView(3), CReelAnimation::kViewLeft);
+    EXPECT_EQ(third->GetPicture(3, CReelAnimation::kViewLeft, 1)->GetCurrentFrame(), CX3QScreen::FrameOfSymbol(5));
+    Settle(300);
+    Save("x3q_row_end");
 }
 
 } // namespace

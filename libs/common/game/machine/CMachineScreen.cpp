@@ -135,13 +135,18 @@ long CMachineScreen::Init(CResData* script)
 
     if (m_reelCount <= 0)
         return 1;
-    m_reels = std::make_unique<CReelAnimation>(m_reelCount);
+    m_reels = MakeReels(m_reelCount);
     if (!m_reels->Create(this, script)) {
         xErrorf("%s::InitReels(), unable to create reels!", Name());
         return xErrorf("%s::Init(), unable to init reels!", Name());
     }
     m_reels->SetPos(m_placement, m_currentX, m_currentY);
     return PartsMade();
+}
+
+std::unique_ptr<CReelAnimation> CMachineScreen::MakeReels(long count)
+{
+    return std::make_unique<CReelAnimation>(count);
 }
 
 long CMachineScreen::StartLogos()

@@ -157,6 +157,9 @@ protected:
     virtual const char* Name() const { return "CVZScreen"; }
     virtual long ReadItems(CResData*) { return 1; }
     virtual long ReadsLogo() const { return 1; }
+    // The reels the screen makes in Init (not yet created from the script):
+    // a game with pictures of its own for the reels gives its own kind.
+    virtual std::unique_ptr<CReelAnimation> MakeReels(long count);
     // The counters, animations and reels are made (the end of Init).
     virtual long PartsMade() { return 1; }
     // The periodic roles, each on its own timer.

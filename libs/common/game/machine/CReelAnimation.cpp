@@ -29,36 +29,92 @@ long CReelAnimation::Create(CMachinePartOwner* owner, CResData* script)
         got = script->GetLong(i, &values[static_cast<size_t>(i)]) != 0;
     if (!script->ExitDataChunk() || !got)
         return 0;
-    m_spinMs = values[static_cast<size_t>(2 * count + 2)];
-    m_stopMs = values[static_cast<size_t>(2 * count + 3)];
-    if (m_spinMs <= 0 || m_stopMs <= 0)
+    if (!SetIntervals(values[static_cast<size_t>(2 * count + 2)], values[static_cast<size_t>(2 * count + 3)]))
         return 0;
-    CDialog* dialog = owner->GetPartDialog();
-    for (long i = 0; i < count; ++i) {
-        TReel& reel = m_reels[static_cast<size_t>(i)];
-        reel.x = values[static_cast<size_t>(2 * i)];
-        reel.y = values[static_cast<size_t>(2 * i + 1)];
-        reel.moving.Create(script, "ReelsBlurAnim", dialog, 1, nullptr, nullptr);
-        reel.resting.Create(script, "ReelsStopAnim", dialog, 1, nullptr, nullptr);
-        reel.frame = reel.target = FrameOfStop(static_cast<long>(xRand(kFrames / 2)));
-        reel.stopped = 1;
-        if (reel.moving.GetControl())
-            reel.moving.StopAndHide();
-        if (reel.resting.GetControl())
-            reel.resting.StopAndShowFrame(reel.frame);
+    // A picture that cannot be made leaves its reel without a control.
+    for (long i = 0; i < count; ++i)
+        MakePictures(i, kViewOwn, script, "ReelsBlurAnim", "ReelsStopAnim", values[static_cast<size_t>(2 * i)],
+            values[static_cast<size_t>(2 * i + 1)]);
+    return 1;
+}
+
+long CReelAnimation::SetIntervals(long spinMs, long stopMs)
+{
+    if (spinMs <= 0 || stopMs <= 0)
+        return 0;
+    m_spinMs = spinMs;
+    m_stopMs = stopMs;
+    return 1;
+}
+
+long CReelAnimation::MakePictures(
+    long reel, long view, CResData* script, const char* moving, const char* resting, long x, long y)
+{
+    if (reel < 0 || reel >= GetReelCount() || view < kViewOwn || view >= kViews || !m_owner || !script)
+        return 0;
+    CDialog* dialog = m_owner->GetPartDialog();
+    TReel& r = m_reels[static_cast<size_t>(reel)];
+    TPictures& pictures = r.views[view];
+    pictures.x = x;
+    pictures.y = y;
+    pictures.made = 1;
+    const long own = view == kViewOwn ? 1 : 0;
+    long made = pictures.moving.Create(script, moving, dialog, own, nullptr, nullptr);
+    made = pictures.resting.Create(script, resting, dialog, own, nullptr, nullptr) && made;
+    if (own) {
+        r.frame = r.target = FrameOfStop(static_cast<long>(xRand(kFrames / 2)));
+    } else {
+        m_sideViews = 1;
+        pictures.moving.Hide();
+        pictures.resting.Hide();
+    }
+    r.stopped = 1;
+    Rest(r);
+    return made;
+}
+
+long CReelAnimation::SetPos(long placement, long x, long y)
+{
+    for (TReel& reel : m_reels)
+        for (TPictures& pictures : reel.views) {
+            if (pictures.moving.GetControl())
+                pictures.moving.SetPos(x + pictures.x, y + pictures.y);
+            if (pictures.resting.GetControl())
+                pictures.resting.SetPos(x + pictures.x, y + pictures.y);
+        }
+    if (!m_sideViews || placement < kViewLeft || placement > kViews)
+        return 1;
+    // Placement 3 is the middle of the window: every reel its own pictures.
+    for (TReel& reel : m_reels) {
+        if (placement == kViews)
+            reel.view = kViewOwn;
+        else if (reel.views[placement].made)
+            reel.view = placement;
+        ShowView(reel);
     }
     return 1;
 }
 
-long CReelAnimation::SetPos(long, long x, long y)
+void CReelAnimation::ShowView(TReel& reel)
 {
-    for (TReel& reel : m_reels) {
-        if (reel.moving.GetControl())
-            reel.moving.SetPos(x + reel.x, y + reel.y);
-        if (reel.resting.GetControl())
-            reel.resting.SetPos(x + reel.x, y + reel.y);
+    for (long view = kViewOwn; view < kViews; ++view) {
+        TPictures& pictures = reel.views[view];
+        if (!pictures.made || view == reel.view)
+            continue;
+        pictures.moving.Hide();
+        pictures.resting.Hide();
     }
-    return 1;
+    // The chosen pair: the strip at rest, or in motion.
+    TPictures& shown = reel.views[reel.view];
+    shown.moving.Show();
+    shown.resting.Show();
+    if (reel.stopped) {
+        shown.moving.StopAndHide();
+        shown.resting.StopAndShowFrame(reel.frame);
+    } else {
+        shown.resting.StopAndHide();
+        shown.moving.StopAndShowFrame(reel.frame);
+    }
 }
 
 long CReelAnimation::StartSpin()
@@ -68,8 +124,13 @@ long CReelAnimation::StartSpin()
     m_stopAllowed = 0;
     for (TReel& reel : m_reels) {
         reel.stopped = 0;
-        if (reel.resting.GetControl())
-            reel.resting.StopAndHide();
+        for (TPictures& pictures : reel.views)
+            if (pictures.resting.GetControl())
+                pictures.resting.StopAndHide();
+        // Reels with side pictures show the strip in motion at once; the
+        // others from the first step.
+        if (m_sideViews)
+            ShowView(reel);
     }
     if (m_owner)
         m_owner->PlaySample(m_loopSample, 1);
@@ -106,10 +167,13 @@ long CReelAnimation::SetReelStops(const long* stops, long count)
 
 void CReelAnimation::Rest(TReel& reel)
 {
-    if (reel.moving.GetControl())
-        reel.moving.StopAndHide();
-    if (reel.resting.GetControl())
-        reel.resting.StopAndShowFrame(reel.frame);
+    // Every picture takes the frame; a hidden one stays hidden.
+    for (TPictures& pictures : reel.views) {
+        if (pictures.moving.GetControl())
+            pictures.moving.StopAndHide();
+        if (pictures.resting.GetControl())
+            pictures.resting.StopAndShowFrame(reel.frame);
+    }
     reel.stopped = 1;
 }
 
@@ -119,8 +183,9 @@ void CReelAnimation::SpinTick()
         if (reel.stopped)
             continue;
         reel.frame = (reel.frame + 1) % kFrames;
-        if (reel.moving.GetControl())
-            reel.moving.StopAndShowFrame(reel.frame);
+        for (TPictures& pictures : reel.views)
+            if (pictures.moving.GetControl())
+                pictures.moving.StopAndShowFrame(reel.frame);
     }
     if (!m_stopAllowed)
         return;
@@ -194,4 +259,21 @@ long CReelAnimation::IsStopped(long reel) const
     if (reel < 0 || reel >= GetReelCount())
         return 0;
     return m_reels[static_cast<size_t>(reel)].stopped;
+}
+
+long CReelAnimation::GetView(long reel) const
+{
+    if (reel < 0 || reel >= GetReelCount())
+        return -1;
+    return m_reels[static_cast<size_t>(reel)].view;
+}
+
+CAnimationControl* CReelAnimation::GetPicture(long reel, long view, long resting)
+{
+    if (reel < 0 || reel >= GetReelCount() || view < kViewOwn || view >= kViews)
+        return nullptr;
+    TPictures& pictures = m_reels[static_cast<size_t>(reel)].views[view];
+    if (!pictures.made)
+        return nullptr;
+    return resting ? &pictures.resting : &pictures.moving;
 }

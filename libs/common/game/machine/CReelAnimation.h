@@ -17,6 +17,14 @@ COMMON_PUBLIC_BEGIN
 // stop (a game whose reels carry different strips on one picture).
 // The running reels loop sample 7 unless the game names another.
 //
+// A reel may have a second pair of pictures for a side place of the window
+// (a game whose neighbouring machines stand half outside it draws what is
+// left of their reels from pictures of their own). Once any reel has one,
+// moving the reels to a place also chooses the pictures they show: on the
+// middle place every reel its own pair, on a side place the reels with a
+// pair of that side show it, the others keep the pair they show. Every
+// picture of a reel follows its frame; only the chosen pair is shown.
+//
 // Ownership: the pictures are the reels' (each takes its control off the
 // dialog); the owner and the script are lent.
 
@@ -32,14 +40,21 @@ class CReelAnimation {
 public:
     static constexpr long kFrames = 44;
 
+    // The pictures of a reel: its own, or those of the left or the right
+    // place of the window (the placements 1 and 2 of the machine screen).
+    enum EView : long { kViewOwn = 0, kViewLeft = 1, kViewRight = 2, kViews = 3 };
+
     explicit CReelAnimation(long reels = 3);
-    ~CReelAnimation();
+    virtual ~CReelAnimation();
     CReelAnimation(const CReelAnimation&) = delete;
     CReelAnimation& operator=(const CReelAnimation&) = delete;
 
     // 1, or 0 when the chunk or "ReelsData" cannot be read. A picture that
     // cannot be made leaves its reel without a control.
-    long Create(CMachinePartOwner* owner, CResData* script);
+    virtual long Create(CMachinePartOwner* owner, CResData* script);
+    // Every picture to the place plus its own position; on a place of the
+    // window (placement 1 left, 2 right, 3 middle) the reels with side
+    // pictures then show the pictures of that place.
     long SetPos(long placement, long x, long y);
     long StartSpin();
     // The server's stops (0 .. kFrames / 2 - 1 each; others are refused, 0).
@@ -56,18 +71,38 @@ public:
     long SetStopFrames(const std::vector<std::vector<long>>& frames);
     void SetLoopSample(long sample) { m_loopSample = sample; }
 
+    // The view whose pictures a reel shows, and one of its pictures (null
+    // when the reel has no such picture).
+    long GetView(long reel) const;
+    CAnimationControl* GetPicture(long reel, long view, long resting);
+
+protected:
+    // For a game's own Create: the owner, the spin and stop intervals (both
+    // above 0), and a reel's pair of pictures of a view from the script's
+    // items at x, y of the place. Pictures of the own view are made shown
+    // at rest, the others hidden. 0 when a picture cannot be made.
+    void SetOwner(CMachinePartOwner* owner) { m_owner = owner; }
+    long SetIntervals(long spinMs, long stopMs);
+    long MakePictures(long reel, long view, CResData* script, const char* moving, const char* resting, long x, long y);
+
 private:
-    struct TReel {
+    struct TPictures {
         CAnimationControl moving;
         CAnimationControl resting;
         long x = 0;
         long y = 0;
+        long made = 0;
+    };
+    struct TReel {
+        TPictures views[kViews];
+        long view = kViewOwn;
         long frame = 1;
         long target = 1;
         long stopped = 1;
     };
     void SpinTick();
     void Rest(TReel& reel);
+    void ShowView(TReel& reel);
     long StopCount(size_t reel) const;
     long FrameOf(size_t reel, long stop) const;
 
@@ -77,6 +112,7 @@ private:
     long m_stopMs = 0;
     long m_stopAllowed = 0;
     long m_loopSample = 7;
+    long m_sideViews = 0;
     std::vector<std::vector<long>> m_stopFrames;
     CRoleTimer m_spin;
     CRoleTimer m_stop;

@@ -5,6 +5,7 @@
 
 #include "common/game/machine/CReelAnimation.h"
 #include "common/testing/MachinePartTestSupport.h"
+#include "corekit/gui/CStatic.h"
 
 namespace {
 
@@ -155,6 +156,129 @@ TEST_F(CReelAnimationTest, TheRunningSoundIsTheOneTheGameNames)
     EXPECT_EQ(Count("play", 6), 1);
     EXPECT_EQ(Count("stop", 6), 1);
     EXPECT_EQ(Count("play", 7), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Reels with pictures of their own for the side places: the third reel for
+// the left place at (4, 20), the first for the right place at (6, 22).
+class CSideReels : public CReelAnimation {
+public:
+    long Create(CMachinePartOwner* owner, CResData* script) override
+    {
+        return CReelAnimation::Create(owner, script)
+            && MakePictures(2, kViewLeft, script, "ReelsBlurAnim", "ReelsStopAnim", 4, 20)
+            && MakePictures(0, kViewRight, script, "ReelsBlurAnim", "ReelsStopAnim", 6, 22);
+    }
+};
+
+class CSideReelsTest : public CReelAnimationTest {
+protected:
+    void SetUp() override
+    {
+        Open(kData);
+        if (HasFatalFailure())
+            return;
+        reels = std::make_unique<CSideReels>();
+        ASSERT_EQ(reels->Create(this, &m_script), 1);
+    }
+    static bool Shown(const CAnimationControl* picture)
+    {
+        return picture && picture->GetControl() && picture->GetControl()->GetState() != XGUI_HIDDEN;
+    }
+    // The view each reel shows, and that only the pictures of that view are
+    // shown: the strip at rest while the reel stands, else in motion.
+    std::vector<long> ShownViews()
+    {
+        std::vector<long> views;
+        for (long reel = 0; reel < 3; ++reel) {
+            views.push_back(reels->GetView(reel));
+            const long resting = reels->IsStopped(reel);
+            for (long view = CReelAnimation::kViewOwn; view < CReelAnimation::kViews; ++view) {
+                const bool chosen = view == reels->GetView(reel);
+                EXPECT_EQ(Shown(reels->GetPicture(reel, view, resting)), chosen && reels->GetPicture(reel, view, 1))
+                    << "reel " << reel << " view " << view;
+                EXPECT_FALSE(Shown(reels->GetPicture(reel, view, !resting))) << "reel " << reel << " view " << view;
+            }
+        }
+        return views;
+    }
+};
+
+TEST_F(CSideReelsTest, EachPlaceShowsItsOwnPicturesAndTheOtherReelsKeepTheirs)
+{
+    const long own = CReelAnimation::kViewOwn;
+    const long left = CReelAnimation::kViewLeft;
+    const long right = CReelAnimation::kViewRight;
+    // Placements in turn (0 off the window, 1 left, 2 right, 3 middle) and
+    // the views the three reels show after each.
+    struct TStep {
+        long placement;
+        std::vector<long> views;
+    };
+    const TStep steps[] = {
+        { 3, { own, own, own } },
+        { 1, { own, own, left } },
+        { 0, { own, own, left } },
+        { 2, { right, own, left } },
+        { 1, { right, own, left } },
+        { 3, { own, own, own } },
+        { 2, { right, own, own } },
+    };
+    for (const TStep& step : steps) {
+        reels->SetPos(step.placement, 100, 200);
+        EXPECT_EQ(ShownViews(), step.views) << "placement " << step.placement;
+    }
+    // Every picture stands at the place plus its own position.
+    long x = 0, y = 0;
+    ASSERT_EQ(reels->GetPicture(2, left, 1)->GetPos(x, y), 1);
+    EXPECT_EQ(x, 104);
+    EXPECT_EQ(y, 220);
+    ASSERT_EQ(reels->GetPicture(2, own, 1)->GetPos(x, y), 1);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 210);
+}
+
+TEST_F(CSideReelsTest, ASpinTurnsAndStopsThePicturesInViewAndTheHiddenOnesFollow)
+{
+    reels->SetPos(1, 100, 200);
+    ASSERT_EQ(reels->StartSpin(), 1);
+    const long stops[3] = { 7, 12, 19 };
+    ASSERT_EQ(reels->SetReelStops(stops, 3), 1);
+    long ticks = 0;
+    for (; ticks < 1000 && !Count("stopped", 10599); ++ticks) {
+        Tick(20);
+        // The left picture of the third reel moves with the reel; its own
+        // pictures stay hidden.
+        ShownViews();
+        const CAnimationControl* moving = reels->GetPicture(2, CReelAnimation::kViewLeft, 0);
+        if (!reels->IsStopped(2))
+            EXPECT_EQ(moving->GetCurrentFrame(), reels->GetFrame(2));
+    }
+    ASSERT_LT(ticks, 1000);
+    EXPECT_GT(ticks, 5);
+    for (long reel = 0; reel < 3; ++reel)
+        for (long view = CReelAnimation::kViewOwn; view < CReelAnimation::kViews; ++view)
+            if (const CAnimationControl* resting = reels->GetPicture(reel, view, 1))
+                EXPECT_EQ(resting->GetCurrentFrame(), 2 * stops[reel] + 1) << reel << " " << view;
+    // Back in the middle the reels show the same symbols on their own
+    // pictures.
+    reels->SetPos(3, 100, 200);
+    EXPECT_EQ(ShownViews(), std::vector<long>(3, CReelAnimation::kViewOwn));
+    EXPECT_EQ(reels->GetPicture(2, CReelAnimation::kViewOwn, 1)->GetCurrentFrame(), 2 * stops[2] + 1);
+}
+
+TEST_F(CReelAnimationTest, ReelsWithoutSidePicturesShowTheirOwnOnEveryPlace)
+{
+    for (long placement : { 1L, 2L, 0L, 3L }) {
+        reels->SetPos(placement, 100, 200);
+        for (long reel = 0; reel < 3; ++reel) {
+            EXPECT_EQ(reels->GetView(reel), CReelAnimation::kViewOwn);
+            EXPECT_EQ(reels->GetPicture(reel, CReelAnimation::kViewLeft, 1), nullptr);
+        }
+    }
 }
 
 } // namespace
