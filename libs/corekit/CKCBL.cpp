@@ -18,6 +18,9 @@ namespace {
 
 constexpr char kHeadBlock[] = "; I don't exist\0\xFF";
 constexpr long kMaxGetItemSize = 0xFFFF;
+// How far ahead of a record being made its memory is asked for: the items
+// of about a dozen lines.
+constexpr size_t kReadPrefetchAhead = 1024;
 
 // An item's block: its list node, the record, the value pointers, the strings.
 size_t ItemBytes(const TKCBLKeyword* item)
@@ -243,6 +246,10 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
     if (!item)
         return nullptr;
     char* strings = item->keyword;
+    // A document read is written into memory that is not in the cache:
+    // asking for the lines ahead of the item lets their misses overlap
+    // instead of stalling the stores of each item in turn.
+    __builtin_prefetch(strings + blockSize + kReadPrefetchAhead, 1);
     CopyBlock(strings, block, blockSize);
     const auto* offsets = static_cast<const char*>(valueOffsets);
     for (size_t i = 0; i < count; ++i) {

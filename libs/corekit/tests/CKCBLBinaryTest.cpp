@@ -305,8 +305,9 @@ TEST_F(CKCBLBinaryTest, GeneratedDocumentsReadBackAsTheirText)
             CKCBL to;
             EXPECT_EQ(twin.HandOver(to), hasBinary) << "round " << round;
             CKCBL viaText;
-            if (hasBinary && TextRoundTrip(doc, viaText))
+            if (hasBinary && TextRoundTrip(doc, viaText)) {
                 EXPECT_EQ(xKcblItemsExactly(to), xKcblItemsExactly(viaText)) << "round " << round;
+            }
         }
         std::string binary;
         plain += doc.ExportBinary(binary) ? 1 : 0;
