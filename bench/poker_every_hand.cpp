@@ -1,6 +1,7 @@
-// Every one of the 133,784,560 seven-card hands through CPokerCalc::BestHand
-// and through the step-by-step evaluation that every derived evaluator takes:
-// the same category, score and kicker score, counted by category. Too long
+// Every one of the 133,784,560 seven-card hands through CPokerCalc::BestHand,
+// through the step-by-step evaluation that every derived evaluator takes and
+// through the batch evaluation (poker::EvaluateSevens, a batch of hands at a
+// time): the same category, score and kicker score, counted by category. Too long
 // for the sanitized test run, so built here, optimised, and run by hand:
 //   build/bench/poker_every_hand [workers]
 // Exit status 0 when every hand agrees.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/cards/CPokerCalc.h"
+#include "common/cards/xPokerTables.h"
 
 namespace {
 
@@ -30,8 +32,45 @@ struct TPart {
     std::array<int, 7> first {};
 };
 
+// Hands gathered for the batch evaluation with what BestHand found for them.
+struct TBatch {
+    static constexpr size_t kHands = 1024;
+    std::vector<cardarray> cards;
+    std::vector<poker::TEval> want;
+    std::vector<std::array<int, 7>> ids;
+    std::vector<poker::TEval> got;
+
+    void Add(const int* hand, const cardarray* handCards, long category, long score, long rest, TPart& part)
+    {
+        cards.insert(cards.end(), handCards, handCards + 7);
+        want.push_back({ category, score, rest });
+        ids.emplace_back();
+        std::copy(hand, hand + 7, ids.back().begin());
+        if (want.size() == kHands)
+            Check(part);
+    }
+
+    void Check(TPart& part)
+    {
+        got.assign(want.size(), poker::TEval { -1, -1, -1 });
+        const size_t good = poker::EvaluateSevens(poker::Tables(), cards.data(), want.size(), got.data());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const bool same = got[i].category == want[i].category && got[i].score == want[i].score
+                && got[i].rest == want[i].rest;
+            if (!same && part.mismatches++ == 0)
+                part.first = ids[i];
+        }
+        if (good != want.size() && part.mismatches++ == 0)
+            part.first = ids[0];
+        cards.clear();
+        want.clear();
+        ids.clear();
+    }
+};
+
 void Work(int worker, int workers, TPart& part)
 {
+    TBatch batch;
     CPokerCalc calc;
     CStepsCalc steps;
     int ids[7];
@@ -49,6 +88,7 @@ void Work(int worker, int workers, TPart& part)
                                 long stepsCategory = -1;
                                 const long score = calc.BestHand(cards, 7, &category, 0);
                                 const long stepsScore = steps.BestHand(cards, 7, &stepsCategory, 0);
+                                batch.Add(ids, cards, category, score, calc.GetRestValue(), part);
                                 if (category < 0 || category > 10)
                                     category = 0;
                                 ++part.counts[category];
@@ -58,6 +98,7 @@ void Work(int worker, int workers, TPart& part)
                                         std::copy(ids, ids + 7, part.first.begin());
                                 }
                             }
+    batch.Check(part);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #endif
 
 #include "BenchRatio.h"
+#include "ThreadCpuClock.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
@@ -352,6 +353,51 @@ void BM_RapidJsonParseMB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// The import and rapidjson's parse of the same content in turn within each
+// iteration (each read freed outside the timed part), so that a machine
+// whose load drifts compares like with like: both rates (processor time) and
+// how many times longer the import takes.
+void BM_ImportRatioMB(benchmark::State& state)
+{
+    constexpr double kGoal = 1.3;
+    xEnsureProcessGlobals();
+    const std::string& text = LargeText(static_cast<size_t>(state.range(0)) << 20);
+    const std::string& json = LargeJson(static_cast<size_t>(state.range(0)) << 20);
+    CKCBL doc;
+    std::optional<rapidjson::Document> parsed;
+    double importSeconds = 0;
+    double parseSeconds = 0;
+    // One of each first, untimed: both in their steady state.
+    for (int round = -1; round < 0 || state.KeepRunning(); ++round) {
+        const double t0 = xBenchThreadCpuSeconds();
+        if (!doc.Import(text.c_str(), static_cast<long>(text.size())))
+            state.SkipWithError("import failed");
+        const double t1 = xBenchThreadCpuSeconds();
+        parsed.emplace();
+        if (parsed->Parse(json.c_str(), json.size()).HasParseError())
+            state.SkipWithError("parse failed");
+        const double t2 = xBenchThreadCpuSeconds();
+        doc.Free();
+        parsed.reset();
+        if (round >= 0) {
+            importSeconds += t1 - t0;
+            parseSeconds += t2 - t1;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double importRate = importSeconds > 0 ? iterations * static_cast<double>(text.size()) / importSeconds : 0;
+    const double parseRate = parseSeconds > 0 ? iterations * static_cast<double>(json.size()) / parseSeconds : 0;
+    // The time for the same content, as the ratio lines compare it.
+    const double ratio = parseSeconds > 0 ? importSeconds / parseSeconds : 0;
+    state.counters["import_MB_s"] = importRate / 1e6;
+    state.counters["rapidjson_MB_s"] = parseRate / 1e6;
+    state.counters["times_longer"] = ratio;
+    char label[96];
+    std::snprintf(label, sizeof(label), "import %.0f MB/s, rapidjson %.0f MB/s: %.2fx (goal %.1fx)", importRate / 1e6,
+        parseRate / 1e6, ratio, kGoal);
+    state.SetLabel(label);
+}
+
 void BM_RapidJsonParseFreeMB(benchmark::State& state)
 {
     const std::string& text = LargeJson(static_cast<size_t>(state.range(0)) << 20);
@@ -379,6 +425,7 @@ BENCHMARK(BM_ImportFreeMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kM
 #if CASINO_HAVE_RAPIDJSON
 BENCHMARK(BM_RapidJsonParseMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonParseFreeMB)->Arg(1)->Arg(4)->Arg(12)->Arg(36)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRatioMB)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 CASINO_BENCH_RATIO(BM_ImportMB, BM_RapidJsonParseMB);
 CASINO_BENCH_RATIO(BM_ImportFreeMB, BM_RapidJsonParseFreeMB);
 #endif

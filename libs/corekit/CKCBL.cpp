@@ -3,6 +3,8 @@
 // CKCBLWriter.cpp.
 #include "corekit/CKCBL.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -16,6 +18,9 @@ namespace {
 
 constexpr char kHeadBlock[] = "; I don't exist\0\xFF";
 constexpr long kMaxGetItemSize = 0xFFFF;
+// How far ahead of a record being made its memory is asked for: the items
+// of about a dozen lines.
+constexpr size_t kReadPrefetchAhead = 1024;
 
 // An item's block: its list node, the record, the value pointers, the strings.
 size_t ItemBytes(const TKCBLKeyword* item)
@@ -182,6 +187,7 @@ void CKCBL::Free()
     m_arena.Clear();
     m_cur = &m_main;
     m_initialised = 0;
+    m_plain = true;
 }
 
 void CKCBL::ReleaseItem(TKCBLKeyword* item)
@@ -216,7 +222,7 @@ TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint
     return MakeRecord(block.data(), block.size(), valueOffsets.data(), valueOffsets.size());
 }
 
-TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void* valueOffsets, size_t count)
+TKCBLKeyword* CKCBL::AllocateRecord(size_t count, size_t blockSize)
 {
     const size_t total = sizeof(CNode) + sizeof(TKCBLKeyword) + count * sizeof(char*) + blockSize;
     void* memory = m_arena.Allocate(total);
@@ -228,18 +234,29 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
     auto* item = new (node + 1) TKCBLKeyword {};
     node->data = item;
     item->values = reinterpret_cast<char**>(item + 1);
-    char* strings = reinterpret_cast<char*>(item->values + count);
+    item->keyword = reinterpret_cast<char*>(item->values + count);
+    item->numValues = static_cast<long>(count);
+    item->size = static_cast<long>(blockSize);
+    return item;
+}
+
+TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void* valueOffsets, size_t count)
+{
+    TKCBLKeyword* item = AllocateRecord(count, blockSize);
+    if (!item)
+        return nullptr;
+    char* strings = item->keyword;
+    // A document read is written into memory that is not in the cache:
+    // asking for the lines ahead of the item lets their misses overlap
+    // instead of stalling the stores of each item in turn.
+    __builtin_prefetch(strings + blockSize + kReadPrefetchAhead, 1);
     CopyBlock(strings, block, blockSize);
-    item->keyword = strings;
     const auto* offsets = static_cast<const char*>(valueOffsets);
     for (size_t i = 0; i < count; ++i) {
         uint32_t offset;
         std::memcpy(&offset, offsets + 4 * i, sizeof(offset));
         item->values[i] = strings + offset;
     }
-    item->numValues = static_cast<long>(count);
-    item->size = static_cast<long>(blockSize);
-    item->subChunk = nullptr;
     return item;
 }
 
@@ -255,8 +272,9 @@ long CKCBL::InsertIDontExist()
     return 1;
 }
 
-long CKCBL::InsertItem(TKCBLKeyword* item, bool append)
+long CKCBL::InsertItem(TKCBLKeyword* item, bool append, bool plain)
 {
+    m_plain = m_plain && plain;
     TKCBLChunk* chunk = nullptr;
     if (item->keyword[0] == '{' && item->keyword[1] == 0) {
         void* memory = m_arena.Allocate(sizeof(TKCBLChunk));
@@ -291,12 +309,18 @@ long CKCBL::InsertItem(TKCBLKeyword* item, bool append)
     return 1;
 }
 
-TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t count)
+TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain)
 {
+    *plain = false;
     if (!keyword) {
         ErrorKeyword("Tried to add NULL string in keyword \"%s\"", "");
         return nullptr;
     }
+    bool handled = false;
+    TKCBLKeyword* small = BuildSmallItem(keyword, args, count, plain, &handled);
+    if (handled)
+        return small;
+
     // First pass: every code known, every argument of the right kind, up to KEND.
     size_t at = 0;
     for (;;) {
@@ -440,17 +464,135 @@ TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t
         }
     }
     xKcblFinishBlock(block, lastIsArray);
-    return MakeRecord(block, offsets);
+    TKCBLKeyword* item = MakeRecord(block, offsets);
+    // A chunk item is checked as the chunk it will be, inside the current one.
+    if (item && std::strcmp(keyword, "{") == 0) {
+        TKCBLChunk asChunk {};
+        item->subChunk = &asChunk;
+        *plain = IsPlainItem(item, m_cur->depth);
+        item->subChunk = nullptr;
+    } else if (item) {
+        *plain = IsPlainItem(item, m_cur->depth);
+    }
+    return item;
+}
+
+TKCBLKeyword* CKCBL::BuildSmallItem(
+    const char* keyword, const TKCBLArg* args, size_t argCount, bool* plain, bool* handled)
+{
+    constexpr size_t kMaxValues = 16;
+    constexpr size_t kLongRoom = 12; // "-2147483648" and its zero byte
+    constexpr size_t kBoolRoom = 6; // "FALSE"
+    size_t lengths[kMaxValues];
+    // The keyword as the reader takes it: bare bytes only, measured in the
+    // same walk.
+    bool bareKeyword = true;
+    size_t keywordLength = 0;
+    for (; keyword[keywordLength]; ++keywordLength)
+        bareKeyword &= xKcblIsBareByte(keyword[keywordLength]);
+    size_t room = keywordLength + 1 + 2; // the closing 0xFF and zero byte
+    size_t count = 0;
+    // Any list that is not such, or not sound, is the general builder's to
+    // make or refuse.
+    for (size_t at = 0;; at += 2) {
+        if (at >= argCount || args[at].kind != TKCBLArg::EKind::Int)
+            return nullptr;
+        const auto type = static_cast<unsigned long>(args[at].i);
+        if (type == KEND)
+            break;
+        if (count == kMaxValues || at + 2 > argCount)
+            return nullptr;
+        const TKCBLArg& value = args[at + 1];
+        switch (type) {
+        case KBOOL:
+            room += kBoolRoom;
+            break;
+        case KLONG:
+        case KULONG:
+            room += kLongRoom;
+            break;
+        case KSTRING:
+            if (!value.IsPtr() || value.elem != EKCBLPtr::Char || !value.cp)
+                return nullptr;
+            lengths[count] = std::strlen(static_cast<const char*>(value.cp));
+            room += lengths[count] + 1;
+            break;
+        default:
+            return nullptr;
+        }
+        if (type != KSTRING && value.kind != TKCBLArg::EKind::Int)
+            return nullptr;
+        ++count;
+    }
+    if (sizeof(CNode) + sizeof(TKCBLKeyword) + count * sizeof(char*) + room > CKCBLArena::kMaxPooled)
+        return nullptr;
+    *handled = true;
+    TKCBLKeyword* item = AllocateRecord(count, room);
+    if (!item)
+        return nullptr;
+    const size_t asked = ItemBytes(item);
+    char* const strings = item->keyword;
+    std::memcpy(strings, keyword, keywordLength + 1);
+    // Not raw data's marks; "{" is a chunk, which may still nest here.
+    bool isPlain;
+    if (keywordLength == 1 && keyword[0] == '{') {
+        isPlain = m_cur->depth < kKCBLMaxDepth;
+    } else {
+        isPlain = keywordLength > 0 && bareKeyword && keyword[0] != '[' && keyword[0] != ']';
+    }
+    char* p = strings + keywordLength + 1;
+    size_t value = 0;
+    for (size_t at = 0;; at += 2) {
+        const auto type = static_cast<unsigned long>(args[at].i);
+        if (type == KEND)
+            break;
+        const TKCBLArg& arg = args[at + 1];
+        item->values[value] = p;
+        switch (type) {
+        case KBOOL:
+            p = arg.i ? std::copy_n("TRUE", 5, p) : std::copy_n("FALSE", 6, p);
+            break;
+        case KLONG:
+            p = std::to_chars(p, p + kLongRoom, static_cast<int32_t>(arg.i)).ptr;
+            *p++ = 0;
+            break;
+        case KULONG:
+            p = std::to_chars(p, p + kLongRoom, static_cast<uint32_t>(arg.i)).ptr;
+            *p++ = 0;
+            break;
+        default: {
+            // A text is taken back as it is unless it reads as a comment or
+            // holds a byte of the internal marks.
+            const auto* text = static_cast<const unsigned char*>(arg.cp);
+            const size_t length = lengths[value];
+            bool marker = false;
+            for (size_t i = 0; i < length; ++i)
+                marker |= text[i] >= kKcblArrayOpen;
+            isPlain = isPlain && !marker && text[0] != ';';
+            std::memcpy(p, text, length + 1);
+            p += length + 1;
+            break;
+        }
+        }
+        ++value;
+    }
+    *p++ = static_cast<char>(kKcblItemEnd);
+    *p++ = 0;
+    item->size = static_cast<long>(p - strings);
+    m_arena.Shrink(NodeOf(item), asked, ItemBytes(item));
+    *plain = isPlain;
+    return item;
 }
 
 long CKCBL::CreateNewItem(const char* keyword, const TKCBLArg* args, size_t count)
 {
     if (!m_initialised && !Init())
         return 0;
-    TKCBLKeyword* item = BuildItem(keyword, args, count);
+    bool plain = false;
+    TKCBLKeyword* item = BuildItem(keyword, args, count, &plain);
     if (!item)
         return 0;
-    return InsertItem(item, false);
+    return InsertItem(item, false, plain);
 }
 
 long CKCBL::ReplaceItemList(const char* keyword, const TKCBLArg* args, size_t count)
@@ -462,14 +604,15 @@ long CKCBL::ReplaceItemList(const char* keyword, const TKCBLArg* args, size_t co
         return xErrorTxt_Func("CKCBL::ReplaceItem: No current item", __FILE__, __LINE__);
     // The new item is made first, so that a bad list leaves the old one in place.
     const std::string name = current->keyword;
-    TKCBLKeyword* item = BuildItem(name.c_str(), args, count);
+    bool plain = false;
+    TKCBLKeyword* item = BuildItem(name.c_str(), args, count, &plain);
     if (!item)
         return 0;
     if (!KillItem()) {
         ReleaseItem(item);
         return 0;
     }
-    return InsertItem(item, false);
+    return InsertItem(item, false, plain);
 }
 
 long CKCBL::KillItem()
@@ -629,14 +772,18 @@ long CKCBL::IsComment()
     return (c == 0 || c == ';' || c == ' ' || c == '\t') ? 1 : 0;
 }
 
+// The getters that hand out writable pointers into an item may see it
+// changed behind the document's back: it is no longer known to read back.
 char* CKCBL::GetKeyword()
 {
+    m_plain = false;
     TKCBLKeyword* current = Current();
     return current ? current->keyword : nullptr;
 }
 
 TKCBLKeyword* CKCBL::GetCurKeyword()
 {
+    m_plain = false;
     return Current();
 }
 
@@ -648,6 +795,7 @@ long CKCBL::GetNumStrings()
 
 char* CKCBL::GetString(long index)
 {
+    m_plain = false;
     TKCBLKeyword* current = Current();
     if (!current || index < 0 || index >= current->numValues)
         return nullptr;

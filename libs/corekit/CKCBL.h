@@ -266,15 +266,25 @@ private:
     CLList& Items() { return m_cur->items; }
     TKCBLKeyword* Current() { return static_cast<TKCBLKeyword*>(m_cur->items.Get()); }
     TKCBLKeyword* CurrentValue(long index);
-    // Builds an item record from a typed list without inserting it.
-    TKCBLKeyword* BuildItem(const char* keyword, const TKCBLArg* args, size_t count);
+    // Builds an item record from a typed list without inserting it; plain
+    // gets whether the item reads back from the text as it is.
+    TKCBLKeyword* BuildItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain);
+    // The same for a checked list of a few numbers and texts, written
+    // straight into the arena; false in handled when the list is not one.
+    TKCBLKeyword* BuildSmallItem(
+        const char* keyword, const TKCBLArg* args, size_t count, bool* plain, bool* handled);
+    // Room in the arena for an item of count values and a string block of
+    // blockSize bytes, with its list node in front; the block is the
+    // caller's to fill. Null when memory runs out.
+    TKCBLKeyword* AllocateRecord(size_t count, size_t blockSize);
     // Makes an item of a string block and its value offsets, in the arena,
     // with its list node in front.
     TKCBLKeyword* MakeRecord(const std::string& block, const std::vector<uint32_t>& valueOffsets);
     // The same of count 32-bit offsets in machine order at any alignment.
     TKCBLKeyword* MakeRecord(const char* block, size_t blockSize, const void* valueOffsets, size_t count);
     void ReleaseItem(TKCBLKeyword* item);
-    long InsertItem(TKCBLKeyword* item, bool append);
+    // plain: the item is known to read back from the text as it is.
+    long InsertItem(TKCBLKeyword* item, bool append, bool plain = false);
     void DeleteItemTree(TKCBLKeyword* item);
     long ScanItem(const char* text, long length, long pos, long* end);
     long WriteItem(std::string& out, const TKCBLKeyword* item, long indentation);
@@ -283,12 +293,18 @@ private:
     bool WalkPlain(std::string* out);
     // The same check without the binary form, leaving every cursor alone.
     bool AllPlain() const;
+    // The check of one item inside a chunk of the given depth.
+    static bool IsPlainItem(const TKCBLKeyword* item, long depth);
     long SavePositions(std::vector<TKCBLChunk*>& saved);
     void RestorePositions(TKCBLChunk* current, std::vector<TKCBLChunk*>& saved);
 
     CKCBLArena m_arena; // every item, node and chunk of the document
     TKCBLChunk* m_cur; // the current chunk; its list's current node is the current item
     TKCBLChunk m_main;
+    // Every item is known to read back from the text as it is (built so, and
+    // no pointer into an item handed out since), so that a hand-over need
+    // not walk the document to find out.
+    bool m_plain = true;
     long m_initialised = 0;
     int m_floatPrecision = 6;
     int m_doublePrecision = 6;

@@ -55,12 +55,30 @@ void CKCBLArena::Release(void* block, size_t size)
     m_releasedMask[c / 64] |= uint64_t { 1 } << (c % 64);
 }
 
+void CKCBLArena::Shrink(void* block, size_t asked, size_t now)
+{
+    char* start = static_cast<char*>(block);
+    if (now <= asked && start + Round(asked) == m_next)
+        m_next = start + Round(now == 0 ? 1 : now);
+}
+
 void CKCBLArena::Clear()
 {
     // Nothing carved from the one block kept: already as cleared (a document
     // emptied again and again, as packets are).
     if (!m_own && !m_released && m_blocks && !m_blocks->next && m_next == reinterpret_cast<char*>(m_blocks + 1))
         return;
+    // One block kept whole (a packet's content): it is only emptied.
+    if (!m_own && m_blocks && !m_blocks->next && m_blocks->size <= kKeptBytes) {
+        if (m_released) {
+            m_released = nullptr;
+            std::fill(std::begin(m_releasedMask), std::end(m_releasedMask), uint64_t { 0 });
+        }
+        m_next = reinterpret_cast<char*>(m_blocks + 1);
+        m_end = reinterpret_cast<char*>(m_blocks) + m_blocks->size;
+        m_nextBytes = std::min(m_blocks->size * 2, kLargestBytes);
+        return;
+    }
     FreeOwnBlocks();
     size_t total = 0;
     for (TBlock* b = m_blocks; b; b = b->next)

@@ -26,6 +26,10 @@ public:
     // Null when memory runs out (nothing is stored in the current error).
     void* Allocate(size_t size);
     void Release(void* block, size_t size);
+    // The block of `asked` bytes (at most kMaxPooled) needs only `now`: the
+    // rest goes back when the block was the newest carved, so that an item
+    // made in room for its longest form leaves no gap.
+    void Shrink(void* block, size_t asked, size_t now);
     // Frees everything the document held. One block of up to kKeptBytes stays
     // for the next content, so that a document rebuilt again and again (a
     // packet) allocates nothing once it has its size.

@@ -244,9 +244,14 @@ bool CKCBL::AllPlain() const
     }
 }
 
+bool CKCBL::IsPlainItem(const TKCBLKeyword* item, long depth)
+{
+    return PlainItem(item, depth);
+}
+
 bool CKCBL::HandOver(CKCBL& to)
 {
-    if (&to == this || !AllPlain())
+    if (&to == this || !(m_plain || AllPlain()))
         return false;
     to.TakeOver(*this);
     return true;
@@ -258,6 +263,7 @@ void CKCBL::TakeOver(CKCBL& from)
         return;
     Free();
     m_arena.Swap(from.m_arena);
+    m_plain = from.m_plain;
     m_main.items.Swap(from.m_main.items);
     std::swap(m_main.head, from.m_main.head);
     std::swap(m_initialised, from.m_initialised);

@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "corekit/CErrorBase.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
@@ -64,6 +68,44 @@ bool IsPlain(char c)
 bool IsQuoted(char c)
 {
     return kChars.quoted[static_cast<unsigned char>(c)];
+}
+
+#if defined(__SSE2__)
+// The bytes of 16 that end a plain run, as a bit mask: blanks, line ends and
+// all below (binary data), 0x7F and up (bytes from 0x80 compare below zero),
+// and the format's own characters.
+int PlainStops(__m128i v)
+{
+    __m128i stop = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x21)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+    for (char c : {'"', ';', ',', '=', '{', '}'})
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    return _mm_movemask_epi8(stop);
+}
+
+int QuotedStops(__m128i v)
+{
+    __m128i stop = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    for (char c : {'\\', '\r', '\n'})
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    return _mm_movemask_epi8(stop);
+}
+#endif
+
+// The end of the run of plain (or quoted) characters from p on: sixteen
+// bytes at a time where that many may be read, without a branch per
+// character.
+template <bool kQuoted> long RunEnd(const char* text, long length, long p)
+{
+#if defined(__SSE2__)
+    for (; p + 16 <= length; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+        if (const int stops = kQuoted ? QuotedStops(v) : PlainStops(v))
+            return p + __builtin_ctz(static_cast<unsigned>(stops));
+    }
+#endif
+    while (p < length && (kQuoted ? IsQuoted(text[p]) : IsPlain(text[p])))
+        ++p;
+    return p;
 }
 
 long LineEnd(const char* text, long length, long p)
@@ -393,9 +435,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
         const char c = text[p];
         // Runs and blanks first: they are most of any text.
         if (IsPlain(c)) {
-            long q = p + 1;
-            while (q < length && IsPlain(text[q]))
-                ++q;
+            const long q = RunEnd<false>(text, length, p + 1);
             scan.AppendRun(text + p, q - p, length - p);
             last = text[q - 1];
             p = q;
@@ -443,9 +483,7 @@ long CKCBL::ScanItem(const char* text, long length, long pos, long* end)
                 if (p >= length || IsLineEnd(text[p]))
                     return Fail(kQuoteText);
                 if (IsQuoted(text[p])) {
-                    long q = p + 1;
-                    while (q < length && IsQuoted(text[q]))
-                        ++q;
+                    const long q = RunEnd<true>(text, length, p + 1);
                     scan.AppendRun(text + p, q - p, length - p);
                     p = q;
                     continue;

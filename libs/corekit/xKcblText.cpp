@@ -167,34 +167,25 @@ bool xKcblParseBool(const char* text, int* out)
 
 bool xKcblIsBare(const char* text, size_t length)
 {
-    if (length == 0)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x21 || c > 0x7E)
-            return false;
-        switch (c) {
-        case ',':
-        case '{':
-        case '}':
-        case '"':
-        case ';':
-        case '=':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    // Keywords and numbers are a few bytes: one table look-up each, no branch
+    // until the end.
+    bool bare = length > 0;
+    for (size_t i = 0; i < length; ++i)
+        bare &= xKcblIsBareByte(text[i]);
+    return bare;
 }
 
 bool xKcblEqualNoCase(const char* a, const char* b)
 {
-    while (*a && LowerAscii(*a) == LowerAscii(*b)) {
-        ++a;
-        ++b;
+    // Keywords are mostly written alike: equal bytes need no folding.
+    for (;; ++a, ++b) {
+        if (*a == *b) {
+            if (*a == 0)
+                return true;
+        } else if (LowerAscii(*a) != LowerAscii(*b)) {
+            return false;
+        }
     }
-    return *a == 0 && *b == 0;
 }
 
 void xKcblFinishBlock(std::string& block, bool lastIsArray)

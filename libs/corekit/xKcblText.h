@@ -7,6 +7,7 @@ COREKIT_PUBLIC_BEGIN
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Bytes of the internal form of array values and items.
@@ -33,6 +34,23 @@ bool xKcblParseBool(const char* text, int* out);
 // Not empty, only 0x21 to 0x7E and none of , { } " ; = (the writer's room
 // for the value is the caller's to check).
 bool xKcblIsBare(const char* text, size_t length);
+// One byte of such a value.
+struct TKcblBareBytes {
+    bool bare[256];
+
+    constexpr TKcblBareBytes() : bare()
+    {
+        for (int c = 0x21; c <= 0x7E; ++c)
+            bare[c] = true;
+        for (char c : {',', '{', '}', '"', ';', '='})
+            bare[static_cast<unsigned char>(c)] = false;
+    }
+};
+inline constexpr TKcblBareBytes kKcblBareBytes;
+inline bool xKcblIsBareByte(char c)
+{
+    return kKcblBareBytes.bare[static_cast<unsigned char>(c)];
+}
 // ASCII comparison without regard to case.
 bool xKcblEqualNoCase(const char* a, const char* b);
 

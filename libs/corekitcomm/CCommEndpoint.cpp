@@ -110,7 +110,9 @@ long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, std::unique_ptr<CKCBL
 {
     if (!m_open || !partner || !partner->TakesDocuments() || !document)
         return xErrorf("%s: node \"%s\" has no partner here that takes documents", EndClassName(), m_name.c_str());
-    TCommPacketPtr packet = xCommNewDocumentPacket(m_id, session, partner->GetEndType(), m_name.c_str(), nullptr, 0);
+    TCommPacketPtr packet = partner->TakeSparePacket();
+    if (!xCommRenewDocumentPacket(packet.get(), m_id, session, partner->GetEndType(), m_name.c_str()))
+        packet = xCommNewDocumentPacket(m_id, session, partner->GetEndType(), m_name.c_str(), nullptr, 0);
     if (!packet)
         return 0;
     return partner->Deliver(std::move(packet), nullptr, 0, std::move(document));

@@ -75,6 +75,10 @@ public:
     // An empty document object the end keeps from documents it took, which
     // the partner that hands it documents may have back; null when none.
     virtual std::unique_ptr<CKCBL> TakeSpareDocument() { return nullptr; }
+    // The packet of a document this end took, kept for the partner's next
+    // document (which then allocates no packet); null when none.
+    TCommPacketPtr TakeSparePacket() { return std::move(m_sparePacket); }
+    void KeepSparePacket(TCommPacketPtr packet) { m_sparePacket = std::move(packet); }
 
     // What one destination of a packet this end sends gets: link is the
     // link's GetLinkSerial, 0 for the partner in this process. Null keeps the
@@ -148,6 +152,7 @@ private:
     bool m_open = false;
     std::vector<CCommRemoteClient*> m_routes;
     std::deque<TQueued> m_queue;
+    TCommPacketPtr m_sparePacket;
     size_t m_queueBytes = 0;
     size_t m_maxPerLink = 0;
     // Queued packets by the link they came on; those of this process apart,

@@ -274,6 +274,7 @@ long CCommNode::RecvVIVUPacket()
         m_recvLink = link;
         m_recv.TakeOver(*document);
         m_spare = std::move(document);
+        KeepSparePacket(std::move(packet));
         return 1;
     }
     // A packet that does not read is gone all the same: it never will.

@@ -288,6 +288,24 @@ TCommPacketPtr xCommNewDocumentPacket(
     return NewNodePacket(kCommPacketDocument, id, session, forEnd, name, data, length);
 }
 
+bool xCommRenewDocumentPacket(SXPacket* packet, uint32_t id, uint32_t session, long forEnd, const char* name)
+{
+    if (!packet || !name || !packet->IsDocument() || (forEnd != kCommServerEnd && forEnd != kCommClientEnd))
+        return false;
+    auto* bytes = reinterpret_cast<uint8_t*>(packet);
+    uint8_t* node = bytes + kCommHeaderSize;
+    const size_t nameLength = node[9];
+    const uint32_t size = kCommHeaderSize + kCommNodeHeaderSize + static_cast<uint32_t>(nameLength) + 1;
+    if (static_cast<uint32_t>(packet->GetPacketSize()) != size
+        || std::memcmp(node + kCommNodeHeaderSize, name, nameLength + 1) != 0)
+        return false;
+    WriteHeader(bytes, kCommPacketDocument, size);
+    xCommPut32(node, id);
+    xCommPut32(node + 4, session);
+    node[8] = static_cast<uint8_t>(forEnd);
+    return true;
+}
+
 TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened)
 {
     TCommPacketPtr packet = xCommNewNodePacket(id, opened ? 1 : 0, end, name, nullptr, 0);

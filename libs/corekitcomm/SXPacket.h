@@ -155,6 +155,9 @@ TCommPacketPtr xCommNewNodePacket(
 // A document packet: data is the binary form of a document.
 TCommPacketPtr xCommNewDocumentPacket(
     uint32_t id, uint32_t session, long forEnd, const char* name, const void* data, uint32_t length);
+// A document packet without data made again for the next document of the
+// same sender name: false, and the packet untouched, when it is not one.
+bool xCommRenewDocumentPacket(SXPacket* packet, uint32_t id, uint32_t session, long forEnd, const char* name);
 // An end notice: the end (kind, name, id) of this process opened or closed.
 TCommPacketPtr xCommNewEndNotice(uint32_t id, long end, const char* name, bool opened);
 // A packet of the given size whose bytes the caller fills in: header size

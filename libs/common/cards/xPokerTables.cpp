@@ -209,14 +209,21 @@ POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, siz
     const __m512i zero = _mm512_setzero_si512();
     const __m512i one = _mm512_set1_epi64(1);
     const __m512i lowHalf = _mm512_set1_epi64(0xFFFFFFFF);
-    const __m512i three = _mm512_set1_epi64(3);
     const __m512i twelve = _mm512_set1_epi64(12);
-    const __m512i thirteen = _mm512_set1_epi64(13);
     const __m512i suitCountShift = _mm512_set1_epi64(kSuitCountShift);
     const __m512i flushAdd = _mm512_set1_epi64(static_cast<long long>(kFlushAdd));
     const __m512i flushTest = _mm512_set1_epi64(static_cast<long long>(kFlushTest));
     const __m512i low16 = _mm512_set1_epi64(0xFFFF);
     const __m512i restMask = _mm512_set1_epi64(0x3FFE);
+    const __m512i two = _mm512_set1_epi64(2);
+    const __m512i valueCheckAdd = _mm512_set1_epi64(3ll << 32);
+    const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
+    // The count of one card of each rank (the two first), as the key adds it.
+    long long rankCounts[16] = {};
+    for (int r = 0; r < 13; ++r)
+        rankCounts[r] = 1ll << (3 * r);
+    const __m512i rankCountsLow = _mm512_loadu_si512(rankCounts);
+    const __m512i rankCountsHigh = _mm512_loadu_si512(rankCounts + 8);
     long long categoryOf[8];
     long long valueOf[8];
     for (int code = 0; code < 8; ++code) {
@@ -238,6 +245,7 @@ POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, siz
         __m512i sum = zero;
         __m512i key = zero;
         __mmask8 bad = 0;
+        __m512i checked = zero;
         const auto* records = reinterpret_cast<const long long*>(group);
         __m512i row[7];
         for (int j = 0; j < 7; ++j)
@@ -249,19 +257,24 @@ POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, siz
             card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][1], _mm512_permutex2var_epi64(row[2], index, row[3]));
             card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][2], _mm512_permutex2var_epi64(row[4], index, row[5]));
             card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][3], _mm512_permutexvar_epi64(index, row[6]));
+            // A good card has a suit of 0 to 3 and a value of 0 to 12: neither
+            // the card nor the card with 3 added to its value (13 and more
+            // reach 16) has a bit outside the two low bits of the suit and the
+            // four low bits of the value.
+            checked = _mm512_ternarylogic_epi64(checked, card, _mm512_add_epi64(card, valueCheckAdd), 0xFE);
             const __m512i suit = _mm512_and_si512(card, lowHalf);
             const __m512i value = _mm512_srli_epi64(card, 32);
-            bad |= _mm512_cmpgt_epu64_mask(suit, three) | _mm512_cmpgt_epu64_mask(value, twelve);
-            // The ace on top; a bad card's shifts pass 63 and add nothing.
-            const __m512i bit = _mm512_mask_blend_epi64(_mm512_cmpeq_epi64_mask(value, zero), value, thirteen);
-            const __m512i cardBit = _mm512_sllv_epi64(one, _mm512_add_epi64(_mm512_slli_epi64(suit, 4), bit));
+            // The rank below the card's bit: the ace on top (value 0 wraps
+            // to the largest number), a bad card somewhere, flagged above.
+            const __m512i below = _mm512_min_epu64(_mm512_sub_epi64(value, one), twelve);
+            const __m512i cardBit = _mm512_sllv_epi64(two, _mm512_add_epi64(_mm512_slli_epi64(suit, 4), below));
             bits = _mm512_or_si512(bits, cardBit);
             sum = _mm512_add_epi64(sum, cardBit);
-            const __m512i below = _mm512_sub_epi64(bit, one);
-            const __m512i rankShift = _mm512_add_epi64(_mm512_slli_epi64(below, 1), below);
+            const __m512i rankCount = _mm512_permutex2var_epi64(rankCountsLow, below, rankCountsHigh);
             const __m512i suitShift = _mm512_add_epi64(_mm512_slli_epi64(suit, 2), suitCountShift);
-            key = _mm512_add_epi64(key, _mm512_add_epi64(_mm512_sllv_epi64(one, rankShift), _mm512_sllv_epi64(one, suitShift)));
+            key = _mm512_add_epi64(key, _mm512_add_epi64(rankCount, _mm512_sllv_epi64(one, suitShift)));
         }
+        bad |= _mm512_test_epi64_mask(checked, checkMask);
         // Distinct bits add up to their union; a card twice does not.
         bad |= _mm512_cmpneq_epi64_mask(bits, sum);
         const __mmask8 flush = _mm512_test_epi64_mask(_mm512_add_epi64(key, flushAdd), flushTest);

@@ -137,6 +137,17 @@ TEST_F(CKCBLBinaryTest, PlainDocumentsReadBackAsTheirText)
          [](CKCBL& d) { d.Import("K = { \"a b\", \"\", \"x}\", \"{\" }, 1\n", 0); }},
         {"one empty element", [](CKCBL& d) { d.Import("K = { \"\" }\n", 0); }},
         {"keyword without values", [](CKCBL& d) { d.NewItem("Flag", KEND); }},
+        {"the widest numbers, truths and an empty text last",
+         [](CKCBL& d) {
+             d.NewItem("Wide", KLONG, INT32_MIN, KLONG, INT32_MAX, KULONG, UINT32_MAX, KBOOL, 0, KBOOL, 7, KSTRING, "",
+                       KEND);
+         }},
+        {"more values than a short item holds",
+         [](CKCBL& d) {
+             d.NewItem("Many", KLONG, 1, KLONG, 2, KLONG, 3, KLONG, 4, KLONG, 5, KLONG, 6, KLONG, 7, KLONG, 8, KLONG, 9,
+                       KLONG, 10, KLONG, 11, KLONG, 12, KLONG, 13, KLONG, 14, KLONG, 15, KLONG, 16, KSTRING, "17", KEND);
+         }},
+        {"a text longer than a short item", [](CKCBL& d) { d.NewItem("Long", KSTRING, std::string(3000, 'x'), KEND); }},
         {"nested chunks",
          [](CKCBL& d) {
              d.NewChunk(KSTRING, "PlayerData", KSTRING, "Ann", KULONG, 17ul, KLONG, 0, KEND);
@@ -188,8 +199,12 @@ TEST_F(CKCBLBinaryTest, DocumentsWhoseTextReadsBackOtherwiseHaveNoBinaryForm)
         std::string binary = "stale";
         EXPECT_FALSE(doc.ExportBinary(binary)) << c.name;
         EXPECT_TRUE(binary.empty()) << c.name;
-        // Nor are they handed over: both keep what they held.
-        const std::string held = xKcblItemsExactly(doc);
+        // Nor are they handed over: both keep what they held. (What the
+        // document held is read from a twin: reading an item through the
+        // getters makes the document look at every item again.)
+        CKCBL twin;
+        c.build(twin);
+        const std::string held = xKcblItemsExactly(twin);
         CKCBL to;
         to.NewItem("Own", KLONG, 1, KEND);
         const std::string own = xKcblItemsExactly(to);
@@ -235,31 +250,63 @@ TEST_F(CKCBLBinaryTest, GeneratedDocumentsReadBackAsTheirText)
     };
     int plain = 0;
     for (int round = 0; round < 400; ++round) {
+        // Drawn first and made twice: once to compare with the text, once to
+        // be handed over, which must take exactly the documents that have a
+        // binary form.
+        struct TStep {
+            unsigned kind;
+            std::string keyword;
+            std::string a;
+            std::string b;
+            long number;
+            bool exit;
+        };
+        std::vector<TStep> steps(1 + random() % 6);
+        for (TStep& step : steps) {
+            step.keyword = random() % 3 ? std::string("K") + text(2) : text(3);
+            step.a = text(6);
+            step.b = text(6);
+            step.kind = random() % 5;
+            step.number = static_cast<long>(random() % 100);
+            step.exit = random() % 2;
+        }
+        auto build = [&steps](CKCBL& doc) {
+            for (const TStep& step : steps) {
+                const char* keyword = step.keyword.c_str();
+                switch (step.kind) {
+                case 0:
+                    doc.NewItem(keyword, KSTRING, step.a, KEND);
+                    break;
+                case 1:
+                    doc.NewItem(keyword, KSTRING, step.a, KLONG, step.number, KSTRING, step.b, KEND);
+                    break;
+                case 2:
+                    doc.NewItem(keyword, KSTRING, step.a, KSTRING, step.b, KSTRING, ";" + step.a, KEND);
+                    break;
+                case 3:
+                    doc.NewChunk(KSTRING, step.a, KEND);
+                    doc.NewItem(keyword, KSTRING, step.b, KEND);
+                    if (step.exit)
+                        doc.ExitChunk();
+                    break;
+                default:
+                    doc.NewItem(keyword, KEND);
+                    break;
+                }
+            }
+        };
         CKCBL doc;
-        const int items = 1 + static_cast<int>(random() % 6);
-        for (int i = 0; i < items; ++i) {
-            const std::string keyword = random() % 3 ? std::string("K") + text(2) : text(3);
-            const std::string a = text(6);
-            const std::string b = text(6);
-            switch (random() % 5) {
-            case 0:
-                doc.NewItem(keyword.c_str(), KSTRING, a, KEND);
-                break;
-            case 1:
-                doc.NewItem(keyword.c_str(), KSTRING, a, KLONG, static_cast<long>(random() % 100), KSTRING, b, KEND);
-                break;
-            case 2:
-                doc.NewItem(keyword.c_str(), KSTRING, a, KSTRING, b, KSTRING, ";" + a, KEND);
-                break;
-            case 3:
-                doc.NewChunk(KSTRING, a, KEND);
-                doc.NewItem(keyword.c_str(), KSTRING, b, KEND);
-                if (random() % 2)
-                    doc.ExitChunk();
-                break;
-            default:
-                doc.NewItem(keyword.c_str(), KEND);
-                break;
+        build(doc);
+        CKCBL twin;
+        build(twin);
+        {
+            std::string binary;
+            const bool hasBinary = doc.ExportBinary(binary);
+            CKCBL to;
+            EXPECT_EQ(twin.HandOver(to), hasBinary) << "round " << round;
+            CKCBL viaText;
+            if (hasBinary && TextRoundTrip(doc, viaText)) {
+                EXPECT_EQ(xKcblItemsExactly(to), xKcblItemsExactly(viaText)) << "round " << round;
             }
         }
         std::string binary;
@@ -277,6 +324,42 @@ TEST_F(CKCBLBinaryTest, GeneratedDocumentsReadBackAsTheirText)
             return;
     }
     EXPECT_GE(plain, 40);
+}
+
+// An item changed in place through a pointer the document handed out is
+// looked at again before the document is handed over.
+TEST_F(CKCBLBinaryTest, ItemsChangedInPlaceAreCheckedBeforeAHandOver)
+{
+    struct TCase {
+        const char* name;
+        void (*change)(CKCBL&);
+    };
+    const TCase cases[] = {
+        {"a marker byte written into a text", [](CKCBL& d) { d.GetString(0)[1] = static_cast<char>(0xFE); }},
+        {"a text made a comment", [](CKCBL& d) { d.GetString(0)[0] = ';'; }},
+        {"a blank written into the keyword", [](CKCBL& d) { d.GetKeyword()[0] = ' '; }},
+        {"the keyword made raw data's mark", [](CKCBL& d) { d.GetCurKeyword()->keyword[0] = '['; }},
+    };
+    for (const TCase& c : cases) {
+        CKCBL doc;
+        CKCBL twin;
+        for (CKCBL* d : {&doc, &twin}) {
+            ASSERT_EQ(d->NewItem("Seat", KSTRING, "Ann", KLONG, 3, KEND), 1);
+            c.change(*d);
+        }
+        CKCBL to;
+        EXPECT_FALSE(doc.HandOver(to)) << c.name;
+        EXPECT_EQ(xKcblItemsExactly(doc), xKcblItemsExactly(twin)) << c.name;
+    }
+    // Read without a change, the document still goes.
+    CKCBL doc;
+    ASSERT_EQ(doc.NewItem("Seat", KSTRING, "Ann", KLONG, 3, KEND), 1);
+    EXPECT_STREQ(doc.GetString(0), "Ann");
+    CKCBL to;
+    EXPECT_TRUE(doc.HandOver(to));
+    long seat = 0;
+    EXPECT_EQ(to.GetItem("Seat", KSTRING, 8, std::string(8, ' ').data(), KLONG, &seat, KEND), 1);
+    EXPECT_EQ(seat, 3);
 }
 
 TEST_F(CKCBLBinaryTest, ExportBinaryMovesTheCursorAsExportDoes)

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corekit/CKCBL.h"
@@ -500,6 +501,34 @@ TEST_F(CKCBLTest, RunsOfEveryLengthReadWholeToTheTextsEnd)
             CKCBL doc;
             ASSERT_EQ(doc.Import(exact.get(), static_cast<long>(c.text.size())), 1) << c.text;
             EXPECT_EQ(Dump(doc), c.dump) << "run of " << length;
+        }
+    }
+}
+
+// Every byte at every place of a value, long enough to be read sixteen bytes
+// at a time: only the bytes a value may hold as they are leave it whole (a
+// brace inside a plain value, not at its start, is one of them).
+TEST_F(CKCBLTest, EveryByteEndsARunOnlyWhereItShould)
+{
+    size_t before = 0;
+    auto plain = [&before](unsigned char c) {
+        return (c > 0x20 && c < 0x7F && std::string_view("\";,={}").find(static_cast<char>(c)) == std::string_view::npos)
+            || c == '}' || (c == '{' && before > 0);
+    };
+    auto quoted = [](unsigned char c) { return c != '"' && c != '\\' && c != '\r' && c != '\n'; };
+    for (int byte = 1; byte < 256; ++byte) {
+        const char b = static_cast<char>(byte);
+        for (before = 0; before < 34; ++before) {
+            const std::string run = std::string(before, 'a') + b + std::string(40 - before, 'z');
+            for (const bool inQuotes : {false, true}) {
+                const std::string text = inQuotes ? "K = \"" + run + "\"\nL = 1\n" : "K = " + run + "\nL = 1\n";
+                CKCBL doc;
+                const long read = doc.Import(text.c_str(), static_cast<long>(text.size()));
+                const char* value = read ? doc.GetString(0) : nullptr;
+                const bool whole = value && run == value;
+                EXPECT_EQ(whole, inQuotes ? quoted(static_cast<unsigned char>(b)) : plain(static_cast<unsigned char>(b)))
+                    << "byte " << byte << " after " << before << (inQuotes ? " in quotes" : "");
+            }
         }
     }
 }

@@ -434,6 +434,30 @@ TEST_F(CCommNodeTest, HandedDocumentsWaitInTheQueueInOrder)
     EXPECT_EQ(Receive(*late), 6);
 }
 
+// Documents handed to and fro in turn: each packet carries its own session
+// and content, though the receiver's last packet serves the next one.
+TEST_F(CCommNodeTest, HandedPacketsInTurnCarryTheirOwnSession)
+{
+    auto server = MakeNode("qt", nullptr, 5, 7, 2);
+    auto client = MakeNode("qt", nullptr, 5, 7, 3);
+    ASSERT_EQ(server->SetUseSessionIndex(1), 1);
+    for (unsigned long round = 1; round <= 3; ++round) {
+        ASSERT_EQ(server->NewSessionIndex(), round);
+        ASSERT_EQ(server->SendInit(), 1);
+        ASSERT_EQ(server->NewItem("Seat", KLONG, static_cast<long>(round), KEND), 1);
+        ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+        EXPECT_EQ(Receive(*client), static_cast<long>(round));
+        EXPECT_EQ(client->GetRecvSessionIndex(), round);
+        ASSERT_EQ(client->SendInit(), 1);
+        ASSERT_EQ(client->NewItem("Seat", KLONG, static_cast<long>(10 + round), KEND), 1);
+        ASSERT_EQ(client->HandOverVIVUPacket(), 1);
+        EXPECT_EQ(Receive(*server), static_cast<long>(10 + round));
+        EXPECT_EQ(server->GetRecvSessionIndex(), 0u);
+    }
+    EXPECT_EQ(client->IsDataAvailable(), 0);
+    EXPECT_EQ(server->IsDataAvailable(), 0);
+}
+
 long ReadLong(CKCBL& doc, const char* keyword)
 {
     long value = -1;

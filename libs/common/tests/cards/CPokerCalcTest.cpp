@@ -449,6 +449,9 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardHandsAgreesWithTheSteps)
         case 2:
             spoilt = { -1, static_cast<int32_t>(rng() % 13) };
             break;
+        case 3:
+            spoilt = { static_cast<int32_t>(rng() % 4), -1 - static_cast<int32_t>(rng() % 3) };
+            break;
         default:
             break;
         }
