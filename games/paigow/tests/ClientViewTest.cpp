@@ -52,8 +52,8 @@ constexpr long kTableHeight = 464;
 
 // Two aces, a king, a queen and low cards against a dealer without a pair,
 // straight or flush: the player wins both hands.
-const char* const kPlayer = "As Ah Kd Qc 9s 5h 3d";
-const char* const kDealer = "3c 4d 6h 8s 2d Td Jh";
+const char* const kPlayer = "Ac Ad Kh Qs 9c 5d 3h";
+const char* const kDealer = "3s 4h 6d 8c 2h Th Jd";
 
 class CQvClientViewTest : public CClientTableHarness<CPaigowServerTable, CPaigowClientTable> {
 protected:
@@ -835,18 +835,18 @@ TEST_F(CQvClientViewTest, ClicksOnTheCardsSetTheHandAndTheTableSendsIt)
     // it back, and again forward.
     ClickPlace(2);
     ClickPlace(3);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kh")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     ClickPlace(kQvChoosePlaces + 1);
     EXPECT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), -1);
-    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qc")[0]);
+    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qs")[0]);
     ClickPlace(3);
     Draw();
     EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + 2)->GetNumCards(), 0);
     client->OnButton(110, 210);
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
     const std::vector<long> sent(server.players[kSeat]->cards, server.players[kSeat]->cards + kQvHandCards);
-    EXPECT_EQ(sent, xQvCards("Kd Qc As Ah 9s 5h 3d"));
+    EXPECT_EQ(sent, xQvCards("Kh Qs Ac Ad 9c 5d 3h"));
     // Once set, the hand lies on the table and clicks do nothing.
     Draw();
     EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards - kQvLowCards);
@@ -859,7 +859,7 @@ TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSp
     if (HasFatalFailure())
         return;
     ClickPlace(0);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("As")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Ac")[0]);
     client->OnButton(110, 220);
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
     EXPECT_EQ(server.players[kSeat]->houseWay, 1);
@@ -875,7 +875,7 @@ TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSp
     CPocket* low = m_view->Cards().GetPocket(kQvLowPocket + kSeat);
     ASSERT_EQ(low->GetNumCards(), kQvLowCards);
     const std::vector<long> lowCards { low->GetCard(1), low->GetCard(2) };
-    EXPECT_EQ(lowCards, xQvCards("Kd Qc"));
+    EXPECT_EQ(lowCards, xQvCards("Kh Qs"));
     EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + kQvChoosePlaces)->GetNumCards(), 0);
     for (long x = 0; x < 800; x += 4)
         ASSERT_EQ(m_view->CardActionAt(x, 180), kQvActionNone) << x;

@@ -66,7 +66,7 @@ const long kTimes[kQvTimeLimits] = { 120, 120 };
 const long kShortTimes[kQvTimeLimits] = { 10, 10 };
 // The player's two aces, king and queen against a dealer without a pair,
 // straight or flush: a king-queen low hand and the aces above it win both.
-const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
+const char* const kDeal = "Ac Ad Kh Qs 9c 5d 3h 3s 4h 6d 8c 2h Th Jd";
 
 // The server table with, when bot is set, a second player in seat 0 who
 // bets botBet in every round as soon as the other player's bet arrives and
@@ -428,8 +428,8 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
         ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
         PumpUntil([] { return false; }, 100);
     }
-    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
-    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kh")[0]);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     PumpUntil([] { return false; }, 300);
     ExpectGolden("qv_setting");
     ClickControl(138, 210); // Done
@@ -534,7 +534,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
     // Each choosing place's button shows the card dealt to that place in
     // the card table's own picture; the low places are empty. No button
     // covers any of the player's cards.
-    const std::vector<long> dealt = xQvCards("As Ah Kd Qc 9s 5h 3d");
+    const std::vector<long> dealt = xQvCards("Ac Ad Kh Qs 9c 5d 3h");
     CCardTable& cards = window->View()->Cards();
     const auto showsCard = [&](long control, long card) {
         const std::vector<CBitmap*>& levels = cards.FaceLevels(card);
@@ -570,7 +570,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
         ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
         PumpUntil([] { return false; }, 100);
     };
-    // The ace of spades goes to the first low place and its button with
+    // The ace of clubs goes to the first low place and its button with
     // it; pressed there, it comes back to its own place.
     press(kQvCtrlChooseFirst + kQvLowCards);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), dealt[0]);
@@ -604,7 +604,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->handIn, 1);
     EXPECT_EQ(record->houseWay, 0);
-    const std::vector<long> set = xQvCards("Kd Qc As Ah 9s 5h 3d");
+    const std::vector<long> set = xQvCards("Kh Qs Ac Ad 9c 5d 3h");
     EXPECT_EQ(std::vector<long>(record->cards, record->cards + kQvHandCards), set);
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 }
