@@ -21,6 +21,7 @@
 #include "CPaigowClientData.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
+#include "CPaigowClientWindow.h"
 #include "PaigowCards.h"
 #include "TableFixture.h"
 #include "common/testing/CCheatDeck.h"
@@ -31,6 +32,8 @@
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CControlWalk.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -634,6 +637,94 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     EXPECT_NEAR(card->Position().x, m_data.discard[0], 1e-9);
     EXPECT_NEAR(card->Position().z, m_data.discard[2], 1e-9);
     client->animating = 0;
+}
+
+TEST_F(CQvClientViewTest, TheNearRailOfViewsZeroAndOneIsDrawnAgainOverACardComingOutFromUnderIt)
+{
+    BetAndDeal();
+    ASSERT_FALSE(HasFatalFailure());
+    // The table window with its view overlays alone.
+    CDialog table;
+    ASSERT_EQ(table.Create(&m_script, 110, nullptr, 0, nullptr), 1) << xCurrentErrorText();
+    {
+        CControlWalk walk(table, CControlWalk::EOrder::Forward);
+        while (CControlBase* control = walk.Next())
+            if (control->GetID() != 221 && control->GetID() != 222)
+                control->SetState(XGUI_HIDDEN);
+    }
+    const auto at = [](const std::vector<uint8_t>& rgb, long i, long c) {
+        return static_cast<long>(rgb[static_cast<size_t>(3 * i + c)]);
+    };
+    const auto same = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, long i, long tolerance) {
+        for (long c = 0; c < 3; ++c)
+            if (std::labs(at(a, i, c) - at(b, i, c)) > tolerance)
+                return false;
+        return true;
+    };
+    // The cloth is a JPEG, the rail's picture keeps every pixel: they agree
+    // within the JPEG's error.
+    constexpr long kJpegError = 40;
+    for (long view = 0; view < kQvViews; ++view) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        ASSERT_EQ(m_view->SetView(view), 1) << xCurrentErrorText();
+        CPaigowClientWindow::ShowViewOverlay(&table, view);
+        // The cloth alone; then the deal, frame by frame: the cards leave
+        // the card holder and fly to their places, drawn over the table
+        // picture as a frame draws them, and the table window over them.
+        client->handsDealt = 0;
+        ASSERT_EQ(m_view->Draw(), 1);
+        xHandler();
+        table.HideWindow();
+        xHandler();
+        const std::vector<uint8_t> cloth = ScreenRgb(*m_screen);
+        table.ShowWindow();
+        client->handsDealt = kQvHands;
+        ASSERT_EQ(m_view->Draw(), 1);
+        long cardPixels = 0;
+        long covered = 0;
+        long coveredLikeTheRail = 0;
+        long offTheRail = 0;
+        long frames = 0;
+        for (; frames < 200 && m_view->Animate(); ++frames) {
+            const std::vector<uint8_t> cards = ScreenRgb(*m_screen);
+            // The table window's overlays as the window draws them, over
+            // the whole screen.
+            m_screen->PushClip();
+            m_screen->SetClip(0, 0, 799, 599);
+            for (long id : { 221L, 222L })
+                table.GetCtrl(id)->Draw(0, 0, 0);
+            m_screen->PopClip();
+            const std::vector<uint8_t> shown = ScreenRgb(*m_screen);
+            for (long i = 0; i < 800 * kTableHeight; ++i) {
+                const bool card = !same(cards, cloth, i, 0);
+                const bool overlaid = !same(shown, cards, i, 0);
+                cardPixels += card ? 1 : 0;
+                if (card && overlaid) {
+                    ++covered;
+                    coveredLikeTheRail += same(shown, cloth, i, kJpegError) ? 1 : 0;
+                }
+                // Where no card is, the rail drawn again is the cloth's own.
+                if (!card && !same(shown, cards, i, kJpegError))
+                    ++offTheRail;
+            }
+            // The next frame starts from the table picture again.
+            xHandler();
+        }
+        EXPECT_GT(frames, 1);
+        ASSERT_GT(cardPixels, 0) << "the deal shows cards";
+        // The rail's two soft edges (800 pixels long each) blend with the
+        // felt and the floor in the cloth but with one colour in the rail's
+        // own picture: a few of their pixels may differ more.
+        EXPECT_LE(offTheRail, 2 * 800 / 10 * frames) << "the rail lies where the cloth has it";
+        if (view < 2) {
+            EXPECT_GT(covered, 0) << "a card under the rail is covered";
+            EXPECT_GE(coveredLikeTheRail * 50, covered * 49) << "by the rail as the cloth draws it";
+            EXPECT_LT(covered, cardPixels) << "the cards show above the rail";
+        } else {
+            EXPECT_EQ(covered, 0) << "nothing is drawn over the cards";
+        }
+    }
+    table.Destroy();
 }
 
 TEST_F(CQvClientViewTest, TheCardsShowTheTwoBacksOfTheScriptInTurnFromRoundToRound)
