@@ -36,9 +36,9 @@ constexpr long kTableId = 4015;
 const long kLimits[kZqtBetLimits] = { 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500, 5, 500, 5, 500, 5, 1, 100, 5, 500,
     5, 500, 5, 500, 5, 1, 100 };
 const long kTimes[kZqtTimeLimits] = { 20, 20, 20 };
-// Every coup: player 2h 3d (5), banker 4h Td (4); the player draws 5c (0),
+// Every coup: player 2d 3h (5), banker 4d Th (4); the player draws 5s (0),
 // the banker 9d (3): the banker wins 3 over 0.
-const char* const kCoup = "2h 3d 4h Td 5c 9d";
+const char* const kCoup = "2d 3h 4d Th 5s 9h";
 // The map values of the spots.
 constexpr long kMapTie = 1;
 constexpr long kMapBanker = 2;

@@ -38,7 +38,7 @@ const long kLimits[kQvBetLimits] = { 5, 200, 10, 500, 25, 1000 };
 const long kTimes[kQvTimeLimits] = { 30, 30 };
 // Every round: the player's aces, king and queen against the dealer's high
 // cards.
-const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
+const char* const kDeal = "Ac Ad Kh Qs 9c 5d 3h 3s 4h 6d 8c 2h Th Jd";
 
 struct TTable : TTableFrames<CPaigowServerTable, CPaigowClientTable> {
     TTable()

@@ -27,7 +27,7 @@ namespace {
 
 constexpr long kTableId = 7002;
 // A pair of jacks first; held, the draw brings a third jack (every hand).
-constexpr const char* kJacks = "Jh Js 2d 5c 8s Jd 9c 4h";
+constexpr const char* kJacks = "Jd Jc 2h 5s 8c Jh 9s 4d";
 
 struct TTable : TMachineFramesTable<CQFServerTable, CQFClientTable> {
     TTable()

@@ -874,7 +874,8 @@ long CBlackJackClientTable::OnWins()
 
 long CBlackJackClientTable::RecvTripleSevenWins(long* read)
 {
-    return RecvSeatChunks("QjPlayerWin", read, [this](CKCBL& packet, long seat) {
+    const long mine = GetIndex(nullptr);
+    return RecvSeatChunks("QjPlayerWin", read, [this, mine](CKCBL& packet, long seat) {
         double win = 0;
         long hand = 0;
         if (!packet.GetItem("WinAmount", KDOUBLE, &win, KEND))
@@ -887,6 +888,10 @@ long CBlackJackClientTable::RecvTripleSevenWins(long* read)
         else
             record.win1 = win;
         seatMoney[static_cast<size_t>(seat)] += win;
+        // The bonus is paid at once, apart from the hand's settlement: the
+        // round's outcome counts it here.
+        if (mine >= 0 && playerConnection && playerConnection[seat]->playerId == playerConnection[mine]->playerId)
+            m_roundNet += win;
         return 1L;
     });
 }

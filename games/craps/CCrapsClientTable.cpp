@@ -12,6 +12,7 @@
 #include "CCrapsRules.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/options/COptions.h"
+#include "common/options/CTranslate.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
@@ -751,6 +752,8 @@ long CCrapsClientTable::GetDices(long* found)
     dice[0] = d[0];
     dice[1] = d[1];
     diceTotal = d[0] + d[1];
+    // A new throw: the last roll's line goes.
+    m_outcomeText.clear();
     shooter = seat;
     throwStyle = style;
     dicePaths[0] = paths[0];
@@ -953,6 +956,7 @@ long CCrapsClientTable::AnimHandler()
         return EndAnimation();
     }
     case kJzAnimDigest:
+        TakeRollOutcome();
         for (CCrapsClientPlayer& record : jzPlayers) {
             seatTexts[record.seat] = SeatResultText(record);
             record.DigestWins(dice[0], dice[1]);
@@ -984,8 +988,31 @@ long CCrapsClientTable::AnimHandler()
     }
 }
 
+void CCrapsClientTable::TakeRollOutcome()
+{
+    const long seat = OwnSeat();
+    double net = 0;
+    if (seat < 0 || !jzPlayers[seat].RollResult(&net)) {
+        m_pendingOutcome.clear();
+        return;
+    }
+    // Each roll that decides a bet of the player is a round of its own.
+    m_rollOutcome.RoundStarts(0.0, true);
+    m_rollOutcome.RoundEndsBy(net);
+    CTranslate money;
+    money.SetCurrency(Text(kJzStringCurrency, "$%s"));
+    CRoundOutcome::TTexts texts;
+    texts.won = Text(kJzStringOutcome, texts.won);
+    texts.lost = Text(kJzStringOutcome + 1, texts.lost);
+    texts.push = Text(kJzStringOutcome + 2, texts.push);
+    m_pendingOutcome = m_rollOutcome.Text(money, texts);
+}
+
 long CCrapsClientTable::EndSettlement()
 {
+    // The roll's line once its chips have moved.
+    m_outcomeText = m_pendingOutcome;
+    m_pendingOutcome.clear();
     shownDice[0] = dice[0];
     shownDice[1] = dice[1];
     shownSum = diceTotal;

@@ -22,6 +22,7 @@
 #include "CCrapsClientPlayer.h"
 #include "CCrapsLimits.h"
 #include "GameTables.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/ansi/CTimer.h"
 
@@ -108,6 +109,11 @@ constexpr long kJzStringMayNotLeave = 10210;
 constexpr long kJzStringSeatWon = 10211;
 constexpr long kJzStringSeatLost = 10212;
 constexpr long kJzStringSeatEven = 10213;
+// The player's roll in one line: won, lost and even from here on; the
+// amount written with the currency pattern.
+constexpr long kJzStringOutcome = 10214;
+constexpr long kJzCtrlOutcome = 186;
+constexpr long kJzStringCurrency = 10800;
 // The removed window's text: these two around the table's idle rounds.
 constexpr long kJzStringIdleBefore = 10208;
 constexpr long kJzStringIdleAfter = 10209;
@@ -293,6 +299,9 @@ public:
     // Beside each seat, what the last roll brought it ("Won $7.00"), from
     // the win message to the next round; shown with the dealer's messages.
     std::string seatTexts[kJzSeats];
+    // What the last roll that decided a bet of the player brought him, in
+    // one line ("You win $22.00"), from its settlement to the next throw.
+    const std::string& OutcomeText() const { return m_outcomeText; }
     // The amount every stack shows in the layout's test mode; the mouse
     // buttons raise and lower it.
     double testAmount = 1.0;
@@ -323,6 +332,13 @@ public:
     std::vector<std::string> announcements;
 
 private:
+    // The player's seat's part of the roll whose win table has just come
+    // (before it is digested): the line the settlement will show.
+    void TakeRollOutcome();
+    CRoundOutcome m_rollOutcome;
+    std::string m_pendingOutcome;
+    std::string m_outcomeText;
+
     std::unique_ptr<CCrapsClientWindow> m_window;
     long GetWin(long* found);
     long GetDices(long* found);

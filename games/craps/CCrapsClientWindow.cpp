@@ -443,6 +443,7 @@ void CCrapsClientWindow::UpdateTexts()
         m_tableDialog->PutText(kCtrlSeatText + seat, m_table.seatTexts[seat].c_str());
         xShowControl(m_tableDialog, kCtrlSeatText + seat, m_table.Option(kJzOptionDealer) != 0);
     }
+    CRoundOutcome::ShowLine(m_tableDialog, kJzCtrlOutcome, m_table.OutcomeText());
     for (long die = 0; die < 2; ++die)
         xShowControl(m_tableDialog, kCtrlShooterDie[die], shooterDice[die]);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlTimeMeter))) {

@@ -29,6 +29,7 @@
 #include "CKenoPresentation.h"
 #include "GameTables.h"
 #include "xKenoPanelTexts.h"
+#include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/ansi/CTimer.h"
@@ -43,6 +44,11 @@ constexpr long kQkCtrlNumberBase = 1200; // numbers 1 to 80: 1201 to 1280
 constexpr long kQkCtrlPlayFirst = 1282;
 constexpr long kQkCtrlValueFirst = 1286;
 constexpr long kQkCtrlLeave = 1289;
+// The player's last draw in one line.
+constexpr long kQkCtrlOutcome = 1297;
+// Its texts (won, lost, even) and the currency pattern of its amount.
+constexpr long kQkOutcomeStrings = 10206;
+constexpr long kQkCurrencyString = 10800;
 
 // The framework's GUI events the room takes.
 constexpr long kQkEventPressed = 2;
@@ -234,6 +240,10 @@ public:
     long winsTold[kQkSeats] = {};
     // What each seat's last winning round won (whole cents).
     double lastWin[kQkSeats] = {};
+    // What the player's last draw brought him less its stake, in one line
+    // ("You win $2.00"), from the moment the draw has been shown whole
+    // until the next draw.
+    const std::string& OutcomeText() const { return m_outcomeText; }
     std::vector<TQkSamplePlayed> samplesPlayed;
     std::vector<std::string> scrollLines;
     std::vector<std::string> chatLines;
@@ -265,6 +275,9 @@ private:
 
     std::unique_ptr<CKenoClientView> m_view;
     bool m_roundEndPending = false; // the play's last draw is still being shown
+    CRoundOutcome m_drawOutcome;
+    std::string m_pendingOutcome; // shown once its draw has been shown
+    std::string m_outcomeText;
     bool m_roundEndWaiting = false;
     uint32_t m_roundEndAt = 0;
     long m_revealSounded = -1;

@@ -7,9 +7,11 @@
 
 #include "common/core/xMoney.h"
 #include "common/game/xGamePacket.h"
+#include "common/options/CTranslate.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
@@ -109,6 +111,18 @@ long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
     const bool own = IsOwnSeat(seat);
     // A round's win is what it added to the play's winnings.
     const double wonBefore = in.playTimes < record.playTimes ? record.totalWon : 0.0;
+    // A draw of the player's own play: one round less to play, its stake
+    // (the rest of the play's stake went down by it) against its win.
+    if (own && !IsReplaying() && record.playTimes > 0 && in.playTimes + 1 == record.playTimes) {
+        const double stake = xCents(record.bet - in.bet);
+        m_drawOutcome.RoundStarts(0.0, stake > 0);
+        m_drawOutcome.RoundEndsBy(xCents(in.totalWon - wonBefore) - stake);
+        CTranslate money;
+        CResData* script = m_view ? m_view->Script() : nullptr;
+        const char* currency = script ? script->GetResString(kQkCurrencyString, nullptr) : nullptr;
+        money.SetCurrency(currency ? currency : "$%s");
+        m_pendingOutcome = m_drawOutcome.Text(money, script, kQkOutcomeStrings);
+    }
     if (static_cast<size_t>(seat) < seatMoney.size() && (in.cash >= 0 || !own))
         seatMoney[static_cast<size_t>(seat)] = in.cash;
     record.hits.SetFromArray(in.hits.data(), static_cast<unsigned long>(in.hits.size()));
@@ -186,6 +200,8 @@ long CKenoClient::ReadDraw()
         return 1;
     tableNumbers.CopyFrom(draw);
     roundNumber = round;
+    // The last draw's line goes as the next is drawn.
+    m_outcomeText.clear();
     // The hits a seat holds are the earlier draw's: a seat that plays this
     // one gets its new hits with its record, one that does not gets no
     // record and would show the old hits against the new draw.
@@ -247,6 +263,11 @@ void CKenoClient::PresentationPass(uint32_t now)
 
 void CKenoClient::PresentationDone(long round)
 {
+    // The draw has been shown whole: now the player's line tells it.
+    if (!m_pendingOutcome.empty()) {
+        m_outcomeText = m_pendingOutcome;
+        m_pendingOutcome.clear();
+    }
     shownRound = round;
     ++drawsShown;
     TogglePan();

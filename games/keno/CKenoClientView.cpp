@@ -767,6 +767,7 @@ void CKenoClientView::UpdateTexts()
     m_panels[kQkPanelHits].Print(hits.hits);
     const double cash = m_table.SeatCash(seat);
     SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
+    CRoundOutcome::ShowLine(m_room, kQkCtrlOutcome, m_table.OutcomeText());
     for (CKenoDisplayPanel& panel : m_roundPanels)
         panel.Print(m_table.signRound);
     UpdateIcons();

@@ -61,6 +61,7 @@ public:
     void NumberPoint(long number, long* x, long* y) const;
     const TQkClientData& Data() const { return m_data; }
     CDialog* Room() const { return m_room; }
+    CResData* Script() const { return m_script; }
     // The seat choice below the room (scroll buttons and their text), and
     // its y when slid in.
     CDialog* Control() { return &m_table.controlDialog; }

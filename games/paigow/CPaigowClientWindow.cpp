@@ -47,6 +47,9 @@ constexpr long kCtrlFrame = 180;
 constexpr long kCtrlIdleText = 201;
 constexpr long kCtrlDone = 210;
 constexpr long kCtrlHouseWay = 220;
+// The near rail of views 0 and 1, drawn again over the cards.
+constexpr long kCtrlViewOverlay = 221;
+constexpr long kOverlaidViews = 2;
 constexpr long kCtrlInfo = 303;
 constexpr long kWindowPopup = 300;
 constexpr long kCtrlPopupLimits = 403;
@@ -125,6 +128,7 @@ long CPaigowClientWindow::Init()
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script.get(), kWindowTable, Callback, 0, this))
         return xErrorf("%s Couldn't create dlg", kWho);
+    ShowViewOverlay(m_tableDialog, -1);
     static const char* const kBoxErrors[4] = { "Couldn't create banker dialog", "Couldn't create non-banker messagebox",
         "Couldn't create wait-for-banker messagebox", "Couldn't create deadhand messagebox" };
     for (long box = 0; box < 4; ++box) {
@@ -243,8 +247,21 @@ long CPaigowClientWindow::SetView(long view)
     if (!m_view->SetView(view))
         return xErrorf("%s", "CPaigowClientTable::HandleAllocate: SetCameraPosition failed");
     PlaceControls();
+    ShowViewOverlay(m_tableDialog, view);
     m_felt.clear();
     return 1;
+}
+
+void CPaigowClientWindow::ShowViewOverlay(CDialog* table, long view)
+{
+    for (long overlaid = 0; overlaid < kOverlaidViews; ++overlaid) {
+        const bool shown = overlaid == view;
+        xShowControl(table, kCtrlViewOverlay + overlaid, shown);
+        // A picture only: a click on the rail is the table's, as on the
+        // cloth under it.
+        if (shown)
+            xEnableControl(table, kCtrlViewOverlay + overlaid, false);
+    }
 }
 
 void CPaigowClientWindow::PlaceControls()

@@ -56,6 +56,9 @@ public:
     // size), the choose buttons of the table window among them; 0 when the
     // window or control is not there.
     long ControlRect(long window, long control, long* x, long* y, long* w, long* h) const;
+    // The table window's picture of the near rail of a view that has one
+    // (views 0 and 1) shown over the cards, every other view's hidden.
+    static void ShowViewOverlay(CDialog* table, long view);
 
 private:
     long SetView(long view);

@@ -303,6 +303,16 @@ void CRouletteClientView::Show(bool shown)
 {
     m_shown = shown;
     m_dirty = true;
+    // Nothing of the table shows before the table does: while a new
+    // table's options are chosen its window would otherwise draw the
+    // controls that change (the call-bet buttons, the round meter) over
+    // the join table.
+    if (m_dialog) {
+        if (shown)
+            m_dialog->ShowWindow();
+        else
+            m_dialog->HideWindow();
+    }
 }
 
 long CRouletteClientView::Pass()

@@ -3,9 +3,11 @@
 # dealer, each with its high-hand and low-hand places, its bet circle, its
 # win and cover piles, the banker's puck and the house-way mark; the dealer's
 # places and show row; the seven choosing places and the two low places a
-# seat sets its hand on, lifted towards its view's camera; the five views'
-# cameras and what each sees. Writes paigow.pic, table.svg and clickmap.svg
-# beside it and prints the numbers of xrs/qv_main.xrs's "Data" chunk; run it
+# seat sets its hand on, lifted towards its view's camera; the padded rail
+# along the players' side; the five views' cameras and what each sees.
+# Writes paigow.pic, table.svg, clickmap.svg and rail.svg beside it (the
+# rail alone of views 0 and 1, which the table window draws again over the
+# cards) and prints the numbers of xrs/qv_main.xrs's "Data" chunk; run it
 # by hand after changing the geometry, then paste the printed numbers into
 # the script. The projection is the card table's (../felt/camera.py).
 import math
@@ -61,6 +63,17 @@ DEALERLOW = (-1.0, 3.95)
 SHOW = (-1.65, 3.95)
 SHOWSTEP = 0.55
 HOLDER = (3.3, 0.3, 4.3, 80.0, 0.0, 10.0)
+# The padded rail along the players' side: its inner and outer edge (from
+# the arc's middle) and its height. The players' icons stand beyond it.
+RAILIN = R + 1.8
+RAILOUT = R + 2.25
+RAILH = 0.3
+# The views whose cards slide under the near rail: in them the card holder
+# stands in the rail between the first two seats, the deal's cards come
+# out from under it, and the rail is drawn again over the cards (the table
+# window's view overlays).
+RAILVIEWS = (0, 1)
+RAILHOLDER = (-111.0, RAILIN + 0.1, 0.45)
 DISCARD = (-3.0, 0.05, 4.75, 90.0, 0.0, -20.0)
 
 
@@ -102,6 +115,46 @@ def pockets():
     return pos, rot, off
 
 
+def rail_holder():
+    t = math.radians(RAILHOLDER[0])
+    return (RAILHOLDER[1] * math.cos(t), RAILHOLDER[2], ZC + RAILHOLDER[1] * math.sin(t))
+
+
+def rail_arc(cam, radius, height, backwards=False, dy=0.0):
+    """The rail's edge at a radius and height as the camera sees it, from
+    beyond the screen's left to beyond its right, as path points."""
+    pts = []
+    for k in range(61):
+        t = math.radians(-150 + k * 2.0)
+        x, y = proj(cam, (radius * math.cos(t), height, ZC + radius * math.sin(t)))
+        pts.append((x, y - dy))
+    return pts[::-1] if backwards else pts
+
+
+def path(pts, close=True):
+    return ' '.join('%s %.1f %.1f' % ('M' if i == 0 else 'L', x, y) for i, (x, y) in enumerate(pts)) + (' Z' if close else '')
+
+
+def rail_params(cam, dy=0.0):
+    """The rail's top, its outer face and the floor beyond it, dy pixels
+    up."""
+    top_in = rail_arc(cam, RAILIN, RAILH, dy=dy)
+    top_out = rail_arc(cam, RAILOUT, RAILH, dy=dy)
+    foot_out = rail_arc(cam, RAILOUT, 0.0, dy=dy)
+    floor = foot_out + [(foot_out[-1][0], 700 - dy), (foot_out[0][0], 700 - dy)]
+    return ['"RAILTOP=%s"' % path(top_in + top_out[::-1]), '"RAILFACE=%s"' % path(top_out + foot_out[::-1]),
+            '"RAILEDGE=%s"' % path(top_in, False), '"FLOOR=%s"' % path(floor)]
+
+
+def rail_band(cam):
+    """The screen rows the rail covers: from its top edge's highest point on
+    the screen to its foot's lowest, whole pixels."""
+    on = lambda pts: [y for x, y in pts if -40 <= x <= 840]
+    top = min(on(rail_arc(cam, RAILIN, RAILH)))
+    bottom = max(on(rail_arc(cam, RAILOUT, 0.0)))
+    return int(math.floor(top)) - 2, int(math.ceil(bottom)) + 2
+
+
 def numbers():
     C = cams()
     pos, rot, off = pockets()
@@ -110,7 +163,9 @@ def numbers():
     A('    TABLEY = 0'); A('    CHOOSEY = %s' % f(CHOOSEY)); A('    CHOICEPLAYTIME = 10')
     A('    CARDWIDTH = 72'); A('    CARDHEIGHT = 100'); A('    CARDTHICKNESS = 0.006')
     A('    CARDX = %s' % f(CARDX)); A('    CARDY = %s' % f(CARDY)); A('    SCALENORMAL = 1'); A('    SCALECHOOSE = 1.15')
-    A('    CARDHOUSEX = ' + lst([HOLDER[0]] * 5)); A('    CARDHOUSEY = ' + lst([HOLDER[1]] * 5)); A('    CARDHOUSEZ = ' + lst([HOLDER[2]] * 5))
+    holders = [rail_holder() if v in RAILVIEWS else HOLDER[:3] for v in range(5)]
+    for i, n in enumerate('XYZ'):
+        A('    CARDHOUSE%s = %s' % (n, lst([float(h[i]) for h in holders])))
     for n, v in zip(['X', 'Y', 'Z'], HOLDER[3:]):
         A('    CARDHOUSEROT%s = %s' % (n, f(v)))
     A('    DEALERSHOWPOSX = %s' % f(SHOW[0])); A('    DEALERSHOWPOSZ = %s' % f(SHOW[1])); A('    DEALERSHOWROTZ = 0')
@@ -196,12 +251,7 @@ def pictures():
     for v in range(5):
         cam = C[v]
         params = []; mparams = []
-        arc = []
-        for k in range(41):
-            t = math.radians(-126 + k * 72 / 40.0)
-            sx, sy = proj(cam, ((R + 1.7) * math.cos(t), 0, ZC + (R + 1.7) * math.sin(t)))
-            arc.append('%s %s %s' % ('M' if k == 0 else 'L', g(sx), g(sy)))
-        params.append('"ARC=%s"' % ' '.join(arc))
+        params += rail_params(cam)
         for s in range(5):
             P, rz, r, u = seat(s)
             b = ring(cam, at(P, r, u, *BET), r, u, 0.36, 0.36)
@@ -222,6 +272,15 @@ def pictures():
         out.append('    Size = 400, 300'); out.append('    Format = map8')
         out.append('    Svg = clickmap.svg, 0, 0, 400, 300, ' + ', '.join(mparams))
         out.append('}'); out.append('')
+    for v in RAILVIEWS:
+        top, bottom = rail_band(C[v])
+        out.append('; The rail of view %d alone, the rows %d to %d of the cloth, drawn again' % (v, top, bottom - 1))
+        out.append('; over the cards (the table window\'s overlay of that view).')
+        out.append('{ = pics/paigow/rail%d.bmp' % v)
+        out.append('    Size = 800, %d' % (bottom - top)); out.append('    Key = 0, 255, 0'); out.append('    Matte = 18, 92, 84')
+        out.append('    Svg = rail.svg, 0, 0, 800, %d, "H=%d", ' % (bottom - top, bottom - top)
+                   + ', '.join(rail_params(C[v], dy=top)[:3]))
+        out.append('}'); out.append('')
     out += ['; The banker\'s puck and the house-way mark as the seats\' piles show',
             '; them, 30 x 13 like a chip of the stack sheet.',
             '{ = pics/paigow/puck.bmp', '    Size = 30, 13', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
@@ -235,12 +294,16 @@ def pictures():
             '{ = pics/paigow/sign2.bmp', '    Size = 110, 34', '    Key = 0, 255, 0', '    Matte = 18, 92, 84',
             '    Svg = sign.svg, 0, 0, 110, 34, "TOP=VIP TABLE", "BOTTOM=the largest bets"', '}', '']
     open(os.path.join(HERE, 'paigow.pic'), 'w').write('\n'.join(out))
+    rail = ['  <path d="{{RAILTOP}}" fill="#5b301a" stroke="#2a140a" stroke-width="1"/>',
+            '  <path d="{{RAILFACE}}" fill="#34190c" stroke="#1c0d06" stroke-width="1"/>',
+            '  <path d="{{RAILEDGE}}" fill="none" stroke="#d9b45a" stroke-width="1.6" stroke-opacity="0.85"/>',
+            '  <path d="{{RAILEDGE}}" fill="none" stroke="#8a5530" stroke-width="5" stroke-opacity="0.35" transform="translate(0 4)"/>']
     t = ['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
-         '  <!-- The pai gow poker cloth of one view: the gold line in front of',
-         '       the seats\' bets, the dealer\'s high and low boxes, and for each',
-         '       seat its bet circle and its high and low hand boxes, where the',
-         '       view\'s camera sees them. -->',
-         '  <path d="{{ARC}}" fill="none" stroke="#d9b45a" stroke-width="2" stroke-opacity="0.75"/>',
+         '  <!-- The pai gow poker cloth of one view: the padded rail in front of',
+         '       the seats\' bets with the floor beyond it, the dealer\'s high and',
+         '       low boxes, and for each seat its bet circle and its high and low',
+         '       hand boxes, where the view\'s camera sees them. -->',
+         '  <path d="{{FLOOR}}" fill="#231810"/>'] + rail + [
          '  <path d="{{DH}}" fill="#0a3d33" fill-opacity="0.35" stroke="#d9b45a" stroke-width="1.4" stroke-opacity="0.8"/>',
          '  <path d="{{DL}}" fill="#0a3d33" fill-opacity="0.35" stroke="#d9b45a" stroke-width="1.4" stroke-dasharray="4 3" stroke-opacity="0.8"/>']
     m = ['<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" shape-rendering="crispEdges">',
@@ -258,6 +321,10 @@ def pictures():
     t.append('</svg>'); m.append('</svg>')
     open(os.path.join(HERE, 'table.svg'), 'w').write('\n'.join(t) + '\n')
     open(os.path.join(HERE, 'clickmap.svg'), 'w').write('\n'.join(m) + '\n')
+    r = ['<svg xmlns="http://www.w3.org/2000/svg" width="800" height="{{H}}" viewBox="0 0 800 {{H}}">',
+         '  <!-- The padded rail of one view alone, as the cloth shows it, its',
+         '       band of rows moved up to the picture\'s top. -->'] + rail + ['</svg>']
+    open(os.path.join(HERE, 'rail.svg'), 'w').write('\n'.join(r) + '\n')
 
 
 if __name__ == '__main__':

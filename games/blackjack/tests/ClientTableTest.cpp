@@ -29,13 +29,14 @@ protected:
     {
     }
 
-    void Start(const std::string& cards)
+    void Start(const std::string& cards, bool tripleSeven = false)
     {
         static const long kBetLimits[kQjBetLimits] = { 5, 500, 10, 1000, 25, 2500 };
         static const long kTimeLimits[kQjTimeLimits] = { 20, 40 };
         server.SetBetLimits(kBetLimits);
         server.SetTimeLimits(kTimeLimits);
         server.SetShoe(new CCheatDeck(xQjCards(cards)));
+        server.Rules().SetTripleSeven(tripleSeven);
         OpenTables();
     }
 
@@ -98,6 +99,21 @@ TEST_F(CQjClientTableTest, AHitToTwentyOneStandsByItselfAndWins)
     EXPECT_EQ(client->players[kQjDealer].CardCount(), 0);
     EXPECT_EQ(client->players[2].bet1, 0);
     EXPECT_EQ(client->players[2].rebet, 25);
+}
+
+TEST_F(CQjClientTableTest, TheTripleSevenBonusPaidAtOnceCountsInTheRoundsOutcome)
+{
+    // Seven and seven against a nine (a ten under it); the hit brings the
+    // third seven: the bonus of 10 at once, then 21 beats 19 for 10 more.
+    Start("77 9T 7 5", true);
+    SitAndBet(2, 10);
+    client->FinishBet();
+    Decide({ kQjButtonHit, kQjButtonStand });
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(2); }));
+    EXPECT_EQ(xCashLogTexts(),
+        std::vector<std::string>({ "inc " + std::to_string(player) + " 10.00 54", Settle("10.00", "20.00") }));
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kStartCash + 20);
+    EXPECT_EQ(client->OutcomeText(), "You win $20.00");
 }
 
 TEST_F(CQjClientTableTest, ADoubleDoublesTheStakeAndTheWin)

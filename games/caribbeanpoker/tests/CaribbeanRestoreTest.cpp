@@ -59,7 +59,7 @@ TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
     server.SetBetLimits(kVqTestBetLimits);
     server.SetTimeLimits(kVqTestTimeLimits);
     server.SetLocalJackpot(1);
-    server.SetDeck(new CCheatDeck(xCardIds("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d")));
+    server.SetDeck(new CCheatDeck(xCardIds("Kc Kd 7h 4s 2c Ad Kh 7s 4c 2h")));
     OpenTables();
     ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
     ASSERT_EQ(client->SetWantToAllocSlot(kSeat + 1), 1) << xCurrentErrorText();

@@ -32,8 +32,8 @@ constexpr long kTableId = 1011;
 constexpr double kCash = 1000;
 
 // The seat: a pair of kings; the dealer: ace-king high, which qualifies.
-const char* const kSeatKings = "Ks Kh 7d 4c 2s";
-const char* const kDealerAceKing = "Ah Kd 7c 4s 2d";
+const char* const kSeatKings = "Kc Kd 7h 4s 2c";
+const char* const kDealerAceKing = "Ad Kh 7s 4c 2h";
 
 class CVqClientTest : public CClientTableHarness<CCaribbeanPokerServerTable, CCaribbeanPokerClientTable> {
 protected:
@@ -370,7 +370,7 @@ TEST_F(CVqClientTest, AWonSettlementStampsTheAnteWinThenTheCallWinInTwoPasses)
 
 TEST_F(CVqClientTest, ALostSettlementTakesTheAnteThenTheCallToTheDealerAndStampsNothing)
 {
-    Settle("As Ad 7c 4s 3d", 0, { {}, {} });
+    Settle("Ac Ah 7s 4c 3h", 0, { {}, {} });
 }
 
 TEST_F(CVqClientTest, AWonSeatsWinningsAndStakeGoToThePlayerFromAmidItsFourSpots)
@@ -380,12 +380,12 @@ TEST_F(CVqClientTest, AWonSeatsWinningsAndStakeGoToThePlayerFromAmidItsFourSpots
 
 TEST_F(CVqClientTest, ATiedSeatIsPaidAsAWonOneAndItsPileStartsAmidItsFourSpots)
 {
-    ReturnToPlayer("Kd Kc 7h 4s 2c", 25 + 50 + 3 * 25, { 0, 1, 2, 3 });
+    ReturnToPlayer("Kh Ks 7d 4c 2s", 25 + 50 + 3 * 25, { 0, 1, 2, 3 });
 }
 
 TEST_F(CVqClientTest, ALostSeatSendsNothingToThePlayer)
 {
-    ReturnToPlayer("As Ad 7c 4s 3d", 0, { 1 });
+    ReturnToPlayer("Ac Ah 7s 4c 3h", 0, { 1 });
 }
 
 // Once the dealer's cards are gathered, the round's outcome for the player
@@ -398,13 +398,13 @@ TEST_F(CVqClientTest, AWonRoundReadsAsTheWinAtAGlance)
 
 TEST_F(CVqClientTest, ALostRoundReadsAsTheLossAtAGlance)
 {
-    Outcome("As Ad 7c 4s 3d", "You lose $75.00");
+    Outcome("Ac Ah 7s 4c 3h", "You lose $75.00");
 }
 
 TEST_F(CVqClientTest, ARoundTheDealerDoesNotQualifyForReadsAsTheAntesWin)
 {
     // Queen high: the ante pays 1 to 1, the call comes back.
-    Outcome("Qh Jd 7c 4s 2d", "You win $25.00");
+    Outcome("Qd Jh 7s 4c 2h", "You win $25.00");
 }
 
 TEST_F(CVqClientTest, AFoldedAnteReadsAsALoss)

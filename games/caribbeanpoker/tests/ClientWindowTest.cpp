@@ -100,7 +100,7 @@ protected:
     // the ante of 25 placed and the call made.
     void SitBetAndCall()
     {
-        OpenWindowTables("Ks Kh 7d 4c 2s Ah Kd 7c 4s 2d");
+        OpenWindowTables("Kc Kd 7h 4s 2c Ad Kh 7s 4c 2h");
         ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
         ASSERT_EQ(client->SetWantToAllocSlot(3), 1) << xCurrentErrorText();
         ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }));

@@ -55,7 +55,7 @@ TEST_F(CVqReturnTest, TheEnumerationCountsTheKnownHands)
 
 TEST_F(CVqReturnTest, TheCountingAgreesWithDealerHandsOneByOne)
 {
-    for (const char* text : { "Ks Qh 7d 4c 2s", "5s 5h 9d 4c 2s", "As Ks Qs Js Ts" }) {
+    for (const char* text : { "Kc Qd 7h 4s 2c", "5c 5d 9h 4s 2c", "Ac Kc Qc Jc Tc" }) {
         const std::vector<long> cards = xCardIds(text);
         EXPECT_NEAR(s_exact->CallNet(cards.data()), CVqExactReturn::CallNetByHand(cards.data()), 1e-12) << text;
     }

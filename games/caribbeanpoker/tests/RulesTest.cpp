@@ -30,14 +30,14 @@ TEST(CVqRulesTest, TheDealerQualifiesWithAPairOrAnAceAndAKing)
         long category;
         long qualifies;
     } kCases[] = {
-        { "Ks 7h Ad 4c 2s", WIN_HIGHCARD, 1 },
-        { "Ts 8h 6d 4c 2s", WIN_NONE, 0 },
-        { "As Qh Jd 9c 8s", WIN_HIGHCARD, 0 },
-        { "Ks Qh Jd 9c 8s", WIN_HIGHCARD, 0 },
-        { "2s 2h 6d 4c 3s", WIN_PAIR, 1 },
-        { "As Kh Qd Jc Ts", WIN_STRAIGHT, 1 },
-        { "5s 4s 3s 2s As", WIN_STRAIGHTFLUSH, 1 },
-        { "As Ks Qs Js Ts", WIN_ROYALSTRAIGHTFLUSH, 1 },
+        { "Kc 7d Ah 4s 2c", WIN_HIGHCARD, 1 },
+        { "Tc 8d 6h 4s 2c", WIN_NONE, 0 },
+        { "Ac Qd Jh 9s 8c", WIN_HIGHCARD, 0 },
+        { "Kc Qd Jh 9s 8c", WIN_HIGHCARD, 0 },
+        { "2c 2d 6h 4s 3c", WIN_PAIR, 1 },
+        { "Ac Kd Qh Js Tc", WIN_STRAIGHT, 1 },
+        { "5c 4c 3c 2c Ac", WIN_STRAIGHTFLUSH, 1 },
+        { "Ac Kc Qc Jc Tc", WIN_ROYALSTRAIGHTFLUSH, 1 },
     };
     CPokerCalc calc;
     for (const auto& row : kCases) {
@@ -52,8 +52,8 @@ TEST(CVqRulesTest, SortedCardsEndWithTheMostSignificant)
 {
     CPokerCalc calc;
     long sorted[5] = {};
-    Hand(calc, "4c Ks 4h 9d 2s", nullptr, sorted);
-    const std::vector<long> expected = xCardIds("2s 9d Ks 4h 4c");
+    Hand(calc, "4s Kc 4d 9h 2c", nullptr, sorted);
+    const std::vector<long> expected = xCardIds("2c 9h Kc 4d 4s");
     // The pair last, then the king; the two cards of the pair in either order.
     EXPECT_EQ(sorted[0], expected[0]);
     EXPECT_EQ(sorted[1], expected[1]);
@@ -65,20 +65,20 @@ TEST(CVqRulesTest, SortedCardsEndWithTheMostSignificant)
 TEST(CVqRulesTest, HandsCompareByScoreThenKicker)
 {
     CPokerCalc calc;
-    const TVqHand dealer = Hand(calc, "Qs Qh 9d 5c 3s");
+    const TVqHand dealer = Hand(calc, "Qc Qd 9h 5s 3c");
     const struct {
         const char* seat;
         EVqOutcome outcome;
     } kCases[] = {
-        { "Qd Qc 9s 5h 4s", EVqOutcome::SeatAhead },
-        { "Qd Qc 9s 5h 2s", EVqOutcome::DealerAhead },
-        { "Qd Qc 9s 5h 3h", EVqOutcome::Tie },
-        { "Kd Kc 2s 3h 4d", EVqOutcome::SeatAhead },
-        { "Jd Jc As Kh 4d", EVqOutcome::DealerAhead },
+        { "Qh Qs 9c 5d 4c", EVqOutcome::SeatAhead },
+        { "Qh Qs 9c 5d 2c", EVqOutcome::DealerAhead },
+        { "Qh Qs 9c 5d 3d", EVqOutcome::Tie },
+        { "Kh Ks 2c 3d 4h", EVqOutcome::SeatAhead },
+        { "Jh Js Ac Kd 4h", EVqOutcome::DealerAhead },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(CCaribbeanPokerRules::Compare(Hand(calc, row.seat), dealer, true), row.outcome) << row.seat;
-    EXPECT_EQ(CCaribbeanPokerRules::Compare(Hand(calc, "2d 3c 5s 7h 9d"), dealer, false),
+    EXPECT_EQ(CCaribbeanPokerRules::Compare(Hand(calc, "2h 3s 5c 7d 9h"), dealer, false),
         EVqOutcome::DealerNotQualified);
 }
 

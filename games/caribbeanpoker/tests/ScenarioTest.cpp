@@ -30,9 +30,9 @@ constexpr int kPasses = 40000;
 constexpr long kFirstSeat = 1;
 constexpr long kSecondSeat = 3;
 // The deal: seat 3 first, then seat 1, then the dealer.
-const char* const kSecondCards = "Ks Kh 7d 4c 2s";
-const char* const kFirstCards = "9s 9h 8d 3c 2h";
-const char* const kDealerCards = "Ah Kd 7c 4s 2d";
+const char* const kSecondCards = "Kc Kd 7h 4s 2c";
+const char* const kFirstCards = "9c 9d 8h 3s 2d";
+const char* const kDealerCards = "Ad Kh 7s 4c 2h";
 
 const uint8_t kTicketKey[] = { 0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed, 0x0f, 0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc,
     0xde, 0xf0, 0x11, 0x22, 0x33, 0x44 };

@@ -44,10 +44,10 @@ std::string Win(const char* anteWin, const char* betWin, long condition, const c
 
 TEST_F(CVqServerTableTest, TheDealSendsHiddenCardsToAllAndTheRealOnesPrivately)
 {
-    Start("Ks Kh 7d 4c 2s 9h 3d 5c 6s Jh");
+    Start("Kc Kd 7h 4s 2c 9d 3h 5s 6c Jd");
     SeatBetAndDeal({ 2 }, 10);
     const TLines table = Table();
-    const std::vector<long> seat = xCardIds("Ks Kh 7d 4c 2s");
+    const std::vector<long> seat = xCardIds("Kc Kd 7h 4s 2c");
     const std::string real = std::to_string(seat[0]) + " " + std::to_string(seat[1]) + " " + std::to_string(seat[2])
         + " " + std::to_string(seat[3]) + " " + std::to_string(seat[4]);
     const TLines expected = {
@@ -56,7 +56,7 @@ TEST_F(CVqServerTableTest, TheDealSendsHiddenCardsToAllAndTheRealOnesPrivately)
         "{PlayerData Cards {L} 2: Numcards 5; Cards 100 100 100 100 100}; {PrivatePlayerData PrivateCards {L} 2: "
         "Numcards 5; Cards "
             + real + "}",
-        "Numcards 1; DealerCards " + std::to_string(xCardIds("9h")[0]) + " 0 0 0 0",
+        "Numcards 1; DealerCards " + std::to_string(xCardIds("9d")[0]) + " 0 0 0 0",
     };
     auto at = std::search(table.begin(), table.end(), expected.begin(), expected.end());
     EXPECT_NE(at, table.end()) << ::testing::PrintToString(table);
@@ -67,7 +67,7 @@ TEST_F(CVqServerTableTest, TheDealSendsHiddenCardsToAllAndTheRealOnesPrivately)
 
 TEST_F(CVqServerTableTest, DealerWithoutQualificationPaysTheAnteAndGivesTheCallBack)
 {
-    const std::string win = PlayRound("Ks Kh 7d 4c 2s", "Th 8d 6c 4s 2h", 10, 0, kVqActionCall);
+    const std::string win = PlayRound("Kc Kd 7h 4s 2c", "Td 8h 6s 4c 2d", 10, 0, kVqActionCall);
     EXPECT_EQ(win, Win("10.000000", "0.000000", kVqWinWon, "10.000000"));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 30.00 70 40.00 71" }));
     EXPECT_EQ(xTestUserCash(local), 1010);
@@ -75,21 +75,21 @@ TEST_F(CVqServerTableTest, DealerWithoutQualificationPaysTheAnteAndGivesTheCallB
 
 TEST_F(CVqServerTableTest, AQualifiedDealerLosesToAPair)
 {
-    const std::string win = PlayRound("5s 5h 7d 4c 2s", "Ah Kd 7c 4s 2h", 10, 0, kVqActionCall);
+    const std::string win = PlayRound("5c 5d 7h 4s 2c", "Ad Kh 7s 4c 2d", 10, 0, kVqActionCall);
     EXPECT_EQ(win, Win("10.000000", "20.000000", kVqWinWon, "10.000000"));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 30.00 70 60.00 71" }));
 }
 
 TEST_F(CVqServerTableTest, EqualHandsPayAsAWin)
 {
-    const std::string win = PlayRound("5s 5h 9d 4c 2s", "5d 5c 9h 4s 2h", 10, 0, kVqActionCall);
+    const std::string win = PlayRound("5c 5d 9h 4s 2c", "5h 5s 9d 4c 2d", 10, 0, kVqActionCall);
     EXPECT_EQ(win, Win("10.000000", "20.000000", kVqWinTie, "10.000000"));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 30.00 70 60.00 71" }));
 }
 
 TEST_F(CVqServerTableTest, TheDealerAheadTakesAnteAndCall)
 {
-    const std::string win = PlayRound("5s 5h 9d 4c 2s", "6d 6c 9h 4s 2h", 10, 0, kVqActionCall);
+    const std::string win = PlayRound("5c 5d 9h 4s 2c", "6h 6s 9d 4c 2d", 10, 0, kVqActionCall);
     EXPECT_EQ(win, Win("0.000000", "0.000000", kVqWinLost, "10.000000"));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 30.00 70 0.00 71" }));
     EXPECT_EQ(xTestUserCash(local), 970);
@@ -97,7 +97,7 @@ TEST_F(CVqServerTableTest, TheDealerAheadTakesAnteAndCall)
 
 TEST_F(CVqServerTableTest, ALosingFlushStillWinsFromTheJackpot)
 {
-    const std::string win = PlayRound("2s 5s 9s Js Ks", "6d 6c 6h 4s 4h", 10, kVqBonusJackpot, kVqActionCall);
+    const std::string win = PlayRound("2c 5c 9c Jc Kc", "6h 6s 6d 4c 4d", 10, kVqBonusJackpot, kVqActionCall);
     // Ante, call and jackpot bet (31) against the jackpot's 50; the
     // jackpot's win counts into the call's net win.
     EXPECT_EQ(win,
@@ -109,7 +109,7 @@ TEST_F(CVqServerTableTest, ALosingFlushStillWinsFromTheJackpot)
 
 TEST_F(CVqServerTableTest, ARoyalFlushWinsTheWholeLocalJackpotAndTheCallsHundred)
 {
-    const std::string win = PlayRound("As Ks Qs Js Ts", "Ah Kd 7c 4s 2h", 10, kVqBonusJackpotToo, kVqActionCall);
+    const std::string win = PlayRound("Ac Kc Qc Jc Tc", "Ad Kh 7s 4c 2d", 10, kVqBonusJackpotToo, kVqActionCall);
     // The call pays 100 to 1 (2000); the jackpot 5000.
     EXPECT_EQ(win,
         Win("10.000000", "7000.000000", kVqWinWon, "10.000000",
@@ -121,7 +121,7 @@ TEST_F(CVqServerTableTest, ARoyalFlushWinsTheWholeLocalJackpotAndTheCallsHundred
 
 TEST_F(CVqServerTableTest, ThePayoutLimitCutsAStraightFlushOfAnAnteOf250)
 {
-    Start("5h 6h 7h 8h 9h Ad Kc 7s 4d 2c");
+    Start("5d 6d 7d 8d 9d Ah Ks 7c 4h 2s");
     SeatBetAndDeal({ 2 }, 250);
     Table();
     ASSERT_TRUE(Action(2, kVqActionCall));
@@ -137,7 +137,7 @@ TEST_F(CVqServerTableTest, ThePayoutLimitCutsAStraightFlushOfAnAnteOf250)
 
 TEST_F(CVqServerTableTest, AFoldLosesTheAnteAndTheJackpotBetAndWinsNothingFromTheJackpot)
 {
-    const std::string win = PlayRound("2s 5s 9s Js Ks", "6d 6c 6h 4s 4h", 10, kVqBonusJackpot, kVqActionFold);
+    const std::string win = PlayRound("2c 5c 9c Jc Kc", "6h 6s 6d 4c 4d", 10, kVqBonusJackpot, kVqActionFold);
     EXPECT_EQ(win, Win("0.000000", "0.000000", kVqWinLost, "0.000000"));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 11.00 70 0.00 71" }));
     EXPECT_EQ(xTestUserCash(local), 989);
@@ -145,7 +145,7 @@ TEST_F(CVqServerTableTest, AFoldLosesTheAnteAndTheJackpotBetAndWinsNothingFromTh
 
 TEST_F(CVqServerTableTest, AllSeatsFoldAndTheDealerStillShowsHisCards)
 {
-    Start("2s 5s 9s Js Kd 3s 6s 8s Qs Kh 6d 6c 6h 4s 4h");
+    Start("2c 5c 9c Jc Kh 3c 6c 8c Qc Kd 6h 6s 6d 4c 4d");
     SeatBetAndDeal({ 4, 1 }, 10);
     Table();
     ASSERT_TRUE(Action(4, kVqActionFold));
@@ -162,7 +162,7 @@ TEST_F(CVqServerTableTest, AllSeatsFoldAndTheDealerStillShowsHisCards)
 
 TEST_F(CVqServerTableTest, ASeatThatDoesNotDecideInTimeFolds)
 {
-    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d");
     SeatBetAndDeal({ 2 }, 10);
     Table();
     RunUntil([this] { return server.players[2]->decision != kVqActionNone; }, 600);
@@ -173,7 +173,7 @@ TEST_F(CVqServerTableTest, ASeatThatDoesNotDecideInTimeFolds)
 
 TEST_F(CVqServerTableTest, ARefusedSettlementPaysNothing)
 {
-    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d");
     db->refuseBookings = { 1 };
     SeatBetAndDeal({ 2 }, 10);
     Table();
@@ -256,7 +256,7 @@ TEST_F(CVqServerTableTest, IsPlayerPlayingLooksAtEverySeatOfThePlayer)
 
 TEST_F(CVqServerTableTest, ADecisionForAnotherPlayersSeatIsIgnored)
 {
-    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d");
     SeatBetAndDeal({ 2 }, 10);
     Table();
     // The player's id written in the chunk is someone else's.
@@ -287,7 +287,7 @@ TEST_F(CVqServerTableTest, EachGameSpecAlternatesTheCardBack)
 
 TEST_F(CVqServerTableTest, APlayerLeavingAfterHisCallLeavesAnteCallAndJackpotBetBehind)
 {
-    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d");
     SeatBetAndDeal({ 2 }, 10, kVqBonusJackpot);
     ASSERT_TRUE(Action(2, kVqActionCall));
     RunUntil([this] { return server.players[2]->decision == kVqActionCall; });

@@ -30,7 +30,7 @@ constexpr size_t kRecordBytes = 8 + 4 + 8 + 4 * 4 + 5 * 4 + 4 + 3 * 8 + 3 * 4;
 
 TEST_F(CVqStoreTest, EveryTableStateStoresAndReadsBackWhole)
 {
-    Start("5s 5h 7d 4c 2s Ah Kd 7c 4s 2h 9s 9h 9d 3c 3s Qh Qd 7s 4h 2d");
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d 9c 9d 9h 3s 3c Qd Qh 7c 4d 2h");
     OpenCopy();
     Seat({ 1, 3 });
     ASSERT_TRUE(Bet(1, 10, kVqBonusJackpot, 1));
@@ -57,7 +57,7 @@ TEST_F(CVqStoreTest, EveryTableStateStoresAndReadsBackWhole)
 
 TEST_F(CVqStoreTest, TheDecisionsComeBackWithTheRecords)
 {
-    Start("5s 5h 7d 4c 2s 9s 9h 9d 3c 3s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c 9c 9d 9h 3s 3c Ad Kh 7s 4c 2d");
     OpenCopy();
     SeatBetAndDeal({ 1, 3 }, 10);
     ASSERT_TRUE(Action(1, kVqActionCall));
@@ -73,7 +73,7 @@ TEST_F(CVqStoreTest, TheDecisionsComeBackWithTheRecords)
 
 TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
 {
-    Start("5s 5h 7d 4c 2s 9s 9h 9d 3c 3s Ah Kd 7c 4s 2h");
+    Start("5c 5d 7h 4s 2c 9c 9d 9h 3s 3c Ad Kh 7s 4c 2d");
     OpenCopy();
     SeatBetAndDeal({ 1 }, 10);
     const TBytes good = Stored(server);

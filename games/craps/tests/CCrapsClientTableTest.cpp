@@ -55,6 +55,8 @@ TEST_F(CJzClientTest, APassLineAndFieldBetThroughAPointSetAndMade)
     EXPECT_EQ(Own().totalBet, 10);
     ExpectServerTable();
     EXPECT_DOUBLE_EQ(ServerCash(), kCash - 5);
+    // The roll decided the field only: its line says so until the next throw.
+    EXPECT_EQ(client->OutcomeText(), "You lose $5.00");
 
     // The pass line is fixed now and its odds open; a right click takes one
     // chip of the odds down again.
@@ -74,6 +76,7 @@ TEST_F(CJzClientTest, APassLineAndFieldBetThroughAPointSetAndMade)
     EXPECT_EQ(Own().totalBet, 0);
     ExpectServerTable();
     EXPECT_DOUBLE_EQ(ServerCash(), kCash - 5 + 10 + 12);
+    EXPECT_EQ(client->OutcomeText(), "You win $22.00");
     // What was shown arriving at the seat is the cash after the booking.
     EXPECT_DOUBLE_EQ(client->shownCash[kSeat], ServerCash());
 }
@@ -88,6 +91,8 @@ TEST_F(CJzClientTest, AComeBetMovesToItsPointAndItsOddsOpen)
     Dice({ { 3, 3 } });
     Roll();
     ASSERT_FALSE(HasFatalFailure());
+    // A point set decides no bet: no line.
+    EXPECT_EQ(client->OutcomeText(), "");
 
     Place(5, 5, 2); // "Come" 10
     EXPECT_EQ(Own().bets[kJzCome], 10);
@@ -125,6 +130,7 @@ TEST_F(CJzClientTest, DontPassAndPropositionsAndTheSevenOut)
     Roll();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(client->point, 10);
+    EXPECT_EQ(client->OutcomeText(), "You lose $10.00") << "any 7 and the split";
     // During the point a left click on the don't pass area lays odds.
     Place(3, 5, 2);
     EXPECT_EQ(Own().bets[kJzDontPassOdds], 10);
@@ -138,6 +144,7 @@ TEST_F(CJzClientTest, DontPassAndPropositionsAndTheSevenOut)
     ExpectServerTable();
     // Don't pass 10 wins 10, its odds 10 win 5; any 7 and the split lost.
     EXPECT_DOUBLE_EQ(ServerCash(), kCash - 10 + 10 + 5);
+    EXPECT_EQ(client->OutcomeText(), "You win $15.00");
     EXPECT_DOUBLE_EQ(client->shownCash[kSeat], ServerCash());
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -251,6 +253,36 @@ TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
     EXPECT_FALSE(client->ownShown);
     ASSERT_EQ(client->ExitGame(), 1);
     EXPECT_EQ(client->leaveSent, 1);
+}
+
+TEST_F(CKenoClientTest, EachDrawOfThePlayersPlayReadsInOneLineOnceItHasBeenShown)
+{
+    Open();
+    Sit(3);
+    Pick(3, { 1, 2, 3, 4, 5 });
+    EXPECT_EQ(client->OutcomeText(), "") << "no draw of the player's yet";
+    ASSERT_EQ(client->SetPlayIndex(1), 1) << xCurrentErrorText();
+    const long rounds = static_cast<long>(kQkDefaultPlayTimes[1]);
+    const double value = kQkDefaultValues[kQkDefaultValueIndex];
+    for (long round = 0; round < rounds; ++round) {
+        // The draw that settled this round of the play has been shown whole.
+        ASSERT_TRUE(RunUntil([&] {
+            return static_cast<long>(Own().hits.GetEntryCount()) > round
+                && client->shownRound == static_cast<long>(Own().hits.GetArray()[2 * round]);
+        }, 8000)) << round;
+        const uint32_t hits = Own().hits.GetArray()[2 * round + 1];
+        const double net = xQkPay(client->payTable, Own().valueIndex, 5, hits) - value;
+        char amount[32];
+        std::snprintf(amount, sizeof(amount), "$%.2f", std::fabs(net));
+        const std::string expected = net > 0 ? std::string("You win ") + amount
+            : net < 0                        ? std::string("You lose ") + amount
+                                             : std::string("Push: your bets are back");
+        EXPECT_EQ(client->OutcomeText(), expected) << "round " << round << ", " << hits << " hits";
+    }
+    // The next draw, which the player does not play, takes the line away.
+    const long shown = client->drawsShown;
+    ASSERT_TRUE(RunUntil([&] { return client->drawsShown > shown; }, 8000));
+    EXPECT_EQ(client->OutcomeText(), "");
 }
 
 TEST_F(CKenoClientTest, AClientThatFellBehindShowsTheNewestDraw)

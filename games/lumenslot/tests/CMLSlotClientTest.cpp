@@ -33,8 +33,8 @@ constexpr long kSeat = 2;
 constexpr long kOther = 1; // in view, left of the own machine
 constexpr long kFar = 0; // out of view
 
-// Ten stops: 0 As, 1 Ah, 2 Kd, 3 Kd, 4 Qc, 5 9h, 6 9h, 7 8s, 8 Ts, 9 Js.
-const char* const kStrip = "As Ah Kd Kd Qc 9h 9h 8s Ts Js";
+// Ten stops: 0 Ac, 1 Ad, 2 Kh, 3 Kh, 4 Qs, 5 9d, 6 9d, 7 8c, 8 Tc, 9 Jc.
+const char* const kStrip = "Ac Ad Kh Kh Qs 9d 9d 8c Tc Jc";
 
 TQ7ReelData TestData()
 {
@@ -144,7 +144,7 @@ protected:
 
 TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGivesTheMachineBack)
 {
-    // First spin: As Ah Kd Kd Qc; the four first held, the second spin moves
+    // First spin: Ac Ad Kh Kh Qs; the four first held, the second spin moves
     // the fifth reel from stop 4 to stop 2 (the draw 2 of the other stops).
     Start();
     draws = { 0, 1, 2, 3, 4, 2 };

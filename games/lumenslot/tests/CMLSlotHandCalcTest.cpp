@@ -19,39 +19,39 @@ struct TCase {
 };
 
 const TCase kCases[] = {
-    { "5h 5h 5h 5h 5h", kQ7FiveIdentical }, // card id 17 five times
-    { "As As As As As", kQ7FiveIdentical },
-    { "Ah Kh Qh Jh Th", kQ7RoyalFlush },
-    { "Th Ah Jh Kh Qh", kQ7RoyalFlush },
-    { "7h 7h 7s 7s 7h", kQ7FiveOfAKind },
-    { "7h 7d 7s 7c 7h", kQ7FiveOfAKind },
-    { "5d 4d 3d 2d Ad", kQ7StraightFlush }, // the ace low
-    { "9c Kc Qc Jc Tc", kQ7StraightFlush },
-    { "Qs Qs Qs Qs 3h", kQ7FourIdentical },
-    { "Qs Qs Qs Qs Qs", kQ7FiveIdentical },
-    { "Kh Kh Kh 5d 5d", kQ7IdenticalFullHouse },
-    { "Kh Kh Kh 5h 5h", kQ7IdenticalFullHouse }, // five hearts: not the flush
-    { "7s 7h 7d 7c 2h", kQ7FourOfAKind },
-    { "7s 7s 7s 7c 2h", kQ7FourOfAKind }, // three identical of four
-    { "Kh Kh Kh 5d 5c", kQ7FullHouse }, // the full house tests come first
-    { "Kh Kd Kh 5d 5d", kQ7FullHouse },
-    { "7h 7h 7h 2h 9h", kQ7ThreeIdentical }, // before the flush
-    { "7c 7c 7c 2h 9s", kQ7ThreeIdentical },
-    { "2h 5h 9h Jh Kh", kQ7Flush },
-    { "Qh Qh 3h 3h 9h", kQ7Flush }, // before the two identical pairs
-    { "Qh Qh Qh Qd 9h", kQ7FourOfAKind },
-    { "As Kh Qd Jc Ts", kQ7Straight },
-    { "5s 4h 3d 2c Ah", kQ7Straight }, // the ace low
-    { "6s 5h 4d 3c 2h", kQ7Straight },
-    { "Qs Qs 3d 3d 9c", kQ7TwoIdenticalPairs },
-    { "Qs Qh 3d 3d 9c", kQ7TwoPairs }, // one pair of one card only
-    { "Qs Qh 3d 3c 9c", kQ7TwoPairs },
-    { "8s 8h 8d Kc 2c", kQ7ThreeOfAKind },
-    { "8s 8s 8d Kc 2c", kQ7ThreeOfAKind },
-    { "As Ah 3d 7c Jc", kQ7Nothing }, // one pair
-    { "As As 3d 7c Jc", kQ7Nothing },
-    { "Ks As 2d 3c 4c", kQ7Nothing }, // no straight round the corner
-    { "2s 3h 4d 5c 7c", kQ7Nothing },
+    { "5d 5d 5d 5d 5d", kQ7FiveIdentical }, // card id 17 five times
+    { "Ac Ac Ac Ac Ac", kQ7FiveIdentical },
+    { "Ad Kd Qd Jd Td", kQ7RoyalFlush },
+    { "Td Ad Jd Kd Qd", kQ7RoyalFlush },
+    { "7d 7d 7c 7c 7d", kQ7FiveOfAKind },
+    { "7d 7h 7c 7s 7d", kQ7FiveOfAKind },
+    { "5h 4h 3h 2h Ah", kQ7StraightFlush }, // the ace low
+    { "9s Ks Qs Js Ts", kQ7StraightFlush },
+    { "Qc Qc Qc Qc 3d", kQ7FourIdentical },
+    { "Qc Qc Qc Qc Qc", kQ7FiveIdentical },
+    { "Kd Kd Kd 5h 5h", kQ7IdenticalFullHouse },
+    { "Kd Kd Kd 5d 5d", kQ7IdenticalFullHouse }, // five diamonds: not the flush
+    { "7c 7d 7h 7s 2d", kQ7FourOfAKind },
+    { "7c 7c 7c 7s 2d", kQ7FourOfAKind }, // three identical of four
+    { "Kd Kd Kd 5h 5s", kQ7FullHouse }, // the full house tests come first
+    { "Kd Kh Kd 5h 5h", kQ7FullHouse },
+    { "7d 7d 7d 2d 9d", kQ7ThreeIdentical }, // before the flush
+    { "7s 7s 7s 2d 9c", kQ7ThreeIdentical },
+    { "2d 5d 9d Jd Kd", kQ7Flush },
+    { "Qd Qd 3d 3d 9d", kQ7Flush }, // before the two identical pairs
+    { "Qd Qd Qd Qh 9d", kQ7FourOfAKind },
+    { "Ac Kd Qh Js Tc", kQ7Straight },
+    { "5c 4d 3h 2s Ad", kQ7Straight }, // the ace low
+    { "6c 5d 4h 3s 2d", kQ7Straight },
+    { "Qc Qc 3h 3h 9s", kQ7TwoIdenticalPairs },
+    { "Qc Qd 3h 3h 9s", kQ7TwoPairs }, // one pair of one card only
+    { "Qc Qd 3h 3s 9s", kQ7TwoPairs },
+    { "8c 8d 8h Ks 2s", kQ7ThreeOfAKind },
+    { "8c 8c 8h Ks 2s", kQ7ThreeOfAKind },
+    { "Ac Ad 3h 7s Js", kQ7Nothing }, // one pair
+    { "Ac Ac 3h 7s Js", kQ7Nothing },
+    { "Kc Ac 2h 3s 4s", kQ7Nothing }, // no straight round the corner
+    { "2c 3d 4h 5s 7s", kQ7Nothing },
 };
 
 } // namespace
@@ -85,7 +85,7 @@ TEST(CMLSlotHandCalcTest, CardsOutsideTheDeckAreNothing)
 TEST(CMLSlotHandCalcTest, EveryHandOfASixteenCardStripAgreesWithTheIndependentClassifier)
 {
     // Both ends of the straights, two suits and every pattern of repeats.
-    const std::vector<long> cards = xCardIds("As 2s 3s 4s 5s Ts Js Qs Ks Ah 2h 3h 4h 5h Th Qh");
+    const std::vector<long> cards = xCardIds("Ac 2c 3c 4c 5c Tc Jc Qc Kc Ad 2d 3d 4d 5d Td Qd");
     const size_t n = cards.size();
     long counts[kQ7Classes] = {};
     size_t i[5];

@@ -130,7 +130,7 @@ TEST_F(CMLSlotReelTest, TheStagedScriptReads)
 
 TEST_F(CMLSlotReelTest, ANewReelMovesOffStopZeroAndAHeldReelKeepsItsStop)
 {
-    Make("As Ah");
+    Make("Ac Ad");
     long stops[kQ7Reels];
     reels.GetStops(stops);
     for (long stop : stops)
@@ -149,7 +149,7 @@ TEST_F(CMLSlotReelTest, ANewReelMovesOffStopZeroAndAHeldReelKeepsItsStop)
 
 TEST_F(CMLSlotReelTest, TheSecondSpinAlwaysMovesTheReelsNotHeld)
 {
-    for (const char* strip : { "As Ah", "As Ah Kd", "As Ah Kd Kd Qc 9h 9h 8s" }) {
+    for (const char* strip : { "Ac Ad", "Ac Ad Kh", "Ac Ad Kh Kh Qs 9d 9d 8c" }) {
         Make(strip);
         const long size = static_cast<long>(data.strip.size());
         std::set<long> reached;
@@ -177,7 +177,7 @@ TEST_F(CMLSlotReelTest, TheSecondSpinAlwaysMovesTheReelsNotHeld)
 
 TEST_F(CMLSlotReelTest, TheDrawPicksAmongTheOtherStops)
 {
-    Make("As Ah Kd Qc 9h");
+    Make("Ac Ad Kh Qs 9d");
     const long first[kQ7Reels] = { 0, 1, 2, 3, 4 };
     reels.SetStops(first);
     // The draw's 0 to 3 name the four other stops in order.
@@ -196,7 +196,7 @@ TEST_F(CMLSlotReelTest, TheDrawPicksAmongTheOtherStops)
 
 TEST_F(CMLSlotReelTest, TheValuationPaysTheTableForTheBet)
 {
-    Make("As Ah Kd Qc Jh Th 5h 5h");
+    Make("Ac Ad Kh Qs Jd Td 5d 5d");
     const long broadway[kQ7Reels] = { 0, 2, 3, 4, 5 };
     reels.SetStops(broadway);
     reels.EvaluateReels(3);

@@ -23,8 +23,8 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-// Ten stops: 0 As, 1 Ah, 2 Kd, 3 Kd, 4 Qc, 5 9h, 6 9h, 7 8s, 8 Ts, 9 Js.
-const char* const kStrip = "As Ah Kd Kd Qc 9h 9h 8s Ts Js";
+// Ten stops: 0 Ac, 1 Ad, 2 Kh, 3 Kh, 4 Qs, 5 9d, 6 9d, 7 8c, 8 Tc, 9 Jc.
+const char* const kStrip = "Ac Ad Kh Kh Qs 9d 9d 8c Tc Jc";
 
 TQ7ReelData TestData()
 {
@@ -107,7 +107,7 @@ TEST_F(CQ7TableTest, AHandBooksItsStakeAtTheFirstSpinAndItsWinAfterTheSecond)
     EXPECT_EQ(server.credits[1], 17);
     EXPECT_EQ(MachineAt(1).bet, 3);
     EXPECT_TRUE(CashLog().empty());
-    // As Ah Qc 9h 8s: a pair of aces; the aces held.
+    // Ac Ad Qs 9d 8c: a pair of aces; the aces held.
     Stops({ 0, 1, 4, 5, 7, Move(4, 1), Move(5, 2), Move(7, 3) });
     ASSERT_TRUE(Spin(1, true));
     ASSERT_TRUE(Pass());
@@ -127,7 +127,7 @@ TEST_F(CQ7TableTest, AHandBooksItsStakeAtTheFirstSpinAndItsWinAfterTheSecond)
             "{PlayerData MlHoldButtonChange {L} 1: MlHoldButton 1; MlHoldButtonStatus TRUE}" }));
     ASSERT_TRUE(Spin(1));
     ASSERT_TRUE(Pass());
-    // As Ah Ah Kd Kd: a full house at three coins, 21 coins of 0.25.
+    // Ac Ad Ad Kh Kh: a full house at three coins, 21 coins of 0.25.
     EXPECT_EQ(StopsAt(1), (std::vector<long> { 0, 1, 1, 2, 3 }));
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.75 243", "inc {L} 5.25 244" }));
     lines = Broadcasts();
@@ -247,7 +247,7 @@ TEST_F(CQ7TableTest, BetMaxAndOldBetBetAndSpinInOne)
     EXPECT_TRUE(Has(lines[0], "MlTotCredits 15; MlVirtualCash 995.000000}")) << lines[0];
     ASSERT_TRUE(Spin(1));
     ASSERT_TRUE(Pass());
-    // 9h 9h 8s Ts Js: nothing.
+    // 9d 9d 8c Tc Jc: nothing.
     EXPECT_EQ(StopsAt(1), (std::vector<long> { 5, 6, 7, 8, 9 }));
     EXPECT_EQ(MachineAt(1).winId, kQ7Nothing);
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 1.25 243" }));
@@ -261,7 +261,7 @@ TEST_F(CQ7TableTest, BetMaxAndOldBetBetAndSpinInOne)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(Has(lines[0], "MlOldBet {L} 1: MlReelPositions {2,3,2,3,2}; MlReelDelays")) << lines[0];
     EXPECT_TRUE(Has(lines[0], "MlTotCredits 10; MlSpinBet 5; MlVirtualCash")) << lines[0];
-    // Five kings of diamonds held: five identical cards, 14 a coin.
+    // Five kings of hearts held: five identical cards, 14 a coin.
     for (long reel = 0; reel < kQ7Reels; ++reel)
         ASSERT_TRUE(Hold(1, reel));
     ASSERT_TRUE(Spin(1));
@@ -294,7 +294,7 @@ TEST_F(CQ7TableTest, APlayerWhoLeavesBetweenTheSpinsHasHisHandSpunAndBooked)
 {
     OpenMachine();
     ReadyToSpin(20, 2);
-    // Kd Kd Kd Qc 9h with the kings held: the second spin brings Kd Kd.
+    // Kh Kh Kh Qs 9d with the kings held: the second spin brings Kh Kh.
     Stops({ 2, 3, 2, 4, 5, Move(4, 3), Move(5, 2) });
     ASSERT_TRUE(Spin(1));
     for (long reel = 0; reel < 3; ++reel)
@@ -315,7 +315,7 @@ TEST_F(CQ7TableTest, AHandOpenWhenTheTableGoesDownIsSpunToo)
     ASSERT_TRUE(Pass());
     server.ExitTable();
     started = false;
-    // Ah As As Ah As: five of a kind, 12 coins.
+    // Ad Ac Ac Ad Ac: five of a kind, 12 coins.
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.25 243", "inc {L} 3.00 244" }));
 }
 
@@ -331,7 +331,7 @@ TEST_F(CQ7TableTest, ARefusedStakeSpinsNothingAndARefusedWinVoidsTheHand)
     EXPECT_EQ(MachineAt(1).state, kQ7StateReady);
     EXPECT_EQ(MachineAt(1).bet, 1);
     EXPECT_TRUE(CashLog().empty());
-    // The second try books the stake; five kings of diamonds held win 14
+    // The second try books the stake; five kings of hearts held win 14
     // coins, whose booking is refused: the hand is void, its stake booked
     // back, and it cannot be spun again.
     ASSERT_TRUE(Spin(1));

@@ -83,8 +83,8 @@ private:
 
 TEST_F(CQ7ExactTest, EveryHoldsExpectationMatchesBruteForce)
 {
-    // 0 As, 1 Ah, 2 Kd, 3 Kd, 4 Qc, 5 9h, 6 9h, 7 8s, 8 Ts, 9 Js.
-    const std::vector<long> strip = xCardIds("As Ah Kd Kd Qc 9h 9h 8s Ts Js");
+    // 0 Ac, 1 Ad, 2 Kh, 3 Kh, 4 Qs, 5 9d, 6 9d, 7 8c, 8 Tc, 9 Jc.
+    const std::vector<long> strip = xCardIds("Ac Ad Kh Kh Qs 9d 9d 8c Tc Jc");
     const CQ7ExactAnalysis analysis(strip);
     double pays[kQ7Classes];
     for (long c = 0; c < kQ7Classes; ++c)

@@ -31,11 +31,11 @@ constexpr long kMapTie = 1;
 constexpr long kMapBanker = 2;
 constexpr long kMapPlayer = 3;
 
-// Player 2h 3d (5), banker 4h Td (4); the player draws 5c (0), the banker
+// Player 2d 3h (5), banker 4d Th (4); the player draws 5s (0), the banker
 // draws 9d (3): the banker wins with third cards on both sides.
-const char* const kThirdCards = "2h 3d 4h Td 5c 9d";
-// Player 4s 3h (7), banker 5d 2c (7): both stand, a tie.
-const char* const kTie = "4s 3h 5d 2c";
+const char* const kThirdCards = "2d 3h 4d Th 5s 9h";
+// Player 4c 3d (7), banker 5h 2s (7): both stand, a tie.
+const char* const kTie = "4c 3d 5h 2s";
 
 long Say(long n)
 {

@@ -156,7 +156,7 @@ TEST_F(CZqtCutTest, TheCutGoesRoundThePlayingSeats)
 
 TEST_F(CZqtCutTest, ASpentShoeIsCutAgainBeforeTheNextRound)
 {
-    Start("5s 3h 4d 3c Ts Th Td Tc 9s 9h");
+    Start("5c 3d 4h 3s Tc Td Th Ts 9c 9d");
     SeatUntilTheCut({ 2 });
     ASSERT_TRUE(Cut(2, 100));
     RunToNextRound();

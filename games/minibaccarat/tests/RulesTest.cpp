@@ -44,12 +44,12 @@ TEST_F(CZqtRulesTest, TotalsCountModuloTenAndSkipMissingCards)
         const char* cards;
         long total;
     } kCases[] = {
-        { "As 2h", 3 },
-        { "9s 9h", 8 },
-        { "Ts Kh", 0 },
-        { "7s 8h 9d", 4 },
-        { "Qs 9h", 9 },
-        { "5s 5h Td", 0 },
+        { "Ac 2d", 3 },
+        { "9c 9d", 8 },
+        { "Tc Kd", 0 },
+        { "7c 8d 9h", 4 },
+        { "Qc 9d", 9 },
+        { "5c 5d Th", 0 },
     };
     for (const auto& row : kCases) {
         std::vector<long> cards = xCardIds(row.cards);
@@ -149,12 +149,12 @@ TEST_F(CZqtRulesTest, ACoupIsDealtInTheTablesOrder)
         const char* banker;
         long outcome;
     } kCases[] = {
-        { "a natural 8 against 7", "5s 3h 4d 3c 9s 9h", "5s 3h", "4d 3c", kZqtWinPlayer },
-        { "the player stands on 7, the banker draws on 3", "4s 3h 2d As 6c 9h", "4s 3h", "2d As 6c", kZqtWinBanker },
-        { "both draw", "2s 3h 4d Ts 5h 9c", "2s 3h 5h", "4d Ts 9c", kZqtWinBanker },
-        { "the banker stands on 4 against a 9", "2s 3h 4d Ts 9c 5h", "2s 3h 9c", "4d Ts", kZqtWinTie },
-        { "the banker stands on 4 against a ten", "As Ah 2d 2c Kd 5h", "As Ah Kd", "2d 2c", kZqtWinBanker },
-        { "6 against 6, no third cards", "3s 3h 4d 2c 9c 9h", "3s 3h", "4d 2c", kZqtWinTie },
+        { "a natural 8 against 7", "5c 3d 4h 3s 9c 9d", "5c 3d", "4h 3s", kZqtWinPlayer },
+        { "the player stands on 7, the banker draws on 3", "4c 3d 2h Ac 6s 9d", "4c 3d", "2h Ac 6s", kZqtWinBanker },
+        { "both draw", "2c 3d 4h Tc 5d 9s", "2c 3d 5d", "4h Tc 9s", kZqtWinBanker },
+        { "the banker stands on 4 against a 9", "2c 3d 4h Tc 9s 5d", "2c 3d 9s", "4h Tc", kZqtWinTie },
+        { "the banker stands on 4 against a ten", "Ac Ad 2h 2s Kh 5d", "Ac Ad Kh", "2h 2s", kZqtWinBanker },
+        { "6 against 6, no third cards", "3c 3d 4h 2s 9s 9d", "3c 3d", "4h 2s", kZqtWinTie },
     };
     for (const auto& row : kCases) {
         CMiniBaccaratShoe shoe;

@@ -50,10 +50,10 @@ protected:
 
 TEST_F(CZqtScenarioTest, TwoSeatsPlayTwoCoupsOfOneShoe)
 {
-    // Coup 1: player 5s 3h (8), banker 4d 3c (7): a natural, the player wins.
-    // Coup 2: player 2s 3h (5) draws 5h (0), banker 4d Ts (4) draws 9c (3):
+    // Coup 1: player 5c 3d (8), banker 4h 3s (7): a natural, the player wins.
+    // Coup 2: player 2c 3d (5) draws 5d (0), banker 4h Tc (4) draws 9s (3):
     // the banker wins.
-    Start("5s 3h 4d 3c 2h 3d 4h Td 5c 9d");
+    Start("5c 3d 4h 3s 2d 3h 4d Th 5s 9h");
     ASSERT_TRUE(client.RequestTimeDiff(local));
     ASSERT_TRUE(xRunPasses(server, 1));
     for (long seat : { 1, 4 }) {
@@ -84,7 +84,7 @@ TEST_F(CZqtScenarioTest, TwoSeatsPlayTwoCoupsOfOneShoe)
             "{PlayerData zqt_tableinfo {L} 1: SuccessFlag 1; Bet1 0.000000; Bet2 0.000000; Bet3 20.000000}; "
             "{PlayerData zqt_tableinfo {L} 4: SuccessFlag 1; Bet1 2.000000; Bet2 30.000000; Bet3 0.000000}",
             "ChangeGameState 2",
-            Deal("4d 3c", "5s 3h"),
+            Deal("4h 3s", "5c 3d"),
             "ChangeGameState 3",
             xZqtWinChunk(1, "20.000000", kZqtWinPlayer, "0.000000", "0.000000", "40.000000") + "; "
                 + xZqtWinChunk(4, "0.000000", kZqtWinPlayer, "0.000000", "0.000000", "0.000000"),
@@ -99,7 +99,7 @@ TEST_F(CZqtScenarioTest, TwoSeatsPlayTwoCoupsOfOneShoe)
     RunToResult();
     const TLines second = GameLines();
     ASSERT_GE(second.size(), 3u);
-    EXPECT_EQ(second[second.size() - 3], Deal("4h Td 9d", "2h 3d 5c"));
+    EXPECT_EQ(second[second.size() - 3], Deal("4d Th 9h", "2d 3h 5s"));
     EXPECT_EQ(second.back(),
         xZqtWinChunk(1, "0.000000", kZqtWinBanker, "0.000000", "0.000000", "0.000000") + "; "
             + xZqtWinChunk(4, "26.500000", kZqtWinBanker, "0.000000", "58.500000", "0.000000"));
@@ -113,7 +113,7 @@ TEST_F(CZqtScenarioTest, TwoSeatsPlayTwoCoupsOfOneShoe)
 TEST_F(CZqtScenarioTest, TheCutCardInTheMiddleOfACoupEndsTheShoeAfterIt)
 {
     // Both hands draw: six cards; the cut card comes out with the fifth.
-    Start("2s 3h 4d Ts 5h 9c 7s 7h");
+    Start("2c 3d 4h Tc 5d 9s 7c 7d");
     Seat({ 3 });
     server.shoe.cutPosition = server.shoe.cardsDrawn + 5;
     ASSERT_TRUE(Bet(3, { 0, 10, 0 }, 1));
@@ -121,7 +121,7 @@ TEST_F(CZqtScenarioTest, TheCutCardInTheMiddleOfACoupEndsTheShoeAfterIt)
     RunToResult();
     const TLines coup = GameLines();
     // The coup is finished from the same shoe: both third cards.
-    EXPECT_NE(std::find(coup.begin(), coup.end(), Deal("4d Ts 9c", "2s 3h 5h")), coup.end())
+    EXPECT_NE(std::find(coup.begin(), coup.end(), Deal("4h Tc 9s", "2c 3d 5d")), coup.end())
         << ::testing::PrintToString(coup);
     EXPECT_EQ(server.shoe.valid, 0);
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 62 19.50 63" }));
@@ -138,7 +138,7 @@ TEST_F(CZqtScenarioTest, TheCutCardInTheMiddleOfACoupEndsTheShoeAfterIt)
 
 TEST_F(CZqtScenarioTest, APlayerWhoSitsDownLaterWaitsForTheNextGame)
 {
-    Start("5s 3h 4d 3c 9s 9h");
+    Start("5c 3d 4h 3s 9c 9d");
     ASSERT_TRUE(client.RequestTimeDiff(local));
     // Without players the cycle goes round quietly: no cut, no round.
     for (int pass = 0; pass < 50; ++pass) {

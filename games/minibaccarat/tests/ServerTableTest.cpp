@@ -16,13 +16,13 @@ namespace {
 using TLines = std::vector<std::string>;
 
 // The shoe of most tests: the player draws to 5 and loses to a banker 9...
-// (5s 3h | 4d 3c: a natural 8 against 7, the player wins) and 9s 9h as
+// (5c 3d | 4h 3s: a natural 8 against 7, the player wins) and 9c 9d as
 // spare cards.
-const char* const kPlayerNatural = "5s 3h 4d 3c 9s 9h";
-// 3s 3h | 4d 2c: 6 against 6, a tie without third cards.
-const char* const kTie = "3s 3h 4d 2c 9s 9h";
-// 4s 3h | 2d As 6c: the player stands on 7, the banker draws on 3 to 9.
-const char* const kBankerDraws = "4s 3h 2d As 6c 9h";
+const char* const kPlayerNatural = "5c 3d 4h 3s 9c 9d";
+// 3c 3d | 4h 2s: 6 against 6, a tie without third cards.
+const char* const kTie = "3c 3d 4h 2s 9c 9d";
+// 4c 3d | 2h Ac 6s: the player stands on 7, the banker draws on 3 to 9.
+const char* const kBankerDraws = "4c 3d 2h Ac 6s 9d";
 
 class CZqtServerTableTest : public CZqtTableTest {
 protected:
@@ -173,7 +173,7 @@ TEST_F(CZqtServerTableTest, AFinishedBetIsDealtBookedOnceAndItsResultShown)
     Table();
     RunToResult();
     const TLines table = Table();
-    const std::vector<long> cards = xCardIds("4s 3h 2d As 6c");
+    const std::vector<long> cards = xCardIds("4c 3d 2h Ac 6s");
     const std::string deal = "zqt_deal; Cards {" + std::to_string(cards[2]) + "," + std::to_string(cards[3]) + ","
         + std::to_string(cards[4]) + "," + std::to_string(cards[0]) + "," + std::to_string(cards[1]) + ",-1}";
     const TLines expected = {
@@ -344,5 +344,5 @@ TEST_F(CZqtServerTableTest, ThePauseGrowsWithTheBankersThirdCardAndEverySeat)
 
 TEST_F(CZqtServerTableTest, ThePauseGrowsWithBothThirdCards)
 {
-    EXPECT_EQ(PauseAfterTheResult("2s 3h 4d Ts 5h 9c", { 2 }), 18000u + 2000u + 2000u + 1000u);
+    EXPECT_EQ(PauseAfterTheResult("2c 3d 4h Tc 5d 9s", { 2 }), 18000u + 2000u + 2000u + 1000u);
 }

@@ -39,7 +39,7 @@ constexpr size_t kCardsAt = kLimitsAt + 9 * 8 + 4 + 4;
 
 TEST_F(CZqtStoreTest, EveryStepOfTheCycleStoresAndReadsBackWhole)
 {
-    Start("2s 3h 4d Ts 5h 9c 9s 9h");
+    Start("2c 3d 4h Tc 5d 9s 9c 9d");
     OpenCopy();
     ASSERT_TRUE(client.RequestTimeDiff(local));
     ASSERT_TRUE(xRunPasses(server, 1));
@@ -70,7 +70,7 @@ TEST_F(CZqtStoreTest, EveryStepOfTheCycleStoresAndReadsBackWhole)
 
 TEST_F(CZqtStoreTest, ABookedCoupComesBackBookedAndIsNotBookedAgain)
 {
-    Start("2s 3h 4d Ts 5h 9c");
+    Start("2c 3d 4h Tc 5d 9s");
     OpenCopy();
     Seat({ 2 });
     ASSERT_TRUE(Bet(2, { 0, 20, 0 }, 1));
@@ -83,7 +83,7 @@ TEST_F(CZqtStoreTest, ABookedCoupComesBackBookedAndIsNotBookedAgain)
     EXPECT_EQ(record.booked, 1);
     EXPECT_EQ(record.result.winAmount, 19);
     EXPECT_EQ(record.result.paid.banker, 39);
-    EXPECT_EQ(copy.coup.banker[2], xCardIds("9c")[0]);
+    EXPECT_EQ(copy.coup.banker[2], xCardIds("9s")[0]);
     EXPECT_EQ(copy.players[2]->Settle(kZqtWinBanker), 1);
     EXPECT_EQ(CashLog(), booked);
     EXPECT_EQ(copy.GetPlayerTotalBet(local), 0);
@@ -91,7 +91,7 @@ TEST_F(CZqtStoreTest, ABookedCoupComesBackBookedAndIsNotBookedAgain)
 
 TEST_F(CZqtStoreTest, DamagedStoresAreRefusedAndChangeNothing)
 {
-    Start("2s 3h 4d Ts 5h 9c");
+    Start("2c 3d 4h Tc 5d 9s");
     OpenCopy();
     Seat({ 1 });
     ASSERT_TRUE(Bet(1, { 5, 10, 0 }, 1));

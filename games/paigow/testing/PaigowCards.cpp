@@ -11,7 +11,8 @@
 std::vector<long> xQvCards(const std::string& text)
 {
     static const std::string kValues = "A23456789TJQK";
-    static const std::string kSuits = "shdc";
+    // The card sheet's rows: clubs, diamonds, hearts, spades.
+    static const std::string kSuits = "cdhs";
     std::vector<long> ids;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text.compare(i, 2, "Jk") == 0) {
@@ -32,7 +33,7 @@ std::vector<long> xQvCards(const std::string& text)
 std::string xQvCardText(const long* cards, long count)
 {
     static const char kValues[] = "A23456789TJQK";
-    static const char kSuits[] = "shdc";
+    static const char kSuits[] = "cdhs";
     std::string text;
     for (long i = 0; i < count; ++i) {
         if (i)

@@ -8,7 +8,8 @@
 #include <vector>
 
 // Card ids from text such as "As Kh Td 2c Jk": a value of A23456789TJQK
-// and a suit of shdc per card, "Jk" the joker; anything else is skipped.
+// and a suit of cdhs (clubs, diamonds, hearts, spades as the card sheet
+// draws them) per card, "Jk" the joker; anything else is skipped.
 std::vector<long> xQvCards(const std::string& text);
 // The same text back, cards separated by blanks.
 std::string xQvCardText(const long* cards, long count);

@@ -27,9 +27,9 @@ constexpr double kCash = 1000;
 constexpr long kSeat = 2;
 
 // The player's seven cards: two aces, a king, a queen and low cards.
-const char* const kPlayer = "As Ah Kd Qc 9s 5h 3d";
+const char* const kPlayer = "Ac Ad Kh Qs 9c 5d 3h";
 // The dealer without a pair, straight or flush.
-const char* const kDealer = "3c 4d 6h 8s 2d Td Jh";
+const char* const kDealer = "3s 4h 6d 8c 2h Th Jd";
 
 class CQvClientTest : public CClientTableHarness<CPaigowServerTable, CPaigowClientTable> {
 protected:
@@ -138,7 +138,7 @@ TEST_F(CQvClientTest, AValidSplitByClicksIsSentAndTheWinPaysNineteenFifty)
     EXPECT_EQ(client->settingRunning, 0);
     EXPECT_EQ(server.players[kSeat]->houseWay, 0);
     const std::vector<long> sent(server.players[kSeat]->cards, server.players[kSeat]->cards + kQvHandCards);
-    EXPECT_EQ(sent, xQvCards("Kd Qc As Ah 9s 5h 3d"));
+    EXPECT_EQ(sent, xQvCards("Kh Qs Ac Ad 9c 5d 3h"));
     ASSERT_TRUE(RunUntil([&] { return RoundOver(); }, 20000));
     const TQvClientHand& hand = client->hands[kSeat];
     EXPECT_EQ(hand.firstResult, 1);
@@ -161,14 +161,14 @@ TEST_F(CQvClientTest, AHandThatWinsBothReadsAsTheWinAfterTheCommission)
 TEST_F(CQvClientTest, AHandThatLosesBothReadsAsTheLostBet)
 {
     // Jack high against the dealer's aces.
-    Outcome("2c 3h 4s 6d 8c 9h Jd", "As Ah Kd Qc 9s 5h 3d", "You lose $10.00", 990.0);
+    Outcome("2s 3d 4c 6h 8s 9d Jh", "Ac Ad Kh Qs 9c 5d 3h", "You lose $10.00", 990.0);
 }
 
 TEST_F(CQvClientTest, AHandThatWinsOneAndLosesOneReadsAsAPush)
 {
     // The aces behind beat the king, the eight-six in front loses to the
     // queen-jack.
-    Outcome("As Ah 2c 3h 4s 6d 8c", "Kd Qc 9s 5h 3d 7c Jh", "Push: your bets are back", 1000.0);
+    Outcome("Ac Ad 2s 3d 4c 6h 8s", "Kh Qs 9c 5d 3h 7s Jd", "Push: your bets are back", 1000.0);
 }
 
 TEST_F(CQvClientTest, AFouledSplitOpensTheDeadHandBoxAndTheTimeOutTakesTheHouseWay)

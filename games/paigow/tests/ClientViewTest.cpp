@@ -21,6 +21,7 @@
 #include "CPaigowClientData.h"
 #include "CPaigowClientTable.h"
 #include "CPaigowClientView.h"
+#include "CPaigowClientWindow.h"
 #include "PaigowCards.h"
 #include "TableFixture.h"
 #include "common/testing/CCheatDeck.h"
@@ -31,6 +32,8 @@
 #include "corekit/ansi/CJPGPic.h"
 #include "corekit/base/CMemScreen.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CControlWalk.h"
+#include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWindow.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -52,8 +55,8 @@ constexpr long kTableHeight = 464;
 
 // Two aces, a king, a queen and low cards against a dealer without a pair,
 // straight or flush: the player wins both hands.
-const char* const kPlayer = "As Ah Kd Qc 9s 5h 3d";
-const char* const kDealer = "3c 4d 6h 8s 2d Td Jh";
+const char* const kPlayer = "Ac Ad Kh Qs 9c 5d 3h";
+const char* const kDealer = "3s 4h 6d 8c 2h Th Jd";
 
 class CQvClientViewTest : public CClientTableHarness<CPaigowServerTable, CPaigowClientTable> {
 protected:
@@ -636,6 +639,94 @@ TEST_F(CQvClientViewTest, DealtCardsFlyInFromTheCardHolderAndAHandTurnsOverAtIts
     client->animating = 0;
 }
 
+TEST_F(CQvClientViewTest, TheNearRailOfViewsZeroAndOneIsDrawnAgainOverACardComingOutFromUnderIt)
+{
+    BetAndDeal();
+    ASSERT_FALSE(HasFatalFailure());
+    // The table window with its view overlays alone.
+    CDialog table;
+    ASSERT_EQ(table.Create(&m_script, 110, nullptr, 0, nullptr), 1) << xCurrentErrorText();
+    {
+        CControlWalk walk(table, CControlWalk::EOrder::Forward);
+        while (CControlBase* control = walk.Next())
+            if (control->GetID() != 221 && control->GetID() != 222)
+                control->SetState(XGUI_HIDDEN);
+    }
+    const auto at = [](const std::vector<uint8_t>& rgb, long i, long c) {
+        return static_cast<long>(rgb[static_cast<size_t>(3 * i + c)]);
+    };
+    const auto same = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, long i, long tolerance) {
+        for (long c = 0; c < 3; ++c)
+            if (std::labs(at(a, i, c) - at(b, i, c)) > tolerance)
+                return false;
+        return true;
+    };
+    // The cloth is a JPEG, the rail's picture keeps every pixel: they agree
+    // within the JPEG's error.
+    constexpr long kJpegError = 40;
+    for (long view = 0; view < kQvViews; ++view) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        ASSERT_EQ(m_view->SetView(view), 1) << xCurrentErrorText();
+        CPaigowClientWindow::ShowViewOverlay(&table, view);
+        // The cloth alone; then the deal, frame by frame: the cards leave
+        // the card holder and fly to their places, drawn over the table
+        // picture as a frame draws them, and the table window over them.
+        client->handsDealt = 0;
+        ASSERT_EQ(m_view->Draw(), 1);
+        xHandler();
+        table.HideWindow();
+        xHandler();
+        const std::vector<uint8_t> cloth = ScreenRgb(*m_screen);
+        table.ShowWindow();
+        client->handsDealt = kQvHands;
+        ASSERT_EQ(m_view->Draw(), 1);
+        long cardPixels = 0;
+        long covered = 0;
+        long coveredLikeTheRail = 0;
+        long offTheRail = 0;
+        long frames = 0;
+        for (; frames < 200 && m_view->Animate(); ++frames) {
+            const std::vector<uint8_t> cards = ScreenRgb(*m_screen);
+            // The table window's overlays as the window draws them, over
+            // the whole screen.
+            m_screen->PushClip();
+            m_screen->SetClip(0, 0, 799, 599);
+            for (long id : { 221L, 222L })
+                table.GetCtrl(id)->Draw(0, 0, 0);
+            m_screen->PopClip();
+            const std::vector<uint8_t> shown = ScreenRgb(*m_screen);
+            for (long i = 0; i < 800 * kTableHeight; ++i) {
+                const bool card = !same(cards, cloth, i, 0);
+                const bool overlaid = !same(shown, cards, i, 0);
+                cardPixels += card ? 1 : 0;
+                if (card && overlaid) {
+                    ++covered;
+                    coveredLikeTheRail += same(shown, cloth, i, kJpegError) ? 1 : 0;
+                }
+                // Where no card is, the rail drawn again is the cloth's own.
+                if (!card && !same(shown, cards, i, kJpegError))
+                    ++offTheRail;
+            }
+            // The next frame starts from the table picture again.
+            xHandler();
+        }
+        EXPECT_GT(frames, 1);
+        ASSERT_GT(cardPixels, 0) << "the deal shows cards";
+        // The rail's two soft edges (800 pixels long each) blend with the
+        // felt and the floor in the cloth but with one colour in the rail's
+        // own picture: a few of their pixels may differ more.
+        EXPECT_LE(offTheRail, 2 * 800 / 10 * frames) << "the rail lies where the cloth has it";
+        if (view < 2) {
+            EXPECT_GT(covered, 0) << "a card under the rail is covered";
+            EXPECT_GE(coveredLikeTheRail * 50, covered * 49) << "by the rail as the cloth draws it";
+            EXPECT_LT(covered, cardPixels) << "the cards show above the rail";
+        } else {
+            EXPECT_EQ(covered, 0) << "nothing is drawn over the cards";
+        }
+    }
+    table.Destroy();
+}
+
 TEST_F(CQvClientViewTest, TheCardsShowTheTwoBacksOfTheScriptInTurnFromRoundToRound)
 {
     BetAndDeal();
@@ -835,18 +926,18 @@ TEST_F(CQvClientViewTest, ClicksOnTheCardsSetTheHandAndTheTableSendsIt)
     // it back, and again forward.
     ClickPlace(2);
     ClickPlace(3);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kh")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     ClickPlace(kQvChoosePlaces + 1);
     EXPECT_EQ(client->Setting().PlaceCard(kQvChoosePlaces + 1), -1);
-    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qc")[0]);
+    EXPECT_EQ(client->Setting().PlaceCard(3), xQvCards("Qs")[0]);
     ClickPlace(3);
     Draw();
     EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + 2)->GetNumCards(), 0);
     client->OnButton(110, 210);
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
     const std::vector<long> sent(server.players[kSeat]->cards, server.players[kSeat]->cards + kQvHandCards);
-    EXPECT_EQ(sent, xQvCards("Kd Qc As Ah 9s 5h 3d"));
+    EXPECT_EQ(sent, xQvCards("Kh Qs Ac Ad 9c 5d 3h"));
     // Once set, the hand lies on the table and clicks do nothing.
     Draw();
     EXPECT_EQ(m_view->Cards().GetPocket(kSeat)->GetNumCards(), kQvHandCards - kQvLowCards);
@@ -859,7 +950,7 @@ TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSp
     if (HasFatalFailure())
         return;
     ClickPlace(0);
-    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("As")[0]);
+    ASSERT_EQ(client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Ac")[0]);
     client->OnButton(110, 220);
     ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }));
     EXPECT_EQ(server.players[kSeat]->houseWay, 1);
@@ -875,7 +966,7 @@ TEST_F(CQvClientViewTest, TheHouseWayTakenAfterAClickSetsTheHandOverTheClickedSp
     CPocket* low = m_view->Cards().GetPocket(kQvLowPocket + kSeat);
     ASSERT_EQ(low->GetNumCards(), kQvLowCards);
     const std::vector<long> lowCards { low->GetCard(1), low->GetCard(2) };
-    EXPECT_EQ(lowCards, xQvCards("Kd Qc"));
+    EXPECT_EQ(lowCards, xQvCards("Kh Qs"));
     EXPECT_EQ(m_view->Cards().GetPocket(kQvChoosePocket + kQvSettingPlaces * kSeat + kQvChoosePlaces)->GetNumCards(), 0);
     for (long x = 0; x < 800; x += 4)
         ASSERT_EQ(m_view->CardActionAt(x, 180), kQvActionNone) << x;

@@ -11,7 +11,7 @@
 namespace {
 
 // Two aces, a king, a queen and low cards.
-const char* const kDealt = "As Ah Kd Qc 9s 5h 3d";
+const char* const kDealt = "Ac Ad Kh Qs 9c 5d 3h";
 
 std::vector<long> Places(const CPaigowHandSetting& setting)
 {
@@ -71,7 +71,7 @@ TEST_F(CQvHandSettingTest, DoneTakesTheLowCardsThenTheRestInPlaceOrder)
     Act(ChoosePlace(2));
     ASSERT_EQ(Act(kQvActionDone), EResult::Done);
     const std::vector<long> hand(setting.Hand(), setting.Hand() + kQvHandCards);
-    EXPECT_EQ(hand, xQvCards("Qc Kd As Ah 9s 5h 3d"));
+    EXPECT_EQ(hand, xQvCards("Qs Kh Ac Ad 9c 5d 3h"));
     EXPECT_FALSE(setting.DeadHandShown());
 }
 

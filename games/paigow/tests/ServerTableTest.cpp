@@ -19,13 +19,13 @@ using TLines = std::vector<std::string>;
 
 // A seat that beats the weak dealer in both hands: two aces in front of
 // four kings (the house way sets it the same).
-const char* const kStrong = "As Ah Ks Kh Kd Kc 2s";
+const char* const kStrong = "Ac Ad Kc Kd Kh Ks 2c";
 // The dealer without a pair, straight or flush.
-const char* const kWeakDealer = "3c 4d 6h 8s 9c Td Jh";
+const char* const kWeakDealer = "3s 4h 6d 8c 9s Th Jd";
 // A hand without a pair, straight or flush for a second seat.
-const char* const kWeakSeat = "3s 4h 6d 8c 9s Th Jd";
+const char* const kWeakSeat = "3c 4d 6h 8s 9c Td Jh";
 // A dealer with two pairs (queens and fives).
-const char* const kPairsDealer = "Qs Qh 5c 5d 7h 9d 2c";
+const char* const kPairsDealer = "Qc Qd 5s 5h 7d 9h 2s";
 
 TLines States(std::initializer_list<long> states)
 {
@@ -119,12 +119,12 @@ TEST_F(CQvServerTableTest, AWinningBetOfTenReturnsNineteenFiftyWithTheDealerBank
     // The first round's bank goes to the dealer unasked; the next is offered.
     EXPECT_EQ(server.dealerBanksNext, 0);
 
-    ASSERT_TRUE(SetHand(2, "Ah As Kc Kd Kh Ks 2s"));
+    ASSERT_TRUE(SetHand(2, "Ad Ac Ks Kh Kd Kc 2c"));
     RunToNextRound();
     const TLines settled = Table();
     EXPECT_EQ(xQvKeep(settled, { "ChangeGameState", "qvFinished", "qvOutcome", "qvCard" }),
         Join({ { Finished("{L} 2", 0), Finished("0 5", 0) }, States({ QVREVEALHANDS }),
-            { HandLine("{L} 2", "Ah As Kc Kd Kh Ks 2s") }, States({ QVREVEALDEALER }),
+            { HandLine("{L} 2", "Ad Ac Ks Kh Kd Kc 2c") }, States({ QVREVEALDEALER }),
             // The dealer's hand by the house way: the jack behind, ten and nine in front.
             { "qvCard 35; qvCard 47; qvCard 41; qvCard 29; qvCard 18; qvCard 7; qvCard 23" }, States({ QVOUTCOMES }),
             { Outcome("{L} 2", 1, 1, "10.000000"), Outcome("0 5", 0, 0, "-10.000000") }, States({ QVDEALEROUTCOME }),
@@ -238,7 +238,7 @@ TEST_F(CQvServerTableTest, ACandidateWhoCannotCoverTheTableIsToldAndAcknowledges
 {
     // Seat 0's bet of 10 and seat 1's 995 at a table up to 1000: his 1000
     // less his own 10 cannot cover 995.
-    Start(std::string(kStrong) + " Qs Qh Qd Qc 7c 7d 3h " + kWeakDealer, [](CPaigowServerTable& table) {
+    Start(std::string(kStrong) + " Qc Qd Qh Qs 7s 7h 3d " + kWeakDealer, [](CPaigowServerTable& table) {
         table.dealerBanksNext = 0;
         table.maxTable = 1000;
     });
@@ -257,14 +257,14 @@ TEST_F(CQvServerTableTest, ACandidateWhoCannotCoverTheTableIsToldAndAcknowledges
     EXPECT_EQ(server.dealerBanksNext, 0);
     EXPECT_EQ(server.bankerCandidate, 1);
     ASSERT_TRUE(SetHand(0, kStrong));
-    ASSERT_TRUE(SetHand(1, "Qs Qh Qd Qc 7c 7d 3h"));
+    ASSERT_TRUE(SetHand(1, "Qc Qd Qh Qs 7s 7h 3d"));
     RunToNextRound();
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231", "settle {L} 995.00 230 1940.25 231" }));
 }
 
 TEST_F(CQvServerTableTest, AHandNotSetInTimeIsSetByTheHouseWay)
 {
-    Start(std::string("Ks As Kh Kd Ah Kc 2s ") + kWeakDealer);
+    Start(std::string("Kc Ac Kd Kh Ad Ks 2c ") + kWeakDealer);
     Seat({ 2 });
     ASSERT_TRUE(Bet(2, 10, 1));
     RunToState(kQvStateCollectHands);
@@ -275,7 +275,7 @@ TEST_F(CQvServerTableTest, AHandNotSetInTimeIsSetByTheHouseWay)
     const TLines lines = Table();
     EXPECT_EQ(xQvKeep(lines, { "qvFinished" }), TLines({ Finished("{L} 2", 1), Finished("0 5", 0) }));
     // The house way keeps the four kings together and plays the aces.
-    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards" }), TLines({ HandLine("{L} 2", "As Ah Ks Kh Kd Kc 2s") }));
+    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards" }), TLines({ HandLine("{L} 2", "Ac Ad Kc Kd Kh Ks 2c") }));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
 }
 
@@ -287,7 +287,7 @@ TEST_F(CQvServerTableTest, AHandWithASwappedCardIsRefusedAndTheHouseWaySetsIt)
     RunToState(kQvStateCollectHands);
     Table();
     // The deuce swapped for an ace he was never dealt.
-    ASSERT_TRUE(SetHand(2, "As Ah Ks Kh Kd Kc Ad"));
+    ASSERT_TRUE(SetHand(2, "Ac Ad Kc Kd Kh Ks Ah"));
     ASSERT_TRUE(xRunPasses(server, 3));
     EXPECT_EQ(server.players[2]->handIn, 0);
     EXPECT_TRUE(xQvKeep(Table(), { "qvFinished" }).empty());
@@ -304,11 +304,11 @@ TEST_F(CQvServerTableTest, AHandWithASwappedCardIsRefusedAndTheHouseWaySetsIt)
 
 TEST_F(CQvServerTableTest, AFoulLosesBothHandsAndTheTablePlaysOn)
 {
-    Start(std::string("As Kh 3d 5c 7s 9h Jd ") + kWeakDealer);
+    Start(std::string("Ac Kd 3h 5s 7c 9d Jh ") + kWeakDealer);
     Seat({ 2 });
     ASSERT_TRUE(Bet(2, 10, 1));
     RunToState(kQvStateCollectHands);
-    ASSERT_TRUE(SetHand(2, "As Kh 3d 5c 7s 9h Jd"));
+    ASSERT_TRUE(SetHand(2, "Ac Kd 3h 5s 7c 9d Jh"));
     Table();
     RunToNextRound();
     const TLines lines = Table();
@@ -403,7 +403,7 @@ TEST_F(CQvServerTableTest, ARoundWithoutBetsGoesStraightToTheNext)
 
 TEST_F(CQvServerTableTest, ThePauseAfterTheSettlementGrowsWithTheActiveSeats)
 {
-    Start(std::string(kStrong) + " " + kWeakSeat + " 5s 5h 6c 7c 8d Qc Kh " + kWeakDealer);
+    Start(std::string(kStrong) + " " + kWeakSeat + " 5c 5d 6s 7s 8h Qs Kd " + kWeakDealer);
     SeatAndBet({ 0, 1, 3 });
     RunToState(kQvStateCollectHands);
     for (long seat : { 0, 1, 3 })
@@ -440,7 +440,7 @@ TEST_F(CQvServerTableTest, ACrashedPlayersHandStaysToTheRoundsEndAndIsStoredForH
 
 TEST_F(CQvServerTableTest, ABankersFouledHandIsSetByTheHouseWayAndOnlyTheCandidateAnswersTheOffer)
 {
-    Start("As Kh 3d 5c 7s 9h Jd 2h 4c 6s 8d Tc Qd Kc " + std::string(kPairsDealer),
+    Start("Ac Kd 3h 5s 7c 9d Jh 2d 4s 6c 8h Ts Qh Ks " + std::string(kPairsDealer),
         [](CPaigowServerTable& table) { table.dealerBanksNext = 0; });
     SeatAndBet({ 0, 1 });
     RunToState(kQvStateBankOffer);
@@ -452,12 +452,12 @@ TEST_F(CQvServerTableTest, ABankersFouledHandIsSetByTheHouseWayAndOnlyTheCandida
     RunToState(kQvStateCollectHands);
     ASSERT_EQ(server.bankerSeat, 0);
     // Ace and king in front of nothing: a foul, which the bank may not play.
-    ASSERT_TRUE(SetHand(0, "As Kh 3d 5c 7s 9h Jd"));
+    ASSERT_TRUE(SetHand(0, "Ac Kd 3h 5s 7c 9d Jh"));
     ASSERT_TRUE(SetHand(1, ""));
     Table();
     RunToNextRound();
     const TLines lines = Table();
-    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards {L} 0" }), TLines({ HandLine("{L} 0", "Kh Jd As 3d 5c 7s 9h") }));
+    EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards {L} 0" }), TLines({ HandLine("{L} 0", "Kd Jh Ac 3h 5s 7c 9d") }));
     // The dealer's two pairs beat the bank; the bank beats seat 1.
     EXPECT_EQ(xQvKeep(lines, { "qvOutcome" }),
         TLines({ Outcome("{L} 0", 0, 0, "0.000000"), Outcome("{L} 1", 0, 0, "-10.000000"),

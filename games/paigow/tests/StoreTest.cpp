@@ -18,7 +18,7 @@ protected:
     }
 };
 
-const char* const kDeal = "As Ah Ks Kh Kd Kc 2s Qs Qh Qd Qc 7c 7d 3h 3c 4d 6h 8s 9c Td Jh";
+const char* const kDeal = "Ac Ad Kc Kd Kh Ks 2c Qc Qd Qh Qs 7s 7h 3d 3s 4h 6d 8c 9s Th Jd";
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PaigowCards.h"
+#include "common/testing/CCheatDeck.h"
 #include "common/testing/CurrentError.h"
 #include "common/testing/ServerTableHarness.h"
 #include "corekit/CKCBL.h"
@@ -39,6 +40,16 @@ class CQvHandNodeTest : public CServerTableHarness { };
 
 } // namespace
 
+TEST(CQvHandTest, TheCardTextNamesTheSuitsAsTheSharedCardTextDoesAndReadsBack)
+{
+    const std::string text = "As Ah Ad Ac Kc 2d Jk";
+    std::vector<long> expected = xCardIds("As Ah Ad Ac Kc 2d");
+    expected.push_back(kQvJoker);
+    const std::vector<long> cards = xQvCards(text);
+    EXPECT_EQ(cards, expected);
+    EXPECT_EQ(xQvCardText(cards.data(), static_cast<long>(cards.size())), text);
+}
+
 TEST(CQvHandTest, TwoCardHandsRankPairsFirstThenHighThenLowCard)
 {
     const struct {
@@ -46,17 +57,17 @@ TEST(CQvHandTest, TwoCardHandsRankPairsFirstThenHighThenLowCard)
         const char* second;
         long secondAbove;
     } kCases[] = {
-        { "Kd Kc", "As Jk", 1 }, // the joker with an ace is a pair of aces
-        { "As Jk", "Kd Kc", 0 },
-        { "As Kd", "2s 2h", 1 }, // any pair above any two different cards
-        { "As Qd", "Ks Jk", 1 }, // the joker with a king is ace-king
-        { "As Kd", "Kh Jk", 0 }, // ace-king against ace-king: a copy
-        { "As Qd", "Ah Jd", 0 },
-        { "Ah Jd", "As Qd", 1 },
-        { "9s 8d", "9h 7d", 0 },
-        { "9h 7d", "9s 8d", 1 },
-        { "7s 7d", "7h 7c", 0 },
-        { "Qd 4c", "4d Qs", 0 },
+        { "Kh Ks", "Ac Jk", 1 }, // the joker with an ace is a pair of aces
+        { "Ac Jk", "Kh Ks", 0 },
+        { "Ac Kh", "2c 2d", 1 }, // any pair above any two different cards
+        { "Ac Qh", "Kc Jk", 1 }, // the joker with a king is ace-king
+        { "Ac Kh", "Kd Jk", 0 }, // ace-king against ace-king: a copy
+        { "Ac Qh", "Ad Jh", 0 },
+        { "Ad Jh", "Ac Qh", 1 },
+        { "9c 8h", "9d 7h", 0 },
+        { "9d 7h", "9c 8h", 1 },
+        { "7c 7h", "7d 7s", 0 },
+        { "Qh 4s", "4h Qc", 0 },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(CompareLowHands(Cards(row.first, 2).data(), Cards(row.second, 2).data()), row.secondAbove)
@@ -71,38 +82,38 @@ TEST(CQvHandTest, FiveCardClassesWithTheJoker)
         long first;
         long second;
     } kCases[] = {
-        { "As Kh Qd Jc 9s", kQvHighCard, 0, 0 },
-        { "Jk 7h 5d 3c 2s", kQvHighCard, 0, 0 }, // the joker plays as an ace
-        { "Jk Ah 9d 5c 2s", kQvOnePair, kQvAce, 0 },
-        { "Ks Kh Jk 2d 2c", kQvTwoPairs, kQvKing, 2 },
-        { "9s 9h 9d Jk 4c", kQvThreeOfAKind, 9, 0 },
-        { "As Ah Jk 4d 4c", kQvFullHouse, kQvAce, 4 },
-        { "Ks Kh Kd Jk Ac", kQvFullHouse, kQvKing, kQvAce },
-        { "As Ah Ad Jk Kc", kQvFourOfAKind, kQvAce, 0 },
-        { "As Ah Ad Ac Jk", kQvFiveAces, 0, 0 },
-        { "9s 8h 7d 6c 5s", kQvStraight, 9, 0 },
-        { "9s 8h 7d 6c Jk", kQvStraight, 10, 0 }, // the joker one higher
-        { "9s 7h 6d 5c Jk", kQvStraight, 9, 0 }, // the joker fills the gap
-        { "Ks Qh Jd Tc Jk", kQvStraight, kQvAceHighRank, 0 },
-        { "As Kh Qd Jc Jk", kQvStraight, kQvAceHighRank, 0 },
-        { "As Kh Qd Jc Ts", kQvStraight, kQvAceHighRank, 0 },
-        { "5s 4h 3d 2c Jk", kQvStraight, kQvWheelRank, 0 }, // the wheel, not six-high
-        { "As 5h 4d 3c 2s", kQvStraight, kQvWheelRank, 0 },
-        { "As 5h 4d 3c Jk", kQvStraight, kQvWheelRank, 0 },
-        { "As 5h 3d 2c Jk", kQvStraight, kQvWheelRank, 0 },
-        { "As 4h 3d 2c Jk", kQvStraight, kQvWheelRank, 0 },
-        { "6s 5h 4d 3c Jk", kQvStraight, 7, 0 },
-        { "As Kh Qd Jc 2s", kQvHighCard, 0, 0 },
-        { "9s 8h 7d 5c Jk", kQvStraight, 9, 0 },
-        { "9s 7h 6d 4c Jk", kQvHighCard, 0, 0 }, // two gaps
-        { "Jk Ks Qs 9s 2s", kQvFlush, 0, 0 },
-        { "As 5s 4s 3s 2s", kQvFlush, 0, 0 }, // the suited wheel is a flush
-        { "As 4s 3s 2s Jk", kQvFlush, 0, 0 },
-        { "5s 4s 3s 2s Jk", kQvStraightFlush, kQvWheelRank, 0 },
-        { "Qs Js Ts 9s Jk", kQvStraightFlush, kQvQueen, 0 }, // the joker never raises it
-        { "Ks Qs Js Ts Jk", kQvStraightFlush, kQvKing, 0 },
-        { "As Ks Qs Js Jk", kQvStraightFlush, kQvAceHighRank, 0 },
-        { "Ts 9s 8s 7s 6s", kQvStraightFlush, 10, 0 },
+        { "Ac Kd Qh Js 9c", kQvHighCard, 0, 0 },
+        { "Jk 7d 5h 3s 2c", kQvHighCard, 0, 0 }, // the joker plays as an ace
+        { "Jk Ad 9h 5s 2c", kQvOnePair, kQvAce, 0 },
+        { "Kc Kd Jk 2h 2s", kQvTwoPairs, kQvKing, 2 },
+        { "9c 9d 9h Jk 4s", kQvThreeOfAKind, 9, 0 },
+        { "Ac Ad Jk 4h 4s", kQvFullHouse, kQvAce, 4 },
+        { "Kc Kd Kh Jk As", kQvFullHouse, kQvKing, kQvAce },
+        { "Ac Ad Ah Jk Ks", kQvFourOfAKind, kQvAce, 0 },
+        { "Ac Ad Ah As Jk", kQvFiveAces, 0, 0 },
+        { "9c 8d 7h 6s 5c", kQvStraight, 9, 0 },
+        { "9c 8d 7h 6s Jk", kQvStraight, 10, 0 }, // the joker one higher
+        { "9c 7d 6h 5s Jk", kQvStraight, 9, 0 }, // the joker fills the gap
+        { "Kc Qd Jh Ts Jk", kQvStraight, kQvAceHighRank, 0 },
+        { "Ac Kd Qh Js Jk", kQvStraight, kQvAceHighRank, 0 },
+        { "Ac Kd Qh Js Tc", kQvStraight, kQvAceHighRank, 0 },
+        { "5c 4d 3h 2s Jk", kQvStraight, kQvWheelRank, 0 }, // the wheel, not six-high
+        { "Ac 5d 4h 3s 2c", kQvStraight, kQvWheelRank, 0 },
+        { "Ac 5d 4h 3s Jk", kQvStraight, kQvWheelRank, 0 },
+        { "Ac 5d 3h 2s Jk", kQvStraight, kQvWheelRank, 0 },
+        { "Ac 4d 3h 2s Jk", kQvStraight, kQvWheelRank, 0 },
+        { "6c 5d 4h 3s Jk", kQvStraight, 7, 0 },
+        { "Ac Kd Qh Js 2c", kQvHighCard, 0, 0 },
+        { "9c 8d 7h 5s Jk", kQvStraight, 9, 0 },
+        { "9c 7d 6h 4s Jk", kQvHighCard, 0, 0 }, // two gaps
+        { "Jk Kc Qc 9c 2c", kQvFlush, 0, 0 },
+        { "Ac 5c 4c 3c 2c", kQvFlush, 0, 0 }, // the suited wheel is a flush
+        { "Ac 4c 3c 2c Jk", kQvFlush, 0, 0 },
+        { "5c 4c 3c 2c Jk", kQvStraightFlush, kQvWheelRank, 0 },
+        { "Qc Jc Tc 9c Jk", kQvStraightFlush, kQvQueen, 0 }, // the joker never raises it
+        { "Kc Qc Jc Tc Jk", kQvStraightFlush, kQvKing, 0 },
+        { "Ac Kc Qc Jc Jk", kQvStraightFlush, kQvAceHighRank, 0 },
+        { "Tc 9c 8c 7c 6c", kQvStraightFlush, 10, 0 },
     };
     for (const auto& row : kCases) {
         const TQvHighValue value = Classify(row.hand);
@@ -111,7 +122,7 @@ TEST(CQvHandTest, FiveCardClassesWithTheJoker)
         EXPECT_EQ(value.second, row.second) << row.hand;
     }
     // The joker in first place takes the suit of the others.
-    const std::vector<long> flush = Cards("Jk Ks Qs 9s 2s", 5);
+    const std::vector<long> flush = Cards("Jk Kc Qc 9c 2c", 5);
     long ranks[5];
     long suits[5];
     for (long i = 0; i < 5; ++i) {
@@ -138,30 +149,30 @@ TEST(CQvHandTest, FiveCardHandsCompareByClassRanksAndTieBreak)
         long secondAbove;
     } kCases[] = {
         // A flush with the joker and the ace of its suit: 14, 14 first.
-        { "As Ks Qs Js 9s", "Ah Jk 9h 5h 3h", 1 },
-        { "Ah Jk 9h 5h 3h", "As Ks Qs Js 9s", 0 },
+        { "Ac Kc Qc Jc 9c", "Ad Jk 9d 5d 3d", 1 },
+        { "Ad Jk 9d 5d 3d", "Ac Kc Qc Jc 9c", 0 },
         // Straights of one rank tie both ways, whatever makes them.
-        { "9s 8h 7d 6c 5s", "9h 8d 7c 6s 5h", 0 },
-        { "9h 8d 7c 6s 5h", "9s 8h 7d 6c 5s", 0 },
-        { "9s 8h 7d 6c Jk", "Ts 9h 8d 7c 6s", 0 },
-        { "Ts 9h 8d 7c 6s", "9s 8h 7d 6c Jk", 0 },
+        { "9c 8d 7h 6s 5c", "9d 8h 7s 6c 5d", 0 },
+        { "9d 8h 7s 6c 5d", "9c 8d 7h 6s 5c", 0 },
+        { "9c 8d 7h 6s Jk", "Tc 9d 8h 7s 6c", 0 },
+        { "Tc 9d 8h 7s 6c", "9c 8d 7h 6s Jk", 0 },
         // The wheel between king-high and ace-high.
-        { "Ks Qh Jd Tc 9s", "5s 4h 3d 2c Jk", 1 },
-        { "As Kh Qd Jc Ts", "5s 4h 3d 2c As", 0 },
-        { "5s 4h 3d 2c As", "As Kh Qd Jc Ts", 1 },
+        { "Kc Qd Jh Ts 9c", "5c 4d 3h 2s Jk", 1 },
+        { "Ac Kd Qh Js Tc", "5c 4d 3h 2s Ac", 0 },
+        { "5c 4d 3h 2s Ac", "Ac Kd Qh Js Tc", 1 },
         // The suited wheel loses to any full house.
-        { "As 5s 4s 3s 2s", "2h 2d 2c 3h 3d", 1 },
-        { "Qs Js Ts 9s Jk", "Ks Qs Js Ts Jk", 1 },
-        { "Ks Qs Js Ts Jk", "Qs Js Ts 9s 8s", 0 },
+        { "Ac 5c 4c 3c 2c", "2d 2h 2s 3d 3h", 1 },
+        { "Qc Jc Tc 9c Jk", "Kc Qc Jc Tc Jk", 1 },
+        { "Kc Qc Jc Tc Jk", "Qc Jc Tc 9c 8c", 0 },
         // Full houses by the three, then the pair; two pairs, then kickers.
-        { "9s 9h 9d 4c 4s", "Ts Th Td 2c 2s", 1 },
-        { "9s 9h 9d 4c 4s", "9c 9h 9d 5h 5d", 1 },
-        { "9s 9h 9d 4c 4s", "9c Jk 9h 4h 4d", 0 }, // the joker as an ace: two pairs
-        { "Ks Kh 5d 5c 2s", "Kd Kc 5s 5h 3s", 1 },
-        { "Ks Kh 5d 5c 3s", "Kd Kc 5s 5h 3h", 0 },
-        { "Jk Kh 9d 5c 2s", "As Kd 9h 5s 3s", 1 },
-        { "As Kd 9h 5s 2s", "Jk Kh 9d 5c 2d", 0 },
-        { "As Ah Ad Ac Kd", "As Ah Ad Ac Jk", 1 },
+        { "9c 9d 9h 4s 4c", "Tc Td Th 2s 2c", 1 },
+        { "9c 9d 9h 4s 4c", "9s 9d 9h 5d 5h", 1 },
+        { "9c 9d 9h 4s 4c", "9s Jk 9d 4d 4h", 0 }, // the joker as an ace: two pairs
+        { "Kc Kd 5h 5s 2c", "Kh Ks 5c 5d 3c", 1 },
+        { "Kc Kd 5h 5s 3c", "Kh Ks 5c 5d 3d", 0 },
+        { "Jk Kd 9h 5s 2c", "Ac Kh 9d 5c 3c", 1 },
+        { "Ac Kh 9d 5c 2c", "Jk Kd 9h 5s 2h", 0 },
+        { "Ac Ad Ah As Kh", "Ac Ad Ah As Jk", 1 },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(CompareHighHands(Cards(row.first, 5).data(), Cards(row.second, 5).data()), row.secondAbove)
@@ -177,14 +188,14 @@ TEST(CQvHandTest, SetHandsWinOnlyWhenBetterInBothPartsAndCopiesGoToTheBanker)
         long high;
         long low;
     } kCases[] = {
-        { "Kd Qc As Ah 9d 5c 2s", "Ad Kc 3s 3h 3d 5h 2h", 2, 1, 1 },
-        { "Ad Kc 3s 3h 3d 5h 2h", "Kd Qc As Ah 9d 5c 2s", 1, 0, 0 },
-        { "Kd Qc As Ah 9d 5c 2s", "Ad Kc 9s 8h 7d 5s 2h", 0, 0, 1 },
-        { "Kd Qc As Ah 9d 5c 2s", "Jd Tc 3s 3h 3d 5h 2h", 0, 1, 0 },
+        { "Kh Qs Ac Ad 9h 5s 2c", "Ah Ks 3c 3d 3h 5d 2d", 2, 1, 1 },
+        { "Ah Ks 3c 3d 3h 5d 2d", "Kh Qs Ac Ad 9h 5s 2c", 1, 0, 0 },
+        { "Kh Qs Ac Ad 9h 5s 2c", "Ah Ks 9c 8d 7h 5c 2d", 0, 0, 1 },
+        { "Kh Qs Ac Ad 9h 5s 2c", "Jh Ts 3c 3d 3h 5d 2d", 0, 1, 0 },
         // An identical hand is a copy in both parts: the banker wins.
-        { "Kd Qc As Ah 9d 5c 2s", "Kh Qs Ac Ad 9c 5d 2c", 1, 0, 0 },
+        { "Kh Qs Ac Ad 9h 5s 2c", "Kd Qc As Ah 9s 5h 2s", 1, 0, 0 },
         // Equal straights tie: the banker takes that part.
-        { "Kd Qc 9s 8h 7d 6c 5s", "Ad Kc 9h 8d 7c 6s 5h", 0, 0, 1 },
+        { "Kh Qs 9c 8d 7h 6s 5c", "Ah Ks 9d 8h 7s 6c 5d", 0, 0, 1 },
     };
     for (const auto& row : kCases) {
         long high = -1;
@@ -203,22 +214,22 @@ TEST(CQvHandTest, ASplitIsValidWhenTheFiveCardHandIsNotBelowTheTwoCardHand)
         const char* hand;
         long valid;
     } kCases[] = {
-        { "8s 7d 8h 6c 5s 3d 2c", 0 }, // 8-7 over 8-6-x
-        { "8s 7d 8h 7c 5s 3d 2c", 1 }, // the second card equal
-        { "8s 7d 9h 6c 5s 3d 2c", 1 },
-        { "As 2d Kh Qc 5s 3d 2c", 0 },
-        { "Ks Kd Kh Kc 5s 3d 2c", 1 }, // a pair over the same pair
-        { "Ks Kd Qh Qc 5s 3d 2c", 0 },
-        { "Ks Kd Qh Qc 5s 5d 2c", 1 }, // a pair over two lower pairs
-        { "As Jk Qh Qc 5s 3d 2c", 0 }, // the joker and an ace are a pair of aces
-        { "As Jk Ah Ac Qs 3d 2c", 1 },
-        { "Ks Jk Ah Kc 5s 3d 2c", 1 }, // the joker and a king: ace-king
-        { "Ah Jk Ks Qc 5s 3d 2c", 0 }, // ace-ace over king-high
-        { "As Kd 2h 2c 4s 5d 7c", 1 }, // over any pair or better
-        { "As Kd 5h 4c 3s 2d Jk", 1 },
-        { "2s 2d As Ks 9s 5s 3s", 1 },
-        { "Jk Kd Ah Qc 9s 3d 2c", 0 }, // five-card ace-queen below ace-king
-        { "Jk Qd Ah Qc 9s 3d 2c", 1 },
+        { "8c 7h 8d 6s 5c 3h 2s", 0 }, // 8-7 over 8-6-x
+        { "8c 7h 8d 7s 5c 3h 2s", 1 }, // the second card equal
+        { "8c 7h 9d 6s 5c 3h 2s", 1 },
+        { "Ac 2h Kd Qs 5c 3h 2s", 0 },
+        { "Kc Kh Kd Ks 5c 3h 2s", 1 }, // a pair over the same pair
+        { "Kc Kh Qd Qs 5c 3h 2s", 0 },
+        { "Kc Kh Qd Qs 5c 5h 2s", 1 }, // a pair over two lower pairs
+        { "Ac Jk Qd Qs 5c 3h 2s", 0 }, // the joker and an ace are a pair of aces
+        { "Ac Jk Ad As Qc 3h 2s", 1 },
+        { "Kc Jk Ad Ks 5c 3h 2s", 1 }, // the joker and a king: ace-king
+        { "Ad Jk Kc Qs 5c 3h 2s", 0 }, // ace-ace over king-high
+        { "Ac Kh 2d 2s 4c 5h 7s", 1 }, // over any pair or better
+        { "Ac Kh 5d 4s 3c 2h Jk", 1 },
+        { "2c 2h Ac Kc 9c 5c 3c", 1 },
+        { "Jk Kh Ad Qs 9c 3h 2s", 0 }, // five-card ace-queen below ace-king
+        { "Jk Qh Ad Qs 9c 3h 2s", 1 },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(IsValidSplit(Cards(row.hand, 7).data()), row.valid) << row.hand;
@@ -226,10 +237,10 @@ TEST(CQvHandTest, ASplitIsValidWhenTheFiveCardHandIsNotBelowTheTwoCardHand)
 
 TEST(CQvHandTest, AReturnedHandMustHoldEachDealtCardOnce)
 {
-    const std::vector<long> dealt = Cards("As Kd 5h 4c 3s 2d Jk", 7);
-    const std::vector<long> shuffled = Cards("Jk 2d As 3s Kd 4c 5h", 7);
-    const std::vector<long> duplicated = Cards("As As 5h 4c 3s 2d Jk", 7);
-    const std::vector<long> foreign = Cards("As Kd 5h 4c 3s 2d 2c", 7);
+    const std::vector<long> dealt = Cards("Ac Kh 5d 4s 3c 2h Jk", 7);
+    const std::vector<long> shuffled = Cards("Jk 2h Ac 3c Kh 4s 5d", 7);
+    const std::vector<long> duplicated = Cards("Ac Ac 5d 4s 3c 2h Jk", 7);
+    const std::vector<long> foreign = Cards("Ac Kh 5d 4s 3c 2h 2s", 7);
     EXPECT_EQ(IsSameCards(dealt.data(), dealt.data()), 1);
     EXPECT_EQ(IsSameCards(shuffled.data(), dealt.data()), 1);
     EXPECT_EQ(IsSameCards(duplicated.data(), dealt.data()), 0);
@@ -258,20 +269,20 @@ TEST(CQvHandTest, RevealedFiveCardHandsShowWhatMakesThemFirst)
         const char* hand;
         const char* shown;
     } kCases[] = {
-        { "2c 3c 5d Ks 9h 5s Kd", "2c 3c Ks Kd 5d 5s 9h" },
-        { "2c 3c 4d Jk 9h As 7d", "2c 3c Jk As 9h 7d 4d" }, // the joker with the aces
-        { "2c 3c 4d Jk 9h 4s 7d", "2c 3c 4d 4s Jk 9h 7d" }, // the joker after the group
-        { "2c 3c 7d Jk 9h Ks 4d", "2c 3c Jk Ks 9h 7d 4d" },
-        { "2c 3c 5h 2h Ah 3h 4h", "2c 3c Ah 5h 4h 3h 2h" }, // a suited wheel is a flush
-        { "Kc Kd 5h 2s As 3h 4d", "Kc Kd 5h 4d 3h 2s As" }, // the wheel's ace last
-        { "Kc Kd 6h 9s 7d 8c 5h", "Kc Kd 9s 8c 7d 6h 5h" },
-        { "Kc Kd 6h 9s Jk 8c 7d", "Kc Kd Jk 9s 8c 7d 6h" }, // the joker tops the run
-        { "Kc Kd Jk 9s 6h 8c 5d", "Kc Kd 9s 8c Jk 6h 5d" }, // the joker in its gap
-        { "Kc Kd As Qh Jk Jd Kh", "Kc Kd As Kh Qh Jd Jk" }, // A-K-Q-J: the joker last
-        { "Kc Kd 4h 2s Jk 5d 3c", "Kc Kd 5d 4h 3c 2s Jk" }, // no ace: the joker as the ace
-        { "Kc Kd 4h As Jk 5d 3c", "Kc Kd 5d 4h 3c Jk As" }, // the joker in the two's place
-        { "Kc Kd 4h As 2c Jk 3d", "Kc Kd Jk 4h 3d 2c As" }, // the joker as the five
-        { "Kc Kd Ts Js 9s Qs Jk", "Kc Kd Jk Qs Js Ts 9s" },
+        { "2s 3s 5h Kc 9d 5c Kh", "2s 3s Kc Kh 5h 5c 9d" },
+        { "2s 3s 4h Jk 9d Ac 7h", "2s 3s Jk Ac 9d 7h 4h" }, // the joker with the aces
+        { "2s 3s 4h Jk 9d 4c 7h", "2s 3s 4h 4c Jk 9d 7h" }, // the joker after the group
+        { "2s 3s 7h Jk 9d Kc 4h", "2s 3s Jk Kc 9d 7h 4h" },
+        { "2s 3s 5d 2d Ad 3d 4d", "2s 3s Ad 5d 4d 3d 2d" }, // a suited wheel is a flush
+        { "Ks Kh 5d 2c Ac 3d 4h", "Ks Kh 5d 4h 3d 2c Ac" }, // the wheel's ace last
+        { "Ks Kh 6d 9c 7h 8s 5d", "Ks Kh 9c 8s 7h 6d 5d" },
+        { "Ks Kh 6d 9c Jk 8s 7h", "Ks Kh Jk 9c 8s 7h 6d" }, // the joker tops the run
+        { "Ks Kh Jk 9c 6d 8s 5h", "Ks Kh 9c 8s Jk 6d 5h" }, // the joker in its gap
+        { "Ks Kh Ac Qd Jk Jh Kd", "Ks Kh Ac Kd Qd Jh Jk" }, // A-K-Q-J: the joker last
+        { "Ks Kh 4d 2c Jk 5h 3s", "Ks Kh 5h 4d 3s 2c Jk" }, // no ace: the joker as the ace
+        { "Ks Kh 4d Ac Jk 5h 3s", "Ks Kh 5h 4d 3s Jk Ac" }, // the joker in the two's place
+        { "Ks Kh 4d Ac 2s Jk 3h", "Ks Kh Jk 4d 3h 2s Ac" }, // the joker as the five
+        { "Ks Kh Tc Jc 9c Qc Jk", "Ks Kh Jk Qc Jc Tc 9c" },
     };
     for (const auto& row : kCases) {
         std::vector<long> hand = Cards(row.hand, 7);
@@ -305,7 +316,7 @@ TEST(CQvHandTest, ASampleOfFiveCardHandsClassifiesAsTheReferenceDoes)
 
 TEST_F(CQvHandCardsTest, AHandTravelsAsSevenCardItemsAndReadsBack)
 {
-    const std::vector<long> hand = Cards("As Kd 5h 4c 3s 2d Jk", 7);
+    const std::vector<long> hand = Cards("Ac Kh 5d 4s 3c 2h Jk", 7);
     CKCBL packet;
     ASSERT_EQ(packet.NewItem("qvHouseWay", KLONG, 0, KEND), 1);
     ASSERT_EQ(WriteHandCards(&packet, hand.data()), 1);
@@ -364,7 +375,7 @@ TEST_F(CQvHandNodeTest, AHandReadsFromTheNodesReceivedPacket)
     };
     auto server = makeNode(2);
     auto client = makeNode(3);
-    const std::vector<long> hand = Cards("Jk 2d As 3s Kd 4c 5h", 7);
+    const std::vector<long> hand = Cards("Jk 2h Ac 3c Kh 4s 5d", 7);
     ASSERT_EQ(client->SendInit(), 1);
     ASSERT_EQ(WriteHandCards(client.get(), hand.data()), 1);
     ASSERT_EQ(client->SendVIVUPacket(), 1);

@@ -68,21 +68,21 @@ TEST(CQvHouseWayRulesTest, GroupsOfSevenCardsWithTheJokerAsAnAce)
         long first;
         long second;
     } kCases[] = {
-        { "As Kh 9d 8c 5s 4h 2d", kQvGroupNone, 0, 0 },
-        { "9s 9h Kd Qc 7s 5h 2d", kQvGroupPair, 9, 0 },
-        { "Jk Ah Kd Qc 7s 5h 2d", kQvGroupPair, kQvAce, 0 },
-        { "Js Jh 8d 8c Ks Qh 2d", kQvGroupTwoPairs, kQvJack, 8 },
-        { "Js Jh 8d 8c 2s Qh 2d", kQvGroupThreePairs, kQvJack, 8 },
-        { "Ks Kh Kd Jc Ts 4h 2d", kQvGroupThree, kQvKing, 0 },
-        { "Ks Kh Kd Jc Js Jh 2d", kQvGroupTwoThrees, kQvKing, kQvJack },
-        { "5s 5h 5d 2c 2s Ah Qd", kQvGroupFullHouse, 5, 2 },
-        { "5s 5h 5d 2c 2s Ah Jk", kQvGroupThreeAndTwoPairs, 5, kQvAce },
-        { "9s 9h 9d 9c Ah 7s 3d", kQvGroupFour, 9, 0 },
-        { "9s 9h 9d 9c Ah 7s 7d", kQvGroupFourAndPair, 9, 7 },
-        { "9s 9h 9d 9c 7h 7s 7d", kQvGroupFourAndThree, 9, 7 },
-        { "3s 3h 3d Kc Ks 2h 2d", kQvGroupThreeAndTwoPairs, 3, kQvKing },
-        { "As Ah Ad Ac Jk Kh 7s", kQvGroupFiveAces, kQvAce, 0 },
-        { "As Ah Ad Ac Jk 7h 7s", kQvGroupFiveAcesAndPair, 7, 0 },
+        { "Ac Kd 9h 8s 5c 4d 2h", kQvGroupNone, 0, 0 },
+        { "9c 9d Kh Qs 7c 5d 2h", kQvGroupPair, 9, 0 },
+        { "Jk Ad Kh Qs 7c 5d 2h", kQvGroupPair, kQvAce, 0 },
+        { "Jc Jd 8h 8s Kc Qd 2h", kQvGroupTwoPairs, kQvJack, 8 },
+        { "Jc Jd 8h 8s 2c Qd 2h", kQvGroupThreePairs, kQvJack, 8 },
+        { "Kc Kd Kh Js Tc 4d 2h", kQvGroupThree, kQvKing, 0 },
+        { "Kc Kd Kh Js Jc Jd 2h", kQvGroupTwoThrees, kQvKing, kQvJack },
+        { "5c 5d 5h 2s 2c Ad Qh", kQvGroupFullHouse, 5, 2 },
+        { "5c 5d 5h 2s 2c Ad Jk", kQvGroupThreeAndTwoPairs, 5, kQvAce },
+        { "9c 9d 9h 9s Ad 7c 3h", kQvGroupFour, 9, 0 },
+        { "9c 9d 9h 9s Ad 7c 7h", kQvGroupFourAndPair, 9, 7 },
+        { "9c 9d 9h 9s 7d 7c 7h", kQvGroupFourAndThree, 9, 7 },
+        { "3c 3d 3h Ks Kc 2d 2h", kQvGroupThreeAndTwoPairs, 3, kQvKing },
+        { "Ac Ad Ah As Jk Kd 7c", kQvGroupFiveAces, kQvAce, 0 },
+        { "Ac Ad Ah As Jk 7d 7c", kQvGroupFiveAcesAndPair, 7, 0 },
     };
     for (const auto& row : kCases) {
         long ranks[7];
@@ -102,24 +102,24 @@ TEST(CQvHouseWayRulesTest, StraightAndFlushRecords)
         const char* hand;
         long record[8];
     } kCases[] = {
-        { "As Kh 9d 8c 5s 4h 2d", { kQvRunNone } },
+        { "Ac Kd 9h 8s 5c 4d 2h", { kQvRunNone } },
         // Straight: L, T, J, O1, O2.
-        { "8s 7h 6d 5c 4s Kh 2d", { kQvRunStraight, 5, 8, 0, kQvKing, 2 } },
-        { "9s 8h 7d 6c 5s 4h Kd", { kQvRunStraight, 6, 9, 0, kQvKing } },
-        { "As Ah 5d 4c 3s 2h 9d", { kQvRunStraight, 5, 5, 0, kQvAce, 9 } },
-        { "As 7h 6d 5c 4s 3h 2d", { kQvRunStraight, 7, 7, 0 } },
+        { "8c 7d 6h 5s 4c Kd 2h", { kQvRunStraight, 5, 8, 0, kQvKing, 2 } },
+        { "9c 8d 7h 6s 5c 4d Kh", { kQvRunStraight, 6, 9, 0, kQvKing } },
+        { "Ac Ad 5h 4s 3c 2d 9h", { kQvRunStraight, 5, 5, 0, kQvAce, 9 } },
+        { "Ac 7d 6h 5s 4c 3d 2h", { kQvRunStraight, 7, 7, 0 } },
         // The run counts four; the joker makes it a straight above them.
-        { "Js Th 9d 8c 3s 2h Jk", { kQvRunStraight, 4, 12, 1, 3, 2 } },
-        { "Js Th 9d 7c 3s 2h Jk", { kQvRunStraight, 5, 11, 2, 3, 2 } },
+        { "Jc Td 9h 8s 3c 2d Jk", { kQvRunStraight, 4, 12, 1, 3, 2 } },
+        { "Jc Td 9h 7s 3c 2d Jk", { kQvRunStraight, 5, 11, 2, 3, 2 } },
         // Flush: C, F, joker.
-        { "Ah Kh Qh 9h 4h 3s 2d", { kQvRunFlush, 5, 1, 0 } },
-        { "Ah Kh Qh 9h Jk 3s 2d", { kQvRunFlush, 5, 1, 1 } },
-        { "Ac Kc Qc 9c 4c 3c 2d", { kQvRunFlush, 6, 3, 0 } },
+        { "Ad Kd Qd 9d 4d 3c 2h", { kQvRunFlush, 5, 1, 0 } },
+        { "Ad Kd Qd 9d Jk 3c 2h", { kQvRunFlush, 5, 1, 1 } },
+        { "As Ks Qs 9s 4s 3s 2h", { kQvRunFlush, 6, 3, 0 } },
         // Both: F, T, M, C, L, O1, O2.
-        { "Ah Kh Qh Jh Th 9h 2c", { kQvRunStraightAndFlush, 1, kQvAce, 2, 6, 6, 2, 0 } },
-        { "Ah 5h 4h 3h 2h Kd Kc", { kQvRunStraightAndFlush, 1, 5, 2, 5, 5, kQvKing, kQvKing } },
-        { "Qh Jh Th 9h Jk 9c 3d", { kQvRunStraightAndFlush, 1, kQvKing, 3, 5, 5, 9, 3 } },
-        { "Qh Jh Th 4h Jk 9c 3d", { kQvRunStraightAndFlush, 1, kQvKing, 1, 5, 4, 4, 3 } },
+        { "Ad Kd Qd Jd Td 9d 2s", { kQvRunStraightAndFlush, 1, kQvAce, 2, 6, 6, 2, 0 } },
+        { "Ad 5d 4d 3d 2d Kh Ks", { kQvRunStraightAndFlush, 1, 5, 2, 5, 5, kQvKing, kQvKing } },
+        { "Qd Jd Td 9d Jk 9s 3h", { kQvRunStraightAndFlush, 1, kQvKing, 3, 5, 5, 9, 3 } },
+        { "Qd Jd Td 4d Jk 9s 3h", { kQvRunStraightAndFlush, 1, kQvKing, 1, 5, 4, 4, 3 } },
     };
     for (const auto& row : kCases) {
         long ranks[7];
@@ -206,35 +206,35 @@ TEST_F(CQvHouseWayTest, TheHandsTheRulesAreKnownBy)
         const char* hand;
         const char* front;
     } kCases[] = {
-        { "As Kh 9d 8c 5s 4h 2d", "Kh 8c" },
-        { "As Jh Td 7c 5s 4h 2d", "Jh Td" },
-        { "9s 9h Kd Qc 7s 5h 2d", "Kd Qc" },
-        { "Ks Kh Kd Jc Ts 4h 2d", "Jc Ts" },
-        { "Ks Kh Kd Jc 9s 4h 2d", "Ks Jc" },
-        { "6s 6h 3d 3c As Th 2d", "As Th" }, // both pairs stay behind
-        { "Js Jh 8d 8c Ks Qh 2d", "8d 8c" },
-        { "As Ah Kd Kc 7s 5h 2d", "Kd Kc" },
-        { "5s 5h 5d 2c 2s Ah Qd", "Ah Qd" }, // the full house stays
-        { "5s 5h 5d 2c 2s Ah Td", "2c 2s" },
-        { "9s 9h 9d 9c Ah 7s 3d", "Ah 7s" },
-        { "As Ah Ad Ac Jk Kh 7s", "As Ah" },
-        { "8s 7h 6d 5c 4s Kh 2d", "Kh 2d" },
-        { "9s 8h 7d 6c 5s 4h Kd", "Kd 9s" },
-        { "As Ah 5d 4c 3s 2h 9d", "As 9d" }, // the wheel stays
-        { "Js Th 9d 8c 3s 2h Jk", "3s 2h" }, // the run counts four, the joker makes the straight
-        { "Ks Qh Jd Tc 4s 4h Jk", "4s 4h" },
-        { "9s 9h 7d 6c 5s 4h Jk", "9s 9h" },
-        { "Ah Kh Qh 9h 4h 3s 2d", "3s 2d" },
-        { "Kh 8h 5h 3h 2h Kd 9c", "Kd 9c" },
-        { "Ah Kh Qh Jh Th 9h 2c", "Ah 2c" }, // the king-high straight flush behind
-        { "Ah 5h 4h 3h 2h Kd Kc", "Kd Kc" },
+        { "Ac Kd 9h 8s 5c 4d 2h", "Kd 8s" },
+        { "Ac Jd Th 7s 5c 4d 2h", "Jd Th" },
+        { "9c 9d Kh Qs 7c 5d 2h", "Kh Qs" },
+        { "Kc Kd Kh Js Tc 4d 2h", "Js Tc" },
+        { "Kc Kd Kh Js 9c 4d 2h", "Kc Js" },
+        { "6c 6d 3h 3s Ac Td 2h", "Ac Td" }, // both pairs stay behind
+        { "Jc Jd 8h 8s Kc Qd 2h", "8h 8s" },
+        { "Ac Ad Kh Ks 7c 5d 2h", "Kh Ks" },
+        { "5c 5d 5h 2s 2c Ad Qh", "Ad Qh" }, // the full house stays
+        { "5c 5d 5h 2s 2c Ad Th", "2s 2c" },
+        { "9c 9d 9h 9s Ad 7c 3h", "Ad 7c" },
+        { "Ac Ad Ah As Jk Kd 7c", "Ac Ad" },
+        { "8c 7d 6h 5s 4c Kd 2h", "Kd 2h" },
+        { "9c 8d 7h 6s 5c 4d Kh", "Kh 9c" },
+        { "Ac Ad 5h 4s 3c 2d 9h", "Ac 9h" }, // the wheel stays
+        { "Jc Td 9h 8s 3c 2d Jk", "3c 2d" }, // the run counts four, the joker makes the straight
+        { "Kc Qd Jh Ts 4c 4d Jk", "4c 4d" },
+        { "9c 9d 7h 6s 5c 4d Jk", "9c 9d" },
+        { "Ad Kd Qd 9d 4d 3c 2h", "3c 2h" },
+        { "Kd 8d 5d 3d 2d Kh 9s", "Kh 9s" },
+        { "Ad Kd Qd Jd Td 9d 2s", "Ad 2s" }, // the king-high straight flush behind
+        { "Ad 5d 4d 3d 2d Kh Ks", "Kh Ks" },
         // The joker goes in front with a card of rank s0, or s2 when the
         // pair is s0 (a straight flush among the cards and one pair).
-        { "Qh Jh Th 9h Jk 9c 3d", "Jk Qh" },
-        { "Qh Jh Th 9h Jk Qc 3d", "Jk Jh" },
+        { "Qd Jd Td 9d Jk 9s 3h", "Jk Qd" },
+        { "Qd Jd Td 9d Jk Qs 3h", "Jk Jd" },
         // A flush of five with a pair of aces made by the joker, the queen of
         // the flush suit and a third-highest card below 10.
-        { "Ah Qh 7h 4h Jk 9c 3d", "9c 3d" },
+        { "Ad Qd 7d 4d Jk 9s 3h", "9s 3h" },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
@@ -247,74 +247,74 @@ TEST_F(CQvHouseWayTest, EveryRuleByKindAndGroup)
         const char* front;
     } kCases[] = {
         // No straight, no flush.
-        { "As Qh 8d 7c 5s 4h 2d", "Qh 7c" },
-        { "Jk Kh 9d 8c 5s 4h 2d", "Kh 8c" }, // the joker as the ace on top
-        { "9s 9h Jk Qc 7s 5h 2d", "Jk Qc" },
-        { "Js Jh 8d 8c Jk Qh 2d", "Jk Qh" }, // the joker as the ace keeps the pairs together
-        { "Js Jh 8d 8c 4s 4h 2d", "Js Jh" },
-        { "As Jk 8d 8c 4s 4h 2d", "As Jk" },
-        { "As Ah Ad Jc 9s 4h 2d", "As Jc" },
-        { "9s 9h 9d Jc 5s 4h 2d", "Jc 5s" },
-        { "Ks Kh Kd Jc Js Jh 2d", "Ks Kh" },
-        { "As Ah Ad 5c 5s Kh Qd", "5c 5s" },
-        { "9s 9h 9d 8c 8s Ah Kd", "8c 8s" },
-        { "7s 7h 7d 7c Qs 5h 2d", "Qs 5h" },
-        { "7s 7h 7d 7c Js 5h 2d", "7s 7h" },
-        { "Ks Kh Kd Kc As Qh 2d", "As Qh" },
-        { "Ks Kh Kd Kc As Jh 2d", "Ks Kh" },
-        { "As Ah Ad Jk Kc Qh 2d", "As Ah" },
-        { "Js Jh Jd Jc 3s 3h 2d", "Js Jh" },
-        { "Js Jh Jd Jc 4s 4h 2d", "4s 4h" },
-        { "9s 9h 9d 9c 7s 7h 7d", "9s 9h" },
-        { "9s 9h 9d 9c 8s 8h 8d", "8s 8h" },
-        { "3s 3h 3d Kc Ks 2h 2d", "Kc Ks" },
-        { "As Ah Ad 3c 3s 2h 2d", "As Ah" },
-        { "As Ah Jk 3c 3s 2h 2d", "As Ah" },
-        { "As Ah Ad Ac Jk 7h 7s", "7h 7s" },
+        { "Ac Qd 8h 7s 5c 4d 2h", "Qd 7s" },
+        { "Jk Kd 9h 8s 5c 4d 2h", "Kd 8s" }, // the joker as the ace on top
+        { "9c 9d Jk Qs 7c 5d 2h", "Jk Qs" },
+        { "Jc Jd 8h 8s Jk Qd 2h", "Jk Qd" }, // the joker as the ace keeps the pairs together
+        { "Jc Jd 8h 8s 4c 4d 2h", "Jc Jd" },
+        { "Ac Jk 8h 8s 4c 4d 2h", "Ac Jk" },
+        { "Ac Ad Ah Js 9c 4d 2h", "Ac Js" },
+        { "9c 9d 9h Js 5c 4d 2h", "Js 5c" },
+        { "Kc Kd Kh Js Jc Jd 2h", "Kc Kd" },
+        { "Ac Ad Ah 5s 5c Kd Qh", "5s 5c" },
+        { "9c 9d 9h 8s 8c Ad Kh", "8s 8c" },
+        { "7c 7d 7h 7s Qc 5d 2h", "Qc 5d" },
+        { "7c 7d 7h 7s Jc 5d 2h", "7c 7d" },
+        { "Kc Kd Kh Ks Ac Qd 2h", "Ac Qd" },
+        { "Kc Kd Kh Ks Ac Jd 2h", "Kc Kd" },
+        { "Ac Ad Ah Jk Ks Qd 2h", "Ac Ad" },
+        { "Jc Jd Jh Js 3c 3d 2h", "Jc Jd" },
+        { "Jc Jd Jh Js 4c 4d 2h", "4c 4d" },
+        { "9c 9d 9h 9s 7c 7d 7h", "9c 9d" },
+        { "9c 9d 9h 9s 8c 8d 8h", "8c 8d" },
+        { "3c 3d 3h Ks Kc 2d 2h", "Ks Kc" },
+        { "Ac Ad Ah 3s 3c 2d 2h", "Ac Ad" },
+        { "Ac Ad Jk 3s 3c 2d 2h", "Ac Ad" },
+        { "Ac Ad Ah As Jk 7d 7c", "7d 7c" },
         // A straight and no flush.
-        { "8s 7h 6d 5c 4s Kh Jk", "Jk Kh" },
-        { "As 7h 6d 5c 4s 3h 2d", "As 7h" },
-        { "9s 8h 7d 6c 5s 4h Jk", "Jk 9s" },
-        { "As 7h 6d 4c 3s 2h Jk", "As 7h" },
-        { "As Kh Qd Jc Ts Th 3d", "As Kh" },
-        { "9s 8h 7d 6c 5s 5h Kd", "Kd 5s" },
-        { "9s 8h 7d 6c 5s 4h 4d", "9s 4h" },
-        { "Ks Qh Jd 9c 9s 4h Jk", "Jk Ks" },
-        { "Ts 9h 8d 6c 6s 2h Jk", "6c 2h" },
-        { "As Kh Qd Jc 9s 4h Jk", "As 4h" },
-        { "As Jk Kh Qd Jc Tc Ts", "Tc Ts" },
-        { "9s 9h 8d 7c 6s 5h 5d", "5h 5d" },
-        { "4s 4h 3d 2c 2s 5h 6d", "4s 2c" },
-        { "As Jk 5h 5d 4c 4s 3h", "As Jk" },
-        { "9s 9h 9d 8c 7s 6h 5d", "9s 9h" },
-        { "As Ah Jk Kc Qd Js 9h", "As Ah" },
-        { "As Ah Jk Kc Kd Qs Jh", "Kc Kd" },
-        { "As Ah Ad Jk Kc Qd Js", "As Ah" },
+        { "8c 7d 6h 5s 4c Kd Jk", "Jk Kd" },
+        { "Ac 7d 6h 5s 4c 3d 2h", "Ac 7d" },
+        { "9c 8d 7h 6s 5c 4d Jk", "Jk 9c" },
+        { "Ac 7d 6h 4s 3c 2d Jk", "Ac 7d" },
+        { "Ac Kd Qh Js Tc Td 3h", "Ac Kd" },
+        { "9c 8d 7h 6s 5c 5d Kh", "Kh 5c" },
+        { "9c 8d 7h 6s 5c 4d 4h", "9c 4d" },
+        { "Kc Qd Jh 9s 9c 4d Jk", "Jk Kc" },
+        { "Tc 9d 8h 6s 6c 2d Jk", "6s 2d" },
+        { "Ac Kd Qh Js 9c 4d Jk", "Ac 4d" },
+        { "Ac Jk Kd Qh Js Ts Tc", "Ts Tc" },
+        { "9c 9d 8h 7s 6c 5d 5h", "5d 5h" },
+        { "4c 4d 3h 2s 2c 5d 6h", "4c 2s" },
+        { "Ac Jk 5d 5h 4s 4c 3d", "Ac Jk" },
+        { "9c 9d 9h 8s 7c 6d 5h", "9c 9d" },
+        { "Ac Ad Jk Ks Qh Jc 9d", "Ac Ad" },
+        { "Ac Ad Jk Ks Kh Qc Jd", "Ks Kh" },
+        { "Ac Ad Ah Jk Ks Qh Jc", "Ac Ad" },
         // A flush and no straight.
-        { "Kh Jh 9h 7h 4h Jk 2c", "Jk 2c" },
-        { "Kh Jh 9h 7h 4h 2h Qc", "Kh Qc" },
-        { "Kh Jh 9h 7h 4h 2h Jk", "Jk Kh" },
-        { "Kh Jh 9h 7h 4h 3h 2h", "Kh Jh" },
-        { "Kh Jh 9h 7h 4h 2h Kc", "Kh Kc" },
-        { "Kh Jh 9h 7h 4h Qc Qs", "Qc Qs" },
-        { "Ah Kh 9h 7h 4h 9c 6s", "Ah Kh" },
-        { "Ah 8h 9h 7h 4h 9c 6s", "9c 6s" },
-        { "Ah Kh 9h 7h 4h Jk 2c", "Jk 2c" },
-        { "Ah Kh 9h 7h Jk 2c 3d", "Kh 9h" },
-        { "Kh Qh 9h 7h Jk 9c 3s", "Jk Kh" },
-        { "Kh Qh 9h 7h 4h Kc 4c", "4h 4c" },
-        { "Ah 2h 9h 7h 4h Ac 2c", "Ac 2c" },
-        { "Th 3h 9h 7h 2h 3c 2c", "3c 2c" },
-        { "Ah Kh 9h 7h Jk Kc 9c", "Ah Jk" },
-        { "Kh Qh 9h 7h 4h Kc Ks", "Kc Ks" },
-        { "Ah Kh 9h 7h Jk Ac 9c", "9h 9c" },
-        { "Kh Ah 9h 7h Jk Kc Ks", "Kh Kc" },
-        { "Ah Kh 9h 7h Jk Ac Ad", "Ac Ad" },
+        { "Kd Jd 9d 7d 4d Jk 2s", "Jk 2s" },
+        { "Kd Jd 9d 7d 4d 2d Qs", "Kd Qs" },
+        { "Kd Jd 9d 7d 4d 2d Jk", "Jk Kd" },
+        { "Kd Jd 9d 7d 4d 3d 2d", "Kd Jd" },
+        { "Kd Jd 9d 7d 4d 2d Ks", "Kd Ks" },
+        { "Kd Jd 9d 7d 4d Qs Qc", "Qs Qc" },
+        { "Ad Kd 9d 7d 4d 9s 6c", "Ad Kd" },
+        { "Ad 8d 9d 7d 4d 9s 6c", "9s 6c" },
+        { "Ad Kd 9d 7d 4d Jk 2s", "Jk 2s" },
+        { "Ad Kd 9d 7d Jk 2s 3h", "Kd 9d" },
+        { "Kd Qd 9d 7d Jk 9s 3c", "Jk Kd" },
+        { "Kd Qd 9d 7d 4d Ks 4s", "4d 4s" },
+        { "Ad 2d 9d 7d 4d As 2s", "As 2s" },
+        { "Td 3d 9d 7d 2d 3s 2s", "3s 2s" },
+        { "Ad Kd 9d 7d Jk Ks 9s", "Ad Jk" },
+        { "Kd Qd 9d 7d 4d Ks Kc", "Ks Kc" },
+        { "Ad Kd 9d 7d Jk As 9s", "9d 9s" },
+        { "Kd Ad 9d 7d Jk Ks Kc", "Kd Ks" },
+        { "Ad Kd 9d 7d Jk As Ah", "As Ah" },
         // Both.
-        { "Ah Kh Qh Jh 9h Tc 2d", "Ah 2d" },
-        { "9h 8h 7c 6h 5h 2h Kd", "Kd 7c" },
-        { "9h 8h 7h 6h 5h 9c 9d", "9c 9d" },
-        { "Ah Kh Qh Jh Ac Ad Jk", "Ac Ad" },
+        { "Ad Kd Qd Jd 9d Ts 2h", "Ad 2h" },
+        { "9d 8d 7s 6d 5d 2d Kh", "Kh 7s" },
+        { "9d 8d 7d 6d 5d 9s 9h", "9s 9h" },
+        { "Ad Kd Qd Jd As Ah Jk", "As Ah" },
     };
     for (const auto& row : kCases)
         EXPECT_EQ(FrontOf(row.hand), row.front) << row.hand;
@@ -330,9 +330,9 @@ TEST_F(CQvHouseWayTest, AcesAndKingsBesideAStraightAndAFlushThatNoPairCanKeep)
         long mark;
         const char* front;
     } kCases[] = {
-        { "As Ah Kd Kh Qh Jh Th", 2, "As Kd" },
-        { "Ah Ad Kh Kc Qh Jh Th", 2, "Ad Kc" },
-        { "Ah Jk Kd Kh Qh Jh 5c", 3, "Kd Kh" },
+        { "Ac Ad Kh Kd Qd Jd Td", 2, "Ac Kh" },
+        { "Ad Ah Kd Ks Qd Jd Td", 2, "Ah Ks" },
+        { "Ad Jk Kh Kd Qd Jd 5s", 3, "Kh Kd" },
     };
     for (const auto& row : kCases) {
         long ranks[7];
@@ -358,15 +358,15 @@ TEST_F(CQvHouseWayTest, WhereTheRulesFoulTheStraightOrFlushStaysBehindTheBestTwo
     } kCases[] = {
         // A run of seven whose joker fills a gap counts as one it tops: the
         // queen and the joker would go in front.
-        { "Jk Tc Js Qc 7d 8s 6c", true, "Qc Js" },
-        { "8h As Jk Th Qh Js Kd", true, "As Kd" },
-        { "Th 7d 5d 6d Jk Jd 9s", true, "Jd Th" },
+        { "Jk Ts Jc Qs 7h 8c 6s", true, "Qs Jc" },
+        { "8d Ac Jk Td Qd Jc Kh", true, "Ac Kh" },
+        { "Td 7h 5h 6h Jk Jh 9c", true, "Jh Td" },
         // Three aces beside six of a flush: the ace of the flush suit and the
         // joker would go in front.
-        { "As Ad Js Jk 5s 4s 7s", true, "As Ad" },
+        { "Ac Ah Jc Jk 5c 4c 7c", true, "Ac Ah" },
         // A pair of aces made by the joker: the rule asks for a second
         // natural ace.
-        { "8s Jc Ac 7c Qc Jk 9s", false, "Ac Qc" },
+        { "8c Js As 7s Qs Jk 9c", false, "As Qs" },
     };
     for (const auto& row : kCases) {
         const std::vector<long> dealt = Hand(row.hand);

@@ -25,7 +25,7 @@ constexpr long kTableId = 7003;
 constexpr double kCash = 1000;
 constexpr long kSeat = 2;
 // A pair of jacks first; held, the draw brings a third jack.
-constexpr const char* kJacks = "Jh Js 2d 5c 8s Jd 9c 4h";
+constexpr const char* kJacks = "Jd Jc 2h 5s 8c Jh 9s 4d";
 
 class CQfClientTest : public CClientTableHarness<CQFServerTable, CQFClientTable> {
 protected:
@@ -104,7 +104,7 @@ TEST_F(CQfClientTest, InsertBetMaxHoldTwoDrawToThreeJacksAndCashOut)
     EXPECT_EQ(Own().GetState(), kQfClientHolding);
     EXPECT_EQ(Own().GetBet(), 5);
     EXPECT_EQ(Own().GetCredits(), 15);
-    EXPECT_EQ(Cards(kSeat), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Cards(kSeat), xCardIds("Jd Jc 2h 5s 8c"));
     EXPECT_EQ(Own().GetWinId(), kQfWinJacksOrBetter); // the dealt hand's class, lit before the draw
 
     // Holding the two jacks: the first two cards' bits.
@@ -115,7 +115,7 @@ TEST_F(CQfClientTest, InsertBetMaxHoldTwoDrawToThreeJacksAndCashOut)
 
     PressAndWait(kCtlSpin);
     EXPECT_EQ(Own().GetState(), kMachinePlaying);
-    EXPECT_EQ(Cards(kSeat), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Cards(kSeat), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_EQ(Own().GetWinId(), 4); // three of a kind
     EXPECT_EQ(Own().GetWinAmount(), 15);
     EXPECT_EQ(Own().GetCredits(), 15 + 15);
@@ -136,7 +136,7 @@ TEST_F(CQfClientTest, InsertBetMaxHoldTwoDrawToThreeJacksAndCashOut)
 TEST_F(CQfClientTest, TheButtonsFollowTheMachinesState)
 {
     // Nothing pays, before or after the draw.
-    Start("2h 7s 9d 4c Ks 3d 8c 5h Qd 6s");
+    Start("2d 7c 9h 4s Kc 3h 8s 5d Qh 6c");
     EXPECT_EQ(Enabled(), "157 158") << "ready without credits: money in and cash out";
     Insert20();
     EXPECT_EQ(Enabled(), "151 152 157 158");
@@ -195,7 +195,7 @@ TEST_F(CQfClientTest, HoldingTheFirstAndLastCardsSendsTheirBitsAndTheServerKeeps
     EXPECT_EQ(Own().GetHolds(), 0x11);
     PressAndWait(kCtlSpin);
     // The first and last cards stayed; the three between came from the deck.
-    EXPECT_EQ(Cards(kSeat), xCardIds("Jh Jd 9c 4h 8s"));
+    EXPECT_EQ(Cards(kSeat), xCardIds("Jd Jh 9s 4d 8c"));
 }
 
 TEST_F(CQfClientTest, RequestsThatCannotBeSentLeaveTheMachineAndTheMoneyAsTheyWere)
@@ -327,7 +327,7 @@ TEST_F(CQfRestoreTest, AHandRestoredWhileHoldingShowsItsCardsAndHoldsAndDrawsOn)
     EXPECT_EQ(client->IsReconnecting(), 0);
     ASSERT_EQ(client->GetOwnMachine(), kSeat);
     EXPECT_EQ(Own().GetState(), kQfClientHolding);
-    EXPECT_EQ(Cards(kSeat), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Cards(kSeat), xCardIds("Jd Jc 2h 5s 8c"));
     EXPECT_EQ(Own().GetHolds(), 0x18);
     EXPECT_EQ(Own().GetBet(), 2);
     EXPECT_EQ(Own().GetCredits(), 18);
@@ -335,7 +335,7 @@ TEST_F(CQfRestoreTest, AHandRestoredWhileHoldingShowsItsCardsAndHoldsAndDrawsOn)
     EXPECT_EQ(client->IsMachineButtonEnabled(kCtlCashOut), 0);
 
     PressAndWait(kCtlSpin);
-    EXPECT_EQ(Cards(kSeat), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Cards(kSeat), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_EQ(Own().GetWinAmount(), 6);
     EXPECT_EQ(Own().GetCredits(), 24);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 0.5 + 1.5);

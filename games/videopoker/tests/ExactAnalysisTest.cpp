@@ -57,13 +57,13 @@ struct TSample {
 };
 
 const TSample kSamples[] = {
-    { "As Ks Qs Js 2h", 0x1e }, // four to the royal flush
-    { "Jh Js 2d 5c 8s", 0x18 }, // a high pair
-    { "Th Js Qd 3c 3s", 0x03 }, // a low pair
-    { "5d 6d 7d 8d Kc", 0x1e }, // four to a straight flush
-    { "Ah Kd 9c 4s 2h", 0x18 }, // two high cards
-    { "9h 9s 9d 4c 4s", 0x1f }, // a dealt full house
-    { "2h 3h 9s Jd Kc", 0x07 }, // three cards drawn to ... nothing much
+    { "Ac Kc Qc Jc 2d", 0x1e }, // four to the royal flush
+    { "Jd Jc 2h 5s 8c", 0x18 }, // a high pair
+    { "Td Jc Qh 3s 3c", 0x03 }, // a low pair
+    { "5h 6h 7h 8h Ks", 0x1e }, // four to a straight flush
+    { "Ad Kh 9s 4c 2d", 0x18 }, // two high cards
+    { "9d 9c 9h 4s 4c", 0x1f }, // a dealt full house
+    { "2d 3d 9c Jh Ks", 0x07 }, // three cards drawn to ... nothing much
 };
 
 // Counted once for the tests of this file.
@@ -97,13 +97,13 @@ TEST(QfExactAnalysisTest, TheBestHoldKeepsWhatPays)
 {
     const CQfExactAnalysis& analysis = Analysis();
     double value = 0;
-    const std::vector<long> royal = xCardIds("Ts Js Qs Ks As");
+    const std::vector<long> royal = xCardIds("Tc Jc Qc Kc Ac");
     EXPECT_EQ(analysis.BestHold(royal.data(), EQfPays::FiveCoins, &value), 0x1f);
     EXPECT_DOUBLE_EQ(value, 1000);
     // Four to the royal flush beat the high pair of jacks they hold.
-    const std::vector<long> four = xCardIds("Ts Js Qs Ks Jh");
+    const std::vector<long> four = xCardIds("Tc Jc Qc Kc Jd");
     EXPECT_EQ(analysis.BestHold(four.data(), EQfPays::PerCoinBelowFive, &value), 0x1e);
-    const std::vector<long> pair = xCardIds("Jh Js 2d 5c 8s");
+    const std::vector<long> pair = xCardIds("Jd Jc 2h 5s 8c");
     EXPECT_EQ(analysis.BestHold(pair.data(), EQfPays::PerCoinBelowFive, &value), 0x18);
     // An index names the same hand whatever the order of its cards.
     long back[5];

@@ -20,19 +20,19 @@ struct THandCase {
 };
 
 const THandCase kHands[] = {
-    { "Th Ts 2d 5c 8s", kQfWinNone }, // a pair of tens pays nothing
-    { "Jh Js 2d 5c 8s", 2 },
-    { "Ah As 2d 5c 8s", 2 },
-    { "Kh 3s 2d 5c 8s", kQfWinNone }, // a high card
-    { "Kh Ks 2d 2c 8s", 3 },
-    { "7h 7s 7d 2c 8s", 4 },
-    { "Ah 2s 3d 4c 5s", 5 }, // the wheel
-    { "Th Js Qd Kc As", 5 },
-    { "2h 7h 9h Jh Kh", 6 },
-    { "9h 9s 9d 4c 4s", 7 },
-    { "Qh Qs Qd Qc 3s", 8 },
-    { "5d 6d 7d 8d 9d", 9 },
-    { "Ts Js Qs Ks As", kQfWinRoyalFlush },
+    { "Td Tc 2h 5s 8c", kQfWinNone }, // a pair of tens pays nothing
+    { "Jd Jc 2h 5s 8c", 2 },
+    { "Ad Ac 2h 5s 8c", 2 },
+    { "Kd 3c 2h 5s 8c", kQfWinNone }, // a high card
+    { "Kd Kc 2h 2s 8c", 3 },
+    { "7d 7c 7h 2s 8c", 4 },
+    { "Ad 2c 3h 4s 5c", 5 }, // the wheel
+    { "Td Jc Qh Ks Ac", 5 },
+    { "2d 7d 9d Jd Kd", 6 },
+    { "9d 9c 9h 4s 4c", 7 },
+    { "Qd Qc Qh Qs 3c", 8 },
+    { "5h 6h 7h 8h 9h", 9 },
+    { "Tc Jc Qc Kc Ac", kQfWinRoyalFlush },
 };
 
 } // namespace

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(CQfTableTest, TheStakeIsTakenAtTheDealAndTheWinBookedAtTheDraw)
 {
-    OpenDealing("Jh Js 2d 5c 8s Jd 9c 4h");
+    OpenDealing("Jd Jc 2h 5s 8c Jh 9s 4d");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Pass());
     ASSERT_TRUE(Deal(1, 5));
@@ -81,19 +81,19 @@ TEST_F(CQfTableTest, TheStakeIsTakenAtTheDealAndTheWinBookedAtTheDraw)
                  "qfdata_special_virtualmoney 995.000000}",
             "{PlayerData qfbrc_dealfirst {L} 1: qfdata_deal_bet 5; qfdata_deal_credits 15; qfdata_deal_winid 2; "
             "qfdata_deal_cards "
-                + Ids("Jh Js 2d 5c 8s") + "}",
+                + Ids("Jd Jc 2h 5s 8c") + "}",
             "{PlayerData qfbrc_hold {L} 1: qfdata_hold_flags 24}",
             "{PlayerData qfbrc_hold {L} 1: qfdata_hold_flags 24}",
             "{PlayerData qfbrc_dealfinal {L} 1: qfdata_deal_credits 30; qfdata_deal_winid 4; qfdata_deal_winamount "
             "15; qfdata_special_virtualmoney 995.000000; qfdata_deal_cards "
-                + Ids("Jh Js Jd 9c 4h") + "}" }));
+                + Ids("Jd Jc Jh 9s 4d") + "}" }));
     EXPECT_EQ(MachineAt(1).state, kQfStateReady);
     EXPECT_EQ(server.IsPlayerPlaying(local), 0);
 }
 
 TEST_F(CQfTableTest, RequestsInTheWrongStateAreBadClientData)
 {
-    OpenDealing("2h 7s 9d Jc Ks 3h 4h 5h 6h 8h");
+    OpenDealing("2d 7c 9h Js Kc 3d 4d 5d 6d 8d");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Pass());
     // A draw with no hand dealt.
@@ -124,7 +124,7 @@ TEST_F(CQfTableTest, RequestsInTheWrongStateAreBadClientData)
     ASSERT_TRUE(Hold(1, 0, 1));
     ASSERT_TRUE(Pass());
     EXPECT_EQ(MachineAt(1).state, kQfStateReady);
-    // Five new cards, a flush of hearts: 5 coins.
+    // Five new cards, a flush of diamonds: 5 coins.
     EXPECT_EQ(CashLog(), TLines({ "dec {L} 0.25 200", "inc {L} 1.25 201" }));
 }
 
@@ -132,7 +132,7 @@ TEST_F(CQfTableTest, ACashOutAfterTheDrawEmptiesTheMachineAndSpoofedRequestsAreP
 {
     const unsigned long other = xCreateTestUser("other", kCash);
     ASSERT_NE(other, 0u);
-    OpenDealing("Jh Js 2d 5c 8s Jd 9c 4h");
+    OpenDealing("Jd Jc 2h 5s 8c Jh 9s 4d");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Pass());
     Broadcasts();
@@ -168,7 +168,7 @@ TEST_F(CQfTableTest, ACashOutAfterTheDrawEmptiesTheMachineAndSpoofedRequestsAreP
 
 TEST_F(CQfTableTest, APlayerWhoLeavesMidHandHasItDrawnWithHisHoldsAndBooked)
 {
-    OpenDealing("Qh Qs 2d 5c 8s Qd 9c 4h");
+    OpenDealing("Qd Qc 2h 5s 8c Qh 9s 4d");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Deal(1, 2));
     ASSERT_TRUE(Hold(1, 0x18, 0));
@@ -181,7 +181,7 @@ TEST_F(CQfTableTest, APlayerWhoLeavesMidHandHasItDrawnWithHisHoldsAndBooked)
 
 TEST_F(CQfTableTest, AHandOpenWhenTheTableGoesDownIsDrawnToo)
 {
-    OpenDealing("2h 7s 9d Jc Ks Kh Kd 3c 4c 5c");
+    OpenDealing("2d 7c 9h Js Kc Kd Kh 3s 4s 5s");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Deal(1, 1));
     ASSERT_TRUE(Pass(3));
@@ -193,7 +193,7 @@ TEST_F(CQfTableTest, AHandOpenWhenTheTableGoesDownIsDrawnToo)
 
 TEST_F(CQfTableTest, ARefusedStakeDealsNothingAndARefusedWinKeepsTheHand)
 {
-    OpenDealing("Jh Js 2d 5c 8s Jd 9c 4h");
+    OpenDealing("Jd Jc 2h 5s 8c Jh 9s 4d");
     db->refuseBookings = { 1, 3 };
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Deal(1, 1));
@@ -241,7 +241,7 @@ TEST_F(CQfTableTest, TheTableAsksTheVipLevelAndSendsFourCoinValuesAsDoubles)
 
 TEST_F(CQfTableTest, AStoredOpenHandReadsBackAndDrawsTheSameCards)
 {
-    OpenDealing("Jh Js 2d 5c 8s Jd 9c 4h");
+    OpenDealing("Jd Jc 2h 5s 8c Jh 9s 4d");
     ASSERT_TRUE(Insert(1, 20));
     ASSERT_TRUE(Deal(1, 1));
     ASSERT_TRUE(Hold(1, 0x18, 0));
@@ -263,5 +263,5 @@ TEST_F(CQfTableTest, AStoredOpenHandReadsBackAndDrawsTheSameCards)
     EXPECT_EQ(server.credits[1], 19);
     ASSERT_TRUE(Hold(1, 0x18, 1));
     ASSERT_TRUE(Pass(2));
-    EXPECT_EQ(std::vector<long>(MachineAt(1).cards, MachineAt(1).cards + 5), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(std::vector<long>(MachineAt(1).cards, MachineAt(1).cards + 5), xCardIds("Jd Jc Jh 9s 4d"));
 }

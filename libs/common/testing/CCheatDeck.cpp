@@ -110,7 +110,8 @@ std::vector<long> xReadCheatCards(const char* path)
 std::vector<long> xCardIds(const std::string& text)
 {
     static const std::string kValues = "A23456789TJQK";
-    static const std::string kSuits = "shdc";
+    // The card sheet's rows: suit 0 clubs, 1 diamonds, 2 hearts, 3 spades.
+    static const std::string kSuits = "cdhs";
     std::vector<long> ids;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         const size_t value = kValues.find(text[i]);

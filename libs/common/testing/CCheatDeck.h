@@ -47,6 +47,6 @@ private:
 std::vector<long> xReadCheatCards(const char* path);
 
 // Card ids from text: a value ("A", "2" ... "9", "T", "J", "Q", "K")
-// followed by a suit ("s", "h", "d", "c"), suits 0 to 3 in that order;
-// anything else is skipped.
+// followed by a suit ("c", "d", "h", "s": clubs, diamonds, hearts, spades,
+// suits 0 to 3 as the card sheet draws them); anything else is skipped.
 std::vector<long> xCardIds(const std::string& text);

@@ -137,41 +137,6 @@ protected:
         EXPECT_NE(m_client->maxRoundBox, nullptr);
         TakeDownAsTheEntryDoes();
     }
-    // A static of a table's window as the player sees it: shown, holding
-    // the text, and drawn: some pixels inside its frame on the screen are
-    // of the text's colour (0xRRGGBB; a few steps off for the screen's
-    // depth).
-    void ExpectLineShown(CDialog* dialog, long control, const std::string& text, uint32_t colour)
-    {
-        CControlBase* line = dialog ? dialog->GetCtrl(control) : nullptr;
-        ASSERT_NE(line, nullptr) << "no control " << control;
-        EXPECT_NE(line->GetState(), XGUI_HIDDEN) << control;
-        const char* held = dialog->GetTextBuffer(control, 0);
-        EXPECT_EQ(std::string(held ? held : ""), text);
-        long dx = 0;
-        long dy = 0;
-        long x = 0;
-        long y = 0;
-        long w = 0;
-        long h = 0;
-        dialog->GetPos(dx, dy);
-        line->GetPos(x, y);
-        line->GetSize(w, h);
-        const std::vector<uint8_t> frame = Frame();
-        const auto near = [](uint8_t value, uint32_t wanted) {
-            return std::abs(static_cast<int>(value) - static_cast<int>(wanted & 0xff)) <= 8;
-        };
-        long inked = 0;
-        // The frame's edges may be drawn in the same colour: only what lies
-        // inside them counts.
-        constexpr long kInset = 4;
-        for (long row = std::max(0L, dy + y + kInset); row < std::min(600L, dy + y + h - kInset); ++row)
-            for (long col = std::max(0L, dx + x + kInset); col < std::min(800L, dx + x + w - kInset); ++col) {
-                const uint8_t* p = &frame[static_cast<size_t>((row * 800 + col) * 3)];
-                inked += near(p[0], colour >> 16) && near(p[1], colour >> 8) && near(p[2], colour) ? 1 : 0;
-            }
-        EXPECT_GT(inked, 40) << "the text of control " << control << " is not drawn";
-    }
     // Clicks the middle of a control of a dialog on the screen, or taps it
     // (press and release in one frame).
     void ClickControl(CDialog* dialog, long id, bool tap = false)

@@ -117,8 +117,8 @@ TItems Action(long action)
 
 // One pack in a fixed mixed order: every round draws known cards, and no
 // card comes twice in one round.
-constexpr const char* kFullShoe = "5h Ac 6d Js 2c Qs As 7h 2h Qc 4h 9s Kd 6c 8d 7c Qh 4d Th Ks 9h 5c 5d 3d Jc Kc 8s Tc 6h Td 2s Jd 4c 3h 8c Ad 2d "
-    "6s 3s Ah 7d 9c Qd Jh 7s 9d 5s 4s 3c Kh Ts 8h";
+constexpr const char* kFullShoe = "5d As 6h Jc 2s Qc Ac 7d 2d Qs 4d 9c Kh 6s 8h 7s Qd 4h Td Kc 9d 5s 5h 3h Js Ks 8c Ts 6d Th 2c Jh 4s 3d 8s Ah 2h "
+    "6c 3c Ad 7h 9s Qh Jd 7c 9h 5c 4c 3s Kd Tc 8d";
 
 // Blackjack for 10: the safe player stands on every hand, the bold one
 // doubles his first and stands after. A round is lost, pushed, won, or a
@@ -214,7 +214,7 @@ const TGameScript kPaigow {
 // against the player's 8, and never a tie, which would hold the bets over.
 const TGameScript kMiniBaccarat {
     "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr,
-    "9s Ts 8s Js 8h Th 9h Jh", {}, {},
+    "9c Tc 8c Jc 8d Td 9d Jd", {}, {},
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -721,7 +721,7 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
     auto tables = std::make_shared<CPeerTables>();
     ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-    const TTableProcessSetup setup = ManagedSetup(manager, "As Kh 5d 9c Ts 6h 9d 8c");
+    const TTableProcessSetup setup = ManagedSetup(manager, "Ac Kd 5h 9s Tc 6d 9h 8s");
     tables->SetManager(&manager);
     tables->RunTablesInProcesses(setup, false);
     CUserProcessPeer user;

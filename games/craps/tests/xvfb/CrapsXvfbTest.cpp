@@ -283,6 +283,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     // The pass line stays on the layout: the seat shows the rest.
     EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], 985);
     PumpUntil([] { return false; }, 300);
+    // The roll in one line: the field lost.
+    ExpectLineShown(window->TableDialog(), kJzCtrlOutcome, "You lose $5.00", 0xF0CE78);
     std::vector<uint8_t> frame = Frame();
     // The time meter runs on its own.
     PaintOver(frame, 800, 20, 20, 180, 8);
@@ -303,6 +305,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_EQ(m_client->point, 6);
     EXPECT_EQ(m_client->jzPlayers[kSeat].bets[kJzPlace + 1], 0);
     EXPECT_DOUBLE_EQ(ServerCash(), 1002);
+    PumpUntil([] { return false; }, 100);
+    ExpectLineShown(window->TableDialog(), kJzCtrlOutcome, "You win $7.00", 0xF0CE78);
 
     // The six again: the pass line is paid even money and its chips slide
     // to the seat; the puck turns off and slides off the six.
@@ -320,6 +324,8 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     EXPECT_DOUBLE_EQ(ServerCash(), 1012);
     // The seat shows the cash the server booked.
     EXPECT_DOUBLE_EQ(m_client->shownCash[kSeat], ServerCash());
+    PumpUntil([] { return false; }, 100);
+    ExpectLineShown(window->TableDialog(), kJzCtrlOutcome, "You win $10.00", 0xF0CE78);
 
     // "Leave table" of the panel.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);

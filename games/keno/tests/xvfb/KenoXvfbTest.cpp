@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <fstream>
@@ -434,6 +435,15 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         EXPECT_EQ(view->RemoteBoard(2).NumberState(index), expected) << n;
     }
     EXPECT_EQ(Text(1037), "Seat 4: 2 left");
+    // The round in one line once its draw has been shown: what it won less
+    // its stake of 1.00.
+    {
+        const double net = Own().totalWon - 1.0;
+        char line[48];
+        std::snprintf(line, sizeof(line), "%s $%.2f", net > 0 ? "You win" : "You lose", std::fabs(net));
+        PumpUntil([] { return false; }, 100);
+        ExpectLineShown(view->Room(), kQkCtrlOutcome, net == 0 ? "Even: your stake is back" : line, 0xF0CE78);
+    }
     // The panel's Exit in the middle of the play: the player stays, told
     // why, and his account holds the stake less what the round won.
     ClickPanel(CPanel::kButtonDlg, CPanel::kExit);

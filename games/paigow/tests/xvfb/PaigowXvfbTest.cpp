@@ -66,7 +66,7 @@ const long kTimes[kQvTimeLimits] = { 120, 120 };
 const long kShortTimes[kQvTimeLimits] = { 10, 10 };
 // The player's two aces, king and queen against a dealer without a pair,
 // straight or flush: a king-queen low hand and the aces above it win both.
-const char* const kDeal = "As Ah Kd Qc 9s 5h 3d 3c 4d 6h 8s 2d Td Jh";
+const char* const kDeal = "Ac Ad Kh Qs 9c 5d 3h 3s 4h 6d 8c 2h Th Jd";
 
 // The server table with, when bot is set, a second player in seat 0 who
 // bets botBet in every round as soon as the other player's bet arrives and
@@ -271,15 +271,15 @@ protected:
         ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
         Tap(x, y);
     }
-    // The middle of the seat's betting circle.
-    void CirclePoint(long* x, long* y)
+    // The middle of a seat's betting circle.
+    void CirclePoint(long* x, long* y, long seat = kSeat)
     {
         long sumX = 0;
         long sumY = 0;
         long count = 0;
         for (long py = 0; py < 464; py += 2)
             for (long px = 0; px < 800; px += 2)
-                if (m_client->Window()->View()->AreaAt(px, py) == kSeat + 1) {
+                if (m_client->Window()->View()->AreaAt(px, py) == seat + 1) {
                     sumX += px;
                     sumY += py;
                     ++count;
@@ -428,8 +428,8 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
         ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
         PumpUntil([] { return false; }, 100);
     }
-    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kd")[0]);
-    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qc")[0]);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), xQvCards("Kh")[0]);
+    EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces + 1), xQvCards("Qs")[0]);
     PumpUntil([] { return false; }, 300);
     ExpectGolden("qv_setting");
     ClickControl(138, 210); // Done
@@ -534,7 +534,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
     // Each choosing place's button shows the card dealt to that place in
     // the card table's own picture; the low places are empty. No button
     // covers any of the player's cards.
-    const std::vector<long> dealt = xQvCards("As Ah Kd Qc 9s 5h 3d");
+    const std::vector<long> dealt = xQvCards("Ac Ad Kh Qs 9c 5d 3h");
     CCardTable& cards = window->View()->Cards();
     const auto showsCard = [&](long control, long card) {
         const std::vector<CBitmap*>& levels = cards.FaceLevels(card);
@@ -570,7 +570,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
         ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
         PumpUntil([] { return false; }, 100);
     };
-    // The ace of spades goes to the first low place and its button with
+    // The ace of clubs goes to the first low place and its button with
     // it; pressed there, it comes back to its own place.
     press(kQvCtrlChooseFirst + kQvLowCards);
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), dealt[0]);
@@ -604,7 +604,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->handIn, 1);
     EXPECT_EQ(record->houseWay, 0);
-    const std::vector<long> set = xQvCards("Kd Qc As Ah 9s 5h 3d");
+    const std::vector<long> set = xQvCards("Kh Qs Ac Ad 9c 5d 3h");
     EXPECT_EQ(std::vector<long>(record->cards, record->cards + kQvHandCards), set);
     EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
 }
@@ -940,6 +940,66 @@ TEST_F(PaigowXvfbTest, AClickOnTheOptionsWindowOverTheRightSeatsCircleIsTheWindo
     // With the window gone the circle takes the chip.
     ClickAt(spotX, spotY);
     ASSERT_TRUE(Until([&] { return m_client->hands[right].bet > 0.0; }, 200, 3000)) << m_failure;
+}
+
+// At the second seat the player looks at the table from its own view:
+// the near rail stands before him, drawn again over the cards, and the
+// deal's cards come out from under it; the round is set by the house way
+// and paid, and the player leaves.
+TEST_F(PaigowXvfbTest, AtTheSecondSeatTheDealsCardsComeOutFromUnderTheNearRail)
+{
+    constexpr long kSecondSeat = 1;
+    Open(kQvMaxTimeOuts);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] {
+        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSecondSeat);
+        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
+    })) << m_failure;
+    CDialog* table = m_client->Window()->Dialog(110);
+    // The watcher's view has no rail drawn again.
+    EXPECT_EQ(table->GetCtrl(221)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(table->GetCtrl(222)->GetState(), XGUI_HIDDEN);
+    ClickControl(110, 122 + kSecondSeat);
+    ASSERT_TRUE(Until([&] {
+        return m_client->IsOwnSeat(kSecondSeat) && m_client->clientState == kClientStateCheckBets
+            && m_client->IsAllowedToBet() && !m_client->betFinished;
+    })) << m_failure;
+    EXPECT_EQ(m_client->Window()->View()->CurrentView(), kSecondSeat);
+    EXPECT_EQ(table->GetCtrl(221)->GetState(), XGUI_HIDDEN);
+    EXPECT_NE(table->GetCtrl(222)->GetState(), XGUI_HIDDEN);
+    long betX = 0;
+    long betY = 0;
+    CirclePoint(&betX, &betY, kSecondSeat);
+    ASSERT_GE(betX, 0);
+    ClickAt(betX, betY);
+    ClickAt(betX, betY);
+    ASSERT_TRUE(Until([&] { return m_client->betDoneEnabled != 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->hands[kSecondSeat].bet, 10.0);
+    MoveTo(5, 595);
+    BetDone();
+    ASSERT_FALSE(HasFatalFailure());
+    // The deal: its cards come out from under the rail (the headless view
+    // tests hold the rail's pixels over them); a picture of it is kept.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimDeal && m_client->handsDealt > kSecondSeat; }))
+        << m_failure;
+    Save("qv_view1_deal");
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+    ASSERT_EQ(m_client->animating, kQvAnimChoose);
+    PumpUntil([] { return false; }, 300);
+    ExpectGolden("qv_view1_setting");
+
+    // "House way"; both hands win 10 less the commission.
+    ClickControl(138, 220);
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSecondSeat].settled != 0; })) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    ExpectLineShown(table, kQvCtrlOutcome, "You win $9.50", 0xF0CE78);
+    EXPECT_EQ(m_client->CashText(kSecondSeat), "$1009.50");
+    ASSERT_TRUE(Until([&] {
+        return m_client->clientState == kClientStateCheckBets && m_client->IsAllowedToBet() && !m_client->betFinished;
+    })) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1009.5);
+    ClickControl(110, 1002); // "Leave table"
+    ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
 }
 
 TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDealt)

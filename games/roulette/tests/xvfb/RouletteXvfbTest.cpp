@@ -24,6 +24,7 @@
 #include "CRouletteLayout.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteServerTable.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
@@ -33,6 +34,7 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/testing/xvfb/StandInOpener.h"
@@ -69,7 +71,7 @@ protected:
     // Both tables of the variant on a table that spins `number`, the
     // player's on screen; its passes run as the plug-in's loop runs them
     // (the variant's windows before the table).
-    void OpenTables(EWqVariant variant, const char* name, long number)
+    void OpenTables(EWqVariant variant, const char* name, long number, long createMode = 0)
     {
         m_player = xCreateTestUser(name, 1000);
         ASSERT_NE(m_player, 0u);
@@ -89,7 +91,7 @@ protected:
         this->m_client->SetPlayerId(m_player);
         this->m_client->SetUserName(name);
         ASSERT_EQ(this->m_client->InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        this->m_client->SetCreateMode(0);
+        this->m_client->SetCreateMode(createMode);
         this->m_pass = std::make_unique<CPassHook>([this] {
             if (!this->m_failure.empty())
                 return;
@@ -247,6 +249,49 @@ constexpr long kWindowX = 290, kWindowY = 140;
 constexpr long kUpX = kWindowX + 212 + 14, kUpY = kWindowY + 244 + 12;
 constexpr long kLayX = kWindowX + 40 + 50, kLayY = kWindowY + 306 + 12;
 constexpr long kTwoX = kWindowX + 16 + 16, kTwoY = kWindowY + 134 + 12;
+
+TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilTheTableDoes)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window.
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::French, "Odile", 0, 1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    CRouletteClientView* view = m_client->View();
+    ASSERT_NE(view, nullptr);
+    CDialog* table = view->TableDialog();
+    ASSERT_NE(table, nullptr);
+    // The pixels of "Call bets", "Neighbours" and the round meter outside
+    // the options window stay as they were while it is up.
+    const auto changed = [&](const std::vector<uint8_t>& frame, long id) {
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        table->GetPos(x, y);
+        CControlBase* control = table->GetCtrl(id);
+        EXPECT_NE(control, nullptr) << id;
+        if (!control)
+            return -1L;
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        long count = 0;
+        for (long py = y + top; py < y + top + height; ++py)
+            for (long px = x + left; px < x + left + width; ++px) {
+                if (xWindowShownAt(table, px, py))
+                    continue;
+                const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+                count += frame[at] != before[at] || frame[at + 1] != before[at + 1] || frame[at + 2] != before[at + 2];
+            }
+        return count;
+    };
+    for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton, kWqCtrlMeter })
+        EXPECT_EQ(changed(options, id), 0) << "control " << id << " drawn before the table";
+
+    // The table's window waits hidden until the table shows.
+    EXPECT_TRUE(table->IsHidden());
+}
 
 TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsArePaidOnZero)
 {

@@ -32,7 +32,7 @@ namespace {
 constexpr long kTableId = 7001;
 constexpr double kCash = 1000;
 // A pair of jacks first; held, the draw brings a third jack.
-constexpr const char* kJacks = "Jh Js 2d 5c 8s Jd 9c 4h";
+constexpr const char* kJacks = "Jd Jc 2h 5s 8c Jh 9s 4d";
 // The middle machine's place and the centre of its card k's hold button
 // (xrs/qf_main.xrs).
 constexpr long kMiddleX = 220;
@@ -194,9 +194,9 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     EXPECT_EQ(Machine(1).GetState(), kQfClientHolding);
     EXPECT_EQ(Machine(1).GetBet(), 5);
     EXPECT_EQ(Machine(1).GetCredits(), 15);
-    EXPECT_EQ(Cards(1), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Cards(1), xCardIds("Jd Jc 2h 5s 8c"));
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
-    EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Shown(1), xCardIds("Jd Jc 2h 5s 8c"));
     // A hand is on: neither sign of the time between hands shows.
     EXPECT_EQ(m_client->IsControlVisible(188), 0);
     EXPECT_EQ(m_client->IsControlVisible(190), 0);
@@ -222,12 +222,12 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     ClickMachine(186 + 40, 344 + 12);
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
     EXPECT_EQ(Machine(1).GetState(), kMachinePlaying);
-    EXPECT_EQ(Cards(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Cards(1), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_EQ(Machine(1).GetWinId(), 4);
     EXPECT_EQ(Machine(1).GetWinAmount(), 15);
     EXPECT_EQ(Machine(1).GetCredits(), 15 + 15);
     ASSERT_TRUE(Until([&] { return CardsAtRest(1); })) << m_failure;
-    EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Shown(1), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
     // The hold lamps and the bet's column go out with the hand; "game
     // over" stands again.
@@ -318,7 +318,7 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
     // lamps light and his pay table blinks the royal flush's row.
     const TQfOtherHand other { 2, player + 100 };
     ASSERT_EQ(m_client->HandleAllocate(2, other.playerId, 1), 1) << glb->error.GetError(nullptr);
-    const std::vector<long> dealt = xCardIds("As Ks Qs 3d 7c");
+    const std::vector<long> dealt = xCardIds("Ac Kc Qc 3h 7s");
     ASSERT_EQ(xSendQfDealFirst(m_table, other, 5, 35, 0, dealt.data()), 1);
     ASSERT_TRUE(Until([&] { return Machine(2).GetState() == kQfClientHolding && CardsAtRest(2); })) << m_failure;
     EXPECT_EQ(Shown(2), dealt);
@@ -328,7 +328,7 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
         EXPECT_EQ(m_client->IsControlVisible(lamp), 1) << lamp;
     Settle(300);
     Save("qf_other_holds");
-    const std::vector<long> royal = xCardIds("As Ks Qs Js Ts");
+    const std::vector<long> royal = xCardIds("Ac Kc Qc Jc Tc");
     ASSERT_EQ(xSendQfDealFinal(m_table, other, 35 + 4000, kQfWinRoyalFlush, 4000, 40.0, royal.data()), 1);
     ASSERT_TRUE(Until([&] { return Machine(2).GetState() == kMachinePlaying && CardsAtRest(2); })) << m_failure;
     EXPECT_EQ(Shown(2), royal);
@@ -360,7 +360,7 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
         return m_client->reconnectEnded != 0 && m_client->GetOwnMachine() == 1
             && Machine(1).GetState() == kQfClientHolding && CardsAtRest(1);
     })) << m_failure;
-    EXPECT_EQ(Shown(1), xCardIds("Jh Js 2d 5c 8s"));
+    EXPECT_EQ(Shown(1), xCardIds("Jd Jc 2h 5s 8c"));
     EXPECT_EQ(Machine(1).GetHolds(), 0x18);
     EXPECT_EQ(Machine(1).GetCredits(), 15);
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash - 5);
@@ -384,7 +384,7 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
     // The draw goes on from the restored table: a third jack, 15 coins.
     ClickMachine(186 + 40, 344 + 12);
     ASSERT_TRUE(Until([&] { return Machine(1).GetState() == kMachinePlaying && CardsAtRest(1); })) << m_failure;
-    EXPECT_EQ(Shown(1), xCardIds("Jh Js Jd 9c 4h"));
+    EXPECT_EQ(Shown(1), xCardIds("Jd Jc Jh 9s 4d"));
     EXPECT_EQ(Machine(1).GetCredits(), 30);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 * 0.25 + 15 * 0.25);
 

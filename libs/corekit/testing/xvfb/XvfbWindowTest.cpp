@@ -1,5 +1,7 @@
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/SSysGlobals.h"
@@ -203,4 +206,36 @@ long CPassHook::MsgHandler(unsigned long type, long, long)
     if (type == 3)
         m_step(m_pass++);
     return 1;
+}
+
+void CXvfbWindowTest::ExpectLineShown(CDialog* dialog, long control, const std::string& text, uint32_t colour)
+{
+    CControlBase* line = dialog ? dialog->GetCtrl(control) : nullptr;
+    ASSERT_NE(line, nullptr) << "no control " << control;
+    EXPECT_NE(line->GetState(), XGUI_HIDDEN) << control;
+    const char* held = dialog->GetTextBuffer(control, 0);
+    EXPECT_EQ(std::string(held ? held : ""), text);
+    long dx = 0;
+    long dy = 0;
+    long x = 0;
+    long y = 0;
+    long w = 0;
+    long h = 0;
+    dialog->GetPos(dx, dy);
+    line->GetPos(x, y);
+    line->GetSize(w, h);
+    const std::vector<uint8_t> frame = Frame();
+    const auto near = [](uint8_t value, uint32_t wanted) {
+        return std::abs(static_cast<int>(value) - static_cast<int>(wanted & 0xff)) <= 8;
+    };
+    long inked = 0;
+    // The frame's edges may be drawn in the same colour: only what lies
+    // inside them counts.
+    constexpr long kInset = 4;
+    for (long row = std::max(0L, dy + y + kInset); row < std::min(600L, dy + y + h - kInset); ++row)
+        for (long col = std::max(0L, dx + x + kInset); col < std::min(800L, dx + x + w - kInset); ++col) {
+            const uint8_t* p = &frame[static_cast<size_t>((row * 800 + col) * 3)];
+            inked += near(p[0], colour >> 16) && near(p[1], colour >> 8) && near(p[2], colour) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 40) << "the text of control " << control << " is not drawn";
 }

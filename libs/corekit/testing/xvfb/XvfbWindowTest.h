@@ -81,6 +81,10 @@ protected:
 
     // The frame buffer as RGB rows, 800 x 600.
     std::vector<uint8_t> Frame();
+    // A static of a window as the player sees it: shown, holding the text,
+    // and drawn: some pixels inside its frame on the screen are of the
+    // text's colour (0xRRGGBB; a few steps off for the screen's depth).
+    void ExpectLineShown(CDialog* dialog, long control, const std::string& text, uint32_t colour);
 
     CXvfbSession m_xvfb;
     CDibScreen* m_screen = nullptr;
