@@ -21,12 +21,12 @@ namespace {
 // reels, hold lamps, own buttons, the coins' tray, the strings of the coin,
 // bill and handle animations, the base of the buttons mirroring another
 // player's, the marquee's light shows.
-const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0, 12100, 12101, 12120, 0,
+const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, kQ7CtlHoldFirst, 1, 0, 12100, 12101, 12120, 0,
     CMLSlotDisplay::kAllAnimators };
 // The money going in shows on the left and the centre machine of others.
 const TQ7WindowSpec kSmallSpecs[3] = {
     { 1100, 12000, 0, 0, 1270, 0, 0, 0, 12109, 12110, 0, 0, 0 },
-    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray, 12111, 12112, 0, 1582, CMLSlotDisplay::kAllAnimators },
+    { 1500, 12010, 1600, 1610, 1670, 1646, 0, kQ7CashoutTray, 12111, 12112, 0, 1582, CMLSlotDisplay::kAllAnimators },
     { 1700, 12000, 1800, 1810, 1870, 0, 0, 0, 0, 0, 0, 0, 1 << CMLSlotDisplay::kThird },
 };
 // The allocation window's controls of small window k.

@@ -15,6 +15,7 @@
 
 #include "CMLSlotClient.h"
 #include "CMLSlotDisplay.h"
+#include "CMLSlotHoldLamp.h"
 #include "CMLSlotScreen.h"
 #include "CMLSlotServer.h"
 #include "common/table/panel/CPanel.h"
@@ -261,14 +262,30 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_EQ(Tool({ "click", "1" }), 0);
     ASSERT_TRUE(Until([&] { return Own().holds[0] && Own().holds[2] && Own().holds[4]; })) << m_failure;
     EXPECT_EQ(Own().holds[1] + Own().holds[3], 0);
+    // The lamps under the held aces light and may be pressed again.
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        ASSERT_NE(large.HoldLamp(reel), nullptr);
+        EXPECT_EQ(large.HoldLamp(reel)->IsHeld(), reel % 2 == 0 ? 1 : 0) << reel;
+        EXPECT_EQ(large.HoldLamp(reel)->GetLook(), CMLSlotHoldLamp::kPressable) << reel;
+    }
     Settle(200);
     Save("q7_held");
     // A reel that moves skips its present stop: 20 of the others is stop 21.
     draws = { 20, 0 };
     ClickMachine(12 + 76, 368 + 16);
+    // Through the second spin the held aces' lamps stay lit, not pressable.
+    const CMLSlotHoldLamp& firstLamp = *large.HoldLamp(0);
+    ASSERT_TRUE(Until([&] {
+        return Own().spinState == 0 && Own().IsSpinning() && firstLamp.GetLook() == CMLSlotHoldLamp::kShown;
+    })) << m_failure;
+    EXPECT_EQ(firstLamp.IsHeld(), 1);
+    EXPECT_EQ(large.HoldLamp(1)->IsHeld(), 0);
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && !Own().IsSpinning() && Own().winId != 0; }))
         << m_failure;
     // Five identical aces pay 200 coins for one coin, as the server said.
+    // The round is over: the lamps go dark.
+    ASSERT_TRUE(Until([&] { return firstLamp.GetLook() == CMLSlotHoldLamp::kOff && !firstLamp.IsHeld(); }))
+        << m_failure;
     EXPECT_EQ(Own().winId, kQ7FiveIdentical);
     EXPECT_EQ(Own().winAmount, 200);
     EXPECT_EQ(Own().credits, 303);
