@@ -317,6 +317,9 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     PaintOver(frame, 800, 8, kCabinetY + 6, 784, 34);
     PaintOver(frame, 800, kCabinetX + 246, kCabinetY + 342, 8, 18);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
+    // Nobody at the machines is waited for: no think bubble shows.
+    for (long k = 0; k < 3; ++k)
+        EXPECT_EQ(screen.Alloc().GetCtrl(1020 + k)->GetPendingState(), XGUI_HIDDEN) << k;
 
     // "Cash out" pays 303 coins of 25 cents back and frees the machine.
     // The machines rise, 100 coins fall into the tray, and after a pause
