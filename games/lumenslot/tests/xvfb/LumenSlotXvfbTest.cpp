@@ -436,16 +436,30 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
 
-    // Every reel held, SPIN: the same cards, no win, and GAME OVER stands.
+    // Every reel held, the handle pulled: while it swings down the lamps
+    // stay lit and may no longer be pressed; the same cards, no win, and
+    // GAME OVER stands.
     for (long reel = 0; reel < kQ7Reels; ++reel)
         ClickMachine(12 + 47 * reel + 21, 234 + 9);
     ASSERT_TRUE(Until([&] { return Own().AllHeld(); })) << m_failure;
-    ClickMachine(12 + 76, 368 + 16);
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    // Pressed by hand: the handle is down and back before a click's pause ends.
+    MoveTo(kCabinetX + 170 + 37, kCabinetY + 368 + 16);
+    Idle(150);
+    Tool({ "mousedown", "1" });
+    Idle(150);
+    Tool({ "mouseup", "1" });
+    ASSERT_TRUE(Until([&] {
+        return m_client->IsHandleMoving() && large.HoldLamp(0)->GetLook() == CMLSlotHoldLamp::kShown;
+    }, 5)) << m_failure;
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        EXPECT_EQ(large.HoldLamp(reel)->IsHeld(), 1) << reel;
+        EXPECT_EQ(large.HoldLamp(reel)->GetLook(), CMLSlotHoldLamp::kShown) << reel;
+    }
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
     EXPECT_EQ(Own().winId, 0);
     EXPECT_EQ(m_table.credits[kSeat], 3);
-    CMLSlotDisplay& large = m_client->Screen()->Large();
     ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 1; })) << m_failure;
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 0);
     Settle(300);
