@@ -375,6 +375,22 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_FALSE(mirrorShown(1643));
     Settle(200);
     Save("q7_mirror");
+    // Between his two spins, his first card held: the lamps under his
+    // cards show which he holds.
+    other.spinState = 1;
+    other.holds[0] = 1;
+    CMLSlotDisplay& centre = screen.Small(1);
+    ASSERT_TRUE(Until([&] { return centre.HoldLamp(0)->IsHeld() == 1; })) << m_failure;
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        EXPECT_TRUE(mirrorShown(1646 + reel)) << reel;
+        EXPECT_EQ(centre.HoldLamp(reel)->IsHeld(), reel == 0 ? 1 : 0) << reel;
+    }
+    Settle(200);
+    Save("q7_mirror_held");
+    other.spinState = 0;
+    other.holds[0] = 0;
+    // His round over, the lamps go out of sight.
+    ASSERT_TRUE(Until([&] { return !mirrorShown(1646); })) << m_failure;
     other.playing = 0;
     other.credits = 0;
     other.bet = 0;
