@@ -9,6 +9,7 @@
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
+#include "CMLSlotHoldLamp.h"
 #include "CMLSlotScreen.h"
 #include "common/options/COptions.h"
 #include "corekit/SGlobals.h"
@@ -496,6 +497,21 @@ long CMLSlotClient::IsMirrorShown(long seat, long offset)
     default:
         return 0;
     }
+}
+
+long CMLSlotClient::GetHoldLook(long seat)
+{
+    const CMLSlotClientPlayer* p = Player(seat);
+    if (!p || !p->playing)
+        return CMLSlotHoldLamp::kOff;
+    // Spin state 1: the first spin is running or done, the second is due.
+    const bool secondDue = p->spinState == 1;
+    if (p->IsSpinning())
+        return secondDue ? CMLSlotHoldLamp::kOff : CMLSlotHoldLamp::kShown;
+    // The handle on its way down spins as its spin state says.
+    if (seat == GetOwnSeat() && m_handleMoving)
+        return secondDue ? CMLSlotHoldLamp::kShown : CMLSlotHoldLamp::kOff;
+    return secondDue ? CMLSlotHoldLamp::kPressable : CMLSlotHoldLamp::kOff;
 }
 
 long CMLSlotClient::Press(long control)

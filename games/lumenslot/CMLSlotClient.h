@@ -166,6 +166,10 @@ public:
         kMirrorPaytable = 73,
     };
     long IsMirrorShown(long seat, long offset);
+    // The look of a seat's hold lamps (CMLSlotHoldLamp's looks): pressable
+    // between the two spins, shown while the second spin runs (the held
+    // reels stay lit), off during the first spin and between rounds.
+    long GetHoldLook(long seat);
     CMLSlotClientPlayer* Player(long seat);
     // The money of chip 1 to 4, 0 for any other. The main script's
     // "ChipValues" set them with a window; the panel shows the same chips

@@ -12,10 +12,10 @@
 
 namespace {
 
-// The buttons of the player's own machine.
+// The buttons of the player's own machine (its hold lamps are buttons too,
+// with looks of their own).
 constexpr long kOwnButtons[] = { kQ7CtlSpin, kQ7CtlBetOne, kQ7CtlBetMax, kQ7CtlInsert, kQ7CtlCashOut, kQ7CtlOldBet,
-    kQ7CtlPaytable, kQ7CtlHandle, kQ7CtlHoldFirst, kQ7CtlHoldFirst + 1, kQ7CtlHoldFirst + 2, kQ7CtlHoldFirst + 3,
-    kQ7CtlHoldFirst + 4, kQ7CtlCardFirst, kQ7CtlCardFirst + 1, kQ7CtlCardFirst + 2, kQ7CtlCardFirst + 3,
+    kQ7CtlPaytable, kQ7CtlHandle, kQ7CtlCardFirst, kQ7CtlCardFirst + 1, kQ7CtlCardFirst + 2, kQ7CtlCardFirst + 3,
     kQ7CtlCardFirst + 4 };
 
 void SetState(CControlBase* control, long state)
@@ -105,8 +105,10 @@ long CMLSlotDisplay::Create(CResData* script, TWinCallback callback, CBitmap* st
     }
     for (long i = 0; m_spec.rowBase && i < 14; ++i)
         SetVisible(m_spec.rowBase + i, 0);
-    for (long i = 0; m_spec.holdLampBase && i < 5; ++i)
-        SetVisible(m_spec.holdLampBase + i, 0);
+    for (long i = 0; m_spec.holdLampBase && i < kQ7Reels; ++i)
+        if (!m_holdLamps[i].Create(m_dialog.GetCtrl(m_spec.holdLampBase + i)))
+            return xErrorf("CMLSlotDisplay::Create: hold lamp %ld of window %ld has no pictures.",
+                m_spec.holdLampBase + i, m_spec.windowId);
     if (m_spec.mirrorBase)
         UpdateMirror(-1);
     m_script = script;
@@ -271,6 +273,7 @@ void CMLSlotDisplay::Update(long seat)
     UpdateCounters(seat);
     UpdatePaytable(seat);
     UpdateReels(seat);
+    UpdateHoldLamps(seat);
     if (m_spec.own)
         UpdateButtons();
     if (m_spec.mirrorBase)
@@ -338,8 +341,16 @@ void CMLSlotDisplay::UpdateReels(long seat)
         control->SetBkgClip(&clip);
         control->Validate();
     }
-    for (long i = 0; m_spec.holdLampBase && i < kQ7Reels; ++i)
-        SetVisible(m_spec.holdLampBase + i, p && p->holds[i] ? 1 : 0);
+}
+
+void CMLSlotDisplay::UpdateHoldLamps(long seat)
+{
+    const CMLSlotClientPlayer* p = m_table->Player(seat);
+    const long look = m_table->GetHoldLook(seat);
+    for (long i = 0; i < kQ7Reels; ++i) {
+        m_holdLamps[i].ShowHoldFlag(p && p->holds[i]);
+        m_holdLamps[i].SetLook(look);
+    }
 }
 
 void CMLSlotDisplay::UpdatePaytable(long seat)

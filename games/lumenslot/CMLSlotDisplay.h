@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "CAnimation.h"
+#include "CMLSlotHoldLamp.h"
 #include "MLSLOTCOUNTER.h"
 #include "common/core/CControlAnimator.h"
 #include "common/game/machine/CRoleTimer.h"
@@ -35,7 +36,7 @@ struct TQ7WindowSpec {
     long paytable; // the pay table control g; columns g + 1 to g + 5
     long rowBase; // the rows of win ids 1 to 14
     long reelBase; // the five reel controls
-    long holdLampBase; // the five "held" lamps
+    long holdLampBase; // the five hold lamps (CMLSlotHoldLamp)
     long own; // the player's buttons
     long tray; // the cash-out coins' tray control
     // Resource strings naming the animation items of a coin and of a bill
@@ -103,6 +104,11 @@ public:
     MLSLOTCOUNTER* Counter(long which) { return which >= 0 && which < 3 ? m_counters[which].get() : nullptr; }
     // The strip's y a reel shows at its top (-1 before it is drawn).
     long GetReelY(long reel) const { return reel >= 0 && reel < 5 ? m_reelY[reel] : -1; }
+    // A reel's hold lamp (null when the window has none).
+    const CMLSlotHoldLamp* HoldLamp(long reel) const
+    {
+        return reel >= 0 && reel < 5 && m_holdLamps[reel].IsMade() ? &m_holdLamps[reel] : nullptr;
+    }
 
     // CMachinePartOwner (the counters ask).
     CDialog* GetPartDialog() override { return m_made ? &m_dialog : nullptr; }
@@ -117,6 +123,7 @@ private:
     void SetVisible(long id, long show);
     void UpdateCounters(long seat);
     void UpdateReels(long seat);
+    void UpdateHoldLamps(long seat);
     void UpdatePaytable(long seat);
     void UpdateButtons();
     void UpdateMirror(long seat);
@@ -142,6 +149,7 @@ private:
     long m_cardHeight = 0;
     std::unique_ptr<MLSLOTCOUNTER> m_counters[3];
     long m_reelY[5] = { -1, -1, -1, -1, -1 };
+    CMLSlotHoldLamp m_holdLamps[5];
     // The tray's picture, the coins drawn into it each frame they fall.
     std::unique_ptr<CAnimation> m_coinIn;
     std::unique_ptr<CAnimation> m_billIn;

@@ -21,21 +21,23 @@ namespace {
 // reels, hold lamps, own buttons, the coins' tray, the strings of the coin,
 // bill and handle animations, the base of the buttons mirroring another
 // player's, the marquee's light shows.
-const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, 1490, 1, 0, 12100, 12101, 12120, 0,
+const TQ7WindowSpec kLargeSpec { kQ7LargeWindow, 12010, 1400, 1410, 1470, kQ7CtlHoldFirst, 1, 0, 12100, 12101, 12120, 0,
     CMLSlotDisplay::kAllAnimators };
 // The money going in shows on the left and the centre machine of others.
 const TQ7WindowSpec kSmallSpecs[3] = {
     { 1100, 12000, 0, 0, 1270, 0, 0, 0, 12109, 12110, 0, 0, 0 },
-    { 1500, 12010, 1600, 1610, 1670, 1690, 0, kQ7CashoutTray, 12111, 12112, 0, 1582, CMLSlotDisplay::kAllAnimators },
+    { 1500, 12010, 1600, 1610, 1670, 1646, 0, kQ7CashoutTray, 12111, 12112, 0, 1582, CMLSlotDisplay::kAllAnimators },
     { 1700, 12000, 1800, 1810, 1870, 0, 0, 0, 0, 0, 0, 0, 1 << CMLSlotDisplay::kThird },
 };
 // The allocation window's controls of small window k.
 constexpr long kTakeButton = 1014;
 constexpr long kNameText = 1026;
 constexpr long kCashText = 1029;
-// The allocation window's controls of small window k: icon, frame.
+// The allocation window's controls of small window k: icon, frame, think
+// bubble.
 constexpr long kIconCtl = 1017;
 constexpr long kFrameCtl = 1023;
+constexpr long kBubbleCtl = 1020;
 constexpr long kIconSheetString = 10400;
 constexpr long kMaxIconSide = 200;
 constexpr long kMaxIcons = 100;
@@ -129,16 +131,23 @@ long CMLSlotScreen::CreateIcons(CResData* script)
         return xErrorf("%s", "CMLSlotScreen::CreatePlayerIcons: Unable to load player icons bitmap.");
     std::copy(values + 2, values + 5, m_iconCounts);
     m_icons = std::make_unique<CPlayerIcon[]>(3);
+    const TQ7IconLayout layout { values[0], values[1], values[2], values[3], values[4] };
     for (long k = 0; k < 3; ++k) {
-        CPlayerIcon& icon = m_icons[k];
-        // The name, cash and offer are the allocation window's own (UpdateAlloc).
-        if (!icon.Init(nullptr, m_alloc.GetCtrl(kIconCtl + k), m_alloc.GetCtrl(kFrameCtl + k),
-                m_alloc.GetCtrl(kNameText + k), m_alloc.GetCtrl(kCashText + k), nullptr, 1)
-            || !icon.InitIconBitmap(m_iconSheet.get(), values[0], values[1], values[2], values[3], values[4], 1)
-            || !icon.SetPlayMode(0))
-            return xErrorf("%s", "CMLSlotScreen::CreatePlayerIcons: Couldn't init player icon bitmap.");
+        if (!xQ7InitPlayerIcon(m_icons[k], m_alloc, k, m_iconSheet.get(), layout))
+            return 0;
         std::fill(std::begin(m_iconShown[k]), std::end(m_iconShown[k]), -2);
     }
+    return 1;
+}
+
+long xQ7InitPlayerIcon(CPlayerIcon& icon, CDialog& alloc, long k, CBitmap* sheet, const TQ7IconLayout& layout)
+{
+    // The name, cash and offer are the allocation window's own (UpdateAlloc).
+    if (!icon.Init(alloc.GetCtrl(kBubbleCtl + k), alloc.GetCtrl(kIconCtl + k), alloc.GetCtrl(kFrameCtl + k),
+            alloc.GetCtrl(kNameText + k), alloc.GetCtrl(kCashText + k), nullptr, 1)
+        || !icon.InitIconBitmap(sheet, layout.width, layout.height, layout.male, layout.female, layout.other, 1)
+        || !icon.SetBubble(0) || !icon.SetPlayMode(0))
+        return xErrorf("%s", "CMLSlotScreen::CreatePlayerIcons: Couldn't init player icon bitmap.");
     return 1;
 }
 
@@ -160,6 +169,8 @@ void CMLSlotScreen::UpdateIcons()
         std::copy(now, now + 4, m_iconShown[k]);
         CPlayerIcon& icon = m_icons[k];
         icon.SetPlayMode(taken);
+        // Nobody at a machine is waited for: the bubble stays out of sight.
+        icon.SetBubble(0);
         // An icon the sheet does not hold leaves the frame empty.
         if (taken && !icon.SetIcon(kind, number, 0))
             if (CControlBase* picture = m_alloc.GetCtrl(kIconCtl + k))

@@ -31,6 +31,22 @@ constexpr long kQ7LargeWindow = 1300;
 constexpr long kQ7SmallWindows[3] = { 1100, 1500, 1700 };
 constexpr long kQ7CashoutTray = 2090;
 
+// What an icon of the allocation window is drawn with: the icon sheet's
+// icon width and height and its counts of male, female and other icons.
+struct TQ7IconLayout {
+    long width;
+    long height;
+    long male;
+    long female;
+    long other;
+};
+
+// Binds the player icon of small window k (0 to 2) to the allocation
+// window's controls: its think bubble, icon, frame, name and cash (which
+// marks the seat in use), with the icon sheet (lent, outlives the icon).
+// The bubble is hidden and the play mode off. 1, or 0 with the reason.
+long xQ7InitPlayerIcon(CPlayerIcon& icon, CDialog& alloc, long k, CBitmap* sheet, const TQ7IconLayout& layout);
+
 class CMLSlotScreen {
 public:
     explicit CMLSlotScreen(CMLSlotClient* table);

@@ -37,6 +37,15 @@ COINVALS = ["25¢", "50¢", "$1", "$5"]
 ARROW_W, ARROW_H = 8, 18
 # The bill going into the machine: frames of the note sliding into its slot.
 BILL_W, BILL_H, BILL_FRAMES = 40, 40, 8
+# The hold lamps under the reels, side by side: "HOLD" unlit, "HELD" lit,
+# and dark while the lamp is off.
+HOLD_W, HOLD_H = 43, 18
+# The think bubble at the top right of a player's icon on the allocation
+# strip: a cloud with three dots, two small puffs trailing to the head.
+BUBBLE_W, BUBBLE_H = 24, 18
+HOLD_LOOKS = [("HOLD", "#6a3418", "#c48c46", "#f6ecd6", "#3a1206"),
+              ("HELD", "#ffd86a", "#fff4c0", "#3a0a00", "#a07020"),
+              ("HOLD", "#2e2420", "#4a3e38", "#6a5e56", "#1a1410")]
 
 HANDS = ["Two pairs", "Three of a kind", "Two twin pairs", "Straight", "Flush", "Three twins",
          "Full house", "Four of a kind", "Twin full house", "Four twins", "Straight flush",
@@ -191,6 +200,28 @@ def arrow():
 ''')
 
 
+def holds():
+    out = []
+    for k, (text, face, light, ink, edge) in enumerate(HOLD_LOOKS):
+        x = k * HOLD_W
+        out.append('<rect x="%d.5" y="0.5" width="%d" height="%d" rx="3" fill="%s" stroke="%s"/>'
+                   % (x, HOLD_W - 1, HOLD_H - 1, face, edge))
+        out.append('<rect x="%d" y="2" width="%d" height="5" rx="2" fill="%s" opacity="0.45"/>'
+                   % (x + 3, HOLD_W - 6, light))
+        out.append('<text x="%d" y="13" font-family="DejaVu Sans" font-weight="bold" font-size="9" fill="%s" '
+                   'text-anchor="middle">%s</text>' % (x + HOLD_W // 2, ink, text))
+    return svg(len(HOLD_LOOKS) * HOLD_W, HOLD_H, "\n".join(out) + "\n")
+
+
+def bubble():
+    return svg(BUBBLE_W, BUBBLE_H, """<g fill="#fff8e8" stroke="#8a5a12" stroke-width="0.9">
+<circle cx="2.5" cy="15.5" r="1.6"/><circle cx="6" cy="12.5" r="2.2"/>
+<ellipse cx="15" cy="7" rx="8.3" ry="6.2"/></g>
+<g fill="#3a0a00"><circle cx="11.4" cy="7.3" r="1.2"/><circle cx="15" cy="7.3" r="1.2"/>
+<circle cx="18.6" cy="7.3" r="1.2"/></g>
+""")
+
+
 def recipe():
     lines = ["; The poker reel machine's pictures (xrs/q7_main.xrs names them): the hall,",
              "; the cabinet of a machine window, the pay table dark and lit (the lamps are",
@@ -228,6 +259,11 @@ def recipe():
               "    Background = 42, 10, 16", "    Svg = coinval.svg, 0, 0, %d, %d" % (4 * COINVAL_W, COINVAL_H), "}", ""]
     lines += ["{ = pics/q7/arrow.bmp", "    Size = %d, %d" % (ARROW_W, ARROW_H), "    Key = 0, 255, 0",
               "    Matte = 42, 10, 16", "    Svg = arrow.svg, 0, 0, %d, %d" % (ARROW_W, ARROW_H), "}", ""]
+    lines += ["{ = pics/q7/hold.bmp", "    Size = %d, %d" % (len(HOLD_LOOKS) * HOLD_W, HOLD_H),
+              "    Background = 42, 10, 16",
+              "    Svg = hold.svg, 0, 0, %d, %d" % (len(HOLD_LOOKS) * HOLD_W, HOLD_H), "}", ""]
+    lines += ["{ = pics/q7/bubble.bmp", "    Size = %d, %d" % (BUBBLE_W, BUBBLE_H), "    Key = 0, 255, 0",
+              "    Matte = 58, 10, 24", "    Svg = bubble.svg, 0, 0, %d, %d" % (BUBBLE_W, BUBBLE_H), "}", ""]
     lines += ["{ = pics/q7/reelcards.bmp", "    Size = %d, %d" % (4 * CARD_W, 13 * CARD_H), "    Background = 250, 250, 246"]
     for suit in range(4):
         for value in range(13):
@@ -247,4 +283,6 @@ write("bill.svg", bill())
 write("bulb.svg", bulb())
 write("coinval.svg", coinvals())
 write("arrow.svg", arrow())
+write("hold.svg", holds())
+write("bubble.svg", bubble())
 recipe()

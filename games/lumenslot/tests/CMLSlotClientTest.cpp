@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CMLSlotClient.h"
+#include "CMLSlotHoldLamp.h"
 #include "CMLSlotServer.h"
 #include "CMLSlotServerPlayer.h"
 #include "common/table/CPlayerConnection.h"
@@ -161,11 +162,15 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
     ASSERT_TRUE(RunUntil([&] { return server.credits[kSeat] == 20; }));
 
     ASSERT_EQ(client->IsButtonEnabled(kQ7CtlHoldFirst), 0);
+    // The hold lamps are dark between rounds and through the first spin,
+    // pressable between the spins, and stand lit through the second.
+    EXPECT_EQ(client->GetHoldLook(kSeat), CMLSlotHoldLamp::kOff);
     ASSERT_EQ(client->Press(kQ7CtlBetMax), 1) << xCurrentErrorText();
     EXPECT_EQ(Own().bet, 5);
     EXPECT_EQ(Own().credits, 15);
     // While the reels turn no button answers.
     EXPECT_TRUE(Own().IsSpinning());
+    EXPECT_EQ(client->GetHoldLook(kSeat), CMLSlotHoldLamp::kOff);
     EXPECT_EQ(client->IsButtonEnabled(kQ7CtlSpin), 0);
     EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
     ASSERT_TRUE(RunUntil([&] { return Idle() && Own().stops[4] == 4; })) << xCurrentErrorText();
@@ -179,11 +184,16 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
     // Between the spins only holds, spin, handle and the pay table answer.
     EXPECT_EQ(client->IsButtonEnabled(kQ7CtlCashOut), 0);
     EXPECT_EQ(client->IsButtonEnabled(kQ7CtlBetOne), 0);
+    EXPECT_EQ(client->GetHoldLook(kSeat), CMLSlotHoldLamp::kPressable);
+    // A seat nobody plays keeps its lamps dark.
+    EXPECT_EQ(client->GetHoldLook(kOther), CMLSlotHoldLamp::kOff);
     for (long reel = 0; reel < 4; ++reel)
         ASSERT_EQ(client->Press(kQ7CtlHoldFirst + reel), 1);
     ASSERT_TRUE(RunUntil([&] { return ServerMachine(kSeat).Reels().IsReelHeld(3); }));
 
     ASSERT_EQ(client->Press(kQ7CtlSpin), 1) << xCurrentErrorText();
+    EXPECT_TRUE(Own().IsSpinning());
+    EXPECT_EQ(client->GetHoldLook(kSeat), CMLSlotHoldLamp::kShown);
     ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == 1; })) << xCurrentErrorText();
     const CMLSlotServerPlayer& machine = ServerMachine(kSeat);
     EXPECT_EQ(Own().stops[4], 2);
@@ -201,6 +211,7 @@ TEST_F(CQ7ClientTest, ARoundOfTwoSpinsWithHoldsShowsTheServersResultAndCashOutGi
     // The holds go with the round; the pay table slides in with the win.
     for (long hold : Own().holds)
         EXPECT_EQ(hold, 0);
+    EXPECT_EQ(client->GetHoldLook(kSeat), CMLSlotHoldLamp::kOff);
     EXPECT_EQ(client->Paytable(kSeat)->GetWinId(), Own().winId);
     EXPECT_TRUE(client->Paytable(kSeat)->IsDisplayDelayRunning());
 

@@ -15,6 +15,7 @@
 
 #include "CMLSlotClient.h"
 #include "CMLSlotDisplay.h"
+#include "CMLSlotHoldLamp.h"
 #include "CMLSlotScreen.h"
 #include "CMLSlotServer.h"
 #include "common/table/panel/CPanel.h"
@@ -261,14 +262,30 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     ASSERT_EQ(Tool({ "click", "1" }), 0);
     ASSERT_TRUE(Until([&] { return Own().holds[0] && Own().holds[2] && Own().holds[4]; })) << m_failure;
     EXPECT_EQ(Own().holds[1] + Own().holds[3], 0);
+    // The lamps under the held aces light and may be pressed again.
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        ASSERT_NE(large.HoldLamp(reel), nullptr);
+        EXPECT_EQ(large.HoldLamp(reel)->IsHeld(), reel % 2 == 0 ? 1 : 0) << reel;
+        EXPECT_EQ(large.HoldLamp(reel)->GetLook(), CMLSlotHoldLamp::kPressable) << reel;
+    }
     Settle(200);
     Save("q7_held");
     // A reel that moves skips its present stop: 20 of the others is stop 21.
     draws = { 20, 0 };
     ClickMachine(12 + 76, 368 + 16);
+    // Through the second spin the held aces' lamps stay lit, not pressable.
+    const CMLSlotHoldLamp& firstLamp = *large.HoldLamp(0);
+    ASSERT_TRUE(Until([&] {
+        return Own().spinState == 0 && Own().IsSpinning() && firstLamp.GetLook() == CMLSlotHoldLamp::kShown;
+    })) << m_failure;
+    EXPECT_EQ(firstLamp.IsHeld(), 1);
+    EXPECT_EQ(large.HoldLamp(1)->IsHeld(), 0);
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && !Own().IsSpinning() && Own().winId != 0; }))
         << m_failure;
     // Five identical aces pay 200 coins for one coin, as the server said.
+    // The round is over: the lamps go dark.
+    ASSERT_TRUE(Until([&] { return firstLamp.GetLook() == CMLSlotHoldLamp::kOff && !firstLamp.IsHeld(); }))
+        << m_failure;
     EXPECT_EQ(Own().winId, kQ7FiveIdentical);
     EXPECT_EQ(Own().winAmount, 200);
     EXPECT_EQ(Own().credits, 303);
@@ -300,6 +317,9 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     PaintOver(frame, 800, 8, kCabinetY + 6, 784, 34);
     PaintOver(frame, 800, kCabinetX + 246, kCabinetY + 342, 8, 18);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "q7_win"), "");
+    // Nobody at the machines is waited for: no think bubble shows.
+    for (long k = 0; k < 3; ++k)
+        EXPECT_EQ(screen.Alloc().GetCtrl(1020 + k)->GetPendingState(), XGUI_HIDDEN) << k;
 
     // "Cash out" pays 303 coins of 25 cents back and frees the machine.
     // The machines rise, 100 coins fall into the tray, and after a pause
@@ -355,6 +375,22 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     EXPECT_FALSE(mirrorShown(1643));
     Settle(200);
     Save("q7_mirror");
+    // Between his two spins, his first card held: the lamps under his
+    // cards show which he holds.
+    other.spinState = 1;
+    other.holds[0] = 1;
+    CMLSlotDisplay& centre = screen.Small(1);
+    ASSERT_TRUE(Until([&] { return centre.HoldLamp(0)->IsHeld() == 1; })) << m_failure;
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        EXPECT_TRUE(mirrorShown(1646 + reel)) << reel;
+        EXPECT_EQ(centre.HoldLamp(reel)->IsHeld(), reel == 0 ? 1 : 0) << reel;
+    }
+    Settle(200);
+    Save("q7_mirror_held");
+    other.spinState = 0;
+    other.holds[0] = 0;
+    // His round over, the lamps go out of sight.
+    ASSERT_TRUE(Until([&] { return !mirrorShown(1646); })) << m_failure;
     other.playing = 0;
     other.credits = 0;
     other.bet = 0;
@@ -416,16 +452,30 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->wantExit, 0);
     EXPECT_EQ(m_client->wantRestart, 0);
 
-    // Every reel held, SPIN: the same cards, no win, and GAME OVER stands.
+    // Every reel held, the handle pulled: while it swings down the lamps
+    // stay lit and may no longer be pressed; the same cards, no win, and
+    // GAME OVER stands.
     for (long reel = 0; reel < kQ7Reels; ++reel)
         ClickMachine(12 + 47 * reel + 21, 234 + 9);
     ASSERT_TRUE(Until([&] { return Own().AllHeld(); })) << m_failure;
-    ClickMachine(12 + 76, 368 + 16);
+    CMLSlotDisplay& large = m_client->Screen()->Large();
+    // Pressed by hand: the handle is down and back before a click's pause ends.
+    MoveTo(kCabinetX + 170 + 37, kCabinetY + 368 + 16);
+    Idle(150);
+    Tool({ "mousedown", "1" });
+    Idle(150);
+    Tool({ "mouseup", "1" });
+    ASSERT_TRUE(Until([&] {
+        return m_client->IsHandleMoving() && large.HoldLamp(0)->GetLook() == CMLSlotHoldLamp::kShown;
+    }, 5)) << m_failure;
+    for (long reel = 0; reel < kQ7Reels; ++reel) {
+        EXPECT_EQ(large.HoldLamp(reel)->IsHeld(), 1) << reel;
+        EXPECT_EQ(large.HoldLamp(reel)->GetLook(), CMLSlotHoldLamp::kShown) << reel;
+    }
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
     EXPECT_EQ(Own().winId, 0);
     EXPECT_EQ(m_table.credits[kSeat], 3);
-    CMLSlotDisplay& large = m_client->Screen()->Large();
     ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 1; })) << m_failure;
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 0);
     Settle(300);

@@ -3,7 +3,8 @@
 // game's join table, a row of machines of the player's own opened at 25
 // cents a coin, the machine in view taken, a chip of 5 dollars inserted (20
 // credits), the table's "Exit" refused while credits remain, the top bet
-// played (a spin, or a deal, two cards held and a draw), the machine cashed
+// played (a spin; or a deal or first spin, two cards held, and a draw or a
+// second spin in which the held cards stand still), the machine cashed
 // out and freed, the row left, back in the join table and the lobby.
 // Money put into a machine stays the player's until he plays it: the
 // account books each play (its stake and its win) and nothing else, so
@@ -12,6 +13,8 @@
 // as their golden pictures (tests/xvfb/data/gui/, looked at before they were
 // committed).
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,14 @@ struct TColour {
     int r;
     int g;
     int b;
+};
+
+// A rectangle of the window: left, top, width and height.
+struct TArea {
+    long x;
+    long y;
+    long w;
+    long h;
 };
 
 // A button of a machine window: a point of its face, the face's colour
@@ -66,6 +77,9 @@ struct TMachineRoad {
     // Cards held between the two plays: each its hold button (its middle)
     // and its lamp (face and lit colour), which must light.
     std::vector<TMachineButton> holds = {};
+    // Where the first held card stands, when it is checked to stand still
+    // through the second play while its lamp stays lit (none: w 0).
+    TArea heldCard = { 0, 0, 0, 0 };
 };
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
@@ -86,6 +100,47 @@ protected:
             button.face.x, button.face.y, button.up.r, button.up.g, button.up.b, window, reason);
     }
     void Press(const TMachineButton& button) { ClickAt(button.middle.x, button.middle.y); }
+    static bool Near(const std::vector<uint8_t>& window, TPoint at, TColour colour)
+    {
+        const uint8_t* p = &window[static_cast<size_t>((at.y * kWidth + at.x) * 3)];
+        return std::abs(p[0] - colour.r) < 24 && std::abs(p[1] - colour.g) < 24 && std::abs(p[2] - colour.b) < 24;
+    }
+    static bool SameArea(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, TArea area)
+    {
+        for (long y = area.y; y < area.y + area.h; ++y) {
+            const size_t from = static_cast<size_t>((y * kWidth + area.x) * 3);
+            if (!std::equal(a.begin() + from, a.begin() + from + area.w * 3, b.begin() + from))
+                return false;
+        }
+        return true;
+    }
+    // The second play runs from the frame `held` on, until the machine may
+    // be cashed out: in every frame before that, the held card stands as
+    // it stood and its lamp stays lit (the others turn or are dealt anew).
+    // The lamp goes out as the play ends, in the frame that brings "Cash
+    // out" up; a picture taken while that frame is put on the screen may
+    // show the one and not yet the other, so the last frame seen before
+    // may show the lamp out.
+    void HeldCardStands(const TMachineRoad& road, const std::vector<uint8_t>& held, std::vector<uint8_t>& window)
+    {
+        const TMachineButton& lamp = road.holds.front();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        long frames = 0;
+        long lampOutSince = 0;
+        std::string reason;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            if (Near(window, road.cashOut.face, road.cashOut.up))
+                break;
+            ++frames;
+            ASSERT_TRUE(SameArea(window, held, road.heldCard)) << "the held card moved in frame " << frames;
+            ASSERT_EQ(lampOutSince, 0) << "the held card's lamp went out in frame " << lampOutSince;
+            if (!Near(window, lamp.face, lamp.up))
+                lampOutSince = frames;
+        }
+        ASSERT_TRUE(Near(window, road.cashOut.face, road.cashOut.up)) << "the second play did not end";
+        EXPECT_GT(frames, 0) << "no frame of the second play was seen";
+    }
     void Walk(const TMachineRoad& road)
     {
         std::vector<uint8_t> window;
@@ -148,9 +203,15 @@ protected:
                 Press(hold);
                 ASSERT_TRUE(Up(hold, window, reason)) << "the held card's lamp: " << reason;
             }
+            EXPECT_EQ(CashCents(), staked) << "a hold books nothing";
+            const std::vector<uint8_t> held = window;
             Press(road.finish);
-            ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
-            ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
+            if (road.heldCard.w > 0) {
+                ASSERT_NO_FATAL_FAILURE(HeldCardStands(road, held, window));
+            } else {
+                ASSERT_TRUE(NotUp(road.finish, window, reason)) << reason;
+                ASSERT_TRUE(Up(road.cashOut, window, reason)) << reason;
+            }
             // A round that wins nothing books nothing at its end.
             booked = CashAfter(staked, 6);
         } else {
@@ -242,16 +303,18 @@ TEST_F(MachineRoadXvfbTest, VideoPokerIsFedFiveDollarsDealtHeldTwoDrawnAtFiveCoi
 // The poker reels, the thirteenth game: its machine choice stands
 // under the row until a machine is taken; "Insert" five times puts in the
 // dollar of the panel's chip of 1, lit from the start (the panel comes up
-// as the machine is taken); "Bet max" stakes five coins and spins,
-// "SPIN" (red while the second spin is due) spins again for the cards not
-// held.
-TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunTwiceAtFiveCoinsAndCashedOut)
+// as the machine is taken); "Bet max" stakes five coins and spins, the
+// lamp under the first reel holds its card (it lights "HELD"), "SPIN" (red
+// while the second spin is due) spins again for the cards not held.
+TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunHeldSpunAgainAtFiveCoinsAndCashedOut)
 {
     constexpr TColour kWood = { 104, 52, 24 };
+    constexpr TColour kHeld = { 255, 216, 106 };
     const TMachineRoad road = { 8, { 51, 129, 128 }, "road_lobby_q7", "road_jointable_q7", { 300, 350 },
         { { 105, 556 }, kWood, { 150, 567 } }, { { 299, 378 }, kWood, { 321, 385 } },
         { { 378, 348 }, kWood, { 400, 355 } }, { { 378, 378 }, kWood, { 400, 385 } },
-        { { 299, 408 }, { 150, 20, 24 }, { 360, 418 } }, 5, { 0, 5, 10, 15, 20, 30, 50, 60, 200, 1500 }, 5 };
+        { { 299, 408 }, { 150, 20, 24 }, { 360, 418 } }, 5, { 0, 5, 10, 15, 20, 30, 50, 60, 200, 1500 }, 5,
+        { { { 287, 280 }, kHeld, { 305, 277 } }, { { 334, 280 }, kHeld, { 352, 174 } } }, { 284, 84, 90, 180 } };
     Walk(road);
 }
 
