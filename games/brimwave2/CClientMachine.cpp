@@ -42,6 +42,15 @@ CClientMachine::~CClientMachine()
     m_answerTimer.Stop();
 }
 
+std::unique_ptr<CMachineScreen> CClientMachine::NewScreen(CSampleContainer* samples)
+{
+    std::unique_ptr<CMachineScreen> screen = CMachineClientMachine::NewScreen(samples);
+    if (screen)
+        for (long place : { kScreenLeft, kScreenRight, kScreenMiddle })
+            screen->SetBetLamps(place, 0, 1, 0);
+    return screen;
+}
+
 CVzMachineClientTable& CClientMachine::Zw2Table() const
 {
     return *static_cast<CVzMachineClientTable*>(m_table);
@@ -408,9 +417,13 @@ long CClientMachine::StartShows(long itemsBefore)
     const TZw2ShowFigures& figures = Zw2Table().GetShowFigures();
     // A bonus takes all three items; a skull the ones it cleared.
     const long take = m_bonusId != 0 ? 7 : itemsBefore & ~items;
-    m_itemsShown = items | take;
+    // The items this spin brought (the bonus's last one too) flash first;
+    // their marks show when they have.
+    const long fresh = (m_bonusId != 0 ? 7 : items) & ~itemsBefore;
+    m_itemsShown = (items | take) & ~fresh;
     std::vector<TZw2Step> steps;
     const auto add = [&steps](const std::vector<TZw2Step>& more) { steps.insert(steps.end(), more.begin(), more.end()); };
+    add(xZw2BonusItemShow(fresh, kZw2CtlBonusMark, figures));
     if (m_winId >= 104 && m_winId <= 107)
         add(xZw2SabreShow());
     if (m_winId == 113)
@@ -447,6 +460,9 @@ void CClientMachine::ShowEnded()
 long CClientMachine::ShowStartAnimation(long id, long style)
 {
     if (!m_screen || !m_screen->FindAnimation(id))
+        return 0;
+    // Only a parrot that is there walks off and back.
+    if ((id == kZw2AnimParrotWalkOut || id == kZw2AnimParrotWalkIn) && Zw2Table().GetParrotState(m_index) == 0)
         return 0;
     return m_screen->StartAnimation(id, style) ? 1 : 0;
 }
@@ -491,6 +507,11 @@ void CClientMachine::ShowStopSample(long sample)
 {
     if (m_screen)
         m_screen->StopSample(sample, 0);
+}
+
+void CClientMachine::ShowParrot(long hold)
+{
+    Zw2Table().HoldParrot(m_index, hold);
 }
 
 void CClientMachine::ShowReport(long report)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ enum : long {
     kZw2CtlCashOut = 159,
     kZw2CtlMegaNotice = 165,
     kZw2CtlRebet = 190,
+    kZw2CtlJackpotScroll = 321,
     kZw2CtlJackpotText = 371,
     kZw2CtlBonusMark = 372, // reel 1; reels 2 and 3 follow
     kZw2CtlBonusNotice = 375,
     kZw2CtlPanel = 376, // the reels' pays; the title and the bonus pays follow
+    kZw2CtlRoller = 379, // rides on the lower edge of the panel that shows
 };
 
 // The parrot's animations: flying in, resting on the cabinet, stretching
@@ -98,6 +101,12 @@ public:
     // The shows' reports, in order, since the machine was made.
     const std::vector<long>& GetShowReports() const { return m_showReports; }
 
+protected:
+    // The shared machine screen without bet lamps: the pirate's window
+    // shows the bet on the pay table, and the three-reel slot's lamp ids
+    // are other controls here (321 is the jackpot's scroll line).
+    std::unique_ptr<CMachineScreen> NewScreen(CSampleContainer* samples) override;
+
 private:
     CVzMachineClientTable& Zw2Table() const;
     long BetMax();
@@ -126,6 +135,7 @@ private:
     void ShowSample(long sample, long loop) override;
     void ShowStopSample(long sample) override;
     void ShowReport(long report) override;
+    void ShowParrot(long hold) override;
     void ShowPaytable(long move) override;
     long ShowPaytableReported(long report) override;
     // A free machine's pay table cycles; a taken one shows the reels' pays.

@@ -1,6 +1,7 @@
 #include "CVzMachineClientTable.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "GameTables.h"
 #include "common/game/machine/CMachineScreen.h"
@@ -11,7 +12,16 @@
 
 namespace {
 
-const TMachineClientSpec kZw2ClientSpec = { &kZw2TableSpec, &kZw2ReelSpec, kZw2Reels, kZw2MaxBet };
+// The lamps put out when the window is made: the pay tables' of the middle
+// and the right place (the window has no bet lamps).
+constexpr long kZw2StartLamps[][2] = { { 311, 319 }, { 331, 339 } };
+
+const TMachineClientSpec kZw2ClientSpec = [] {
+    TMachineClientSpec spec { &kZw2TableSpec, &kZw2ReelSpec, kZw2Reels, kZw2MaxBet };
+    spec.startLamps = kZw2StartLamps;
+    spec.startLampRanges = static_cast<long>(std::size(kZw2StartLamps));
+    return spec;
+}();
 
 long Fail(const char* text)
 {

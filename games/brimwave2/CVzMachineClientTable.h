@@ -24,11 +24,6 @@
 class CBitmap;
 class CMachineScreen;
 
-// The jackpot text's width in characters, and how long its scroll message
-// takes to move by one.
-constexpr long kZw2JackpotColumns = 24;
-constexpr unsigned long kZw2ScrollCharMs = 110;
-
 // How long the bonus notice stays at most.
 constexpr unsigned long kZw2BonusNoticeMs = 4000;
 
@@ -73,8 +68,12 @@ public:
     // counts, into the window's jackpot text.
     long ShowJackpotText();
     // Shows the mega-jackpot notice while the machine in the middle has one
-    // to show (a click on it closes it), else hides it.
+    // to show (a click on it closes it), else hides it: the script's
+    // parchment with the amount, the winner, where he plays from and the
+    // date written in.
     long ShowMegaNotice();
+    // The parchment as last written; null before the first notice.
+    CBitmap* GetNoticePicture() { return m_noticePicture.get(); }
     // How often the mega jackpot's fireworks have gone up.
     long GetFireworksShown() const { return m_fireworksShown; }
     void CountFireworks() { ++m_fireworksShown; }
@@ -103,6 +102,14 @@ public:
     // extra ms: 4 flying in, 5 resting for one base delay, 6 stretching its
     // wings before it is off; a player who takes the machine keeps it.
     long GetParrotState(long machine) const { return machine >= 0 && machine < kMachineSeats ? m_parrot[machine] : 0; }
+    // A show of the machine takes its parrot (hold 1: it leaves its perch,
+    // state 2, and stretches no wings) or gives it back (0: it rests on the
+    // cabinet again). A machine held keeps its parrot's state until then.
+    void HoldParrot(long machine, long hold);
+    long IsParrotHeld(long machine) const
+    {
+        return machine >= 0 && machine < kMachineSeats ? m_parrotHeld[machine] : 0;
+    }
     // How often the machine's parrot has stretched its wings.
     long GetParrotIdles(long machine) const
     {
@@ -120,7 +127,7 @@ public:
     }
     // The animation whose absence refused the set-up; 0 for none.
     long GetMissingAnimation() const { return m_missingAnimation; }
-    // The jackpot's scroll message, which runs through the jackpot text.
+    // The jackpot's scroll message, which runs in its own line (321).
     const CZw2JackpotScroll& GetJackpotScroll() const { return m_jackpotScroll; }
     // The jackpot text last written; empty before the first.
     const std::string& GetJackpotText() const { return m_jackpotText; }
@@ -163,17 +170,22 @@ private:
     long m_scrollInterval = 0;
     std::string m_scrollFormat;
     CZw2JackpotScroll m_jackpotScroll;
-    // The scroll line: its message, when it began to move, whether it runs.
-    std::string m_scrollLine;
-    unsigned long m_scrollStart = 0;
-    long m_scrollRunning = 0;
     // The amount of the notice on the window; 0 while none is shown, -1
     // before the first pass.
     double m_noticeShown = -1.0;
+    // The notice's parchment with its lines written in (the button 165
+    // draws it while it shows); "MegaJackpotTextPos": amount, date, name,
+    // location, x and y each.
+    std::unique_ptr<CBitmap> m_noticePicture;
+    long m_noticeText[8] = {};
     // The reels' marks on the window as bits (reel 1 the lowest); -1 before
     // the first pass.
     long m_marksShown = -1;
     long m_parrot[kMachineSeats] = {};
+    long m_parrotHeld[kMachineSeats] = {};
+    // "ParrotWalkInfo": left, top, right, bottom of where the walking
+    // parrot shows (as the animations' own places), its step a frame.
+    long m_parrotWalk[5] = {};
     long m_parrotFlights[kMachineSeats] = {};
     long m_fireworksShown = 0;
     TZw2ShowFigures m_showFigures;

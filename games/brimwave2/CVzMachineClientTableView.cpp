@@ -12,10 +12,13 @@
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xMemory.h"
+#include "corekit/ansi/xSystem.h"
+#include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CStatic.h"
-#include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
 #include "corekitcomm/CCommNode.h"
 
@@ -91,32 +94,22 @@ long CVzMachineClientTable::ClientInit()
             m_mainWindow.RemoveCntrl(control);
             m_mainWindow.AddCntrl(control);
         }
-    // The jackpot's scroll message runs through the jackpot text itself.
+    // The jackpot's scroll message runs in its own line, which takes the
+    // jackpot text's place while it moves.
+    auto* line = dynamic_cast<CScrollText*>(m_mainWindow.GetCtrl(kZw2CtlJackpotScroll));
+    if (!line)
+        return Fail("CVzMachineClientTable::ClientInit(), the window has no jackpot scroll text!");
+    line->Stop();
+    SetControlVisible(kZw2CtlJackpotScroll, 0);
     CScrollHandler::TScrollTarget target {
-        [this](char* text) -> long {
-            m_scrollLine = text ? text : "";
-            const size_t stop = m_scrollLine.find(CScrollHandler::kStopCode);
-            if (stop != std::string::npos)
-                m_scrollLine.erase(stop);
-            return 1;
-        },
-        [this](unsigned long) -> long {
-            m_scrollStart = xGetTime();
-            m_scrollRunning = 1;
-            return 1;
-        },
-        [this]() -> long {
-            return m_scrollRunning
-                    && xGetTime() - m_scrollStart
-                        < xZw2ScrollDuration(m_scrollLine.size(), kZw2JackpotColumns, kZw2ScrollCharMs)
-                ? 1
-                : 0;
-        },
+        [line](char* text) -> long { return line->SetText(text); },
+        [line](unsigned long ms) -> long { return line->Start(ms); },
+        [line]() -> long { return line->IsScrolling(); },
     };
     if (!m_jackpotScroll.Init(m_scrollInterval, m_scrollFormat, [this](uint32_t bound) { return Cosmetic(bound); },
             target, [this](long show) {
-                if (show)
-                    m_scrollRunning = 0;
+                SetControlVisible(kZw2CtlJackpotText, show);
+                SetControlVisible(kZw2CtlJackpotScroll, show ? 0 : 1);
             }))
         return Fail("CVzMachineClientTable::ClientInit(), the jackpot scroll message cannot start!");
     // The pay table's panels take their full heights from their controls.
@@ -137,6 +130,13 @@ long CVzMachineClientTable::ClientInit()
                 m_missingAnimation = id;
                 return xErrorf("CVzMachineClientTable::ClientInit(), the script gives no animation %ld", id);
             }
+    // The walking parrot leaves through the walk's edges, a step a frame.
+    for (auto& machine : m_machines)
+        for (long id : { kZw2AnimParrotWalkOut, kZw2AnimParrotWalkIn }) {
+            CAnimationControl* walk = machine->GetScreen()->FindAnimation(id);
+            walk->SetCutEdges(m_parrotWalk[2], m_parrotWalk[3]);
+            walk->SetMove(id == kZw2AnimParrotWalkOut ? m_parrotWalk[4] : -m_parrotWalk[4], 0);
+        }
     return 1;
 }
 
@@ -224,10 +224,18 @@ long CVzMachineClientTable::ClientGetParams()
     m_paytableFigures.bonusSpeed = paytable[3];
     m_paytableFigures.titleSpeed = paytable[4];
     m_paytableFigures.pauseMs = paytable[5];
+    m_paytableFigures.rollerOffset = paytable[2];
     long figures[4] = {};
     if (!longs("ShowInfo", figures, 4) || figures[0] < 0 || figures[1] < 0 || figures[2] < 0 || figures[3] < 0)
         return missing("Couldn't find info on the machines' shows in the resource file!");
     m_showFigures = { figures[0], figures[1], figures[2], figures[3] };
+    if (!longs("MegaJackpotTextPos", m_noticeText, 8))
+        return missing("CSlotScreen::SlotScreenInitVars(), error in receiving cords for MegaJackpot text!");
+    if (!longs("FlashNumTimes", &m_showFigures.flashTimes, 1) || m_showFigures.flashTimes < 0)
+        return missing("CSlotScreen::SlotScreenInitVars(), couldn't find the number of times to flash the bonusitem!");
+    if (!longs("ParrotWalkInfo", m_parrotWalk, 5) || m_parrotWalk[4] < 1 || m_parrotWalk[2] < m_parrotWalk[0]
+        || m_parrotWalk[3] < m_parrotWalk[1])
+        return missing("CSlotScreen::SlotScreenInitVars(), error in receiving coords for the parrotwalks cliparea rect!");
     if (!longs("JPscrollInterval", &m_scrollInterval, 1) || m_scrollInterval < 1)
         return missing("Couldn't get jpScrollInterval!");
     const char* scrollText = s.FindItem("JPScrollText") ? s.GetString(0) : nullptr;
@@ -280,6 +288,10 @@ long CVzMachineClientTable::ClientLoadBitmaps()
 long CVzMachineClientTable::ClientGuiExit()
 {
     m_jackpotScroll.Exit();
+    // The notice's button lets go of the written parchment before it goes.
+    if (CControlBase* button = m_noticePicture ? m_mainWindow.GetCtrl(kZw2CtlMegaNotice) : nullptr)
+        if (CBitmap* parchment = m_mainScript.GetBm("MegaNotice"))
+            button->SetBitmap(parchment, parchment, parchment, parchment);
     return CMachineClientTable::ClientGuiExit();
 }
 
@@ -337,11 +349,7 @@ long CVzMachineClientTable::ShowJackpotText()
     m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", machine->GetJackpotShown());
     m_jackpotScroll.SetJackpot(machine->GetJackpotShown(), amount + std::strspn(amount, " "));
     char text[96] = {};
-    if (m_jackpotScroll.IsScrolling())
-        std::snprintf(text, sizeof(text), "%s",
-            xZw2ScrollWindow(m_scrollLine, kZw2JackpotColumns, xGetTime() - m_scrollStart, kZw2ScrollCharMs).c_str());
-    else
-        std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
+    std::snprintf(text, sizeof(text), "   Jackpot:%12s", amount);
     if (m_jackpotText == text)
         return 1;
     m_jackpotText = text;
@@ -355,12 +363,45 @@ long CVzMachineClientTable::ShowMegaNotice()
     if (!Gui() || !machine || machine->GetMegaShown() == m_noticeShown)
         return 1;
     m_noticeShown = machine->GetMegaShown();
-    if (m_noticeShown > 0) {
+    CControlBase* button = m_mainWindow.GetCtrl(kZw2CtlMegaNotice);
+    CBitmap* parchment = m_mainScript.GetBm("MegaNotice");
+    if (m_noticeShown > 0 && button && parchment) {
+        // A copy of the parchment takes the lines; the script's stays clean.
+        auto picture = std::make_unique<CBitmap>();
+        if (!picture->CreateRGB(static_cast<long>(parchment->width), static_cast<long>(parchment->height),
+                parchment->depth, parchment->redBits, parchment->greenBits, parchment->blueBits, parchment->redShift,
+                parchment->greenShift, parchment->blueShift, 0))
+            return Fail("CSlotScreen::ShowMegaJackpot(), could not create RGB bitmap for the Mega Jackpot check!");
+        picture->Blt(parchment, 0, 0, 0, 0, -1, -1, 0, 0, 0);
+        CFont* font = m_mainScript.GetFont("mainFont");
+        TRGBA ink(0, 0, 0);
+        if (!font)
+            return Fail("CSlotScreen::ShowMegaJackpot(), could not fetch font!");
+        if (!m_mainScript.GetCol("black", &ink, 0))
+            return Fail("CSlotScreen::ShowMegaJackpot(), could not get color 'black' from res data!");
+        font->CreateColor(ink);
         char amount[64] = {};
-        m_translate.CreateCurrStr(amount, sizeof(amount), "%6.2f", m_noticeShown);
-        char text[128] = {};
-        std::snprintf(text, sizeof(text), "MEGA JACKPOT! %s", amount);
-        SetTextBuffer(&m_mainWindow, kZw2CtlMegaNotice, text);
+        m_translate.CreateCurrStr(amount, sizeof(amount), "%.2f", m_noticeShown);
+        char* date = xGetDateString();
+        const std::string lines[4] = { amount, date ? date : "", machine->GetWinnerName(),
+            machine->GetWinnerLocation() };
+        if (date)
+            xFreeMem(date, __FILE__, __LINE__);
+        for (size_t i = 0; i < 4; ++i) {
+            const long x = m_noticeText[i * 2];
+            const long y = m_noticeText[i * 2 + 1];
+            long w = static_cast<long>(picture->width) - x;
+            long h = static_cast<long>(picture->height) - y;
+            if (w < 1 || h < 1)
+                w = h = 100;
+            font->Text(picture.get(), lines[i].c_str(), static_cast<short>(x), static_cast<short>(y),
+                static_cast<short>(w), static_cast<short>(h), &ink, nullptr, kTextOneLine);
+        }
+        button->SetBitmap(picture.get(), picture.get(), picture.get(), picture.get());
+        m_noticePicture = std::move(picture);
+    } else if (button && parchment) {
+        button->SetBitmap(parchment, parchment, parchment, parchment);
+        m_noticePicture.reset();
     }
     SetControlVisible(kZw2CtlMegaNotice, m_noticeShown > 0 ? 1 : 0);
     return 1;
@@ -374,10 +415,12 @@ long CVzMachineClientTable::ShowPanels()
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     long wx = 0, wy = 0;
     m_mainWindow.GetPos(wx, wy);
+    bool moved = false;
     for (long panel = 0; panel < kZw2Panels; ++panel) {
         const long rows = machine->GetPaytable().GetRows(panel);
         if (rows == m_panelRows[panel])
             continue;
+        moved = true;
         const long id = kZw2CtlPanel + panel;
         CControlBase* control = m_mainWindow.GetCtrl(id);
         if (!control)
@@ -399,6 +442,24 @@ long CVzMachineClientTable::ShowPanels()
         control->SetSize(w, rows);
         SetControlVisible(id, 1);
         control->Validate();
+    }
+    // The roller rides on the lower edge of the panel that shows (one at a
+    // time), never above the panels' top.
+    CControlBase* roller = moved ? m_mainWindow.GetCtrl(kZw2CtlRoller) : nullptr;
+    CControlBase* reels = moved ? m_mainWindow.GetCtrl(kZw2CtlPanel) : nullptr;
+    if (roller && reels) {
+        long top = 0, x = 0, y = 0, w = 0, h = 0;
+        reels->GetPos(x, top);
+        roller->GetPos(x, y);
+        roller->GetSize(w, h);
+        const long rows = std::max({ 0L, m_panelRows[0], m_panelRows[1], m_panelRows[2] });
+        const long to = std::max(top, top + rows - m_paytableFigures.rollerOffset);
+        if (to != y) {
+            if (screen && roller->GetState() != XGUI_HIDDEN)
+                screen->AddClearAreaGui(wx + x, wy + y, wx + x + w - 1, wy + y + h - 1);
+            roller->SetPos(x, to);
+            roller->Validate();
+        }
     }
     return 1;
 }
@@ -483,6 +544,9 @@ long CVzMachineClientTable::UpdateParrots()
             state -= 3;
         visit.Stop();
         m_visitDue[i] = 0;
+        // A show has it: it comes back when the show gives it back.
+        if (m_parrotHeld[i])
+            continue;
         // A machine out of view keeps its parrot's place: it comes in when
         // the machine does.
         if (screen->GetPlacement() == kScreenOffWindow)
@@ -506,6 +570,9 @@ long CVzMachineClientTable::UpdateParrots()
             screen->HideAnimation(kZw2AnimParrotIdle);
             screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
             state = 2;
+        } else if (state == 2 && !screen->IsAnimating(kZw2AnimParrotRest)) {
+            // Given back by a show while the machine was out of view.
+            screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
         }
         if (state >= 2 && !idle.IsRunning() && !m_idleDue[i] && m_idleDelays[0] > 0) {
             // The stretches of the machines fall apart.
@@ -515,6 +582,32 @@ long CVzMachineClientTable::UpdateParrots()
         }
     }
     return 1;
+}
+
+void CVzMachineClientTable::HoldParrot(long i, long hold)
+{
+    CMachineClientMachine* machine = Machine(i);
+    CMachineScreen* screen = machine ? machine->GetScreen() : nullptr;
+    if (i < 0 || i >= kMachineSeats || !screen)
+        return;
+    m_parrotHeld[i] = hold ? 1 : 0;
+    long& state = m_parrot[i];
+    if (hold) {
+        for (long id : { kZw2AnimParrotFly, kZw2AnimParrotRest, kZw2AnimParrotIdle }) {
+            screen->StopAnimation(id);
+            screen->HideAnimation(id);
+        }
+        m_idleTimers[static_cast<size_t>(i)].Stop();
+        m_idleDue[i] = 0;
+        // Flying in or visiting, it is the player's resting parrot now.
+        if (state != 0)
+            state = 2;
+        return;
+    }
+    if (state != 0 && machine->GetState() == kMachinePlaying) {
+        screen->StartAnimation(kZw2AnimParrotRest, CAnimationControl::kStyleForwardBackLoop);
+        state = 2;
+    }
 }
 
 void CVzMachineClientTable::UpdateParrotVisit(long i, CMachineScreen* screen)

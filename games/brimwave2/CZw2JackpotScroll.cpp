@@ -18,18 +18,6 @@ std::string xZw2ScrollMessage(const std::string& format, const std::string& amou
     return message;
 }
 
-std::string xZw2ScrollWindow(const std::string& message, long columns, unsigned long elapsedMs, unsigned long charMs)
-{
-    if (columns <= 0 || charMs == 0)
-        return {};
-    const size_t width = static_cast<size_t>(columns);
-    const size_t shift = elapsedMs / charMs;
-    if (shift >= width + message.size())
-        return {};
-    const std::string padded = std::string(width, ' ') + message + std::string(width, ' ');
-    return padded.substr(shift, width);
-}
-
 CZw2JackpotScroll::CZw2JackpotScroll()
 {
     m_first.SetTick([this] {

@@ -19,17 +19,6 @@
 // '%') with `amount` put in; empty when the format is not such a text.
 std::string xZw2ScrollMessage(const std::string& format, const std::string& amount);
 
-// What a line `columns` characters wide shows of `message` `elapsedMs`
-// after it began to move one character every `charMs` from the right
-// edge; empty once it has left on the left.
-std::string xZw2ScrollWindow(const std::string& message, long columns, unsigned long elapsedMs, unsigned long charMs);
-
-// How long the message takes to pass the line.
-inline unsigned long xZw2ScrollDuration(size_t length, long columns, unsigned long charMs)
-{
-    return (length + static_cast<size_t>(columns > 0 ? columns : 0)) * charMs;
-}
-
 class CZw2JackpotScroll {
 public:
     CZw2JackpotScroll();

@@ -34,6 +34,8 @@ struct TZw2PaytableFigures {
     long bonusSpeed = 8;
     long titleSpeed = 8;
     long pauseMs = 3000;
+    // How far the roller's top stands above the lower edge of its panel.
+    long rollerOffset = 6;
     // The panels' full heights.
     long full[kZw2Panels] = { 120, 120, 120 };
 };

@@ -55,11 +55,18 @@ bool CZw2Show::Done(const TZw2Step& step, unsigned long now)
     case EZw2Step::HideControl:
         m_site->ShowControl(step.id, 0);
         return true;
+    case EZw2Step::ShowControl:
+        m_site->ShowControl(step.id, 1);
+        return true;
     case EZw2Step::Report:
         m_site->ShowReport(step.id);
         return true;
     case EZw2Step::Paytable:
         m_site->ShowPaytable(step.id);
+        return true;
+    case EZw2Step::Parrot:
+        m_parrotHeld = step.value;
+        m_site->ShowParrot(step.value);
         return true;
     case EZw2Step::AwaitPaytable:
         if (m_site->ShowPaytableReported(step.id))
@@ -103,6 +110,9 @@ void CZw2Show::Abort()
     for (long sample : m_loops)
         m_site->ShowStopSample(sample);
     m_loops.clear();
+    if (m_parrotHeld)
+        m_site->ShowParrot(0);
+    m_parrotHeld = 0;
     m_steps.clear();
     m_next = 0;
     m_begun = 0;
@@ -154,6 +164,27 @@ std::vector<TZw2Step> xZw2PirateShow(const TZw2ShowFigures& figures)
     return steps;
 }
 
+std::vector<TZw2Step> xZw2BonusItemShow(long mask, long firstMark, const TZw2ShowFigures& figures)
+{
+    std::vector<long> reels;
+    for (long reel = 0; reel < 3; ++reel)
+        if ((mask >> reel) & 1)
+            reels.push_back(reel);
+    if (reels.empty())
+        return {};
+    std::vector<TZw2Step> steps = { { EZw2Step::Sample, kZw2SoundBonusItem, 0 } };
+    // The items of one spin flash together: their strips are alike.
+    for (long flash = 0; flash < figures.flashTimes; ++flash) {
+        for (size_t i = 0; i + 1 < reels.size(); ++i)
+            steps.push_back({ EZw2Step::Start, kZw2AnimBonusItem + reels[i], kForward });
+        steps.push_back(Play(kZw2AnimBonusItem + reels.back()));
+    }
+    for (long reel : reels)
+        Append(steps, { Stop(kZw2AnimBonusItem + reel), { EZw2Step::ShowControl, firstMark + reel, 0 } });
+    steps.push_back({ EZw2Step::Report, kZw2ReportItemsFlashed, 0 });
+    return steps;
+}
+
 std::vector<TZw2Step> xZw2ClawShow(long mask, long firstMark, const TZw2ShowFigures& figures)
 {
     std::vector<TZw2Step> steps = { Play(kZw2AnimClawReach), Stop(kZw2AnimClawReach) };
@@ -168,8 +199,8 @@ std::vector<TZw2Step> xZw2ClawShow(long mask, long firstMark, const TZw2ShowFigu
 
 std::vector<TZw2Step> xZw2SabreShow()
 {
-    return { { EZw2Step::Sample, kZw2SoundSabre, 0 }, Play(kZw2AnimSabre), Stop(kZw2AnimSabre),
-        { EZw2Step::Report, kZw2ReportSabreDone, 0 } };
+    return { { EZw2Step::Parrot, 0, 1 }, { EZw2Step::Sample, kZw2SoundSabre, 0 }, Play(kZw2AnimSabre),
+        Stop(kZw2AnimSabre), { EZw2Step::Parrot, 0, 0 }, { EZw2Step::Report, kZw2ReportSabreDone, 0 } };
 }
 
 std::vector<TZw2Step> xZw2ThreeYShow()
@@ -189,8 +220,8 @@ std::vector<TZw2Step> xZw2BonusGameShow(long bonusId, const TZw2ShowFigures& fig
 {
     if (bonusId < 1 || bonusId > 4)
         return {};
-    std::vector<TZw2Step> steps = { { EZw2Step::Sample, kZw2SoundBonusGame, 1 },
-        { EZw2Step::Paytable, kZw2PaytableStartBonus, 0 } };
+    std::vector<TZw2Step> steps = { { EZw2Step::Sample, kZw2SoundBonusGame, 1 }, { EZw2Step::Parrot, 0, 1 },
+        { EZw2Step::Start, kZw2AnimParrotWalkOut, kForward }, { EZw2Step::Paytable, kZw2PaytableStartBonus, 0 } };
     for (long dig = 0; dig <= std::max(0L, figures.digRepeats); ++dig)
         steps.push_back(Play(kZw2AnimDig));
     const long fly = kZw2AnimFly + bonusId - 1;
@@ -198,7 +229,8 @@ std::vector<TZw2Step> xZw2BonusGameShow(long bonusId, const TZw2ShowFigures& fig
     Append(steps,
         { Stop(kZw2AnimDig), Play(fly), Stop(fly), { EZw2Step::StopSample, kZw2SoundBonusGame, 0 },
             { EZw2Step::Sample, kZw2SoundLanded, 0 }, Play(land), { EZw2Step::Wait, 0, figures.landPause },
-            Stop(land), { EZw2Step::Paytable, kZw2PaytableEndBonus, 0 },
+            Stop(land), Stop(kZw2AnimParrotWalkOut), { EZw2Step::Paytable, kZw2PaytableEndBonus, 0 },
+            Play(kZw2AnimParrotWalkIn), Stop(kZw2AnimParrotWalkIn), { EZw2Step::Parrot, 0, 0 },
             { EZw2Step::AwaitPaytable, kZw2PaytableBonusEnded, 0 }, { EZw2Step::Report, kZw2ReportBonusLanded, 0 } });
     return steps;
 }

@@ -29,6 +29,10 @@ public:
     virtual void ShowSample(long sample, long loop) = 0;
     virtual void ShowStopSample(long sample) = 0;
     virtual void ShowReport(long report) = 0;
+    // 1: the show takes the machine's parrot (it stops resting and idling
+    // and leaves its place to the show's own parrot); 0: gives it back,
+    // resting on the cabinet again.
+    virtual void ShowParrot(long hold) = 0;
     // The pay table's moves (EZw2PaytableMove) and whether it has sent
     // `report` since its last move.
     virtual void ShowPaytable(long move) = 0;
@@ -53,9 +57,11 @@ enum class EZw2Step : long {
     Sample, // play a sample, looped when `value` is 1
     StopSample,
     HideControl,
+    ShowControl,
     Report, // report `id` to the machine
     Paytable, // move the pay table (`id` an EZw2PaytableMove)
     AwaitPaytable, // wait for the pay table's report `id`
+    Parrot, // take the parrot (`value` 1) or give it back (0)
 };
 
 struct TZw2Step {
@@ -80,7 +86,8 @@ public:
     // Plays every step that is due; returns 1 while steps are left.
     long Pass();
     // Stops the running animation of the show and drops every step left
-    // (a looped sample of the show is stopped).
+    // (a looped sample of the show is stopped, a parrot it took is given
+    // back).
     void Abort();
     long IsRunning() const { return m_next < m_steps.size() ? 1 : 0; }
     // How many waits the bound has cut short since the machine was made.
@@ -99,6 +106,7 @@ private:
     unsigned long m_since = 0;
     long m_cuts = 0;
     std::vector<long> m_loops;
+    long m_parrotHeld = 0;
 };
 
 // The figures of the sequences from the game's script ("ShowInfo").
@@ -111,6 +119,8 @@ struct TZw2ShowFigures {
     long landPause = 1500;
     // How long the sky stays dark after the last firework (ms).
     long fireworksPause = 600;
+    // How often a new bonus item flashes before it stays ("FlashNumTimes").
+    long flashTimes = 3;
 };
 
 // The animations and reports of the sequences.
@@ -125,9 +135,13 @@ enum : long {
     kZw2AnimDig = 10621,
     kZw2AnimFly = 10622, // coin, sack, small chest, big chest follow
     kZw2AnimLand = 10626, // the same four, opened
-    kZw2AnimLast = 10629,
+    kZw2AnimParrotWalkOut = 10630, // off the cabinet to the right
+    kZw2AnimParrotWalkIn = 10631, // back from the right to its place
+    kZw2AnimBonusItem = 10632, // reel 1; reels 2 and 3 follow
+    kZw2AnimLast = 10634,
 };
 enum : long {
+    kZw2ReportItemsFlashed = 10589,
     kZw2ReportSabreDone = 10590,
     kZw2ReportFireworksDone = 10591,
     kZw2ReportThreeYDone = 10592,
@@ -144,16 +158,22 @@ enum : long {
     kZw2SoundBonusItem = 14,
 };
 
+// The new bonus items of `mask` (bit 0 reel 1) flash "FlashNumTimes" times
+// (each flash one run of the item's strip, which glints and goes dark) and
+// then their marks, `firstMark` + reel, stay on the reels.
+std::vector<TZw2Step> xZw2BonusItemShow(long mask, long firstMark, const TZw2ShowFigures& figures);
 // The claw takes the reels' bonus items of `mask` (bit 0 reel 1) away; the
 // pirate glides in, acts and glides out again.
 std::vector<TZw2Step> xZw2ClawShow(long mask, long firstMark, const TZw2ShowFigures& figures);
 // The pirate alone.
 std::vector<TZw2Step> xZw2PirateShow(const TZw2ShowFigures& figures);
+// The parrot hides while the sabre slashes across the reels.
 std::vector<TZw2Step> xZw2SabreShow();
 // Three skulls rise over the pay table.
 std::vector<TZw2Step> xZw2ThreeYShow();
-// The pirate digs, the won item (bonus 1 to 4) flies out of the hole and
-// lands open; empty for a bonus outside 1 to 4.
+// The parrot walks off the cabinet, the pirate digs, the won item (bonus
+// 1 to 4) flies out of the hole and lands open; while the pay table rolls
+// back the parrot walks in again. Empty for a bonus outside 1 to 4.
 std::vector<TZw2Step> xZw2BonusGameShow(long bonusId, const TZw2ShowFigures& figures);
 // Three fireworks, each going up when the one before is half burnt.
 std::vector<TZw2Step> xZw2FireworksShow(const long* fireworks, long halfFrames, const TZw2ShowFigures& figures);

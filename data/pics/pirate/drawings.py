@@ -317,6 +317,19 @@ def bonusmark():
             '</svg>\n')
 
 
+def bonus_flash():
+    # A new bonus item flashing: the badge with the map's red cross in a
+    # golden glow, faded in and out by {{g}} (its sine, below 0 dark) over
+    # the frames; 28 x 28 a frame, key green.
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="28" height="28" viewBox="0 0 28 28">\n'
+            '  <!-- A bonus item flashing; {{g}} fades it in and out. -->\n'
+            '  <g opacity="{{g_sin}}"><circle cx="14" cy="14" r="13.5" fill="#fff2a0"/>'
+            '<circle cx="14" cy="14" r="11.5" fill="#ffd040"/>\n'
+            '  <circle cx="14" cy="14" r="9" fill="#f0c850" stroke="#7a4a10" stroke-width="1.2"/>'
+            '<path d="M10 10 L18 18 M18 10 L10 18" stroke="#c81010" stroke-width="3" stroke-linecap="round"/></g>\n'
+            '</svg>\n')
+
+
 PARROT_BODY = ('<path d="M20 22 Q14 34 10 46 L16 44 L18 47 Q22 36 27 30 Z" fill="#1a5ad0"/>'
                '<path d="M20 22 Q16 32 14 44 L19 38 Z" fill="#f0c020"/>'
                '<ellipse cx="26" cy="24" rx="8" ry="11" fill="#d81a1a" stroke="#6a0808" stroke-width="0.8"/>'
@@ -357,6 +370,29 @@ def parrot_rest():
             '  <path d="M23 34 L22 40 M28 34 L29 40" stroke="#5a4a3a" stroke-width="1.6"/>'
             '<path d="M14 40 H40" stroke="#7a4a1a" stroke-width="2.4"/></g>\n'
             '</svg>\n')
+
+
+def parrot_walk(back):
+    # The parrot walking along the cabinet's top, two steps over the frames:
+    # {{a}} is the step's angle (its sine skews the legs to and fro, its
+    # absolute sine bobs the body); facing right, or left when it walks back. 48 x 48 a
+    # frame, key green.
+    flip = ' transform="translate(48 0) scale(-1 1)"' if back else ''
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+            '  <!-- The parrot walking; {{a}} swings its legs. -->\n'
+            '  <g%s><g transform="translate(0 2)">\n'
+            '  <g transform="translate(0 {{a_abssin}})"><path d="M20 22 Q14 34 10 46 L16 44 L18 47 Q22 36 27 30 Z" '
+            'fill="#1a5ad0"/><ellipse cx="26" cy="24" rx="8" ry="11" fill="#d81a1a" stroke="#6a0808" '
+            'stroke-width="0.8"/><path d="M21 18 Q17 28 22 36 Q27 30 26 20 Z" fill="#1a5ad0" stroke="#0a2a6a" '
+            'stroke-width="0.8"/><circle cx="31" cy="14" r="6.5" fill="#e02020" stroke="#6a0808" '
+            'stroke-width="0.8"/><ellipse cx="33" cy="14" rx="3" ry="2.6" fill="#fff6e8"/><circle cx="33.4" cy="14" '
+            'r="1.2" fill="#101010"/><path d="M36 14 Q43 14 41 19 Q38 19 36 17 Z" fill="#f4ead8" stroke="#3a3a3a" '
+            'stroke-width="0.6"/></g>\n'
+            '  <g transform="translate(23 34) matrix(1 0 {{a_sin}} 1 0 0)"><path d="M0 0 L0 6" stroke="#5a4a3a" '
+            'stroke-width="1.6"/></g>'
+            '<g transform="translate(28 34) scale(-1 1) matrix(1 0 {{a_sin}} 1 0 0)"><path d="M0 0 L0 6" '
+            'stroke="#5a4a3a" stroke-width="1.6"/></g></g></g>\n'
+            '</svg>\n' % flip)
 
 
 def firework(colour, core):
@@ -543,6 +579,51 @@ def bonus_panel():
     return '\n'.join(t) + '\n'
 
 
+def roller():
+    # The pay table's lower roller: a turned wooden rod with brass caps that
+    # rides on the lower edge of the panel rolling down or up (218 x 12).
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="218" height="12" viewBox="0 0 218 12">\n'
+            '  <!-- The pay table\'s roller. -->\n'
+            '  <defs><linearGradient id="wood" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#b07a3a"/>'
+            '<stop offset="0.45" stop-color="#7a4a1a"/><stop offset="1" stop-color="#3a1e08"/></linearGradient>'
+            '<linearGradient id="brass" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff0a0"/>'
+            '<stop offset="0.5" stop-color="#d8a830"/><stop offset="1" stop-color="#6a4a10"/></linearGradient></defs>\n'
+            '  <rect x="0" y="0" width="218" height="12" fill="#16203a"/>\n'
+            '  <rect x="6" y="1.5" width="206" height="9" rx="3" fill="url(#wood)"/>\n'
+            '  <path d="M20 3 H198 M30 8 H190" stroke="#c89050" stroke-width="0.6" stroke-opacity="0.6"/>\n'
+            '  <rect x="0" y="0" width="9" height="12" rx="2" fill="url(#brass)" stroke="#4a3008" stroke-width="0.8"/>\n'
+            '  <rect x="209" y="0" width="9" height="12" rx="2" fill="url(#brass)" stroke="#4a3008" '
+            'stroke-width="0.8"/>\n'
+            '</svg>\n')
+
+
+def mega_notice():
+    # The mega jackpot's notice: a parchment with a red wax seal, its title
+    # and the labels of the lines the game writes in (amount, winner, where
+    # from, date); 230 x 140.
+    t = ['<svg xmlns="http://www.w3.org/2000/svg" width="230" height="140" viewBox="0 0 230 140">',
+         '  <!-- The mega jackpot notice; the game writes the values beside the labels. -->',
+         '  <defs><radialGradient id="paper" cx="0.5" cy="0.45" r="0.7"><stop offset="0" stop-color="#fbf0cc"/>'
+         '<stop offset="0.75" stop-color="#ecd49a"/><stop offset="1" stop-color="#b88a48"/></radialGradient></defs>',
+         '  <rect width="230" height="140" fill="#2a1406"/>',
+         '  <path d="M6 8 Q60 2 115 7 Q170 12 224 6 L222 70 Q226 104 223 133 Q170 127 115 134 Q60 140 7 132 '
+         'Q3 100 8 70 Z" fill="url(#paper)" stroke="#6a4010" stroke-width="1.5"/>',
+         '  <path d="M14 16 H216 M14 128 H216" stroke="#8a5a20" stroke-width="1" stroke-dasharray="4 3"/>',
+         '  <text x="115" y="33" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="17" '
+         'fill="#8a1010">MEGA JACKPOT</text>',
+         '  <path d="M40 40 H190" stroke="#8a1010" stroke-width="1.2"/>']
+    for i, label in enumerate(('Amount', 'Winner', 'From', 'Date')):
+        t.append('  <text x="18" y="%d" font-family="DejaVu Sans" font-weight="bold" font-size="11" '
+                 'fill="#4a2a08">%s</text>' % (58 + i * 19, label))
+        t.append('  <path d="M74 %d H196" stroke="#b08a50" stroke-width="0.8"/>' % (61 + i * 19))
+    t += ['  <circle cx="203" cy="113" r="13" fill="#b01818" stroke="#600808" stroke-width="1.5"/>',
+          '  <circle cx="203" cy="113" r="9" fill="none" stroke="#e04848" stroke-width="1"/>',
+          '  <path d="M197 107 L209 119 M209 107 L197 119" stroke="#f4d0c0" stroke-width="2.2" '
+          'stroke-linecap="round"/>',
+          '</svg>']
+    return '\n'.join(t) + '\n'
+
+
 def main():
     write('strip.svg', strip(False))
     write('stripblur.svg', strip(True))
@@ -554,8 +635,11 @@ def main():
     write('mastright.svg', mast(True))
     write('sign.svg', sign())
     write('bonusmark.svg', bonusmark())
+    write('bonusflash.svg', bonus_flash())
     write('parrotfly.svg', parrot_fly())
     write('parrotrest.svg', parrot_rest())
+    write('parrotwalk.svg', parrot_walk(False))
+    write('parrotwalkback.svg', parrot_walk(True))
     write('fireworkgold.svg', firework('#ffc830', '#fff8d0'))
     write('fireworkred.svg', firework('#ff4040', '#ffe0e0'))
     write('fireworkblue.svg', firework('#50a0ff', '#e0f0ff'))
@@ -567,6 +651,8 @@ def main():
     write('bonusitem.svg', bonus_item())
     write('titlepanel.svg', title_panel())
     write('bonuspanel.svg', bonus_panel())
+    write('roller.svg', roller())
+    write('meganotice.svg', mega_notice())
 
 
 if __name__ == '__main__':

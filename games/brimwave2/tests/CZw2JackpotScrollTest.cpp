@@ -31,29 +31,6 @@ TEST(CZw2ScrollMessageTest, TheAmountTakesThePlaceOfItsMarkAndAnyOtherPercentRef
         EXPECT_EQ(xZw2ScrollMessage(item.format, "$5000.00"), item.expected) << item.format;
 }
 
-TEST(CZw2ScrollWindowTest, TheMessageEntersFromTheRightAndLeavesOnTheLeftOneCharacterAStep)
-{
-    const struct {
-        unsigned long elapsed;
-        const char* shown;
-    } cases[] = {
-        { 0, "     " },
-        { 99, "     " },
-        { 100, "    A" },
-        { 300, "  Aho" },
-        { 500, "Ahoy!" },
-        { 700, "oy!  " },
-        { 900, "!    " },
-        { 1000, "" },
-        { 5000, "" },
-    };
-    for (const auto& item : cases)
-        EXPECT_EQ(xZw2ScrollWindow("Ahoy!", 5, item.elapsed, 100), item.shown) << item.elapsed;
-    EXPECT_EQ(xZw2ScrollDuration(5, 5, 100), 1000u);
-    EXPECT_EQ(xZw2ScrollWindow("Ahoy!", 0, 300, 100), "");
-    EXPECT_EQ(xZw2ScrollWindow("Ahoy!", 5, 300, 0), "");
-}
-
 class CZw2JackpotScrollTest : public CGlobalsTest {
 protected:
     std::vector<std::string> texts;

@@ -63,6 +63,7 @@ public:
     }
     void ShowStopSample(long sample) override { Note("quiet " + std::to_string(sample)); }
     void ShowReport(long report) override { Note("report " + std::to_string(report)); }
+    void ShowParrot(long hold) override { Note(hold ? "parrot taken" : "parrot back"); }
     // The pay table answers every move after paytableMs.
     void ShowPaytable(long move) override
     {
@@ -123,6 +124,34 @@ protected:
     }
 };
 
+TEST_F(CZw2ShowTest, NewBonusItemsFlashTogetherTheScriptsTimesAndThenTheirMarksStay)
+{
+    TZw2ShowFigures figures;
+    figures.flashTimes = 2;
+    screen.runs[kZw2AnimBonusItem + 2] = { 8, 50 };
+    // Reels 1 and 3 brought an X.
+    ASSERT_TRUE(RunShow(xZw2BonusItemShow(0b101, 372, figures), 5000));
+    const std::vector<std::string> expected = {
+        "0 sound 14",
+        "0 start 10632",
+        "0 start 10634",
+        "400 start 10632",
+        "400 start 10634",
+        "800 stop 10632",
+        "800 show 372",
+        "800 stop 10634",
+        "800 show 374",
+        "800 report 10589",
+    };
+    EXPECT_EQ(screen.log, expected);
+    // Without flashes the mark stays at once; without an item nothing runs.
+    screen.log.clear();
+    figures.flashTimes = 0;
+    ASSERT_TRUE(RunShow(xZw2BonusItemShow(0b010, 372, figures), 5000));
+    EXPECT_EQ(screen.log, std::vector<std::string>({ "0 sound 14", "0 stop 10633", "0 show 373", "0 report 10589" }));
+    EXPECT_TRUE(xZw2BonusItemShow(0, 372, figures).empty());
+}
+
 TEST_F(CZw2ShowTest, TheClawTakesTheMarkedItemsThenThePirateGlidesInActsAndGlidesOut)
 {
     TZw2ShowFigures figures;
@@ -165,12 +194,12 @@ TEST_F(CZw2ShowTest, ThePirateActsOnceMoreThanTheScriptsRepeatsAndAloneHeNeedsNo
     }
 }
 
-TEST_F(CZw2ShowTest, TheSabreSoundsWithItsSwingAndReportsAtItsEnd)
+TEST_F(CZw2ShowTest, TheParrotHidesWhileTheSabreSoundsWithItsSwingAndIsBackBeforeTheReport)
 {
     screen.runs[kZw2AnimSabre] = { 8, 50 };
     ASSERT_TRUE(RunShow(xZw2SabreShow(), 5000));
-    const std::vector<std::string> expected
-        = { "0 sound 13", "0 start 10619", "400 stop 10619", "400 report 10590" };
+    const std::vector<std::string> expected = { "0 parrot taken", "0 sound 13", "0 start 10619", "400 stop 10619",
+        "400 parrot back", "400 report 10590" };
     EXPECT_EQ(screen.log, expected);
 }
 
@@ -184,16 +213,22 @@ TEST_F(CZw2ShowTest, ThePayTableMakesRoomThenThreeSkullsRiseEachWithItsSoundAndI
     EXPECT_EQ(screen.log, expected);
 }
 
-TEST_F(CZw2ShowTest, TheBonusGameDigsThenTheWonItemFliesLandsOpenAndReportsAfterItsPause)
+TEST_F(CZw2ShowTest, TheParrotWalksOffTheDigStartsTheWonItemFliesLandsOpenAndTheParrotWalksBackAsThePayTableRolls)
 {
     TZw2ShowFigures figures;
     figures.digRepeats = 1;
     figures.landPause = 700;
     screen.runs[kZw2AnimFly + 2] = { 10, 60 };
+    screen.runs[kZw2AnimParrotWalkOut] = { 8, 50 };
+    screen.runs[kZw2AnimParrotWalkIn] = { 6, 50 };
+    // The pay table takes longer to roll back than the parrot to walk in.
+    screen.paytableMs = 500;
     // Bonus 3, the small chest.
     ASSERT_TRUE(RunShow(xZw2BonusGameShow(3, figures), 10000));
     const std::vector<std::string> expected = {
         "0 loop 11",
+        "0 parrot taken",
+        "0 start 10630",
         "0 paytable 0",
         "0 start 10621",
         "400 start 10621",
@@ -204,8 +239,12 @@ TEST_F(CZw2ShowTest, TheBonusGameDigsThenTheWonItemFliesLandsOpenAndReportsAfter
         "1400 sound 12",
         "1400 start 10628",
         "2500 stop 10628",
+        "2500 stop 10630",
         "2500 paytable 1",
-        "2700 report 10597",
+        "2500 start 10631",
+        "2800 stop 10631",
+        "2800 parrot back",
+        "3000 report 10597",
     };
     EXPECT_EQ(screen.log, expected);
     // Only bonuses 1 to 4 have an item.
@@ -243,6 +282,7 @@ TEST_F(CZw2ShowTest, EverySequenceEndsWithinItsBoundEvenWhenEachAnimationHangs)
         std::vector<TZw2Step> steps;
         long report;
     } shows[] = {
+        { "bonus items", xZw2BonusItemShow(7, 372, figures), kZw2ReportItemsFlashed },
         { "claw", xZw2ClawShow(7, 372, figures), kZw2ReportPirateGone },
         { "sabre", xZw2SabreShow(), kZw2ReportSabreDone },
         { "three Y", xZw2ThreeYShow(), kZw2ReportThreeYDone },
@@ -263,6 +303,8 @@ TEST_F(CZw2ShowTest, EverySequenceEndsWithinItsBoundEvenWhenEachAnimationHangs)
         // A looped sound of the show is never left playing.
         EXPECT_EQ(Count("loop 10"), Count("quiet 10")) << item.name;
         EXPECT_EQ(Count("loop 11"), Count("quiet 11")) << item.name;
+        // Nor is a parrot the show took kept from its place.
+        EXPECT_EQ(Count("parrot taken"), Count("parrot back")) << item.name;
     }
 }
 
@@ -294,6 +336,9 @@ TEST_F(CZw2ShowTest, AShowAddedWhileOneRunsFollowsItAndAnAbortSilencesTheLoopedS
     EXPECT_EQ(show.IsRunning(), 0);
     EXPECT_EQ(Count("quiet 11"), 1);
     EXPECT_EQ(Count("stop 10621"), 1);
+    // The parrot that walked off for the bonus game is given back.
+    EXPECT_EQ(Count("parrot taken"), 2);
+    EXPECT_EQ(Count("parrot back"), 2);
     EXPECT_EQ(show.Pass(), 0);
 }
 

@@ -176,8 +176,10 @@ long CScrollText::Draw(long x, long y, long page)
     screen->SetSubClip(cx, cy, cx + m_width - 1, cy + m_height - 1);
     screen->DrawBitmapScreenGui(m_work, 0, 0, cx - m_pixelOffset, cy, m_pixelOffset + m_width, m_height, 1, 0);
     screen->PopClip();
+    // The timer asks for each redraw. Asking again here would give a text
+    // over the table's own picture back to that picture as soon as the
+    // frame is out, so the screen's picture between passes (what
+    // screenshots read) would never hold it.
     CControlBase::Draw(x, y, page);
-    if (m_running)
-        Validate();
     return 1;
 }

@@ -5,7 +5,7 @@ COREKIT_PUBLIC_BEGIN
 // object timer, entering from the right edge (the text is kept behind
 // enough blanks to fill the control). Bytes 1 to 6 in the text pause the
 // scrolling for that many times 25 timer calls; byte 7 stops it for good
-// (until Start). The control redraws every timer call while it runs.
+// (until Start). The control redraws at every timer call while it runs.
 //
 // Ownership: the control keeps its own copy of the scrolling text (SetText
 // copies; the CStatic text is not changed) and its work picture.

@@ -4,10 +4,12 @@
 // machine in the middle (a parrot flies in and perches on it), inserts a $5
 // chip with the mouse, bets four coins (which spins), sees the reels stop on
 // three rum bottles and the credits count up, bets one coin and pulls the
-// handle to a second win, collects an X and then three for a bonus (the
-// claw takes the items, the pirate acts, digs, and the gold coin flies out
-// and lands), wins the mega jackpot (three fireworks) and closes its
-// notice, cashes out and leaves the table.
+// handle to a second win, collects an X (it flashes, then its mark stays)
+// and then three for a bonus (the claw takes the items, the pirate acts,
+// digs while the parrot walks off, and the gold coin flies out and lands;
+// the parrot walks back), a sabre win (the parrot keeps clear), three
+// skulls (the pay table and its roller roll up), wins the mega jackpot
+// (three fireworks) and closes its notice, cashes out and leaves the table.
 // The machines after the first win must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed; the
 // blinking lamps and the bobbing parrot are left out of it. Beside it,
@@ -34,6 +36,7 @@
 #include "common/testing/TMachineTableHarness.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 
@@ -49,6 +52,15 @@ constexpr long kMiddleY = 46;
 const char* const kSigns = "pics/pirate/value.bmp";
 constexpr long kSignX = 439;
 constexpr long kSignY = 467;
+// The jackpot text's line on the middle machine (xrs/zw2_main.xrs).
+constexpr long kLineX = 283;
+constexpr long kLineY = 367;
+constexpr long kLineWidth = 210;
+constexpr long kLineHeight = 16;
+// The pay table's panels' top and how far the roller's top stands above
+// the lower edge of the panel that shows.
+constexpr long kPanelTop = 94;
+constexpr long kRollerOffset = 6;
 // Three A pay 10 coins a coin bet.
 constexpr long kThreeAPerCoin = 10;
 
@@ -65,6 +77,35 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CClientMachine& Machine(long index) { return *m_client->Zw2Machine(index); }
+    long RollerY()
+    {
+        long x = 0, y = -1;
+        if (CControlBase* roller = m_client->GetScreenDialog()->GetCtrl(kZw2CtlRoller))
+            roller->GetPos(x, y);
+        return y;
+    }
+    // Dark pixels of a line of the mega jackpot notice right of its label,
+    // as the notice shows it or, with `plain`, on the parchment itself.
+    long NoticeInk(long top, bool plain = false)
+    {
+        CBitmap file;
+        CBitmap* picture = m_client->GetNoticePicture();
+        if (plain) {
+            if (!file.Load("pics/pirate/meganotice.bmp", 0))
+                return -1;
+            picture = &file;
+        }
+        if (!picture)
+            return -1;
+        long dark = 0;
+        for (long y = top; y < top + 13; ++y)
+            for (long x = 76; x < 200; ++x) {
+                TRGBA c {};
+                picture->GetPixel(x, y, &c);
+                dark += c.r < 110 && c.g < 90 ? 1 : 0;
+            }
+        return dark;
+    }
     // The win id's draw of the next spins.
     uint32_t m_winDraw = kDrawThreeA;
     // Whether the back buffer holds `file` (a staged picture), or the part
@@ -198,6 +239,11 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     CCounters* counters = Machine(1).GetScreen()->GetCounters();
     ASSERT_NE(counters, nullptr);
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 56; })) << m_failure;
+    // The reels' pays roll down on the taken machine, the roller on their
+    // lower edge.
+    ASSERT_TRUE(Until([&] { return Machine(1).GetPaytable().GetRows(kZw2PanelReel) == 120; }, 20)) << m_failure;
+    Settle(60);
+    EXPECT_EQ(RollerY(), kPanelTop + 120 - kRollerOffset);
     Settle(300);
     std::vector<uint8_t> frame = Frame();
     Save("zw2_win_full");
@@ -239,11 +285,20 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
     EXPECT_EQ(Machine(1).GetStop(0), kZw2StopX);
     EXPECT_EQ(Machine(1).GetCredits(), 65 - 1);
+    // The new item flashes over the reel before its mark stays.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimBonusItem) == 1; }, 20)) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark), 0);
+    EXPECT_EQ(m_client->IsMachineButtonEnabled(kZw2CtlBetOne), 0);
+    // Half way through its first flash it glows brightest.
+    Settle(200);
+    Save("zw2_flash");
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlBonusMark) == 1; })) << m_failure;
     EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + 1), 0);
     EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + 2), 0);
     Settle(300);
     Save("zw2_bonusflag");
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimBonusItem), 0);
+    EXPECT_EQ(Machine(1).GetShowReports().back(), kZw2ReportItemsFlashed);
 
     // Three X complete the flags: the bonus draw brings a gold coin, 5
     // coins for the one bet; its notice goes by itself after a while and
@@ -270,8 +325,12 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
         EXPECT_EQ(m_client->IsControlVisible(kZw2CtlBonusMark + reel), 0) << reel;
     Settle(200);
     Save("zw2_pirate");
-    // He digs, and the gold coin flies out of the hole and lands open.
-    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimDig) == 1; })) << m_failure;
+    // He digs, and the gold coin flies out of the hole and lands open; the
+    // parrot walks off the cabinet meanwhile.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimDig) == 1; }, 20)) << m_failure;
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotWalkOut), 1);
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
+    EXPECT_EQ(m_client->IsParrotHeld(1), 1);
     const std::vector<long>& reports = Machine(1).GetShowReports();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), kZw2ReportPirateGone), 1);
     Settle(200);
@@ -279,10 +338,17 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFly) == 1; })) << m_failure;
     Settle(200);
     Save("zw2_flight");
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimLand) == 1; })) << m_failure;
     Settle(30);
     Save("zw2_landed");
+    // While the pay table rolls back the parrot walks in to its perch.
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimParrotWalkIn) == 1; }, 20)) << m_failure;
+    Settle(400);
+    Save("zw2_walkin");
     ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
+    EXPECT_EQ(m_client->IsParrotHeld(1), 0);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimParrotRest) == 1; })) << m_failure;
     EXPECT_EQ(reports.back(), kZw2ReportBonusLanded);
     EXPECT_EQ(Machine(1).GetShow().GetCuts(), 0);
     // Then the treasure is named; the notice goes by itself after a while.
@@ -314,10 +380,14 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_TRUE(spinOne(105)) << m_failure;
     EXPECT_EQ(Machine(1).GetWinId(), 105);
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimSabre) == 1; })) << m_failure;
+    // The parrot keeps clear of the blade.
+    EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
+    EXPECT_EQ(m_client->IsParrotHeld(1), 1);
     Settle(30);
     Save("zw2_sabre");
     ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;
     EXPECT_EQ(reports.back(), kZw2ReportSabreDone);
+    ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimParrotRest) == 1; })) << m_failure;
     // Three skulls: the pay table rolls up, three skulls rise, it rolls
     // down again and the pirate comes.
     ASSERT_TRUE(spinOne(113)) << m_failure;
@@ -325,6 +395,8 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimThreeY) == 1; })) << m_failure;
     EXPECT_EQ(Machine(1).GetPaytable().GetRows(kZw2PanelReel), 0);
     Settle(200);
+    // With the panels rolled up the roller stands at their top.
+    EXPECT_EQ(RollerY(), kPanelTop);
     Save("zw2_skulls");
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimPirateIn) == 1; })) << m_failure;
     EXPECT_EQ(reports.back(), kZw2ReportThreeYDone);
@@ -345,6 +417,13 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetCredits(), 68 + extra - 4);
     ASSERT_TRUE(Until([&] { return m_client->IsControlVisible(kZw2CtlMegaNotice) == 1; })) << m_failure;
     EXPECT_EQ(m_client->GetFireworksShown(), 1);
+    // The parchment has its lines written in beside their labels: the
+    // amount and the date; the winner and where he plays from as the
+    // server named them (a player for fun has neither).
+    for (long line : { 0L, 3L })
+        EXPECT_GT(NoticeInk(46 + 19 * line), NoticeInk(46 + 19 * line, true) + 20) << line;
+    EXPECT_EQ(NoticeInk(65) > NoticeInk(65, true) + 20, !Machine(1).GetWinnerName().empty());
+    EXPECT_EQ(NoticeInk(84) > NoticeInk(84, true) + 20, !Machine(1).GetWinnerLocation().empty());
     // The pay table's reels panel rolls up out of the way, then the first
     // firework goes up; the second follows when it is half burnt.
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFireworks[0]) == 1; })) << m_failure;
@@ -491,6 +570,8 @@ TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessa
     ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
     ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
     ASSERT_EQ(m_client->GetViewMachine(), 1);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotText), 1);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotScroll), 0);
     ASSERT_TRUE(Until([&] { return m_client->GetParrotState(1) == 5; })) << m_failure;
     EXPECT_EQ(m_client->GetParrotVisits(1), 1);
     EXPECT_EQ(m_client->Machine(1)->GetState(), kMachineIdle);
@@ -505,15 +586,56 @@ TEST_F(Zw2ScriptFilesXvfbTest, AParrotVisitsAFreeMachineAndTheJackpotScrollMessa
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotIdle), 0);
 
+    // Where the jackpot text stands, its gold letters: the columns of the
+    // line that hold any.
+    const auto goldColumns = [this] {
+        const std::vector<uint8_t> frame = Frame();
+        std::vector<long> columns;
+        for (long x = kLineX; x < kLineX + kLineWidth; ++x)
+            for (long y = kLineY; y < kLineY + kLineHeight; ++y) {
+                const uint8_t* p = &frame[static_cast<size_t>((y * 800 + x) * 3)];
+                if (p[0] > 200 && p[1] > 140 && p[2] < 140) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        return columns;
+    };
     const CZw2JackpotScroll& scroll = m_client->GetJackpotScroll();
-    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 1; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 1; }, 20)) << m_failure;
     EXPECT_GE(scroll.GetMessagesSent(), 1);
-    // The message comes in from the right through the jackpot text.
-    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText().find(" Jackpot $5000.00") != std::string::npos; })) << m_failure;
+    // The message comes in from the right in its own line, which takes the
+    // jackpot text's place, and moves on to the left.
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotText), 0);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotScroll), 1);
+    std::vector<long> before;
+    ASSERT_TRUE(Until([&] {
+        before = goldColumns();
+        return !before.empty();
+    }, 20)) << m_failure;
     PumpUntil([] { return false; }, 300);
+    const std::vector<long> after = goldColumns();
+    ASSERT_FALSE(after.empty());
+    // The letters have moved to the left: the columns of before, moved by
+    // some pixels, are most of the columns of after.
+    long bestShift = 0;
+    size_t bestMatch = 0;
+    for (long shift = 0; shift <= 150; ++shift) {
+        size_t match = 0;
+        for (long column : after)
+            match += std::binary_search(before.begin(), before.end(), column + shift) ? 1 : 0;
+        if (match > bestMatch) {
+            bestMatch = match;
+            bestShift = shift;
+        }
+    }
+    EXPECT_GE(bestShift, 6);
+    EXPECT_GE(bestMatch * 10, after.size() * 7);
     Save("zw2_scroll");
     ASSERT_TRUE(Until([&] { return scroll.IsScrolling() == 0; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return m_client->GetJackpotText() == "   Jackpot:    $5000.00"; })) << m_failure;
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotText), 1);
+    EXPECT_EQ(m_client->IsControlVisible(kZw2CtlJackpotScroll), 0);
+    EXPECT_EQ(m_client->GetJackpotText(), "   Jackpot:    $5000.00");
 }
 
 } // namespace

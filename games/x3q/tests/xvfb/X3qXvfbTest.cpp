@@ -21,10 +21,13 @@
 #include "CX3QServerTable.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CReelAnimation.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/MachineSpinBroadcast.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/testing/TTableXvfbTest.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 
@@ -222,6 +225,13 @@ TEST_F(X3qXvfbTest, AWatcherSeesAnotherPlayersWinCountUpWhileHisReelsStillTurn)
             EXPECT_EQ(side->GetPicture(reel, side->GetView(reel), 1)->GetCurrentFrame(), frame);
         }
     }
+    // The panel's greeting has run through its news line, as it had when
+    // the golden picture was taken.
+    ASSERT_TRUE(Until([&] {
+        CDialog* news = m_client->panel ? m_client->panel->GetDialog(CPanel::kScrollDlg) : nullptr;
+        auto* line = news ? dynamic_cast<CScrollText*>(news->GetCtrl(CPanel::kScrollText)) : nullptr;
+        return line && !line->IsScrolling();
+    })) << m_failure;
     Settle(300);
     Save("x3q_other_win_full");
     EXPECT_EQ(CompareGoldenPng(FrameAtRest(true), 800, 600, "x3q_other_win"), "");

@@ -1,5 +1,7 @@
 #include "common/game/machine/CAnimationControl.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 #include "corekit/CRect.h"
@@ -162,6 +164,14 @@ void CAnimationControl::DrawFrame(long frame)
         m_control->SetState(XGUI_RELEASED);
     }
     const TPoint p = m_frames[static_cast<size_t>(frame)];
+    if (m_cutRight >= 0 || m_cutBottom >= 0) {
+        long x = 0, y = 0;
+        m_control->GetPos(x, y);
+        const long w = m_cutRight < 0 ? m_frameWidth : std::clamp(m_runOriginX + m_cutRight + 1 - x, 0L, m_frameWidth);
+        const long h
+            = m_cutBottom < 0 ? m_frameHeight : std::clamp(m_runOriginY + m_cutBottom + 1 - y, 0L, m_frameHeight);
+        m_control->SetSize(w, h);
+    }
     CRect clip(p.x, p.y, p.x + m_frameWidth, p.y + m_frameHeight);
     m_control->SetBkgClip(&clip);
     m_control->Validate();
@@ -177,9 +187,22 @@ void CAnimationControl::End(long reason)
         m_callback(m_callbackData, this, reason);
 }
 
+void CAnimationControl::SetCutEdges(long right, long bottom)
+{
+    m_cutRight = right;
+    m_cutBottom = bottom;
+    if (m_control && right < 0 && bottom < 0)
+        m_control->SetSize(m_frameWidth, m_frameHeight);
+}
+
 long CAnimationControl::Start(long style, long run, long firstFrame)
 {
     const long argument = style;
+    if (m_control) {
+        m_control->GetPos(m_runOriginX, m_runOriginY);
+        m_runOriginX -= m_posX;
+        m_runOriginY -= m_posY;
+    }
     if (style != kStyleKeep)
         m_style = style;
     m_reverse = 0;

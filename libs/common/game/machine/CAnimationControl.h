@@ -79,6 +79,11 @@ public:
         m_moveX = x;
         m_moveY = y;
     }
+    // Cuts the frames off beyond a right and a bottom edge (both inside),
+    // given like the animation's position in the script: from where the
+    // run began less that position (a moving animation leaves through
+    // them). -1: no edge.
+    void SetCutEdges(long right, long bottom);
     long GetNumFrames() const { return m_frameCount; }
     void SetNumFrames(long count);
     long GetCurrentFrame() const { return m_current; }
@@ -120,6 +125,12 @@ private:
     long m_moveY = 0;
     long m_prevX = 0;
     long m_prevY = 0;
+    long m_cutRight = -1;
+    long m_cutBottom = -1;
+    // Where the run's place begins in the dialog: the control's position at
+    // the start less the script's position.
+    long m_runOriginX = 0;
+    long m_runOriginY = 0;
     long m_style = kStyleForward;
     long m_stopFrame = -1;
     long m_reverse = 0;

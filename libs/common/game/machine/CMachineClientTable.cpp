@@ -462,7 +462,9 @@ long CMachineClientTable::LayoutMachines()
 long CMachineClientTable::UpdateScrollButtons()
 {
     if (GetOwnMachine() < 0) {
-        if (panel && m_panelMade)
+        // Showing the panel redraws every window of the screen: only when
+        // it is hidden.
+        if (panel && m_panelMade && panel->IsHidden())
             panel->Show();
         SetMachineButton(kCtlScrollDown, m_shownMachine > 0);
         SetMachineButton(kCtlScrollUp, m_shownMachine < kMachineSeats - 1);

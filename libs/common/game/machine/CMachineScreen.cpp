@@ -17,6 +17,9 @@ const std::vector<long> kWinButtons[4] = { {}, { 161 }, { 162, 163 }, { 186, 184
 constexpr long kBetLampsLeft = 320;
 constexpr long kBetLampsMiddle = 300;
 constexpr long kBetLampRight = 328;
+// The same as base, lowest and highest bet by place (none off the window).
+constexpr long kStandardBetLamps[4][3]
+    = { { 0, 1, 0 }, { kBetLampsLeft, 1, 3 }, { kBetLampRight - 1, 1, 1 }, { kBetLampsMiddle, 1, 3 } };
 constexpr long kWinLamps = 9;
 constexpr long kPaytableLamps = 10;
 // No script lists more animations than this.
@@ -216,6 +219,28 @@ std::vector<long> CMachineScreen::PlaceLamps(long placement)
     const std::vector<long>& buttons = kWinButtons[placement];
     lamps.insert(lamps.end(), buttons.begin(), buttons.end());
     return lamps;
+}
+
+std::vector<long> CMachineScreen::Lamps(long placement) const
+{
+    std::vector<long> lamps = PlaceLamps(placement);
+    if (placement != kScreenLeft && placement != kScreenRight && placement != kScreenMiddle)
+        return lamps;
+    // The three-reel slot's bet lamps give way to the screen's own.
+    const long* standard = kStandardBetLamps[placement];
+    lamps.erase(std::remove_if(lamps.begin(), lamps.end(),
+                    [standard](long id) { return id >= standard[0] + standard[1] && id <= standard[0] + standard[2]; }),
+        lamps.end());
+    const TBetLamps& own = m_betLamps[placement];
+    for (long bet = own.lowest; bet <= own.highest; ++bet)
+        lamps.push_back(own.base + bet);
+    return lamps;
+}
+
+void CMachineScreen::SetBetLamps(long placement, long base, long lowest, long highest)
+{
+    if (placement >= 0 && placement < 4)
+        m_betLamps[placement] = { base, lowest, highest };
 }
 
 void CMachineScreen::Visible(long id, long show)

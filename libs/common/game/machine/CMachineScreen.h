@@ -113,8 +113,12 @@ public:
     // One pass of the loop (the machine's handler); nothing on a reel machine.
     virtual long Handler() { return 1; }
     // Every lamp control of a place (for the table to put out where no
-    // machine stands).
-    virtual std::vector<long> Lamps(long placement) const { return PlaceLamps(placement); }
+    // machine stands): the three-reel slot's, with this screen's bet lamps.
+    virtual std::vector<long> Lamps(long placement) const;
+    // The bet lamps of a place: lamp base + b shows a bet of b, for b from
+    // lowest to highest; highest below lowest: the place has none. A game
+    // whose window uses those ids for something else names its own.
+    void SetBetLamps(long placement, long base, long lowest, long highest);
 
     // CMachinePartOwner
     CDialog* GetPartDialog() override;

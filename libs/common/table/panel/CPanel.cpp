@@ -367,6 +367,15 @@ long CPanel::Show()
     return 1;
 }
 
+long CPanel::IsHidden()
+{
+    for (long id : { kOptionsDlg, kChatDlg, kUsersDlg, kButtonDlg, kBetDlg, kScrollDlg, kChipDlg })
+        if (CDialog* d = GetDialog(id))
+            if (d->IsHidden())
+                return 1;
+    return 0;
+}
+
 long CPanel::Hide()
 {
     for (long id : { kOptionsDlg, kChatDlg, kUsersDlg, kButtonDlg, kBetDlg, kScrollDlg, kChipDlg })

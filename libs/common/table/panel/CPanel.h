@@ -106,6 +106,8 @@ public:
     long Exit();
     long Show();
     long Hide();
+    // 1 while one of its dialogs is hidden (Show has something to do).
+    long IsHidden();
 
     long SetChipValues(long v1, long v2, long v3, long v4, long v5);
     // The value of chip index + 1 (index 0 to 4); 0 for other indexes.

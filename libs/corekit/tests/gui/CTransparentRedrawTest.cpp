@@ -1,7 +1,8 @@
 // A transparent static over a picture of its window, redrawn again and again
 // by a timer while the main loop runs: every frame, in the window and in the
 // screen's picture between passes (what screenshots and tests read), holds
-// the window's picture behind the text, never the table's background.
+// the window's picture behind the text, never the table's background. A
+// scrolling text straight over the table's picture is in both, too.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,9 +10,11 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
+#include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindow.h"
+#include "corekit/testing/FontTestFonts.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/win/CDibScreen.h"
 #include "corekit/win/SSysGlobals.h"
@@ -125,6 +128,62 @@ TEST_F(CTransparentRedrawTest, EveryFrameShowsThePlateBehindTheText)
     EXPECT_EQ(felted, 0);
     EXPECT_EQ(buffered, 0);
     redrawer.RemoveAllTimers();
+    window.Destroy();
+}
+
+TEST_F(CTransparentRedrawTest, ARunningScrollTextOverTheTablesPictureIsInEveryFrameAndInThePictureBetweenPasses)
+{
+    auto felt = Picture(640, 480, kFelt);
+    screen->DrawBitmapPersistent(felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
+    screen->AddClearAreaPersistent(0, 0, 639, 479);
+    TBoxFont box;
+    static char line[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // A window with nothing of its own behind the line, as a machine's.
+    CWindow window;
+    ASSERT_EQ(window.Create(61, nullptr, 0, 0, 640, 480, 0), 1);
+    CScrollText text;
+    ASSERT_EQ(text.Create(line, 100, 200, 120, 16, 2, CNTRL_TRANSPARENT), 1);
+    text.SetFont(&box.font, nullptr);
+    text.SetText(line);
+    window.AddCntrl(&text);
+    ASSERT_EQ(glb->winCtrl->AddWindow(&window, nullptr, nullptr), 1);
+    xHandler();
+    xHandler();
+    ASSERT_EQ(text.Start(20), 1);
+    // Whether the line's box shows a letter: any pixel that is not felt.
+    const auto letterShown = [&](bool inWindow) {
+        const SVmode* m = screen->GetActiveMode();
+        const uint8_t* buffer = screen->LockScreenBuffer();
+        bool found = false;
+        for (long y = 200; y < 216 && !found; y += 2)
+            for (long x = 100; x < 220 && !found; x += 2) {
+                TRGBA c;
+                if (inWindow) {
+                    c = Shown(x, y);
+                } else {
+                    const uint8_t* p = buffer + y * m->pitch + x * 3;
+                    c = TRGBA(p[2 - m->redShift / 8], p[2 - m->greenShift / 8], p[2 - m->blueShift / 8]);
+                }
+                found = c.r != kFelt.r || c.g != kFelt.g || c.b != kFelt.b;
+            }
+        screen->ReleaseScreenBuffer();
+        return found;
+    };
+    long windowFrames = 0;
+    long pictureFrames = 0;
+    // 120 pixels of lead blanks at 2 a pass: the letters are in after 60.
+    for (int pass = 0; pass < 140; ++pass) {
+        FakeClock::Advance(20);
+        xHandler();
+        if (pass < 80)
+            continue;
+        windowFrames += letterShown(true) ? 1 : 0;
+        pictureFrames += letterShown(false) ? 1 : 0;
+    }
+    EXPECT_EQ(text.IsScrolling(), 1);
+    EXPECT_EQ(windowFrames, 60);
+    EXPECT_EQ(pictureFrames, 60);
+    text.Stop();
     window.Destroy();
 }
 

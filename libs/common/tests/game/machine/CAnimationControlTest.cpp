@@ -29,6 +29,7 @@ const char* const kScript = "; script\n"
                             "    four = strip, 0, 0, 8, 6, 4, 50, 0, 0, 0\n"
                             "    wide = strip, 0, 0, 64, 6, 4, 50, 0, 0, 0\n"
                             "    short = strip, 0, 0\n"
+                            "    walk = strip, 20, 30, 8, 6, 4, 50, 3, 2, 0\n"
                             "}\n"
                             "{ = Window, IDW_MACHINE\n    Create = \"\", 0, 0, 200, 100, 0\n"
                             "    CreateStatic = IDC_GLASS, \"\", 0, 0, 50, 50, CNTRL_TRANSPARENT\n}\n";
@@ -125,6 +126,38 @@ TEST_F(CAnimationControlTest, ForwardAndBackOnceShowsEveryFrameTwiceOverAndEnds)
     EXPECT_EQ(s_ends[0].frame, 3);
     EXPECT_EQ(m_animation.IsAnimating(), 0);
     EXPECT_EQ(m_animation.GetControl()->GetState(), XGUI_HIDDEN);
+}
+
+TEST_F(CAnimationControlTest, AMovingAnimationIsCutOffAtItsEdgesAndLeavesThroughThem)
+{
+    ASSERT_EQ(m_animation.Create(&m_script, "walk", &m_dialog, 0, OnEnd, nullptr), 1) << CurrentError();
+    // Its place begins at (100, 10) of the dialog: it starts at (120, 40).
+    ASSERT_EQ(m_animation.SetPos(120, 40), 1);
+    m_animation.SetCutEdges(30, 40);
+    ASSERT_EQ(m_animation.Start(CAnimationControl::kStyleForward, 1, -1), 1);
+    xUpdateObjTimers();
+    struct TSeen {
+        long x, y, w, h;
+        bool operator==(const TSeen&) const = default;
+    };
+    std::vector<TSeen> seen;
+    for (int i = 0; i < 4; ++i) {
+        Tick();
+        long x = 0, y = 0, w = 0, h = 0;
+        m_animation.GetControl()->GetPos(x, y);
+        m_animation.GetControl()->GetSize(w, h);
+        seen.push_back({ x, y, w, h });
+    }
+    // 3 and 2 pixels a frame; the edges stand at 130 and 50 of the dialog.
+    const std::vector<TSeen> expected
+        = { { 123, 42, 8, 6 }, { 126, 44, 5, 6 }, { 129, 46, 2, 5 }, { 132, 48, 0, 3 } };
+    EXPECT_EQ(seen, expected);
+    // Without edges it has its frame's size again.
+    m_animation.SetCutEdges(-1, -1);
+    long w = 0, h = 0;
+    m_animation.GetControl()->GetSize(w, h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 6);
 }
 
 TEST_F(CAnimationControlTest, StylesRunTheirWay)

@@ -101,6 +101,42 @@ TEST_F(CMachineScreenTest, PlacesMoveTheScreenAndItsLamps)
     EXPECT_EQ(lamps[328], 1);
 }
 
+TEST_F(CMachineScreenTest, BetLampsAScreenNamesAreTheOnlyOnesItTouchesOrPutsOut)
+{
+    ASSERT_EQ(Make(), 1) << CurrentError();
+    // A window whose ids 321 to 323 are other controls: no bet lamps on the
+    // left, one lamp for bets 2 to 4 in the middle at 360 + bet.
+    screen->SetBetLamps(kScreenLeft, 0, 1, 0);
+    screen->SetBetLamps(kScreenMiddle, 360, 2, 4);
+    for (long b : { 1L, 2L, 3L }) {
+        bet = b;
+        screen->SetPosition(kScreenLeft);
+        screen->ShowBetLamps(b);
+    }
+    for (long id : { 321L, 322L, 323L })
+        EXPECT_EQ(lamps.count(id), 0u) << id;
+    bet = 3;
+    screen->SetPosition(kScreenMiddle);
+    EXPECT_EQ(lamps[363], 1);
+    EXPECT_EQ(lamps[362], 0);
+    EXPECT_EQ(lamps.count(301), 0u);
+    const std::vector<long> left = screen->Lamps(kScreenLeft);
+    const std::vector<long> middle = screen->Lamps(kScreenMiddle);
+    for (long id : { 321L, 322L, 323L })
+        EXPECT_EQ(std::find(left.begin(), left.end(), id), left.end()) << id;
+    for (long id : { 341L, 401L, 351L, 161L })
+        EXPECT_NE(std::find(left.begin(), left.end(), id), left.end()) << id;
+    for (long id : { 362L, 363L, 364L })
+        EXPECT_NE(std::find(middle.begin(), middle.end(), id), middle.end()) << id;
+    EXPECT_EQ(std::find(middle.begin(), middle.end(), 301L), middle.end());
+    // The right place kept the three-reel slot's lamp.
+    std::vector<long> right = screen->Lamps(kScreenRight);
+    std::vector<long> standard = CMachineScreen::PlaceLamps(kScreenRight);
+    std::sort(right.begin(), right.end());
+    std::sort(standard.begin(), standard.end());
+    EXPECT_EQ(right, standard);
+}
+
 TEST_F(CMachineScreenTest, RolesWithOneDelayKeepTheirOwnTimers)
 {
     ASSERT_EQ(Make(), 1) << CurrentError();

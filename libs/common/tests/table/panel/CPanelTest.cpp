@@ -392,6 +392,17 @@ TEST_F(CPanelTest, HelpOpensOnlyWebAddresses)
     }
 }
 
+TEST_F(CPanelTest, ThePanelIsHiddenFromHideUntilShowAndOneHiddenDialogCounts)
+{
+    EXPECT_EQ(m_panel.IsHidden(), 0);
+    m_panel.Hide();
+    EXPECT_EQ(m_panel.IsHidden(), 1);
+    m_panel.Show();
+    EXPECT_EQ(m_panel.IsHidden(), 0);
+    m_panel.GetDialog(CPanel::kChipDlg)->HideWindow();
+    EXPECT_EQ(m_panel.IsHidden(), 1);
+}
+
 TEST_F(CPanelTest, TheTotalBetIsACurrencyText)
 {
     m_panel.ShowTotalBet(12.5);
