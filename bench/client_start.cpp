@@ -15,6 +15,9 @@
 //   BM_JoinTableIdleCpu   the same at blackjack's join table.
 //   BM_TableIdleCpu/<m>   the same at a table of the game of module m,
 //                         opened from its join table (no seat taken).
+//   Counters: cpu_percent, and stood_still (1 when the screen stood still
+//   while measured, 0 where something keeps moving); with an anchor stage,
+//   the same prefixed anchor_.
 // Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
 #include <benchmark/benchmark.h>
 
@@ -305,11 +308,12 @@ void SaveWindow(const std::string& path)
 }
 
 // Waits until two frames of the window a second apart are the same; false
-// when they still differ after 40 s.
+// when they still differ after 20 s (a screen that never stands still, such
+// as a machine's blinking lamps, is measured as it is).
 bool WaitUntilStill()
 {
     std::vector<uint8_t> last;
-    for (int tried = 0; tried < 40; ++tried) {
+    for (int tried = 0; tried < 20; ++tried) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::vector<uint8_t> rgb;
         long left = 0, top = 0;
@@ -324,10 +328,10 @@ bool WaitUntilStill()
 }
 
 // The program of the stage on the screen, at rest: its share of one core in
-// per cent, or a negative number with the reason. The window as measured is
-// kept as `shot`.
-double IdleShare(
-    const std::string& stage, EScreen screen, const TTableRoad& road, const std::string& shot, std::string& reason)
+// per cent, or a negative number with the reason; `still` tells whether the
+// screen stood still. The window as measured is kept as `shot`.
+double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& road, const std::string& shot, bool& still,
+    std::string& reason)
 {
     CClientRun run;
     if (!run.Start(reason, stage) || !run.WaitForLauncher())
@@ -355,10 +359,11 @@ double IdleShare(
     // The lobby's news line scrolls for ever; elsewhere what moves in (a
     // table's welcome line, a slide) has passed once two frames a second
     // apart are the same.
+    still = false;
     if (screen == EScreen::Lobby)
         std::this_thread::sleep_for(std::chrono::seconds(5));
-    else if (!WaitUntilStill())
-        return reason = "the screen did not come to rest", -1;
+    else
+        still = WaitUntilStill();
     // While it is measured, the program's pid stands in idle_measured.pid,
     // for a profiler to attach to.
     {
@@ -382,23 +387,22 @@ void IdleCpu(benchmark::State& state, const std::string& name, EScreen screen, c
     for (char& c : shot)
         c = c == '/' ? '_' : c;
     const std::string anchor = std::string(CASINO_STAGE_DIR) + ".anchor";
-    const bool anchored = fs::exists(anchor + "/casino");
+    std::vector<std::pair<std::string, std::string>> stages; // stage, counter
+    if (fs::exists(anchor + "/casino"))
+        stages.emplace_back(anchor, "anchor_");
+    stages.emplace_back(CASINO_STAGE_DIR, "");
     for (auto _ : state) {
-        std::string reason;
-        if (anchored) {
-            const double share = IdleShare(anchor, screen, road, "anchor_" + shot, reason);
+        for (const auto& [stage, prefix] : stages) {
+            std::string reason;
+            bool still = false;
+            const double share = IdleShare(stage, screen, road, prefix + shot, still, reason);
             if (share < 0) {
-                state.SkipWithError(("anchor: " + reason).c_str());
+                state.SkipWithError((prefix + reason).c_str());
                 return;
             }
-            state.counters["anchor_cpu_percent"] = share;
+            state.counters[prefix + "cpu_percent"] = share;
+            state.counters[prefix + "stood_still"] = still ? 1 : 0;
         }
-        const double share = IdleShare(CASINO_STAGE_DIR, screen, road, shot, reason);
-        if (share < 0) {
-            state.SkipWithError(reason.c_str());
-            return;
-        }
-        state.counters["cpu_percent_of_one_core"] = share;
     }
 }
 
