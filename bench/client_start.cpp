@@ -5,13 +5,19 @@
 //                         goal under 1 s.
 //   BM_IdleCpu            the processor time the client idling on the
 //                         launcher takes over 10 s at its 20 ms frame time,
-//                         as a share of one core; goal under 2 %.
+//                         as a share of one core; goal under 1 %.
 //   BM_PlayForFunToLobby  wall time from the click on "Play for fun" until
 //                         the lobby's first frame (the file check of every
 //                         staged game lies on the way); goal under 1 s.
 //   BM_LobbyIdleCpu       the same in the lobby for fun (its news line
 //                         scrolling, the alert text typed in, its music
 //                         playing on SDL's dummy audio device).
+//   BM_JoinTableIdleCpu   the same at blackjack's join table.
+//   BM_TableIdleCpu/<m>   the same at a table of the game of module m,
+//                         opened from its join table (no seat taken).
+//   Counters: cpu_percent, and stood_still (1 when the screen stood still
+//   while measured, 0 where something keeps moving); with an anchor stage,
+//   the same prefixed anchor_.
 // Build with -DCMAKE_BUILD_TYPE=Release -DCASINO_SANITIZE=OFF to measure.
 #include <benchmark/benchmark.h>
 
@@ -53,7 +59,8 @@ bool Near(const uint8_t* p, int r, int g, int b)
 
 class CClientRun {
 public:
-    bool Start(std::string& reason)
+    // The program of the stage given (the build's own by default).
+    bool Start(std::string& reason, const std::string& stage = CASINO_STAGE_DIR)
     {
         if (!s_server) {
             s_server = std::make_unique<CXvfbSession>();
@@ -68,7 +75,7 @@ public:
         fs::permissions(folder + "/run", fs::perms::owner_all);
         // The whole staged folder, so that the file check finds its lists and
         // the games; the files the client writes are copies.
-        for (const fs::directory_entry& entry : fs::directory_iterator(CASINO_STAGE_DIR)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(stage)) {
             const std::string name = entry.path().filename().string();
             if (name == "cam.cas" || name == "games.txt")
                 fs::copy_file(entry.path(), folder + "/" + name);
@@ -80,7 +87,7 @@ public:
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::string program = std::string(CASINO_STAGE_DIR) + "/casino";
+        const std::string program = stage + "/casino";
         char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -116,6 +123,24 @@ public:
             *seconds = std::chrono::duration<double>(Clock::now() - click).count();
         return true;
     }
+    // A click at (x, y) of the window, the pointer coming from the side so
+    // that the control sees it arrive.
+    bool Click(long x, long y)
+    {
+        const std::string row = std::to_string(m_top + y);
+        for (const std::vector<std::string>& step :
+            { std::vector<std::string> { "mousemove", std::to_string(m_left + x - 30), row },
+                std::vector<std::string> { "mousemove", std::to_string(m_left + x), row },
+                std::vector<std::string> { "mousedown", "1" }, std::vector<std::string> { "mouseup", "1" } }) {
+            if (!Xdotool(step))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return true;
+    }
+    // The pointer off the window (the screen is larger), so that no control
+    // is hovered and no motion reaches the program.
+    static bool PointerAway() { return Xdotool({ "mousemove", "4", "4" }); }
     static bool Xdotool(std::vector<std::string> argv)
     {
         argv.insert(argv.begin(), "xdotool");
@@ -137,6 +162,7 @@ public:
         }
         return false;
     }
+    pid_t Pid() const { return m_pid; }
     // User and system time of the program so far, in seconds.
     double CpuSeconds() const
     {
@@ -219,39 +245,185 @@ void BM_PlayForFunToLobby(benchmark::State& state)
 }
 BENCHMARK(BM_PlayForFunToLobby)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The idle client's share of one core over 10 s, on the launcher or, with
-// lobby, in the lobby for fun.
-void IdleCpu(benchmark::State& state, bool lobby)
+// --- the program at rest ------------------------------------------------------
+//
+// Each screen is reached as a player reaches it, the pointer is taken off
+// the window, what moves in comes to rest (the screen stands still), and then the program's processor
+// time over 10 s is its share of one core. Where a folder named as the stage
+// with ".anchor" appended exists (a copy of another build's stage), the same
+// screen is measured on it too within each repetition, so that a change is
+// read beside its anchor under the same load.
+
+// One game's road from the lobby to an opened table of its own: the strip's
+// steps on until its tile shows, the tile, its options window's "Open the
+// table" (a point of its wood face) and a pixel that shows the table.
+struct TTableRoad {
+    const char* module;
+    int forwardSteps;
+    long tileX;
+    long optionsX, optionsY;
+    long tableX, tableY;
+    int r, g, b;
+};
+
+constexpr long kTileRow = 210;
+constexpr int kWood[3] = { 104, 52, 24 };
+
+// A game joins the measure with its row here.
+const TTableRoad kTableRoads[] = {
+    { "qj", 0, 126, 268, 469, 20, 17, 104, 52, 24 },
+    { "vq", 0, 262, 268, 457, 760, 14, 104, 52, 24 },
+    { "qv", 0, 398, 268, 481, 760, 14, 104, 52, 24 },
+    { "zqt", 0, 535, 268, 481, 758, 76, 104, 52, 24 },
+    { "jz", 0, 671, 268, 481, 760, 14, 104, 52, 24 },
+    { "wq", 1, 671, 300, 482, 135, 340, 230, 196, 106 },
+    { "qk", 3, 671, 268, 423, 760, 14, 104, 52, 24 },
+    { "vz", 4, 671, 300, 350, 420, 14, 104, 52, 24 },
+    { "x3q", 5, 671, 300, 350, 415, 14, 24, 40, 104 },
+    { "zw2", 6, 671, 300, 350, 415, 14, 96, 56, 22 },
+    { "qf", 7, 671, 300, 350, 391, 14, 24, 52, 104 },
+    { "q7", 8, 671, 300, 350, 105, 556, 104, 52, 24 },
+};
+
+enum class EScreen : uint8_t { Launcher, Lobby, JoinTable, Table };
+
+// The lobby's forward arrow, the first table of a join table and the room
+// digit's gold plate that shows a join table.
+constexpr long kForwardX = 762, kForwardY = 216;
+constexpr long kFirstTableX = 60, kFirstTableY = 215;
+constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
+
+// The window as it stands, as a PPM picture at the path given, so that what
+// was measured can be looked at.
+void SaveWindow(const std::string& path)
 {
-    for (auto _ : state) {
-        CClientRun run;
+    std::vector<uint8_t> rgb;
+    long left = 0, top = 0;
+    std::string reason;
+    if (!CenteredWindowShot(800, 600, rgb, left, top, reason))
+        return;
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n800 600\n255\n";
+    out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+}
+
+// Waits until two frames of the window a second apart are the same; false
+// when they still differ after 20 s (a screen that never stands still, such
+// as a machine's blinking lamps, is measured as it is).
+bool WaitUntilStill()
+{
+    std::vector<uint8_t> last;
+    for (int tried = 0; tried < 20; ++tried) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::vector<uint8_t> rgb;
+        long left = 0, top = 0;
         std::string reason;
-        if (!run.Start(reason) || !run.WaitForLauncher()) {
-            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
-            return;
+        if (!CenteredWindowShot(800, 600, rgb, left, top, reason))
+            return false;
+        if (rgb == last)
+            return true;
+        last = std::move(rgb);
+    }
+    return false;
+}
+
+// The program of the stage on the screen, at rest: its share of one core in
+// per cent, or a negative number with the reason; `still` tells whether the
+// screen stood still. The window as measured is kept as `shot`.
+double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& road, const std::string& shot, bool& still,
+    std::string& reason)
+{
+    CClientRun run;
+    if (!run.Start(reason, stage) || !run.WaitForLauncher())
+        return reason.empty() ? (reason = "no launcher", -1) : -1;
+    if (screen != EScreen::Launcher && !run.GoToLobby())
+        return reason = "no lobby", -1;
+    if (screen == EScreen::JoinTable || screen == EScreen::Table) {
+        for (int step = 0; step < road.forwardSteps; ++step) {
+            if (!run.Click(kForwardX, kForwardY))
+                return reason = "no step on", -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
-        if (lobby && !run.GoToLobby()) {
-            state.SkipWithError("no lobby");
-            return;
+        if (!run.Click(road.tileX, kTileRow) || !run.WaitFor(kRoomDigitX, kRoomDigitY, 200, 154, 60))
+            return reason = std::string("no join table of ") + road.module, -1;
+    }
+    if (screen == EScreen::Table) {
+        if (!run.Click(kFirstTableX, kFirstTableY)
+            || !run.WaitFor(road.optionsX, road.optionsY, kWood[0], kWood[1], kWood[2])
+            || !CClientRun::Xdotool({ "key", "Return" })
+            || !run.WaitFor(road.tableX, road.tableY, road.r, road.g, road.b))
+            return reason = std::string("no table of ") + road.module, -1;
+    }
+    if (!CClientRun::PointerAway())
+        return reason = "xdotool", -1;
+    // The lobby's news line scrolls for ever; elsewhere what moves in (a
+    // table's welcome line, a slide) has passed once two frames a second
+    // apart are the same.
+    still = false;
+    if (screen == EScreen::Lobby)
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+    else
+        still = WaitUntilStill();
+    // While it is measured, the program's pid stands in idle_measured.pid,
+    // for a profiler to attach to.
+    {
+        std::ofstream pid("idle_measured.pid");
+        pid << run.Pid() << "\n";
+    }
+    const double before = run.CpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double share = 100.0 * (run.CpuSeconds() - before) / wall;
+    fs::remove("idle_measured.pid");
+    SaveWindow(shot);
+    return share;
+}
+
+// Goal: under 1 % of one core on every screen.
+void IdleCpu(benchmark::State& state, const std::string& name, EScreen screen, const TTableRoad& road)
+{
+    std::string shot = "idle_" + name + ".ppm";
+    for (char& c : shot)
+        c = c == '/' ? '_' : c;
+    const std::string anchor = std::string(CASINO_STAGE_DIR) + ".anchor";
+    std::vector<std::pair<std::string, std::string>> stages; // stage, counter
+    if (fs::exists(anchor + "/casino"))
+        stages.emplace_back(anchor, "anchor_");
+    stages.emplace_back(CASINO_STAGE_DIR, "");
+    for (auto _ : state) {
+        for (const auto& [stage, prefix] : stages) {
+            std::string reason;
+            bool still = false;
+            const double share = IdleShare(stage, screen, road, prefix + shot, still, reason);
+            if (share < 0) {
+                state.SkipWithError((prefix + reason).c_str());
+                return;
+            }
+            state.counters[prefix + "cpu_percent"] = share;
+            state.counters[prefix + "stood_still"] = still ? 1 : 0;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(lobby ? 5 : 1));
-        const double before = run.CpuSeconds();
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["cpu_percent_of_one_core"] = 100.0 * (run.CpuSeconds() - before) / wall;
     }
 }
-void BM_IdleCpu(benchmark::State& state)
-{
-    IdleCpu(state, false);
-}
-BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_LobbyIdleCpu(benchmark::State& state)
-{
-    IdleCpu(state, true);
-}
-BENCHMARK(BM_LobbyIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+// The launcher, the lobby for fun (its news line scrolling, its music
+// playing on SDL's dummy audio device), blackjack's join table, and each
+// game's first table opened (no seat taken).
+const bool s_registered = [] {
+    const auto add = [](const std::string& name, EScreen screen, const TTableRoad& road) {
+        benchmark::RegisterBenchmark(
+            name.c_str(), [name, screen, road](benchmark::State& state) { IdleCpu(state, name, screen, road); })
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kSecond);
+    };
+    add("BM_IdleCpu", EScreen::Launcher, kTableRoads[0]);
+    add("BM_LobbyIdleCpu", EScreen::Lobby, kTableRoads[0]);
+    add("BM_JoinTableIdleCpu", EScreen::JoinTable, kTableRoads[0]);
+    for (const TTableRoad& road : kTableRoads)
+        add(std::string("BM_TableIdleCpu/") + road.module, EScreen::Table, road);
+    return true;
+}();
 
 }

@@ -2,12 +2,18 @@
 #include "corekit/xExport.h"
 COREKIT_PUBLIC_BEGIN
 // A walk over a window's controls that may call out: it works on a copy of
-// the control list taken at the start and gives only controls that still
-// live and still belong to the window, and nothing once the window itself
-// has died. While nothing changed (no control added or removed, nothing
-// died) each step is a compare of two counters.
+// the control list and gives only controls that still live and still belong
+// to the window, and nothing once the window itself has died. While nothing
+// changed (no control added or removed, nothing died) each step is a compare
+// of two counters.
+//
+// The window keeps its copy between walks and makes a new one only after its
+// list changed, so that the walks of every frame (the mouse over every
+// control) cost nothing to start; a walk still in progress keeps the copy it
+// started with.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "corekit/gui/CGuiLife.h"
@@ -15,12 +21,23 @@ COREKIT_PUBLIC_BEGIN
 class CControlBase;
 class CWindowBase;
 
+struct TControlWalkItem {
+    CControlBase* control;
+    const CGuiLife* life;
+    uint64_t serial;
+};
+
+// A window's control list as it stood at its version.
+struct TControlWalkCopy {
+    std::vector<TControlWalkItem> items;
+    uint32_t version = 0;
+};
+
 class CControlWalk {
 public:
     enum class EOrder : uint8_t { Forward, Backward };
 
     CControlWalk(CWindowBase& window, EOrder order);
-    ~CControlWalk();
     CControlWalk(const CControlWalk&) = delete;
     CControlWalk& operator=(const CControlWalk&) = delete;
 
@@ -29,18 +46,12 @@ public:
     bool WindowAlive() const { return m_windowRef.Alive(); }
 
 private:
-    struct TItem {
-        CControlBase* control;
-        const CGuiLife* life;
-        uint64_t serial;
-    };
-
-    bool StillHolds(const TItem& item) const;
+    bool StillHolds(const TControlWalkItem& item) const;
 
     CWindowBase& m_window;
     TGuiRef m_windowRef;
     uint32_t m_version;
-    std::vector<TItem>* m_items;
+    std::shared_ptr<const TControlWalkCopy> m_copy;
     long m_pos;
     long m_step;
 };

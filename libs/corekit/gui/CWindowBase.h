@@ -15,12 +15,14 @@ COREKIT_PUBLIC_BEGIN
 // sit relative to it. The screen rectangle is one pixel larger all round.
 
 #include <cstdint>
+#include <memory>
 
 #include "corekit/CLList.h"
 #include "corekit/CRect.h"
 #include "corekit/gui/CGuiLife.h"
 
 class CControlBase;
+struct TControlWalkCopy;
 
 // Height of the title bar of XWIN_TITLEBAR.
 constexpr long kTitlebarHeight = 16;
@@ -103,6 +105,8 @@ private:
     // Counts changes of the control list, so that a walk that called out
     // knows whether its copy of the list still holds.
     uint32_t m_controlsVersion = 0;
+    // The control list as the last walk copied it, kept for the next walks.
+    std::shared_ptr<TControlWalkCopy> m_walkCopy;
     CGuiLife m_life;
 
     friend class CControlWalk;

@@ -28,10 +28,14 @@ void Apply()
         return;
     if (s_current && !s_current->sdl)
         s_current->sdl = SDL_CreateSystemCursor(s_current->kind);
+    // The GUI names the pointer every frame; only a change goes to the
+    // display, since each setting is a request to the X server and a flush.
     // A driver without system pointers keeps its default one.
-    if (s_current && s_current->sdl)
+    if (s_current && s_current->sdl && SDL_GetCursor() != s_current->sdl)
         SDL_SetCursor(s_current->sdl);
-    SDL_ShowCursor(s_shown && s_current ? SDL_ENABLE : SDL_DISABLE);
+    const int shown = s_shown && s_current ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != shown)
+        SDL_ShowCursor(shown);
 }
 
 std::string Utf8(const char* text)

@@ -57,6 +57,10 @@ int s_cursorX = 0;
 int s_cursorY = 0;
 uint16_t s_injectedMods = 0;
 bool s_polled = false; // the platform's events were fetched in this round
+// Rounds of the pump until the next look for a request to come forward: a
+// look is a file system call, and a request may well wait a few frames.
+constexpr int kRaiseLookRounds = 5;
+int s_raiseLookIn = 0;
 // Events held back to the next round: a release that follows its press
 // within one round, and everything after it (see xPlatPeekMessage).
 std::deque<SDL_Event> s_heldBack;
@@ -465,6 +469,8 @@ XHWND xPlatCreateWindow(const char* title, int x, int y, int width, int height)
     s_window = window;
     xPlatX11Watch(window->sdl);
     xPlatPublishWindow(window->title.c_str(), s_class.name.c_str());
+    // A request that came before the window is taken at its first round.
+    s_raiseLookIn = 0;
     return window;
 }
 
@@ -779,8 +785,11 @@ long xPlatPeekMessage(TWinMessage* out)
         // as the motion of a pointer they move, waits for the next round.
         if (s_queue.empty() && VideoStarted() && !s_polled) {
             s_polled = true;
-            if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
-                SDL_RaiseWindow(s_window->sdl);
+            if (--s_raiseLookIn <= 0) {
+                s_raiseLookIn = kRaiseLookRounds;
+                if (s_window && s_window->sdl && xPlatTakeRaiseRequest())
+                    SDL_RaiseWindow(s_window->sdl);
+            }
             std::vector<SDL_Event> batch(s_heldBack.begin(), s_heldBack.end());
             s_heldBack.clear();
             SDL_Event e;

@@ -421,3 +421,52 @@ TEST_F(CWindowBaseTest, AControlRemovedDuringTheMouseWalkIsNotTouched)
     EXPECT_EQ(reached, (std::vector<long> { 102, 100 }));
     EXPECT_EQ(window->NumCntrls(), 2);
 }
+
+// The window keeps its copy of the control list between walks: each walk
+// after a change must see the list as it now is, and a walk that a control
+// starts from inside another sees the change at once while the outer walk
+// goes on over the controls it started with.
+TEST_F(CWindowBaseTest, EachWalkSeesTheControlsAsTheyAreAndANestedWalkLeavesTheOuterOneItsList)
+{
+    CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
+    Fill(window);
+    CRecordingControl added;
+    added.Create(103);
+    added.SetPos(30, 0);
+    added.SetSize(10, 10);
+    added.log = &m_seen;
+    const auto walk = [&] {
+        m_seen.clear();
+        window->CWindow::GuiMsgHandler(kGuiMouse, 5, 5, 0, nullptr);
+        std::vector<long> reached;
+        for (const TSeen& seen : m_seen)
+            reached.push_back(seen.who);
+        return reached;
+    };
+    EXPECT_EQ(walk(), (std::vector<long> { 102, 101, 100 }));
+    EXPECT_EQ(walk(), (std::vector<long> { 102, 101, 100 }));
+    window->AddCntrl(&added);
+    EXPECT_EQ(walk(), (std::vector<long> { 103, 102, 101, 100 }));
+    window->RemoveCntrl(&m_controls[1]);
+    EXPECT_EQ(walk(), (std::vector<long> { 103, 102, 100 }));
+    window->RemoveCntrl(&added);
+    window->AddCntrl(&m_controls[1]);
+    EXPECT_EQ(walk(), (std::vector<long> { 101, 102, 100 }));
+
+    // 101, the first reached, takes 100 out, puts 103 in and walks again
+    // from inside the walk: the inner walk meets 103, 101 and 102, the outer
+    // goes on with 102 and passes the 100 taken out.
+    bool nested = false;
+    m_controls[1].onEvent = [&](long type) {
+        if (type != kGuiMouse || nested)
+            return;
+        nested = true;
+        window->RemoveCntrl(&m_controls[0]);
+        window->AddCntrl(&added);
+        window->CWindow::GuiMsgHandler(kGuiMouse, 5, 5, 0, nullptr);
+    };
+    EXPECT_EQ(walk(), (std::vector<long> { 101, 103, 101, 102, 102 }));
+    m_controls[1].onEvent = nullptr;
+    EXPECT_EQ(walk(), (std::vector<long> { 103, 101, 102 }));
+    window->RemoveCntrl(&added);
+}

@@ -276,6 +276,32 @@ TEST_F(xWindowRegistryTest, TheMainWindowRegistersWhileItExists)
     EXPECT_EQ(xFindWindow("Casino Setup"), 0);
 }
 
+// The pump looks for a request now and then, not every round: one made while
+// the window runs is taken by the pump within five rounds.
+TEST_F(xWindowRegistryTest, ARequestWhileTheWindowRunsIsTakenWithinFiveRounds)
+{
+    ASSERT_EQ(xPlatRegisterClass("KivoInstaller", [](XHWND, uint32_t, uint32_t, int32_t) -> long { return 0; }), 1);
+    XHWND window = xPlatCreateWindow("Casino Setup", 0, 0, 64, 48);
+    ASSERT_NE(window, nullptr);
+    TWinMessage message;
+    const auto round = [&] {
+        while (xPlatPeekMessage(&message)) {
+        }
+    };
+    for (int request = 0; request < 3; ++request) {
+        // Rounds apart from the look before, so that each request meets the
+        // pump at another point of its count.
+        for (int i = 0; i <= request; ++i)
+            round();
+        ASSERT_EQ(xSetForegroundWindow("Casino Setup"), 1);
+        for (int i = 0; i < 5; ++i)
+            round();
+        EXPECT_FALSE(xPlatTakeRaiseRequest()) << "request " << request << " was not taken";
+    }
+    xPlatDestroyWindow(window);
+    xPlatUnregisterClass();
+}
+
 TEST_F(xWindowRegistryTest, EntriesOfEndedProcessesAreIgnored)
 {
     xPlatPublishWindow("Mine", "Mine");
