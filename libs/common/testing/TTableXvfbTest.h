@@ -101,8 +101,10 @@ protected:
         RunTables();
     }
     // Runs the passes until done, the fake clock moved on stepMs a pass,
-    // for at most waitMs of real time.
-    bool Until(const std::function<bool()>& done, uint32_t stepMs = 200, int waitMs = 30000)
+    // for at most waitMs of real time. Animations run by passes, not by
+    // the clock, and a sanitizer build on a machine busy with other tests
+    // can take 100 ms a pass: the limit only stops a test that hangs.
+    bool Until(const std::function<bool()>& done, uint32_t stepMs = 200, int waitMs = 120000)
     {
         return PumpUntil(
                    [&] {
