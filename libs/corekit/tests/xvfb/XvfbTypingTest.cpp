@@ -59,6 +59,15 @@ protected:
             glb->winCtrl->RemoveAll();
         CXvfbWindowTest::TearDown();
     }
+    // A click right of the name's text: the caret at its end.
+    void ClickTheName()
+    {
+        long wx = 0, wy = 0, ex = 0, ey = 0;
+        m_change.GetPos(wx, wy);
+        m_name.GetPos(ex, ey);
+        ClickAt(wx + ex + 200, wy + ey + 12);
+    }
+
     // The window's picture as it stands, the focus taken away first (the
     // caret blinks), against its picture once the hidden edit is out of
     // the window: a hidden edit shows nothing.
@@ -87,10 +96,7 @@ protected:
 
 TEST_F(XvfbTypingTest, ABurstOfKeysAndBackspacesIsTakenWholeAndShownOverAHiddenEdit)
 {
-    long wx = 0, wy = 0, ex = 0, ey = 0;
-    m_change.GetPos(wx, wy);
-    m_name.GetPos(ex, ey);
-    ClickAt(wx + ex + 200, wy + ey + 12);
+    ClickTheName();
     // The hidden edit under the pointer takes neither the click nor the
     // focus, and stays hidden.
     ASSERT_EQ(m_change.GetFocus(), &m_name);
@@ -111,10 +117,7 @@ TEST_F(XvfbTypingTest, ABurstOfKeysAndBackspacesIsTakenWholeAndShownOverAHiddenE
 
 TEST_F(XvfbTypingTest, EachKeyShowsBeforeTheNextComes)
 {
-    long wx = 0, wy = 0, ex = 0, ey = 0;
-    m_change.GetPos(wx, wy);
-    m_name.GetPos(ex, ey);
-    ClickAt(wx + ex + 200, wy + ey + 12);
+    ClickTheName();
     ASSERT_EQ(m_change.GetFocus(), &m_name);
     // Each key alone: it is taken and drawn without a key behind it.
     std::string expected = m_nameText;
@@ -127,7 +130,7 @@ TEST_F(XvfbTypingTest, EachKeyShowsBeforeTheNextComes)
         EXPECT_TRUE(PumpUntil([&] { return std::string(m_nameText) == expected; }, kWaitMs))
             << m_nameText << " after " << key;
         HiddenShowsNothing();
-        ClickAt(wx + ex + 200, wy + ey + 12);
+        ClickTheName();
     }
     EXPECT_STREQ(m_nameText, "Loopback ks");
 }
@@ -137,11 +140,10 @@ TEST_F(XvfbTypingTest, EachKeyShowsBeforeTheNextComes)
 // every key typed is taken before the click takes the focus away.
 TEST_F(XvfbTypingTest, KeysTypedBeforeAClickAreAllTakenBeforeIt)
 {
-    long wx = 0, wy = 0, ex = 0, ey = 0, sx = 0, sy = 0;
+    long wx = 0, wy = 0, sx = 0, sy = 0;
     m_change.GetPos(wx, wy);
-    m_name.GetPos(ex, ey);
     m_save.GetPos(sx, sy);
-    ClickAt(wx + ex + 200, wy + ey + 12);
+    ClickTheName();
     ASSERT_EQ(m_change.GetFocus(), &m_name);
     ASSERT_EQ(Tool({ "key", "--delay", "0", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace" }), 0);
     ASSERT_EQ(Tool({ "type", "--delay", "0", "Savings 2" }), 0);
