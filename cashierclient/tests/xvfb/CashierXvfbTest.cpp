@@ -89,7 +89,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ClickAt(260, 473);
         ClickAt(240, 373);
-        ASSERT_EQ(Tool({"type", "--delay", "80", amount}), 0);
+        ASSERT_NO_FATAL_FAILURE(TypeFast(amount));
     }
 
     // Where an edit's caret may stand.
@@ -97,23 +97,23 @@ protected:
         long x, y, width;
     };
 
-    // The text of the edit at x, y replaced by the typed one.
+    // Keys as fast as xdotool gives them: the program takes a burst
+    // whole, and shows each key as it comes.
+    static void TypeFast(const char* text) { ASSERT_EQ(Tool({"type", "--delay", "0", text}), 0); }
+
+    // The text of the edit at x, y replaced by the typed one: a click
+    // right of the text leaves the caret at its end, the BackSpaces take
+    // it all.
     void Retype(long x, long y, const char* text)
     {
         ClickAt(x, y);
-        ASSERT_EQ(Tool({"key", "End"}), 0);
-        ASSERT_EQ(Tool({"key", "--delay", "120", "--repeat", "18", "BackSpace"}), 0);
-        // The program's key queue is short: it takes the deletions first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_EQ(Tool({"type", "--delay", "60", text}), 0);
-        // The last typed key is taken with the next one.
-        ASSERT_EQ(Tool({"key", "End"}), 0);
+        ASSERT_EQ(Tool({"key", "--delay", "0", "--repeat", "18", "BackSpace"}), 0);
+        ASSERT_NO_FATAL_FAILURE(TypeFast(text));
     }
 
     // The window's frame against the golden, taken again until the typed
-    // keys have reached it (for at most 8 s); the typed edits whose text
-    // the peer's answers check, or the carets right of a typed text (x, y,
-    // width of each), are left out.
+    // keys have reached it (for at most 8 s); the carets right of a typed
+    // text (x, y, width of each) are left out.
     void TypedGolden(const char* golden, const std::vector<TCaret>& carets)
     {
         std::vector<uint8_t> window;
@@ -185,9 +185,9 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     std::string reason;
     ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("ann"));
     ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", kPassword}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
     ClickAt(275, 348);
 
     // The lobby, and its cashier button.
@@ -207,7 +207,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     LeaveOutTheCards(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_login_dialog"), "");
     ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", kPassword}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
     ClickAt(320, 348);
 
     // The first answer in the cashier's window.
@@ -221,7 +221,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_deposit"), "");
     ASSERT_NO_FATAL_FAILURE(FillTransfer("600"));
     ClickAt(202, 503);
-    ASSERT_EQ(Tool({"type", "--delay", "80", "737"}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("737"));
     // The typed keys reach the window in their own time on a busy machine:
     // the frame is taken again until it stands as it should, for at most 8 s.
     std::string filled;
@@ -264,8 +264,10 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_NO_FATAL_FAILURE(Choose(386, 372, 2, 260));
     ClickAt(217, 505);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_NO_FATAL_FAILURE(Retype(528, 368, "Savings"));
-    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_change", {TCaret{418, 356, 220}}));
+    ASSERT_NO_FATAL_FAILURE(Retype(625, 368, "Savings"));
+    // A click on the label takes the caret away: the new name shows whole.
+    ClickAt(430, 344);
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_change", {}));
     ClickAt(468, 453);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_changed", "the account's change"));
     // The list comes anew with the new name.
@@ -282,18 +284,17 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ASSERT_NO_FATAL_FAILURE(Choose(252, 340, 3, 120));
     ClickAt(45, 381);
     ClickAt(175, 454);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "LOOPNL2A"}), 0);
-    ASSERT_EQ(Tool({"key", "End"}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("LOOPNL2A"));
     ClickAt(143, 490);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_found", {TCaret{92, 442, 166}}));
     ClickAt(648, 460);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ClickAt(425, 502);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "Ann Example"}), 0);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("Ann Example"));
     ClickAt(425, 530);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "NL11 LOOP 2222"}), 0);
-    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_form", {TCaret{432, 490, 70}, TCaret{458, 518, 44}}));
+    ASSERT_NO_FATAL_FAILURE(TypeFast("NL11 LOOP 2222"));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_form", {TCaret{432, 490, 70}, TCaret{452, 518, 50}}));
     ClickAt(580, 532);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_registered", "the account's registration"));
 
@@ -328,10 +329,10 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_cards"), "");
     ClickAt(237, 505);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_NO_FATAL_FAILURE(Retype(528, 368, "Visa private"));
+    ASSERT_NO_FATAL_FAILURE(Retype(625, 368, "Visa private"));
     ASSERT_NO_FATAL_FAILURE(Choose(482, 444, 1, 440));
     ASSERT_NO_FATAL_FAILURE(Choose(582, 444, 2, 540));
-    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_card_change", {TCaret{418, 356, 220}}));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_card_change", {}));
     ClickAt(468, 513);
     ASSERT_NO_FATAL_FAILURE(Box("cashier_card_changed", "the card's change"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -111,7 +111,10 @@ void CEdit::ClampCaret()
 
 long CEdit::GuiMsgHandler(long type, long a, long b, long value, void* data)
 {
-    if (m_state == XGUI_DISABLED)
+    // A hidden edit (a value a window carries for the program) hears
+    // nothing: the focus going elsewhere or the pointer passing over it
+    // would give it a state that shows it, over what it stands behind.
+    if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
         return 0;
     switch (type) {
     case kGuiKey:

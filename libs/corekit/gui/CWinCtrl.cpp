@@ -679,10 +679,20 @@ void CWinCtrl::MousePass()
 
 void CWinCtrl::KeyPass()
 {
-    CKeyboardBase* keyboard = glb ? glb->keyboard : nullptr;
+    // Every key waiting is taken, in order: a player types faster than one
+    // key event a frame (each key is a press and a release), and a click
+    // that follows his typing must not act before the keys typed ahead of
+    // it (a name cut short when "Save" is pressed).
     TQueueChar key {};
-    if (!keyboard || !keyboard->GetNext(&key))
-        return;
+    // A key's handler may end the window manager (the program's end) or
+    // its last window: the next key waits for whoever is there.
+    while (glb && glb->winCtrl == this && m_windows.GetNumNodes() != 0 && glb->keyboard
+        && glb->keyboard->GetNext(&key))
+        OneKey(key);
+}
+
+void CWinCtrl::OneKey(TQueueChar& key)
+{
     const long value = reinterpret_cast<long>(&key);
     CWalk walk(*this);
     if (walk.Count() == 0)

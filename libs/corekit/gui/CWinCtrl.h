@@ -5,7 +5,8 @@ COREKIT_PUBLIC_BEGIN
 // plug-ins use the host's). It keeps the z-ordered list of GUI windows (the
 // first entry is the front-most), runs the GUI's draw pass (broadcast 2,
 // priority 100) and input pass (broadcast 3, priority -104) of every frame,
-// chooses the active window and the window that gets the mouse and the keys,
+// chooses the active window and the window that gets the mouse and the keys
+// (every key event waiting is taken in one input pass, in order),
 // carries the controls' events to a window's own handler or to the callback
 // the window was registered with, and keeps the GUI defaults: the eight
 // built-in colour schemes and the four default scheme groups, the default
@@ -35,6 +36,7 @@ class CControlBase;
 class CFont;
 class CRect;
 class CWindowBase;
+struct TQueueChar;
 
 // A window's event callback: (type, window id, control id, value, data).
 using TWinCallback = void (*)(long type, long windowId, long controlId, long value, void* data);
@@ -163,6 +165,9 @@ private:
     long InputPass();
     void MousePass();
     void KeyPass();
+    // One key event to the front window, or to the windows that hear keys
+    // while inactive.
+    void OneKey(TQueueChar& key);
     void ActivateAll(long windowId, long active);
     void SetBuiltInGroups();
     void RestoreModalRule();

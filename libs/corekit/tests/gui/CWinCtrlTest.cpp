@@ -2,7 +2,9 @@
 // activation, the mouse and key passes, event dispatch and re-entrancy.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "corekit/SGlobals.h"
@@ -299,14 +301,34 @@ TEST_F(CWinCtrlTest, AnEditClickedInAWindowBehindKeepsTheFocusTheClickGaveIt)
     page->RemoveAllCntrl();
 }
 
-TEST_F(CWinCtrlTest, OneKeyIsTakenPerPass)
+TEST_F(CWinCtrlTest, ABurstOfKeysIsTakenWholeInOnePassInItsOrder)
 {
-    AddWindow(1, 0, 0, 10, 10, 0);
-    m_keyboard.Press('a');
-    InputPass();
-    EXPECT_EQ(m_keyboard.IsKeyWaiting(), 1);
+    CRecordingWindow* page = AddWindow(1, 0, 0, 100, 100, XWIN_FRAME);
+    CEdit edit;
+    edit.Create(40, nullptr, 10, 10, 80, 16, 20, 0);
+    edit.AllocBuffer(21);
+    std::strcpy(edit.GetTextBuffer(1), "Loopback");
+    page->AddCntrl(&edit);
+    for (long buttons : { 0, 1, 0 }) {
+        m_mouse.Put(89, 15, buttons);
+        InputPass();
+    }
+    ASSERT_EQ(page->GetFocus(), &edit);
+    // The old name's letters all go, the new name comes: 60 key events
+    // waiting at once, as a fast typist or a held key leaves them.
+    for (int i = 0; i < 8; ++i)
+        m_keyboard.Press(XKEY_BSPACE);
+    for (char c : std::string("Savings plan 2"))
+        m_keyboard.Press(static_cast<unsigned short>(c));
     InputPass();
     EXPECT_EQ(m_keyboard.IsKeyWaiting(), 0);
+    EXPECT_STREQ(edit.GetTextBuffer(0), "Savings plan 2");
+    // Without a window the keys wait for one.
+    page->RemoveAllCntrl();
+    glb->winCtrl->RemoveAll();
+    m_keyboard.Press('x');
+    InputPass();
+    EXPECT_EQ(m_keyboard.IsKeyWaiting(), 1);
 }
 
 TEST_F(CWinCtrlTest, SendMessageReachesTheHandlerOrTheCallback)
