@@ -29,6 +29,7 @@
 #include "CProcessManagerPeer.h"
 #include "CTableProcess.h"
 #include "CTableRelay.h"
+#include "common/game/xLayoutTableText.h"
 #include "common/table/CTableTicket.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
@@ -39,6 +40,7 @@
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
+#include "xTableProcessGames.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ struct TRoundState {
 // book.
 struct TGameScript {
     const char* name;
-    long game;
+    long game; // its table type / 1000, as the lobby names it
     const char* code;
     const char* betChunk;
     // The chunk that tells a seat what its round won (settled), and what in
@@ -105,7 +107,8 @@ struct TGameScript {
     const char* shoe;
     // The options its creator sets (null: none scripted).
     TItems options;
-    TItems bet;
+    // His bet for the round, by his way of playing.
+    std::function<TItems(bool bold)> bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
 };
@@ -131,7 +134,9 @@ const TGameScript kBlackjack {
             && n.NewItem(kItemCntrl, KLONG, 118L, KLONG, 115L, KEND)
             && n.NewItem(kItemCntrl, KLONG, 119L, KLONG, 120L, KEND);
     },
-    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](bool) {
+        return [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -155,9 +160,11 @@ const TGameScript kBlackjack {
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
     "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr, kFullShoe, {},
-    [](CCommNode& n) {
-        return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
-            && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    [](bool) {
+        return [](CCommNode& n) {
+            return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
+                && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        };
     },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -188,7 +195,9 @@ long SeatIn(const std::string& line, const std::string& key)
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
     "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr, kFullShoe, {},
-    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](bool) {
+        return [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         // The banker of the round comes before the offer; moves keeps him.
@@ -214,7 +223,16 @@ const TGameScript kPaigow {
 // against the player's 8, and never a tie, which would hold the bets over.
 const TGameScript kMiniBaccarat {
     "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr,
-    "9s Ts 8s Js 8h Th 9h Jh", {}, {},
+    "9s Ts 8s Js 8h Th 9h Jh", {},
+    // Its spots: tie, banker, player.
+    [](bool bold) -> TItems {
+        const double banker = bold ? 10.0 : 0.0;
+        const double player = bold ? 0.0 : 10.0;
+        return [=](CCommNode& n) {
+            return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
+                && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -226,19 +244,65 @@ const TGameScript kMiniBaccarat {
                                                                 : std::vector<int64_t> { 0, 1000, 2000 } } }; },
 };
 
-// The bet a player of the game makes for the round.
-TItems BetOf(const TGameScript& game, bool bold)
+
+// A bet table of a layout game as its table text: one field a position
+// (from the game's first), of the game's width, in the game's units.
+std::string LayoutText(long positions, long width, const std::map<long, uint32_t>& fields)
 {
-    if (game.bet)
-        return game.bet;
-    // Mini baccarat's spots: tie, banker, player.
-    const double banker = bold ? 10.0 : 0.0;
-    const double player = bold ? 0.0 : 10.0;
+    std::vector<uint32_t> all(static_cast<size_t>(positions), 0);
+    for (const auto& [position, field] : fields)
+        all[static_cast<size_t>(position)] = field;
+    char text[4096];
+    const long length = xEncodeLayoutFields(all.data(), positions, width, text, sizeof(text));
+    return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+// The whole table as one final bet of the chunk's form ("bet" text,
+// "TableLen", "finalFlag"), with the items that follow a final table.
+TItems TableBet(const std::string& text, const TItems& more = {})
+{
     return [=](CCommNode& n) {
-        return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
-            && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        return n.NewItem("bet", KSTRING, text.c_str(), KEND)
+            && n.NewItem("TableLen", KLONG, static_cast<long>(text.size()), KEND)
+            && n.NewItem("finalFlag", KLONG, 1L, KEND) && (!more || more(n));
     };
 }
+
+TRequests NoAnswer(const std::string&, TRoundState&)
+{
+    return {};
+}
+
+// Craps for 10 on bets that one roll decides, so that every roll settles
+// them: the safe player on the field (the sums 3, 4, 9, 10 and 11 give back
+// twice the stake, 2 and 12 three times), the bold one on any 7 (five
+// times). Bets in tenths, 18 bits a position; a final table carries the
+// four working flags.
+const TGameScript kCraps {
+    "craps", 5, "MJZ", "JzPlayerBet", "JzPlayerWin", nullptr, nullptr, nullptr, {},
+    [](bool bold) {
+        // Any 7 is position 51, the field 32.
+        return TableBet(LayoutText(66, 18, { { bold ? 51 : 32, 100 } }), [](CCommNode& n) {
+            return n.NewItem("BuyWorking", KBOOL, 0, KEND) && n.NewItem("PlaceWorking", KBOOL, 0, KEND)
+                && n.NewItem("ComeOddsWorking", KBOOL, 0, KEND) && n.NewItem("HardWorking", KBOOL, 0, KEND);
+        });
+    },
+    NoAnswer,
+    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 5000 }
+                                                                : std::vector<int64_t> { 0, 2000, 3000 } } }; },
+};
+
+// American roulette for 10: the safe player on an even chance (twice the
+// stake back, nothing on a zero), the bold one straight up on 1 (36 times).
+// Stakes in quarters, 14 bits a position from position 32 (straight up 1);
+// the even chances are 176 to 181.
+const TGameScript kRoulette {
+    "roulette", 1010, "MWQ", "WqPlayerBet", "WqPlayerSpin", nullptr, nullptr, nullptr, {},
+    [](bool bold) { return TableBet(LayoutText(161, 14, { { bold ? 0 : 176 - 32, 40 } })); },
+    NoAnswer,
+    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 36000 }
+                                                                : std::vector<int64_t> { 0, 2000 } } }; },
+};
 
 // The player's account in the working folder's database; its id, 0 on
 // failure.
@@ -492,7 +556,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     return sawOther ? 0 : 24;
                 }
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
-                    BetOf(*plan.game, plan.bold));
+                    plan.game->bet(plan.bold));
                 if (!betPlaced)
                     return 25;
             }
@@ -641,9 +705,13 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     ASSERT_TRUE(players.Start(plans));
 
     auto tables = std::make_shared<CPeerTables>();
-    ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+    const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
+    ASSERT_NE(loopback, nullptr);
+    ASSERT_TRUE(tables->AddGame(game->game, game->code, loopback->seats));
     TTableProcessSetup setup = Setup();
-    setup.shoe = game->shoe;
+    setup.shoe = game->shoe ? game->shoe : "";
+    // Dice, wheels, balls and reels: a repeatable sequence.
+    setup.drawSeed = 20261216;
     // Neither client here makes the table's options: the table opens for
     // everybody at once.
     tables->RunTablesInProcesses(setup, false);
@@ -830,7 +898,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
