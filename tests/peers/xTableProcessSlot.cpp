@@ -24,6 +24,9 @@ CServerTableBase* xMakeTableProcessServer(long tableId, const std::vector<long>&
     if (server) {
         server->SetBetLimits(limits.coinValues);
         server->SetOptionsTimeOut(limits.optionsTimeOut);
+        // A table that nobody reserves gets no creator's options: it plays
+        // its first coin value. A creator's options choose another.
+        server->SetCoinIndex(0);
     }
     return server;
 }

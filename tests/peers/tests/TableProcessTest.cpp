@@ -111,6 +111,16 @@ struct TGameScript {
     std::function<TItems(bool bold)> bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
+    // A game without rounds (keno, the machines): the requests of his next
+    // play, made as soon as he has his seat and again as soon as his play
+    // is settled, by how many he has played. Null: the bet goes at each new
+    // round.
+    std::function<TRequests(bool bold, int played)> plays = {};
+    // What the result chunk holds when it settles his play (null: any).
+    const char* resultHolds = nullptr;
+    // The stake is booked when the play is made and a win is credited apart
+    // (null wins are not booked); else one settlement books both.
+    bool stakeFirst = false;
 };
 
 TItems Action(long action)
@@ -304,6 +314,68 @@ const TGameScript kRoulette {
                                                                 : std::vector<int64_t> { 0, 2000 } } }; },
 };
 
+
+// Keno for 1 a draw: the safe player picks 2 numbers (both drawn pay 15),
+// the bold one 3 (2 of them pay 2, all 3 pay 46); a draw that pays nothing
+// credits nothing. Each plays one draw (play index 0) at the value 1 (the
+// table's first value index is 0.5) and plays again once his draw has come:
+// the record of his seat with no play left and one draw's hits (its number
+// and the count) settles it.
+const TGameScript kKeno {
+    "keno", 11, "MQK", nullptr, "QkPlayerChange", nullptr, nullptr, nullptr, {}, {}, NoAnswer,
+    [](bool bold) { return std::vector<TStake> { { 100, bold ? std::vector<int64_t> { 200, 4600 }
+                                                                : std::vector<int64_t> { 1500 } } }; },
+    [](bool bold, int played) {
+        TRequests play;
+        // His picks stay for every play after (sent again, their answer
+        // would still show his last draw).
+        if (played == 0)
+            play.push_back({ "QkPlayerNumbers", [bold](CCommNode& n) {
+                                static const uint32_t kPicks[] = { 7, 33, 61 };
+                                const unsigned long count = bold ? 3 : 2;
+                                return n.NewItem("QkPlayerNumbersCount", KULONG, count, KEND)
+                                    && n.NewItem("QkNumbers", KULONGARRAY, static_cast<long>(count), kPicks, KEND)
+                                    && n.NewItem("QkSound", KLONG, 0L, KEND);
+                            } });
+        play.push_back({ "QkPlay", [](CCommNode& n) {
+                            return n.NewItem("QkPlayIndex", KLONG, 0L, KEND) && n.NewItem("QkSound", KLONG, 0L, KEND);
+                        } });
+        return play;
+    },
+    "QkPlayTimes 0; QkHitsArraySize 2;", true,
+};
+
+// The three-reel slot at the quarter, its first coin value: 40 credits go
+// in before the first spin; the safe player spins 1 coin, the bold one 3.
+// A spin books its stake and what it paid together: nothing, or the pay
+// table's coins for the coins bet (1 coin: 2, 4, 10, 25, 50, 250, 1000;
+// 3 coins: 6, 12, 30, 75, 150, 750, 5000).
+const TGameScript kSlot {
+    "three reel slot", 1080, "MVZ", nullptr, "vzbrc_spin", nullptr, nullptr, nullptr, {}, {}, NoAnswer,
+    [](bool bold) {
+        TStake spin { bold ? 75 : 25, { 0 } };
+        for (int64_t coins : bold ? std::vector<int64_t> { 6, 12, 30, 75, 150, 750, 5000 }
+                                  : std::vector<int64_t> { 2, 4, 10, 25, 50, 250, 1000 })
+            spin.wins.push_back(coins * 25);
+        return std::vector<TStake> { spin };
+    },
+    [](bool bold, int played) {
+        TRequests play;
+        if (played == 0)
+            play.push_back({ "vzprv_moneyinsert", [](CCommNode& n) {
+                                return n.NewItem("vzdata_mi_credits", KLONG, 40L, KEND)
+                                    && n.NewItem("vzdata_mi_isbill", KLONG, 0L, KEND);
+                            } });
+        const long coins = bold ? 3 : 1;
+        play.push_back({ "vzprv_spin", [coins](CCommNode& n) {
+                            return n.NewItem("vzdata_spin_bet", KLONG, coins, KEND)
+                                && n.NewItem("vzdata_spin_credits", KLONG, 0L, KEND)
+                                && n.NewItem("vzdata_spin_handlepull", KLONG, 0L, KEND);
+                        } });
+        return play;
+    },
+};
+
 // The player's account in the working folder's database; its id, 0 on
 // failure.
 long MakeAccount(const char* name, const char* password, const char* nick, double cash)
@@ -488,6 +560,21 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betStays = false;
     bool myTurn = false;
     int rounds = 0;
+    // His requests of a play, in order; false when one could not go.
+    const auto Play = [&](const TRequests& requests) {
+        for (const auto& [chunk, items] : requests)
+            if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
+                return false;
+        return true;
+    };
+    // He gets up after his rounds; 0 when he saw the other player.
+    const auto Leave = [&]() {
+        if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
+            return 23;
+        for (int linger = 0; linger < 300; ++linger)
+            Pump(*link);
+        return sawOther ? 0 : 24;
+    };
     const TClock::time_point until = TClock::now() + kPatience;
     TClock::time_point heard = TClock::now();
     while (TClock::now() < until && TClock::now() - heard < kQuiet) {
@@ -525,19 +612,35 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     return 22;
             }
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
-                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1)
+                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1) {
                 round.seat = Number(body, "Slot");
+                // A game without rounds is played at once.
+                if (plan.game->plays) {
+                    betPlaced = Play(plan.game->plays(plan.bold, rounds));
+                    if (!betPlaced)
+                        return 25;
+                }
+            }
             if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
                 sawOther = true;
             if (line.rfind("table: ", 0) != 0 || round.seat < 0)
                 continue;
             // A round counts once its result for his seat came.
             if (betPlaced && Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
-                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")) {
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")
+                && (!plan.game->resultHolds || Has(body, plan.game->resultHolds))) {
                 betStays = plan.game->betsStay && Has(body, plan.game->betsStay);
                 if (!betStays)
                     ++rounds;
                 betPlaced = false;
+                // Without rounds, his next play follows his result.
+                if (plan.game->plays) {
+                    if (rounds >= kRounds)
+                        return Leave();
+                    betPlaced = Play(plan.game->plays(plan.bold, rounds));
+                    if (!betPlaced)
+                        return 25;
+                }
             }
             if (Has(body, "Command NewRound")) {
                 myTurn = false;
@@ -548,13 +651,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     continue;
                 }
                 round.moves = 0;
-                if (rounds >= kRounds) {
-                    if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
-                        return 23;
-                    for (int linger = 0; linger < 300; ++linger)
-                        Pump(*link);
-                    return sawOther ? 0 : 24;
-                }
+                if (rounds >= kRounds)
+                    return Leave();
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
                     plan.game->bet(plan.bold));
                 if (!betPlaced)
@@ -673,15 +771,22 @@ protected:
 
 class CTableProcessTest : public CLoopbackCasinoTest, public ::testing::WithParamInterface<const TGameScript*> { };
 
-// The settlements of the player in the cash log from its record `from` on.
-std::vector<TCashLogRecord> Settlements(long player, size_t from)
+// The bookings of the player of that kind (0 credit, 1 stake, 2
+// settlement) in the cash log from its record `from` on.
+std::vector<TCashLogRecord> Bookings(long player, size_t from, int kind)
 {
     std::vector<TCashLogRecord> found;
     const std::vector<TCashLogRecord> log = xReadCashLog();
     for (size_t i = from; i < log.size(); ++i)
-        if (log[i].kind == 2 && log[i].playerId == static_cast<uint32_t>(player))
+        if (log[i].kind == kind && log[i].playerId == static_cast<uint32_t>(player))
             found.push_back(log[i]);
     return found;
+}
+
+// The settlements of the player from the record `from` on.
+std::vector<TCashLogRecord> Settlements(long player, size_t from)
+{
+    return Bookings(player, from, 2);
 }
 
 TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
@@ -746,10 +851,30 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     // log adds up to.
     for (const auto& [player, bold] : { std::pair { ada, true }, std::pair { bob, false } }) {
         SCOPED_TRACE(player);
-        const std::vector<TCashLogRecord> settled = Settlements(player, logStart);
-        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
         const std::vector<TStake> stakes = game->stakes(bold);
         double cash = startCash.at(player);
+        if (game->stakeFirst) {
+            // One stake a play, and no more credits than plays, each a pay
+            // of the pay table.
+            const std::vector<TCashLogRecord> staked = Bookings(player, logStart, 1);
+            const std::vector<TCashLogRecord> credited = Bookings(player, logStart, 0);
+            EXPECT_EQ(staked.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
+            EXPECT_LE(credited.size(), staked.size()) << ::testing::PrintToString(xCashLogTexts());
+            for (const TCashLogRecord& record : staked) {
+                EXPECT_EQ(record.amountCents, stakes[0].stake) << record.Text();
+                cash -= record.amountCents / 100.0;
+            }
+            for (const TCashLogRecord& record : credited) {
+                EXPECT_NE(std::find(stakes[0].wins.begin(), stakes[0].wins.end(), record.amountCents),
+                    stakes[0].wins.end())
+                    << record.Text();
+                cash += record.amountCents / 100.0;
+            }
+            EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+            continue;
+        }
+        const std::vector<TCashLogRecord> settled = Bookings(player, logStart, 2);
+        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
         for (const TCashLogRecord& record : settled) {
             const bool allowed = std::any_of(stakes.begin(), stakes.end(), [&](const TStake& stake) {
                 return stake.stake == record.amountCents
@@ -898,7 +1023,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
