@@ -19,6 +19,7 @@ const std::vector<TLoopbackGame>& xLoopbackGames()
         { 1100000, "MFWQ", 4 },
         { 11000, "MQK", 5 },
         { 1080000, "MVZ", 4 },
+        { 8000, "MX3Q", 4 },
     };
     return kGames;
 }

@@ -345,36 +345,66 @@ const TGameScript kKeno {
     "QkPlayTimes 0; QkHitsArraySize 2;", true,
 };
 
-// The three-reel slot at the quarter, its first coin value: 40 credits go
-// in before the first spin; the safe player spins 1 coin, the bold one 3.
-// A spin books its stake and what it paid together: nothing, or the pay
-// table's coins for the coins bet (1 coin: 2, 4, 10, 25, 50, 250, 1000;
-// 3 coins: 6, 12, 30, 75, 150, 750, 5000).
-const TGameScript kSlot {
-    "three reel slot", 1080, "MVZ", nullptr, "vzbrc_spin", nullptr, nullptr, nullptr, {}, {}, NoAnswer,
-    [](bool bold) {
-        TStake spin { bold ? 75 : 25, { 0 } };
-        for (int64_t coins : bold ? std::vector<int64_t> { 6, 12, 30, 75, 150, 750, 5000 }
-                                  : std::vector<int64_t> { 2, 4, 10, 25, 50, 250, 1000 })
-            spin.wins.push_back(coins * 25);
-        return std::vector<TStake> { spin };
-    },
-    [](bool bold, int played) {
-        TRequests play;
-        if (played == 0)
-            play.push_back({ "vzprv_moneyinsert", [](CCommNode& n) {
-                                return n.NewItem("vzdata_mi_credits", KLONG, 40L, KEND)
-                                    && n.NewItem("vzdata_mi_isbill", KLONG, 0L, KEND);
-                            } });
-        const long coins = bold ? 3 : 1;
-        play.push_back({ "vzprv_spin", [coins](CCommNode& n) {
-                            return n.NewItem("vzdata_spin_bet", KLONG, coins, KEND)
-                                && n.NewItem("vzdata_spin_credits", KLONG, 0L, KEND)
-                                && n.NewItem("vzdata_spin_handlepull", KLONG, 0L, KEND);
-                        } });
-        return play;
-    },
+// A reel machine's requests: the money insert (credits, coin or bill), the
+// spin (coins bet, the client's credits, the handle pulled) and the spin's
+// broadcast.
+struct TReelRequests {
+    const char* insert;
+    const char* insertCredits;
+    const char* insertBill;
+    const char* spin;
+    const char* spinBet;
+    const char* spinCredits;
+    const char* spinHandle;
+    const char* result;
 };
+
+// A reel machine at its first coin value (a quarter at every machine here):
+// 40 credits go in before the first spin; the safe player spins the fewest
+// coins, the bold one the most. A spin books its stake and what it paid
+// together: nothing, or the pay table's coins for the coins bet.
+TGameScript ReelMachine(const char* name, long game, const char* code, const TReelRequests& requests, long fewest,
+    long most, const std::vector<int64_t>& fewestPays, const std::vector<int64_t>& mostPays)
+{
+    constexpr int64_t kCoinCents = 25;
+    return TGameScript {
+        name, game, code, nullptr, requests.result, nullptr, nullptr, nullptr, {}, {}, NoAnswer,
+        [=](bool bold) {
+            TStake spin { (bold ? most : fewest) * kCoinCents, { 0 } };
+            for (int64_t coins : bold ? mostPays : fewestPays)
+                spin.wins.push_back(coins * kCoinCents);
+            return std::vector<TStake> { spin };
+        },
+        [=](bool bold, int played) {
+            TRequests play;
+            if (played == 0)
+                play.push_back({ requests.insert, [=](CCommNode& n) {
+                                    return n.NewItem(requests.insertCredits, KLONG, 40L, KEND)
+                                        && n.NewItem(requests.insertBill, KLONG, 0L, KEND);
+                                } });
+            const long coins = bold ? most : fewest;
+            play.push_back({ requests.spin, [=](CCommNode& n) {
+                                return n.NewItem(requests.spinBet, KLONG, coins, KEND)
+                                    && n.NewItem(requests.spinCredits, KLONG, 0L, KEND)
+                                    && n.NewItem(requests.spinHandle, KLONG, 0L, KEND);
+                            } });
+            return play;
+        },
+    };
+}
+
+// The three-reel slot: 1 or 3 coins.
+const TGameScript kSlot = ReelMachine("three reel slot", 1080, "MVZ",
+    { "vzprv_moneyinsert", "vzdata_mi_credits", "vzdata_mi_isbill", "vzprv_spin", "vzdata_spin_bet",
+        "vzdata_spin_credits", "vzdata_spin_handlepull", "vzbrc_spin" },
+    1, 3, { 2, 4, 10, 25, 50, 250, 1000 }, { 6, 12, 30, 75, 150, 750, 5000 });
+
+// The four-reel slot: 1 or 5 coins.
+const TGameScript kFourReelSlot = ReelMachine("four reel slot", 8, "MX3Q",
+    { "x3q_prv_moneyinsert", "x3q_data_mi_credits", "x3q_data_mi_isbill", "x3q_prv_spin", "x3q_data_spin_bet",
+        "x3q_data_spin_credits", "x3q_data_spin_handlepull", "x3q_bcast_spin" },
+    1, 5, { 2, 3, 4, 5, 15, 20, 25, 30, 40, 60, 100, 500, 1500 },
+    { 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 });
 
 // The player's account in the working folder's database; its id, 0 on
 // failure.
@@ -1023,7 +1053,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
