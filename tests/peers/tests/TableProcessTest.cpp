@@ -449,6 +449,9 @@ struct TPlayerPlan {
     // must be offered with this much of his money in it.
     bool restores = false;
     double stored = 0;
+    // He then takes his restored round up at its table and plays it to its
+    // result.
+    bool playsRestored = false;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -498,6 +501,85 @@ long Number(const std::string& line, const std::string& key)
 {
     const size_t at = line.find(key + " ");
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// The seat of the player whose turn a "Turn" line gives; -1 when it gives
+// another's.
+long TurnSeat(const std::string& line, unsigned long id)
+{
+    const std::string key = "{PlayerData Turn " + std::to_string(id) + " ";
+    const size_t at = line.find(key);
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+// The player takes up his restored round at its table with the restore's
+// ticket: the table replays the round to him on his reconnect node, and
+// once it has ended (he says so, and the table goes on) he answers what the
+// round last asked of him, then plays on as his plan's player until his
+// result comes.
+// 0, or the step that failed.
+int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::string& ticket)
+{
+    CScriptedTableClient table(plan.game->code, plan.tableId);
+    if (!table.Open() || !table.OpenReconnect(plan.id))
+        return 60;
+    if (!table.Send(table.alloc, [&](CCommNode& node) {
+            return xAddTimeDiffRequest(node, plan.id, ticket.c_str(), nullptr) != 0;
+        }))
+        return 61;
+    TRoundState round;
+    round.id = plan.id;
+    round.bold = plan.bold;
+    bool rejoined = false;
+    bool replayed = false;
+    TRequests pending;
+    for (const TClock::time_point until = TClock::now() + kPatience; TClock::now() < until;) {
+        Pump(link);
+        if (!link.IsConnected())
+            return 62;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 63;
+                if (!table.RequestReconnect(plan.id))
+                    return 64;
+            }
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 65;
+                rejoined = true;
+            }
+            // His seat is the one the round left him in.
+            const long seat = TurnSeat(body, plan.id);
+            if (seat >= 0)
+                round.seat = seat;
+            // The replay shows the round as it stood: what it last asked of
+            // him waits for his answer once the replay has ended.
+            if (line.rfind("reconnect: ", 0) == 0 && round.seat >= 0) {
+                TRequests asked = plan.game->answer(body, round);
+                if (!asked.empty())
+                    pending = asked;
+            }
+            if (line == "reconnect: ReconnectEnd") {
+                replayed = true;
+                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                    return 69;
+                for (const auto& [chunk, items] : pending)
+                    if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), plan.id, round.seat, items))
+                        return 67;
+            }
+            if (!rejoined || round.seat < 0 || line.rfind("table: ", 0) != 0)
+                continue;
+            if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && Has(body, " " + std::to_string(plan.id) + " " + std::to_string(round.seat) + ":"))
+                return replayed ? 0 : 66;
+            for (const auto& [chunk, items] : plan.game->answer(body, round))
+                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), plan.id, round.seat, items))
+                    return 67;
+        }
+    }
+    return 68;
 }
 
 // 0 when the plan was played out, else the step that failed.
@@ -556,7 +638,9 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     restored = ticket;
             }))
             return 34;
-        return restored.empty() ? 35 : 0;
+        if (restored.empty())
+            return 35;
+        return plan.playsRestored ? PlayRestored(*link, plan, restored) : 0;
     }
     // The creator opens the table; the other asks to join until it is open.
     std::string ticket;
@@ -917,83 +1001,117 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     }
 }
 
+// A player whose client goes in the middle of his round (at his first
+// decision), and his return once the table has stored it: what the casino
+// saw. The table deals a known shoe: a blackjack, then a hard 16 against a
+// 9, over and over.
+struct TCrashRun {
+    int exits[2] = { -2, -2 };
+    bool stored = false;
+    bool tableEndedFirst = false;
+    pid_t played = 0;
+    pid_t restoring = 0;
+    std::vector<std::string> received;
+};
+
+class CLoopbackCrashTest : public CLoopbackCasinoTest {
+protected:
+    // The returning client plays his restored round to its result when
+    // playOut is set; else he only takes up the restore.
+    void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run)
+    {
+        TPlayerPlan plans[2] = {
+            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
+        };
+        plans[0].vanishes = true;
+        plans[1].restores = true;
+        plans[1].playsRestored = playOut;
+        // He doubles his 16: a stake that only his own decision books.
+        plans[1].bold = playOut;
+        // His bet of 10 is in the round he left.
+        plans[1].stored = 10.0;
+        TPlayerProcesses players;
+        ASSERT_TRUE(players.Start(plans));
+
+        CProcessManagerPeer manager;
+        ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+        auto tables = std::make_shared<CPeerTables>();
+        ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+        const TTableProcessSetup setup = ManagedSetup(manager, "As Kh 5d 9c Ts 6h 9d 8c");
+        tables->SetManager(&manager);
+        tables->RunTablesInProcesses(setup, false);
+        CUserProcessPeer user;
+        user.ShareTables(tables);
+        ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+        const long port = user.Port();
+        ASSERT_TRUE(players.Go(0, port));
+
+        const std::string ended = std::to_string(tableId) + " ended";
+        for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+             TClock::now() < until && !players.Ended(1);) {
+            user.Pass();
+            manager.Pass();
+            if (const CTableProcess* process = tables->ProcessOf(tableId)) {
+                if (!run->played)
+                    run->played = process->Pid();
+                else if (process->Pid() != run->played)
+                    run->restoring = process->Pid();
+            }
+            players.Reap();
+            // Once the table has stored the round, the player comes back.
+            if (!run->stored && players.Ended(0)
+                && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId) {
+                run->stored = true;
+                ASSERT_TRUE(players.Go(1, port));
+            }
+            // Nothing more can come of a client that failed, or of a table
+            // that ended without storing the round.
+            const std::vector<std::string>& heard = manager.Received();
+            run->tableEndedFirst = !run->stored && std::find(heard.begin(), heard.end(), ended) != heard.end();
+            if ((players.Ended(0) && players.exits[0] != 0) || run->tableEndedFirst)
+                break;
+            FakeClock::Advance(5);
+            poll(nullptr, 0, 1);
+        }
+        std::copy(std::begin(players.exits), std::end(players.exits), std::begin(run->exits));
+        run->received = manager.Received();
+        EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(player)), 0) << "the round is offered again";
+        user.Stop();
+    }
+
+    // That the table crashed the vanishing client at his decision, stored
+    // his round, and restored it in a table process of its own for him.
+    static void ExpectStoredAndRestored(const TCrashRun& run, long player, long tableId)
+    {
+        EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+        EXPECT_FALSE(run.tableEndedFirst) << "the table ended without crashing its player";
+        EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
+        EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (60 and on: the restored round)" << kSteps;
+        EXPECT_NE(std::find(run.received.begin(), run.received.end(),
+                      std::to_string(tableId) + " UserCrashed " + std::to_string(player) + " Ada"),
+            run.received.end())
+            << ::testing::PrintToString(run.received);
+        EXPECT_NE(run.played, 0);
+        EXPECT_NE(run.restoring, 0) << "no table process restored the round";
+    }
+};
+
 // A player whose client goes in the middle of his round is crashed by the
 // table once his decision time has run out: the table stores his round and
 // tells the process manager, and at his next login his user process offers
-// the round with the money he has in it, restores it into a table process of its own and grants him a
-// ticket for it. Nothing of that round is booked before it is played out;
-// the round before it, a blackjack that never asked him, stays booked. The
-// table deals a known shoe: the blackjack, then a hard 16 against a 9.
-TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
+// the round with the money he has in it, restores it into a table process of
+// its own and grants him a ticket for it. Nothing of that round is booked
+// before it is played out; the round before it, a blackjack that never asked
+// him, stays booked.
+TEST_F(CLoopbackCrashTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
 {
     const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
     ASSERT_NE(ada, 0);
     const long tableId = kBlackjack.game * 1000 + 21;
-    TPlayerPlan plans[2] = {
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
-    };
-    plans[0].vanishes = true;
-    plans[1].restores = true;
-    // His bet of 10 is in the round he left.
-    plans[1].stored = 10.0;
-    TPlayerProcesses players;
-    ASSERT_TRUE(players.Start(plans));
-
-    CProcessManagerPeer manager;
-    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
-    auto tables = std::make_shared<CPeerTables>();
-    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-    const TTableProcessSetup setup = ManagedSetup(manager, "As Kh 5d 9c Ts 6h 9d 8c");
-    tables->SetManager(&manager);
-    tables->RunTablesInProcesses(setup, false);
-    CUserProcessPeer user;
-    user.ShareTables(tables);
-    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
-    const long port = user.Port();
-    ASSERT_TRUE(players.Go(0, port));
-
-    const std::string ended = std::to_string(tableId) + " ended";
-    pid_t played = 0;
-    pid_t restoring = 0;
-    bool stored = false;
-    bool tableEndedFirst = false;
-    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(1);) {
-        user.Pass();
-        manager.Pass();
-        if (const CTableProcess* process = tables->ProcessOf(tableId)) {
-            if (!played)
-                played = process->Pid();
-            else if (process->Pid() != played)
-                restoring = process->Pid();
-        }
-        players.Reap();
-        // Once the table has stored the round, the player comes back.
-        if (!stored && players.Ended(0) && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
-            stored = true;
-            ASSERT_TRUE(players.Go(1, port));
-        }
-        // Nothing more can come of a client that failed, or of a table that
-        // ended without storing the round.
-        const std::vector<std::string>& heard = manager.Received();
-        tableEndedFirst = !stored && std::find(heard.begin(), heard.end(), ended) != heard.end();
-        if ((players.Ended(0) && players.exits[0] != 0) || tableEndedFirst)
-            break;
-        FakeClock::Advance(5);
-        poll(nullptr, 0, 1);
-    }
-    EXPECT_EQ(players.exits[0], 0) << "where the vanishing client stopped" << kSteps;
-    EXPECT_FALSE(tableEndedFirst) << "the table ended without crashing its player";
-    EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
-    EXPECT_EQ(players.exits[1], 0) << "where the returning client stopped" << kSteps;
-    const std::vector<std::string>& received = manager.Received();
-    EXPECT_NE(std::find(received.begin(), received.end(),
-                  std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
-        received.end())
-        << ::testing::PrintToString(received);
-    EXPECT_NE(played, 0);
-    EXPECT_NE(restoring, 0) << "no table process restored the round";
-    EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(ada)), 0) << "the round is offered again";
+    TCrashRun run;
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run));
+    ExpectStoredAndRestored(run, ada, tableId);
     // The round waits in the database for the restoring table.
     CDBConn db;
     long exists = 0;
@@ -1004,7 +1122,34 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     ASSERT_EQ(settled.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
     EXPECT_EQ(settled[0].amountCents, 1000);
     EXPECT_EQ(settled[0].winCents, 2500);
-    user.Stop();
+}
+
+// The returning player takes his restored round up at its table process
+// with the restore's ticket, is shown the round again, doubles his 16 and
+// gets its result: the round is booked once, for his doubled bet of 20
+// (which a table that timed him out would not take; lost, pushed or won
+// even), after the blackjack before it, and the stored round is gone.
+TEST_F(CLoopbackCrashTest, ARestoredRoundIsPlayedToItsEndFromTheClientAndBookedOnce)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 22;
+    TCrashRun run;
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run));
+    ExpectStoredAndRestored(run, ada, tableId);
+    const std::vector<TCashLogRecord> settled = Settlements(ada, 0);
+    ASSERT_EQ(settled.size(), 2u) << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_EQ(settled[0].winCents, 2500) << "the blackjack first";
+    EXPECT_EQ(settled[1].amountCents, 2000) << settled[1].Text();
+    const std::vector<int64_t> results { 0, 2000, 4000 };
+    EXPECT_NE(std::find(results.begin(), results.end(), settled[1].winCents), results.end()) << settled[1].Text();
+    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)),
+        kStartCash + (settled[0].winCents - settled[0].amountCents + settled[1].winCents - settled[1].amountCents) / 100.0);
+    CDBConn db;
+    long exists = 1;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+    EXPECT_EQ(exists, 0) << "the played round is still stored";
+    db.Exit();
 }
 
 // The creator of a table run by a table process sets its options there, as
