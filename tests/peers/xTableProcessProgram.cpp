@@ -20,6 +20,7 @@ const std::vector<TLoopbackGame>& xLoopbackGames()
         { 11000, "MQK", 5 },
         { 1080000, "MVZ", 4 },
         { 8000, "MX3Q", 4 },
+        { 7000, "MQF", 4 },
     };
     return kGames;
 }

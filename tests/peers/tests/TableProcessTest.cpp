@@ -406,6 +406,51 @@ const TGameScript kFourReelSlot = ReelMachine("four reel slot", 8, "MX3Q",
     1, 5, { 2, 3, 4, 5, 15, 20, 25, 30, 40, 60, 100, 500, 1500 },
     { 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 });
 
+// Video poker (jacks or better) at a quarter a coin, 40 credits in before
+// the first hand: the safe player bets 1 coin and keeps the hand he is
+// dealt, the bold one bets 5 and draws five new cards. The stake is booked
+// at the deal, and a paying hand's coins at the draw: a pair of jacks or
+// better 1, two pairs 2, three of a kind 3, a straight 4, a flush 5, a full
+// house 7, four of a kind 20, a straight flush 50, a royal flush 250 a coin
+// (4000 for 5 coins).
+const TGameScript kVideoPoker {
+    "video poker", 7, "MQF", nullptr, "qfbrc_dealfinal", nullptr, nullptr, nullptr, {}, {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if (Has(line, "{PlayerData qfbrc_dealfirst") && Has(line, mine)) {
+            const long holds = round.bold ? 0 : 31;
+            out.push_back({ "qfprv_hold", [holds](CCommNode& n) {
+                               return n.NewItem("qfdata_hold_flags", KLONG, holds, KEND)
+                                   && n.NewItem("qfdata_deal_cards", KLONG, 1L, KEND);
+                           } });
+        }
+        return out;
+    },
+    [](bool bold) {
+        TStake hand { bold ? 125 : 25, {} };
+        for (int64_t coins : { 1, 2, 3, 4, 5, 7, 20, 50 })
+            hand.wins.push_back(coins * (bold ? 5 : 1) * 25);
+        hand.wins.push_back(bold ? 5000 * 25 : 250 * 25);
+        return std::vector<TStake> { hand };
+    },
+    [](bool bold, int played) {
+        TRequests play;
+        if (played == 0)
+            play.push_back({ "qfprv_moneyinsert", [](CCommNode& n) {
+                                return n.NewItem("qfdata_mi_credits", KLONG, 40L, KEND)
+                                    && n.NewItem("qfdata_mi_isbill", KLONG, 0L, KEND);
+                            } });
+        const long coins = bold ? 5 : 1;
+        play.push_back({ "qfprv_deal", [coins](CCommNode& n) {
+                            return n.NewItem("qfdata_deal_bet", KLONG, coins, KEND)
+                                && n.NewItem("qfdata_deal_credits", KLONG, 0L, KEND);
+                        } });
+        return play;
+    },
+    nullptr, true,
+};
+
 // The player's account in the working folder's database; its id, 0 on
 // failure.
 long MakeAccount(const char* name, const char* password, const char* nick, double cash)
@@ -1198,7 +1243,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
