@@ -21,6 +21,7 @@ const std::vector<TLoopbackGame>& xLoopbackGames()
         { 1080000, "MVZ", 4 },
         { 8000, "MX3Q", 4 },
         { 7000, "MQF", 4 },
+        { 12000, "MQ7", 4 },
     };
     return kGames;
 }

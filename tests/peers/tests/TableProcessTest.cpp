@@ -451,6 +451,47 @@ const TGameScript kVideoPoker {
     nullptr, true,
 };
 
+// Poker reels at a quarter a coin, 40 credits in before the first play:
+// the safe player bets 1 coin and spins, the bold one bets the most (5
+// coins, which spins at once); each spins the reels again, as they stand,
+// once his first spin has come. The stake is booked at the first spin, and
+// a paying hand's coins at the second, by the limits script's pay table (1
+// coin: 1, 2, 3, 4, 6, 10, 12, 40, 200; 5 coins: 5, 10, 15, 20, 30, 50, 60,
+// 200, 1500).
+const TGameScript kPokerReels {
+    "poker reels", 12, "MQ7", nullptr, "MlSpinAgain", nullptr, nullptr, nullptr, {}, {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if ((Has(line, "{PlayerData MlSpinFirst ") || Has(line, "{PlayerData MlBetMax ")) && Has(line, mine))
+            out.push_back({ "MlSpin", [](CCommNode& n) { return n.NewItem("MlSpinHandlePull", KLONG, 0L, KEND) != 0; } });
+        return out;
+    },
+    [](bool bold) {
+        TStake play { bold ? 125 : 25, {} };
+        for (int64_t coins : bold ? std::vector<int64_t> { 5, 10, 15, 20, 30, 50, 60, 200, 1500 }
+                                  : std::vector<int64_t> { 1, 2, 3, 4, 6, 10, 12, 40, 200 })
+            play.wins.push_back(coins * 25);
+        return std::vector<TStake> { play };
+    },
+    [](bool bold, int played) {
+        TRequests play;
+        if (played == 0)
+            play.push_back({ "MlMoneyInsert", [](CCommNode& n) {
+                                return n.NewItem("MlCredits", KLONG, 40L, KEND)
+                                    && n.NewItem("MlChipSelected", KLONG, 0L, KEND);
+                            } });
+        if (bold) {
+            play.push_back({ "MlBetMax", [](CCommNode&) { return true; } });
+        } else {
+            play.push_back({ "MlBet", [](CCommNode&) { return true; } });
+            play.push_back({ "MlSpin", [](CCommNode& n) { return n.NewItem("MlSpinHandlePull", KLONG, 0L, KEND) != 0; } });
+        }
+        return play;
+    },
+    nullptr, true,
+};
+
 // The player's account in the working folder's database; its id, 0 on
 // failure.
 long MakeAccount(const char* name, const char* password, const char* nick, double cash)
@@ -1243,7 +1284,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
