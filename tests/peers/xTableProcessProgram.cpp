@@ -22,6 +22,7 @@ const std::vector<TLoopbackGame>& xLoopbackGames()
         { 8000, "MX3Q", 4 },
         { 7000, "MQF", 4 },
         { 12000, "MQ7", 4 },
+        { 10000, "MZW", 4 },
     };
     return kGames;
 }

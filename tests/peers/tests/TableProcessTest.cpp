@@ -406,6 +406,26 @@ const TGameScript kFourReelSlot = ReelMachine("four reel slot", 8, "MX3Q",
     1, 5, { 2, 3, 4, 5, 15, 20, 25, 30, 40, 60, 100, 500, 1500 },
     { 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 });
 
+// Every pay of a line win, of a bonus, and of both in one spin.
+std::vector<int64_t> WithBonus(const std::vector<int64_t>& pays, const std::vector<int64_t>& bonuses)
+{
+    std::vector<int64_t> all = pays;
+    for (int64_t bonus : bonuses) {
+        all.push_back(bonus);
+        for (int64_t pay : pays)
+            all.push_back(pay + bonus);
+    }
+    return all;
+}
+
+// The pirate slot: 1 or 3 coins (the fourth would play for the mega
+// jackpot). A spin pays its line's coins and, when all three bonus flags
+// stand, a bonus's coins besides.
+const TGameScript kPirateSlot = ReelMachine("pirate slot", 10, "MZW",
+    { "MoneyInsert", "credits", "isBill", "SpinStart", "CoinsBetted", "Credits", "HandlePull", "SpinnResult" }, 1, 3,
+    WithBonus({ 2, 5, 10, 25, 50, 250, 1000 }, { 5, 10, 50, 100 }),
+    WithBonus({ 6, 15, 30, 75, 150, 750, 3000 }, { 15, 30, 150, 300 }));
+
 // Video poker (jacks or better) at a quarter a coin, 40 credits in before
 // the first hand: the safe player bets 1 coin and keeps the hand he is
 // dealt, the bold one bets 5 and draws five new cards. The stake is booked
@@ -1284,7 +1304,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels, &kPirateSlot),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
