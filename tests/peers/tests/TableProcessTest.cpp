@@ -787,8 +787,15 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 return false;
         return true;
     };
-    // He gets up after his rounds; 0 when he saw the other player.
+    // He gets up after his rounds, once he has seen the other player sit
+    // (a machine's plays may be over before the other comes); 0 when he saw
+    // him.
     const auto Leave = [&]() {
+        for (const TClock::time_point until = TClock::now() + kAnswerTime; !sawOther && TClock::now() < until;) {
+            Pump(*link);
+            for (const std::string& line : table.Take())
+                sawOther = sawOther || (line.rfind("player: ", 0) == 0 && Has(line, "IC") && Has(line, plan.otherNick));
+        }
         if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
             return 23;
         for (int linger = 0; linger < 300; ++linger)
@@ -1165,9 +1172,11 @@ protected:
                     run->restoring = process->Pid();
             }
             players.Reap();
-            // Once the table has stored the round, the player comes back.
+            // Once the table has stored the round (it tells the manager
+            // first), the player comes back.
             if (!run->stored && players.Ended(0)
-                && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId) {
+                && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
+                && xStoredRoundWhole(static_cast<unsigned long>(player))) {
                 run->stored = true;
                 ASSERT_TRUE(players.Go(1, port));
             }
