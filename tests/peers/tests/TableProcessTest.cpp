@@ -302,17 +302,22 @@ const TGameScript kCraps {
                                                                 : std::vector<int64_t> { 0, 2000, 3000 } } }; },
 };
 
-// American roulette for 10: the safe player on an even chance (twice the
-// stake back, nothing on a zero), the bold one straight up on 1 (36 times).
-// Stakes in quarters, 14 bits a position from position 32 (straight up 1);
-// the even chances are 176 to 181.
-const TGameScript kRoulette {
-    "roulette", 1010, "MWQ", "WqPlayerBet", "WqPlayerSpin", nullptr, nullptr, nullptr, {},
-    [](bool bold) { return TableBet(LayoutText(161, 14, { { bold ? 0 : 176 - 32, 40 } })); },
-    NoAnswer,
-    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 36000 }
-                                                                : std::vector<int64_t> { 0, 2000 } } }; },
-};
+// Roulette for 10: the safe player on an even chance (twice the stake
+// back; on a zero nothing, or half the stake where the wheel gives it back
+// then), the bold one straight up on 1 (36 times). Stakes in quarters, 14
+// bits a position from position 32 (straight up 1); the even chances are
+// 176 to 181 on every wheel.
+TGameScript Roulette(const char* name, long game, const char* code, const std::vector<int64_t>& evenChance)
+{
+    return TGameScript {
+        name, game, code, "WqPlayerBet", "WqPlayerSpin", nullptr, nullptr, nullptr, {},
+        [](bool bold) { return TableBet(LayoutText(161, 14, { { bold ? 0 : 176 - 32, 40 } })); }, NoAnswer,
+        [=](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 36000 } : evenChance } }; },
+    };
+}
+const TGameScript kRoulette = Roulette("roulette", 1010, "MWQ", { 0, 2000 });
+const TGameScript kEuropeanRoulette = Roulette("european roulette", 2010, "MEURO", { 0, 2000 });
+const TGameScript kFrenchRoulette = Roulette("french roulette", 1100, "MFWQ", { 0, 500, 2000 });
 
 
 // Keno for 1 a draw: the safe player picks 2 numbers (both drawn pay 15),
@@ -779,6 +784,7 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betPlaced = false;
     bool betStays = false;
     bool myTurn = false;
+    bool waitsForOther = false;
     int rounds = 0;
     // His requests of a play, in order; false when one could not go.
     const auto Play = [&](const TRequests& requests) {
@@ -841,15 +847,25 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
                 && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1) {
                 round.seat = Number(body, "Slot");
-                // A game without rounds is played at once.
-                if (plan.game->plays) {
-                    betPlaced = Play(plan.game->plays(plan.bold, rounds));
-                    if (!betPlaced)
-                        return 25;
-                }
+                // A game without rounds is played at once, once the other
+                // player is there.
+                waitsForOther = plan.game->plays != nullptr;
             }
             if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
                 sawOther = true;
+            // A table sends a newcomer the icons of the seats taken before
+            // him only when it restores him: he may see the other at the
+            // other's first result. So nobody plays before he has seen the
+            // other, and each sees the other play.
+            if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && !Has(body, " " + std::to_string(id) + " "))
+                sawOther = true;
+            if (waitsForOther && sawOther) {
+                waitsForOther = false;
+                betPlaced = Play(plan.game->plays(plan.bold, rounds));
+                if (!betPlaced)
+                    return 25;
+            }
             if (line.rfind("table: ", 0) != 0 || round.seat < 0)
                 continue;
             // A round counts once its result for his seat came.
@@ -880,6 +896,8 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 round.moves = 0;
                 if (rounds >= kRounds)
                     return Leave();
+                if (!sawOther)
+                    continue;
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
                     plan.game->bet(plan.bold));
                 if (!betPlaced)
@@ -1313,7 +1331,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels, &kPirateSlot),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kEuropeanRoulette, &kFrenchRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels, &kPirateSlot),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
