@@ -350,6 +350,24 @@ const TGameScript kKeno {
     "QkPlayTimes 0; QkHitsArraySize 2;", true,
 };
 
+// A machine's money insert of 40 credits (by coin, not bill) on its items.
+std::pair<std::string, TItems> MoneyInsert(const char* chunk, const char* credits, const char* choice)
+{
+    return { chunk, [=](CCommNode& n) {
+                return n.NewItem(credits, KLONG, 40L, KEND) && n.NewItem(choice, KLONG, 0L, KEND);
+            } };
+}
+
+// A machine play of that many coins at a quarter a coin, and its pays in
+// coins; a play that pays nothing is among them when it is booked.
+TStake Quarters(int64_t coins, const std::vector<int64_t>& pays)
+{
+    TStake play { coins * 25, {} };
+    for (int64_t pay : pays)
+        play.wins.push_back(pay * 25);
+    return play;
+}
+
 // A reel machine's requests: the money insert (credits, coin or bill), the
 // spin (coins bet, the client's credits, the handle pulled) and the spin's
 // broadcast.
@@ -371,22 +389,17 @@ struct TReelRequests {
 TGameScript ReelMachine(const char* name, long game, const char* code, const TReelRequests& requests, long fewest,
     long most, const std::vector<int64_t>& fewestPays, const std::vector<int64_t>& mostPays)
 {
-    constexpr int64_t kCoinCents = 25;
     return TGameScript {
         name, game, code, nullptr, requests.result, nullptr, nullptr, nullptr, {}, {}, NoAnswer,
         [=](bool bold) {
-            TStake spin { (bold ? most : fewest) * kCoinCents, { 0 } };
-            for (int64_t coins : bold ? mostPays : fewestPays)
-                spin.wins.push_back(coins * kCoinCents);
-            return std::vector<TStake> { spin };
+            std::vector<int64_t> pays { 0 };
+            pays.insert(pays.end(), (bold ? mostPays : fewestPays).begin(), (bold ? mostPays : fewestPays).end());
+            return std::vector<TStake> { Quarters(bold ? most : fewest, pays) };
         },
         [=](bool bold, int played) {
             TRequests play;
             if (played == 0)
-                play.push_back({ requests.insert, [=](CCommNode& n) {
-                                    return n.NewItem(requests.insertCredits, KLONG, 40L, KEND)
-                                        && n.NewItem(requests.insertBill, KLONG, 0L, KEND);
-                                } });
+                play.push_back(MoneyInsert(requests.insert, requests.insertCredits, requests.insertBill));
             const long coins = bold ? most : fewest;
             play.push_back({ requests.spin, [=](CCommNode& n) {
                                 return n.NewItem(requests.spinBet, KLONG, coins, KEND)
@@ -437,7 +450,7 @@ const TGameScript kPirateSlot = ReelMachine("pirate slot", 10, "MZW",
 // at the deal, and a paying hand's coins at the draw: a pair of jacks or
 // better 1, two pairs 2, three of a kind 3, a straight 4, a flush 5, a full
 // house 7, four of a kind 20, a straight flush 50, a royal flush 250 a coin
-// (4000 for 5 coins).
+// (5000 for 5 coins).
 const TGameScript kVideoPoker {
     "video poker", 7, "MQF", nullptr, "qfbrc_dealfinal", nullptr, nullptr, nullptr, {}, {},
     [](const std::string& line, TRoundState& round) {
@@ -453,19 +466,17 @@ const TGameScript kVideoPoker {
         return out;
     },
     [](bool bold) {
-        TStake hand { bold ? 125 : 25, {} };
-        for (int64_t coins : { 1, 2, 3, 4, 5, 7, 20, 50 })
-            hand.wins.push_back(coins * (bold ? 5 : 1) * 25);
-        hand.wins.push_back(bold ? 5000 * 25 : 250 * 25);
-        return std::vector<TStake> { hand };
+        const int64_t coins = bold ? 5 : 1;
+        std::vector<int64_t> pays;
+        for (int64_t pay : { 1, 2, 3, 4, 5, 7, 20, 50 })
+            pays.push_back(pay * coins);
+        pays.push_back(bold ? 5000 : 250);
+        return std::vector<TStake> { Quarters(coins, pays) };
     },
     [](bool bold, int played) {
         TRequests play;
         if (played == 0)
-            play.push_back({ "qfprv_moneyinsert", [](CCommNode& n) {
-                                return n.NewItem("qfdata_mi_credits", KLONG, 40L, KEND)
-                                    && n.NewItem("qfdata_mi_isbill", KLONG, 0L, KEND);
-                            } });
+            play.push_back(MoneyInsert("qfprv_moneyinsert", "qfdata_mi_credits", "qfdata_mi_isbill"));
         const long coins = bold ? 5 : 1;
         play.push_back({ "qfprv_deal", [coins](CCommNode& n) {
                             return n.NewItem("qfdata_deal_bet", KLONG, coins, KEND)
@@ -493,19 +504,13 @@ const TGameScript kPokerReels {
         return out;
     },
     [](bool bold) {
-        TStake play { bold ? 125 : 25, {} };
-        for (int64_t coins : bold ? std::vector<int64_t> { 5, 10, 15, 20, 30, 50, 60, 200, 1500 }
-                                  : std::vector<int64_t> { 1, 2, 3, 4, 6, 10, 12, 40, 200 })
-            play.wins.push_back(coins * 25);
-        return std::vector<TStake> { play };
+        return std::vector<TStake> { bold ? Quarters(5, { 5, 10, 15, 20, 30, 50, 60, 200, 1500 })
+                                          : Quarters(1, { 1, 2, 3, 4, 6, 10, 12, 40, 200 }) };
     },
     [](bool bold, int played) {
         TRequests play;
         if (played == 0)
-            play.push_back({ "MlMoneyInsert", [](CCommNode& n) {
-                                return n.NewItem("MlCredits", KLONG, 40L, KEND)
-                                    && n.NewItem("MlChipSelected", KLONG, 0L, KEND);
-                            } });
+            play.push_back(MoneyInsert("MlMoneyInsert", "MlCredits", "MlChipSelected"));
         if (bold) {
             play.push_back({ "MlBetMax", [](CCommNode&) { return true; } });
         } else {
