@@ -790,6 +790,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betStays = false;
     bool myTurn = false;
     bool waitsForOther = false;
+    // Another seat was taken when he sat: he sees that player's icon
+    // only if he was there before him, and his results once they play.
+    bool otherThere = false;
+    bool betsOpen = false;
     int rounds = 0;
     // His requests of a play, in order; false when one could not go.
     const auto Play = [&](const TRequests& requests) {
@@ -861,11 +865,31 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             // A table sends a newcomer the icons of the seats taken before
             // him only when it restores him: he may see the other at the
             // other's first result. So nobody plays before he has seen the
-            // other, and each sees the other play.
+            // other or found him seated, and each sees the other play.
             if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
                 && !Has(body, " " + std::to_string(id) + " "))
                 sawOther = true;
-            if (waitsForOther && sawOther) {
+            // The seats taken as he sat: another one was there before him.
+            if (line.rfind("player: T;", 0) == 0 && round.seat >= 0) {
+                int taken = 0;
+                for (size_t at = body.find("D 1"); at != std::string::npos; at = body.find("D 1", at + 1))
+                    ++taken;
+                otherThere = otherThere || taken >= 2;
+            }
+            // Bets still open that he waited out go as soon as the other is
+            // there (nobody at the table has bet yet: the table waits).
+            if (betsOpen && (sawOther || otherThere)) {
+                betsOpen = false;
+                if (rounds < kRounds) {
+                    betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id,
+                        round.seat, plan.game->bet(plan.bold));
+                    if (!betPlaced)
+                        return 25;
+                }
+            }
+            if (Has(body, "ChangeGameState"))
+                betsOpen = false;
+            if (waitsForOther && (sawOther || otherThere)) {
                 waitsForOther = false;
                 betPlaced = Play(plan.game->plays(plan.bold, rounds));
                 if (!betPlaced)
@@ -901,8 +925,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 round.moves = 0;
                 if (rounds >= kRounds)
                     return Leave();
-                if (!sawOther)
+                if (!sawOther && !otherThere) {
+                    betsOpen = true;
                     continue;
+                }
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
                     plan.game->bet(plan.bold));
                 if (!betPlaced)
