@@ -793,7 +793,6 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     // Another seat was taken when he sat: he sees that player's icon
     // only if he was there before him, and his results once they play.
     bool otherThere = false;
-    bool betsOpen = false;
     int rounds = 0;
     // His requests of a play, in order; false when one could not go.
     const auto Play = [&](const TRequests& requests) {
@@ -876,19 +875,6 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     ++taken;
                 otherThere = otherThere || taken >= 2;
             }
-            // Bets still open that he waited out go as soon as the other is
-            // there (nobody at the table has bet yet: the table waits).
-            if (betsOpen && (sawOther || otherThere)) {
-                betsOpen = false;
-                if (rounds < kRounds) {
-                    betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id,
-                        round.seat, plan.game->bet(plan.bold));
-                    if (!betPlaced)
-                        return 25;
-                }
-            }
-            if (Has(body, "ChangeGameState"))
-                betsOpen = false;
             if (waitsForOther && (sawOther || otherThere)) {
                 waitsForOther = false;
                 betPlaced = Play(plan.game->plays(plan.bold, rounds));
@@ -925,10 +911,6 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 round.moves = 0;
                 if (rounds >= kRounds)
                     return Leave();
-                if (!sawOther && !otherThere) {
-                    betsOpen = true;
-                    continue;
-                }
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
                     plan.game->bet(plan.bold));
                 if (!betPlaced)
