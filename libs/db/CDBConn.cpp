@@ -617,6 +617,9 @@ bool CDBConn::AddTable(const c2dbTable& record)
 
 bool CDBConn::OwnerTaken(const char* operation, long tableId, long owner)
 {
+    // Owner 0 is nobody: any number of tables are unowned.
+    if (owner == 0)
+        return false;
     m_tableIndex = 0;
     for (Load(EFile::Table); m_table.id != 0; ++m_tableIndex, Load(EFile::Table)) {
         if (m_table.id != tableId && m_table.id != -1 && m_table.owner == owner) {

@@ -108,7 +108,8 @@ private:
     bool FindTable(long id);
     bool AddTable(const c2dbTable& record);
     // True, after queueing "<operation>: Another table has the same owner...",
-    // when a live table other than tableId belongs to owner.
+    // when a live table other than tableId belongs to owner; never for owner
+    // 0, which is nobody.
     bool OwnerTaken(const char* operation, long tableId, long owner);
     long Book(EBooking kind, long userId, double amount, long code, double win, long code2, long* ok);
     // The booking's cash-log record, which the next write of the user record

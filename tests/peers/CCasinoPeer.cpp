@@ -47,6 +47,18 @@ double StoredRoundCash(unsigned long player)
 
 } // namespace
 
+bool xStoredRoundWhole(unsigned long player)
+{
+    CDBConn db;
+    long exists = 0;
+    // The table id's record is the store's "tableId" of second key 2.
+    const bool read = db.Init() && db.CheckExistingRaw(static_cast<long>(player), "tableId", 2, &exists);
+    while (TDBError* error = db.GetNextError())
+        delete error;
+    db.Exit();
+    return read && exists;
+}
+
 
 // --- the casino server ------------------------------------------------------------------
 
@@ -254,8 +266,9 @@ bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
 {
     CProcessManagerPeer* manager = m_tables ? m_tables->Manager() : nullptr;
     const unsigned long player = static_cast<unsigned long>(m_up->GetUserId());
+    // A round is offered once its table has stored it whole.
     const long table = manager ? manager->CrashedTable(player) : 0;
-    if (table == 0)
+    if (table == 0 || !xStoredRoundWhole(player))
         return false;
     // The player's own round, stored by the table when his client went:
     // its table process restores it.

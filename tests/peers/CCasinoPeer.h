@@ -118,6 +118,11 @@ struct TUserProcessScript {
     bool answerChoice = true;
 };
 
+// Whether the round a table stored for the player is whole in the working
+// folder's database: its table id, written last, is there. A table tells
+// the process manager that it crashes a player before it stores his round.
+bool xStoredRoundWhole(unsigned long player);
+
 class CUserProcessPeer {
 public:
     // The line the lobby shows after a login here: the road is real money.

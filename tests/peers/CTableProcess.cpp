@@ -30,7 +30,8 @@ bool CTableProcess::Start(
     const std::vector<std::string> args { xTableProcessProgram(setup.programFolder, code), setup.certFile, setup.keyFile, setup.dataFolder,
         setup.dbFolder, setup.ticketKeyFile, std::to_string(game), std::to_string(tableId),
         std::to_string(reserveId), std::to_string(setup.idleSeconds), std::to_string(setup.managerPort),
-        setup.trustFile.empty() ? std::string("") : setup.trustFile, restore ? "1" : "0", setup.shoe };
+        setup.trustFile.empty() ? std::string("") : setup.trustFile, restore ? "1" : "0", setup.shoe,
+        std::to_string(setup.drawSeed) };
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));

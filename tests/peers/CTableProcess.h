@@ -25,6 +25,9 @@ struct TTableProcessSetup {
     // card once), for tests that need a known deal; empty: the game's own
     // shuffled shoe.
     std::string shoe;
+    // Every draw of its table (dice, wheel, balls, reels, shuffles) from a
+    // repeatable sequence started at this seed; 0: the system's generator.
+    long drawSeed = 0;
 };
 
 class CTableProcess {

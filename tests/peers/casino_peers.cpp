@@ -15,8 +15,8 @@
 //
 // With --tables=<folder> every table opened runs in a table process of its
 // own (CTableProcess.h; the folder holds the games' table_process_<code>
-// programs), reserved for its creator, and the world also holds pai gow and
-// mini baccarat. The table processes read the games' limits from the
+// programs), reserved for its creator, and the world also holds every other
+// game that has a table process there (xLoopbackGames). The table processes read the games' limits from the
 // staged folder of --data=<folder> (default: the folder) and check the
 // tickets the user processes issue with the key of --ticket-key=<file>
 // (default: ticket.key in the folder); --trust=<ca.pem> is the authority
@@ -45,6 +45,7 @@
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
 #include "xPeerServer.h"
+#include "xTableProcessGames.h"
 
 namespace {
 
@@ -139,9 +140,11 @@ int main(int argc, char** argv)
         tables->AddGame(1, "MQJ", 5);
         tables->AddGame(2, "MCRP", 5);
         if (!tablePrograms.empty()) {
-            // Pai gow and mini baccarat have table processes too.
-            tables->AddGame(3, "MQV", 6);
-            tables->AddGame(4, "MZQT", 6);
+            // Every game with a table process: the lobby names it by its
+            // table type / 1000.
+            for (const TLoopbackGame& game : xLoopbackGames())
+                if (game.tableType > 2000 && access(xTableProcessProgram(tablePrograms, game.code).c_str(), X_OK) == 0)
+                    tables->AddGame(game.tableType / 1000, game.code, game.seats);
             TTableProcessSetup setup;
             setup.programFolder = tablePrograms;
             setup.certFile = cert;

@@ -10,11 +10,14 @@
 // announces the table to it and tells it of its players, and a player who
 // leaves his round unfinished (his client gone) is crashed: his round is
 // stored for a restore. With restore 1 the table takes up the stored round
-// of the player it is reserved for. Given cards ("Ts 6h 9d ..."), its table
-// deals them in that order, again and again, instead of shuffling.
+// of the player it is reserved for. Given cards ("Ts 6h 9d ..."), a card
+// game's table deals them in that order, again and again, instead of
+// shuffling; given a draw seed other than 0, every draw of the table (dice,
+// wheel, balls, reels, and the shuffle) comes from a repeatable sequence
+// started at the seed instead of the system's generator.
 //
 //   table_process <cert.pem> <key.pem> <data folder> <db folder> <key file> <game> <table id> <reserve id>
-//                 [idle seconds] [manager port] [trust.pem] [restore] [cards]
+//                 [idle seconds] [manager port] [trust.pem] [restore] [cards] [draw seed]
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/ProcessGlobals.h"
+#include "corekit/xRandom.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/testing/LoopbackPort.h"
 #include "corekitcomm/xComm.h"
@@ -63,6 +67,19 @@ public:
     }
 };
 
+// The repeatable draws of a test's table (splitmix64 from the seed): the
+// table seeds the generator from the clock, which this source ignores.
+uint64_t s_drawState = 0;
+
+uint32_t SeededDraw()
+{
+    uint64_t z = (s_drawState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z >> 49) & 0x7FFF;
+}
+
 void OnTerm(int)
 {
     s_stop = 1;
@@ -93,11 +110,17 @@ int main(int argc, char** argv)
     const long restore = argc > 12 ? std::strtol(argv[12], nullptr, 10) : 0;
     const std::string cardsText = argc > 13 ? argv[13] : "";
     const std::vector<long> cards = xCardIds(cardsText);
-    const TTableProcessGame known = xTableProcessGame();
-    if (game != known.game || tableId / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600
+    const long drawSeed = argc > 14 ? std::strtol(argv[14], nullptr, 10) : 0;
+    // The game is named as the lobby names it: its table type / 1000.
+    const TLoopbackGame* known = xLoopbackGameOf(tableId);
+    if (!known || known->tableType / 1000 != game || idleSeconds <= 0 || idleSeconds > 3600
         || (!cardsText.empty() && cards.empty())) {
         std::fprintf(stderr, "%s: bad game, table, idle time or cards\n", argv[0]);
         return 2;
+    }
+    if (drawSeed != 0) {
+        s_drawState = static_cast<uint64_t>(drawSeed);
+        xSetRandomSource(SeededDraw);
     }
     signal(SIGTERM, OnTerm);
     signal(SIGPIPE, SIG_IGN);
@@ -109,7 +132,7 @@ int main(int argc, char** argv)
     // The money each round books goes into the cash log of the folder too.
     glb->offlineLog = 1;
     int result = 0;
-    CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer(cards) : nullptr;
+    CServerTableBase* server = chdir(data.c_str()) == 0 ? xMakeTableProcessServer(tableId, cards) : nullptr;
     const long port = FreeLoopbackPort();
     bool running = server && chdir(folder.c_str()) == 0 && port != 0;
     if (running) {
@@ -122,7 +145,7 @@ int main(int argc, char** argv)
             && (!managed || server->SetManagerIPPort("127.0.0.1", managerPort))
             && server->InitTable(tableId, managed, 0, 0, port);
         if (running)
-            server->SetMaxTimeOuts(known.maxTimeOuts);
+            server->SetMaxTimeOuts(xTableProcessMaxTimeOuts());
     }
     if (!running) {
         std::fprintf(stderr, "%s: table %ld does not start: %s\n", argv[0], tableId, glb->error.GetError(nullptr));

@@ -6,13 +6,15 @@
 #include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
-TTableProcessGame xTableProcessGame()
+long xTableProcessMaxTimeOuts()
 {
-    return { 1, kQjTableType, kQjMaxTimeOuts };
+    return kQjMaxTimeOuts;
 }
 
-CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
+CServerTableBase* xMakeTableProcessServer(long tableId, const std::vector<long>& cards)
 {
+    if (!xIsTableOfGame(tableId, kQjTableType))
+        return nullptr;
     TQjLimits limits;
     if (!xQjReadLimits(kQjLimitsScript, &limits))
         return nullptr;

@@ -6,13 +6,15 @@
 #include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
-TTableProcessGame xTableProcessGame()
+long xTableProcessMaxTimeOuts()
 {
-    return { 2, kVqTableType, kVqMaxTimeOuts };
+    return kVqMaxTimeOuts;
 }
 
-CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
+CServerTableBase* xMakeTableProcessServer(long tableId, const std::vector<long>& cards)
 {
+    if (!xIsTableOfGame(tableId, kVqTableType))
+        return nullptr;
     TVqLimits limits;
     if (!xVqReadLimits(kVqLimitsScript, &limits))
         return nullptr;

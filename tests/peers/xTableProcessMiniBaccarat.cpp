@@ -6,13 +6,15 @@
 #include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
-TTableProcessGame xTableProcessGame()
+long xTableProcessMaxTimeOuts()
 {
-    return { 4, kZqtTableType, kZqtMaxTimeOuts };
+    return kZqtMaxTimeOuts;
 }
 
-CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
+CServerTableBase* xMakeTableProcessServer(long tableId, const std::vector<long>& cards)
 {
+    if (!xIsTableOfGame(tableId, kZqtTableType))
+        return nullptr;
     TZqtLimits limits;
     if (!xZqtReadLimits(kZqtLimitsScript, &limits))
         return nullptr;

@@ -6,13 +6,15 @@
 #include "common/testing/CCheatDeck.h"
 #include "xTableProcessGames.h"
 
-TTableProcessGame xTableProcessGame()
+long xTableProcessMaxTimeOuts()
 {
-    return { 3, kQvTableType, kQvMaxTimeOuts };
+    return kQvMaxTimeOuts;
 }
 
-CServerTableBase* xMakeTableProcessServer(const std::vector<long>& cards)
+CServerTableBase* xMakeTableProcessServer(long tableId, const std::vector<long>& cards)
 {
+    if (!xIsTableOfGame(tableId, kQvTableType))
+        return nullptr;
     TQvLimits limits;
     if (!xQvReadLimits(kQvLimitsScript, &limits))
         return nullptr;

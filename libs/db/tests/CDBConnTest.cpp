@@ -684,6 +684,35 @@ TEST_F(CDBConnTest, Tables)
     EXPECT_EQ(Le32(bytes, 0), 403);
 }
 
+// Owner 0 is no owner: tables that nobody owns (the casino's own, or the
+// open tables of one loopback casino) take their options and their owner
+// whatever other unowned tables there are. An owner still owns one table.
+TEST_F(CDBConnTest, TablesWithoutAnOwnerDoNotCollide)
+{
+    long random = 0, ok = 0;
+    for (int32_t id : { 601, 602 }) {
+        c2dbTable table {};
+        table.id = id;
+        ASSERT_EQ(db.CreateTable(&table, 0, &random, &ok), 1);
+        ASSERT_EQ(ok, 1);
+    }
+    c2dbTable options {};
+    options.id = 602;
+    std::memcpy(options.data, "opened", 6);
+    EXPECT_EQ(db.UpdateTableInfo(602, &options, &ok), 1) << ::testing::PrintToString(DrainErrors());
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(db.SetTableOwner(601, 0, &ok), 1) << ::testing::PrintToString(DrainErrors());
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(db.SetTableOwner(601, 42, &ok), 1);
+    EXPECT_EQ(db.SetTableOwner(602, 42, &ok), 0);
+    DrainErrors();
+    const std::vector<uint8_t> bytes = ReadAll("c2table.db");
+    ASSERT_EQ(bytes.size(), 176u);
+    EXPECT_EQ(Le32(bytes, 4), 42);
+    EXPECT_EQ(Le32(bytes, 92), 0);
+    EXPECT_EQ(Text(bytes, 96, 80), "opened");
+}
+
 TEST_F(CDBConnTest, RawRecords)
 {
     long ok = 0, exists = -1, count = -1;

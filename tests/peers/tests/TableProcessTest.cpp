@@ -29,6 +29,7 @@
 #include "CProcessManagerPeer.h"
 #include "CTableProcess.h"
 #include "CTableRelay.h"
+#include "common/game/xLayoutTableText.h"
 #include "common/table/CTableTicket.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
@@ -39,6 +40,7 @@
 #include "corekitcomm/CCommRemoteClient.h"
 #include "corekitcomm/xComm.h"
 #include "db/CDBConn.h"
+#include "xTableProcessGames.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ struct TRoundState {
 // book.
 struct TGameScript {
     const char* name;
-    long game;
+    long game; // its table type / 1000, as the lobby names it
     const char* code;
     const char* betChunk;
     // The chunk that tells a seat what its round won (settled), and what in
@@ -105,9 +107,20 @@ struct TGameScript {
     const char* shoe;
     // The options its creator sets (null: none scripted).
     TItems options;
-    TItems bet;
+    // His bet for the round, by his way of playing.
+    std::function<TItems(bool bold)> bet;
     std::function<TRequests(const std::string& line, TRoundState& round)> answer;
     std::function<std::vector<TStake>(bool bold)> stakes;
+    // A game without rounds (keno, the machines): the requests of his next
+    // play, made as soon as he has his seat and again as soon as his play
+    // is settled, by how many he has played. Null: the bet goes at each new
+    // round.
+    std::function<TRequests(bool bold, int played)> plays = {};
+    // What the result chunk holds when it settles his play (null: any).
+    const char* resultHolds = nullptr;
+    // The stake is booked when the play is made and a win is credited apart
+    // (null wins are not booked); else one settlement books both.
+    bool stakeFirst = false;
 };
 
 TItems Action(long action)
@@ -131,7 +144,9 @@ const TGameScript kBlackjack {
             && n.NewItem(kItemCntrl, KLONG, 118L, KLONG, 115L, KEND)
             && n.NewItem(kItemCntrl, KLONG, 119L, KLONG, 120L, KEND);
     },
-    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](bool) {
+        return [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -155,9 +170,11 @@ const TGameScript kBlackjack {
 // back) or a win that pays the call by the hand.
 const TGameScript kCaribbeanStud {
     "caribbean stud", 2, "MCRP", "VqPlayerBet", "VqPlayerWin", nullptr, nullptr, kFullShoe, {},
-    [](CCommNode& n) {
-        return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
-            && n.NewItem("finalFlag", KLONG, 1L, KEND);
+    [](bool) {
+        return [](CCommNode& n) {
+            return n.NewItem("Ante", KDOUBLE, 10.0, KEND) && n.NewItem("Bonus", KLONG, 0L, KEND)
+                && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        };
     },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
@@ -188,7 +205,9 @@ long SeatIn(const std::string& line, const std::string& key)
 // way. A hand is lost, pushed, or won even less the commission of 5 in 100.
 const TGameScript kPaigow {
     "pai gow", 3, "MQV", "qvPlayerBet", "qvOutcome", nullptr, nullptr, kFullShoe, {},
-    [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); },
+    [](bool) {
+        return [](CCommNode& n) { return n.NewItem("Bet", KDOUBLE, 10.0, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND); };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         // The banker of the round comes before the offer; moves keeps him.
@@ -214,7 +233,16 @@ const TGameScript kPaigow {
 // against the player's 8, and never a tie, which would hold the bets over.
 const TGameScript kMiniBaccarat {
     "mini baccarat", 4, "MZQT", "BaPlayerBet", "zqt_windata", "WinCondition 3", nullptr,
-    "9c Tc 8c Jc 8d Td 9d Jd", {}, {},
+    "9c Tc 8c Jc 8d Td 9d Jd", {},
+    // Its spots: tie, banker, player.
+    [](bool bold) -> TItems {
+        const double banker = bold ? 10.0 : 0.0;
+        const double player = bold ? 0.0 : 10.0;
+        return [=](CCommNode& n) {
+            return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
+                && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        };
+    },
     [](const std::string& line, TRoundState& round) {
         TRequests out;
         const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
@@ -226,19 +254,273 @@ const TGameScript kMiniBaccarat {
                                                                 : std::vector<int64_t> { 0, 1000, 2000 } } }; },
 };
 
-// The bet a player of the game makes for the round.
-TItems BetOf(const TGameScript& game, bool bold)
+
+// A bet table of a layout game as its table text: one field a position
+// (from the game's first), of the game's width, in the game's units.
+std::string LayoutText(long positions, long width, const std::map<long, uint32_t>& fields)
 {
-    if (game.bet)
-        return game.bet;
-    // Mini baccarat's spots: tie, banker, player.
-    const double banker = bold ? 10.0 : 0.0;
-    const double player = bold ? 0.0 : 10.0;
+    std::vector<uint32_t> all(static_cast<size_t>(positions), 0);
+    for (const auto& [position, field] : fields)
+        all[static_cast<size_t>(position)] = field;
+    char text[4096];
+    const long length = xEncodeLayoutFields(all.data(), positions, width, text, sizeof(text));
+    return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+// The whole table as one final bet of the chunk's form ("bet" text,
+// "TableLen", "finalFlag"), with the items that follow a final table.
+TItems TableBet(const std::string& text, const TItems& more = {})
+{
     return [=](CCommNode& n) {
-        return n.NewItem("Bet1", KDOUBLE, 0.0, KEND) && n.NewItem("Bet2", KDOUBLE, banker, KEND)
-            && n.NewItem("Bet3", KDOUBLE, player, KEND) && n.NewItem("finalFlag", KLONG, 1L, KEND);
+        return n.NewItem("bet", KSTRING, text.c_str(), KEND)
+            && n.NewItem("TableLen", KLONG, static_cast<long>(text.size()), KEND)
+            && n.NewItem("finalFlag", KLONG, 1L, KEND) && (!more || more(n));
     };
 }
+
+TRequests NoAnswer(const std::string&, TRoundState&)
+{
+    return {};
+}
+
+// Craps for 10 on bets that one roll decides, so that every roll settles
+// them: the safe player on the field (the sums 3, 4, 9, 10 and 11 give back
+// twice the stake, 2 and 12 three times), the bold one on any 7 (five
+// times). Bets in tenths, 18 bits a position; a final table carries the
+// four working flags.
+const TGameScript kCraps {
+    "craps", 5, "MJZ", "JzPlayerBet", "JzPlayerWin", nullptr, nullptr, nullptr, {},
+    [](bool bold) {
+        // Any 7 is position 51, the field 32.
+        return TableBet(LayoutText(66, 18, { { bold ? 51 : 32, 100 } }), [](CCommNode& n) {
+            return n.NewItem("BuyWorking", KBOOL, 0, KEND) && n.NewItem("PlaceWorking", KBOOL, 0, KEND)
+                && n.NewItem("ComeOddsWorking", KBOOL, 0, KEND) && n.NewItem("HardWorking", KBOOL, 0, KEND);
+        });
+    },
+    NoAnswer,
+    [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 5000 }
+                                                                : std::vector<int64_t> { 0, 2000, 3000 } } }; },
+};
+
+// Roulette for 10: the safe player on an even chance (twice the stake
+// back; on a zero nothing, or half the stake where the wheel gives it back
+// then), the bold one straight up on 1 (36 times). Stakes in quarters, 14
+// bits a position from position 32 (straight up 1); the even chances are
+// 176 to 181 on every wheel.
+TGameScript Roulette(const char* name, long game, const char* code, const std::vector<int64_t>& evenChance)
+{
+    return TGameScript {
+        name, game, code, "WqPlayerBet", "WqPlayerSpin", nullptr, nullptr, nullptr, {},
+        [](bool bold) { return TableBet(LayoutText(161, 14, { { bold ? 0 : 176 - 32, 40 } })); }, NoAnswer,
+        [=](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 36000 } : evenChance } }; },
+    };
+}
+const TGameScript kRoulette = Roulette("roulette", 1010, "MWQ", { 0, 2000 });
+const TGameScript kEuropeanRoulette = Roulette("european roulette", 2010, "MEURO", { 0, 2000 });
+const TGameScript kFrenchRoulette = Roulette("french roulette", 1100, "MFWQ", { 0, 500, 2000 });
+
+
+// Keno for 1 a draw: the safe player picks 2 numbers (both drawn pay 15),
+// the bold one 3 (2 of them pay 2, all 3 pay 46); a draw that pays nothing
+// credits nothing. Each plays one draw (play index 0) at the value 1 (the
+// table's first value index is 0.5) and plays again once his draw has come:
+// the record of his seat with no play left and one draw's hits (its number
+// and the count) settles it.
+const TGameScript kKeno {
+    "keno", 11, "MQK", nullptr, "QkPlayerChange", nullptr, nullptr, nullptr, {}, {}, NoAnswer,
+    [](bool bold) { return std::vector<TStake> { { 100, bold ? std::vector<int64_t> { 200, 4600 }
+                                                                : std::vector<int64_t> { 1500 } } }; },
+    [](bool bold, int played) {
+        TRequests play;
+        // His picks stay for every play after (sent again, their answer
+        // would still show his last draw).
+        if (played == 0)
+            play.push_back({ "QkPlayerNumbers", [bold](CCommNode& n) {
+                                static const uint32_t kPicks[] = { 7, 33, 61 };
+                                const unsigned long count = bold ? 3 : 2;
+                                return n.NewItem("QkPlayerNumbersCount", KULONG, count, KEND)
+                                    && n.NewItem("QkNumbers", KULONGARRAY, static_cast<long>(count), kPicks, KEND)
+                                    && n.NewItem("QkSound", KLONG, 0L, KEND);
+                            } });
+        play.push_back({ "QkPlay", [](CCommNode& n) {
+                            return n.NewItem("QkPlayIndex", KLONG, 0L, KEND) && n.NewItem("QkSound", KLONG, 0L, KEND);
+                        } });
+        return play;
+    },
+    "QkPlayTimes 0; QkHitsArraySize 2;", true,
+};
+
+// A machine's money insert of 40 credits (by coin, not bill) on its items.
+std::pair<std::string, TItems> MoneyInsert(const char* chunk, const char* credits, const char* choice)
+{
+    return { chunk, [=](CCommNode& n) {
+                return n.NewItem(credits, KLONG, 40L, KEND) && n.NewItem(choice, KLONG, 0L, KEND);
+            } };
+}
+
+// A machine play of that many coins at a quarter a coin, and its pays in
+// coins; a play that pays nothing is among them when it is booked.
+TStake Quarters(int64_t coins, const std::vector<int64_t>& pays)
+{
+    TStake play { coins * 25, {} };
+    for (int64_t pay : pays)
+        play.wins.push_back(pay * 25);
+    return play;
+}
+
+// A reel machine's requests: the money insert (credits, coin or bill), the
+// spin (coins bet, the client's credits, the handle pulled) and the spin's
+// broadcast.
+struct TReelRequests {
+    const char* insert;
+    const char* insertCredits;
+    const char* insertBill;
+    const char* spin;
+    const char* spinBet;
+    const char* spinCredits;
+    const char* spinHandle;
+    const char* result;
+};
+
+// A reel machine at its first coin value (a quarter at every machine here):
+// 40 credits go in before the first spin; the safe player spins the fewest
+// coins, the bold one the most. A spin books its stake and what it paid
+// together: nothing, or the pay table's coins for the coins bet.
+TGameScript ReelMachine(const char* name, long game, const char* code, const TReelRequests& requests, long fewest,
+    long most, const std::vector<int64_t>& fewestPays, const std::vector<int64_t>& mostPays)
+{
+    return TGameScript {
+        name, game, code, nullptr, requests.result, nullptr, nullptr, nullptr, {}, {}, NoAnswer,
+        [=](bool bold) {
+            std::vector<int64_t> pays { 0 };
+            pays.insert(pays.end(), (bold ? mostPays : fewestPays).begin(), (bold ? mostPays : fewestPays).end());
+            return std::vector<TStake> { Quarters(bold ? most : fewest, pays) };
+        },
+        [=](bool bold, int played) {
+            TRequests play;
+            if (played == 0)
+                play.push_back(MoneyInsert(requests.insert, requests.insertCredits, requests.insertBill));
+            const long coins = bold ? most : fewest;
+            play.push_back({ requests.spin, [=](CCommNode& n) {
+                                return n.NewItem(requests.spinBet, KLONG, coins, KEND)
+                                    && n.NewItem(requests.spinCredits, KLONG, 0L, KEND)
+                                    && n.NewItem(requests.spinHandle, KLONG, 0L, KEND);
+                            } });
+            return play;
+        },
+    };
+}
+
+// The three-reel slot: 1 or 3 coins.
+const TGameScript kSlot = ReelMachine("three reel slot", 1080, "MVZ",
+    { "vzprv_moneyinsert", "vzdata_mi_credits", "vzdata_mi_isbill", "vzprv_spin", "vzdata_spin_bet",
+        "vzdata_spin_credits", "vzdata_spin_handlepull", "vzbrc_spin" },
+    1, 3, { 2, 4, 10, 25, 50, 250, 1000 }, { 6, 12, 30, 75, 150, 750, 5000 });
+
+// The four-reel slot: 1 or 5 coins.
+const TGameScript kFourReelSlot = ReelMachine("four reel slot", 8, "MX3Q",
+    { "x3q_prv_moneyinsert", "x3q_data_mi_credits", "x3q_data_mi_isbill", "x3q_prv_spin", "x3q_data_spin_bet",
+        "x3q_data_spin_credits", "x3q_data_spin_handlepull", "x3q_bcast_spin" },
+    1, 5, { 2, 3, 4, 5, 15, 20, 25, 30, 40, 60, 100, 500, 1500 },
+    { 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 });
+
+// Every pay of a line win, of a bonus, and of both in one spin.
+std::vector<int64_t> WithBonus(const std::vector<int64_t>& pays, const std::vector<int64_t>& bonuses)
+{
+    std::vector<int64_t> all = pays;
+    for (int64_t bonus : bonuses) {
+        all.push_back(bonus);
+        for (int64_t pay : pays)
+            all.push_back(pay + bonus);
+    }
+    return all;
+}
+
+// The pirate slot: 1 or 3 coins (the fourth would play for the mega
+// jackpot). A spin pays its line's coins and, when all three bonus flags
+// stand, a bonus's coins besides.
+const TGameScript kPirateSlot = ReelMachine("pirate slot", 10, "MZW",
+    { "MoneyInsert", "credits", "isBill", "SpinStart", "CoinsBetted", "Credits", "HandlePull", "SpinnResult" }, 1, 3,
+    WithBonus({ 2, 5, 10, 25, 50, 250, 1000 }, { 5, 10, 50, 100 }),
+    WithBonus({ 6, 15, 30, 75, 150, 750, 3000 }, { 15, 30, 150, 300 }));
+
+// Video poker (jacks or better) at a quarter a coin, 40 credits in before
+// the first hand: the safe player bets 1 coin and keeps the hand he is
+// dealt, the bold one bets 5 and draws five new cards. The stake is booked
+// at the deal, and a paying hand's coins at the draw: a pair of jacks or
+// better 1, two pairs 2, three of a kind 3, a straight 4, a flush 5, a full
+// house 7, four of a kind 20, a straight flush 50, a royal flush 250 a coin
+// (5000 for 5 coins).
+const TGameScript kVideoPoker {
+    "video poker", 7, "MQF", nullptr, "qfbrc_dealfinal", nullptr, nullptr, nullptr, {}, {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if (Has(line, "{PlayerData qfbrc_dealfirst") && Has(line, mine)) {
+            const long holds = round.bold ? 0 : 31;
+            out.push_back({ "qfprv_hold", [holds](CCommNode& n) {
+                               return n.NewItem("qfdata_hold_flags", KLONG, holds, KEND)
+                                   && n.NewItem("qfdata_deal_cards", KLONG, 1L, KEND);
+                           } });
+        }
+        return out;
+    },
+    [](bool bold) {
+        const int64_t coins = bold ? 5 : 1;
+        std::vector<int64_t> pays;
+        for (int64_t pay : { 1, 2, 3, 4, 5, 7, 20, 50 })
+            pays.push_back(pay * coins);
+        pays.push_back(bold ? 5000 : 250);
+        return std::vector<TStake> { Quarters(coins, pays) };
+    },
+    [](bool bold, int played) {
+        TRequests play;
+        if (played == 0)
+            play.push_back(MoneyInsert("qfprv_moneyinsert", "qfdata_mi_credits", "qfdata_mi_isbill"));
+        const long coins = bold ? 5 : 1;
+        play.push_back({ "qfprv_deal", [coins](CCommNode& n) {
+                            return n.NewItem("qfdata_deal_bet", KLONG, coins, KEND)
+                                && n.NewItem("qfdata_deal_credits", KLONG, 0L, KEND);
+                        } });
+        return play;
+    },
+    nullptr, true,
+};
+
+// Poker reels at a quarter a coin, 40 credits in before the first play:
+// the safe player bets 1 coin and spins, the bold one bets the most (5
+// coins, which spins at once); each spins the reels again, as they stand,
+// once his first spin has come. The stake is booked at the first spin, and
+// a paying hand's coins at the second, by the limits script's pay table (1
+// coin: 1, 2, 3, 4, 6, 10, 12, 40, 200; 5 coins: 5, 10, 15, 20, 30, 50, 60,
+// 200, 1500).
+const TGameScript kPokerReels {
+    "poker reels", 12, "MQ7", nullptr, "MlSpinAgain", nullptr, nullptr, nullptr, {}, {},
+    [](const std::string& line, TRoundState& round) {
+        TRequests out;
+        const std::string mine = " " + std::to_string(round.id) + " " + std::to_string(round.seat) + ":";
+        if ((Has(line, "{PlayerData MlSpinFirst ") || Has(line, "{PlayerData MlBetMax ")) && Has(line, mine))
+            out.push_back({ "MlSpin", [](CCommNode& n) { return n.NewItem("MlSpinHandlePull", KLONG, 0L, KEND) != 0; } });
+        return out;
+    },
+    [](bool bold) {
+        return std::vector<TStake> { bold ? Quarters(5, { 5, 10, 15, 20, 30, 50, 60, 200, 1500 })
+                                          : Quarters(1, { 1, 2, 3, 4, 6, 10, 12, 40, 200 }) };
+    },
+    [](bool bold, int played) {
+        TRequests play;
+        if (played == 0)
+            play.push_back(MoneyInsert("MlMoneyInsert", "MlCredits", "MlChipSelected"));
+        if (bold) {
+            play.push_back({ "MlBetMax", [](CCommNode&) { return true; } });
+        } else {
+            play.push_back({ "MlBet", [](CCommNode&) { return true; } });
+            play.push_back({ "MlSpin", [](CCommNode& n) { return n.NewItem("MlSpinHandlePull", KLONG, 0L, KEND) != 0; } });
+        }
+        return play;
+    },
+    nullptr, true,
+};
 
 // The player's account in the working folder's database; its id, 0 on
 // failure.
@@ -283,6 +565,9 @@ struct TPlayerPlan {
     // must be offered with this much of his money in it.
     bool restores = false;
     double stored = 0;
+    // He then takes his restored round up at its table and plays it to its
+    // result.
+    bool playsRestored = false;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -332,6 +617,85 @@ long Number(const std::string& line, const std::string& key)
 {
     const size_t at = line.find(key + " ");
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// The seat of the player whose turn a "Turn" line gives; -1 when it gives
+// another's.
+long TurnSeat(const std::string& line, unsigned long id)
+{
+    const std::string key = "{PlayerData Turn " + std::to_string(id) + " ";
+    const size_t at = line.find(key);
+    return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+// The player takes up his restored round at its table with the restore's
+// ticket: the table replays the round to him on his reconnect node, and
+// once it has ended (he says so, and the table goes on) he answers what the
+// round last asked of him, then plays on as his plan's player until his
+// result comes.
+// 0, or the step that failed.
+int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::string& ticket)
+{
+    CScriptedTableClient table(plan.game->code, plan.tableId);
+    if (!table.Open() || !table.OpenReconnect(plan.id))
+        return 60;
+    if (!table.Send(table.alloc, [&](CCommNode& node) {
+            return xAddTimeDiffRequest(node, plan.id, ticket.c_str(), nullptr) != 0;
+        }))
+        return 61;
+    TRoundState round;
+    round.id = plan.id;
+    round.bold = plan.bold;
+    bool rejoined = false;
+    bool replayed = false;
+    TRequests pending;
+    for (const TClock::time_point until = TClock::now() + kPatience; TClock::now() < until;) {
+        Pump(link);
+        if (!link.IsConnected())
+            return 62;
+        for (const std::string& line : table.Take()) {
+            const std::string body = line.substr(line.find(": ") + 2);
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestTimeDiffAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 63;
+                if (!table.RequestReconnect(plan.id))
+                    return 64;
+            }
+            if (line.rfind("alloc: ", 0) == 0 && Has(body, "RequestReconnectAnswer")) {
+                if (Number(body, "Answer") != 1)
+                    return 65;
+                rejoined = true;
+            }
+            // His seat is the one the round left him in.
+            const long seat = TurnSeat(body, plan.id);
+            if (seat >= 0)
+                round.seat = seat;
+            // The replay shows the round as it stood: what it last asked of
+            // him waits for his answer once the replay has ended.
+            if (line.rfind("reconnect: ", 0) == 0 && round.seat >= 0) {
+                TRequests asked = plan.game->answer(body, round);
+                if (!asked.empty())
+                    pending = asked;
+            }
+            if (line == "reconnect: ReconnectEnd") {
+                replayed = true;
+                if (!table.Send(table.table, [](CCommNode& node) { return node.NewItem(kItemReconnectEnd, KEND) != 0; }))
+                    return 69;
+                for (const auto& [chunk, items] : pending)
+                    if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), plan.id, round.seat, items))
+                        return 67;
+            }
+            if (!rejoined || round.seat < 0 || line.rfind("table: ", 0) != 0)
+                continue;
+            if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && Has(body, " " + std::to_string(plan.id) + " " + std::to_string(round.seat) + ":"))
+                return replayed ? 0 : 66;
+            for (const auto& [chunk, items] : plan.game->answer(body, round))
+                if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), plan.id, round.seat, items))
+                    return 67;
+        }
+    }
+    return 68;
 }
 
 // 0 when the plan was played out, else the step that failed.
@@ -390,7 +754,9 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     restored = ticket;
             }))
             return 34;
-        return restored.empty() ? 35 : 0;
+        if (restored.empty())
+            return 35;
+        return plan.playsRestored ? PlayRestored(*link, plan, restored) : 0;
     }
     // The creator opens the table; the other asks to join until it is open.
     std::string ticket;
@@ -423,7 +789,33 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     bool betPlaced = false;
     bool betStays = false;
     bool myTurn = false;
+    bool waitsForOther = false;
+    // Another seat was taken when he sat: he sees that player's icon
+    // only if he was there before him, and his results once they play.
+    bool otherThere = false;
     int rounds = 0;
+    // His requests of a play, in order; false when one could not go.
+    const auto Play = [&](const TRequests& requests) {
+        for (const auto& [chunk, items] : requests)
+            if (!table.SendChunk(table.table, kChunkPrivatePlayerData, chunk.c_str(), id, round.seat, items))
+                return false;
+        return true;
+    };
+    // He gets up after his rounds, once he has seen the other player sit
+    // (a machine's plays may be over before the other comes); 0 when he saw
+    // him.
+    const auto Leave = [&]() {
+        for (const TClock::time_point until = TClock::now() + kAnswerTime; !sawOther && TClock::now() < until;) {
+            Pump(*link);
+            for (const std::string& line : table.Take())
+                sawOther = sawOther || (line.rfind("player: ", 0) == 0 && Has(line, "IC") && Has(line, plan.otherNick));
+        }
+        if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
+            return 23;
+        for (int linger = 0; linger < 300; ++linger)
+            Pump(*link);
+        return sawOther ? 0 : 24;
+    };
     const TClock::time_point until = TClock::now() + kPatience;
     TClock::time_point heard = TClock::now();
     while (TClock::now() < until && TClock::now() - heard < kQuiet) {
@@ -461,19 +853,52 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     return 22;
             }
             if (line.rfind("alloc: ", 0) == 0 && Has(body, "AllocateSlotAnswer")
-                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1)
+                && Number(body, "Id") == static_cast<long>(id) && Number(body, "Answer") == 1) {
                 round.seat = Number(body, "Slot");
+                // A game without rounds is played at once, once the other
+                // player is there.
+                waitsForOther = plan.game->plays != nullptr;
+            }
             if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
                 sawOther = true;
+            // A table sends a newcomer the icons of the seats taken before
+            // him only when it restores him: he may see the other at the
+            // other's first result. So nobody plays before he has seen the
+            // other or found him seated, and each sees the other play.
+            if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
+                && !Has(body, " " + std::to_string(id) + " "))
+                sawOther = true;
+            // The seats taken as he sat: another one was there before him.
+            if (line.rfind("player: T;", 0) == 0 && round.seat >= 0) {
+                int taken = 0;
+                for (size_t at = body.find("D 1"); at != std::string::npos; at = body.find("D 1", at + 1))
+                    ++taken;
+                otherThere = otherThere || taken >= 2;
+            }
+            if (waitsForOther && (sawOther || otherThere)) {
+                waitsForOther = false;
+                betPlaced = Play(plan.game->plays(plan.bold, rounds));
+                if (!betPlaced)
+                    return 25;
+            }
             if (line.rfind("table: ", 0) != 0 || round.seat < 0)
                 continue;
             // A round counts once its result for his seat came.
             if (betPlaced && Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
-                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")) {
+                && Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":")
+                && (!plan.game->resultHolds || Has(body, plan.game->resultHolds))) {
                 betStays = plan.game->betsStay && Has(body, plan.game->betsStay);
                 if (!betStays)
                     ++rounds;
                 betPlaced = false;
+                // Without rounds, his next play follows his result.
+                if (plan.game->plays) {
+                    if (rounds >= kRounds)
+                        return Leave();
+                    betPlaced = Play(plan.game->plays(plan.bold, rounds));
+                    if (!betPlaced)
+                        return 25;
+                }
             }
             if (Has(body, "Command NewRound")) {
                 myTurn = false;
@@ -484,15 +909,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                     continue;
                 }
                 round.moves = 0;
-                if (rounds >= kRounds) {
-                    if (!table.SlotRequest(kChunkDeAllocateSlot, id, -1))
-                        return 23;
-                    for (int linger = 0; linger < 300; ++linger)
-                        Pump(*link);
-                    return sawOther ? 0 : 24;
-                }
+                if (rounds >= kRounds)
+                    return Leave();
                 betPlaced = table.SendChunk(table.table, kChunkPrivatePlayerData, plan.game->betChunk, id, round.seat,
-                    BetOf(*plan.game, plan.bold));
+                    plan.game->bet(plan.bold));
                 if (!betPlaced)
                     return 25;
             }
@@ -609,15 +1029,22 @@ protected:
 
 class CTableProcessTest : public CLoopbackCasinoTest, public ::testing::WithParamInterface<const TGameScript*> { };
 
-// The settlements of the player in the cash log from its record `from` on.
-std::vector<TCashLogRecord> Settlements(long player, size_t from)
+// The bookings of the player of that kind (0 credit, 1 stake, 2
+// settlement) in the cash log from its record `from` on.
+std::vector<TCashLogRecord> Bookings(long player, size_t from, int kind)
 {
     std::vector<TCashLogRecord> found;
     const std::vector<TCashLogRecord> log = xReadCashLog();
     for (size_t i = from; i < log.size(); ++i)
-        if (log[i].kind == 2 && log[i].playerId == static_cast<uint32_t>(player))
+        if (log[i].kind == kind && log[i].playerId == static_cast<uint32_t>(player))
             found.push_back(log[i]);
     return found;
+}
+
+// The settlements of the player from the record `from` on.
+std::vector<TCashLogRecord> Settlements(long player, size_t from)
+{
+    return Bookings(player, from, 2);
 }
 
 TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcessesAndOneTableProcess)
@@ -641,9 +1068,13 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     ASSERT_TRUE(players.Start(plans));
 
     auto tables = std::make_shared<CPeerTables>();
-    ASSERT_TRUE(tables->AddGame(game->game, game->code, 5));
+    const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
+    ASSERT_NE(loopback, nullptr);
+    ASSERT_TRUE(tables->AddGame(game->game, game->code, loopback->seats));
     TTableProcessSetup setup = Setup();
-    setup.shoe = game->shoe;
+    setup.shoe = game->shoe ? game->shoe : "";
+    // Dice, wheels, balls and reels: a repeatable sequence.
+    setup.drawSeed = 20261216;
     // Neither client here makes the table's options: the table opens for
     // everybody at once.
     tables->RunTablesInProcesses(setup, false);
@@ -678,10 +1109,30 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     // log adds up to.
     for (const auto& [player, bold] : { std::pair { ada, true }, std::pair { bob, false } }) {
         SCOPED_TRACE(player);
-        const std::vector<TCashLogRecord> settled = Settlements(player, logStart);
-        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
         const std::vector<TStake> stakes = game->stakes(bold);
         double cash = startCash.at(player);
+        if (game->stakeFirst) {
+            // One stake a play, and no more credits than plays, each a pay
+            // of the pay table.
+            const std::vector<TCashLogRecord> staked = Bookings(player, logStart, 1);
+            const std::vector<TCashLogRecord> credited = Bookings(player, logStart, 0);
+            EXPECT_EQ(staked.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
+            EXPECT_LE(credited.size(), staked.size()) << ::testing::PrintToString(xCashLogTexts());
+            for (const TCashLogRecord& record : staked) {
+                EXPECT_EQ(record.amountCents, stakes[0].stake) << record.Text();
+                cash -= record.amountCents / 100.0;
+            }
+            for (const TCashLogRecord& record : credited) {
+                EXPECT_NE(std::find(stakes[0].wins.begin(), stakes[0].wins.end(), record.amountCents),
+                    stakes[0].wins.end())
+                    << record.Text();
+                cash += record.amountCents / 100.0;
+            }
+            EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(player)), cash);
+            continue;
+        }
+        const std::vector<TCashLogRecord> settled = Bookings(player, logStart, 2);
+        EXPECT_EQ(settled.size(), static_cast<size_t>(kRounds)) << ::testing::PrintToString(xCashLogTexts());
         for (const TCashLogRecord& record : settled) {
             const bool allowed = std::any_of(stakes.begin(), stakes.end(), [&](const TStake& stake) {
                 return stake.stake == record.amountCents
@@ -694,83 +1145,119 @@ TEST_P(CTableProcessTest, TwoPlayersPlayRealMoneyRoundsThroughTheirUserProcesses
     }
 }
 
+// A player whose client goes in the middle of his round (at his first
+// decision), and his return once the table has stored it: what the casino
+// saw. The table deals a known shoe: a blackjack, then a hard 16 against a
+// 9, over and over.
+struct TCrashRun {
+    int exits[2] = { -2, -2 };
+    bool stored = false;
+    bool tableEndedFirst = false;
+    pid_t played = 0;
+    pid_t restoring = 0;
+    std::vector<std::string> received;
+};
+
+class CLoopbackCrashTest : public CLoopbackCasinoTest {
+protected:
+    // The returning client plays his restored round to its result when
+    // playOut is set; else he only takes up the restore.
+    void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run)
+    {
+        TPlayerPlan plans[2] = {
+            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
+        };
+        plans[0].vanishes = true;
+        plans[1].restores = true;
+        plans[1].playsRestored = playOut;
+        // He doubles his 16: a stake that only his own decision books.
+        plans[1].bold = playOut;
+        // His bet of 10 is in the round he left.
+        plans[1].stored = 10.0;
+        TPlayerProcesses players;
+        ASSERT_TRUE(players.Start(plans));
+
+        CProcessManagerPeer manager;
+        ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+        auto tables = std::make_shared<CPeerTables>();
+        ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+        const TTableProcessSetup setup = ManagedSetup(manager, "Ac Kd 5h 9s Tc 6d 9h 8s");
+        tables->SetManager(&manager);
+        tables->RunTablesInProcesses(setup, false);
+        CUserProcessPeer user;
+        user.ShareTables(tables);
+        ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+        const long port = user.Port();
+        ASSERT_TRUE(players.Go(0, port));
+
+        const std::string ended = std::to_string(tableId) + " ended";
+        for (const TClock::time_point until = TClock::now() + kCasinoPatience;
+             TClock::now() < until && !players.Ended(1);) {
+            user.Pass();
+            manager.Pass();
+            if (const CTableProcess* process = tables->ProcessOf(tableId)) {
+                if (!run->played)
+                    run->played = process->Pid();
+                else if (process->Pid() != run->played)
+                    run->restoring = process->Pid();
+            }
+            players.Reap();
+            // Once the table has stored the round (it tells the manager
+            // first), the player comes back.
+            if (!run->stored && players.Ended(0)
+                && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
+                && xStoredRoundWhole(static_cast<unsigned long>(player))) {
+                run->stored = true;
+                ASSERT_TRUE(players.Go(1, port));
+            }
+            // Nothing more can come of a client that failed, or of a table
+            // that ended without storing the round.
+            const std::vector<std::string>& heard = manager.Received();
+            run->tableEndedFirst = !run->stored && std::find(heard.begin(), heard.end(), ended) != heard.end();
+            if ((players.Ended(0) && players.exits[0] != 0) || run->tableEndedFirst)
+                break;
+            FakeClock::Advance(5);
+            poll(nullptr, 0, 1);
+        }
+        std::copy(std::begin(players.exits), std::end(players.exits), std::begin(run->exits));
+        run->received = manager.Received();
+        EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(player)), 0) << "the round is offered again";
+        user.Stop();
+    }
+
+    // That the table crashed the vanishing client at his decision, stored
+    // his round, and restored it in a table process of its own for him.
+    static void ExpectStoredAndRestored(const TCrashRun& run, long player, long tableId)
+    {
+        EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+        EXPECT_FALSE(run.tableEndedFirst) << "the table ended without crashing its player";
+        EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
+        EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (60 and on: the restored round)" << kSteps;
+        EXPECT_NE(std::find(run.received.begin(), run.received.end(),
+                      std::to_string(tableId) + " UserCrashed " + std::to_string(player) + " Ada"),
+            run.received.end())
+            << ::testing::PrintToString(run.received);
+        EXPECT_NE(run.played, 0);
+        EXPECT_NE(run.restoring, 0) << "no table process restored the round";
+    }
+};
+
 // A player whose client goes in the middle of his round is crashed by the
 // table once his decision time has run out: the table stores his round and
 // tells the process manager, and at his next login his user process offers
-// the round with the money he has in it, restores it into a table process of its own and grants him a
-// ticket for it. Nothing of that round is booked before it is played out;
-// the round before it, a blackjack that never asked him, stays booked. The
-// table deals a known shoe: the blackjack, then a hard 16 against a 9.
-TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
+// the round with the money he has in it, restores it into a table process of
+// its own and grants him a ticket for it. Nothing of that round is booked
+// before it is played out; the round before it, a blackjack that never asked
+// him, stays booked.
+TEST_F(CLoopbackCrashTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedForRestoreAtTheNextLogin)
 {
     const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
     ASSERT_NE(ada, 0);
     const long tableId = kBlackjack.game * 1000 + 21;
-    TPlayerPlan plans[2] = {
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
-        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), false, false, tableId },
-    };
-    plans[0].vanishes = true;
-    plans[1].restores = true;
-    // His bet of 10 is in the round he left.
-    plans[1].stored = 10.0;
-    TPlayerProcesses players;
-    ASSERT_TRUE(players.Start(plans));
-
-    CProcessManagerPeer manager;
-    ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
-    auto tables = std::make_shared<CPeerTables>();
-    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-    const TTableProcessSetup setup = ManagedSetup(manager, "Ac Kd 5h 9s Tc 6d 9h 8s");
-    tables->SetManager(&manager);
-    tables->RunTablesInProcesses(setup, false);
-    CUserProcessPeer user;
-    user.ShareTables(tables);
-    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
-    const long port = user.Port();
-    ASSERT_TRUE(players.Go(0, port));
-
-    const std::string ended = std::to_string(tableId) + " ended";
-    pid_t played = 0;
-    pid_t restoring = 0;
-    bool stored = false;
-    bool tableEndedFirst = false;
-    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(1);) {
-        user.Pass();
-        manager.Pass();
-        if (const CTableProcess* process = tables->ProcessOf(tableId)) {
-            if (!played)
-                played = process->Pid();
-            else if (process->Pid() != played)
-                restoring = process->Pid();
-        }
-        players.Reap();
-        // Once the table has stored the round, the player comes back.
-        if (!stored && players.Ended(0) && manager.CrashedTable(static_cast<unsigned long>(ada)) == tableId) {
-            stored = true;
-            ASSERT_TRUE(players.Go(1, port));
-        }
-        // Nothing more can come of a client that failed, or of a table that
-        // ended without storing the round.
-        const std::vector<std::string>& heard = manager.Received();
-        tableEndedFirst = !stored && std::find(heard.begin(), heard.end(), ended) != heard.end();
-        if ((players.Ended(0) && players.exits[0] != 0) || tableEndedFirst)
-            break;
-        FakeClock::Advance(5);
-        poll(nullptr, 0, 1);
-    }
-    EXPECT_EQ(players.exits[0], 0) << "where the vanishing client stopped" << kSteps;
-    EXPECT_FALSE(tableEndedFirst) << "the table ended without crashing its player";
-    EXPECT_TRUE(stored) << ::testing::PrintToString(manager.Received());
-    EXPECT_EQ(players.exits[1], 0) << "where the returning client stopped" << kSteps;
-    const std::vector<std::string>& received = manager.Received();
-    EXPECT_NE(std::find(received.begin(), received.end(),
-                  std::to_string(tableId) + " UserCrashed " + std::to_string(ada) + " Ada"),
-        received.end())
-        << ::testing::PrintToString(received);
-    EXPECT_NE(played, 0);
-    EXPECT_NE(restoring, 0) << "no table process restored the round";
-    EXPECT_EQ(manager.CrashedTable(static_cast<unsigned long>(ada)), 0) << "the round is offered again";
+    TCrashRun run;
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run));
+    ExpectStoredAndRestored(run, ada, tableId);
     // The round waits in the database for the restoring table.
     CDBConn db;
     long exists = 0;
@@ -781,7 +1268,34 @@ TEST_F(CLoopbackCasinoTest, ARoundLeftInTheMiddleIsStoredByTheTableAndOfferedFor
     ASSERT_EQ(settled.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
     EXPECT_EQ(settled[0].amountCents, 1000);
     EXPECT_EQ(settled[0].winCents, 2500);
-    user.Stop();
+}
+
+// The returning player takes his restored round up at its table process
+// with the restore's ticket, is shown the round again, doubles his 16 and
+// gets its result: the round is booked once, for his doubled bet of 20
+// (which a table that timed him out would not take; lost, pushed or won
+// even), after the blackjack before it, and the stored round is gone.
+TEST_F(CLoopbackCrashTest, ARestoredRoundIsPlayedToItsEndFromTheClientAndBookedOnce)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 22;
+    TCrashRun run;
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run));
+    ExpectStoredAndRestored(run, ada, tableId);
+    const std::vector<TCashLogRecord> settled = Settlements(ada, 0);
+    ASSERT_EQ(settled.size(), 2u) << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_EQ(settled[0].winCents, 2500) << "the blackjack first";
+    EXPECT_EQ(settled[1].amountCents, 2000) << settled[1].Text();
+    const std::vector<int64_t> results { 0, 2000, 4000 };
+    EXPECT_NE(std::find(results.begin(), results.end(), settled[1].winCents), results.end()) << settled[1].Text();
+    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)),
+        kStartCash + (settled[0].winCents - settled[0].amountCents + settled[1].winCents - settled[1].amountCents) / 100.0);
+    CDBConn db;
+    long exists = 1;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+    EXPECT_EQ(exists, 0) << "the played round is still stored";
+    db.Exit();
 }
 
 // The creator of a table run by a table process sets its options there, as
@@ -830,7 +1344,7 @@ TEST_F(CLoopbackCasinoTest, TheCreatorOfATableProcessesTableSetsItsOptionsAndPla
 // The round games whose server is the framework's round with a game of its
 // own: each its own case.
 INSTANTIATE_TEST_SUITE_P(Games, CTableProcessTest,
-    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat),
+    ::testing::Values(&kBlackjack, &kCaribbeanStud, &kPaigow, &kMiniBaccarat, &kCraps, &kRoulette, &kEuropeanRoulette, &kFrenchRoulette, &kKeno, &kSlot, &kFourReelSlot, &kVideoPoker, &kPokerReels, &kPirateSlot),
     [](const ::testing::TestParamInfo<const TGameScript*>& info) {
         std::string name;
         for (const char* c = info.param->name; *c; ++c)
