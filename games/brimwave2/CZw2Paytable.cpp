@@ -242,12 +242,12 @@ void CZw2Paytable::Occupy(long replaying)
     }
 }
 
-void CZw2Paytable::RollUp(long mode)
+void CZw2Paytable::RollUp(long mode, long panel, long state)
 {
-    // From the rows the reels' panel shows now, which may be part of it.
+    // From the rows the panel shows now, which may be part of it.
     AllOff();
-    m_height = m_rows[kZw2PanelReel];
-    m_state = kReelUp;
+    m_height = m_rows[panel];
+    m_state = state;
     m_mode = mode;
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
@@ -259,11 +259,7 @@ void CZw2Paytable::StartBonusGame()
 
 void CZw2Paytable::EndBonusGame()
 {
-    AllOff();
-    m_height = m_rows[kZw2PanelBonus];
-    m_state = kBonusUp;
-    m_mode = kEndBonus;
-    m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
+    RollUp(kEndBonus, kZw2PanelBonus, kBonusUp);
 }
 
 void CZw2Paytable::StartThreeY()

@@ -82,8 +82,9 @@ public:
 
 private:
     void Step();
-    // The reels' panel rolls up for the sequence of `mode`.
-    void RollUp(long mode);
+    // A panel rolls up for the sequence of `mode`: the reels' panel unless
+    // the bonus panel ends the bonus game.
+    void RollUp(long mode, long panel = kZw2PanelReel, long state = kReelUp);
     void PauseOver();
     void Pause();
     void AllOff();
