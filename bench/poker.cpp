@@ -7,7 +7,8 @@
 // with BestHand and with the anchor in turn and report how many times faster
 // BestHand is; the ratio lines after the table compare the separate runs.
 // BM_SevenBatch evaluates seven-card hands a batch at a time
-// (poker::EvaluateSevens) beside one BestHand call per hand.
+// (poker::EvaluateSevens) beside one BestHand call per hand; BM_SevenBitsBatch
+// does the same for hands given as bits, one word a hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +46,27 @@ std::vector<cardarray> MakeHands(size_t count, int cardsPerHand)
         }
     }
     return cards;
+}
+
+// The same deals as MakeHands, each hand kept as the bits of its cards, as a
+// dealer that deals bits keeps them.
+std::vector<uint64_t> MakeHandBits(size_t count)
+{
+    std::mt19937 rng(7);
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::vector<uint64_t> hands;
+    hands.reserve(count);
+    for (size_t h = 0; h < count; ++h) {
+        uint64_t bits = 0;
+        for (int i = 0; i < 7; ++i) {
+            std::uniform_int_distribution<int> pick(i, 51);
+            std::swap(deck[i], deck[pick(rng)]);
+            bits |= poker::kCardBits.bit[4 * (deck[i] % 13) + deck[i] / 13];
+        }
+        hands.push_back(bits);
+    }
+    return hands;
 }
 
 template <class TCalc> void BestHands(benchmark::State& state)
@@ -188,9 +210,78 @@ void BM_SevenBatch(benchmark::State& state)
     state.SetLabel(label);
 }
 
+// Seven-card hands as a dealer that deals bits keeps them: one word a hand,
+// each card's bit added as it is dealt (MakeHandBits, from the same deals as
+// MakeHands). Three ways in turn within each iteration: the batch on the
+// bits (poker::EvaluateSevenBitsBatch), the card records turned into bits
+// (poker::SevenCardBits) and then that batch, and one BestHand call per hand
+// on the records. The turning into bits alone is reported too (convert),
+// measured inside the second way.
+void BM_SevenBitsBatch(benchmark::State& state)
+{
+    constexpr size_t kBatchHands = 4096;
+    constexpr double kGoal = 250e6;
+    const std::vector<cardarray> cards = MakeHands(kHands, 7);
+    const std::vector<uint64_t> dealt = MakeHandBits(kHands);
+    const poker::TTables& tables = poker::Tables();
+    std::vector<poker::TEval> results(kBatchHands);
+    std::vector<uint64_t> bits(kBatchHands);
+    CPokerCalc calc;
+    double fromBits = 0, convert = 0, fromCards = 0, single = 0;
+    // Last scores of each batch: added by the bits, taken by the records;
+    // added by the records, taken by BestHand.
+    long bitsLessRecords = 0, recordsLessSingle = 0;
+    bool sameBits = true;
+    for (auto _ : state) {
+        const auto t0 = ThreadSeconds();
+        for (size_t first = 0; first < kHands; first += kBatchHands) {
+            poker::EvaluateSevenBitsBatch(tables, &dealt[first], kBatchHands, results.data());
+            bitsLessRecords += results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
+        }
+        const auto t1 = ThreadSeconds();
+        double converting = 0;
+        for (size_t first = 0; first < kHands; first += kBatchHands) {
+            const auto c0 = ThreadSeconds();
+            poker::SevenCardBits(&cards[first * 7], kBatchHands, bits.data());
+            converting += ThreadSeconds() - c0;
+            poker::EvaluateSevenBitsBatch(tables, bits.data(), kBatchHands, results.data());
+            bitsLessRecords -= results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
+            recordsLessSingle += results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
+            sameBits = sameBits && bits[kBatchHands - 1] == dealt[first + kBatchHands - 1];
+        }
+        const auto t2 = ThreadSeconds();
+        for (size_t first = 0; first < kHands; first += kBatchHands) {
+            long last = 0;
+            for (size_t h = first; h < first + kBatchHands; ++h)
+                last = calc.BestHand(&cards[h * 7], 7, nullptr, 0) + calc.GetRestValue();
+            recordsLessSingle -= last;
+        }
+        const auto t3 = ThreadSeconds();
+        fromBits += t1 - t0;
+        convert += converting;
+        fromCards += t2 - t1;
+        single += t3 - t2;
+    }
+    const double hands = double(state.iterations()) * double(kHands);
+    auto rate = [hands](double seconds) { return seconds > 0 ? hands / seconds : 0; };
+    state.counters["bits_Mhands_s"] = rate(fromBits) / 1e6;
+    state.counters["convert_Mhands_s"] = rate(convert) / 1e6;
+    state.counters["records_Mhands_s"] = rate(fromCards) / 1e6;
+    state.counters["besthand_Mhands_s"] = rate(single) / 1e6;
+    state.counters["times_faster"] = fromBits > 0 ? single / fromBits : 0;
+    // The three ways found the same last scores, the dealt bits are the
+    // records' bits.
+    state.counters["same_scores"] = bitsLessRecords == 0 && recordsLessSingle == 0 && sameBits ? 1 : 0;
+    char label[128];
+    std::snprintf(label, sizeof(label), "bits %.0f M/s, records %.0f M/s, BestHand %.0f M/s (goal %.0f M/s)",
+        rate(fromBits) / 1e6, rate(fromCards) / 1e6, rate(single) / 1e6, kGoal / 1e6);
+    state.SetLabel(label);
+}
+
 } // namespace
 
 BENCHMARK(BM_SevenBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenBitsBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestHand)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandMasks)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandSteps)->Arg(5)->Arg(7);

@@ -1,7 +1,9 @@
 // Every one of the 133,784,560 seven-card hands through CPokerCalc::BestHand,
-// through the step-by-step evaluation that every derived evaluator takes and
+// through the step-by-step evaluation that every derived evaluator takes,
 // through the batch evaluation (poker::EvaluateSevens, a batch of hands at a
-// time): the same category, score and kicker score, counted by category. Too long
+// time) and through the batch on bits (poker::EvaluateSevenBitsBatch), both on
+// the bits dealt for each hand and on the bits poker::SevenCardBits makes of
+// its cards: the same category, score and kicker score, counted by category. Too long
 // for the sanitized test run, so built here, optimised, and run by hand:
 //   build/bench/poker_every_hand [workers]
 // Exit status 0 when every hand agrees.
@@ -39,10 +41,16 @@ struct TBatch {
     std::vector<poker::TEval> want;
     std::vector<std::array<int, 7>> ids;
     std::vector<poker::TEval> got;
+    std::vector<uint64_t> dealt;
+    std::vector<uint64_t> bits;
 
     void Add(const int* hand, const cardarray* handCards, long category, long score, long rest, TPart& part)
     {
         cards.insert(cards.end(), handCards, handCards + 7);
+        uint64_t handBits = 0;
+        for (int i = 0; i < 7; ++i)
+            handBits |= uint64_t { 1 } << (16 * (hand[i] / 13) + (hand[i] % 13 ? hand[i] % 13 : 13));
+        dealt.push_back(handBits);
         want.push_back({ category, score, rest });
         ids.emplace_back();
         std::copy(hand, hand + 7, ids.back().begin());
@@ -53,7 +61,24 @@ struct TBatch {
     void Check(TPart& part)
     {
         got.assign(want.size(), poker::TEval { -1, -1, -1 });
-        const size_t good = poker::EvaluateSevens(poker::Tables(), cards.data(), want.size(), got.data());
+        Compare(poker::EvaluateSevens(poker::Tables(), cards.data(), want.size(), got.data()), part);
+        got.assign(want.size(), poker::TEval { -1, -1, -1 });
+        Compare(poker::EvaluateSevenBitsBatch(poker::Tables(), dealt.data(), want.size(), got.data()), part);
+        bits.assign(want.size(), 0);
+        poker::SevenCardBits(cards.data(), want.size(), bits.data());
+        for (size_t i = 0; i < want.size(); ++i)
+            if (bits[i] != dealt[i] && part.mismatches++ == 0)
+                part.first = ids[i];
+        got.assign(want.size(), poker::TEval { -1, -1, -1 });
+        Compare(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), want.size(), got.data()), part);
+        cards.clear();
+        want.clear();
+        ids.clear();
+        dealt.clear();
+    }
+
+    void Compare(size_t good, TPart& part)
+    {
         for (size_t i = 0; i < want.size(); ++i) {
             const bool same = got[i].category == want[i].category && got[i].score == want[i].score
                 && got[i].rest == want[i].rest;
@@ -62,9 +87,6 @@ struct TBatch {
         }
         if (good != want.size() && part.mismatches++ == 0)
             part.first = ids[0];
-        cards.clear();
-        want.clear();
-        ids.clear();
     }
 };
 

@@ -19,7 +19,8 @@ constexpr int kRanks = 13;
 
 struct THand {
     uint64_t key; // rank counts only
-    uint32_t result; // as TTables::ranks holds it
+    uint64_t planes; // RankPlanes of the hand's bits
+    uint32_t result; // as TPerfectHash::ranks holds it
 };
 
 uint32_t RankResult(const TEval& e)
@@ -38,7 +39,7 @@ void AddRankHands(std::vector<THand>& hands, int rank, int left, uint64_t key, u
 {
     if (rank == kRanks) {
         if (left == 0)
-            hands.push_back({ key, RankResult(Evaluate(bits, SuitCounts(bits), 7)) });
+            hands.push_back({ key, RankPlanes(bits), RankResult(Evaluate(bits, SuitCounts(bits), 7)) });
         return;
     }
     for (int n = 0; n <= 4 && n <= left; ++n) {
@@ -51,16 +52,16 @@ void AddRankHands(std::vector<THand>& hands, int rank, int left, uint64_t key, u
     }
 }
 
-// Places the hands' keys: buckets by the top bits of the product, the
-// largest first, each at the first displacement that finds all its slots
-// free. False when two keys of a bucket share their slot bits (another
-// multiplier then).
-bool PlaceHands(TTables& t, const std::vector<THand>& hands)
+// Places the hands' keys (the member `key` of each): buckets by the top bits
+// of the product, the largest first, each at the first displacement that
+// finds all its slots free. False when two keys of a bucket share their slot
+// bits (another multiplier then).
+bool PlaceHands(TPerfectHash& t, const std::vector<THand>& hands, uint64_t THand::*key)
 {
     constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
     std::vector<std::vector<const THand*>> buckets(1 << kBucketBits);
     for (const THand& h : hands)
-        buckets[(h.key * t.multiplier) >> (64 - kBucketBits)].push_back(&h);
+        buckets[(h.*key * t.multiplier) >> (64 - kBucketBits)].push_back(&h);
     std::vector<uint32_t> order(buckets.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -77,7 +78,7 @@ bool PlaceHands(TTables& t, const std::vector<THand>& hands)
             slots.clear();
             placed = true;
             for (const THand* h : bucket) {
-                const uint32_t slot = (static_cast<uint32_t>((h->key * t.multiplier) >> 32) ^ d) & kSlotMask;
+                const uint32_t slot = (static_cast<uint32_t>((h->*key * t.multiplier) >> 32) ^ d) & kSlotMask;
                 if (used[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
                     placed = false;
                     break;
@@ -128,13 +129,15 @@ std::unique_ptr<TTables> BuildTables()
     AddRankHands(hands, 0, 7, 0, 0, 0);
     // Odd multipliers tried in a fixed order, so every run builds the same
     // tables.
-    uint64_t multiplier = 0x9E3779B97F4A7C15ull;
-    for (;;) {
-        t->multiplier = multiplier;
-        std::fill(std::begin(t->displacement), std::end(t->displacement), uint16_t { 0 });
-        if (PlaceHands(*t, hands))
-            break;
-        multiplier += 0x5851F42D4C957F2Aull;
+    for (auto [hash, key] : { std::pair { &t->counts, &THand::key }, std::pair { &t->planes, &THand::planes } }) {
+        uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+        for (;;) {
+            hash->multiplier = multiplier;
+            std::fill(std::begin(hash->displacement), std::end(hash->displacement), uint16_t { 0 });
+            if (PlaceHands(*hash, hands, key))
+                break;
+            multiplier += 0x5851F42D4C957F2Aull;
+        }
     }
     return t;
 }
@@ -283,7 +286,7 @@ POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, siz
         alignas(64) uint64_t found[8];
         _mm512_store_si512(keys, key);
         for (int k = 0; k < 8; ++k)
-            found[k] = t.ranks[t.Slot(keys[k])];
+            found[k] = t.counts.ranks[t.counts.Slot(keys[k] & kRankCountMask)];
         const __m512i e = _mm512_load_si512(found);
         const __m512i code = _mm512_srli_epi64(e, 29);
         const __mmask8 keep = static_cast<__mmask8>(~bad);
@@ -306,12 +309,152 @@ POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, siz
     return good;
 }
 
+#define POKER_AVX512_BITS __attribute__((target("avx512f,avx512dq,avx512bw,avx512vpopcntdq,avx512bitalg")))
+
+// Eight hands at a time from their bits, one hand a 64-bit lane as loaded:
+// the rank planes by logic steps, the slot of the perfect hash by a
+// multiplication, and the results with and without a flush by gathers, so
+// that no hand leaves the lanes.
+POKER_AVX512_BITS size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, size_t groups, TEval* results)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i notCards = _mm512_set1_epi64(static_cast<long long>(~kCardMask));
+    const __m512i seven = _mm512_set1_epi64(7);
+    const __m512i rankMask = _mm512_set1_epi64(0x3FFE);
+    const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(t.planes.multiplier));
+    const __m512i slotMask = _mm512_set1_epi64((1 << kSlotBits) - 1);
+    const __m512i five = _mm512_set1_epi16(5);
+    const __m512i flushIndex = _mm512_set1_epi64(0x1FFF);
+    const __m512i straightFlush = _mm512_set1_epi64(kStraightFlushValue);
+    const __m512i royalFlush = _mm512_set1_epi64(kRoyalFlushValue);
+    const __m512i six = _mm512_set1_epi64(6);
+    const __m512i nine = _mm512_set1_epi64(9);
+    const __m512i ten = _mm512_set1_epi64(10);
+    const __m512i low16 = _mm512_set1_epi64(0xFFFF);
+    const __m512i restMask = _mm512_set1_epi64(0x3FFE);
+    long long categoryOf[8];
+    long long valueOf[8];
+    for (int code = 0; code < 8; ++code) {
+        categoryOf[code] = t.codes[code].category;
+        valueOf[code] = t.codes[code].value;
+    }
+    const __m512i categories = _mm512_loadu_si512(categoryOf);
+    const __m512i values = _mm512_loadu_si512(valueOf);
+    __m512i fromFirstTwo[3];
+    __m512i hand[3];
+    for (int v = 0; v < 3; ++v) {
+        fromFirstTwo[v] = _mm512_loadu_si512(kInterleave.fromFirstTwo[v]);
+        hand[v] = _mm512_loadu_si512(kInterleave.hand[v]);
+    }
+    size_t good = 0;
+    for (size_t g = 0; g < groups; ++g) {
+        const __m512i a = _mm512_loadu_si512(hands + 8 * g);
+        const __mmask8 keep = static_cast<__mmask8>(
+            ~(_mm512_test_epi64_mask(a, notCards) | _mm512_cmpneq_epi64_mask(_mm512_popcnt_epi64(a), seven)));
+        // RankPlanes, lane by lane. Ternary logic codes: 0x28 is (x ^ y) & z,
+        // 0x78 x ^ (y & z), 0x80 x & y & z, 0xFE x | y | z.
+        const __m512i b = _mm512_srli_epi64(a, 16);
+        const __m512i c = _mm512_srli_epi64(a, 32);
+        const __m512i d = _mm512_srli_epi64(a, 48);
+        const __m512i ab = _mm512_xor_si512(a, b);
+        const __m512i cd = _mm512_xor_si512(c, d);
+        const __m512i bothAB = _mm512_and_si512(a, b);
+        const __m512i bothCD = _mm512_and_si512(c, d);
+        const __m512i ones = _mm512_ternarylogic_epi64(ab, cd, rankMask, 0x28);
+        const __m512i twos
+            = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(bothAB, ab, cd, 0x78), bothCD, rankMask, 0x28);
+        const __m512i fours = _mm512_ternarylogic_epi64(bothAB, bothCD, rankMask, 0x80);
+        const __m512i planes = _mm512_ternarylogic_epi64(
+            ones, _mm512_slli_epi64(twos, 14), _mm512_slli_epi64(fours, 28), 0xFE);
+        // TPerfectHash::Slot, lane by lane; a displacement is read as the low
+        // half of 32 bits, the slot mask dropping the high half.
+        const __m512i product = _mm512_mullo_epi64(planes, multiplier);
+        const __m512i displacement = _mm512_cvtepu32_epi64(
+            _mm512_i64gather_epi32(_mm512_srli_epi64(product, 64 - kBucketBits), t.planes.displacement, 2));
+        const __m512i slot
+            = _mm512_ternarylogic_epi64(_mm512_srli_epi64(product, 32), displacement, slotMask, 0x28);
+        const __m512i e = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(slot, t.planes.ranks, 4));
+        const __m512i code = _mm512_srli_epi64(e, 29);
+        __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
+        __m512i score
+            = _mm512_maskz_add_epi64(keep, _mm512_permutexvar_epi64(code, values), _mm512_and_si512(e, low16));
+        __m512i rest = _mm512_maskz_and_epi64(keep, _mm512_srli_epi64(e, 15), restMask);
+        // A flush: the suit of five or more cards, its ranks kept alone.
+        const __m512i inFlush
+            = _mm512_maskz_mov_epi16(_mm512_cmpge_epu16_mask(_mm512_popcnt_epi16(a), five), a);
+        const __mmask8 flush = _mm512_mask_test_epi64_mask(keep, inFlush, inFlush);
+        if (flush) {
+            const __m512i suitRanks = _mm512_ternarylogic_epi64(_mm512_or_si512(inFlush, _mm512_srli_epi64(inFlush, 16)),
+                _mm512_srli_epi64(inFlush, 32), _mm512_srli_epi64(inFlush, 48), 0xFE);
+            const __m512i index = _mm512_and_si512(_mm512_srli_epi64(suitRanks, 1), flushIndex);
+            const __m512i flushScore = _mm512_cvtepu32_epi64(
+                _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), flush, index, t.flush, 4));
+            category = _mm512_mask_mov_epi64(category, flush, six);
+            category = _mm512_mask_mov_epi64(
+                category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, straightFlush), nine);
+            category
+                = _mm512_mask_mov_epi64(category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, royalFlush), ten);
+            score = _mm512_mask_mov_epi64(score, flush, flushScore);
+            rest = _mm512_mask_mov_epi64(rest, flush, zero);
+        }
+        TEval* out = results + 8 * g;
+        for (int v = 0; v < 3; ++v) {
+            const __m512i two = _mm512_permutex2var_epi64(category, fromFirstTwo[v], score);
+            _mm512_storeu_si512(reinterpret_cast<long long*>(out) + 8 * v,
+                _mm512_mask_permutexvar_epi64(two, kInterleave.rests[v], hand[v], rest));
+        }
+        good += static_cast<size_t>(__builtin_popcount(keep));
+    }
+    return good;
+}
+
+// The bits of eight hands at a time: each card's bit computed eight cards a
+// vector as the records lie, then each hand's seven bits joined by plain
+// loads, which keeps the permutes that would sort the cards into hand lanes
+// out of it.
+POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uint64_t* bits)
+{
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i two = _mm512_set1_epi64(2);
+    const __m512i twelve = _mm512_set1_epi64(12);
+    const __m512i lowHalf = _mm512_set1_epi64(0xFFFFFFFF);
+    const __m512i valueCheckAdd = _mm512_set1_epi64(3ll << 32);
+    const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
+    alignas(64) uint64_t cardBits[56];
+    for (size_t g = 0; g < groups; ++g) {
+        const auto* records = reinterpret_cast<const long long*>(cards + 56 * g);
+        for (int j = 0; j < 7; ++j) {
+            // Suit in the low half, value in the high half; a bad card (as in
+            // EvaluateEights) gets bit 0, outside every card.
+            const __m512i card = _mm512_loadu_si512(records + 8 * j);
+            const __mmask8 bad = _mm512_test_epi64_mask(
+                _mm512_or_si512(card, _mm512_add_epi64(card, valueCheckAdd)), checkMask);
+            const __m512i below = _mm512_min_epu64(_mm512_sub_epi64(_mm512_srli_epi64(card, 32), one), twelve);
+            const __m512i shift = _mm512_add_epi64(_mm512_slli_epi64(_mm512_and_si512(card, lowHalf), 4), below);
+            _mm512_store_si512(cardBits + 8 * j, _mm512_mask_mov_epi64(_mm512_sllv_epi64(two, shift), bad, one));
+        }
+        uint64_t* out = bits + 8 * g;
+        for (int k = 0; k < 8; ++k) {
+            const uint64_t* hand = cardBits + 7 * k;
+            out[k] = (hand[0] | hand[1]) | (hand[2] | hand[3]) | (hand[4] | hand[5]) | hand[6];
+        }
+    }
+}
+
 #pragma GCC diagnostic pop
 
 bool HasWideLanes()
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f");
+}
+
+bool HasBitsLanes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
+        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")
+        && __builtin_cpu_supports("avx512bitalg");
 }
 
 } // namespace
@@ -331,6 +474,42 @@ size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TE
     for (size_t i = done; i < hands; ++i) {
         TEval result { 0, 0, 0 };
         good += EvaluateSeven(t, cards + 7 * i, result) ? 1 : 0;
+        results[i] = result;
+    }
+    return good;
+}
+
+void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
+{
+    size_t done = 0;
+#if defined(__x86_64__)
+    static const bool s_wide = HasWideLanes();
+    if (s_wide) {
+        SevenCardBitsEights(cards, hands / 8, bits);
+        done = hands / 8 * 8;
+    }
+#endif
+    for (size_t i = done; i < hands; ++i) {
+        uint64_t hand = 0;
+        const uint64_t bad = Gather(cards + 7 * i, 7, hand);
+        bits[i] = hand | (bad != 0);
+    }
+}
+
+size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t hands, TEval* results)
+{
+    size_t done = 0;
+    size_t good = 0;
+#if defined(__x86_64__)
+    static const bool s_wide = HasBitsLanes();
+    if (s_wide) {
+        good = EvaluateBitsEights(t, bits, hands / 8, results);
+        done = hands / 8 * 8;
+    }
+#endif
+    for (size_t i = done; i < hands; ++i) {
+        TEval result { 0, 0, 0 };
+        good += EvaluateSevenBits(t, bits[i], result) ? 1 : 0;
         results[i] = result;
     }
     return good;

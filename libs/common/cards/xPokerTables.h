@@ -53,6 +53,41 @@ constexpr uint64_t kCardIndexMultiplier = 0x0400000010000000ull;
 
 typedef uint64_t TLanes __attribute__((vector_size(16)));
 
+// The card bits of xPokerMasks.h: bits 1 to 13 of each suit's 16.
+constexpr uint64_t kCardMask = 0x3FFE3FFE3FFE3FFEull;
+
+// A perfect hash of the 49,205 ways seven cards fall into ranks: the
+// multiplier, then per bucket (top bits of the product) the displacement of
+// its slots, and the result without a flush by slot (see TRankCode).
+struct TPerfectHash {
+    uint64_t multiplier;
+    uint16_t displacement[1 << kBucketBits];
+    // Four bytes a slot keep the table small enough to stay in the cache.
+    uint32_t ranks[1 << kSlotBits];
+
+    uint32_t Slot(uint64_t key) const
+    {
+        const uint64_t product = key * multiplier;
+        return (static_cast<uint32_t>(product >> 32) ^ displacement[product >> (64 - kBucketBits)])
+            & ((1u << kSlotBits) - 1);
+    }
+};
+
+// The ranks of a hand given as bits, as three planes of 13 bits: ranks held
+// an odd number of times (bits 1 to 13), two or three times (bits 15 to 27),
+// four times (bits 29 to 41). The planes are the count of each rank in
+// binary, added up across the four suits without a carry leaving its rank,
+// so a few logic steps find them for any number of hands side by side.
+inline uint64_t RankPlanes(uint64_t bits)
+{
+    const uint64_t a = bits, b = bits >> 16, c = bits >> 32, d = bits >> 48;
+    const uint64_t ab = a ^ b, cd = c ^ d;
+    const uint64_t ones = (ab ^ cd) & 0x3FFE;
+    const uint64_t twos = ((a & b) ^ (c & d) ^ (ab & cd)) & 0x3FFE;
+    const uint64_t fours = a & b & c & d & 0x3FFE;
+    return ones | (twos << 14) | (fours << 28);
+}
+
 struct TTables {
     // kCardIndexMultiplier, read from here: one multiplication, where the
     // compiler would spend several shifts and adds on the constant.
@@ -60,13 +95,12 @@ struct TTables {
     // Per card its bits and its key side by side, added and joined as one
     // pair of 64-bit lanes.
     TLanes cards[64];
-    // The perfect hash of the rank counts: the multiplier, then per bucket
-    // (top bits of the product) the displacement of its slots.
-    uint64_t multiplier;
-    uint16_t displacement[1 << kBucketBits];
-    // Results of seven cards without a flush, by slot: four bytes a slot keep
-    // the table small enough to stay in the cache.
-    uint32_t ranks[1 << kSlotBits];
+    // Results of seven cards without a flush by the rank counts of the key
+    // (the key's kRankCountMask bits).
+    TPerfectHash counts;
+    // The same results by the RankPlanes of the hand's bits, for hands given
+    // as bits.
+    TPerfectHash planes;
     // Scores of a flush (its kicker score is 0), by the 13-bit mask of its
     // suit's ranks (bit 0 the two); only masks of five to seven cards are
     // filled.
@@ -74,11 +108,19 @@ struct TTables {
     // kRankCodes beside the tables: no lookup of its address on each call.
     TRankCode codes[8];
 
-    uint32_t Slot(uint64_t key) const
+    // The result of a hand without a flush from its entry in `ranks`.
+    TEval Ranks(uint32_t e) const
     {
-        const uint64_t product = (key & kRankCountMask) * multiplier;
-        return (static_cast<uint32_t>(product >> 32) ^ displacement[product >> (64 - kBucketBits)])
-            & ((1u << kSlotBits) - 1);
+        const TRankCode& code = codes[e >> 29];
+        return { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
+            static_cast<long>((e >> 15) & 0x3FFE) };
+    }
+
+    // The result of a flush from the 13-bit mask of its suit's ranks.
+    TEval Flush(uint64_t suitRanks) const
+    {
+        const long score = flush[suitRanks];
+        return { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
     }
 };
 
@@ -117,13 +159,9 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
     TEval found;
     if (const uint64_t flush = (key + kFlushAdd) & kFlushTest) {
         const int suit = (__builtin_ctzll(flush) - (kSuitCountShift + 3)) >> 2;
-        const long score = t.flush[(bits >> (16 * suit + 1)) & 0x1FFF];
-        found = { 6 + 3 * (score >= kStraightFlushValue) + (score >= kRoyalFlushValue), score, 0 };
+        found = t.Flush((bits >> (16 * suit + 1)) & 0x1FFF);
     } else {
-        const uint32_t e = t.ranks[t.Slot(key)];
-        const TRankCode& code = t.codes[e >> 29];
-        found = { static_cast<long>(code.category), static_cast<long>(code.value + (e & 0xFFFF)),
-            static_cast<long>((e >> 15) & 0x3FFE) };
+        found = t.Ranks(t.counts.ranks[t.counts.Slot(key & kRankCountMask)]);
     }
     // Distinct bits add up to their union; a card twice does not.
     if ((seen & 0xFFFFFFF0FFFFFFFCull) | (bits & kNoCardBits) | (bits ^ sum))
@@ -138,6 +176,36 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 // were good. For many hands at once: no call, no copy and no check of the
 // evaluator's kind per hand.
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
+
+// Evaluates a hand of seven cards given as bits (xPokerMasks.h) into result;
+// false, with result untouched, unless exactly seven card bits are set.
+inline bool EvaluateSevenBits(const TTables& t, uint64_t bits, TEval& result)
+{
+    if ((bits & ~kCardMask) || __builtin_popcountll(bits) != 7)
+        return false;
+    const uint64_t suitCounts = SuitCounts(bits);
+    if (const uint64_t flushSuits = FlushSuits(suitCounts)) {
+        const int suit = __builtin_ctzll(flushSuits) / 16;
+        result = t.Flush((bits >> (16 * suit + 1)) & 0x1FFF);
+    } else {
+        result = t.Ranks(t.planes.ranks[t.planes.Slot(RankPlanes(bits))]);
+    }
+    return true;
+}
+
+// The bits of each hand of seven cards, hand i being cards[7 * i] to
+// cards[7 * i + 6], into bits[i]: what a dealer that deals bits would have
+// kept. A card out of range leaves bit 0 set (outside every card) and a card
+// twice one bit short, so that EvaluateSevenBits refuses the hand as
+// EvaluateSeven refuses its cards.
+void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits);
+
+// Evaluates hands of seven cards given as bits, one word a hand, into
+// results, as EvaluateSevens does for card records: a hand without exactly
+// seven card bits gets category, score and kicker score 0. Returns how many
+// hands were good. A word a hand lies in the vector lanes as it is, where the
+// records of seven cards must first be sorted into lanes.
+size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t hands, TEval* results);
 
 } // namespace poker
 

@@ -482,6 +482,139 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardHandsAgreesWithTheSteps)
     poker::EvaluateSevens(poker::Tables(), cards.data(), 1, one.data());
     EXPECT_EQ(one[1].score, 7);
     EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), 0, nullptr), 0u);
+
+    // The same hands turned into bits and evaluated from those: the same
+    // results, bad hands refused alike.
+    std::vector<uint64_t> bits(kHands + 1, 0x7777);
+    poker::SevenCardBits(cards.data(), kHands, bits.data());
+    EXPECT_EQ(bits[kHands], 0x7777u) << "written past the last hand";
+    std::vector<poker::TEval> fromBits(kHands, poker::TEval { 7, 7, 7 });
+    EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), kHands, fromBits.data()), wantGood);
+    for (size_t h = 0; h < kHands; ++h)
+        EXPECT_EQ((TResult { fromBits[h].category, fromBits[h].score, fromBits[h].rest }), want[h])
+            << h << ": " << Text(&cards[7 * h], 7) << std::hex << bits[h];
+}
+
+// The bits of a hand of card ids, made here card by card: suit s at bits
+// 16 s + 1 to 16 s + 13, the two low and the ace high.
+uint64_t HandBits(const int* ids, int n)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < n; ++i) {
+        const int value = ids[i] % 13;
+        bits |= uint64_t { 1 } << (16 * (ids[i] / 13) + (value == 0 ? 13 : value));
+    }
+    return bits;
+}
+
+// Hands given as bits, one word a hand: each good word gets what the steps
+// find for its cards, wherever it lies in a batch (the first, middle and last
+// of a group of eight, and past the groups), and a word of other than seven
+// card bits, or with a bit beside the cards, gets zeros.
+TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithTheSteps)
+{
+    // Seven card bits and a word that spoils them.
+    struct Spoilt {
+        const char* what;
+        int drop; // card bits taken away
+        int add; // card bits added (other cards)
+        uint64_t beside; // a bit outside every card
+    };
+    const Spoilt spoilt[] = {
+        { "six cards", 1, 0, 0 },
+        { "eight cards", 0, 1, 0 },
+        { "no cards", 7, 0, 0 },
+        { "six cards and the low ace bit", 1, 0, uint64_t { 1 } },
+        { "six cards and bit 14", 1, 0, uint64_t { 1 } << 14 },
+        { "six cards and bit 15 of the last suit", 1, 0, uint64_t { 1 } << 63 },
+        { "seven cards and bit 16", 0, 0, uint64_t { 1 } << 16 },
+    };
+    std::mt19937 rng(5);
+    CStepsCalc steps;
+    constexpr size_t kHands = 8 * 40 + 5;
+    for (const Spoilt& bad : spoilt) {
+        for (size_t place : { size_t { 0 }, size_t { 13 }, size_t { 23 }, kHands - 1 }) {
+            std::vector<uint64_t> bits;
+            std::vector<TResult> want;
+            std::vector<std::string> texts;
+            for (size_t h = 0; h < kHands; ++h) {
+                int deck[52];
+                std::iota(deck, deck + 52, 0);
+                DrawDistinct(rng, deck, 8);
+                cardarray cards[7];
+                for (int i = 0; i < 7; ++i)
+                    cards[i] = Card(deck[i]);
+                texts.push_back(Text(cards, 7));
+                if (h == place) {
+                    bits.push_back(HandBits(deck, 7 - bad.drop + bad.add) | bad.beside);
+                    want.push_back({});
+                } else {
+                    bits.push_back(HandBits(deck, 7));
+                    want.push_back(Result(steps, cards, 7));
+                }
+            }
+            std::vector<poker::TEval> results(kHands + 1, poker::TEval { 7, 7, 7 });
+            EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), kHands, results.data()), kHands - 1)
+                << bad.what << " at " << place;
+            EXPECT_EQ(results[kHands].score, 7) << "written past the last hand";
+            for (size_t h = 0; h < kHands; ++h)
+                EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
+                    << bad.what << " at " << place << ", hand " << h << ": " << texts[h];
+        }
+    }
+}
+
+// Every flush, straight flush and royal flush a suit can hold with two cards
+// of other suits beside it, from bits: the flush is found in any suit and
+// lanes without one are not disturbed by it.
+TEST_F(CPokerCalcTest, FlushesFromBitsAgreeWithTheSteps)
+{
+    std::mt19937 rng(11);
+    CStepsCalc steps;
+    std::vector<uint64_t> bits;
+    std::vector<TResult> want;
+    std::vector<std::string> texts;
+    for (int suit = 0; suit < 4; ++suit) {
+        // Five to seven ranks of the suit, the rest of the hand from the
+        // next suit: every five (among them every straight flush) and a
+        // sample of six and seven.
+        for (uint32_t ranks = 0; ranks < (1u << 13); ++ranks) {
+            const int count = __builtin_popcount(ranks);
+            if (count < 5 || count > 7 || (count > 5 && rng() % 23 != 0))
+                continue;
+            int ids[7];
+            int n = 0;
+            for (int r = 0; r < 13; ++r)
+                if (ranks & (1u << r))
+                    ids[n++] = 13 * suit + r;
+            for (int r = 0; n < 7; ++r)
+                ids[n++] = 13 * ((suit + 1) % 4) + (r * 5) % 13;
+            cardarray cards[7];
+            for (int i = 0; i < 7; ++i)
+                cards[i] = Card(ids[i]);
+            bits.push_back(HandBits(ids, 7));
+            want.push_back(Result(steps, cards, 7));
+            texts.push_back(Text(cards, 7));
+            // A dealt hand beside each, most often without a flush, so that
+            // flush lanes lie next to lanes that have none.
+            int deck[52];
+            std::iota(deck, deck + 52, 0);
+            DrawDistinct(rng, deck, 7);
+            for (int i = 0; i < 7; ++i)
+                cards[i] = Card(deck[i]);
+            bits.push_back(HandBits(deck, 7));
+            want.push_back(Result(steps, cards, 7));
+            texts.push_back(Text(cards, 7));
+        }
+    }
+    std::vector<poker::TEval> results(bits.size());
+    EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), bits.size(), results.data()), bits.size());
+    long straightFlushes = 0;
+    for (size_t h = 0; h < bits.size(); ++h) {
+        EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h]) << texts[h];
+        straightFlushes += want[h].category >= kPokerStraightFlush ? 1 : 0;
+    }
+    EXPECT_GE(straightFlushes, 4 * 10);
 }
 
 TEST_F(CPokerCalcTest, CardBitsAndHandValues)
