@@ -142,6 +142,15 @@ std::unique_ptr<TTables> BuildTables()
     return t;
 }
 
+void SevenCardBitsSingly(const cardarray* cards, size_t hands, uint64_t* bits)
+{
+    for (size_t i = 0; i < hands; ++i) {
+        uint64_t hand = 0;
+        const uint64_t bad = Gather(cards + 7 * i, 7, hand);
+        bits[i] = hand | (bad != 0);
+    }
+}
+
 } // namespace
 
 const TTables& Tables()
@@ -153,7 +162,9 @@ const TTables& Tables()
 #if defined(__x86_64__)
 namespace {
 
-#define POKER_AVX512 __attribute__((target("avx512f")))
+// What the lanes below need: AVX-512 with the 64-bit multiply, the 16-bit
+// lanes and the bit counts of 64-bit and 16-bit lanes.
+#define POKER_AVX512 __attribute__((target("avx512f,avx512dq,avx512bw,avx512vpopcntdq,avx512bitalg")))
 
 // GCC 12's own headers leave the unused merge source of these intrinsics
 // undefined on purpose and then warn about it (a known fault of that
@@ -165,24 +176,6 @@ namespace {
 // their memory order (category, score, kicker score of hand 0, then hand 1,
 // ...) comes from: the hand, plus 8 for a score (the second source of the
 // first step); the kicker scores are put in by a second step.
-// The cards of eight hands lie as 56 records in a row, loaded as seven
-// vectors; card c of hand k is record 7k + c. Per card c: the lane of the
-// record in a pair of vectors (two-source permutes) and which pair each hand's
-// record lies in.
-struct TCardLanes {
-    int64_t index[7][8];
-    uint8_t pair[7][4];
-    constexpr TCardLanes() : index {}, pair {}
-    {
-        for (int c = 0; c < 7; ++c)
-            for (int k = 0; k < 8; ++k) {
-                index[c][k] = (7 * k + c) % 16;
-                pair[c][(7 * k + c) / 16] = static_cast<uint8_t>(pair[c][(7 * k + c) / 16] | (1u << k));
-            }
-    }
-};
-constexpr TCardLanes kCardLanes;
-
 struct TInterleave {
     int64_t fromFirstTwo[3][8];
     int64_t hand[3][8];
@@ -201,121 +194,11 @@ struct TInterleave {
 };
 constexpr TInterleave kInterleave;
 
-// Eight hands at a time, one hand a 64-bit lane: the cards of eight hands
-// are loaded as they lie and sorted into lanes by permutes, their bits and
-// key computed instead of read from the card table; the results without a
-// flush are read hand by hand (gathers are slower on this work), and the few
-// flush hands go the single way. Returns the good hands.
-POKER_AVX512 size_t EvaluateEights(const TTables& t, const cardarray* cards, size_t groups, TEval* results)
-{
-    static_assert(sizeof(TEval) == 24 && sizeof(cardarray) == 8);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i one = _mm512_set1_epi64(1);
-    const __m512i lowHalf = _mm512_set1_epi64(0xFFFFFFFF);
-    const __m512i twelve = _mm512_set1_epi64(12);
-    const __m512i suitCountShift = _mm512_set1_epi64(kSuitCountShift);
-    const __m512i flushAdd = _mm512_set1_epi64(static_cast<long long>(kFlushAdd));
-    const __m512i flushTest = _mm512_set1_epi64(static_cast<long long>(kFlushTest));
-    const __m512i low16 = _mm512_set1_epi64(0xFFFF);
-    const __m512i restMask = _mm512_set1_epi64(0x3FFE);
-    const __m512i two = _mm512_set1_epi64(2);
-    const __m512i valueCheckAdd = _mm512_set1_epi64(3ll << 32);
-    const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
-    // The count of one card of each rank (the two first), as the key adds it.
-    long long rankCounts[16] = {};
-    for (int r = 0; r < 13; ++r)
-        rankCounts[r] = 1ll << (3 * r);
-    const __m512i rankCountsLow = _mm512_loadu_si512(rankCounts);
-    const __m512i rankCountsHigh = _mm512_loadu_si512(rankCounts + 8);
-    long long categoryOf[8];
-    long long valueOf[8];
-    for (int code = 0; code < 8; ++code) {
-        categoryOf[code] = t.codes[code].category;
-        valueOf[code] = t.codes[code].value;
-    }
-    const __m512i categories = _mm512_loadu_si512(categoryOf);
-    const __m512i values = _mm512_loadu_si512(valueOf);
-    __m512i fromFirstTwo[3];
-    __m512i hand[3];
-    for (int v = 0; v < 3; ++v) {
-        fromFirstTwo[v] = _mm512_loadu_si512(kInterleave.fromFirstTwo[v]);
-        hand[v] = _mm512_loadu_si512(kInterleave.hand[v]);
-    }
-    size_t good = 0;
-    for (size_t g = 0; g < groups; ++g) {
-        const cardarray* group = cards + 56 * g;
-        __m512i bits = zero;
-        __m512i sum = zero;
-        __m512i key = zero;
-        __mmask8 bad = 0;
-        __m512i checked = zero;
-        const auto* records = reinterpret_cast<const long long*>(group);
-        __m512i row[7];
-        for (int j = 0; j < 7; ++j)
-            row[j] = _mm512_loadu_si512(records + 8 * j);
-        for (int c = 0; c < 7; ++c) {
-            // Suit in the low half, value in the high half.
-            const __m512i index = _mm512_loadu_si512(kCardLanes.index[c]);
-            __m512i card = _mm512_permutex2var_epi64(row[0], index, row[1]);
-            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][1], _mm512_permutex2var_epi64(row[2], index, row[3]));
-            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][2], _mm512_permutex2var_epi64(row[4], index, row[5]));
-            card = _mm512_mask_mov_epi64(card, kCardLanes.pair[c][3], _mm512_permutexvar_epi64(index, row[6]));
-            // A good card has a suit of 0 to 3 and a value of 0 to 12: neither
-            // the card nor the card with 3 added to its value (13 and more
-            // reach 16) has a bit outside the two low bits of the suit and the
-            // four low bits of the value.
-            checked = _mm512_ternarylogic_epi64(checked, card, _mm512_add_epi64(card, valueCheckAdd), 0xFE);
-            const __m512i suit = _mm512_and_si512(card, lowHalf);
-            const __m512i value = _mm512_srli_epi64(card, 32);
-            // The rank below the card's bit: the ace on top (value 0 wraps
-            // to the largest number), a bad card somewhere, flagged above.
-            const __m512i below = _mm512_min_epu64(_mm512_sub_epi64(value, one), twelve);
-            const __m512i cardBit = _mm512_sllv_epi64(two, _mm512_add_epi64(_mm512_slli_epi64(suit, 4), below));
-            bits = _mm512_or_si512(bits, cardBit);
-            sum = _mm512_add_epi64(sum, cardBit);
-            const __m512i rankCount = _mm512_permutex2var_epi64(rankCountsLow, below, rankCountsHigh);
-            const __m512i suitShift = _mm512_add_epi64(_mm512_slli_epi64(suit, 2), suitCountShift);
-            key = _mm512_add_epi64(key, _mm512_add_epi64(rankCount, _mm512_sllv_epi64(one, suitShift)));
-        }
-        bad |= _mm512_test_epi64_mask(checked, checkMask);
-        // Distinct bits add up to their union; a card twice does not.
-        bad |= _mm512_cmpneq_epi64_mask(bits, sum);
-        const __mmask8 flush = _mm512_test_epi64_mask(_mm512_add_epi64(key, flushAdd), flushTest);
-        // The results without a flush, hand by hand: loads beat gathers.
-        alignas(64) uint64_t keys[8];
-        alignas(64) uint64_t found[8];
-        _mm512_store_si512(keys, key);
-        for (int k = 0; k < 8; ++k)
-            found[k] = t.counts.ranks[t.counts.Slot(keys[k] & kRankCountMask)];
-        const __m512i e = _mm512_load_si512(found);
-        const __m512i code = _mm512_srli_epi64(e, 29);
-        const __mmask8 keep = static_cast<__mmask8>(~bad);
-        const __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
-        const __m512i score = _mm512_maskz_add_epi64(
-            keep, _mm512_permutexvar_epi64(code, values), _mm512_and_si512(e, low16));
-        const __m512i rest = _mm512_maskz_and_epi64(keep, _mm512_srli_epi64(e, 15), restMask);
-        TEval* out = results + 8 * g;
-        for (int v = 0; v < 3; ++v) {
-            const __m512i two = _mm512_permutex2var_epi64(category, fromFirstTwo[v], score);
-            _mm512_storeu_si512(reinterpret_cast<long long*>(out) + 8 * v,
-                _mm512_mask_permutexvar_epi64(two, kInterleave.rests[v], hand[v], rest));
-        }
-        for (unsigned lanes = flush & keep; lanes; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            EvaluateSeven(t, group + 7 * lane, out[lane]);
-        }
-        good += static_cast<size_t>(__builtin_popcount(keep));
-    }
-    return good;
-}
-
-#define POKER_AVX512_BITS __attribute__((target("avx512f,avx512dq,avx512bw,avx512vpopcntdq,avx512bitalg")))
-
 // Eight hands at a time from their bits, one hand a 64-bit lane as loaded:
 // the rank planes by logic steps, the slot of the perfect hash by a
 // multiplication, and the results with and without a flush by gathers, so
 // that no hand leaves the lanes.
-POKER_AVX512_BITS size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, size_t groups, TEval* results)
+POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, size_t groups, TEval* results)
 {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i notCards = _mm512_set1_epi64(static_cast<long long>(~kCardMask));
@@ -409,31 +292,49 @@ POKER_AVX512_BITS size_t EvaluateBitsEights(const TTables& t, const uint64_t* ha
 }
 
 // The bits of eight hands at a time: each card's bit computed eight cards a
-// vector as the records lie, then each hand's seven bits joined by plain
-// loads, which keeps the permutes that would sort the cards into hand lanes
-// out of it.
+// vector as the records lie, in four steps, then each hand's seven bits
+// joined by plain loads, which keeps the permutes that would sort the cards
+// into hand lanes out of it. A group with a card out of range goes the
+// single way.
 POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uint64_t* bits)
 {
-    const __m512i one = _mm512_set1_epi64(1);
-    const __m512i two = _mm512_set1_epi64(2);
-    const __m512i twelve = _mm512_set1_epi64(12);
-    const __m512i lowHalf = _mm512_set1_epi64(0xFFFFFFFF);
-    const __m512i valueCheckAdd = _mm512_set1_epi64(3ll << 32);
+    constexpr int kPrefetchGroups = 4;
+    // The bit of each value within its suit, the ace on top; none for 13 to
+    // 15, so that the hand comes out a card short.
+    long long valueBits[16] = {};
+    for (int value = 0; value < 13; ++value)
+        valueBits[value] = 1ll << (value ? value : 13);
+    const __m512i valueBitsLow = _mm512_loadu_si512(valueBits);
+    const __m512i valueBitsHigh = _mm512_loadu_si512(valueBits + 8);
     const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
     alignas(64) uint64_t cardBits[56];
     for (size_t g = 0; g < groups; ++g) {
         const auto* records = reinterpret_cast<const long long*>(cards + 56 * g);
+        // The records of a later group asked for now: the hands are read
+        // once, most often from beyond this core's own cache.
+        if (g + kPrefetchGroups < groups)
+            for (int line = 0; line < 7; ++line)
+                _mm_prefetch(reinterpret_cast<const char*>(records + 8 * (kPrefetchGroups * 7 + line)), _MM_HINT_T0);
+        __m512i seen = _mm512_setzero_si512();
         for (int j = 0; j < 7; ++j) {
-            // Suit in the low half, value in the high half; a bad card (as in
-            // EvaluateEights) gets bit 0, outside every card.
+            // Suit in the low half, value in the high half: the value's bit
+            // read from the table by the low four bits of the value, then
+            // turned to its suit by a rotation, whose count is taken modulo
+            // 64, so that the value above the suit does not matter.
             const __m512i card = _mm512_loadu_si512(records + 8 * j);
-            const __mmask8 bad = _mm512_test_epi64_mask(
-                _mm512_or_si512(card, _mm512_add_epi64(card, valueCheckAdd)), checkMask);
-            const __m512i below = _mm512_min_epu64(_mm512_sub_epi64(_mm512_srli_epi64(card, 32), one), twelve);
-            const __m512i shift = _mm512_add_epi64(_mm512_slli_epi64(_mm512_and_si512(card, lowHalf), 4), below);
-            _mm512_store_si512(cardBits + 8 * j, _mm512_mask_mov_epi64(_mm512_sllv_epi64(two, shift), bad, one));
+            seen = _mm512_or_si512(seen, card);
+            const __m512i valueBit
+                = _mm512_permutex2var_epi64(valueBitsLow, _mm512_ror_epi64(card, 32), valueBitsHigh);
+            _mm512_store_si512(cardBits + 8 * j, _mm512_rolv_epi64(valueBit, _mm512_slli_epi64(card, 4)));
         }
         uint64_t* out = bits + 8 * g;
+        if (_mm512_test_epi64_mask(seen, checkMask)) {
+            SevenCardBitsSingly(cards + 56 * g, 8, out);
+            continue;
+        }
+        // The bits are read back from memory: kept in registers, the
+        // compiler would take them out lane by lane on the permute port.
+        asm volatile("" : : "r"(cardBits) : "memory");
         for (int k = 0; k < 8; ++k) {
             const uint64_t* hand = cardBits + 7 * k;
             out[k] = (hand[0] | hand[1]) | (hand[2] | hand[3]) | (hand[4] | hand[5]) | hand[6];
@@ -444,12 +345,6 @@ POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uin
 #pragma GCC diagnostic pop
 
 bool HasWideLanes()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
-}
-
-bool HasBitsLanes()
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
@@ -467,8 +362,19 @@ size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TE
 #if defined(__x86_64__)
     static const bool s_wide = HasWideLanes();
     if (s_wide) {
-        good = EvaluateEights(t, cards, hands / 8, results);
-        done = hands / 8 * 8;
+        // Turned into bits a slice at a time, the slice read back while it
+        // is still in the cache.
+        constexpr size_t kSlice = 256;
+        alignas(64) uint64_t bits[kSlice];
+        for (; done + 8 <= hands; done += kSlice) {
+            const size_t groups = std::min(kSlice, hands - done) / 8;
+            SevenCardBitsEights(cards + 7 * done, groups, bits);
+            good += EvaluateBitsEights(t, bits, groups, results + done);
+            if (groups < kSlice / 8) {
+                done += groups * 8;
+                break;
+            }
+        }
     }
 #endif
     for (size_t i = done; i < hands; ++i) {
@@ -489,11 +395,7 @@ void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
         done = hands / 8 * 8;
     }
 #endif
-    for (size_t i = done; i < hands; ++i) {
-        uint64_t hand = 0;
-        const uint64_t bad = Gather(cards + 7 * i, 7, hand);
-        bits[i] = hand | (bad != 0);
-    }
+    SevenCardBitsSingly(cards + 7 * done, hands - done, bits + done);
 }
 
 size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t hands, TEval* results)
@@ -501,7 +403,7 @@ size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t han
     size_t done = 0;
     size_t good = 0;
 #if defined(__x86_64__)
-    static const bool s_wide = HasBitsLanes();
+    static const bool s_wide = HasWideLanes();
     if (s_wide) {
         good = EvaluateBitsEights(t, bits, hands / 8, results);
         done = hands / 8 * 8;

@@ -223,8 +223,14 @@ std::string Text(const cardarray* cards, long n)
     static const std::string ranks = "A23456789TJQK";
     static const std::string suits = "cdhs";
     std::string text;
-    for (long i = 0; i < n; ++i)
-        text += std::string(1, ranks[cards[i].value]) + suits[cards[i].suit] + " ";
+    for (long i = 0; i < n; ++i) {
+        // A card out of range as its numbers, for the failure message of a
+        // test that deals bad cards on purpose.
+        if (cards[i].value < 0 || cards[i].value >= 13 || cards[i].suit < 0 || cards[i].suit >= 4)
+            text += "(" + std::to_string(cards[i].suit) + "," + std::to_string(cards[i].value) + ") ";
+        else
+            text += std::string(1, ranks[cards[i].value]) + suits[cards[i].suit] + " ";
+    }
     return text;
 }
 
