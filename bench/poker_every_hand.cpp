@@ -80,8 +80,8 @@ struct TBatch {
     void Compare(size_t good, TPart& part)
     {
         for (size_t i = 0; i < want.size(); ++i) {
-            const bool same = got[i].category == want[i].category && got[i].score == want[i].score
-                && got[i].rest == want[i].rest;
+            const bool same
+                = got[i].category == want[i].category && got[i].score == want[i].score && got[i].rest == want[i].rest;
             if (!same && part.mismatches++ == 0)
                 part.first = ids[i];
         }

@@ -230,63 +230,76 @@ POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, 
         hand[v] = _mm512_loadu_si512(kInterleave.hand[v]);
     }
     size_t good = 0;
-    for (size_t g = 0; g < groups; ++g) {
-        const __m512i a = _mm512_loadu_si512(hands + 8 * g);
-        const __mmask8 keep = static_cast<__mmask8>(
-            ~(_mm512_test_epi64_mask(a, notCards) | _mm512_cmpneq_epi64_mask(_mm512_popcnt_epi64(a), seven)));
-        // RankPlanes, lane by lane. Ternary logic codes: 0x28 is (x ^ y) & z,
-        // 0x78 x ^ (y & z), 0x80 x & y & z, 0xFE x | y | z.
-        const __m512i b = _mm512_srli_epi64(a, 16);
-        const __m512i c = _mm512_srli_epi64(a, 32);
-        const __m512i d = _mm512_srli_epi64(a, 48);
-        const __m512i ab = _mm512_xor_si512(a, b);
-        const __m512i cd = _mm512_xor_si512(c, d);
-        const __m512i bothAB = _mm512_and_si512(a, b);
-        const __m512i bothCD = _mm512_and_si512(c, d);
-        const __m512i ones = _mm512_ternarylogic_epi64(ab, cd, rankMask, 0x28);
-        const __m512i twos
-            = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(bothAB, ab, cd, 0x78), bothCD, rankMask, 0x28);
-        const __m512i fours = _mm512_ternarylogic_epi64(bothAB, bothCD, rankMask, 0x80);
-        const __m512i planes = _mm512_ternarylogic_epi64(
-            ones, _mm512_slli_epi64(twos, 14), _mm512_slli_epi64(fours, 28), 0xFE);
-        // TPerfectHash::Slot, lane by lane; a displacement is read as the low
-        // half of 32 bits, the slot mask dropping the high half.
-        const __m512i product = _mm512_mullo_epi64(planes, multiplier);
-        const __m512i displacement = _mm512_cvtepu32_epi64(
-            _mm512_i64gather_epi32(_mm512_srli_epi64(product, 64 - kBucketBits), t.planes.displacement, 2));
-        const __m512i slot
-            = _mm512_ternarylogic_epi64(_mm512_srli_epi64(product, 32), displacement, slotMask, 0x28);
-        const __m512i e = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(slot, t.planes.ranks, 4));
-        const __m512i code = _mm512_srli_epi64(e, 29);
-        __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
-        __m512i score
-            = _mm512_maskz_add_epi64(keep, _mm512_permutexvar_epi64(code, values), _mm512_and_si512(e, low16));
-        __m512i rest = _mm512_maskz_and_epi64(keep, _mm512_srli_epi64(e, 15), restMask);
-        // A flush: the suit of five or more cards, its ranks kept alone.
-        const __m512i inFlush
-            = _mm512_maskz_mov_epi16(_mm512_cmpge_epu16_mask(_mm512_popcnt_epi16(a), five), a);
-        const __mmask8 flush = _mm512_mask_test_epi64_mask(keep, inFlush, inFlush);
-        if (flush) {
-            const __m512i suitRanks = _mm512_ternarylogic_epi64(_mm512_or_si512(inFlush, _mm512_srli_epi64(inFlush, 16)),
-                _mm512_srli_epi64(inFlush, 32), _mm512_srli_epi64(inFlush, 48), 0xFE);
-            const __m512i index = _mm512_and_si512(_mm512_srli_epi64(suitRanks, 1), flushIndex);
-            const __m512i flushScore = _mm512_cvtepu32_epi64(
-                _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), flush, index, t.flush, 4));
-            category = _mm512_mask_mov_epi64(category, flush, six);
-            category = _mm512_mask_mov_epi64(
-                category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, straightFlush), nine);
-            category
-                = _mm512_mask_mov_epi64(category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, royalFlush), ten);
-            score = _mm512_mask_mov_epi64(score, flush, flushScore);
-            rest = _mm512_mask_mov_epi64(rest, flush, zero);
+    // Two passes over a slice of groups: the slots first, then the results.
+    // In one pass each group's long chain of steps (a multiplication and two
+    // lookups, one after the other) held the core's queue and few groups
+    // went at once.
+    constexpr size_t kSlice = 32;
+    alignas(64) uint64_t slots[kSlice * 8];
+    for (size_t first = 0; first < groups; first += kSlice) {
+        const size_t last = std::min(groups, first + kSlice);
+        for (size_t g = first; g < last; ++g) {
+            const __m512i a = _mm512_loadu_si512(hands + 8 * g);
+            // RankPlanes, lane by lane. Ternary logic codes: 0x28 is (x ^ y) & z,
+            // 0x78 x ^ (y & z), 0x80 x & y & z, 0xFE x | y | z.
+            const __m512i b = _mm512_srli_epi64(a, 16);
+            const __m512i c = _mm512_srli_epi64(a, 32);
+            const __m512i d = _mm512_srli_epi64(a, 48);
+            const __m512i ab = _mm512_xor_si512(a, b);
+            const __m512i cd = _mm512_xor_si512(c, d);
+            const __m512i bothAB = _mm512_and_si512(a, b);
+            const __m512i bothCD = _mm512_and_si512(c, d);
+            const __m512i ones = _mm512_ternarylogic_epi64(ab, cd, rankMask, 0x28);
+            const __m512i twos
+                = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(bothAB, ab, cd, 0x78), bothCD, rankMask, 0x28);
+            const __m512i fours = _mm512_ternarylogic_epi64(bothAB, bothCD, rankMask, 0x80);
+            const __m512i planes
+                = _mm512_ternarylogic_epi64(ones, _mm512_slli_epi64(twos, 14), _mm512_slli_epi64(fours, 28), 0xFE);
+            // TPerfectHash::Slot, lane by lane; a displacement is read as the low
+            // half of 32 bits, the slot mask dropping the high half.
+            const __m512i product = _mm512_mullo_epi64(planes, multiplier);
+            const __m512i displacement = _mm512_cvtepu32_epi64(
+                _mm512_i64gather_epi32(_mm512_srli_epi64(product, 64 - kBucketBits), t.planes.displacement, 2));
+            _mm512_store_si512(slots + 8 * (g - first),
+                _mm512_ternarylogic_epi64(_mm512_srli_epi64(product, 32), displacement, slotMask, 0x28));
         }
-        TEval* out = results + 8 * g;
-        for (int v = 0; v < 3; ++v) {
-            const __m512i two = _mm512_permutex2var_epi64(category, fromFirstTwo[v], score);
-            _mm512_storeu_si512(reinterpret_cast<long long*>(out) + 8 * v,
-                _mm512_mask_permutexvar_epi64(two, kInterleave.rests[v], hand[v], rest));
+        for (size_t g = first; g < last; ++g) {
+            const __m512i a = _mm512_loadu_si512(hands + 8 * g);
+            const __mmask8 keep = static_cast<__mmask8>(
+                ~(_mm512_test_epi64_mask(a, notCards) | _mm512_cmpneq_epi64_mask(_mm512_popcnt_epi64(a), seven)));
+            const __m512i slot = _mm512_load_si512(slots + 8 * (g - first));
+            const __m512i e = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(slot, t.planes.ranks, 4));
+            const __m512i code = _mm512_srli_epi64(e, 29);
+            __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
+            __m512i score
+                = _mm512_maskz_add_epi64(keep, _mm512_permutexvar_epi64(code, values), _mm512_and_si512(e, low16));
+            __m512i rest = _mm512_maskz_and_epi64(keep, _mm512_srli_epi64(e, 15), restMask);
+            // A flush: the suit of five or more cards, its ranks kept alone.
+            const __m512i inFlush = _mm512_maskz_mov_epi16(_mm512_cmpge_epu16_mask(_mm512_popcnt_epi16(a), five), a);
+            const __mmask8 flush = _mm512_mask_test_epi64_mask(keep, inFlush, inFlush);
+            if (flush) {
+                const __m512i suitRanks
+                    = _mm512_ternarylogic_epi64(_mm512_or_si512(inFlush, _mm512_srli_epi64(inFlush, 16)),
+                        _mm512_srli_epi64(inFlush, 32), _mm512_srli_epi64(inFlush, 48), 0xFE);
+                const __m512i index = _mm512_and_si512(_mm512_srli_epi64(suitRanks, 1), flushIndex);
+                const __m512i flushScore = _mm512_cvtepu32_epi64(
+                    _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), flush, index, t.flush, 4));
+                category = _mm512_mask_mov_epi64(category, flush, six);
+                category = _mm512_mask_mov_epi64(
+                    category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, straightFlush), nine);
+                category
+                    = _mm512_mask_mov_epi64(category, _mm512_mask_cmpge_epi64_mask(flush, flushScore, royalFlush), ten);
+                score = _mm512_mask_mov_epi64(score, flush, flushScore);
+                rest = _mm512_mask_mov_epi64(rest, flush, zero);
+            }
+            TEval* out = results + 8 * g;
+            for (int v = 0; v < 3; ++v) {
+                const __m512i two = _mm512_permutex2var_epi64(category, fromFirstTwo[v], score);
+                _mm512_storeu_si512(reinterpret_cast<long long*>(out) + 8 * v,
+                    _mm512_mask_permutexvar_epi64(two, kInterleave.rests[v], hand[v], rest));
+            }
+            good += static_cast<size_t>(__builtin_popcount(keep));
         }
-        good += static_cast<size_t>(__builtin_popcount(keep));
     }
     return good;
 }
@@ -307,36 +320,49 @@ POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uin
     const __m512i valueBitsLow = _mm512_loadu_si512(valueBits);
     const __m512i valueBitsHigh = _mm512_loadu_si512(valueBits + 8);
     const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
-    alignas(64) uint64_t cardBits[56];
-    for (size_t g = 0; g < groups; ++g) {
-        const auto* records = reinterpret_cast<const long long*>(cards + 56 * g);
-        // The records of a later group asked for now: the hands are read
-        // once, most often from beyond this core's own cache.
-        if (g + kPrefetchGroups < groups)
-            for (int line = 0; line < 7; ++line)
-                _mm_prefetch(reinterpret_cast<const char*>(records + 8 * (kPrefetchGroups * 7 + line)), _MM_HINT_T0);
-        __m512i seen = _mm512_setzero_si512();
-        for (int j = 0; j < 7; ++j) {
-            // Suit in the low half, value in the high half: the value's bit
-            // read from the table by the low four bits of the value, then
-            // turned to its suit by a rotation, whose count is taken modulo
-            // 64, so that the value above the suit does not matter.
-            const __m512i card = _mm512_loadu_si512(records + 8 * j);
-            seen = _mm512_or_si512(seen, card);
-            const __m512i valueBit
-                = _mm512_permutex2var_epi64(valueBitsLow, _mm512_ror_epi64(card, 32), valueBitsHigh);
-            _mm512_store_si512(cardBits + 8 * j, _mm512_rolv_epi64(valueBit, _mm512_slli_epi64(card, 4)));
+    // Two groups' card bits: one group's bits are joined while the next
+    // group's are computed, so that the loads find the stores done.
+    alignas(64) uint64_t cardBits[2][56];
+    bool bad[2] = {};
+    for (size_t g = 0; g <= groups; ++g) {
+        if (g < groups) {
+            const auto* records = reinterpret_cast<const long long*>(cards + 56 * g);
+            // The records of a later group asked for now: the hands are read
+            // once, most often from beyond this core's own cache.
+            if (g + kPrefetchGroups < groups)
+                for (int line = 0; line < 7; ++line)
+                    _mm_prefetch(
+                        reinterpret_cast<const char*>(records + 8 * (kPrefetchGroups * 7 + line)), _MM_HINT_T0);
+            __m512i seen = _mm512_setzero_si512();
+            for (int j = 0; j < 7; ++j) {
+                // Suit in the low half, value in the high half: the value's
+                // bit read from the table by the low four bits of the value,
+                // then turned to its suit by a rotation, whose count is taken
+                // modulo 64, so that the value above the suit does not matter.
+                __m512i card = _mm512_loadu_si512(records + 8 * j);
+                // Loaded once: the compiler would read it again for each
+                // step that takes it, and this loop waits on its loads.
+                asm("" : "+v"(card));
+                seen = _mm512_or_si512(seen, card);
+                const __m512i valueBit
+                    = _mm512_permutex2var_epi64(valueBitsLow, _mm512_ror_epi64(card, 32), valueBitsHigh);
+                _mm512_store_si512(cardBits[g & 1] + 8 * j, _mm512_rolv_epi64(valueBit, _mm512_slli_epi64(card, 4)));
+            }
+            bad[g & 1] = _mm512_test_epi64_mask(seen, checkMask) != 0;
         }
-        uint64_t* out = bits + 8 * g;
-        if (_mm512_test_epi64_mask(seen, checkMask)) {
-            SevenCardBitsSingly(cards + 56 * g, 8, out);
+        if (g == 0)
             continue;
-        }
         // The bits are read back from memory: kept in registers, the
         // compiler would take them out lane by lane on the permute port.
         asm volatile("" : : "r"(cardBits) : "memory");
+        const size_t last = g - 1;
+        uint64_t* out = bits + 8 * last;
+        if (bad[last & 1]) {
+            SevenCardBitsSingly(cards + 56 * last, 8, out);
+            continue;
+        }
         for (int k = 0; k < 8; ++k) {
-            const uint64_t* hand = cardBits + 7 * k;
+            const uint64_t* hand = cardBits[last & 1] + 7 * k;
             out[k] = (hand[0] | hand[1]) | (hand[2] | hand[3]) | (hand[4] | hand[5]) | hand[6];
         }
     }
@@ -347,9 +373,8 @@ POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uin
 bool HasWideLanes()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
-        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")
-        && __builtin_cpu_supports("avx512bitalg");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg");
 }
 
 } // namespace
