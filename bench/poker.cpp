@@ -166,6 +166,20 @@ void BM_BestHandRatioMasks(benchmark::State& state)
     BestHandAgainst<TMaskCalc>(state);
 }
 
+// The anchor of the seven-card batches: one BestHand call per hand, batch by
+// batch; the sum over the batches of the last hand's score and kicker score.
+long BestHandBatches(CPokerCalc& calc, const std::vector<cardarray>& cards, size_t batchHands)
+{
+    long sum = 0;
+    for (size_t first = 0; first < kHands; first += batchHands) {
+        long last = 0;
+        for (size_t h = first; h < first + batchHands; ++h)
+            last = calc.BestHand(&cards[h * 7], 7, nullptr, 0) + calc.GetRestValue();
+        sum += last;
+    }
+    return sum;
+}
+
 // Seven-card hands by the batch (poker::EvaluateSevens, a batch of
 // kBatchHands at a time) and, as the anchor, one BestHand call per hand, over
 // the same hands in turn within each iteration. Reports both rates against
@@ -187,12 +201,7 @@ void BM_SevenBatch(benchmark::State& state)
             sum += results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
         }
         const auto t1 = ThreadSeconds();
-        for (size_t first = 0; first < kHands; first += kBatchHands) {
-            long last = 0;
-            for (size_t h = first; h < first + kBatchHands; ++h)
-                last = calc.BestHand(&cards[h * 7], 7, nullptr, 0) + calc.GetRestValue();
-            sum -= last;
-        }
+        sum -= BestHandBatches(calc, cards, kBatchHands);
         const auto t2 = ThreadSeconds();
         batch += t1 - t0;
         single += t2 - t1;
@@ -250,12 +259,7 @@ void BM_SevenBitsBatch(benchmark::State& state)
             sameBits = sameBits && bits[kBatchHands - 1] == dealt[first + kBatchHands - 1];
         }
         const auto t2 = ThreadSeconds();
-        for (size_t first = 0; first < kHands; first += kBatchHands) {
-            long last = 0;
-            for (size_t h = first; h < first + kBatchHands; ++h)
-                last = calc.BestHand(&cards[h * 7], 7, nullptr, 0) + calc.GetRestValue();
-            recordsLessSingle -= last;
-        }
+        recordsLessSingle -= BestHandBatches(calc, cards, kBatchHands);
         const auto t3 = ThreadSeconds();
         fromBits += t1 - t0;
         convert += converting;

@@ -370,23 +370,45 @@ POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uin
 
 #pragma GCC diagnostic pop
 
-bool HasWideLanes()
+// Whether this processor has what the lanes above need, asked once.
+bool WideLanes()
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw")
-        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg");
+    static const bool s_wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
+            && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")
+            && __builtin_cpu_supports("avx512bitalg");
+    }();
+    return s_wide;
 }
 
 } // namespace
 #endif
+
+namespace {
+
+// Hands from `from` on, one at a time: the hands left after the groups of
+// eight, or all of them without the vector lanes. one(i, result) evaluates
+// hand i.
+template <class TOne> size_t EvaluateSingly(size_t from, size_t hands, TEval* results, TOne one)
+{
+    size_t good = 0;
+    for (size_t i = from; i < hands; ++i) {
+        TEval result { 0, 0, 0 };
+        good += one(i, result) ? 1 : 0;
+        results[i] = result;
+    }
+    return good;
+}
+
+} // namespace
 
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results)
 {
     size_t done = 0;
     size_t good = 0;
 #if defined(__x86_64__)
-    static const bool s_wide = HasWideLanes();
-    if (s_wide) {
+    if (WideLanes()) {
         // Turned into bits a slice at a time, the slice read back while it
         // is still in the cache.
         constexpr size_t kSlice = 256;
@@ -402,20 +424,16 @@ size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TE
         }
     }
 #endif
-    for (size_t i = done; i < hands; ++i) {
-        TEval result { 0, 0, 0 };
-        good += EvaluateSeven(t, cards + 7 * i, result) ? 1 : 0;
-        results[i] = result;
-    }
-    return good;
+    return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {
+        return EvaluateSeven(t, cards + 7 * i, result);
+    });
 }
 
 void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
 {
     size_t done = 0;
 #if defined(__x86_64__)
-    static const bool s_wide = HasWideLanes();
-    if (s_wide) {
+    if (WideLanes()) {
         SevenCardBitsEights(cards, hands / 8, bits);
         done = hands / 8 * 8;
     }
@@ -428,18 +446,14 @@ size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t han
     size_t done = 0;
     size_t good = 0;
 #if defined(__x86_64__)
-    static const bool s_wide = HasWideLanes();
-    if (s_wide) {
+    if (WideLanes()) {
         good = EvaluateBitsEights(t, bits, hands / 8, results);
         done = hands / 8 * 8;
     }
 #endif
-    for (size_t i = done; i < hands; ++i) {
-        TEval result { 0, 0, 0 };
-        good += EvaluateSevenBits(t, bits[i], result) ? 1 : 0;
-        results[i] = result;
-    }
-    return good;
+    return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {
+        return EvaluateSevenBits(t, bits[i], result);
+    });
 }
 
 } // namespace poker
