@@ -12,6 +12,10 @@ COMMON_PUBLIC_BEGIN
 // depends only on the counts of the ranks, found through a perfect hash of
 // the rank counts; with a flush only on the ranks of the flush suit, a
 // 13-bit index.
+//
+// Hands may also be given as bits, one word a hand (EvaluateSevenBits,
+// EvaluateSevenBitsBatch): a batch of such words goes through the vector
+// lanes as it lies, with a second perfect hash keyed by the hand's RankPlanes.
 
 #include <cstddef>
 #include <cstdint>
@@ -174,7 +178,9 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 // cards[7 * i + 6], into results[i]; a hand with a card out of range or a
 // card twice gets category, score and kicker score 0. Returns how many hands
 // were good. For many hands at once: no call, no copy and no check of the
-// evaluator's kind per hand.
+// evaluator's kind per hand; where the processor has the vector lanes, the
+// records are turned into bits (SevenCardBits) a slice at a time and the
+// slice evaluated as EvaluateSevenBitsBatch does.
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
 
 // Evaluates a hand of seven cards given as bits (xPokerMasks.h) into result;

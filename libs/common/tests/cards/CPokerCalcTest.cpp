@@ -513,11 +513,11 @@ uint64_t HandBits(const int* ids, int n)
     return bits;
 }
 
-// Hands given as bits, one word a hand: each good word gets what the steps
-// find for its cards, wherever it lies in a batch (the first, middle and last
-// of a group of eight, and past the groups), and a word of other than seven
-// card bits, or with a bit beside the cards, gets zeros.
-TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithTheSteps)
+// Hands given as bits, one word a hand: each good word gets what BestHand
+// finds for its cards, wherever it lies in a batch (the first, middle and
+// last of a group of eight, and past the groups), and a word of other than
+// seven card bits, or with a bit beside the cards, gets zeros.
+TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithBestHand)
 {
     // Seven card bits and a word that spoils them.
     struct Spoilt {
@@ -536,7 +536,7 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithTheSteps)
         { "seven cards and bit 16", 0, 0, uint64_t { 1 } << 16 },
     };
     std::mt19937 rng(5);
-    CStepsCalc steps;
+    CPokerCalc calc;
     constexpr size_t kHands = 8 * 40 + 5;
     for (const Spoilt& bad : spoilt) {
         for (size_t place : { size_t { 0 }, size_t { 13 }, size_t { 23 }, kHands - 1 }) {
@@ -556,7 +556,7 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithTheSteps)
                     want.push_back({});
                 } else {
                     bits.push_back(HandBits(deck, 7));
-                    want.push_back(Result(steps, cards, 7));
+                    want.push_back(Result(calc, cards, 7));
                 }
             }
             std::vector<poker::TEval> results(kHands + 1, poker::TEval { 7, 7, 7 });
