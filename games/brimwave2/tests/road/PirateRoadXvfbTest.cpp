@@ -100,15 +100,16 @@ protected:
 
     // A point of the treasure's notice over the reels (the buttons' wood).
     static constexpr long kNoticeX = 300, kNoticeY = 230;
-    // Points of the bonus pays' dark board while it is down, where the
-    // reels' pay table shows its lines or frame, lit or not.
-    static constexpr long kBoard[][2] = { { 294, 121 }, { 310, 121 }, { 298, 98 }, { 488, 97 } };
-    static bool BoardDown(const std::vector<uint8_t>& window)
+    // Points of the bonus pays' dark board where the reels' pay table shows
+    // its lines or frame, lit or not: near its top, once it has come down
+    // some way, and along its lower edge, once it is all down.
+    static constexpr long kBoardTop[][2] = { { 294, 121 }, { 310, 121 }, { 298, 98 }, { 488, 97 } };
+    static constexpr long kBoardBottom[][2] = { { 290, 198 }, { 488, 200 } };
+    template <size_t N> static bool Board(const std::vector<uint8_t>& window, const long (&points)[N][2])
     {
-        return std::all_of(std::begin(kBoard), std::end(kBoard),
+        return std::all_of(std::begin(points), std::end(points),
             [&](const long* point) { return Near(window, point[0], point[1], 42, 20, 6); });
     }
-
     static bool Near(const std::vector<uint8_t>& window, long x, long y, int r, int g, int b)
     {
         const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
@@ -117,19 +118,21 @@ protected:
 
     // The bonus spin until the buttons come back: the bonus pays must have
     // rolled down on the way (the bonus game was played). The first frame
-    // with them down is kept beside the test as pirate_treasure_hunt.ppm
-    // (the README's picture of the game).
+    // with all of them down is kept beside the test as
+    // pirate_treasure_hunt.ppm (the README's picture of the game).
     void BonusGame(std::vector<uint8_t>& window)
     {
         std::string reason;
         bool boardSeen = false;
+        bool kept = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
         while (std::chrono::steady_clock::now() < deadline) {
             ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
             if (Near(window, kCashOut.faceX, kCashOut.faceY, kWoodR, kWoodG, kWoodB))
                 break;
-            if (!boardSeen && BoardDown(window)) {
-                boardSeen = true;
+            boardSeen = boardSeen || Board(window, kBoardTop);
+            if (!kept && Board(window, kBoardTop) && Board(window, kBoardBottom)) {
+                kept = true;
                 std::ofstream("pirate_treasure_hunt.ppm", std::ios::binary)
                     << "P6\n" << kWidth << " " << kHeight << "\n255\n" << std::string(window.begin(), window.end());
             }
