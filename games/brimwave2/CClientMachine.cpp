@@ -69,6 +69,7 @@ long CClientMachine::Clear()
     m_storedMega = -1.0;
     m_show.Abort();
     m_showing = 0;
+    m_countAtLanding = 0;
     m_paytable.Stop();
     m_paytableTaken = -1;
     // The bonus flags belong to the machine: they stay for the next player.
@@ -381,9 +382,6 @@ long CClientMachine::FlagBits() const
 long CClientMachine::ResultShown()
 {
     const bool own = IsOwn() != 0;
-    // Every win, the three J below four coins as well, is shown on the win
-    // counter and its bet becomes the last bet.
-    UpDateCounters(m_winAmount + m_bonusWin);
     ++m_resultsShown;
     if (m_winId == kZw2WinJackpot && m_storedMega > 0) {
         m_megaShown = m_storedMega;
@@ -394,6 +392,14 @@ long CClientMachine::ResultShown()
         for (long& flag : m_bonusFlags)
             flag = 0;
     const long shown = StartShows(m_itemsShown);
+    // Every win, the three J below four coins as well, is shown on the win
+    // counter and its bet becomes the last bet. A bonus game keeps its
+    // treasure to itself until the pirate has dug it up: the counters show
+    // the win and the credits it brought when the item lands.
+    m_countAtLanding = shown && m_bonusId >= 1 && m_bonusId <= 4 ? 1 : 0;
+    m_treasureBet = m_bet;
+    if (!m_countAtLanding)
+        UpDateCounters(m_winAmount + m_bonusWin);
     if (own)
         StoreLastBet();
     // The buttons wait for the end of the shows.
@@ -450,8 +456,22 @@ long CClientMachine::StartShows(long itemsBefore)
     return 1;
 }
 
+void CClientMachine::CountTheTreasure()
+{
+    if (!m_countAtLanding)
+        return;
+    m_countAtLanding = 0;
+    // The bet stands beside the win as after any other spin, though it has
+    // become the last bet meanwhile.
+    const long win = m_winAmount + m_bonusWin;
+    if (m_screen && !m_screen->SetCounters(m_treasureBet, m_credits, win, win == 0 ? 1 : 0))
+        Fail("CClientMachine::CountTheTreasure(), failed to set counters!");
+}
+
 void CClientMachine::ShowEnded()
 {
+    // A bonus game cut short still counts what it won.
+    CountTheTreasure();
     m_showing = 0;
     m_spinning = 0;
     UpDateButtons();
@@ -529,7 +549,9 @@ void CClientMachine::ShowPaytable(long move)
         m_paytable.StartBonusGame();
         break;
     case kZw2PaytableEndBonus:
+        // The item has landed and paused.
         m_paytable.EndBonusGame();
+        CountTheTreasure();
         break;
     case kZw2PaytableStartThreeY:
         m_paytable.StartThreeY();

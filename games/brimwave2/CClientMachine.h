@@ -125,6 +125,8 @@ private:
     // items away, the bonus game, the fireworks; 1 when one started.
     long StartShows(long itemsBefore);
     void ShowEnded();
+    // The counters of a bonus spin, held back until its item has landed.
+    void CountTheTreasure();
     long FlagBits() const;
 
     long ShowStartAnimation(long id, long style) override;
@@ -164,6 +166,9 @@ private:
     long m_awaitingResult = 0;
     CZw2Show m_show { this };
     long m_showing = 0;
+    // 1 while a bonus game holds back the counters of its spin.
+    long m_countAtLanding = 0;
+    long m_treasureBet = 0;
     long m_itemsShown = 0;
     std::vector<long> m_showReports;
     CZw2Paytable m_paytable;

@@ -38,7 +38,7 @@ uint32_t CVzMachineServerTable::Random(uint32_t bound)
         const uint32_t value = m_random(bound);
         return value < bound ? value : 0;
     }
-    return xRand(bound);
+    return xOutcomeRand(bound);
 }
 
 CMachineServerBase* CVzMachineServerTable::CreateMachine(long seat)

@@ -21,8 +21,9 @@ class CVzMachineServerTable : public CMachineServerTable {
 public:
     CVzMachineServerTable();
 
-    // The machines' numbers come from the framework's xRand; tests give a
-    // source of their own. Null puts xRand back.
+    // The machines' numbers are the framework's outcome draws
+    // (xOutcomeRand); tests give a source of their own. Null puts the
+    // outcome draws back.
     void SetRandom(TZw2Random random) { m_random = std::move(random); }
     uint32_t Random(uint32_t bound);
 

@@ -14,6 +14,32 @@ constexpr size_t kPoolSize = 512;
 
 TRandSource s_source = nullptr;
 uint64_t s_testState = 0;
+// The outcome draws' own sequence; 0: none, they are xRand's.
+uint64_t s_outcomeSeed = 0;
+uint64_t s_outcomeState = 0;
+
+// splitmix64: a well-spread sequence from any seed, cheap and repeatable.
+uint64_t SplitMix(uint64_t& state)
+{
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A number from 0 to n - 1 (n above 0) of 32-bit draws, taking only draws
+// below the largest multiple of n that fits, so that every remainder comes
+// from the same number of draws.
+template <class TDraw> uint32_t Uniform(uint32_t n, TDraw&& draw)
+{
+    const uint64_t q = 0xFFFFFFFFu / n;
+    const uint64_t limit = static_cast<uint64_t>(n) * q;
+    uint32_t b;
+    do {
+        b = draw();
+    } while (b >= limit);
+    return b % n;
+}
 
 // Bytes of the system generator are fetched a pool at a time; a generator
 // that fails leaves the process no fair way to deal, so it ends here.
@@ -77,15 +103,16 @@ uint32_t xRand(uint32_t n)
 {
     if (n == 0)
         return 0;
-    // Accept only draws below the largest multiple of n that fits, so that
-    // every remainder comes from the same number of draws.
-    const uint64_t q = 0xFFFFFFFFu / n;
-    const uint64_t limit = static_cast<uint64_t>(n) * q;
-    uint32_t b;
-    do {
-        b = xRand32();
-    } while (b >= limit);
-    return b % n;
+    return Uniform(n, xRand32);
+}
+
+uint32_t xOutcomeRand(uint32_t n)
+{
+    if (s_outcomeSeed == 0)
+        return xRand(n);
+    if (n == 0)
+        return 0;
+    return Uniform(n, [] { return static_cast<uint32_t>(SplitMix(s_outcomeState) >> 32); });
 }
 
 void xGetUID(unsigned long& first, unsigned long& second, unsigned long& third)
@@ -110,10 +137,11 @@ void xSetRandomSource(TRandSource source)
 
 uint32_t xDeterministicRand()
 {
-    // splitmix64: a well-spread sequence from any seed, cheap and repeatable.
-    uint64_t z = (s_testState += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<uint32_t>(z >> 49) & kSysRandMask;
+    return static_cast<uint32_t>(SplitMix(s_testState) >> 49) & kSysRandMask;
+}
+
+void xSeedOutcomeDraws(uint64_t seed)
+{
+    s_outcomeSeed = seed;
+    s_outcomeState = seed;
 }

@@ -19,6 +19,9 @@ uint32_t xSysRand();
 uint32_t xRand32();
 // An exactly uniform number from 0 to n - 1; 0 for n = 0 (nothing drawn).
 uint32_t xRand(uint32_t n);
+// The draws that decide a round's outcome at a table the program serves
+// itself (play for fun): xRand's, unless a test has seeded them (below).
+uint32_t xOutcomeRand(uint32_t n);
 
 // A process-unique id: first counts up from 1 (from a random start without
 // process globals), second is the process id, third is random.
@@ -32,5 +35,11 @@ void xSetRandomSource(TRandSource source);
 // A deterministic source for tests: a fixed sequence of values 0 to 32767
 // that starts again from each xSeedRandomizer.
 uint32_t xDeterministicRand();
+// Gives the outcome draws (xOutcomeRand) a repeatable sequence of their own,
+// started at the seed, apart from every other draw of the process: the
+// screens draw at moments the clock decides, so a sequence shared with them
+// would not repeat. 0 gives them back to xRand. Never called by the
+// programs.
+void xSeedOutcomeDraws(uint64_t seed);
 
 COREKIT_PUBLIC_END

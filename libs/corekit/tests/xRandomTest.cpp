@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "corekit/SGlobals.h"
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         xSetRandomSource(nullptr);
+        xSeedOutcomeDraws(0);
         CGlobalsTest::TearDown();
     }
 };
@@ -135,6 +137,40 @@ TEST_F(xRandomTest, DeterministicSourceRepeatsAfterSeeding)
     EXPECT_NE(runs[0], runs[2]);
     for (int i = 0; i < 1000; ++i)
         ASSERT_LE(xDeterministicRand(), 32767u);
+}
+
+// The outcome draws of a seeded test repeat whatever else the process draws
+// between them (a screen's random wait comes when the clock says), and
+// take nothing from the other draws' sequence; unseeded they are xRand's.
+TEST_F(xRandomTest, SeededOutcomeDrawsRepeatApartFromEveryOtherDraw)
+{
+    constexpr uint32_t kBounds[] = { 2, 3, 22, 100000001, 0xFFFFFFFFu };
+    const auto outcomes = [&](uint64_t seed, int othersBetween) {
+        UseValues({ 1, 2, 3, 4, 5, 6, 7 });
+        xSeedOutcomeDraws(seed);
+        std::vector<uint32_t> drawn;
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t bound = kBounds[i % std::size(kBounds)];
+            drawn.push_back(xOutcomeRand(bound));
+            EXPECT_LT(drawn.back(), bound);
+            for (int other = 0; other < othersBetween * (i % 3); ++other)
+                xRand(7);
+        }
+        // Only the other draws took values of the process's source.
+        EXPECT_EQ(s_next, static_cast<size_t>(othersBetween * 39 * 4));
+        return drawn;
+    };
+    const std::vector<uint32_t> alone = outcomes(20261216, 0);
+    EXPECT_EQ(outcomes(20261216, 1), alone);
+    EXPECT_EQ(outcomes(20261216, 5), alone);
+    EXPECT_NE(outcomes(20261217, 0), alone);
+    EXPECT_EQ(xOutcomeRand(0), 0u);
+
+    // Seed 0 gives them back to xRand: a draw b of four values is b % n.
+    xSeedOutcomeDraws(0);
+    UseValues(ValuesOf(1000003));
+    EXPECT_EQ(xOutcomeRand(1000), 3u);
+    EXPECT_EQ(s_next, 4u);
 }
 
 TEST_F(xRandomTest, UidsCountUpWithinTheProcess)

@@ -312,6 +312,9 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(Machine(1).GetBonusId(), 1);
     EXPECT_EQ(Machine(1).GetBonusWin(), 5);
     EXPECT_EQ(Machine(1).GetCredits(), 64 - 1 + 5);
+    // The counters keep the treasure to themselves until it has landed:
+    // the bet and what was left after it.
+    EXPECT_EQ(counters->GetCredits(), 64 - 1);
     // The three items stand on the reels until the claw reaches them.
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimClawReach) == 1; })) << m_failure;
     for (long reel = 0; reel < 3; ++reel)
@@ -335,7 +338,9 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     EXPECT_EQ(std::count(reports.begin(), reports.end(), kZw2ReportPirateGone), 1);
     Settle(200);
     Save("zw2_dig");
+    EXPECT_EQ(counters->GetCredits(), 64 - 1);
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimFly) == 1; })) << m_failure;
+    EXPECT_EQ(counters->GetCredits(), 64 - 1);
     Settle(200);
     Save("zw2_flight");
     EXPECT_EQ(screen->IsAnimating(kZw2AnimParrotRest), 0);
@@ -344,6 +349,8 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
     Save("zw2_landed");
     // While the pay table rolls back the parrot walks in to its perch.
     ASSERT_TRUE(Until([&] { return screen->IsAnimating(kZw2AnimParrotWalkIn) == 1; }, 20)) << m_failure;
+    EXPECT_EQ(counters->GetCredits(), 64 - 1 + 5) << "the landed treasure is counted";
+    EXPECT_EQ(counters->GetBet(), 1) << "beside the spin's bet";
     Settle(400);
     Save("zw2_walkin");
     ASSERT_TRUE(Until([&] { return !Machine(1).IsShowRunning(); })) << m_failure;

@@ -1,4 +1,5 @@
-// The machine games through the real program, play for fun: from the
+// The machine games through the real program, play for fun (the pirate
+// slot's road, which spins on to a bonus, is games/brimwave2's own): from the
 // launcher to the lobby, its strip moved on to the game's tile, into the
 // game's join table, a row of machines of the player's own opened at 25
 // cents a coin, the machine in view taken, a chip of 5 dollars inserted (20
@@ -269,19 +270,6 @@ TEST_F(MachineRoadXvfbTest, TheFourReelSlotIsFedFiveDollarsSpunAtFiveCoinsAndCas
         { { 415, 14 }, kBlue, { 442, 22 } }, { { 295, 453 }, kBlue, { 310, 460 } },
         { { 364, 427 }, kBlue, { 388, 434 } }, { { 399, 453 }, kBlue, { 414, 460 } }, kNone, 5,
         { 0, 10, 15, 20, 25, 75, 100, 125, 150, 200, 300, 500, 2500, 10000 } };
-    Walk(road);
-}
-
-// The pirate slot, the eleventh game: "Bet max" stakes four coins and
-// spins. One spin cannot finish a bonus (it needs three marks); three J pay
-// the mega jackpot of 5000 dollars instead of coins.
-TEST_F(MachineRoadXvfbTest, ThePirateSlotIsFedFiveDollarsSpunAtFourCoinsAndCashedOut)
-{
-    constexpr TColour kWood = { 96, 56, 22 };
-    const TMachineRoad road = { 6, { 44, 113, 88 }, "road_lobby_zw2", "road_jointable_zw2", { 300, 350 },
-        { { 415, 14 }, kWood, { 442, 22 } }, { { 300, 442 }, kWood, { 318, 449 } },
-        { { 370, 412 }, kWood, { 388, 419 } }, { { 370, 442 }, kWood, { 388, 449 } }, kNone, 4,
-        { 0, 8, 20, 40, 100, 200, 1000, 20000 } };
     Walk(road);
 }
 

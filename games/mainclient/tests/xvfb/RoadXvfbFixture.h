@@ -13,10 +13,14 @@ namespace casino_xvfb {
 class CasinoRoadXvfbTest : public CasinoXvfbTest {
 protected:
     // Play for fun from the launcher to the lobby as it first stands (its
-    // frame kept in m_lobby), with a new player's play money (m_start).
-    void StartAtTheLobby(std::vector<uint8_t>& window)
+    // frame kept in m_lobby), with a new player's play money (m_start); the
+    // program is the staged one unless a test names its own.
+    void StartAtTheLobby(std::vector<uint8_t>& window, const std::string& program = {})
     {
-        Start();
+        if (program.empty())
+            Start();
+        else
+            Start(program);
         ASSERT_NO_FATAL_FAILURE(ToTheLobby(window));
         ASSERT_NO_FATAL_FAILURE(LobbyStands(window));
         m_lobby = window;
