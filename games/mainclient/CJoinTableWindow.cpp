@@ -8,6 +8,7 @@
 
 #include "CMainClient.h"
 #include "common/chat/CChatClient.h"
+#include "common/options/COptions.h"
 #include "common/options/CTranslate.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -21,6 +22,7 @@
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlider.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/win/CMilesMusic.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
 
@@ -84,6 +86,29 @@ void PanelHelp(void* data)
 void PanelClick(void* data)
 {
     static_cast<CJoinTableWindow*>(data)->Event(kGuiReleased, kPanelButtonsWindow, 0, -1);
+}
+
+// The player's choice in the panel's options: the client's options take it
+// (the lobby and the games read them there), and the join table's sound and
+// the music follow at once.
+void PanelApply(void* data, long music, long sound)
+{
+    static_cast<CJoinTableWindow*>(data)->SetSound(sound);
+    CMainClient* client = CMainClient::Get();
+    COptions* options = client ? client->GetOptions() : nullptr;
+    if (!options)
+        return;
+    options->SetBool(kOptionMusicOn, music != 0);
+    options->SetBool(kOptionSoundOn, sound != 0);
+    options->RefreshWin();
+    options->Save();
+    client->ApplyOptions();
+    if (CMilesMusic* player = client->GetMusic()) {
+        if (music)
+            player->Resume();
+        else
+            player->Pause();
+    }
 }
 
 // Reads count longs of a "Data" item; false when the item or a value is missing.
@@ -154,6 +179,15 @@ long CJoinTableWindow::Open(const char* resPath, CJoinTable* table, const TJoinP
         return xErrorf("Couldn't load panel resdata");
     if (!m_panel.Init(m_panelScript.get(), PanelHelp, PanelClick, this))
         return 0;
+    bool music = true;
+    bool sound = true;
+    if (CMainClient* client = CMainClient::Get()) {
+        if (COptions* options = client->GetOptions()) {
+            options->GetBool(kOptionMusicOn, &music);
+            options->GetBool(kOptionSoundOn, &sound);
+        }
+    }
+    m_panel.SetApply(PanelApply, music ? 1 : 0, sound ? 1 : 0);
     if (m_chat && !m_panel.StartChat(m_chat))
         return 0;
 

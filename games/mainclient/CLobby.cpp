@@ -20,6 +20,7 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CSlideShow.h"
+#include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/xErrorf.h"
@@ -414,6 +415,19 @@ void CLobby::SlideOptions(long up)
     CDialog* window = GetOptionsWindow();
     if (!window)
         return;
+    // The lobby's window covers the screen and stands in front once it was
+    // clicked: its buttons under the options (the cashier's) would show over
+    // them and take their clicks. While up, the options stand in front and
+    // a click on the lobby leaves the lobby behind them.
+    CWinCtrl* manager = glb ? glb->winCtrl : nullptr;
+    if (up && manager)
+        manager->PutInFront(window);
+    if (m_main) {
+        if (up)
+            m_main->SetFlag(XWIN_STAYBEHIND);
+        else
+            m_main->RemoveFlag(XWIN_STAYBEHIND);
+    }
     m_mover.MoveWindow(window, m_optionsX, up ? m_optionsY : kOptionsHiddenY, kOptionsSlideSteps);
     SetControlState(m_second.get(), kLobbyOptions, up ? XGUI_DISABLED : XGUI_RELEASED);
     SetControlState(window, kLobbyOptionsClose, up ? XGUI_RELEASED : XGUI_DISABLED);

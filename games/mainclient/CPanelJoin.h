@@ -9,10 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "common/table/panel/CDlgMove.h"
+
 class CChatClient;
 class CChatDisplay;
 class CDialog;
+class COptions;
 class CResData;
+class CScriptNames;
 class IJoinTableView;
 
 // Panel windows and controls.
@@ -25,6 +29,11 @@ constexpr long kPanelOptions = 411;
 constexpr long kPanelExit = 412;
 constexpr long kPanelScrollText = 414;
 constexpr long kPanelUsersText = 430;
+// The options window (music and sound) that slides in from below the
+// screen, and its button that sends it back.
+constexpr long kPanelOptionsWindow = 306;
+constexpr long kPanelOptionsClose = 401;
+constexpr long kPanelOptionsSlideSteps = 20;
 
 class CPanelJoin {
 public:
@@ -34,8 +43,15 @@ public:
     CPanelJoin& operator=(const CPanelJoin&) = delete;
 
     // script: the panel script, borrowed until Exit. help() runs on the help
-    // button, click() on every button. 1, or 0 with the reason.
+    // button, click() on every button. A script that defines the options
+    // window (306) has it made. 1, or 0 with the reason.
     long Init(CResData* script, void (*help)(void*), void (*click)(void*), void* user);
+    // The options window shows music and sound as given; apply(user, music,
+    // sound) runs with the player's choice when "Close" sends it back.
+    void SetApply(void (*apply)(void*, long music, long sound), long music, long sound);
+    CDialog* GetOptionsWindow();
+    const CDlgMove& GetMover() const { return m_mover; }
+    long IsOptionsUp() const { return m_optionsUp; }
     long Exit();
     long Hide();
     long Show();
@@ -60,10 +76,20 @@ private:
     std::unique_ptr<CDialog> m_users;
     std::unique_ptr<CDialog> m_buttons;
     std::unique_ptr<CChatDisplay> m_chat;
+    std::unique_ptr<CScriptNames> m_names;
+    std::unique_ptr<COptions> m_options;
+    CDlgMove m_mover;
+    long m_optionsX = 0;
+    long m_upY = 0;
+    long m_optionsUp = 0;
+    void (*m_apply)(void*, long, long) = nullptr;
     void (*m_help)(void*) = nullptr;
     void (*m_click)(void*) = nullptr;
     void* m_user = nullptr;
     long m_exit = 0;
+
+    long MakeOptions();
+    void SlideOptions(long up);
 };
 
 // A script's text with "%ld" where numbers go ("Room %ld Users %ld"): the

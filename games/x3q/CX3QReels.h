@@ -29,6 +29,9 @@ public:
     CX3QReels()
         : CReelAnimation(kReels)
     {
+        // A machine restored by a replay shows its last win from the
+        // reels' report, as after a spin that was watched.
+        SetReportWhenReplayed(1);
     }
 
     // 1, or 0 when the chunk or an item cannot be read or a picture cannot

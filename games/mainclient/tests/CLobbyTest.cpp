@@ -19,6 +19,8 @@
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/gui/xWindowAt.h"
+#include "corekit/testing/GuiTestSupport.h"
 #include "xClientSystem.h"
 #include "corekit/xHandler.h"
 
@@ -202,6 +204,67 @@ TEST_F(CLobbyTest, TheOptionsWindowSlidesUpAndBack)
     EXPECT_EQ(y, kOptionsHiddenY);
     // The choice of the music folder enables its button.
     EXPECT_TRUE(std::filesystem::exists("options.cfg"));
+}
+
+// The lobby's window covers the screen and stands in front once clicked;
+// its cashier's button lies under the options window. While up, the options
+// stand in front of it (a click there is theirs), also after a click on the
+// lobby; once down, nothing covers the button and a click lifts the lobby as
+// before.
+TEST_F(CLobbyTest, WhileUpTheOptionsStandInFrontOfTheLobbyWhichAClickDoesNotLiftOverThem)
+{
+    Start();
+    CFakeMouse mouse;
+    glb->mouse = &mouse;
+    CWinCtrl* manager = glb->winCtrl;
+    CDialog* lobby = m_lobby->GetWindow();
+    CDialog* options = m_lobby->GetOptionsWindow();
+    ASSERT_NE(options, nullptr);
+    const auto rank = [&](CWindowBase* window) {
+        long at = 0;
+        for (manager->First(); manager->Exists(); manager->Next(), ++at)
+            if (manager->GetWindow() == window)
+                return at;
+        return -1L;
+    };
+    // The player's nick on the lobby.
+    long nx = 0, ny = 0;
+    ASSERT_NE(lobby->GetCtrl(kLobbyNick), nullptr);
+    lobby->GetCtrl(kLobbyNick)->GetPos(nx, ny);
+    const auto clickLobby = [&] {
+        for (long button : { 0, 1, 0 }) {
+            mouse.Put(nx + 5, ny + 5, button);
+            manager->MsgHandler(3, 0, 0);
+        }
+    };
+    const auto slide = [&] {
+        xUpdateObjTimers();
+        for (long step = 0; step < kOptionsSlideSteps + 2; ++step) {
+            FakeClock::Advance(20);
+            xUpdateObjTimers();
+        }
+    };
+    long cx = 0, cy = 0;
+    ASSERT_NE(lobby->GetCtrl(202), nullptr);
+    lobby->GetCtrl(202)->GetPos(cx, cy);
+    // The cashier's button, where the options window covers it once up.
+    const long x = m_lobby->GetOptionsX() + 20, y = cy + 10;
+    m_lobby->Show(1);
+    clickLobby();
+    ASSERT_LT(rank(lobby), rank(options));
+    Release(kLobbySecondWindow, kLobbyOptions);
+    slide();
+    EXPECT_LT(rank(options), rank(lobby));
+    EXPECT_TRUE(xWindowInFrontAt(lobby, x, y));
+    clickLobby();
+    EXPECT_LT(rank(options), rank(lobby)) << "a click lifted the lobby over the options";
+    EXPECT_TRUE(xWindowInFrontAt(lobby, x, y));
+    // Back down, below the screen, a click lifts the lobby as before.
+    Release(kLobbyOptionsWindow, kLobbyOptionsClose);
+    slide();
+    EXPECT_EQ(lobby->GetFlags() & XWIN_STAYBEHIND, 0);
+    EXPECT_FALSE(xWindowInFrontAt(lobby, x, y));
+    glb->mouse = nullptr;
 }
 
 TEST_F(CLobbyTest, TheQuitQuestionWaitsForItsAnswer)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CPanelJoin.h"
 #include "ClientTestSupport.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CTimer.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -87,4 +91,80 @@ TEST_F(CPanelJoinTest, TheExitButtonSetsTheExitFlag)
     EXPECT_EQ(panel.WantsExit(), 1);
 }
 
+
+// The join table's own panel script: "Options" slides the options window up
+// from below the screen with the music and sound the caller gave; "Close"
+// sends it back and hands the player's choice on.
+class CPanelJoinOptionsTest : public CClientTest {
+protected:
+    void SetUp() override
+    {
+        CClientTest::SetUp();
+        ASSERT_EQ(res.Load(CASINO_STAGE_DIR "/xrs/jointable.xrs"), 1) << glb->error.GetError(nullptr);
+        ASSERT_EQ(panel.Init(&res, nullptr, nullptr, this), 1) << glb->error.GetError(nullptr);
+    }
+    void TearDown() override
+    {
+        panel.Exit();
+        CClientTest::TearDown();
+    }
+    static void Apply(void* user, long music, long sound)
+    {
+        static_cast<CPanelJoinOptionsTest*>(user)->applied.push_back({ music, sound });
+    }
+    void Slide()
+    {
+        xUpdateObjTimers();
+        for (long step = 0; step < kPanelOptionsSlideSteps + 2; ++step) {
+            FakeClock::Advance(20);
+            xUpdateObjTimers();
+        }
+    }
+    long Y()
+    {
+        long x = 0, y = 0;
+        panel.GetOptionsWindow()->GetPos(x, y);
+        return y;
+    }
+    long State(CDialog* window, long id) { return window->GetCtrl(id)->GetState(); }
+
+    CResData res;
+    CPanelJoin panel;
+    std::vector<std::pair<long, long>> applied;
+};
+
+TEST_F(CPanelJoinOptionsTest, OptionsSlidesTheWindowUpAndCloseSendsItBackWithTheChoice)
+{
+    CDialog* options = panel.GetOptionsWindow();
+    ASSERT_NE(options, nullptr) << "the join table has no options window";
+    panel.SetApply(Apply, 1, 1);
+    EXPECT_GE(Y(), 600) << "it waits below the screen";
+    EXPECT_EQ(State(options, kPanelOptionsClose), XGUI_DISABLED);
+    EXPECT_EQ(State(options, 420010), kGuiChecked);
+    EXPECT_EQ(State(options, 420011), kGuiChecked);
+
+    panel.Event(kGuiReleased, kPanelButtonsWindow, kPanelOptions);
+    Slide();
+    long upY = 0;
+    ASSERT_TRUE(res.EnterDataChunk());
+    ASSERT_TRUE(res.GetItem("PANELRIGHTUPY", KLONG, &upY, KEND));
+    res.ExitDataChunk();
+    EXPECT_EQ(Y(), upY);
+    EXPECT_EQ(panel.IsOptionsUp(), 1);
+    EXPECT_EQ(State(panel.GetButtonsWindow(), kPanelOptions), XGUI_DISABLED);
+    EXPECT_EQ(State(options, kPanelOptionsClose), XGUI_RELEASED);
+    EXPECT_TRUE(applied.empty()) << "nothing is applied while it is up";
+
+    // Sound off, music on.
+    options->GetCtrl(420011)->SetState(kGuiUnchecked);
+    panel.Event(kGuiReleased, kPanelOptionsWindow, kPanelOptionsClose);
+    Slide();
+    EXPECT_GE(Y(), 600);
+    EXPECT_EQ(panel.IsOptionsUp(), 0);
+    EXPECT_EQ(State(panel.GetButtonsWindow(), kPanelOptions), XGUI_RELEASED);
+    EXPECT_EQ(State(options, kPanelOptionsClose), XGUI_DISABLED);
+    EXPECT_EQ(applied, (std::vector<std::pair<long, long>> { { 1, 0 } }));
 }
+
+}
+

@@ -114,3 +114,58 @@ TEST_F(CX3qClientScreenTest, TheRightNeighboursSpinTurnsAndStopsHisFirstTwoReels
 {
     ExpectNeighbourReels(2, CReelAnimation::kViewRight, { 0, 1 });
 }
+
+namespace {
+
+// The table, counting its machines' reports that their reels stopped.
+class CX3qCountingClientTable : public CX3QClientTable {
+public:
+    long reelsStopped = 0;
+    long MachineReport(long machine, long id) override
+    {
+        if (id == kReportReelsStopped)
+            ++reelsStopped;
+        return CX3QClientTable::MachineReport(machine, id);
+    }
+};
+
+class CX3qReplayScreenTest : public TMachineWatcherHarness<CX3QServerTable, CX3qCountingClientTable> {
+protected:
+    CX3qReplayScreenTest()
+        : TMachineWatcherHarness({ "Rey", 1000, 8001, 4000, 20 })
+    {
+    }
+};
+
+// A restored table replays each machine's last spin: the reels rest on his
+// stops at once and report it, so the machine shows his last win as after
+// a spin that was watched (lamps flashing, the credits with the win, the
+// bet taken as his last bet).
+TEST_F(CX3qReplayScreenTest, AReplayedWinningSpinRestsTheReelsAndShowsTheWinFromTheirReport)
+{
+    server.SetBetLimits(kTestCoinValues);
+    server.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables());
+    ASSERT_TRUE(RunUntil([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }));
+    client->reconnecting = 1;
+    ASSERT_EQ(client->HandleAllocate(1, player + 100, 1), 1);
+    machine = client->Machine(1);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(machine->GetScreen(), nullptr);
+    counters = machine->GetScreen()->GetCounters();
+    reels = machine->GetScreen()->GetReels();
+    const long stops[kX3qReels] = { 0, 0, 0, 0 };
+    ASSERT_NO_FATAL_FAILURE(xSendSpinBroadcast(
+        server, client->Spec(), { 1, player + 100, 5, 10000, 13, 10000, { stops[0], stops[1], stops[2], stops[3] } }));
+    ASSERT_TRUE(RunUntil([&] { return machine->GetLastBet() == 5; }, 50)) << xCurrentErrorText();
+    EXPECT_EQ(client->reelsStopped, 1);
+    EXPECT_EQ(reels->IsSpinning(), 0);
+    for (long reel = 0; reel < kX3qReels; ++reel)
+        EXPECT_EQ(reels->GetFrame(reel), CX3QScreen::FrameOfSymbol(kX3qGame.strips[reel][stops[reel]])) << reel;
+    EXPECT_EQ(machine->GetScreen()->IsWinFlashing(), 1);
+    EXPECT_EQ(counters->GetShownCredits(), 10000);
+    EXPECT_EQ(counters->GetBet(), 0);
+    client->reconnecting = 0;
+}
+
+} // namespace

@@ -44,7 +44,8 @@ public:
     long PlayButtonSound() override { return Note("sound"); }
     long RightUpCallback() override { return Note("rightUp"); }
     const char* GetHelpURL() override { return helpUrl.c_str(); }
-    const char* GetHelpErrText() override { return "No browser: "; }
+    const char* GetHelpErrText() override { return helpError; }
+    const char* helpError = "No browser: ";
     long ShowServerMsg(const char* title, const char* text, long icon) override;
     long ExitGame() override { return Note("exit"); }
     long FinishBet() override { return Note("finishBet"); }

@@ -1,6 +1,7 @@
 // The for-fun road through the join table in the real program: from the
-// launcher to the lobby, into a game's join table, onto a table and back to
-// the join table and the lobby. The join table and the lobby must look the
+// launcher to the lobby (its options up and back), into a game's join table
+// (its options up and back), onto a table and back to the join table and
+// the lobby. The join table and the lobby must look the
 // same after the way back as before it: the lobby as the first lobby of play
 // for fun, the join table as its own golden picture (tests/xvfb/data/gui/,
 // looked at before they were committed).
@@ -25,6 +26,16 @@ protected:
     // A point of the room digit's plate: gold beside the "1", dark on the
     // foot of the "2".
     static constexpr long kRoom2DigitX = 393, kRoom2DigitY = 44;
+    // The lobby's "Options", the player's nick, the options window's
+    // "Close" once up, and a point of the lobby's "Cashier" that the options
+    // window covers.
+    static constexpr long kLobbyOptionsX = 579, kLobbyOptionsY = 32;
+    static constexpr long kNickX = 40, kNickY = 21;
+    static constexpr long kLobbyCloseX = 365, kLobbyCloseY = 500;
+    static constexpr long kCashierX = 250, kCashierY = 520;
+    // The join panel's "Options" and its options window's "Close" once up.
+    static constexpr long kJoinOptionsX = 685, kJoinOptionsY = 35;
+    static constexpr long kJoinCloseX = 603, kJoinCloseY = 356;
 };
 
 TEST_F(JoinTableRoadXvfbTest, BlackjackFromTheLobbyToATableAndBack)
@@ -72,14 +83,34 @@ TEST_F(JoinTableRoadXvfbTest, CaribbeanStudFromTheLobbyToATableAndBack)
 {
     Start();
     std::vector<uint8_t> window;
+    std::string reason;
     ToTheLobby(window);
+
+    // The lobby once clicked, its options come up over the cashier's
+    // button: a click there is theirs (no cashier opens), "Close" sends
+    // them back and the lobby stands as before.
+    Click(kNickX, kNickY);
+    Click(kLobbyOptionsX, kLobbyOptionsY);
+    ASSERT_TRUE(WaitForWindow(kLobbyCloseX, kLobbyCloseY, 104, 52, 24, window, reason)) << reason;
+    Click(kCashierX, kCashierY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Click(kLobbyCloseX, kLobbyCloseY);
+    LobbyStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "lobby_forfun"), "");
 
     Click(262, 210);
     JoinTableStands(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
 
+    // "Options" slides the join table's options up over the room; "Close"
+    // sends them back and the join table stands as before.
+    Click(kJoinOptionsX, kJoinOptionsY);
+    ASSERT_TRUE(WaitForWindow(kJoinCloseX, kJoinCloseY, 104, 52, 24, window, reason)) << reason;
+    Click(kJoinCloseX, kJoinCloseY);
+    JoinTableStands(window);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "road_jointable_vq"), "");
+
     // The first table is free: it is created, and its options are asked.
-    std::string reason;
     Click(60, 215);
     ASSERT_TRUE(WaitForWindow(kVqOptionsX, kVqOptionsY, 104, 52, 24, window, reason)) << reason;
     ASSERT_EQ(Tool({ "key", "Return" }), 0);

@@ -571,12 +571,16 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
     if (std::isfinite(money) && money >= 0)
         m_table->SetVirtualMoney(seat, money);
     m_table->UpdateCashTexts();
+    // Reels that come to rest at once (a replay) may report their stop
+    // before the stops' call returns: the spin is on before they get them,
+    // and what the result shows is set first.
+    m_spinning = 1;
     if (own) {
         CommitBet();
         if (m_screen) {
-            m_screen->SetReelStops(stops, count);
             m_screen->ShowBetLamps(bet);
             m_screen->StopWinFlash();
+            m_screen->SetReelStops(stops, count);
         }
     } else {
         if (m_screen && !m_table->IsReconnecting()) {
@@ -595,20 +599,20 @@ long CMachineClientMachine::ReadSpin(CCommNode* node, long seat)
         const bool countNow = m_table->Spec().othersSpin == TMachineClientSpec::EOthersSpin::CountWhileSpinning;
         if (m_screen && countNow && !m_screen->SetCounters(m_bet, m_credits, m_winAmount, 0))
             return Fail("CVZClientMachine::UpDateCounters(), failed to set counters!");
+        // Otherwise the bet stays on show until the next spin.
+        if (countNow)
+            CommitBet();
         if (m_screen) {
             m_screen->ShowBetLamps(bet);
             m_screen->StopWinFlash();
             m_screen->StartSpin();
             m_screen->SetReelStops(stops, count);
         }
-        // Otherwise the bet stays on show until the next spin.
-        if (countNow)
-            CommitBet();
     }
-    m_spinning = 1;
-    // Without reels to turn (no window, or a replay that shows the end at
-    // once) the stop comes now.
-    if (!m_screen || m_table->IsReconnecting() || !m_screen->GetReels() || !m_screen->GetReels()->IsSpinning())
+    // Without reels to turn (no window, or a replay whose reels rest without
+    // a report) the stop comes now, unless the reels reported it already.
+    if (m_spinning
+        && (!m_screen || m_table->IsReconnecting() || !m_screen->GetReels() || !m_screen->GetReels()->IsSpinning()))
         return ReelsStopped();
     return 1;
 }

@@ -148,13 +148,16 @@ long CReelAnimation::SetReelStops(const long* stops, long count)
     for (long i = 0; i < count; ++i)
         m_reels[static_cast<size_t>(i)].target = FrameOf(static_cast<size_t>(i), stops[i]);
     if (m_owner && m_owner->IsReplaying()) {
-        // The reels jump to rest; nothing moves or reports while replaying.
+        // The reels jump to rest; nothing moves or sounds while replaying.
         m_spin.Stop();
         m_stop.Stop();
+        m_stopAllowed = 0;
         for (TReel& reel : m_reels) {
             reel.frame = reel.target;
             Rest(reel);
         }
+        if (m_reportWhenReplayed && m_owner)
+            m_owner->ReelsStopped();
         return 1;
     }
     if (!m_spin.IsRunning()) {

@@ -70,6 +70,11 @@ public:
     // do not fit the reels or the strip.
     long SetStopFrames(const std::vector<std::vector<long>>& frames);
     void SetLoopSample(long sample) { m_loopSample = sample; }
+    // Whether stops given while a reconnect is replayed report the reels'
+    // stop at once (the machine then shows the last result from that
+    // report); without it the reels only jump to rest and the machine ends
+    // the spin itself.
+    void SetReportWhenReplayed(long report) { m_reportWhenReplayed = report; }
 
     // The view whose pictures a reel shows, and one of its pictures (null
     // when the reel has no such picture).
@@ -113,6 +118,7 @@ private:
     long m_stopAllowed = 0;
     long m_loopSample = 7;
     long m_sideViews = 0;
+    long m_reportWhenReplayed = 0;
     std::vector<std::vector<long>> m_stopFrames;
     CRoleTimer m_spin;
     CRoleTimer m_stop;

@@ -1,5 +1,6 @@
 #include "common/table/panel/CPanel.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -721,7 +722,13 @@ long CPanel::ShowHelp(const char* address)
     if (m_table) {
         char text[1024];
         const char* err = m_table->GetHelpErrText();
-        std::snprintf(text, sizeof(text), "%s%s", err ? err : "", address ? address : "");
+        err = err ? err : "";
+        // A sentence of the script ("... cannot be opened.") would run into
+        // the address: it goes on a line of its own unless the text leaves a
+        // gap itself.
+        const size_t length = std::strlen(err);
+        const bool gap = length == 0 || std::isspace(static_cast<unsigned char>(err[length - 1]));
+        std::snprintf(text, sizeof(text), "%s%s%s", err, gap ? "" : "\n", address ? address : "");
         m_table->ShowServerMsg("Failed to find browser", text, 0);
     }
     return 0;

@@ -91,16 +91,26 @@ TEST_F(CReelAnimationTest, NoReelStopsBeforeItsLeftNeighbour)
     EXPECT_LE(order[1], order[2]);
 }
 
-TEST_F(CReelAnimationTest, AReplayJumpsToRestWithoutSoundOrReport)
+TEST_F(CReelAnimationTest, AReplayJumpsToRestWithoutSoundReportingOnlyWhereTheGameAsks)
 {
     replaying = 1;
-    reels->StartSpin();
-    EXPECT_EQ(reels->IsSpinning(), 0);
-    const long stops[3] = { 4, 5, 6 };
-    ASSERT_EQ(reels->SetReelStops(stops, 3), 1);
-    for (long reel = 0; reel < 3; ++reel)
-        EXPECT_EQ(reels->GetFrame(reel), 2 * stops[reel] + 1);
-    EXPECT_TRUE(events.empty());
+    for (long report : { 0L, 1L }) {
+        SCOPED_TRACE(report);
+        events.clear();
+        reels->SetReportWhenReplayed(report);
+        reels->StartSpin();
+        EXPECT_EQ(reels->IsSpinning(), 0);
+        const long stops[3] = { 4 + report, 5, 6 };
+        ASSERT_EQ(reels->SetReelStops(stops, 3), 1);
+        for (long reel = 0; reel < 3; ++reel)
+            EXPECT_EQ(reels->GetFrame(reel), 2 * stops[reel] + 1);
+        EXPECT_EQ(Count("stopped", 10599), report);
+        EXPECT_EQ(events.size(), static_cast<size_t>(report)) << "no sound while replaying";
+        // Nothing more comes later.
+        Tick(20);
+        Tick(60);
+        EXPECT_EQ(Count("stopped", 10599), report);
+    }
 }
 
 TEST_F(CReelAnimationTest, StopsOutsideTheStripAreRefused)

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "common/core/TServerMsg.h"
 #include "common/table/panel/CPanel.h"
@@ -218,4 +220,51 @@ TEST_F(CClientTableMessagesTest, TheScrollHandlerRunsThePanelsScrollText)
     EXPECT_EQ(client->ClientExitScroll(), 1);
     EXPECT_EQ(text->IsScrolling(), 0);
     EXPECT_EQ(client->scrollHandler.GetMessageCount(), 0);
+}
+
+namespace {
+
+// The released face of a box's button, as colour values.
+std::vector<int> Face(CDialog* box, long control)
+{
+    CControlBase* button = box ? box->GetCtrl(control) : nullptr;
+    const TCntrlColor* scheme = button ? button->GetLook().colors[0] : nullptr;
+    std::vector<int> face;
+    if (scheme)
+        for (const TRGBA& c : scheme->color)
+            face.insert(face.end(), { c.r, c.g, c.b });
+    return face;
+}
+
+} // namespace
+
+// A game's options script gives the buttons its look while it is loaded and
+// takes the look with it when it goes (the options window closes): the
+// boxes that come later still wear the message script's own buttons.
+TEST_F(CClientTableMessagesTest, TheBoxesKeepTheirButtonsLookAfterAnotherScriptsLookCameAndWent)
+{
+    Start(0);
+    ASSERT_EQ(client->ShowServerMsg("Casino news", "Before", 0), 1);
+    const std::vector<int> own = Face(client->serverMsgBox, kServerMsgCloseCtrl);
+    ASSERT_FALSE(own.empty());
+    ASSERT_EQ(client->DestroyServerMsg(), 1);
+    {
+        std::ofstream("other.xrs") << "; script\n"
+                                      "{ = Colors\n"
+                                      "    Grey = \"1 2 3 0\", \"4 5 6 0\", \"7 8 9 0\", \"10 11 12 0\", \"13 14 15 0\", "
+                                      "\"16 17 18 0\", \"19 20 21 0\", \"22 23 24 0\"\n"
+                                      "}\n"
+                                      "{ = Defaults\n"
+                                      "    Button = Grey, Grey, Grey, Grey\n"
+                                      "}\n";
+        CResData other;
+        ASSERT_EQ(other.Load("other.xrs"), 1) << xCurrentErrorText();
+    }
+    ASSERT_EQ(client->ShowServerMsg("Casino news", "After", 0), 1);
+    EXPECT_EQ(Face(client->serverMsgBox, kServerMsgCloseCtrl), own) << "the server message's OK";
+    for (int round = 0; round < 6 && !client->maxRoundBox; ++round)
+        client->CheckMaxRound();
+    ASSERT_NE(client->maxRoundBox, nullptr);
+    for (long button : { kBoxButtonYes, kBoxButtonNo })
+        EXPECT_EQ(Face(client->maxRoundBox, button), own) << button;
 }

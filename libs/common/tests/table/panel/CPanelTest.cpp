@@ -392,6 +392,29 @@ TEST_F(CPanelTest, HelpOpensOnlyWebAddresses)
     }
 }
 
+// The box names the address apart from the game's text, which may end its
+// sentence without a gap.
+TEST_F(CPanelTest, TheHelpFailureShowsTheAddressApartFromTheGamesText)
+{
+    struct TCase {
+        const char* error;
+        const char* shown;
+    };
+    const TCase cases[] = {
+        { "The help pages cannot be opened.", "The help pages cannot be opened.\nftp://x" },
+        { "No browser: ", "No browser: ftp://x" },
+        { "Open it yourself:\n", "Open it yourself:\nftp://x" },
+        { "", "ftp://x" },
+    };
+    for (const TCase& c : cases) {
+        m_table.calls.clear();
+        m_table.helpError = c.error;
+        EXPECT_EQ(m_panel.ShowHelp("ftp://x"), 0);
+        ASSERT_EQ(m_table.calls.size(), 1u) << c.error;
+        EXPECT_EQ(m_table.calls[0], std::string("msg Failed to find browser|") + c.shown + "|0") << c.error;
+    }
+}
+
 TEST_F(CPanelTest, ThePanelIsHiddenFromHideUntilShowAndOneHiddenDialogCounts)
 {
     EXPECT_EQ(m_panel.IsHidden(), 0);
