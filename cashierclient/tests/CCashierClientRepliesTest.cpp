@@ -423,7 +423,7 @@ TEST_F(CCashierClientRepliesTest, EveryReaderTakesItsDamagedPartsAndTheNextReade
          countries, "Fine:0;", nullptr},
         {"accounts without their texts", &CCashierClient::ReadGlobalCollectAccounts,
          "{ = GlobalCollectAccounts\n    A\n    A = NLD, \"Bank\"\n    { = A, NL\n    }\n}\n", 1, accounts,
-         "::;NL:Bank:;grouped 2", nullptr},
+         "::;NLD:Bank:;grouped 2", nullptr},
         {"a reference number without a value", &CCashierClient::ReadGlobalCollectRefNo,
          "{ = GlobalCollectRefNo\n    R\n    { = R, 1\n    }\n}\n", 0, refNo, "", nullptr},
         {"log ids without values, a row with too many", &CCashierClient::ReadCashierLog,

@@ -51,6 +51,28 @@ bool ReadPlayer(long player, c2dbUser& record)
     return found;
 }
 
+// The values of a transfer's controls, by their define names; the request
+// stands on the transfer's chunk.
+std::map<std::string, std::string> TransferValues(CKCBL* request)
+{
+    std::map<std::string, std::string> values;
+    if (request->EnterChunk()) {
+        for (long more = request->FirstItem(); more; more = request->NextItem(0))
+            if (request->ItemType() == 1 && request->GetKeyword())
+                values[request->GetKeyword()] = request->GetString(0) ? request->GetString(0) : "";
+        request->ExitChunk();
+    }
+    return values;
+}
+
+// The cashier's banks in the players' countries that a deposit by bank
+// transfer is paid to: country code, bank, city, account, special id,
+// SWIFT code, currency.
+const char* const kGcAccounts[][7] = {
+    {"NLD", "Loopback Bank", "Amsterdam", "NL00LOOP0123456789", "GC-NL-1", "LOOPNL2A", "EUR"},
+    {"DEU", "Ruecklauf Bank", "Berlin", "DE00LOOP0123456789", "GC-DE-1", "LOOPDEBB", "EUR"},
+};
+
 } // namespace
 
 void MakeCashierServer(CCasinoPeer& server, long processPort)
@@ -290,8 +312,10 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         if (log)
             Log(player);
         if (refNo) {
+            const std::string number = "GC" + std::to_string(++m_refNos);
+            m_refNosGiven[player].push_back(number);
             m_node->NewChunk(KSTRING, "GlobalCollectRefNo", KEND);
-            m_node->NewItem("Ref", KSTRING, ("GC" + std::to_string(++m_refNos)).c_str(), KEND);
+            m_node->NewItem("Ref", KSTRING, number.c_str(), KEND);
             m_node->ExitChunk();
         }
         if (!search.empty())
@@ -300,7 +324,8 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
             Remove(removeCard, removeName, player);
         if (transfer) {
             request->FirstItem();
-            if (request->FindSubChunk("ReqTransfer") && !Register(request, player, request->GetString(1)))
+            if (request->FindSubChunk("ReqTransfer") && !Register(request, player, request->GetString(1))
+                && !LocalDeposit(request, player, request->GetString(1)))
                 Transfer(request, player);
         }
         SendReply();
@@ -377,10 +402,9 @@ void CCashierPeer::FirstAnswer(long player)
         m_node->NewItem("Country", KSTRING, name, KLONG, codeType, KEND);
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
-    m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,
-                    "NL00LOOP0123456789", KSTRING, "GC-NL-1", KSTRING, "LOOPNL2A", KSTRING, "EUR", KEND);
-    m_node->NewItem("Account", KSTRING, "DE", KSTRING, "Ruecklauf Bank", KSTRING, "Berlin", KSTRING,
-                    "DE00LOOP0123456789", KSTRING, "GC-DE-1", KSTRING, "LOOPDEBB", KSTRING, "EUR", KEND);
+    for (const auto& account : kGcAccounts)
+        m_node->NewItem("Account", KSTRING, account[0], KSTRING, account[1], KSTRING, account[2], KSTRING, account[3],
+                        KSTRING, account[4], KSTRING, account[5], KSTRING, account[6], KEND);
     m_node->ExitChunk();
 }
 
@@ -448,13 +472,7 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
     const bool added = window && (xKcblEqualNoCase(window, "IDW_ADDWIREBANK") || xKcblEqualNoCase(window, "IDW_ADDLOCALBANK"));
     if (!card && !bank && !added)
         return false;
-    std::map<std::string, std::string> values;
-    if (request->EnterChunk()) {
-        for (long more = request->FirstItem(); more; more = request->NextItem(0))
-            if (request->ItemType() == 1 && request->GetKeyword())
-                values[request->GetKeyword()] = request->GetString(0) ? request->GetString(0) : "";
-        request->ExitChunk();
-    }
+    std::map<std::string, std::string> values = TransferValues(request);
     const auto value = [&](const char* keyword) {
         const auto found = values.find(keyword);
         return found == values.end() ? std::string() : found->second;
@@ -527,6 +545,41 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
         m_node->NewItem("RecreateWindow", KEND);
     else if (done)
         m_node->NewItem("SetFGWindow", KSTRING, "IDW_BANKS", KEND);
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+    return true;
+}
+
+bool CCashierPeer::LocalDeposit(CKCBL* request, long player, const char* window)
+{
+    if (!window || !xKcblEqualNoCase(window, "IDW_DLOCALBANK_CONFIRM"))
+        return false;
+    std::map<std::string, std::string> values = TransferValues(request);
+    const std::string number = values["IDE_GC_DEPOSITREFNO"];
+    const std::string specialId = values["IDE_GC_SPECIALID"];
+    std::vector<std::string>& given = m_refNosGiven[player];
+    const auto issued = std::find(given.begin(), given.end(), number);
+    const bool knownAccount = std::any_of(std::begin(kGcAccounts), std::end(kGcAccounts),
+                                          [&](const auto& account) { return specialId == account[4]; });
+    std::string message;
+    bool noted = false;
+    if (number.empty() || issued == given.end()) {
+        message = "This reference number was not given to you.";
+    } else if (!knownAccount) {
+        message = "Please choose the bank you pay to.";
+    } else if (values["IDE_GC_CUSTID"] != std::to_string(player)) {
+        message = "This deposit is not yours.";
+    } else {
+        // A number is noted once.
+        given.erase(issued);
+        noted = true;
+        m_registrations.push_back("bank transfer " + number + " to " + specialId + " noted");
+        message = "Your reference number " + number
+            + " is noted. Your deposit is booked to your casino account when the transfer arrives.";
+    }
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (!noted)
+        m_node->NewItem("LocalBankDepositFailed", KEND);
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
     return true;

@@ -29,6 +29,13 @@
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
+//     chunk "ReqTransfer" IDW_DLOCALBANK_CONFIRM with
+//       "IDE_GC_DEPOSITREFNO", "IDE_GC_SPECIALID", "IDE_GC_CUSTID"
+//                          a deposit by bank transfer announced: a number
+//                          given to the player (each once), to one of the
+//                          cashier's banks; a script that says so. A
+//                          refusal blanks the number
+//                          ("LocalBankDepositFailed")
 //     "RemoveCreditcard" name, "RemoveWirebank" name
 //                          the card or bank account is no longer
 //                          registered: those left in "ReggedCreditcards" or
@@ -173,6 +180,9 @@ private:
     // A change of a registered card or bank account, or a new bank
     // account; false when the transfer is none of these.
     bool Register(CKCBL* request, long player, const char* window);
+    // A deposit by bank transfer announced with its reference number;
+    // false when the transfer is none.
+    bool LocalDeposit(CKCBL* request, long player, const char* window);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
@@ -196,8 +206,10 @@ private:
     std::map<long, std::vector<TCashierPeerCard>> m_cards;
     std::map<long, std::vector<TCashierPeerBank>> m_banks;
     std::vector<std::string> m_registrations;
-    // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
+    // The GlobalCollect reference numbers given ("GC1", "GC2", ...), and
+    // those of each player not yet used for a deposit.
     long m_refNos = 0;
+    std::map<long, std::vector<std::string>> m_refNosGiven;
     long m_served = 0;
 };
 
