@@ -147,7 +147,7 @@ TEST_F(CCashierClientTest, TheFirstItemsTheFirstAnswerAndTheStartScriptOpenTheCa
     EXPECT_EQ(client.GetCountry(), "Netherlands");
     EXPECT_EQ(client.GetEmail(), "ann@example.org");
     EXPECT_DOUBLE_EQ(client.GetSecurityLimit(), 500.0);
-    EXPECT_EQ(client.GetTransfers().size(), 2u);
+    EXPECT_EQ(client.GetTransfers().size(), 3u) << "deposit, withdrawal, withdrawal to the player's country";
     EXPECT_EQ(client.GetHelpTexts().size(), 1u);
     EXPECT_EQ(client.GetGcAccounts().size(), 2u);
     EXPECT_EQ(Text(1001, "IDC_CM_WELCOME"), "Welcome to the cashier, Lucky");
@@ -210,7 +210,7 @@ TEST_F(CCashierClientTest, AWindowEventDuringTheStartCannotSkipTheFirstAnswer)
     ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
     EXPECT_FALSE(client.GetTextCodes().empty());
     // The test script describes the deposit window only.
-    EXPECT_EQ(client.GetTransfers().size(), 1u) << "the transfer systems of the first answer are read";
+    EXPECT_EQ(client.GetTransfers().size(), 2u) << "the transfer systems of the first answer are read (those the script knows)";
     ASSERT_NE(client.GetSlot(kCashierForegroundSlot), nullptr) << "the window opened as well";
     EXPECT_EQ(client.GetSlot(kCashierForegroundSlot)->GetID(), Id("IDW_DEPOSIT"));
     // The script "Start" ran after the first answer.
@@ -858,6 +858,29 @@ TEST_F(CCashierClientPeerFormsTest, TheServerChangesRegistersAndRemovesOnlyWhatT
     }
     EXPECT_EQ(process.Registrations().back(), "bank account Savings removed");
     EXPECT_EQ(names(client.GetWireBanks()), Texts{"Loop Bank"});
+}
+
+// A withdrawal to the player's own country is paid only to one of his
+// bank accounts in a country where the cashier has a bank; any other is
+// refused and books nothing.
+TEST_F(CCashierClientPeerFormsTest, TheServerPaysALocalWithdrawalOnlyToAnAccountInACountryOfItsBanks)
+{
+    ASSERT_EQ(Send("IDW_ADDWIREBANK", {"IDE_ADDWIREBANKNAME", "Thames Bank", "IDE_ADDWIREACCOUNTNAMEFIRST", "Ann",
+                                       "IDE_ADDWIREACCOUNTNO", "GB11", "IDC_ADDWIREBANKCOUNTRIES", "United Kingdom"}),
+              "Cashier message: Your bank account at Thames Bank has been registered.");
+    const char* const kRefused = "Cashier message: Please choose one of your bank accounts in your country.";
+    const std::pair<const char*, const char*> cases[] = {
+        {"Thames Bank", kRefused},
+        {"Unknown Bank", kRefused},
+        {"", kRefused},
+        {"Loopback Bank", "Cashier message: Your withdrawal of 20.00 has been booked. Your balance is 230.00."},
+    };
+    for (const auto& [account, box] : cases) {
+        SCOPED_TRACE(account);
+        const size_t booked = process.Transfers().size();
+        EXPECT_EQ(Send("IDW_WLOCALBANK", {"IDE_AMOUNT", "20", "IDC_WITHDRAWLOCALBANK", account}), box);
+        EXPECT_EQ(process.Transfers().size(), booked + (box == kRefused ? 0 : 1));
+    }
 }
 
 } // namespace

@@ -73,6 +73,17 @@ const char* const kGcAccounts[][7] = {
     {"DEU", "Ruecklauf Bank", "Berlin", "DE00LOOP0123456789", "GC-DE-1", "LOOPDEBB", "EUR"},
 };
 
+// Whether the cashier has a bank in the country of that name.
+bool GcCountry(const std::string& name)
+{
+    for (const auto& country : kCountries)
+        if (name == country[0])
+            for (const auto& account : kGcAccounts)
+                if (std::strcmp(account[0], country[1]) == 0)
+                    return true;
+    return false;
+}
+
 } // namespace
 
 void MakeCashierServer(CCasinoPeer& server, long processPort)
@@ -371,11 +382,13 @@ void CCashierPeer::FirstAnswer(long player)
     m_node->NewItem("3", KSTRING, "None", KEND);
     m_node->NewItem("4", KSTRING, "@Deposits are booked to your casino account at once.", KEND);
     m_node->ExitChunk();
-    m_node->NewChunk(KSTRING, "IDW_WITHDRAW", KEND);
-    m_node->NewItem("1", KSTRING, "From 10.00 up to your balance", KEND);
-    m_node->NewItem("2", KSTRING, "At once", KEND);
-    m_node->NewItem("3", KSTRING, "None", KEND);
-    m_node->ExitChunk();
+    for (const char* window : {"IDW_WITHDRAW", "IDW_WLOCALBANK"}) {
+        m_node->NewChunk(KSTRING, window, KEND);
+        m_node->NewItem("1", KSTRING, "From 10.00 up to your balance", KEND);
+        m_node->NewItem("2", KSTRING, "At once", KEND);
+        m_node->NewItem("3", KSTRING, "None", KEND);
+        m_node->ExitChunk();
+    }
     m_node->ExitChunk();
 
     m_node->NewChunk(KSTRING, "HelpTexts", KEND);
@@ -391,7 +404,7 @@ void CCashierPeer::FirstAnswer(long player)
     if (!m_cards.count(player))
         m_cards[player] = {{"Visa ending 1111", "2029", "12"}};
     if (!m_banks.count(player))
-        m_banks[player] = {{"Loopback Bank", "NL00 LOOP 0123 4567 89"}};
+        m_banks[player] = {{"Loopback Bank", "NL00 LOOP 0123 4567 89", "Netherlands"}};
     Cards(player, user);
     Banks(player);
     // The countries a bank is searched in, with the code their banks go by.
@@ -427,6 +440,7 @@ void CCashierPeer::Banks(long player)
     for (const TCashierPeerBank& bank : m_banks[player]) {
         m_node->NewChunk(KSTRING, bank.name.c_str(), KLONG, 0L, KEND);
         m_node->NewItem("IDC_BANKACCOUNT", KSTRING, ("Account " + bank.account).c_str(), KEND);
+        m_node->NewItem("IDC_BANKCOUNTRY", KSTRING, bank.country.c_str(), KEND);
         m_node->ExitChunk();
     }
     m_node->ExitChunk();
@@ -527,7 +541,7 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
             } else if (std::any_of(banks.begin(), banks.end(), [&](const auto& b) { return b.name == name; })) {
                 message = "A bank account at " + name + " is registered already.";
             } else {
-                banks.push_back({name, account});
+                banks.push_back({name, account, value("IDC_ADDWIREBANKCOUNTRIES")});
                 done = true;
                 m_registrations.push_back("bank account " + name + " " + account + " of " + holder + " added");
                 message = "Your bank account at " + name + " has been registered.";
@@ -606,19 +620,18 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
 {
     const char* name = request->GetString(1);
     const bool deposit = name && xKcblEqualNoCase(name, "IDW_DEPOSIT");
-    const bool withdrawal = name && xKcblEqualNoCase(name, "IDW_WITHDRAW");
+    const bool local = name && xKcblEqualNoCase(name, "IDW_WLOCALBANK");
+    const bool withdrawal = local || (name && xKcblEqualNoCase(name, "IDW_WITHDRAW"));
+    std::map<std::string, std::string> values = TransferValues(request);
     double amount = 0.0;
-    bool readable = false;
-    std::string code;
-    if (request->EnterChunk()) {
-        request->FirstItem();
-        const char* text = request->FindItem("IDE_AMOUNT") ? request->GetString(0) : nullptr;
-        readable = text && xKcblParseDouble(text, &amount);
-        request->FirstItem();
-        const char* secret = request->FindItem("IDE_SECURITYCODE") ? request->GetString(0) : nullptr;
-        code = secret ? secret : "";
-        request->ExitChunk();
-    }
+    const bool readable = values.count("IDE_AMOUNT") && xKcblParseDouble(values["IDE_AMOUNT"].c_str(), &amount);
+    const std::string code = values["IDE_SECURITYCODE"];
+    // A withdrawal to the player's own country goes to one of his bank
+    // accounts there, where the cashier has a bank to pay from.
+    const std::vector<TCashierPeerBank>& banks = m_banks[player];
+    const bool localAccount = std::any_of(banks.begin(), banks.end(), [&](const TCashierPeerBank& bank) {
+        return bank.name == values["IDC_WITHDRAWLOCALBANK"] && GcCountry(bank.country);
+    });
     std::string message;
     bool booked = false;
     c2dbUser user{};
@@ -637,6 +650,8 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
         // that skips its script books nothing.
         message = code.empty() ? "Deposits of " + Money(m_script.securityLimit) + " or more need your security code."
                                : std::string("The security code is not right. Nothing was booked.");
+    } else if (local && !localAccount) {
+        message = "Please choose one of your bank accounts in your country.";
     } else if (withdrawal && xCents(user.cash) < xCents(amount)) {
         message = "You cannot withdraw more than your balance of " + Money(user.cash) + ".";
     } else {
@@ -665,7 +680,8 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     if (booked) {
         // The main window shows the new balance; the form is emptied.
         m_node->NewItem("RecreateWindow", KSTRING, "IDW_CASHIERMAIN", KEND);
-        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : "IDW_WITHDRAW", KEND);
+        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : local ? "IDW_WLOCALBANK" : "IDW_WITHDRAW",
+                        KEND);
     }
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();

@@ -23,7 +23,8 @@
 //                          SecCodeAmount, ServerYear, ServerMonth,
 //                          CardExpireYears), "TransferInfo", "HelpTexts",
 //                          "ReggedCreditcards" and "ReggedWirebanks" (one
-//                          card, one bank account), "FoundBankCountries",
+//                          card, one bank account, each bank account with
+//                          its account and country), "FoundBankCountries",
 //                          "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
@@ -58,7 +59,9 @@
 //     "ReqWireBankByCode", "ReqWireBankByName"
 //                          "FoundBanks" of the request's code type with one
 //                          bank of the code, or of the name, asked for
-//     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
+//     chunk "ReqTransfer" IDW_DEPOSIT, IDW_WITHDRAW or IDW_WLOCALBANK
+//       with "IDE_AMOUNT" (IDW_WLOCALBANK: "IDC_WITHDRAWLOCALBANK" too, one
+//       of the player's bank accounts in a country of the cashier's banks):
 //                          the amount (whole cents, 10.00 to 5000.00; a
 //                          withdrawal no more than the balance; a deposit
 //                          of the security limit "SecCodeAmount" or more
@@ -119,6 +122,7 @@ struct TCashierPeerCard {
 struct TCashierPeerBank {
     std::string name;
     std::string account;
+    std::string country;
 };
 
 // One transfer the peer booked.

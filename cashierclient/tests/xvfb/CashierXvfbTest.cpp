@@ -408,8 +408,9 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
 // country offered): the bank searched by its SWIFT code, taken, holder and
 // number typed, registered. Then he deposits by bank transfer: his
 // country's bank chosen, "Proceed", a reference number asked for and
-// noted by the cashier, the deposit page written and opened. Nothing is
-// booked: the lobby shows the balance he came with.
+// noted by the cashier, the deposit page written and opened (nothing is
+// booked until the transfer comes). Last he withdraws to his account in
+// his country, and the lobby shows it.
 TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
 {
     // The page's templates in the folder's help folder; the desktop's opener
@@ -511,6 +512,25 @@ TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
                             "<td class=\"reference\">GC1</td>"})
         EXPECT_NE(page.find(row), std::string::npos) << row << " in " << page;
 
+    // A withdrawal to his account in his own country: the list offers his
+    // accounts there alone.
+    ClickAt(340, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
+    ClickAt(277, 495);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal to his country"));
+    ClickAt(384, 428);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_accounts"), "");
+    ClickAt(260, 473);
+    ClickAt(240, 373);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("100"));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_local_withdrawal", {TCaret{186, 362, 132}}));
+    ClickAt(217, 541);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_local_withdrawn", "the withdrawal's booking"));
+
+    // The lobby shows the withdrawal; the deposit waits for its transfer.
     ASSERT_NO_FATAL_FAILURE(LeaveToTheLobby("cashier_local_lobby_balance"));
     ExpectInOrder(ReadCashierLog(), {"card Visa ending 1111 is Visa private 2030/10", "card Visa private removed",
                                      "bank account Loopback Bank Netherlands NL33 LOOP 4444 of Ann Example added",
