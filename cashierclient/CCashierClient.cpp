@@ -495,30 +495,35 @@ void CCashierClient::PreselectCountry()
         window = m_slots[kCashierForegroundSlot].get();
         if (!window || window->GetID() != localBank)
             return;
-        SelectCountryEntry(localBank, "IDC_GLOBALCOLLECTCOUNTRY", "No valid country!",
-                           {"IDB_LOCALBANKTRANSFER_PROCEED"});
+        // The country found is the player's choice made for him: its banks
+        // are listed at once, as his own choice would list them.
+        if (CCombobox* box = SelectCountryEntry(localBank, "IDC_GLOBALCOLLECTCOUNTRY", "No valid country!",
+                                                {"IDB_LOCALBANKTRANSFER_PROCEED"}))
+            SelectGcCountry(box);
     } else if (addLocalBank && windowId == addLocalBank) {
-        SelectCountryEntry(addLocalBank, "IDC_ADDWIREBANKCOUNTRIES", "No valid country! ",
-                           {"IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"});
+        // The same with the codes its banks go by.
+        if (CCombobox* box = SelectCountryEntry(addLocalBank, "IDC_ADDWIREBANKCOUNTRIES", "No valid country! ",
+                                                {"IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"}))
+            SelectBankCountry(box);
     }
 }
 
-void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, const char* none,
-                                        std::initializer_list<const char*> buttons)
+CCombobox* CCashierClient::SelectCountryEntry(long windowId, const char* boxName, const char* none,
+                                              std::initializer_list<const char*> buttons)
 {
     CDialog* window = m_slots[kCashierForegroundSlot].get();
     long boxId = 0;
     if (!m_script->GetResId(boxName, &boxId))
-        return;
+        return nullptr;
     TGuiCtrl* record = window->GetGuiCtrl(boxId);
     if (!record || !record->control || record->type != kCntrlCombobox)
-        return;
+        return nullptr;
     auto* box = static_cast<CCombobox*>(record->control);
     const long found = SelectFirstEntry(box, [this](CControlBase* shown) {
         return shown->GetText() && xKcblEqualNoCase(shown->GetText(), m_country.c_str());
     });
     if (!m_accountCountryOnly)
-        return;
+        return found ? box : nullptr;
 
     // The one entry the list keeps: a copy of the player's country's entry,
     // or the entry none over the box's width.
@@ -548,7 +553,7 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
     }
     box->Invalidate();
     if (found)
-        return;
+        return box;
     for (const char* button : buttons) {
         long buttonId = 0;
         CControlBase* control = m_script->GetResId(button, &buttonId) ? FindControl(windowId, buttonId) : nullptr;
@@ -557,4 +562,5 @@ void CCashierClient::SelectCountryEntry(long windowId, const char* boxName, cons
             control->Invalidate();
         }
     }
+    return nullptr;
 }

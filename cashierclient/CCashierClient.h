@@ -236,8 +236,9 @@ private:
     // In the combo box of the window: the entry of the player's country
     // (letter case ignored) selected; with account-country-only, the box
     // keeps that entry alone, or, when no entry names the country, the
-    // entry none alone and the window's buttons are turned off.
-    void SelectCountryEntry(long windowId, const char* boxName, const char* none,
+    // entry none alone and the window's buttons are turned off. The box
+    // when the country was found, else null.
+    CCombobox* SelectCountryEntry(long windowId, const char* boxName, const char* none,
                             std::initializer_list<const char*> buttons);
     // Creates a window of the script in the slot (the dialog object is made
     // when the slot is empty); 0 with the current error.

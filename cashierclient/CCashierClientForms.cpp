@@ -609,10 +609,12 @@ void CCashierClient::SelectGcCountry(CCombobox* box)
         if (xKcblEqualNoCase(m_gcCountries[i].name.c_str(), chosen))
             m_gcBankCountry = i;
     if (m_gcBankCountry >= m_gcCountries.size()) {
-        // The entry "No valid country!": no bank to choose.
+        // The entry "No valid country!": no bank to choose, and no
+        // account in the fields.
         AddEntry(banks, " ", 1, 1, 0);
         bankBox->SetSelected(1);
         bankBox->Validate();
+        SelectGcBank(bankBox);
         return;
     }
     long w = 0, h = 0;
@@ -621,6 +623,10 @@ void CCashierClient::SelectGcCountry(CCombobox* box)
         AddEntry(banks, m_gcAccounts[account].bank, w, h, 0);
     bankBox->SetSelected(bankBox->GetSelected());
     bankBox->Validate();
+    // The bank the list shows chosen is the one whose account the fields
+    // show: choosing it again in the list would raise no event, and the
+    // fields would stay blank.
+    SelectGcBank(bankBox);
     if (TGuiCtrl* proceed = FindRecord(Define("IDB_LOCALBANKTRANSFER_PROCEED")))
         Redraw(proceed, XGUI_RELEASED);
 }

@@ -343,7 +343,7 @@ long CCashierClient::ReadGlobalCollectAccounts(CKCBL* reply)
         if (!PlainItem(reply))
             continue;
         TCashierGcAccount account;
-        account.iso = Value(reply, 0, 2);
+        account.iso = Value(reply, 0, 3);
         account.bank = Value(reply, 1, 105);
         account.city = Value(reply, 2, 35);
         account.account = Value(reply, 3, 30);

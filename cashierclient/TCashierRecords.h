@@ -104,7 +104,9 @@ struct TCashierBankCountry {
 };
 
 struct TCashierGcAccount {
-    std::string iso; // 2
+    // 3: the country list's codes have three letters, and the account's
+    // country is named through them.
+    std::string iso; // 3
     std::string bank; // 105
     std::string city; // 35
     std::string account; // 30

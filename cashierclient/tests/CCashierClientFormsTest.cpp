@@ -340,7 +340,10 @@ TEST_F(CCashierClientFormsTest, TheLocalBanksCountryListsItsBanksAndTheChosenOne
     Choose("IDC_GLOBALCOLLECTCOUNTRY", 2);
     EXPECT_EQ(Entries("IDC_GLOBALCOLLECTBANKS"), (Texts{"Bank One", "Bank Two"}));
     EXPECT_EQ(State("IDB_LOCALBANKTRANSFER_PROCEED"), XGUI_RELEASED);
-    EXPECT_EQ(client.GetGcAccount(), nullptr) << "the bank is the player's to choose";
+    // The bank the list shows chosen fills the fields at once.
+    ASSERT_NE(client.GetGcAccount(), nullptr);
+    EXPECT_EQ(client.GetGcAccount()->bank, "Bank One");
+    EXPECT_EQ(Text("IDE_GC_CITY"), "Amsterdam");
     Choose("IDC_GLOBALCOLLECTBANKS", 2);
     ASSERT_NE(client.GetGcAccount(), nullptr);
     const Texts fields = {Text("IDE_GC_BANK"), Text("IDE_GC_CITY"), Text("IDE_GC_ACCOUNTNO"),
@@ -354,11 +357,10 @@ TEST_F(CCashierClientFormsTest, TheLocalBanksCountryListsItsBanksAndTheChosenOne
                           Text("IDE_GC_ISO"), Text("IDE_GC_CUSTID"), Text("IDE_GC_CURRENCY")};
     EXPECT_EQ(hidden, (Texts{"0", "S2", "SWIFT2", "NL", "1", "EUR"}));
 
-    // An entry of no country leaves one blank bank, which blanks the fields
-    // but the bank's name.
+    // An entry of no country leaves one blank bank, chosen at once, which
+    // blanks the fields but the bank's name.
     Choose("IDC_GLOBALCOLLECTCOUNTRY", 1);
     EXPECT_EQ(Entries("IDC_GLOBALCOLLECTBANKS"), Texts{" "});
-    Choose("IDC_GLOBALCOLLECTBANKS", 1);
     EXPECT_EQ(client.GetGcAccount(), nullptr);
     const Texts blank = {Text("IDE_GC_BANK"), Text("IDE_GC_CITY"), Text("IDE_GC_ACCOUNTNO"),
                          Text("IDE_GC_ACCOUNTHOLDER"), Text("IDE_GC_DEPOSITREFNO"), Text("IDE_GC_CURRENCY")};

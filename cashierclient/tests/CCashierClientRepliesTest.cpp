@@ -423,7 +423,7 @@ TEST_F(CCashierClientRepliesTest, EveryReaderTakesItsDamagedPartsAndTheNextReade
          countries, "Fine:0;", nullptr},
         {"accounts without their texts", &CCashierClient::ReadGlobalCollectAccounts,
          "{ = GlobalCollectAccounts\n    A\n    A = NLD, \"Bank\"\n    { = A, NL\n    }\n}\n", 1, accounts,
-         "::;NL:Bank:;grouped 2", nullptr},
+         "::;NLD:Bank:;grouped 2", nullptr},
         {"a reference number without a value", &CCashierClient::ReadGlobalCollectRefNo,
          "{ = GlobalCollectRefNo\n    R\n    { = R, 1\n    }\n}\n", 0, refNo, "", nullptr},
         {"log ids without values, a row with too many", &CCashierClient::ReadCashierLog,
@@ -514,6 +514,49 @@ TEST_F(CCashierClientRepliesTest, AReplyCutAnywhereIsReadWithinItsRecords)
     }
     // The whole reply and the cuts behind its last closing brace read.
     EXPECT_GE(imported, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The registered bank accounts a window's list offers: a withdrawal to the
+// player's own country offers, after its entry for none, only those whose
+// country (their item IDC_BANKCOUNTRY, letter case ignored) is one where
+// the cashier has a bank; any other withdrawal offers every account.
+TEST_F(CCashierClientRepliesTest, ALocalWithdrawalOffersOnlyAccountsInACountryOfTheCashiersBanks)
+{
+    auto lists = MakeReply(Reply("{ = ReggedWirebanks\n"
+                                 "    { = Home, 0\n        IDC_BANKACCOUNT = 1\n        IDC_BANKCOUNTRY = Netherlands\n    }\n"
+                                 "    { = Far, 0\n        IDC_BANKCOUNTRY = \"United Kingdom\"\n    }\n"
+                                 "    { = Shouting, 0\n        IDC_BANKACCOUNT = 3\n        IDC_BANKCOUNTRY = GERMANY\n    }\n"
+                                 "    { = Nowhere, 0\n        IDC_BANKACCOUNT = 4\n    }\n"
+                                 "    { = Elsewhere, 0\n        IDC_BANKACCOUNT = Netherlands\n    }\n"
+                                 "}\n"
+                                 "{ = GlobalCollectAccounts\n    A = NLD, One, Amsterdam, 1, S1, SW1, EUR\n"
+                                 "    A = DEU, Two, Berlin, 2, S2, SW2, EUR\n}\n"));
+    ASSERT_EQ(client.ReadReggedWirebanks(lists.get()), 1);
+    ASSERT_EQ(client.ReadGlobalCollectAccounts(lists.get()), 1);
+    struct TCase {
+        const char* window;
+        const char* list;
+        Texts entries;
+    };
+    const TCase cases[] = {
+        {"IDW_WLOCALBANK", "IDC_WITHDRAWLOCALBANK", {"<No wire banks registered>", "Home", "Shouting"}},
+        {"IDW_WITHDRAW", "IDC_WITHDRAWBANK",
+         {"Choose a bank account", "Home", "Far", "Shouting", "Nowhere", "Elsewhere"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto script = MakeReply(Reply("{ = CashierScript\n    Windows = " + std::string(c.window) + "\n}\n"));
+        script->FirstItem();
+        ASSERT_EQ(script->FindSubChunk("CashierScript"), 1);
+        ASSERT_EQ(script->EnterChunk(), 1);
+        ASSERT_EQ(client.RunScript(nullptr, script.get()), 1);
+        EXPECT_EQ(EntriesOf(client.FindControl(Id(c.window), Id(c.list))), c.entries);
+        ASSERT_EQ(client.RunScript("IDB_TRANSFERBACK", nullptr), 1);
+    }
 }
 
 } // namespace

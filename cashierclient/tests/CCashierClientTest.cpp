@@ -24,6 +24,7 @@
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
+#include "db/CDBConn.h"
 
 namespace {
 
@@ -96,6 +97,31 @@ protected:
         CControlBase* control = Control(windowId, name);
         return control && control->GetText() ? control->GetText() : "<none>";
     }
+    // The player's country in the account book (the first answer names it).
+    void SetCountry(const char* code)
+    {
+        CDBConn db;
+        ASSERT_EQ(db.Init(), 1);
+        c2dbUser record{};
+        c2dbUser* buffer = &record;
+        long ok = 0;
+        ASSERT_EQ(db.GetUserInfo(m_player, &buffer, &ok), 1);
+        std::snprintf(record.countryCode, sizeof(record.countryCode), "%s", code);
+        EXPECT_EQ(db.UpdateUserInfo(m_player, &record, &ok), 1);
+        db.Exit();
+    }
+    // The window opened in the foreground, as a button of its name in the
+    // main window opens it; whether it stands there.
+    bool OpenForeground(CCashierClient& cashier, const char* window)
+    {
+        long id = 0;
+        cashier.GetScript()->GetResId(window, &id);
+        CCashierClient::WindowCallback(kGuiReleased, kCashierMainWindow, id, 0, &cashier);
+        return Tick(cashier, [&] {
+            CDialog* shown = cashier.GetSlot(kCashierForegroundSlot);
+            return shown && shown->GetID() == id && cashier.GetState() == CCashierClient::kIdle;
+        });
+    }
 
     std::unique_ptr<CResData> m_script;
     std::unique_ptr<CTestApplication> m_app;
@@ -121,7 +147,7 @@ TEST_F(CCashierClientTest, TheFirstItemsTheFirstAnswerAndTheStartScriptOpenTheCa
     EXPECT_EQ(client.GetCountry(), "Netherlands");
     EXPECT_EQ(client.GetEmail(), "ann@example.org");
     EXPECT_DOUBLE_EQ(client.GetSecurityLimit(), 500.0);
-    EXPECT_EQ(client.GetTransfers().size(), 2u);
+    EXPECT_EQ(client.GetTransfers().size(), 3u) << "deposit, withdrawal, withdrawal to the player's country";
     EXPECT_EQ(client.GetHelpTexts().size(), 1u);
     EXPECT_EQ(client.GetGcAccounts().size(), 2u);
     EXPECT_EQ(Text(1001, "IDC_CM_WELCOME"), "Welcome to the cashier, Lucky");
@@ -184,7 +210,7 @@ TEST_F(CCashierClientTest, AWindowEventDuringTheStartCannotSkipTheFirstAnswer)
     ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetState() == CCashierClient::kIdle; }));
     EXPECT_FALSE(client.GetTextCodes().empty());
     // The test script describes the deposit window only.
-    EXPECT_EQ(client.GetTransfers().size(), 1u) << "the transfer systems of the first answer are read";
+    EXPECT_EQ(client.GetTransfers().size(), 2u) << "the transfer systems of the first answer are read (those the script knows)";
     ASSERT_NE(client.GetSlot(kCashierForegroundSlot), nullptr) << "the window opened as well";
     EXPECT_EQ(client.GetSlot(kCashierForegroundSlot)->GetID(), Id("IDW_DEPOSIT"));
     // The script "Start" ran after the first answer.
@@ -487,6 +513,149 @@ TEST_F(CCashierClientTest, TheLocalBankWindowsChooseThePlayersCountry)
     }
 }
 
+// The player's country in the cashier's own local bank windows: the
+// country the first answer names is the only one offered (the cashier's
+// script keeps the account's country only), its banks to pay to are listed
+// and the codes its banks go by are offered at once; a country where the
+// cashier has no bank says so and turns the windows' buttons off.
+TEST_F(CCashierClientTest, TheLocalBankWindowsOfferThePlayersCountryItsBanksAndItsCodes)
+{
+    struct TCase {
+        const char* country;
+        Texts countries; // the deposit's country list
+        Texts banks;
+        Texts addCountries; // the new account's country list
+        // The code types offered (radio buttons not disabled).
+        Texts codes;
+        bool buttonsOn;
+    };
+    const Texts allCodes = {"IDR_SWIFT", "IDR_ABA", "IDR_SORTING", "IDR_BLZ"};
+    const TCase cases[] = {
+        {"NLD", {"Netherlands"}, {"Loopback Bank"}, {"Netherlands"}, {"IDR_SWIFT"}, true},
+        {"DEU", {"Germany"}, {"Ruecklauf Bank"}, {"Germany"}, {"IDR_BLZ"}, true},
+        {"GBR", {"No valid country!"}, {}, {"No valid country! "}, allCodes, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.country);
+        SetCountry(c.country);
+        CCashierClient cashier;
+        ASSERT_EQ(cashier.Init("xrs/cashier.xrs", m_connection->GetNode(), m_player, ""), 1);
+        ASSERT_TRUE(Tick(cashier, [&] { return cashier.FirstAnswerRead() && cashier.GetSlot(0); }));
+        const auto control = [&](const char* name) {
+            long id = 0;
+            cashier.GetScript()->GetResId(name, &id);
+            return cashier.FindControl(0, id);
+        };
+        ASSERT_TRUE(OpenForeground(cashier, "IDW_DLOCALBANK"));
+        EXPECT_EQ(EntriesOf(control("IDC_GLOBALCOLLECTCOUNTRY")), c.countries);
+        EXPECT_EQ(EntriesOf(control("IDC_GLOBALCOLLECTBANKS")), c.banks);
+        EXPECT_EQ(control("IDB_LOCALBANKTRANSFER_PROCEED")->GetState() != XGUI_DISABLED, c.buttonsOn);
+
+        ASSERT_TRUE(OpenForeground(cashier, "IDW_ADDLOCALBANK"));
+        EXPECT_EQ(EntriesOf(control("IDC_ADDWIREBANKCOUNTRIES")), c.addCountries);
+        Texts codes;
+        for (const std::string& radio : allCodes)
+            if (control(radio.c_str())->GetState() != XGUI_DISABLED)
+                codes.push_back(radio);
+        EXPECT_EQ(codes, c.codes);
+        for (const char* button : {"IDB_REGISTERNEWWIREBANK", "IDB_SEARCHBYBANKADDRESS"})
+            EXPECT_EQ(control(button)->GetState() != XGUI_DISABLED, c.buttonsOn) << button;
+        EXPECT_EQ(control("IDB_SEARCHBYBANKCODE")->GetState() != XGUI_DISABLED, true);
+        cashier.Exit();
+    }
+}
+
+// A player walks the local bank windows of the cashier's own script: he
+// registers an account in his country, then deposits by bank transfer to
+// the cashier's bank there: the bank chosen, the reference number given,
+// the transfer announced with the bank's hidden fields, the deposit page
+// written and opened. The same number is not taken twice.
+TEST_F(CCashierClientTest, ALocalAccountIsRegisteredAndADepositByBankTransferAnnounced)
+{
+    std::filesystem::create_directory("help");
+    for (const char* name : {"gcdeposittemplate.html", "gcdepositwait.html"})
+        std::filesystem::copy_file(std::string(CASINO_STAGE_DIR "/help/") + name, std::string("help/") + name);
+    // The page of an earlier deposit.
+    std::ofstream("help/gcdepositinfo.html") << "<p>Reference: GC0</p>";
+    const auto page = [] {
+        std::ifstream in("help/gcdepositinfo.html");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    static Texts opened;
+    opened.clear();
+    CCashierClient::SetBrowser([](const char* address) -> long {
+        opened.emplace_back(address);
+        return 1;
+    });
+    ASSERT_EQ(client.Init("xrs/cashier.xrs", m_connection->GetNode(), m_player, ""), 1);
+    ASSERT_TRUE(Tick([&] { return client.FirstAnswerRead() && client.GetSlot(0); }));
+    const auto press = [&](const char* window, const char* button) {
+        CCashierClient::WindowCallback(kGuiReleased, Id(window), Id(button), 0, &client);
+    };
+    const auto box = [&](const char* what) {
+        boxes.clear();
+        EXPECT_TRUE(Tick([&] { return !boxes.empty(); })) << what;
+        return boxes.empty() ? std::string() : boxes.back();
+    };
+
+    ASSERT_TRUE(OpenForeground(client, "IDW_ADDLOCALBANK"));
+    const long add = Id("IDW_ADDLOCALBANK");
+    for (const auto& [edit, text] : {std::pair{"IDE_ADDWIREBANKNAME", "Amstel Bank"},
+                                     std::pair{"IDE_ADDWIREACCOUNTNAMEFIRST", "Ann Example"},
+                                     std::pair{"IDE_ADDWIREACCOUNTNO", "NL22 AMST 3333"}})
+        CDialog::PutText(Control(add, edit), text);
+    const size_t sent = process.ItemTexts().size();
+    press("IDW_ADDLOCALBANK", "IDB_REGISTERNEWWIREBANK");
+    EXPECT_EQ(box("the registration"), "Cashier message: Your bank account at Amstel Bank has been registered.");
+    EXPECT_EQ(Texts(process.ItemTexts().begin() + static_cast<long>(sent), process.ItemTexts().end()),
+              Texts{"ReqTransfer IDW_ADDLOCALBANK"})
+        << "only the open window's transfer is sent";
+    EXPECT_EQ(process.Registrations().back(), "bank account Amstel Bank NL22 AMST 3333 of Ann Example added");
+    ASSERT_TRUE(Tick([&] { return client.GetSlot(kCashierForegroundSlot)->GetID() == Id("IDW_BANKS"); }));
+    ASSERT_EQ(client.GetWireBanks().size(), 2u);
+    EXPECT_EQ(client.GetWireBanks()[1].name, "Amstel Bank");
+
+    // The deposit: the bank chosen fills the fields the page takes.
+    ASSERT_TRUE(OpenForeground(client, "IDW_DLOCALBANK"));
+    const long deposit = Id("IDW_DLOCALBANK");
+    ASSERT_EQ(Control(deposit, "IDC_GLOBALCOLLECTBANKS")->SetSelected(1), 1);
+    EXPECT_EQ(Text(deposit, "IDE_GC_ACCOUNTNO"), "NL00LOOP0123456789");
+    EXPECT_EQ(Text(deposit, "IDE_GC_ACCOUNTHOLDER"), "GlobalCollect");
+    press("IDW_DLOCALBANK", "IDB_LOCALBANKTRANSFER_PROCEED");
+    const long confirm = Id("IDW_DLOCALBANK_CONFIRM");
+    ASSERT_TRUE(Tick([&] { return client.GetSlot(kCashierForegroundSlot)->GetID() == confirm; }));
+    EXPECT_EQ(Text(confirm, "IDE_GC_BANK"), "Loopback Bank");
+    EXPECT_EQ(Text(confirm, "IDE_GC_CITY"), "Amsterdam");
+    // Until a number comes the page asks for one.
+    EXPECT_EQ(page().find("GC0"), std::string::npos);
+    EXPECT_NE(page().find("Ask for your reference number"), std::string::npos) << page();
+    EXPECT_NE(page().find("<td>NL00LOOP0123456789</td>"), std::string::npos) << page();
+
+    press("IDW_DLOCALBANK_CONFIRM", "IDB_LOCALBANKTRANSFER_GETREFNO");
+    EXPECT_EQ(box("the announcement"),
+              "Cashier message: Your reference number GC1 is noted. Your deposit is booked to your casino account "
+              "when the transfer arrives.");
+    EXPECT_EQ(Text(confirm, "IDE_GC_DEPOSITREFNO"), "GC1");
+    EXPECT_EQ(Control(confirm, "IDB_LOCALBANKTRANSFER_GETREFNO")->GetState(), XGUI_DISABLED);
+    EXPECT_EQ(process.Registrations().back(), "bank transfer GC1 to GC-NL-1 noted");
+    const Texts hidden = {Text(confirm, "IDE_GC_SPECIALID"), Text(confirm, "IDE_GC_SWIFTCODE"),
+                          Text(confirm, "IDE_GC_ISO"), Text(confirm, "IDE_GC_CUSTID"), Text(confirm, "IDE_GC_CURRENCY")};
+    EXPECT_EQ(hidden, (Texts{"GC-NL-1", "LOOPNL2A", "NLD", std::to_string(m_player), "EUR"}));
+    const std::string written = page();
+    for (const char* row : {"<td>Loopback Bank</td>", "<td>Amsterdam</td>", "<td>GlobalCollect</td>",
+                            "<td>NL00LOOP0123456789</td>", "<td class=\"reference\">GC1</td>"})
+        EXPECT_NE(written.find(row), std::string::npos) << row << " in " << written;
+    press("IDW_DLOCALBANK_CONFIRM", "IDB_SHOWDEPOSITPAGE");
+    ASSERT_TRUE(Tick([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, Texts{".\\help\\gcdepositinfo.html"});
+
+    // The number, announced again, is refused and taken off the window.
+    ASSERT_EQ(client.RunScript("SendTransfer", nullptr), 1);
+    EXPECT_EQ(box("the second announcement"), "Cashier message: This reference number was not given to you.");
+    EXPECT_EQ(Text(confirm, "IDE_GC_DEPOSITREFNO"), " ");
+    CCashierClient::SetBrowser(nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -689,6 +858,29 @@ TEST_F(CCashierClientPeerFormsTest, TheServerChangesRegistersAndRemovesOnlyWhatT
     }
     EXPECT_EQ(process.Registrations().back(), "bank account Savings removed");
     EXPECT_EQ(names(client.GetWireBanks()), Texts{"Loop Bank"});
+}
+
+// A withdrawal to the player's own country is paid only to one of his
+// bank accounts in a country where the cashier has a bank; any other is
+// refused and books nothing.
+TEST_F(CCashierClientPeerFormsTest, TheServerPaysALocalWithdrawalOnlyToAnAccountInACountryOfItsBanks)
+{
+    ASSERT_EQ(Send("IDW_ADDWIREBANK", {"IDE_ADDWIREBANKNAME", "Thames Bank", "IDE_ADDWIREACCOUNTNAMEFIRST", "Ann",
+                                       "IDE_ADDWIREACCOUNTNO", "GB11", "IDC_ADDWIREBANKCOUNTRIES", "United Kingdom"}),
+              "Cashier message: Your bank account at Thames Bank has been registered.");
+    const char* const kRefused = "Cashier message: Please choose one of your bank accounts in your country.";
+    const std::pair<const char*, const char*> cases[] = {
+        {"Thames Bank", kRefused},
+        {"Unknown Bank", kRefused},
+        {"", kRefused},
+        {"Loopback Bank", "Cashier message: Your withdrawal of 20.00 has been booked. Your balance is 230.00."},
+    };
+    for (const auto& [account, box] : cases) {
+        SCOPED_TRACE(account);
+        const size_t booked = process.Transfers().size();
+        EXPECT_EQ(Send("IDW_WLOCALBANK", {"IDE_AMOUNT", "20", "IDC_WITHDRAWLOCALBANK", account}), box);
+        EXPECT_EQ(process.Transfers().size(), booked + (box == kRefused ? 0 : 1));
+    }
 }
 
 } // namespace

@@ -292,8 +292,12 @@ std::string CCashierScriptTest::Text(const char* control)
 
 std::vector<std::string> CCashierScriptTest::Entries(const char* control)
 {
+    return EntriesOf(client.FindControl(0, Id(control)));
+}
+
+std::vector<std::string> CCashierTest::EntriesOf(CControlBase* found)
+{
     std::vector<std::string> texts;
-    CControlBase* found = client.FindControl(0, Id(control));
     long windowId = 0;
     CWindowBase* window = nullptr;
     if (!found || !found->GetParent(&windowId, &window))

@@ -65,6 +65,9 @@ protected:
     static bool WindowOpen(long windowId);
     // A control of a registered dialog, by its define id; null when none.
     static CControlBase* WindowControl(long windowId, long controlId);
+    // The texts of the entries of a combobox or listbox (none without it),
+    // looked at while its window's callback is away.
+    static std::vector<std::string> EntriesOf(CControlBase* list);
 
     CCasinoPeer server;
     CCashierPeer process;

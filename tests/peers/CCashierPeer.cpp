@@ -51,6 +51,39 @@ bool ReadPlayer(long player, c2dbUser& record)
     return found;
 }
 
+// The values of a transfer's controls, by their define names; the request
+// stands on the transfer's chunk.
+std::map<std::string, std::string> TransferValues(CKCBL* request)
+{
+    std::map<std::string, std::string> values;
+    if (request->EnterChunk()) {
+        for (long more = request->FirstItem(); more; more = request->NextItem(0))
+            if (request->ItemType() == 1 && request->GetKeyword())
+                values[request->GetKeyword()] = request->GetString(0) ? request->GetString(0) : "";
+        request->ExitChunk();
+    }
+    return values;
+}
+
+// The cashier's banks in the players' countries that a deposit by bank
+// transfer is paid to: country code, bank, city, account, special id,
+// SWIFT code, currency.
+const char* const kGcAccounts[][7] = {
+    {"NLD", "Loopback Bank", "Amsterdam", "NL00LOOP0123456789", "GC-NL-1", "LOOPNL2A", "EUR"},
+    {"DEU", "Ruecklauf Bank", "Berlin", "DE00LOOP0123456789", "GC-DE-1", "LOOPDEBB", "EUR"},
+};
+
+// Whether the cashier has a bank in the country of that name.
+bool GcCountry(const std::string& name)
+{
+    for (const auto& country : kCountries)
+        if (name == country[0])
+            for (const auto& account : kGcAccounts)
+                if (std::strcmp(account[0], country[1]) == 0)
+                    return true;
+    return false;
+}
+
 } // namespace
 
 void MakeCashierServer(CCasinoPeer& server, long processPort)
@@ -290,8 +323,10 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
         if (log)
             Log(player);
         if (refNo) {
+            const std::string number = "GC" + std::to_string(++m_refNos);
+            m_refNosGiven[player].push_back(number);
             m_node->NewChunk(KSTRING, "GlobalCollectRefNo", KEND);
-            m_node->NewItem("Ref", KSTRING, ("GC" + std::to_string(++m_refNos)).c_str(), KEND);
+            m_node->NewItem("Ref", KSTRING, number.c_str(), KEND);
             m_node->ExitChunk();
         }
         if (!search.empty())
@@ -300,7 +335,8 @@ void CCashierPeer::CashierRequest(CKCBL* request, uint64_t link)
             Remove(removeCard, removeName, player);
         if (transfer) {
             request->FirstItem();
-            if (request->FindSubChunk("ReqTransfer") && !Register(request, player, request->GetString(1)))
+            if (request->FindSubChunk("ReqTransfer") && !Register(request, player, request->GetString(1))
+                && !LocalDeposit(request, player, request->GetString(1)))
                 Transfer(request, player);
         }
         SendReply();
@@ -346,11 +382,13 @@ void CCashierPeer::FirstAnswer(long player)
     m_node->NewItem("3", KSTRING, "None", KEND);
     m_node->NewItem("4", KSTRING, "@Deposits are booked to your casino account at once.", KEND);
     m_node->ExitChunk();
-    m_node->NewChunk(KSTRING, "IDW_WITHDRAW", KEND);
-    m_node->NewItem("1", KSTRING, "From 10.00 up to your balance", KEND);
-    m_node->NewItem("2", KSTRING, "At once", KEND);
-    m_node->NewItem("3", KSTRING, "None", KEND);
-    m_node->ExitChunk();
+    for (const char* window : {"IDW_WITHDRAW", "IDW_WLOCALBANK"}) {
+        m_node->NewChunk(KSTRING, window, KEND);
+        m_node->NewItem("1", KSTRING, "From 10.00 up to your balance", KEND);
+        m_node->NewItem("2", KSTRING, "At once", KEND);
+        m_node->NewItem("3", KSTRING, "None", KEND);
+        m_node->ExitChunk();
+    }
     m_node->ExitChunk();
 
     m_node->NewChunk(KSTRING, "HelpTexts", KEND);
@@ -366,7 +404,7 @@ void CCashierPeer::FirstAnswer(long player)
     if (!m_cards.count(player))
         m_cards[player] = {{"Visa ending 1111", "2029", "12"}};
     if (!m_banks.count(player))
-        m_banks[player] = {{"Loopback Bank", "NL00 LOOP 0123 4567 89"}};
+        m_banks[player] = {{"Loopback Bank", "NL00 LOOP 0123 4567 89", "Netherlands"}};
     Cards(player, user);
     Banks(player);
     // The countries a bank is searched in, with the code their banks go by.
@@ -377,10 +415,9 @@ void CCashierPeer::FirstAnswer(long player)
         m_node->NewItem("Country", KSTRING, name, KLONG, codeType, KEND);
     m_node->ExitChunk();
     m_node->NewChunk(KSTRING, "GlobalCollectAccounts", KEND);
-    m_node->NewItem("Account", KSTRING, "NL", KSTRING, "Loopback Bank", KSTRING, "Amsterdam", KSTRING,
-                    "NL00LOOP0123456789", KSTRING, "GC-NL-1", KSTRING, "LOOPNL2A", KSTRING, "EUR", KEND);
-    m_node->NewItem("Account", KSTRING, "DE", KSTRING, "Ruecklauf Bank", KSTRING, "Berlin", KSTRING,
-                    "DE00LOOP0123456789", KSTRING, "GC-DE-1", KSTRING, "LOOPDEBB", KSTRING, "EUR", KEND);
+    for (const auto& account : kGcAccounts)
+        m_node->NewItem("Account", KSTRING, account[0], KSTRING, account[1], KSTRING, account[2], KSTRING, account[3],
+                        KSTRING, account[4], KSTRING, account[5], KSTRING, account[6], KEND);
     m_node->ExitChunk();
 }
 
@@ -403,6 +440,7 @@ void CCashierPeer::Banks(long player)
     for (const TCashierPeerBank& bank : m_banks[player]) {
         m_node->NewChunk(KSTRING, bank.name.c_str(), KLONG, 0L, KEND);
         m_node->NewItem("IDC_BANKACCOUNT", KSTRING, ("Account " + bank.account).c_str(), KEND);
+        m_node->NewItem("IDC_BANKCOUNTRY", KSTRING, bank.country.c_str(), KEND);
         m_node->ExitChunk();
     }
     m_node->ExitChunk();
@@ -448,13 +486,7 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
     const bool added = window && (xKcblEqualNoCase(window, "IDW_ADDWIREBANK") || xKcblEqualNoCase(window, "IDW_ADDLOCALBANK"));
     if (!card && !bank && !added)
         return false;
-    std::map<std::string, std::string> values;
-    if (request->EnterChunk()) {
-        for (long more = request->FirstItem(); more; more = request->NextItem(0))
-            if (request->ItemType() == 1 && request->GetKeyword())
-                values[request->GetKeyword()] = request->GetString(0) ? request->GetString(0) : "";
-        request->ExitChunk();
-    }
+    std::map<std::string, std::string> values = TransferValues(request);
     const auto value = [&](const char* keyword) {
         const auto found = values.find(keyword);
         return found == values.end() ? std::string() : found->second;
@@ -509,7 +541,7 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
             } else if (std::any_of(banks.begin(), banks.end(), [&](const auto& b) { return b.name == name; })) {
                 message = "A bank account at " + name + " is registered already.";
             } else {
-                banks.push_back({name, account});
+                banks.push_back({name, account, value("IDC_ADDWIREBANKCOUNTRIES")});
                 done = true;
                 m_registrations.push_back("bank account " + name + " " + account + " of " + holder + " added");
                 message = "Your bank account at " + name + " has been registered.";
@@ -527,6 +559,41 @@ bool CCashierPeer::Register(CKCBL* request, long player, const char* window)
         m_node->NewItem("RecreateWindow", KEND);
     else if (done)
         m_node->NewItem("SetFGWindow", KSTRING, "IDW_BANKS", KEND);
+    m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
+    m_node->ExitChunk();
+    return true;
+}
+
+bool CCashierPeer::LocalDeposit(CKCBL* request, long player, const char* window)
+{
+    if (!window || !xKcblEqualNoCase(window, "IDW_DLOCALBANK_CONFIRM"))
+        return false;
+    std::map<std::string, std::string> values = TransferValues(request);
+    const std::string number = values["IDE_GC_DEPOSITREFNO"];
+    const std::string specialId = values["IDE_GC_SPECIALID"];
+    std::vector<std::string>& given = m_refNosGiven[player];
+    const auto issued = std::find(given.begin(), given.end(), number);
+    const bool knownAccount = std::any_of(std::begin(kGcAccounts), std::end(kGcAccounts),
+                                          [&](const auto& account) { return specialId == account[4]; });
+    std::string message;
+    bool noted = false;
+    if (number.empty() || issued == given.end()) {
+        message = "This reference number was not given to you.";
+    } else if (!knownAccount) {
+        message = "Please choose the bank you pay to.";
+    } else if (values["IDE_GC_CUSTID"] != std::to_string(player)) {
+        message = "This deposit is not yours.";
+    } else {
+        // A number is noted once.
+        given.erase(issued);
+        noted = true;
+        m_registrations.push_back("bank transfer " + number + " to " + specialId + " noted");
+        message = "Your reference number " + number
+            + " is noted. Your deposit is booked to your casino account when the transfer arrives.";
+    }
+    m_node->NewChunk(KSTRING, "CashierScript", KEND);
+    if (!noted)
+        m_node->NewItem("LocalBankDepositFailed", KEND);
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();
     return true;
@@ -553,19 +620,18 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
 {
     const char* name = request->GetString(1);
     const bool deposit = name && xKcblEqualNoCase(name, "IDW_DEPOSIT");
-    const bool withdrawal = name && xKcblEqualNoCase(name, "IDW_WITHDRAW");
+    const bool local = name && xKcblEqualNoCase(name, "IDW_WLOCALBANK");
+    const bool withdrawal = local || (name && xKcblEqualNoCase(name, "IDW_WITHDRAW"));
+    std::map<std::string, std::string> values = TransferValues(request);
     double amount = 0.0;
-    bool readable = false;
-    std::string code;
-    if (request->EnterChunk()) {
-        request->FirstItem();
-        const char* text = request->FindItem("IDE_AMOUNT") ? request->GetString(0) : nullptr;
-        readable = text && xKcblParseDouble(text, &amount);
-        request->FirstItem();
-        const char* secret = request->FindItem("IDE_SECURITYCODE") ? request->GetString(0) : nullptr;
-        code = secret ? secret : "";
-        request->ExitChunk();
-    }
+    const bool readable = values.count("IDE_AMOUNT") && xKcblParseDouble(values["IDE_AMOUNT"].c_str(), &amount);
+    const std::string code = values["IDE_SECURITYCODE"];
+    // A withdrawal to the player's own country goes to one of his bank
+    // accounts there, where the cashier has a bank to pay from.
+    const std::vector<TCashierPeerBank>& banks = m_banks[player];
+    const bool localAccount = std::any_of(banks.begin(), banks.end(), [&](const TCashierPeerBank& bank) {
+        return bank.name == values["IDC_WITHDRAWLOCALBANK"] && GcCountry(bank.country);
+    });
     std::string message;
     bool booked = false;
     c2dbUser user{};
@@ -584,6 +650,8 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
         // that skips its script books nothing.
         message = code.empty() ? "Deposits of " + Money(m_script.securityLimit) + " or more need your security code."
                                : std::string("The security code is not right. Nothing was booked.");
+    } else if (local && !localAccount) {
+        message = "Please choose one of your bank accounts in your country.";
     } else if (withdrawal && xCents(user.cash) < xCents(amount)) {
         message = "You cannot withdraw more than your balance of " + Money(user.cash) + ".";
     } else {
@@ -612,7 +680,8 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     if (booked) {
         // The main window shows the new balance; the form is emptied.
         m_node->NewItem("RecreateWindow", KSTRING, "IDW_CASHIERMAIN", KEND);
-        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : "IDW_WITHDRAW", KEND);
+        m_node->NewItem("ClearWindowControls", KSTRING, deposit ? "IDW_DEPOSIT" : local ? "IDW_WLOCALBANK" : "IDW_WITHDRAW",
+                        KEND);
     }
     m_node->NewItem("ShowMessage", KSTRING, message.c_str(), KEND);
     m_node->ExitChunk();

@@ -23,12 +23,20 @@
 //                          SecCodeAmount, ServerYear, ServerMonth,
 //                          CardExpireYears), "TransferInfo", "HelpTexts",
 //                          "ReggedCreditcards" and "ReggedWirebanks" (one
-//                          card, one bank account), "FoundBankCountries",
+//                          card, one bank account, each bank account with
+//                          its account and country), "FoundBankCountries",
 //                          "GlobalCollectAccounts"
 //     "ReqLog" day month   "CashierLogIds" and "CashierLog", the booked
 //                          transfers newest first
 //     "ReqGlobalCollectRefNo"  "GlobalCollectRefNo" with a new reference
 //                          number ("GC1", "GC2", ...)
+//     chunk "ReqTransfer" IDW_DLOCALBANK_CONFIRM with
+//       "IDE_GC_DEPOSITREFNO", "IDE_GC_SPECIALID", "IDE_GC_CUSTID"
+//                          a deposit by bank transfer announced: a number
+//                          given to the player (each once), to one of the
+//                          cashier's banks; a script that says so. A
+//                          refusal blanks the number
+//                          ("LocalBankDepositFailed")
 //     "RemoveCreditcard" name, "RemoveWirebank" name
 //                          the card or bank account is no longer
 //                          registered: those left in "ReggedCreditcards" or
@@ -51,7 +59,9 @@
 //     "ReqWireBankByCode", "ReqWireBankByName"
 //                          "FoundBanks" of the request's code type with one
 //                          bank of the code, or of the name, asked for
-//     chunk "ReqTransfer" IDW_DEPOSIT or IDW_WITHDRAW with "IDE_AMOUNT":
+//     chunk "ReqTransfer" IDW_DEPOSIT, IDW_WITHDRAW or IDW_WLOCALBANK
+//       with "IDE_AMOUNT" (IDW_WLOCALBANK: "IDC_WITHDRAWLOCALBANK" too, one
+//       of the player's bank accounts in a country of the cashier's banks):
 //                          the amount (whole cents, 10.00 to 5000.00; a
 //                          withdrawal no more than the balance; a deposit
 //                          of the security limit "SecCodeAmount" or more
@@ -112,6 +122,7 @@ struct TCashierPeerCard {
 struct TCashierPeerBank {
     std::string name;
     std::string account;
+    std::string country;
 };
 
 // One transfer the peer booked.
@@ -173,6 +184,9 @@ private:
     // A change of a registered card or bank account, or a new bank
     // account; false when the transfer is none of these.
     bool Register(CKCBL* request, long player, const char* window);
+    // A deposit by bank transfer announced with its reference number;
+    // false when the transfer is none.
+    bool LocalDeposit(CKCBL* request, long player, const char* window);
     void Transfer(CKCBL* request, long player);
     // A reply to the link alone: SendInit and the envelope opened; SendReply
     // leaves it and sends.
@@ -196,8 +210,10 @@ private:
     std::map<long, std::vector<TCashierPeerCard>> m_cards;
     std::map<long, std::vector<TCashierPeerBank>> m_banks;
     std::vector<std::string> m_registrations;
-    // The GlobalCollect reference numbers given ("GC1", "GC2", ...).
+    // The GlobalCollect reference numbers given ("GC1", "GC2", ...), and
+    // those of each player not yet used for a deposit.
     long m_refNos = 0;
+    std::map<long, std::vector<std::string>> m_refNosGiven;
     long m_served = 0;
 };
 

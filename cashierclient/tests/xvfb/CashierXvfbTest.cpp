@@ -7,11 +7,11 @@
 // window. He deposits over the security limit with his card and security
 // code and withdraws to his bank account. Among his bank accounts he
 // renames one, searches a bank by its code and registers a new account
-// there, and removes the renamed one; among his cards he changes the
-// card's name and expiry date and removes it. He looks at the
-// log of the last 7 days; "Close" and the end
-// window's OK bring him back to the lobby, whose balance shows both
-// transfers, and the casino is left.
+// there, and removes the renamed one. He looks at the log of the last 7
+// days; "Close" and the end window's OK bring him back to the lobby, whose
+// balance shows both transfers, and the casino is left. A second walk,
+// which runs beside the first, goes through his cards and the local bank
+// windows.
 #include <fcntl.h>
 
 #include <iterator>
@@ -130,6 +130,29 @@ protected:
         EXPECT_EQ(result, "") << golden;
     }
 
+    // In a bank search window: the bank searched by its SWIFT code
+    // "LOOPNL2A" (the banks found against their golden unless null), taken,
+    // the account's holder and number typed (the form against its golden)
+    // and "Register" pressed.
+    void RegisterBySwift(const char* account, const char* foundGolden, const char* formGolden)
+    {
+        ClickAt(45, 381);
+        ClickAt(175, 454);
+        ASSERT_NO_FATAL_FAILURE(TypeFast("LOOPNL2A"));
+        ClickAt(143, 490);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (foundGolden)
+            ASSERT_NO_FATAL_FAILURE(TypedGolden(foundGolden, {TCaret{92, 442, 166}}));
+        ClickAt(648, 460);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ClickAt(425, 502);
+        ASSERT_NO_FATAL_FAILURE(TypeFast("Ann Example"));
+        ClickAt(425, 530);
+        ASSERT_NO_FATAL_FAILURE(TypeFast(account));
+        ASSERT_NO_FATAL_FAILURE(TypedGolden(formGolden, {TCaret{432, 490, 70}, TCaret{452, 518, 50}}));
+        ClickAt(580, 532);
+    }
+
     // The n-th entry (counting from 1) of the list of the combobox whose
     // arrow is at x, y, when its rows are 24 high.
     void Choose(long x, long y, int entry, long entryX)
@@ -153,48 +176,100 @@ protected:
     // pictures come in while the cashier starts.
     static void LeaveOutTheCards(std::vector<uint8_t>& window) { PaintOver(window, kWidth, 190, 128, 420, 78); }
 
+    // The peers started (the cashier's process refusing that many logins),
+    // the casino started in the folder, the player logged in and the
+    // lobby's "Cashier" pressed.
+    void ToTheCashier(const char* refused)
+    {
+        const std::vector<std::string> casino =
+            StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+                          m_folder + "/up", "90", "0", "0", std::string("ann:") + kPassword},
+                         m_casinoPeers);
+        ASSERT_EQ(casino.size(), 4u) << "the casino's peers did not start";
+        const int err = open(CashierLog().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(err, 0);
+        const std::vector<std::string> cashier =
+            StartPrinting({CASHIER_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
+                          m_folder + "/up", "90", refused},
+                         m_cashierPeers, err);
+        close(err);
+        ASSERT_EQ(cashier.size(), 2u) << "the cashier's peers did not start";
+
+        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", casino[0], "127.0.0.1", casino[2],
+                       "127.0.0.1", cashier[0]},
+                      -1);
+        ASSERT_GT(m_pid, 0);
+        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+
+        // The casino's login.
+        std::vector<uint8_t> window;
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NO_FATAL_FAILURE(TypeFast("ann"));
+        ClickAt(450, 291);
+        ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
+        ClickAt(275, 348);
+
+        // The lobby, and its cashier button.
+        ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ClickAt(249, 520);
+    }
+
+    // The cashier's "Close", the end window's OK, the lobby again with the
+    // balance of the corner as its golden, and the casino left.
+    void LeaveToTheLobby(const char* balanceGolden)
+    {
+        std::vector<uint8_t> window;
+        std::string reason;
+        ClickAt(586, 179);
+        ASSERT_NO_FATAL_FAILURE(Settle(250, 300, kPlate, window, "the end window"));
+        LeaveOutTheCards(window);
+        EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_end"), "");
+        ClickAt(400, 372);
+        ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(Shot(window));
+        std::vector<uint8_t> balance;
+        for (long y = 0; y < kBalanceHeight; ++y)
+            balance.insert(balance.end(), window.begin() + y * kWidth * 3,
+                           window.begin() + (y * kWidth + kBalanceWidth) * 3);
+        EXPECT_EQ(CompareGoldenPng(balance, kBalanceWidth, kBalanceHeight, balanceGolden), "");
+        ClickAt(750, 32);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ClickAt(345, 372);
+        EXPECT_EQ(WaitForEnd(30000), 0) << "a good run ends with 0";
+    }
+
+    // What the cashier's peers wrote: the cashier's leaving, the changes of
+    // the player's registrations.
+    std::string CashierLog() const { return m_folder + "/cashier_peers.err"; }
+    std::string ReadCashierLog() const
+    {
+        std::ifstream in(CashierLog());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Each change in the log, in this order.
+    static void ExpectInOrder(const std::string& log, const std::vector<const char*>& changes)
+    {
+        size_t at = 0;
+        for (const char* change : changes) {
+            at = log.find(change, at);
+            EXPECT_NE(at, std::string::npos) << change << " in " << log;
+            if (at == std::string::npos)
+                break;
+        }
+    }
+
     pid_t m_casinoPeers = -1;
     pid_t m_cashierPeers = -1;
 };
 
 TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeaves)
 {
-    const std::vector<std::string> casino =
-        StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                      m_folder + "/up", "90", "0", "0", std::string("ann:") + kPassword},
-                     m_casinoPeers);
-    ASSERT_EQ(casino.size(), 4u) << "the casino's peers did not start";
-    const std::string cashierLog = m_folder + "/cashier_peers.err";
-    const int err = open(cashierLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(err, 0);
-    const std::vector<std::string> cashier =
-        StartPrinting({CASHIER_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                      m_folder + "/up", "90", "1"},
-                     m_cashierPeers, err);
-    close(err);
-    ASSERT_EQ(cashier.size(), 2u) << "the cashier's peers did not start";
-
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", casino[0], "127.0.0.1", casino[2],
-                   "127.0.0.1", cashier[0]},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-
-    // The casino's login.
+    ASSERT_NO_FATAL_FAILURE(ToTheCashier("1"));
     std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_NO_FATAL_FAILURE(TypeFast("ann"));
-    ClickAt(450, 291);
-    ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
-    ClickAt(275, 348);
-
-    // The lobby, and its cashier button.
-    ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(249, 520);
-
     // The cashier's automatic login is refused: its login dialog, with the
     // player's name filled in and the refusal's box in front.
     ASSERT_NO_FATAL_FAILURE(Settle(235, 265, kInfoIcon, window, "the cashier's login"));
@@ -282,20 +357,7 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(237, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(40, 490, kButtonFace, window, "the bank search"));
     ASSERT_NO_FATAL_FAILURE(Choose(252, 340, 3, 120));
-    ClickAt(45, 381);
-    ClickAt(175, 454);
-    ASSERT_NO_FATAL_FAILURE(TypeFast("LOOPNL2A"));
-    ClickAt(143, 490);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_found", {TCaret{92, 442, 166}}));
-    ClickAt(648, 460);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ClickAt(425, 502);
-    ASSERT_NO_FATAL_FAILURE(TypeFast("Ann Example"));
-    ClickAt(425, 530);
-    ASSERT_NO_FATAL_FAILURE(TypeFast("NL11 LOOP 2222"));
-    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_bank_form", {TCaret{432, 490, 70}, TCaret{452, 518, 50}}));
-    ClickAt(580, 532);
+    ASSERT_NO_FATAL_FAILURE(RegisterBySwift("NL11 LOOP 2222", "cashier_bank_found", "cashier_bank_form"));
     ASSERT_NO_FATAL_FAILURE(Box("cashier_bank_registered", "the account's registration"));
 
     // The accounts again, both listed; the renamed one removed, the new
@@ -315,6 +377,57 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_banks_left"), "");
     ClickAt(377, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal after the accounts"));
+
+    // The log of the last 7 days: both transfers, the newest first; the
+    // deposit chosen shows in the detail.
+    ClickAt(463, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(540, 545, kButtonFace, window, "the log window"));
+    ClickAt(375, 322);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(260, 367);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ClickAt(300, 377);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_log"), "");
+    ASSERT_NO_FATAL_FAILURE(LeaveToTheLobby("cashier_lobby_balance"));
+
+    const std::string log = ReadCashierLog();
+    EXPECT_NE(log.find("received CashierQuit"), std::string::npos) << log;
+    // The peer changed the registrations as the player asked, in order.
+    ExpectInOrder(log, {"bank account Loopback Bank is Savings",
+                        "bank account Loopback Bank Netherlands NL11 LOOP 2222 of Ann Example added",
+                        "bank account Savings removed"});
+}
+
+// The player's cards and the local bank windows as he walks them, side by
+// side with the walk above: his cashier login goes through at once. Among
+// his cards he changes the card's name and expiry date and removes it.
+// Among his bank
+// accounts he adds one in his own country (the Netherlands, the only
+// country offered): the bank searched by its SWIFT code, taken, holder and
+// number typed, registered. Then he deposits by bank transfer: his
+// country's bank chosen, "Proceed", a reference number asked for and
+// noted by the cashier, the deposit page written and opened (nothing is
+// booked until the transfer comes). Last he withdraws to his account in
+// his country, and the lobby shows it.
+TEST_F(CashierXvfbTest, HisCardsALocalAccountAndADepositByBankTransfer)
+{
+    // The page's templates in the folder's help folder; the desktop's opener
+    // is a stand-in that notes what it was asked to open.
+    fs::create_directories(m_folder + "/help");
+    for (const char* name : {"gcdeposittemplate.html", "gcdepositwait.html"})
+        fs::copy_file(std::string(CASINO_STAGE_DIR) + "/help/" + name, m_folder + "/help/" + name);
+    fs::create_directories(m_folder + "/bin");
+    const std::string opened = m_folder + "/opened.txt";
+    std::ofstream(m_folder + "/bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    fs::permissions(m_folder + "/bin/xdg-open", fs::perms::owner_all);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (m_folder + "/bin:" + path).c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(ToTheCashier("0"));
+    setenv("PATH", path.c_str(), 1);
+    std::vector<uint8_t> window;
+    ASSERT_NO_FATAL_FAILURE(Settle(586, 179, kButtonFace, window, "the cashier's window"));
 
     // The deposit's "Your cards": the card chosen, its name and expiry
     // date changed in the change window over the list (whose date lists
@@ -351,53 +464,77 @@ TEST_F(CashierXvfbTest, TheLobbyOpensTheCashierWhichLogsInShowsTheAccountAndLeav
     ClickAt(377, 541);
     ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window after the cards"));
 
-    // The log of the last 7 days: both transfers, the newest first; the
-    // deposit chosen shows in the detail.
-    ClickAt(463, 179);
-    ASSERT_NO_FATAL_FAILURE(Settle(540, 545, kButtonFace, window, "the log window"));
-    ClickAt(375, 322);
+    // The withdrawal's "Your accounts", and "Add a local account": the
+    // player's country alone, whose banks go by their SWIFT code.
+    ClickAt(340, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
+    ClickAt(342, 401);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts' window"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_banks"), "");
+    ClickAt(532, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(40, 490, kButtonFace, window, "the local bank search"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_search"), "");
+    ASSERT_NO_FATAL_FAILURE(RegisterBySwift("NL33 LOOP 4444", nullptr, "cashier_local_form"));
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_local_registered", "the local account's registration"));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 505, kButtonFace, window, "the bank accounts after the registration"));
+
+    // The deposit by bank transfer: the country's bank chosen shows the
+    // account the transfer goes to.
+    ClickAt(217, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit window"));
+    ClickAt(322, 505);
+    // Its "Proceed" stands where the deposit's button stood: it comes on
+    // once the country's banks are listed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the deposit by bank transfer"));
+    ASSERT_NO_FATAL_FAILURE(Choose(386, 428, 1, 260));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_deposit"), "");
+    ClickAt(217, 541);
+    ASSERT_NO_FATAL_FAILURE(Settle(277, 413, kButtonFace, window, "the reference number's window"));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_confirm"), "");
+    // The number asked for and noted; the page written and opened.
+    ClickAt(277, 413);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_local_noted", "the deposit's announcement"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Shot(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_reference"), "");
+    ClickAt(277, 451);
+    for (int tries = 0; tries < 50 && !fs::exists(opened); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream openedIn(opened);
+    std::string target;
+    std::getline(openedIn, target);
+    EXPECT_EQ(target, fs::canonical(m_folder).string() + "/help/gcdepositinfo.html");
+    std::ifstream pageIn(m_folder + "/help/gcdepositinfo.html");
+    const std::string page((std::istreambuf_iterator<char>(pageIn)), std::istreambuf_iterator<char>());
+    for (const char* row : {"<td>Loopback Bank</td>", "<td>Amsterdam</td>", "<td>NL00LOOP0123456789</td>",
+                            "<td class=\"reference\">GC1</td>"})
+        EXPECT_NE(page.find(row), std::string::npos) << row << " in " << page;
+
+    // A withdrawal to his account in his own country: the list offers his
+    // accounts there alone.
+    ClickAt(340, 179);
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal window"));
+    ClickAt(277, 495);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(Settle(170, 540, kButtonFace, window, "the withdrawal to his country"));
+    ClickAt(384, 428);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ClickAt(260, 367);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(300, 377);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Shot(window));
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_log"), "");
-    ClickAt(586, 179);
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_local_accounts"), "");
+    ClickAt(260, 473);
+    ClickAt(240, 373);
+    ASSERT_NO_FATAL_FAILURE(TypeFast("100"));
+    ASSERT_NO_FATAL_FAILURE(TypedGolden("cashier_local_withdrawal", {TCaret{186, 362, 132}}));
+    ClickAt(217, 541);
+    ASSERT_NO_FATAL_FAILURE(Box("cashier_local_withdrawn", "the withdrawal's booking"));
 
-    // The end window, then the lobby again.
-    ASSERT_NO_FATAL_FAILURE(Settle(250, 300, kPlate, window, "the end window"));
-    LeaveOutTheCards(window);
-    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "cashier_end"), "");
-    ClickAt(400, 372);
-    ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // The lobby's balance: 600.00 in, 100.00 out.
-    ASSERT_TRUE(Shot(window));
-    std::vector<uint8_t> balance;
-    for (long y = 0; y < kBalanceHeight; ++y)
-        balance.insert(balance.end(), window.begin() + y * kWidth * 3, window.begin() + (y * kWidth + kBalanceWidth) * 3);
-    EXPECT_EQ(CompareGoldenPng(balance, kBalanceWidth, kBalanceHeight, "cashier_lobby_balance"), "");
-    ClickAt(750, 32);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ClickAt(345, 372);
-    EXPECT_EQ(WaitForEnd(30000), 0) << "a good run ends with 0";
-
-    // The cashier told its process that it left.
-    std::ifstream in(cashierLog);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("received CashierQuit"), std::string::npos) << log;
-    // The peer changed the registrations as the player asked, in order.
-    size_t at = 0;
-    for (const char* change : {"bank account Loopback Bank is Savings",
-                               "bank account Loopback Bank Netherlands NL11 LOOP 2222 of Ann Example added",
-                               "bank account Savings removed", "card Visa ending 1111 is Visa private 2030/10",
-                               "card Visa private removed"}) {
-        at = log.find(change, at);
-        EXPECT_NE(at, std::string::npos) << change << " in " << log;
-        if (at == std::string::npos)
-            break;
-    }
+    // The lobby shows the withdrawal; the deposit waits for its transfer.
+    ASSERT_NO_FATAL_FAILURE(LeaveToTheLobby("cashier_local_lobby_balance"));
+    ExpectInOrder(ReadCashierLog(), {"card Visa ending 1111 is Visa private 2030/10", "card Visa private removed",
+                                     "bank account Loopback Bank Netherlands NL33 LOOP 4444 of Ann Example added",
+                                     "bank transfer GC1 to GC-NL-1 noted", "received CashierQuit"});
 }
 
 } // namespace

@@ -493,7 +493,10 @@ void CMultiEdit::FollowCaret()
 
 long CMultiEdit::GuiMsgHandler(long type, long a, long b, long value, void* data)
 {
-    if (m_state == XGUI_DISABLED)
+    // A hidden edit (lines a window carries for the program) hears nothing:
+    // the focus or the pointer would give it a state that shows it, over
+    // what stands in its place.
+    if (m_state == XGUI_DISABLED || m_state == XGUI_HIDDEN)
         return 0;
     const TGuiRef self(Life());
     switch (type) {

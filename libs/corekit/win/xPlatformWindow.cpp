@@ -802,17 +802,22 @@ long xPlatPeekMessage(TWinMessage* out)
             // be seen away from where it happened, and a pointer that
             // arrives and presses in one round would be seen pressed where
             // it never was seen up (a box or button takes only a press that
-            // begins over it). A button's change ends the round, and one
-            // that follows a move in the round starts the next; what comes
-            // after waits for the next round, in order.
+            // begins over it). The frame takes the pointer before the keys:
+            // a click that comes after typing in the round would act first
+            // (take the focus from the edit typed in, press "Save" before
+            // the name is whole). A button's change ends the round, and one
+            // that follows a move or a key in the round starts the next;
+            // what comes after waits for the next round, in order.
             size_t i = 0;
             bool moved = false;
+            bool keyed = false;
             while (i < batch.size()) {
                 const SDL_Event& event = batch[i];
                 const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-                if (button && moved)
+                if (button && (moved || keyed))
                     break;
                 moved = moved || event.type == SDL_MOUSEMOTION;
+                keyed = keyed || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
                 TranslateEvent(event, i + 1 < batch.size() ? &batch[i + 1] : nullptr);
                 ++i;
                 if (button)

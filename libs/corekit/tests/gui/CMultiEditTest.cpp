@@ -310,3 +310,41 @@ TEST_F(CMultiEditTest, AClickPlacesTheCaretOnItsRow)
     EXPECT_EQ(edit->GetCurrentLine(), 2);
     EXPECT_EQ(edit->GetColumn(), 1);
 }
+
+// A hidden multi-line edit (text a window carries for the program) hears
+// nothing: neither the pointer passing or clicking, nor the focus coming or
+// going, nor keys give it a state that would draw it over what stands in
+// its place, or change its text.
+TEST_F(CMultiEditTest, AHiddenEditHearsNothing)
+{
+    struct TCase {
+        const char* name;
+        long type;
+        long x, y, value;
+    };
+    TQueueChar key { 'x', kKeyFlagDown };
+    const TCase cases[] = {
+        { "the pointer over it", kGuiMouse, 30, 20, 0 },
+        { "a click on it", kGuiMouse, 30, 20, 1 },
+        { "a click elsewhere", kGuiMouse, 250, 150, 1 },
+        { "the focus coming", kGuiFocus, 0, 0, 1 },
+        { "the focus going", kGuiFocus, 0, 0, 0 },
+        { "a key", kGuiKey, 0, 0, reinterpret_cast<long>(&key) },
+    };
+    auto edit = Make("kept\ntext", 100, 60, 40, 0);
+    m_window->SetFocus(nullptr);
+    edit->SetState(XGUI_HIDDEN);
+    const long pending = edit->GetPendingState();
+    m_callbacks.clear();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The pointer first arms the edit, as a player's click would.
+        edit->GuiMsgHandler(kGuiMouse, c.x, c.y, 0, nullptr);
+        EXPECT_EQ(edit->GuiMsgHandler(c.type, c.x, c.y, c.value, nullptr), 0);
+        EXPECT_EQ(edit->GetState(), XGUI_HIDDEN);
+        EXPECT_EQ(edit->GetPendingState(), pending);
+        EXPECT_EQ(edit->HasFocus(), 0);
+        EXPECT_EQ(Lines(*edit), (Lines_t { "kept", "text" }));
+    }
+    EXPECT_TRUE(m_callbacks.empty());
+}

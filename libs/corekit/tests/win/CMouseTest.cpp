@@ -9,6 +9,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
+#include "corekit/base/CKeyboardBase.h"
 #include "corekit/base/CSprite.h"
 #include "corekit/testing/ScreenTestSupport.h"
 #include "corekit/win/CMouse.h"
@@ -169,6 +170,51 @@ TEST_F(CMouseTest, APressWhereThePointerJustArrivedComesAFrameAfterTheArrival)
     }
     const std::vector<std::pair<signed char, long>> expected = { { 0, 30 }, { 1, 30 }, { 0, 30 } };
     EXPECT_EQ(seen, expected);
+}
+
+// Keys typed and a click that follows them within one frame: the frame
+// takes the keys, the click comes a frame later (the frame's pass takes the
+// pointer before the keys, and the click must not act before the typing).
+// A click before the keys stays in its own frame, ahead of them.
+TEST_F(CMouseTest, AClickAfterKeysWithinOneFrameComesAFrameAfterTheKeys)
+{
+    SpendFirstMove();
+    Inject(EPlatEvent::MouseMove, 30, 40);
+    xHandler();
+    const auto key = [](EPlatEvent kind, const char* text) {
+        ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, { kind, 'A' }), 1);
+        if (text) {
+            TPlatEvent typed { EPlatEvent::Text };
+            typed.text = text;
+            ASSERT_EQ(xPlatInjectEvent(sglb->mainWindow, typed), 1);
+        }
+    };
+    // Per frame: the buttons seen and the number of key events queued.
+    const auto frames = [&](int count) {
+        std::vector<std::pair<signed char, int>> seen;
+        for (int frame = 0; frame < count; ++frame) {
+            xHandler();
+            signed char buttons = 0;
+            mouse->GetState(nullptr, nullptr, &buttons);
+            int keys = 0;
+            TQueueChar c {};
+            while (glb->keyboard->GetNext(&c))
+                ++keys;
+            seen.push_back({ buttons, keys });
+        }
+        return seen;
+    };
+    key(EPlatEvent::KeyDown, "a");
+    key(EPlatEvent::KeyUp, nullptr);
+    Inject(EPlatEvent::MouseDown, 30, 40);
+    Inject(EPlatEvent::MouseUp, 30, 40);
+    EXPECT_EQ(frames(3), (std::vector<std::pair<signed char, int>> { { 0, 2 }, { 1, 0 }, { 0, 0 } }));
+
+    Inject(EPlatEvent::MouseDown, 30, 40);
+    key(EPlatEvent::KeyDown, "a");
+    key(EPlatEvent::KeyUp, nullptr);
+    Inject(EPlatEvent::MouseUp, 30, 40);
+    EXPECT_EQ(frames(3), (std::vector<std::pair<signed char, int>> { { 1, 0 }, { 1, 2 }, { 0, 0 } }));
 }
 
 TEST_F(CMouseTest, DragReportsEachPositionWithItsButtons)
