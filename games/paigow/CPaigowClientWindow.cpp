@@ -440,6 +440,25 @@ void CPaigowClientWindow::FollowClicks()
     m_mouseDown = down;
 }
 
+void CPaigowClientWindow::Show(bool shown)
+{
+    // While a new table's options are chosen the table's window and the
+    // panel would otherwise stand over the join table with buttons that
+    // answer nothing yet.
+    if (!m_tableDialog)
+        return;
+    if (shown)
+        m_tableDialog->ShowWindow();
+    else
+        m_tableDialog->HideWindow();
+    if (CPanel* panel = m_table.panel) {
+        if (shown)
+            panel->Show();
+        else
+            panel->Hide();
+    }
+}
+
 long CPaigowClientWindow::Pass()
 {
     if (!m_ready || !glb || !glb->activeScreen)

@@ -32,6 +32,7 @@
 #include "CPaigowClientView.h"
 #include "CPaigowClientWindow.h"
 #include "CPaigowServerTable.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
@@ -107,8 +108,10 @@ protected:
     // The server table (a fixed deck, maxTimeOuts rounds without a bet
     // before a seat is freed) and the client table in its window, both run
     // at every input pass.
+    // A table the player creates (createMode 1) is reserved for him and
+    // asks his options first.
     void Open(long maxTimeOuts, const long* times = kTimes,
-        const std::function<void(CBotSeatServerTable&)>& adjust = {}, double cash = 1000)
+        const std::function<void(CBotSeatServerTable&)>& adjust = {}, double cash = 1000, long createMode = 0)
     {
         const unsigned long player = xCreateTestUser("Vera", cash);
         ASSERT_NE(player, 0u);
@@ -119,6 +122,8 @@ protected:
         m_table.SetTimeLimits(times);
         m_table.SetMaxTimeOuts(maxTimeOuts);
         m_table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
+        if (createMode)
+            m_table.SetReserveId(player);
         m_table.SetLocalPlayer(player);
         ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
@@ -130,7 +135,7 @@ protected:
         m_client->SetPlayerId(player);
         m_client->SetUserName("Vera");
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        m_client->SetCreateMode(createMode);
         ASSERT_NE(m_client->Window(), nullptr);
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty())
@@ -223,14 +228,6 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         BetDone();
     }
-    // A tap on a point: press and release at once, in one frame.
-    void Tap(long x, long y)
-    {
-        MoveTo(x, y);
-        Idle(150);
-        Tool({ "click", "1" });
-        Idle(200);
-    }
     // The middle of a control of a window (the dialog itself given).
     static bool DialogPoint(CDialog* dialog, long control, long* x, long* y)
     {
@@ -261,7 +258,7 @@ protected:
         long x = 0;
         long y = 0;
         ASSERT_TRUE(PanelPoint(window, control, &x, &y)) << window << "/" << control;
-        Tap(x, y);
+        TapAt(x, y);
     }
     // A tap on a control of one of the table's windows.
     void TapControl(long window, long control)
@@ -269,7 +266,7 @@ protected:
         long x = 0;
         long y = 0;
         ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
-        Tap(x, y);
+        TapAt(x, y);
     }
     // The middle of a seat's betting circle.
     void CirclePoint(long* x, long* y, long seat = kSeat)
@@ -503,6 +500,47 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     Save("qv_next");
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window.
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_NO_FATAL_FAILURE(Open(kQvMaxTimeOuts, kTimes, {}, 1000, 1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    Save("qv_create_options");
+    CDialog* table = m_client->Window()->Dialog(110);
+    ASSERT_NE(table, nullptr);
+    // The seats' join buttons, names, cash, icons and frames, the round
+    // meter, "Rebet", "Table info" and "Leave table", and the panel's
+    // buttons stay undrawn while the options are chosen.
+    std::vector<long> ids = { 132, 190, 303, 1002 };
+    for (long seat = 0; seat < kQvSeats; ++seat)
+        for (long first : { 122, 127, 140, 175, 180 })
+            ids.push_back(first + seat);
+    for (long id : ids)
+        EXPECT_EQ(ControlPixelsChanged(table, id, options, before), 0) << "control " << id << " drawn before the table";
+    CDialog* buttons = m_client->panel->GetDialog(CPanel::kButtonDlg);
+    for (long id : { CPanel::kHelp, CPanel::kOptions, CPanel::kExit })
+        EXPECT_EQ(ControlPixelsChanged(buttons, id, options, before), 0) << "panel button " << id << " drawn";
+    EXPECT_TRUE(table->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The options window's OK: the table answers the options and shows,
+    // and the player sits down at it with his money untouched.
+    ASSERT_NO_FATAL_FAILURE(
+        TTableXvfbTest::ClickControl(&m_client->tableCreator->optionsDialog, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(table->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    ExpectShownMoney();
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
 }
 
 TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)
@@ -804,7 +842,7 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     ASSERT_GE(x, 0);
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
     PumpUntil([] { return false; }, 200);
-    Tap(x, y);
+    TapAt(x, y);
     BoxAnsweredPlayOn();
     ASSERT_FALSE(HasFatalFailure());
     PumpUntil([] { return false; }, 300);
@@ -823,8 +861,8 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     long cy = 0;
     CirclePoint(&cx, &cy);
     ASSERT_GE(cx, 0);
-    Tap(cx, cy);
-    Tap(cx, cy);
+    TapAt(cx, cy);
+    TapAt(cx, cy);
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);
