@@ -447,10 +447,13 @@ void CPaigowClientWindow::Show(bool shown)
     // answer nothing yet.
     if (!m_tableDialog)
         return;
-    if (shown)
+    if (shown) {
         m_tableDialog->ShowWindow();
-    else
+        if (m_view)
+            m_view->ClearBelowTable();
+    } else {
         m_tableDialog->HideWindow();
+    }
     if (CPanel* panel = m_table.panel) {
         if (shown)
             panel->Show();

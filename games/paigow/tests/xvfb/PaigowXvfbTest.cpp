@@ -39,6 +39,9 @@
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/TRGBA.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -505,9 +508,18 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
 TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
     // What the screen shows before the table: in the program, the join
-    // table darkened under the options window.
+    // table darkened under the options window (here a plain grey).
+    CScreenBase* screen = glb->activeScreen;
+    ASSERT_NE(screen, nullptr);
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    ASSERT_NE(persistent, nullptr);
+    const TRGBA grey { 90, 90, 90, 0 };
+    EXPECT_EQ(persistent->Fill(&grey), 1);
+    screen->UnlockPersistentBitmap();
+    screen->AddClearAreaPersistent(0, 0, 799, 599);
     PumpUntil([] { return false; }, 200);
     const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(before[3 * (480 * 800 + 150)], 90) << "the grey did not reach the screen";
     ASSERT_NO_FATAL_FAILURE(Open(kQvMaxTimeOuts, kTimes, {}, 1000, 1));
     ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
         << m_failure;
@@ -541,6 +553,17 @@ TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUnt
     ASSERT_NO_FATAL_FAILURE(SitDown());
     ExpectShownMoney();
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
+    // Nothing of what the screen showed before stays between the table
+    // and the panel.
+    PumpUntil([] { return false; }, 300);
+    Save("qv_create_table");
+    const std::vector<uint8_t> shown = Frame();
+    for (long x = 0; x < 600; x += 20)
+        for (long y = 466; y < 490; y += 6) {
+            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+            EXPECT_FALSE(shown[at] == 90 && shown[at + 1] == 90 && shown[at + 2] == 90)
+                << "the old screen shows at " << x << "," << y;
+        }
 }
 
 TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)
