@@ -147,6 +147,9 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::American, "Rosa", 17));
     ASSERT_NO_FATAL_FAILURE(SitDown());
     const unsigned long player = m_player;
+    // Nothing to lay again yet: the panel offers no rebet.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(m_client->panel->RebetShown()) << "a rebet offered with nothing to lay again";
 
     // The 5 chip of the panel, then the straight, the split and the dozen.
     ClickAt(70 + 24, 490 + 46 + 24);
@@ -192,6 +195,8 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     // The next round: the straight paid 35 and the split 17 to 1, with
     // their stakes, for the 15 laid.
     ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
+    // The last spin's chips are offered again.
+    EXPECT_TRUE(Until([&] { return m_client->panel->RebetShown(); })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->SeatCash(kSeat), 1000 - 15 + 270);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1255.00");
     PumpUntil([] { return false; }, 300);
