@@ -237,6 +237,11 @@ TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTable
     // the options window stay as they were while it is up.
     for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton, kWqCtrlMeter })
         EXPECT_EQ(ControlPixelsChanged(table, id, options, before), 0) << "control " << id << " drawn before the table";
+    // Nor do the panel's buttons.
+    CDialog* buttons = m_client->panel->GetDialog(CPanel::kButtonDlg);
+    for (long id : { CPanel::kHelp, CPanel::kOptions, CPanel::kExit })
+        EXPECT_EQ(ControlPixelsChanged(buttons, id, options, before), 0) << "panel button " << id << " drawn";
+    EXPECT_TRUE(m_client->panel->IsHidden());
 
     // The table's window waits hidden until the table shows.
     EXPECT_TRUE(table->IsHidden());
