@@ -377,6 +377,10 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     })) << m_failure;
     CPaigowClientView* view = m_client->Window()->View();
     EXPECT_EQ(view->CurrentView(), kSeat);
+    // Nothing bet before: neither rebet button is offered.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    EXPECT_FALSE(m_client->panel->RebetShown());
 
     BetTwoChips();
     ASSERT_FALSE(HasFatalFailure());
@@ -501,6 +505,9 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), 1009.5);
     PumpUntil([] { return false; }, 300);
     Save("qv_next");
+    // The next round offers the last bet again on both rebet buttons.
+    EXPECT_NE(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    EXPECT_TRUE(m_client->panel->RebetShown());
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
 }
