@@ -310,6 +310,18 @@ long CBlackJackClientTable::SetOldBet()
     return 1;
 }
 
+long CBlackJackClientTable::RebetOffered()
+{
+    // Once a round, before any chip, while an own seat's last bet is
+    // covered by its money.
+    if (!HaveSlot() || betPlaced || betFinished || clientState != kClientStateCheckBets)
+        return 0;
+    for (long seat = 0; seat < kQjSeats; ++seat)
+        if (IsOwnSeat(seat) && players[seat].rebet > 0 && FreeMoney(seat) >= players[seat].rebet)
+            return 1;
+    return 0;
+}
+
 long CBlackJackClientTable::CheckIncomingBetData()
 {
     PlaceGrantedChips();

@@ -8,6 +8,7 @@
 
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
+#include "common/table/xTableItems.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/game/cardtable/xTableViews.h"
 #include "common/table/CPlayerConnection.h"
@@ -237,6 +238,25 @@ long CCaribbeanPokerClientTable::RestoreOldBet(long seat)
     record.ante = record.oldAnte;
     record.jackpotState = record.oldJackpotState;
     return 1;
+}
+
+long CCaribbeanPokerClientTable::RebetOffered()
+{
+    // Once a round, before any chip, while an own seat's last ante (and
+    // its jackpot chip) with the call it may bring is covered.
+    if (rebetUsed || !HaveSlot() || betFinished || clientState != kClientStateCheckBets)
+        return 0;
+    bool offered = false;
+    for (long seat = 0; seat < kVqSeats; ++seat) {
+        if (!IsOwnSeat(seat))
+            continue;
+        const CCaribbeanPokerClientPlayer& record = vqPlayers[seat];
+        if (record.ante > 0 || record.jackpotState == kVqJackpotPlaced)
+            return 0;
+        const double needed = 3 * record.oldAnte + (record.oldJackpotState == kVqJackpotPlaced ? jackpotBetAmount : 0.0);
+        offered |= record.oldAnte > 0 && needed <= SeatMoney(seat);
+    }
+    return offered ? 1 : 0;
 }
 
 long CCaribbeanPokerClientTable::SetOldBet()

@@ -6,6 +6,7 @@
 
 #include "CCrapsClientTable.h"
 #include "CCrapsClientWindow.h"
+#include "common/table/xTableItems.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/xErrorf.h"
@@ -240,11 +241,30 @@ long CCrapsClientTable::SetOldBet()
         CheckSeatBets(seat, 0, 1, &total);
         record.totalBet = total;
     }
+    // The seat's money shows what is laid, as for chips laid by hand.
+    if (static_cast<size_t>(seat) < seatMoney.size())
+        shownCash[seat] = seatMoney[static_cast<size_t>(seat)] - record.totalBet;
+    UpdateCashTexts();
     if (!SendBetData(seat, record.bets, 0))
         return xErrorf("%s", "CCrapsClientTable::SetOldBet: Send Bet Data failed");
+    if (panel)
+        panel->CheckChipButtons();
     UpdateBetDoneButton();
     PlayButtonSound();
     return 1;
+}
+
+long CCrapsClientTable::RebetOffered()
+{
+    // Once a round, before any chip, while the last roll's table is covered.
+    const long seat = OwnSeat();
+    if (seat < 0 || betsOnTable || betFinished || clientState != kClientStateCheckBets)
+        return 0;
+    const CCrapsClientPlayer& record = jzPlayers[seat];
+    return record.savedTotalBet > 0 && record.totalBet == 0
+            && record.savedTotalBet <= seatMoney[static_cast<size_t>(seat)]
+        ? 1
+        : 0;
 }
 
 long CCrapsClientTable::SendBetData(long seat, const double* bets, long final)

@@ -147,6 +147,7 @@ public:
     long RecvTableInfo() override;
     long FinishBet() override;
     long SetOldBet() override;
+    long RebetOffered() override;
     long RecvGameSpecData() override;
     long HandleDeallocate(long seat, unsigned long playerId) override;
     long HandleAllocate(long seat, unsigned long playerId, long answer) override;

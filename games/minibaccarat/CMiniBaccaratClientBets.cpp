@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CMiniBaccaratClientTable.h"
+#include "common/table/xTableItems.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/panel/CPanel.h"
@@ -190,6 +191,17 @@ long CMiniBaccaratClientTable::FinishBet()
     betDoneEnabled = 0;
     ShowSpots();
     return 1;
+}
+
+long CMiniBaccaratClientTable::RebetOffered()
+{
+    // Once a round, before any chip, while the last bet is covered.
+    const long seat = OwnSeat();
+    if (seat < 0 || betChanged || betFinished || clientState != kClientStateCheckBets)
+        return 0;
+    const CMiniBaccaratClientPlayer& record = records[seat];
+    const double last = record.lastBets.Total();
+    return last > 0 && record.Total() == 0 && SeatCash(seat) >= last ? 1 : 0;
 }
 
 long CMiniBaccaratClientTable::SetOldBet()

@@ -191,6 +191,16 @@ long CPaigowClientTable::FinishBet()
     return 1;
 }
 
+long CPaigowClientTable::RebetOffered()
+{
+    // Once a round, before any chip, while the last bet is covered.
+    const long seat = PlayerSeat();
+    if (clientState != kClientStateCheckBets || seat < 0 || rebetUsed || betFinished)
+        return 0;
+    const TQvClientHand& hand = hands[seat];
+    return hand.previousBet > 0 && hand.bet == 0 && SeatMoney(seat) >= hand.previousBet ? 1 : 0;
+}
+
 long CPaigowClientTable::SetOldBet()
 {
     const long seat = PlayerSeat();

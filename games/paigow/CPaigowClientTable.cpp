@@ -151,6 +151,8 @@ long CPaigowClientTable::OptionsChanged()
 long CPaigowClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (m_window)
+        m_window->Show(show != 0);
     if (show && !restoreMode)
         Scroll(texts.tableShown);
     return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CPalette.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
@@ -937,6 +939,28 @@ bool CPaigowClientView::KeepPicture(std::unique_ptr<CBitmap>* picture)
     }
     screen->UnlockPersistentBitmap();
     return kept;
+}
+
+void CPaigowClientView::ClearBelowTable()
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen)
+        return;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    long bottom = 0;
+    if (persistent && persistent->data && persistent->height > kTableBottom) {
+        const TRGBA black { 0, 0, 0, 0 };
+        const int fill = persistent->depth == 8 && persistent->palette
+            ? static_cast<int>(persistent->palette->FindMatch(&black))
+            : 0;
+        std::memset(persistent->data + static_cast<size_t>(persistent->pitch) * kTableBottom, fill,
+            static_cast<size_t>(persistent->pitch) * static_cast<size_t>(persistent->height - kTableBottom));
+        persistent->changed = 1;
+        bottom = persistent->height - 1;
+    }
+    screen->UnlockPersistentBitmap();
+    if (bottom > 0)
+        screen->AddClearAreaPersistent(0, kTableBottom, 799, bottom);
 }
 
 bool CPaigowClientView::SwapAside()

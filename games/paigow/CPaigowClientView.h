@@ -54,6 +54,10 @@ public:
     // with the current error (nothing changes then).
     long SetView(long view);
     long CurrentView() const { return m_view; }
+    // Paints the strip between the table and the bottom of the screen
+    // black: the table's picture ends above it, and whatever the screen
+    // showed before the table (the join table) would otherwise stay there.
+    void ClearBelowTable();
 
     // Lays the cards the table knows into the pockets where they rest, and
     // draws the whole table into the persistent picture. The hands the

@@ -43,6 +43,7 @@ constexpr long kCtrlMeter = 132;
 constexpr long kCtrlIcon = 140;
 constexpr long kCtrlBubble = 145;
 constexpr long kCtrlCash = 175;
+constexpr long kCtrlRebet = 190;
 constexpr long kCtrlFrame = 180;
 constexpr long kCtrlIdleText = 201;
 constexpr long kCtrlDone = 210;
@@ -365,6 +366,9 @@ void CPaigowClientWindow::UpdateTexts()
         xShowControl(m_tableDialog, kCtrlBubble + seat, thinking);
     }
     xShowControl(m_tableDialog, kCtrlMeter, seated);
+    // The table's own rebet answers as the panel's does: shown only while
+    // the last bet can be laid again.
+    xShowControl(m_tableDialog, kCtrlRebet, m_table.RebetOffered() == 1);
     if (auto* meter = dynamic_cast<CProgress*>(m_tableDialog->GetCtrl(kCtrlMeter))) {
         const long total = m_table.meterTotal > 0 ? m_table.meterTotal : 1;
         meter->SetRange(0, total);
@@ -438,6 +442,28 @@ void CPaigowClientWindow::FollowClicks()
         && !xWindowOverSpotAt(m_tableDialog, x, y))
         m_view->Click(x, y);
     m_mouseDown = down;
+}
+
+void CPaigowClientWindow::Show(bool shown)
+{
+    // While a new table's options are chosen the table's window and the
+    // panel would otherwise stand over the join table with buttons that
+    // answer nothing yet.
+    if (!m_tableDialog)
+        return;
+    if (shown) {
+        m_tableDialog->ShowWindow();
+        if (m_view)
+            m_view->ClearBelowTable();
+    } else {
+        m_tableDialog->HideWindow();
+    }
+    if (CPanel* panel = m_table.panel) {
+        if (shown)
+            panel->Show();
+        else
+            panel->Hide();
+    }
 }
 
 long CPaigowClientWindow::Pass()

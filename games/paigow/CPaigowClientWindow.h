@@ -38,6 +38,9 @@ public:
     void Exit();
     // One frame: follows the table.
     long Pass();
+    // The table's window shown or hidden with the table: nothing of the
+    // table shows before the table does.
+    void Show(bool shown);
     // The bet circle under a screen point (seat + 1), 0 where none is or a
     // window of the program stands in front of the table.
     long AreaAt(long x, long y) const;

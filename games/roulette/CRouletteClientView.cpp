@@ -306,12 +306,19 @@ void CRouletteClientView::Show(bool shown)
     // Nothing of the table shows before the table does: while a new
     // table's options are chosen its window would otherwise draw the
     // controls that change (the call-bet buttons, the round meter) over
-    // the join table.
+    // the join table; the panel would stand there with buttons that answer
+    // nothing yet.
     if (m_dialog) {
         if (shown)
             m_dialog->ShowWindow();
         else
             m_dialog->HideWindow();
+    }
+    if (CPanel* panel = m_table.panel) {
+        if (shown)
+            panel->Show();
+        else
+            panel->Hide();
     }
 }
 

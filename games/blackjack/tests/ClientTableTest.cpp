@@ -209,6 +209,8 @@ TEST_F(CQjClientTableTest, RightClicksTakeChipsOffAndRebetRestoresTheLastBet)
 {
     Start("T698 5");
     SitAndBet(2, 25);
+    // Nothing was bet before: no rebet to offer.
+    EXPECT_EQ(client->RebetOffered(), 0);
     client->currentChip = 100;
     client->clickLatch = 0;
     ASSERT_EQ(client->ChipClick(2, 1), 1);
@@ -223,12 +225,27 @@ TEST_F(CQjClientTableTest, RightClicksTakeChipsOffAndRebetRestoresTheLastBet)
     Decide({ kQjButtonHit });
     ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
     ASSERT_TRUE(RunUntil([&] { return client->clientState == 2 && client->betFinished == 0; }));
+    EXPECT_EQ(client->RebetOffered(), 1) << "the last bet is not offered again";
     ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);
     EXPECT_EQ(client->players[2].bet1, 25);
     // Offered once a round.
+    EXPECT_EQ(client->RebetOffered(), 0);
     client->players[2].bet1 = 0;
     ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);
     EXPECT_EQ(client->players[2].bet1, 0);
+    // The next round offers it again, and a chip laid first takes the
+    // offer away.
+    client->clickLatch = 0;
+    ASSERT_EQ(client->ChipClick(2, 1), 1);
+    EXPECT_EQ(client->players[2].bet1, 25);
+    client->FinishBet();
+    Decide({ kQjButtonStand });
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(2); }));
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == 2 && client->betFinished == 0; }));
+    EXPECT_EQ(client->RebetOffered(), 1) << "the rebet once used is never offered again";
+    client->clickLatch = 0;
+    ASSERT_EQ(client->ChipClick(2, 1), 1);
+    EXPECT_EQ(client->RebetOffered(), 0) << "a rebet offered over a chip already laid";
 }
 
 TEST_F(CQjClientTableTest, LeavingWithBetsOnTheTableIsRefused)

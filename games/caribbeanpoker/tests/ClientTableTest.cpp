@@ -224,10 +224,13 @@ TEST_F(CVqClientTest, ARoundWithAnteJackpotBetAndCallIsDealtDecidedAndSettled)
     EXPECT_NE(std::find(client->samplesPlayed.begin(), client->samplesPlayed.end(), kVqSampleCallWon),
         client->samplesPlayed.end());
 
-    // The rebet puts the last round's ante and jackpot bet back, once.
+    // The rebet, offered, puts the last round's ante and jackpot bet back,
+    // once.
+    EXPECT_EQ(client->RebetOffered(), 1);
     ASSERT_EQ(client->SetOldBet(), 1) << xCurrentErrorText();
     EXPECT_EQ(client->vqPlayers[2].ante, 25);
     EXPECT_EQ(client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
+    EXPECT_EQ(client->RebetOffered(), 0);
     Click(3, 1);
     EXPECT_EQ(client->vqPlayers[2].ante, 50);
     ASSERT_EQ(client->SetOldBet(), 1);

@@ -160,10 +160,15 @@ TEST_F(CJzClientTest, TheRebetBringsBackTheLastRollsTableOnce)
     EXPECT_EQ(Own().totalBet, 0);
     EXPECT_EQ(Own().savedTotalBet, 7);
 
+    const double cash = client->seatMoney[kSeat];
+    EXPECT_EQ(client->RebetOffered(), 1);
     ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(client->RebetOffered(), 0);
     EXPECT_EQ(Own().bets[kJzField], 5);
     EXPECT_EQ(Own().bets[kJzHorn2], 2);
     EXPECT_EQ(Own().totalBet, 7);
+    // The seat's money shows the 7 laid again, as for chips laid by hand.
+    EXPECT_DOUBLE_EQ(client->shownCash[kSeat], cash - 7);
     ASSERT_TRUE(RunUntil([&] { return server.players[kSeat]->book.bets[kJzHorn2] == 20; }));
     ExpectServerTable();
     // Once a round: a second press changes nothing.

@@ -332,8 +332,10 @@ TEST_F(CZqtClientTest, RebetWorksOnceARoundAndNotAfterAChip)
     RunToSettled(5);
     ASSERT_TRUE(RunUntil([&] { return BetsOpen() && client->records[5].winCondition == 0; }, 20000));
 
+    EXPECT_EQ(client->RebetOffered(), 1);
     ASSERT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(client->records[5].bets, (TZqtBets { 5, 25, 0 }));
+    EXPECT_EQ(client->RebetOffered(), 0);
     Click(kMapBanker, 5);
     ASSERT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(client->records[5].bets, (TZqtBets { 5, 30, 0 })) << "a second rebet in one round does nothing";
@@ -343,7 +345,9 @@ TEST_F(CZqtClientTest, RebetWorksOnceARoundAndNotAfterAChip)
     ASSERT_TRUE(RunUntil([&] { return BetsOpen() && client->records[5].winCondition == 0; }, 20000));
 
     // A chip first: no rebet this round.
+    EXPECT_EQ(client->RebetOffered(), 1) << "the rebet once used is never offered again";
     Click(kMapPlayer, 5);
+    EXPECT_EQ(client->RebetOffered(), 0);
     ASSERT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(client->records[5].bets, (TZqtBets { 0, 0, 5 }));
 }

@@ -315,11 +315,14 @@ TEST_F(CQvClientTest, RebetOncePerRoundAndOnlyWithTheMoney)
     EXPECT_EQ(hand.bet, 0.0);
     const double money = client->seatMoney[kSeat];
     client->seatMoney[kSeat] = 9;
+    EXPECT_EQ(client->RebetOffered(), 0) << "offered without the money";
     EXPECT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(hand.bet, 0.0) << "not enough money";
     client->seatMoney[kSeat] = money;
+    EXPECT_EQ(client->RebetOffered(), 1);
     EXPECT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(hand.bet, 10.0);
+    EXPECT_EQ(client->RebetOffered(), 0);
     hand.bet = 0;
     EXPECT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(hand.bet, 0.0) << "once a round";

@@ -30,6 +30,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xWindowAt.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
@@ -79,6 +80,8 @@ protected:
             m_inPass = true;
             if (m_table.ServerHandler() != 1)
                 m_failure = glb->error.GetError(nullptr);
+            if (m_beforeClient)
+                m_beforeClient();
             // Once the player has left, the client's pass says so.
             if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
                 m_failure = glb->error.GetError(nullptr);
@@ -88,8 +91,13 @@ protected:
     // The server table (set up by the test before) opened for `tableId`,
     // then the client table of `player` named `name`, and the passes
     // started; a failure fails the test (ASSERT_NO_FATAL_FAILURE around it).
-    void OpenTables(unsigned long player, const char* name, long tableId)
+    // A table the player creates (createMode 1) is reserved for him, as the
+    // game's entry reserves it: its server waits for his options before it
+    // plays, and answers them.
+    void OpenTables(unsigned long player, const char* name, long tableId, long createMode = 0)
     {
+        if (createMode)
+            m_table.SetReserveId(player);
         m_table.SetLocalPlayer(player);
         ASSERT_EQ(m_table.InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
@@ -97,7 +105,7 @@ protected:
         m_client->SetPlayerId(player);
         m_client->SetUserName(name);
         ASSERT_EQ(m_client->InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        m_client->SetCreateMode(createMode);
         RunTables();
     }
     // Runs the passes until done, the fake clock moved on stepMs a pass,
@@ -155,6 +163,29 @@ protected:
         else
             this->ClickAt(x + left + width / 2, y + top + height / 2);
     }
+    // How many pixels of a control of a window differ between two frames,
+    // where no other window stands over them (-1 without the control): a
+    // control drawn in between.
+    static long ControlPixelsChanged(
+        CDialog* dialog, long id, const std::vector<uint8_t>& frame, const std::vector<uint8_t>& before)
+    {
+        CControlBase* control = dialog ? dialog->GetCtrl(id) : nullptr;
+        if (!control)
+            return -1;
+        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+        dialog->GetPos(x, y);
+        control->GetPos(left, top);
+        control->GetSize(width, height);
+        long count = 0;
+        for (long py = std::max(0L, y + top); py < std::min(600L, y + top + height); ++py)
+            for (long px = std::max(0L, x + left); px < std::min(800L, x + left + width); ++px) {
+                if (xWindowShownAt(dialog, px, py))
+                    continue;
+                const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+                count += frame[at] != before[at] || frame[at + 1] != before[at + 1] || frame[at + 2] != before[at + 2];
+            }
+        return count;
+    }
     // The frame as <name>.ppm in the test's folder, to look at.
     void Save(const char* name)
     {
@@ -168,6 +199,9 @@ protected:
     bool m_serverStarted = false;
     std::unique_ptr<TClient> m_client;
     std::unique_ptr<CPassHook> m_pass;
+    // Run between the server's and the client's handler at every pass, as
+    // the game's loop runs a game's own step there (a variant's windows).
+    std::function<void()> m_beforeClient;
     std::string m_failure;
     long m_clientResult = 1;
     bool m_inPass = false;

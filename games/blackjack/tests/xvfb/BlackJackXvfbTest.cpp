@@ -196,6 +196,9 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     const bool seated = Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs);
     Dump("seated");
     ASSERT_TRUE(seated);
+    // No last bet yet: no rebet offered.
+    Run(nullptr, 300);
+    EXPECT_FALSE(m_client->panel->RebetShown()) << "a rebet offered with nothing to lay again";
     ClickAt(150, 560);
     ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs))
@@ -231,11 +234,14 @@ TEST_F(BlackJackXvfbTest, ThreeRoundsByMouseHitDoubleAndSplit)
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJGETWIN && AtRest(); }, kWaitMs));
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1150);
 
-    // Round 3: a split, both hands stand.
+    // Round 3: a split, both hands stand. The rebet used in the last round
+    // is offered again, until a chip is laid.
     ASSERT_TRUE(Run([&] { return m_client->clientState == kClientStateCheckBets && AtRest(); }, kWaitMs));
+    EXPECT_TRUE(Run([&] { return m_client->panel->RebetShown(); }, 3000)) << "the rebet once used is gone for good";
     ClickAt(150, 560);
     ClickAt(400, 368);
     ASSERT_TRUE(Run([&] { return m_client->players[2].bet1 == 25; }, kWaitMs));
+    EXPECT_TRUE(Run([&] { return !m_client->panel->RebetShown(); }, 3000)) << "a rebet offered over a chip laid";
     ClickAt(354, 577);
     ASSERT_TRUE(Run([&] { return m_client->gameState == QJDECIDE && m_client->splitShown && AtRest(); }, kWaitMs));
     ClickAt(581, 568); // split

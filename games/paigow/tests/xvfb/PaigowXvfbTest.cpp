@@ -32,12 +32,16 @@
 #include "CPaigowClientView.h"
 #include "CPaigowClientWindow.h"
 #include "CPaigowServerTable.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/TRGBA.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -107,8 +111,10 @@ protected:
     // The server table (a fixed deck, maxTimeOuts rounds without a bet
     // before a seat is freed) and the client table in its window, both run
     // at every input pass.
+    // A table the player creates (createMode 1) is reserved for him and
+    // asks his options first.
     void Open(long maxTimeOuts, const long* times = kTimes,
-        const std::function<void(CBotSeatServerTable&)>& adjust = {}, double cash = 1000)
+        const std::function<void(CBotSeatServerTable&)>& adjust = {}, double cash = 1000, long createMode = 0)
     {
         const unsigned long player = xCreateTestUser("Vera", cash);
         ASSERT_NE(player, 0u);
@@ -119,6 +125,8 @@ protected:
         m_table.SetTimeLimits(times);
         m_table.SetMaxTimeOuts(maxTimeOuts);
         m_table.SetDeck(new CCheatDeck(xQvCards(kDeal)));
+        if (createMode)
+            m_table.SetReserveId(player);
         m_table.SetLocalPlayer(player);
         ASSERT_EQ(m_table.InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
@@ -130,7 +138,7 @@ protected:
         m_client->SetPlayerId(player);
         m_client->SetUserName("Vera");
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        m_client->SetCreateMode(createMode);
         ASSERT_NE(m_client->Window(), nullptr);
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty())
@@ -223,14 +231,6 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         BetDone();
     }
-    // A tap on a point: press and release at once, in one frame.
-    void Tap(long x, long y)
-    {
-        MoveTo(x, y);
-        Idle(150);
-        Tool({ "click", "1" });
-        Idle(200);
-    }
     // The middle of a control of a window (the dialog itself given).
     static bool DialogPoint(CDialog* dialog, long control, long* x, long* y)
     {
@@ -261,7 +261,7 @@ protected:
         long x = 0;
         long y = 0;
         ASSERT_TRUE(PanelPoint(window, control, &x, &y)) << window << "/" << control;
-        Tap(x, y);
+        TapAt(x, y);
     }
     // A tap on a control of one of the table's windows.
     void TapControl(long window, long control)
@@ -269,7 +269,7 @@ protected:
         long x = 0;
         long y = 0;
         ASSERT_TRUE(DialogPoint(m_client->Window()->Dialog(window), control, &x, &y)) << window << "/" << control;
-        Tap(x, y);
+        TapAt(x, y);
     }
     // The middle of a seat's betting circle.
     void CirclePoint(long* x, long* y, long seat = kSeat)
@@ -377,6 +377,10 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     })) << m_failure;
     CPaigowClientView* view = m_client->Window()->View();
     EXPECT_EQ(view->CurrentView(), kSeat);
+    // Nothing bet before: neither rebet button is offered.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    EXPECT_FALSE(m_client->panel->RebetShown());
 
     BetTwoChips();
     ASSERT_FALSE(HasFatalFailure());
@@ -501,8 +505,72 @@ TEST_F(PaigowXvfbTest, APlayerBetsSetsHisHandByClicksIsPaidAndLeaves)
     EXPECT_DOUBLE_EQ(m_client->SeatMoney(kSeat), 1009.5);
     PumpUntil([] { return false; }, 300);
     Save("qv_next");
+    // The next round offers the last bet again on both rebet buttons.
+    EXPECT_NE(m_client->Window()->Dialog(110)->GetCtrl(190)->GetState(), XGUI_HIDDEN);
+    EXPECT_TRUE(m_client->panel->RebetShown());
     ClickControl(110, 1002); // "Leave table"
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window (here a plain grey).
+    CScreenBase* screen = glb->activeScreen;
+    ASSERT_NE(screen, nullptr);
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    ASSERT_NE(persistent, nullptr);
+    const TRGBA grey { 90, 90, 90, 0 };
+    EXPECT_EQ(persistent->Fill(&grey), 1);
+    screen->UnlockPersistentBitmap();
+    screen->AddClearAreaPersistent(0, 0, 799, 599);
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(before[3 * (480 * 800 + 150)], 90) << "the grey did not reach the screen";
+    ASSERT_NO_FATAL_FAILURE(Open(kQvMaxTimeOuts, kTimes, {}, 1000, 1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    Save("qv_create_options");
+    CDialog* table = m_client->Window()->Dialog(110);
+    ASSERT_NE(table, nullptr);
+    // The seats' join buttons, names, cash, icons and frames, the round
+    // meter, "Rebet", "Table info" and "Leave table", and the panel's
+    // buttons stay undrawn while the options are chosen.
+    std::vector<long> ids = { 132, 190, 303, 1002 };
+    for (long seat = 0; seat < kQvSeats; ++seat)
+        for (long first : { 122, 127, 140, 175, 180 })
+            ids.push_back(first + seat);
+    for (long id : ids)
+        EXPECT_EQ(ControlPixelsChanged(table, id, options, before), 0) << "control " << id << " drawn before the table";
+    CDialog* buttons = m_client->panel->GetDialog(CPanel::kButtonDlg);
+    for (long id : { CPanel::kHelp, CPanel::kOptions, CPanel::kExit })
+        EXPECT_EQ(ControlPixelsChanged(buttons, id, options, before), 0) << "panel button " << id << " drawn";
+    EXPECT_TRUE(table->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The options window's OK: the table answers the options and shows,
+    // and the player sits down at it with his money untouched.
+    ASSERT_NO_FATAL_FAILURE(
+        TTableXvfbTest::ClickControl(&m_client->tableCreator->optionsDialog, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(table->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    ExpectShownMoney();
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
+    // Nothing of what the screen showed before stays between the table
+    // and the panel.
+    PumpUntil([] { return false; }, 300);
+    Save("qv_create_table");
+    const std::vector<uint8_t> shown = Frame();
+    for (long x = 0; x < 600; x += 20)
+        for (long y = 466; y < 490; y += 6) {
+            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+            EXPECT_FALSE(shown[at] == 90 && shown[at + 1] == 90 && shown[at + 2] == 90)
+                << "the old screen shows at " << x << "," << y;
+        }
 }
 
 TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)
@@ -804,7 +872,7 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     ASSERT_GE(x, 0);
     ASSERT_TRUE(PutControlAt(m_client->maxRoundBox, kBoxButtonNo, x, y));
     PumpUntil([] { return false; }, 200);
-    Tap(x, y);
+    TapAt(x, y);
     BoxAnsweredPlayOn();
     ASSERT_FALSE(HasFatalFailure());
     PumpUntil([] { return false; }, 300);
@@ -823,8 +891,8 @@ TEST_F(PaigowXvfbTest, AWalkByTapsThroughOptionsTheRoundsBoxAnsweredByClickAndBy
     long cy = 0;
     CirclePoint(&cx, &cy);
     ASSERT_GE(cx, 0);
-    Tap(cx, cy);
-    Tap(cx, cy);
+    TapAt(cx, cy);
+    TapAt(cx, cy);
     ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].bet == 50.0; }, 200, 3000)) << m_failure;
     ExpectShownMoney();
     TapPanel(CPanel::kBetDlg, CPanel::kBetDone);

@@ -84,23 +84,10 @@ protected:
         this->m_table.SetLimitLevel(0);
         this->m_table.SetMaxTimeOuts(kWqMaxTimeOuts);
         this->m_table.SetWheel([number](long) { return number; });
-        this->m_table.SetLocalPlayer(m_player);
-        ASSERT_EQ(this->m_table.InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        this->m_serverStarted = true;
-        this->m_client = std::make_unique<TClient>();
-        this->m_client->SetPlayerId(m_player);
-        this->m_client->SetUserName(name);
-        ASSERT_EQ(this->m_client->InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        this->m_client->SetCreateMode(createMode);
-        this->m_pass = std::make_unique<CPassHook>([this] {
-            if (!this->m_failure.empty())
-                return;
-            if (this->m_table.ServerHandler() != 1)
-                this->m_failure = glb->error.GetError(nullptr);
-            this->m_client->VariantHandler();
-            if (this->m_clientResult == 1 && (this->m_clientResult = this->m_client->ClientHandler()) == 0)
-                this->m_failure = glb->error.GetError(nullptr);
-        });
+        // The variant's windows run before the table, as the plug-in's loop
+        // runs them.
+        this->m_beforeClient = [this] { this->m_client->VariantHandler(); };
+        Base::OpenTables(m_player, name, tableId, createMode);
     }
     // Takes seat kSeat and waits for the bets to open.
     void SitDown()
@@ -113,30 +100,6 @@ protected:
             return this->m_client->IsOwnSeat(kSeat) && this->m_client->clientState == kClientStateCheckBets
                 && this->m_client->IsAllowedToBet() && !this->m_client->betFinished;
         })) << this->m_failure;
-    }
-
-    // A press and a release that reach the window in the same frame.
-    void Tap(long x, long y)
-    {
-        this->MoveTo(x, y);
-        this->Idle(100);
-        ASSERT_EQ(this->Tool({ "click", "1" }), 0);
-    }
-
-    // Clicks the middle of a control of a dialog on the screen, or taps it.
-    void ClickControl(CDialog* dialog, long id, bool tap = false)
-    {
-        ASSERT_NE(dialog, nullptr);
-        CControlBase* control = dialog->GetCtrl(id);
-        ASSERT_NE(control, nullptr) << id;
-        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
-        dialog->GetPos(x, y);
-        control->GetPos(left, top);
-        control->GetSize(width, height);
-        if (tap)
-            Tap(x + left + width / 2, y + top + height / 2);
-        else
-            this->ClickAt(x + left + width / 2, y + top + height / 2);
     }
 
     // The frame equals the golden picture `name` (looked at before it was
@@ -184,6 +147,9 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::American, "Rosa", 17));
     ASSERT_NO_FATAL_FAILURE(SitDown());
     const unsigned long player = m_player;
+    // Nothing to lay again yet: the panel offers no rebet.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(m_client->panel->RebetShown()) << "a rebet offered with nothing to lay again";
 
     // The 5 chip of the panel, then the straight, the split and the dozen.
     ClickAt(70 + 24, 490 + 46 + 24);
@@ -229,6 +195,8 @@ TEST_F(RouletteXvfbTest, APlayerBetsStraightSplitAndDozenSeesTheBallLandOnSevent
     // The next round: the straight paid 35 and the split 17 to 1, with
     // their stakes, for the 15 laid.
     ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
+    // The last spin's chips are offered again.
+    EXPECT_TRUE(Until([&] { return m_client->panel->RebetShown(); })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->SeatCash(kSeat), 1000 - 15 + 270);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1255.00");
     PumpUntil([] { return false; }, 300);
@@ -250,7 +218,7 @@ constexpr long kUpX = kWindowX + 212 + 14, kUpY = kWindowY + 244 + 12;
 constexpr long kLayX = kWindowX + 40 + 50, kLayY = kWindowY + 306 + 12;
 constexpr long kTwoX = kWindowX + 16 + 16, kTwoY = kWindowY + 134 + 12;
 
-TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilTheTableDoes)
+TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
     // What the screen shows before the table: in the program, the join
     // table darkened under the options window.
@@ -267,30 +235,26 @@ TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTable
     ASSERT_NE(table, nullptr);
     // The pixels of "Call bets", "Neighbours" and the round meter outside
     // the options window stay as they were while it is up.
-    const auto changed = [&](const std::vector<uint8_t>& frame, long id) {
-        long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
-        table->GetPos(x, y);
-        CControlBase* control = table->GetCtrl(id);
-        EXPECT_NE(control, nullptr) << id;
-        if (!control)
-            return -1L;
-        control->GetPos(left, top);
-        control->GetSize(width, height);
-        long count = 0;
-        for (long py = y + top; py < y + top + height; ++py)
-            for (long px = x + left; px < x + left + width; ++px) {
-                if (xWindowShownAt(table, px, py))
-                    continue;
-                const size_t at = static_cast<size_t>(3 * (py * 800 + px));
-                count += frame[at] != before[at] || frame[at + 1] != before[at + 1] || frame[at + 2] != before[at + 2];
-            }
-        return count;
-    };
     for (long id : { kWqCtrlAnnounceButton, kWqCtrlNeighbourButton, kWqCtrlMeter })
-        EXPECT_EQ(changed(options, id), 0) << "control " << id << " drawn before the table";
+        EXPECT_EQ(ControlPixelsChanged(table, id, options, before), 0) << "control " << id << " drawn before the table";
+    // Nor do the panel's buttons.
+    CDialog* buttons = m_client->panel->GetDialog(CPanel::kButtonDlg);
+    for (long id : { CPanel::kHelp, CPanel::kOptions, CPanel::kExit })
+        EXPECT_EQ(ControlPixelsChanged(buttons, id, options, before), 0) << "panel button " << id << " drawn";
+    EXPECT_TRUE(m_client->panel->IsHidden());
 
     // The table's window waits hidden until the table shows.
     EXPECT_TRUE(table->IsHidden());
+
+    // The options window's OK sends the options; the table answers them,
+    // the window goes, the table shows and its seats are offered.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(&m_client->tableCreator->optionsDialog, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(table->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$1000.00");
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000);
 }
 
 TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsArePaidOnZero)
@@ -339,15 +303,15 @@ TEST_F(FrenchRouletteXvfbTest, ACallBetAndANeighbourBetLaidThroughTheirWindowsAr
     // "Neighbours": 0 in the middle, two a side, 5 a chip; the table's
     // button, the count and "Place bet" are tapped (pressed and released
     // within one frame).
-    ASSERT_NO_FATAL_FAILURE(Tap(kNeighboursX, kNeighboursY));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kNeighboursX, kNeighboursY));
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Open; }))
         << m_failure;
-    ASSERT_NO_FATAL_FAILURE(Tap(kTwoX, kTwoY));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kTwoX, kTwoY));
     ClickAt(kUpX, kUpY);
     ASSERT_TRUE(Until([&] { return m_client->Form(EWqCallForm::Neighbours).Amount() == 5; })) << m_failure;
     EXPECT_EQ(m_client->MarkedCount(), 2);
     ExpectGoldenAtRest("fwq_neighbours");
-    ASSERT_NO_FATAL_FAILURE(Tap(kLayX, kLayY));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kLayX, kLayY));
     ASSERT_TRUE(Until([&] { return m_client->WindowState(EWqCallForm::Neighbours) == EWqWindowState::Closed; }))
         << m_failure;
     ASSERT_EQ(m_client->seats.Seat(kSeat).total, 70) << "bets finished: " << m_client->betFinished << ChatText();
@@ -402,9 +366,9 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
     const TWqClientSeat& seat = m_client->seats.Seat(kSeat);
 
     // Taps on a chip button of the panel and on the layout.
-    ASSERT_NO_FATAL_FAILURE(Tap(kChipFiveX, kChipFiveY));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kChipFiveX, kChipFiveY));
     ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
-    ASSERT_NO_FATAL_FAILURE(Tap(CellX(5), CellY(1)));
+    ASSERT_NO_FATAL_FAILURE(TapAt(CellX(5), CellY(1)));
     ASSERT_TRUE(Until([&] { return seat.bets[seventeen] == 5; })) << m_failure;
     EXPECT_EQ(m_client->cashTexts[kSeat], "$995.00");
 
@@ -448,7 +412,7 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
     EXPECT_EQ(m_client->cashTexts[kSeat], "$990.00");
 
     // A tap on "Bet done" ends the bets; the spin on 5 takes the 10 laid.
-    ASSERT_NO_FATAL_FAILURE(Tap(kBetDoneX, kBetDoneY));
+    ASSERT_NO_FATAL_FAILURE(TapAt(kBetDoneX, kBetDoneY));
     ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;

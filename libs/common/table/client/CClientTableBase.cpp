@@ -11,6 +11,7 @@
 #include "common/chat/CChatClient.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CDialog.h"
@@ -525,6 +526,11 @@ long CClientTableBase::ClientHandler()
         return 0;
     if (playerIdsReceived && !RunSeatRequests())
         return 0;
+    if (panel && !botMode) {
+        const long offered = RebetOffered();
+        if (offered >= 0)
+            panel->ShowRebet(offered != 0);
+    }
 
     long result = 1;
     if (animating || !(joined || createMode == 1) || timeDiffDone != 1) {

@@ -133,6 +133,10 @@ public:
     virtual long ShowTableGUI(long show) = 0;
     long RightUpCallback() override;
     virtual long UpdateCashTexts() { return 1; }
+    // Whether the panel's rebet is offered now (1) or not (0): a game
+    // offers it while the player has a last bet to lay again and has laid
+    // nothing yet in this round. -1 leaves the button to the game.
+    virtual long RebetOffered() { return -1; }
     virtual double GetClientPlayerTotalBet();
     virtual long NewChatMsg(char* text);
     virtual long IsNotRoundBased();

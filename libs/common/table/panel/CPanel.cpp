@@ -519,6 +519,25 @@ long CPanel::ShowTotalBet(double amount)
     return 1;
 }
 
+long CPanel::ShowRebet(bool shown)
+{
+    CControlBase* control = m_dlgBet.GetCtrl(kRebet);
+    if (!control)
+        return 0;
+    const bool hidden = control->GetState() == XGUI_HIDDEN;
+    if (shown && hidden)
+        control->SetState(XGUI_RELEASED);
+    else if (!shown && !hidden)
+        control->SetState(XGUI_HIDDEN);
+    return 1;
+}
+
+bool CPanel::RebetShown()
+{
+    CControlBase* control = m_dlgBet.GetCtrl(kRebet);
+    return control && control->GetState() != XGUI_HIDDEN;
+}
+
 long CPanel::SwitchScrollAndBet(long mode)
 {
     if (mode == 1) {

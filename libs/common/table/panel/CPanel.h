@@ -124,6 +124,10 @@ public:
     long SetCurrentChip(long chip);
 
     long ShowTotalBet(double amount);
+    // The rebet button (416) shown or hidden; a shown one keeps its look
+    // under the pointer. 0 without the button.
+    long ShowRebet(bool shown);
+    bool RebetShown();
     // 1: the bet dialog up and the scroll dialog down; else the other way.
     long SwitchScrollAndBet(long mode);
     long MoveWindow(CWindowBase* window, long x, long y, long steps);
