@@ -225,6 +225,11 @@ long CWindowBase::Enable(long enable)
 
 long CWindowBase::ShowWindow()
 {
+    // A window already shown stays as it is drawn: programs show their
+    // windows again on every step of their flow, and each time every window
+    // would be drawn anew.
+    if (!(m_flags & kWinHidden))
+        return 1;
     xGuiNoteChange();
     m_flags &= ~static_cast<int32_t>(kWinHidden);
     if (glb && glb->winCtrl)
