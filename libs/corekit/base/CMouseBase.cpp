@@ -46,6 +46,7 @@ void CMouseBase::SetCursor(unsigned long id, long frame)
         cursor->sprite->SetAnimationStatus(0);
     }
     m_cursorSet = 1;
+    ++m_cursorSets;
 }
 
 void CMouseBase::SetMouseAdd(long x, long y)

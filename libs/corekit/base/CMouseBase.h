@@ -87,6 +87,9 @@ public:
     long GetDeltaHandler(long* id);
     long SetCursorCalled();
     void ClearSetCursorCalled();
+    // Counts every SetCursor, so that a pass can tell whether anyone chose a
+    // cursor since it last looked.
+    uint32_t CursorSets() const { return m_cursorSets; }
     // Which pointer shows is decided by Init and SetCursor.
     void ShowCursor(long show);
     void Exit();
@@ -120,6 +123,7 @@ protected:
     int32_t m_right = 0;
     int32_t m_middle = 0;
     int32_t m_cursorSet = 0;
+    uint32_t m_cursorSets = 0;
 };
 
 COREKIT_PUBLIC_END

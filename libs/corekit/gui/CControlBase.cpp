@@ -60,6 +60,7 @@ CControlBase::~CControlBase()
 
 long CControlBase::Create(long id)
 {
+    xGuiNoteChange();
     m_id = static_cast<int32_t>(id);
     return 1;
 }
@@ -84,6 +85,7 @@ long CControlBase::GetPos(long& x, long& y)
 
 long CControlBase::SetPos(long x, long y)
 {
+    xGuiNoteChange();
     m_x = static_cast<int32_t>(x);
     m_y = static_cast<int32_t>(y);
     m_mouseArea.SetXYWH(x, y, m_width, m_height);
@@ -99,6 +101,7 @@ long CControlBase::GetSize(long& w, long& h)
 
 long CControlBase::SetSize(long w, long h)
 {
+    xGuiNoteChange();
     m_width = static_cast<int32_t>(w);
     m_height = static_cast<int32_t>(h);
     m_mouseArea.SetXYWH(m_x, m_y, w, h);
@@ -118,6 +121,7 @@ long CControlBase::GetHotkey()
 
 long CControlBase::SetFlag(long bits)
 {
+    xGuiNoteChange();
     m_flags |= static_cast<int32_t>(bits);
     return 1;
 }
@@ -129,6 +133,7 @@ long CControlBase::GetFlags()
 
 long CControlBase::RemoveFlag(long bits)
 {
+    xGuiNoteChange();
     m_flags &= ~static_cast<int32_t>(bits);
     return 1;
 }
@@ -209,6 +214,7 @@ long CControlBase::SetSelected(long /*selected*/)
 
 long CControlBase::SetParent(long windowId, CWindowBase* window)
 {
+    xGuiNoteChange();
     m_windowId = static_cast<int32_t>(windowId);
     m_window = window;
     m_windowRef = window ? TGuiRef(window->Life()) : TGuiRef();
@@ -357,6 +363,7 @@ void CControlBase::DrawText(long x, long y, long w, long h, long flags) const
 
 long CControlBase::Destroy()
 {
+    xGuiNoteChange();
     RemoveAllTimers();
     m_id = 0;
     FreeOwnedText();
@@ -367,6 +374,7 @@ long CControlBase::LoseHotKey()
 {
     if (m_arming != kArmHotKey)
         return 1;
+    xGuiNoteChange();
     m_pendingState = XGUI_RELEASED;
     if (!SendEvent(kGuiReleased))
         return 1;
@@ -538,6 +546,7 @@ long CControlBase::HandleHotKey(long value, long downState, long upState, bool e
     const auto* key = reinterpret_cast<const TQueueChar*>(value);
     if (!key || m_hotkey == 0 || fold(m_hotkey) != fold(key->key))
         return 0;
+    xGuiNoteChange();
     if (key->flags & kKeyFlagDown) {
         m_pendingState = static_cast<int32_t>(downState);
         if (!events || SendEvent(kGuiPressed))
@@ -567,6 +576,7 @@ void CControlBase::FillFace(long x, long y, long w, long h, const TCntrlColor* s
 
 long CControlBase::SetState(long state)
 {
+    xGuiNoteChange();
     m_windowDisabled = 0;
     if (state == m_state)
         return 0;
@@ -606,6 +616,7 @@ long CControlBase::Invalidate()
 {
     if (m_pendingState == m_state)
         return 1;
+    xGuiNoteChange();
     StopStateAnim(m_state, m_pendingState);
     StartStateAnim(m_pendingState);
     if (m_pendingState == XGUI_HIDDEN) {
@@ -624,6 +635,7 @@ long CControlBase::Invalidate()
 
 long CControlBase::Validate()
 {
+    xGuiNoteChange();
     CScreenBase* screen = Screen();
     if (screen) {
         const CRect r = ScreenRect(true);

@@ -108,6 +108,7 @@ long CGroupbox::SetParent(long windowId, CWindowBase* window)
 
 long CGroupbox::Validate()
 {
+    xGuiNoteChange();
     for (CRadiobutton* radio : Snapshot(m_radios))
         radio->Validate();
     m_redrawAsked = 1;

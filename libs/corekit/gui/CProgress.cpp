@@ -46,6 +46,10 @@ long CProgress::SetValue(long value)
         value = m_max;
     if (value < m_min)
         value = m_min;
+    // Tables set their meters on every pass: a value that stays asks for
+    // no drawing.
+    if (value == m_value)
+        return 1;
     m_value = static_cast<int32_t>(value);
     Validate();
     return 1;

@@ -294,6 +294,7 @@ long CWinCtrl::AddWindow(CWindowBase* window, TWinCallback callback, void* userD
 {
     if (!window)
         return xErrorTxt_Func("CWinCtrl::AddWindow: No window.", nullptr, 0);
+    NoteChange();
     auto* entry = new (std::nothrow) TWinEntry { window, callback, userData, 0 };
     if (!entry)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
@@ -340,6 +341,7 @@ long CWinCtrl::RemoveWindowObject(CWindowBase* window)
 
 long CWinCtrl::RemoveEntry(TWinEntry* entry)
 {
+    NoteChange();
     CWindowBase* window = entry->window;
     if (glb && glb->activeScreen) {
         const CRect& r = window->GetScreenRect();
@@ -367,6 +369,7 @@ long CWinCtrl::RemoveEntry(TWinEntry* entry)
 
 long CWinCtrl::RemoveAll()
 {
+    NoteChange();
     m_windows.First();
     while (m_windows.Exists())
         DropCurrentEntry();
@@ -378,6 +381,7 @@ long CWinCtrl::ToFront(long windowId)
     TWinEntry* entry = FindEntry(windowId);
     if (!entry)
         return 0;
+    NoteChange();
     CWindowBase* window = entry->window;
     const long flags = window->GetFlags();
     m_windows.Push();
@@ -428,6 +432,7 @@ long CWinCtrl::PutBehind(CWindowBase* window, CWindowBase* above)
     TWinEntry* anchor = FindEntry(above);
     if (!entry || !anchor || entry == anchor)
         return 0;
+    NoteChange();
     m_windows.Push();
     Seek(entry);
     CNode* node = m_windows.RemoveNode();
@@ -445,6 +450,7 @@ long CWinCtrl::PutInFront(CWindowBase* window)
     TWinEntry* entry = FindEntry(window);
     if (!entry)
         return 0;
+    NoteChange();
     m_windows.Push();
     Seek(entry);
     m_windows.MoveFirst(1);
@@ -500,6 +506,9 @@ void CWinCtrl::RestoreModalRule()
 
 long CWinCtrl::SendMessageA(long type, long windowId, long controlId, long value, void* data)
 {
+    // Whoever receives an event may change what the pointer's next pass
+    // finds.
+    NoteChange();
     // A caller walking the list keeps its place (as far as its entry stays).
     void* saved = m_windows.Get();
     auto restore = [&] {
@@ -558,6 +567,7 @@ long CWinCtrl::SendMessageA(long type, long windowId, long controlId, long value
 
 void CWinCtrl::ActivateAll(long windowId, long active)
 {
+    NoteChange();
     CWalk walk(*this);
     for (long i = 0; i < walk.Count(); ++i)
         if (TWinEntry* e = walk.At(i))
@@ -566,6 +576,7 @@ void CWinCtrl::ActivateAll(long windowId, long active)
 
 long CWinCtrl::Validate()
 {
+    NoteChange();
     m_windows.Push();
     for (m_windows.Last(); m_windows.Exists(); m_windows.Prev())
         GetWindow()->Validate();
@@ -595,6 +606,12 @@ long CWinCtrl::PrintWinList()
     m_windows.Pop();
     xDebugTrace("--------------\n\n");
     return 1;
+}
+
+void xGuiNoteChange()
+{
+    if (glb && glb->winCtrl)
+        glb->winCtrl->NoteChange();
 }
 
 // --- passes ---------------------------------------------------------------------------
@@ -632,12 +649,35 @@ void CWinCtrl::MousePass()
     long x = 0, y = 0;
     signed char buttons = 0;
     mouse->GetState(&x, &y, &buttons);
+    const SVmode* mode = glb->activeScreen ? glb->activeScreen->GetActiveMode() : nullptr;
+    const long width = mode ? mode->width : 0;
+    const long height = mode ? mode->height : 0;
+    // Nothing the pass decides can differ from the last one: the pointer
+    // stands where it stood with no button held, nothing changed since that
+    // pass began (what it changed itself, a window its callback added, a
+    // state it set, counts), no one chose a cursor since it ended, and it
+    // did not follow a cursor the program had chosen.
+    if (m_mouseSeen.valid && !m_mouseSeen.followedCursor && m_mouseSeen.mouse == mouse && buttons == 0
+        && m_mouseSeen.buttons == 0 && x == m_mouseSeen.x && y == m_mouseSeen.y && width == m_mouseSeen.width
+        && height == m_mouseSeen.height && m_changes == m_mouseSeen.changes
+        && mouse->CursorSets() == m_mouseSeen.cursorSets)
+        return;
+    struct TRecord {
+        CWinCtrl& self;
+        CMouseBase& mouse;
+        TMouseSeen seen;
+        ~TRecord()
+        {
+            seen.cursorSets = mouse.CursorSets();
+            self.m_mouseSeen = seen;
+        }
+    } record { *this, *mouse, { mouse, x, y, buttons, width, height, m_changes, 0, mouse->SetCursorCalled() != 0, true } };
     auto showCursor = [&](CControlBase* hovered) {
         mouse->SetCursor(hovered && hovered->GetCursorSlot() ? *hovered->GetCursorSlot() : m_defaultCursor, 0);
     };
-    const SVmode* mode = glb->activeScreen ? glb->activeScreen->GetActiveMode() : nullptr;
     if (mode && (x < 0 || x > mode->width - 1 || y < 0 || y > mode->height - 1)) {
         mouse->SetCursor(m_defaultCursor, 0);
+        record.seen.followedCursor = false;
         return;
     }
     CWalk walk(*this);
@@ -648,6 +688,7 @@ void CWinCtrl::MousePass()
         front->window->GuiMsgHandler(kGuiMouse, x, y, buttons, nullptr);
         front = walk.At(0);
         showCursor(front ? front->window->GetHovered() : nullptr);
+        record.seen.followedCursor = false;
         return;
     }
     bool took = false;

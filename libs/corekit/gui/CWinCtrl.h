@@ -34,6 +34,7 @@ COREKIT_PUBLIC_BEGIN
 class CBitmap;
 class CControlBase;
 class CFont;
+class CMouseBase;
 class CRect;
 class CWindowBase;
 struct TQueueChar;
@@ -125,6 +126,15 @@ public:
     // The default bitmaps follow the active screen's format (a new palette).
     long RemapDefaults();
 
+    // Counts the changes that may decide what the pointer is over or how a
+    // control answers it: windows and controls added, removed, reordered,
+    // shown, hidden, moved, resized, enabled, activated, their states, flags
+    // and redraws, and every event raised. While neither this count nor the
+    // pointer changed and no button is held, the input pass leaves the
+    // windows alone: at rest they would answer just as they did.
+    void NoteChange() { ++m_changes; }
+    uint32_t Changes() const { return m_changes; }
+
     // The entry of a window, null when it is not registered.
     TWinEntry* FindEntry(const CWindowBase* window);
     TWinEntry* FindEntry(long windowId);
@@ -190,7 +200,28 @@ private:
     // Built-in bitmaps standing in for defaults no script has set (owned).
     std::vector<CBitmap*> m_fallbacks;
     int32_t m_created = 0;
+    uint32_t m_changes = 0;
+    // What the last mouse pass saw: the mouse, the pointer, the buttons, the
+    // screen's size, the change count when it began, the cursor count when
+    // it ended, and whether a cursor the program chose decided its own.
+    struct TMouseSeen {
+        const CMouseBase* mouse = nullptr;
+        long x = 0;
+        long y = 0;
+        signed char buttons = 0;
+        long width = 0;
+        long height = 0;
+        uint32_t changes = 0;
+        uint32_t cursorSets = 0;
+        bool followedCursor = false;
+        bool valid = false;
+    };
+    TMouseSeen m_mouseSeen;
 };
+
+// Notes a change with the process's window manager (NoteChange), when there
+// is one.
+void xGuiNoteChange();
 
 // The framework's modal message box: 1 when the player pressed OK, 0 when he
 // closed it with its close button, and 0 with the current error when the

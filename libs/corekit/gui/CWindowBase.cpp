@@ -50,6 +50,7 @@ CWindowBase::~CWindowBase()
 
 long CWindowBase::Create(long id, long x, long y, long w, long h, long flags)
 {
+    xGuiNoteChange();
     m_id = static_cast<int32_t>(id);
     m_width = static_cast<int32_t>(w);
     m_height = static_cast<int32_t>(h);
@@ -77,6 +78,7 @@ void CWindowBase::UpdateScreenRect()
 
 long CWindowBase::SetPos(long x, long y)
 {
+    xGuiNoteChange();
     ClearScreenArea(static_cast<long>(m_x) - 1, static_cast<long>(m_y) - 1, static_cast<long>(m_x) + m_width + 2,
         static_cast<long>(m_y) + m_height + 2);
     m_x = static_cast<int32_t>(x);
@@ -102,6 +104,7 @@ long CWindowBase::GetSize(long& w, long& h)
 
 long CWindowBase::SetSize(long w, long h)
 {
+    xGuiNoteChange();
     ClearScreenArea(m_x, m_y, static_cast<long>(m_x) + m_width, static_cast<long>(m_y) + m_height);
     Validate();
     m_width = static_cast<int32_t>(w);
@@ -112,18 +115,21 @@ long CWindowBase::SetSize(long w, long h)
 
 long CWindowBase::SetFlag(long bits)
 {
+    xGuiNoteChange();
     m_flags |= static_cast<int32_t>(bits);
     return 1;
 }
 
 long CWindowBase::RemoveFlag(long bits)
 {
+    xGuiNoteChange();
     m_flags &= ~static_cast<int32_t>(bits);
     return 1;
 }
 
 long CWindowBase::SetID(long id)
 {
+    xGuiNoteChange();
     m_id = static_cast<int32_t>(id);
     m_controls.Push();
     for (m_controls.First(); m_controls.Exists(); m_controls.Next())
@@ -156,6 +162,7 @@ long CWindowBase::AddCntrl(CControlBase* control)
     if (!m_controls.InsertLast(control))
         return 0;
     ++m_controlsVersion;
+    xGuiNoteChange();
     control->SetParent(m_id, this);
     return 1;
 }
@@ -167,6 +174,7 @@ long CWindowBase::RemoveCntrl(CControlBase* control)
     const short removed = m_controls.DeleteItem(control);
     m_controls.Pop();
     ++m_controlsVersion;
+    xGuiNoteChange();
     if (m_focus == control)
         m_focus = nullptr;
     if (m_hovered == control)
@@ -176,6 +184,7 @@ long CWindowBase::RemoveCntrl(CControlBase* control)
 
 long CWindowBase::RemoveAllCntrl()
 {
+    xGuiNoteChange();
     m_controls.KillAll();
     ++m_controlsVersion;
     m_focus = nullptr;
@@ -185,6 +194,7 @@ long CWindowBase::RemoveAllCntrl()
 
 long CWindowBase::SetFocus(CControlBase* control)
 {
+    xGuiNoteChange();
     m_focus = control;
     CControlWalk walk(*this, CControlWalk::EOrder::Forward);
     while (CControlBase* c = walk.Next())
@@ -194,6 +204,7 @@ long CWindowBase::SetFocus(CControlBase* control)
 
 long CWindowBase::StaticWindowCntrls(int frozen)
 {
+    xGuiNoteChange();
     m_frozen = frozen;
     SetFocus(nullptr);
     return 1;
@@ -214,6 +225,12 @@ long CWindowBase::Enable(long enable)
 
 long CWindowBase::ShowWindow()
 {
+    // A window already shown stays as it is drawn: programs show their
+    // windows again on every step of their flow, and each time every window
+    // would be drawn anew.
+    if (!(m_flags & kWinHidden))
+        return 1;
+    xGuiNoteChange();
     m_flags &= ~static_cast<int32_t>(kWinHidden);
     if (glb && glb->winCtrl)
         glb->winCtrl->Validate();
@@ -222,6 +239,7 @@ long CWindowBase::ShowWindow()
 
 long CWindowBase::HideWindow()
 {
+    xGuiNoteChange();
     m_flags |= static_cast<int32_t>(kWinHidden);
     ClearScreenArea(m_screenRect.left, m_screenRect.top, m_screenRect.right, m_screenRect.bottom);
     CControlWalk walk(*this, CControlWalk::EOrder::Forward);
@@ -267,6 +285,7 @@ long CWindowBase::GuiMsgHandler(long type, long a, long b, long value, void* dat
         return HandleActivate(a, value);
     case kGuiEnable:
         if (a == m_id) {
+            xGuiNoteChange();
             CControlWalk walk(*this, CControlWalk::EOrder::Forward);
             while (CControlBase* c = walk.Next()) {
                 if (value == 1)
@@ -416,6 +435,7 @@ long CWindowBase::HandleActivate(long windowId, long active)
     CControlBase* titlebar = GetTitlebar();
     if (windowId == m_id) {
         if (m_active != active) {
+            xGuiNoteChange();
             if (titlebar) {
                 titlebar->GuiMsgHandler(kGuiActivate, windowId, 0, active, nullptr);
                 if (!self.Alive())
@@ -434,6 +454,8 @@ long CWindowBase::HandleActivate(long windowId, long active)
         m_active = static_cast<int32_t>(active);
         return 1;
     }
+    if (m_active)
+        xGuiNoteChange();
     m_active = 0;
     if (titlebar) {
         titlebar->GuiMsgHandler(kGuiActivate, windowId, 0, 0, nullptr);

@@ -211,3 +211,25 @@ TEST_F(CProgressTest, AnEmptyRangeDrawsNoPie)
     EXPECT_EQ(timeout.Draw(0, 0, 0), 1);
     EXPECT_EQ(Pixel(20, 20), TRGBA(0, 0, 0));
 }
+
+TEST_F(CProgressTest, OnlyAValueThatChangesAsksForTheBarToBeDrawn)
+{
+    CProgress bar;
+    bar.Create(5, 0, 0, 100, 12, 0);
+    m_window->AddCntrl(&bar);
+    struct TStep {
+        long value;
+        bool drawn;
+    };
+    // From 0: a new value, the same again, one clamped to the value it
+    // already holds, then a new one.
+    const TStep steps[] = { { 40, true }, { 40, false }, { 100, true }, { 140, false }, { 99, true } };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.value);
+        DrawPass();
+        ASSERT_EQ(bar.IsRedrawAsked(), 0);
+        bar.SetValue(step.value);
+        EXPECT_EQ(bar.IsRedrawAsked() != 0, step.drawn);
+    }
+    EXPECT_EQ(bar.GetValue(), 99);
+}

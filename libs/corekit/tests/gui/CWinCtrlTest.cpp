@@ -551,3 +551,172 @@ TEST_F(CWinCtrlTest, ACallbackMayRunPassesWhileThePassThatCalledItWalks)
     m_manager->RemoveWindowObject(&window);
     window.Destroy();
 }
+
+// The mouse pass over every window and control is left out while the pointer
+// stands still with no button held and nothing changed; whatever may change
+// what lies under the pointer brings it back at the very next pass.
+class CWinCtrlStillPointerTest : public CWinCtrlTest {
+public:
+    // Public: the table of cases below reaches in.
+    using CGuiTest::AddWindow;
+    using CGuiTest::m_manager;
+    static constexpr long kButtonId = 21;
+    // The pointer stands on the button's middle when the window and the
+    // button are where they belong.
+    static constexpr long kPointerX = 30, kPointerY = 20;
+
+    void SetUp() override
+    {
+        CWinCtrlTest::SetUp();
+        m_window = AddWindow(1, 0, 0, 200, 120, 0);
+        m_button.Create(kButtonId, m_label, 10, 10, 40, 20, 0, 0);
+    }
+    void TearDown() override
+    {
+        m_window->RemoveAllCntrl();
+        CWinCtrlTest::TearDown();
+    }
+    // The button's events the window's callback heard.
+    std::vector<long> Heard() const
+    {
+        std::vector<long> heard;
+        for (const TSeen& seen : m_callbacks)
+            if (seen.b == kButtonId)
+                heard.push_back(seen.type);
+        return heard;
+    }
+    // How many passes of n reached the window with the mouse.
+    long MousePasses(long n)
+    {
+        long reached = 0;
+        for (long i = 0; i < n; ++i) {
+            m_seen.clear();
+            InputPass();
+            for (const TSeen& seen : m_seen)
+                if (seen.who == 1 && seen.type == kGuiMouse) {
+                    ++reached;
+                    break;
+                }
+        }
+        return reached;
+    }
+
+    CRecordingWindow* m_window = nullptr;
+    CButton m_button;
+    char m_label[8] = "Deal";
+};
+
+TEST_F(CWinCtrlStillPointerTest, AButtonThatComesUnderAStillPointerIsHighlightedAtTheNextPass)
+{
+    struct TCase {
+        const char* name;
+        // Leaves the button away from the pointer, or out of its reach.
+        std::function<void(CWinCtrlStillPointerTest&)> away;
+        // Brings it under the pointer.
+        std::function<void(CWinCtrlStillPointerTest&)> back;
+    };
+    const TCase cases[] = {
+        { "hidden, then shown", [](auto& t) { t.m_button.SetState(XGUI_HIDDEN); },
+            [](auto& t) { t.m_button.SetState(XGUI_RELEASED); } },
+        { "disabled, then enabled", [](auto& t) { t.m_button.SetState(XGUI_DISABLED); },
+            [](auto& t) { t.m_button.SetState(XGUI_RELEASED); } },
+        { "its window disabled, then enabled", [](auto& t) { t.m_window->Enable(0); },
+            [](auto& t) { t.m_window->Enable(1); } },
+        { "moved away, then back", [](auto& t) { t.m_button.SetPos(100, 60); },
+            [](auto& t) { t.m_button.SetPos(10, 10); } },
+        { "shrunk, then grown", [](auto& t) { t.m_button.SetSize(5, 5); },
+            [](auto& t) { t.m_button.SetSize(40, 20); } },
+        { "its window moved away, then back", [](auto& t) { t.m_window->SetPos(150, 150); },
+            [](auto& t) { t.m_window->SetPos(0, 0); } },
+        { "its window hidden, then shown", [](auto& t) { t.m_window->HideWindow(); },
+            [](auto& t) { t.m_window->ShowWindow(); } },
+        { "its window frozen, then thawed", [](auto& t) { t.m_window->StaticWindowCntrls(1); },
+            [](auto& t) { t.m_window->StaticWindowCntrls(0); } },
+        { "removed, then added", [](auto& t) { t.m_window->RemoveCntrl(&t.m_button); },
+            [](auto& t) { t.m_window->AddCntrl(&t.m_button); } },
+        { "its window inactive, then brought forward",
+            [](auto& t) {
+                t.AddWindow(2, 250, 200, 20, 20, 0);
+                t.m_manager->ToFront(2);
+            },
+            [](auto& t) { t.m_manager->ToFront(1); } },
+        { "under a modal window, then uncovered",
+            [](auto& t) { t.AddWindow(2, 250, 200, 20, 20, XWIN_MODAL)->mouseAnswer = 1; },
+            [](auto& t) { t.m_manager->RemoveWindow(2); } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->AddCntrl(&m_button);
+        m_mouse.Put(kPointerX, kPointerY, 0);
+        c.away(*this);
+        InputPass();
+        InputPass();
+        EXPECT_NE(m_button.GetState(), XGUI_HIGHLIGHT);
+        // Still, the pointer is passed over.
+        EXPECT_EQ(MousePasses(5), 0);
+        m_callbacks.clear();
+        c.back(*this);
+        InputPass();
+        EXPECT_EQ(m_button.GetState(), XGUI_HIGHLIGHT);
+        EXPECT_EQ(Heard(), (std::vector<long> { kGuiHighlighted }));
+        // Back at rest once the pass after the one that raised an event has
+        // found nothing new.
+        InputPass();
+        EXPECT_EQ(MousePasses(5), 0);
+        EXPECT_EQ(m_button.GetState(), XGUI_HIGHLIGHT);
+        // The next case starts from a released button alone in its window.
+        m_manager->RemoveWindow(2);
+        m_window->RemoveAllCntrl();
+        m_button.SetState(XGUI_RELEASED);
+        m_button.SetPos(10, 10);
+        m_button.SetSize(40, 20);
+    }
+}
+
+TEST_F(CWinCtrlStillPointerTest, AClickUnderAStillPointerIsNeverLost)
+{
+    m_window->AddCntrl(&m_button);
+    m_mouse.Put(kPointerX, kPointerY, 0);
+    EXPECT_EQ(MousePasses(2), 2);
+    EXPECT_EQ(MousePasses(5), 0);
+    ASSERT_EQ(m_button.GetState(), XGUI_HIGHLIGHT);
+    // Clicks of every length: a tap seen held for one pass, and presses held
+    // while the pointer stands still; each one pressed and released once.
+    for (long held : { 1L, 2L, 12L }) {
+        SCOPED_TRACE(held);
+        m_callbacks.clear();
+        m_mouse.Put(kPointerX, kPointerY, 1);
+        // Every pass sees a button held.
+        EXPECT_EQ(MousePasses(held), held);
+        EXPECT_EQ(m_button.GetState(), XGUI_PRESSED);
+        m_mouse.Put(kPointerX, kPointerY, 0);
+        InputPass();
+        // A held button repeats its press every pass.
+        std::vector<long> clicked(static_cast<size_t>(held), kGuiPressed);
+        clicked.push_back(kGuiReleased);
+        EXPECT_EQ(Heard(), clicked);
+        EXPECT_EQ(m_button.GetState(), XGUI_HIGHLIGHT);
+        // Once what the release raised has been seen, at rest again.
+        InputPass();
+        EXPECT_EQ(MousePasses(5), 0);
+    }
+    // A pointer that moves by one pixel is followed at once.
+    m_mouse.Put(kPointerX + 1, kPointerY, 0);
+    EXPECT_EQ(MousePasses(3), 1);
+}
+
+TEST_F(CWinCtrlStillPointerTest, ACursorChosenBetweenPassesIsPutBackByTheNextPass)
+{
+    m_manager->m_defaultCursor = 7;
+    m_mouse.Put(150, 100, 0);
+    InputPass();
+    InputPass();
+    EXPECT_EQ(m_mouse.lastCursor, 7u);
+    // The program's cursor holds for the frame it was chosen in; the next
+    // pass puts the window manager's back.
+    m_mouse.SetCursor(9, 0);
+    InputPass();
+    EXPECT_EQ(m_mouse.lastCursor, 9u);
+    InputPass();
+    EXPECT_EQ(m_mouse.lastCursor, 7u);
+}

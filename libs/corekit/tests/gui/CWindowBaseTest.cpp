@@ -470,3 +470,32 @@ TEST_F(CWindowBaseTest, EachWalkSeesTheControlsAsTheyAreAndANestedWalkLeavesTheO
     EXPECT_EQ(walk(), (std::vector<long> { 103, 101, 102 }));
     window->RemoveCntrl(&added);
 }
+
+TEST_F(CWindowBaseTest, ShowingAWindowAlreadyShownRedrawsNothingAndShowingAHiddenOneRedrawsEveryWindow)
+{
+    CRecordingWindow* back = AddWindow(1, 0, 0, 100, 100, 0);
+    CRecordingWindow* front = AddWindow(2, 150, 0, 100, 100, 0);
+    Fill(back);
+    back->RemoveCntrl(&m_controls[2]);
+    front->AddCntrl(&m_controls[2]);
+    auto asked = [&] {
+        std::vector<long> ids;
+        for (CRecordingControl& control : m_controls)
+            if (control.IsRedrawAsked())
+                ids.push_back(control.GetID());
+        return ids;
+    };
+    DrawPass();
+    ASSERT_EQ(asked(), std::vector<long> {});
+    // A program that shows its window again each time round asks for
+    // nothing to be drawn.
+    front->ShowWindow();
+    back->ShowWindow();
+    EXPECT_EQ(front->IsHidden(), 0);
+    EXPECT_EQ(asked(), std::vector<long> {});
+    front->HideWindow();
+    DrawPass();
+    front->ShowWindow();
+    EXPECT_EQ(front->IsHidden(), 0);
+    EXPECT_EQ(asked(), (std::vector<long> { 100, 101, 102 }));
+}
