@@ -139,8 +139,19 @@ void WriteVarStore(unsigned long player, const std::string& bytes)
 
 // A link of another process to the table on the port, held until a byte
 // comes on `quit`: 0 then, else the step that failed.
-int HoldLinkUntilTold(long port, int quit)
+// The child learns its port only once the parent's table listens on it, so
+// no other process (or the other case's child) can have taken it meanwhile;
+// a word on the pipe at any time, or the pipe closing, sends it home (the
+// parent has seen the link come by then, so the link going is what it waits for).
+int HoldLinkUntilTold(int quit)
 {
+    long port = 0;
+    if (read(quit, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port)))
+        return 12;
+    const auto told = [quit] {
+        pollfd ready { quit, POLLIN, 0 };
+        return poll(&ready, 1, 1) > 0;
+    };
     CCommRemoteClient link;
     bool connected = false;
     for (int attempt = 0; attempt < 200 && !connected; ++attempt) {
@@ -148,19 +159,21 @@ int HoldLinkUntilTold(long port, int quit)
             && link.Connect();
         for (int pass = 0; connected && pass < 5000 && !link.IsConnected(); ++pass) {
             connected = link.NonBlockedConnectHandler() != 0;
-            poll(nullptr, 0, 1);
+            if (told())
+                return 0;
         }
         connected = connected && link.IsConnected();
         if (!connected) {
             link.Disconnect();
+            if (told())
+                return 0;
             poll(nullptr, 0, 20);
         }
     }
     if (!connected)
         return 10;
     for (;;) {
-        pollfd told { quit, POLLIN, 0 };
-        if (poll(&told, 1, 1) > 0)
+        if (told())
             return 0;
         if (!link.NonBlockedHandler())
             return 11;
@@ -500,14 +513,19 @@ TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoes
     };
     TCase cases[] = { { true }, { false } };
     for (TCase& one : cases) {
-        one.port = FreeLoopbackPort();
-        ASSERT_NE(one.port, 0);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         one.child = fork();
         ASSERT_GE(one.child, 0);
-        if (one.child == 0)
-            _exit(HoldLinkUntilTold(one.port, ends[0]));
+        if (one.child == 0) {
+            // Only the parent may hold a write end, or a child would never
+            // see its pipe close when the parent goes.
+            for (const TCase& other : cases)
+                if (other.quit >= 0)
+                    close(other.quit);
+            close(ends[1]);
+            _exit(HoldLinkUntilTold(ends[0]));
+        }
         close(ends[0]);
         one.quit = ends[1];
     }
@@ -519,7 +537,10 @@ TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoes
         ASSERT_TRUE(manager.Listen());
         managerPort = manager.Port();
         ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+        one.port = FreeLoopbackPort();
+        ASSERT_NE(one.port, 0);
         NewTable(false, 5, 0, one.port);
+        ASSERT_EQ(write(one.quit, &one.port, sizeof(one.port)), static_cast<ssize_t>(sizeof(one.port)));
         PlayIntoTheGame();
         server->totalBet = 10;
         if (one.playing)
@@ -550,8 +571,9 @@ TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoes
         const TStoredRecords records = StoredRecords(local);
         EXPECT_EQ(records.haveVarStore, one.playing);
         EXPECT_EQ(records.havePendingCash, one.playing);
-        if (one.playing)
+        if (one.playing) {
             EXPECT_EQ(records.pendingCash, 10.0);
+        }
         server->ExitTable();
         server.reset();
         EXPECT_EQ(manager.Wait(), 0);
