@@ -404,6 +404,11 @@ TEST_F(CServerTableStoreTest, TheManagersCrashCommandStoresTheRoundAndANewTableR
     server->note = "two pairs";
     server->totalBet = 10.004;
     server->gameState = 3;
+    // The round waits 20 s for the player, who is gone: his time runs out.
+    server->SetTimeoutTime(20000, -1);
+    server->StartTimer();
+    FakeClock::Advance(25000);
+    ASSERT_LT(server->TimeLeft(), 0);
     const size_t storedCount = server->storedPackets.GetCount();
     ASSERT_EQ(storedCount, round.size());
 
@@ -472,6 +477,10 @@ TEST_F(CServerTableStoreTest, TheManagersCrashCommandStoresTheRoundAndANewTableR
     EXPECT_EQ(server->reserveId, 0u);
     EXPECT_EQ(server->roundEnabled, 1);
     EXPECT_EQ(server->restoreMode, 0);
+    // He came back to decide: the round gives him its whole time again
+    // rather than timing him out on the crashed table's clock.
+    FakeClock::Advance(1000);
+    EXPECT_EQ(server->TimeLeft(), 19000);
     records = StoredRecords(local);
     EXPECT_EQ(records.packets, 0);
     EXPECT_FALSE(records.haveVarStore || records.havePendingCash || records.haveTableId);
@@ -550,8 +559,9 @@ TEST_F(CServerTableStoreTest, ATableWhoseLinksAllWentCrashesWhoPlaysBeforeItGoes
         const TStoredRecords records = StoredRecords(local);
         EXPECT_EQ(records.haveVarStore, one.playing);
         EXPECT_EQ(records.havePendingCash, one.playing);
-        if (one.playing)
+        if (one.playing) {
             EXPECT_EQ(records.pendingCash, 10.0);
+        }
         server->ExitTable();
         server.reset();
         EXPECT_EQ(manager.Wait(), 0);
