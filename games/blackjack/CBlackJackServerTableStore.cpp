@@ -98,7 +98,12 @@ long CBlackJackServerTable::RestoreGameAlterationCallback()
         if (insuranceDone ? xQjIsTenValue(card) : tenScanDone ? xQjIsAce(card) : false)
             continue;
         holeCard = card;
-        return 1;
+        break;
     }
+    // The returning player's replay gave him the crashed table's time, long
+    // run out: the decision he came back for is announced again with its
+    // whole time, which the table now gives him.
+    if (gameState == kQjStateAction)
+        return AnnounceTime(decisionTime, true);
     return 1;
 }

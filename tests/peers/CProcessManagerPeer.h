@@ -37,6 +37,8 @@ public:
     // waits for him.
     long CrashedTable(unsigned long playerId) const;
     bool AnyCrashed() const { return !m_crashed.empty(); }
+    // Every crashed player whose round waits, with its table.
+    const std::map<unsigned long, long>& Crashed() const { return m_crashed; }
     // His stored round was taken up (or given up).
     void Forget(unsigned long playerId) { m_crashed.erase(playerId); }
 

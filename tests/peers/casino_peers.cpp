@@ -8,7 +8,9 @@
 // server beside them serves the chat. It prints the ports of the casino
 // server, the first user process, the chat server and the second user
 // process on one line and ends by itself once no client has been connected
-// for the idle time, or after an hour. With a table id the first user process offers an
+// for the idle time, or after an hour. Once a table has stored the whole
+// round of a player whose client went, it says so on its error stream
+// ("round of player <id> stored at table <table id>"). With a table id the first user process offers an
 // unfinished game at that table with the amount at stake; with an account
 // ("name:password") it first opens that player's account (nick "Tester")
 // when the folder's database does not hold it.
@@ -23,14 +25,17 @@
 // that the user processes' links to them, and theirs to the casino's process
 // manager, trust. The process manager keeps the rounds the tables stored for
 // players whose client went, and the user process offers them for restore.
+// --shoe="Tc 6d ..." makes every card table deal those cards in that order,
+// over and over (a known deal for a test that plays through the program).
 //
-//   casino_peers [--tables=... --data=... --ticket-key=... --trust=...]
+//   casino_peers [--tables=... --data=... --ticket-key=... --trust=... --shoe=...]
 //                <cert.pem> <key.pem> <folder> [idle seconds, default 60] [table id] [amount] [account]
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -100,6 +105,7 @@ int main(int argc, char** argv)
     const std::string dataFolder = xPeerAbsolute(TakeOption(&argc, argv, "data"));
     const std::string ticketKey = xPeerAbsolute(TakeOption(&argc, argv, "ticket-key"));
     const std::string trust = xPeerAbsolute(TakeOption(&argc, argv, "trust"));
+    const std::string shoe = TakeOption(&argc, argv, "shoe");
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s <cert.pem> <key.pem> <folder> [idle seconds] [table id] [amount] [account]\n",
                      argv[0]);
@@ -153,6 +159,7 @@ int main(int argc, char** argv)
             setup.dbFolder = folder;
             setup.ticketKeyFile = ticketKey.empty() ? folder + "/ticket.key" : ticketKey;
             setup.idleSeconds = idleSeconds;
+            setup.shoe = shoe;
             if (!manager.Listen(cert.c_str(), key.c_str())) {
                 std::fprintf(stderr, "%s: the process manager cannot listen: %s\n", argv[0], glb->error.GetError(nullptr));
                 return 1;
@@ -176,6 +183,7 @@ int main(int argc, char** argv)
         user.OfferUnfinishedGame();
         std::printf("%ld %ld %ld %ld\n", casino.Port(), user.Port(), chat.Port(), second.Port());
         std::fflush(stdout);
+        std::map<unsigned long, long> told;
         const uint32_t start = static_cast<uint32_t>(xGetTime());
         uint32_t idleSince = start;
         for (;;) {
@@ -185,6 +193,14 @@ int main(int argc, char** argv)
             second.Pass();
             chat.Pass();
             manager.Pass();
+            // A round taken up is forgotten: the next crash is told again.
+            std::erase_if(told, [&](const auto& entry) { return manager.CrashedTable(entry.first) == 0; });
+            for (const auto& [player, crashedAt] : manager.Crashed())
+                if (told[player] != crashedAt && xStoredRoundWhole(player)) {
+                    told[player] = crashedAt;
+                    std::fprintf(stderr, "%s: round of player %lu stored at table %ld\n", argv[0], player, crashedAt);
+                    std::fflush(stderr);
+                }
             const uint32_t now = static_cast<uint32_t>(xGetTime());
             if (casino.Busy() || user.Busy() || second.Busy() || chat.UserCount() > 0)
                 idleSince = now;

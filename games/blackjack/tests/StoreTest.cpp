@@ -171,6 +171,25 @@ TEST_F(CQjStoreTest, NoNewHoleCardOutsidePlayOrInTheSettlement)
     EXPECT_EQ(server.holeCard, stored) << "the dealer has no card yet";
 }
 
+// A round restored at a decision: its time is announced again, whole, and
+// the table waits that long for the answer.
+TEST_F(CQjStoreTest, ARestoredDecisionIsAnnouncedAgainWithItsWholeTime)
+{
+    Start("T9 6 8 5");
+    SeatBetAndDeal({ 2 }, 10);
+    RunToDecision();
+    ASSERT_EQ(server.gameState, kQjStateAction);
+    Table();
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1);
+    const std::vector<std::string> table = Table();
+    ASSERT_GE(table.size(), 3u) << ::testing::PrintToString(table);
+    EXPECT_EQ(table[0], "ChangeGameState " + std::to_string(QJGETTIMEOUTTIME));
+    EXPECT_EQ(table[1].rfind("Command PlayerTimeOut; TimeOut " + std::to_string(server.decisionTime) + ";", 0), 0u)
+        << table[1];
+    EXPECT_EQ(table[2], "ChangeGameState " + std::to_string(QJDECIDE));
+    EXPECT_EQ(server.TimeLeft(), (server.decisionTime + kQjTurnGraceSeconds) * 1000);
+}
+
 TEST_F(CQjStoreTest, ABlackjackToPayOnASeatThatIsGoneIsPassedOver)
 {
     Start("T9 7 8");

@@ -171,9 +171,9 @@ std::string TCashLogRecord::Text() const
     return text;
 }
 
-std::vector<TCashLogRecord> xReadCashLog()
+std::vector<TCashLogRecord> xReadCashLog(const std::string& path)
 {
-    std::ifstream file("offline.log", std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<TCashLogRecord> records;
     for (size_t at = 0; at + 21 <= bytes.size();) {

@@ -63,8 +63,8 @@ struct TCashLogRecord {
     std::string Text() const;
 };
 
-// The records of the working folder's offline.log, in order; a short tail is
-// left out.
-std::vector<TCashLogRecord> xReadCashLog();
+// The records of the working folder's offline.log (or of the cash log at
+// that path), in order; a short tail is left out.
+std::vector<TCashLogRecord> xReadCashLog(const std::string& path = "offline.log");
 // Their texts.
 std::vector<std::string> xCashLogTexts();

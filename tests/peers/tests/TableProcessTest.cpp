@@ -785,14 +785,12 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
     round.id = id;
     round.bold = plan.bold;
     bool askedSeat = false;
+    bool joinAsked = false;
     bool sawOther = false;
     bool betPlaced = false;
     bool betStays = false;
     bool myTurn = false;
     bool waitsForOther = false;
-    // Another seat was taken when he sat: he sees that player's icon
-    // only if he was there before him, and his results once they play.
-    bool otherThere = false;
     int rounds = 0;
     // His requests of a play, in order; false when one could not go.
     const auto Play = [&](const TRequests& requests) {
@@ -828,11 +826,15 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
         for (const std::string& line : lines) {
             const std::string body = line.substr(line.find(": ") + 2);
             const bool alloc = line.rfind("alloc: ", 0) == 0;
+            // He joins the table as a client table starts, once its options
+            // are set when he created it: the join tells him every seat
+            // taken, each with its player's icon; then he asks for a seat.
+            bool join = false;
             bool askSeat = false;
             if (alloc && Has(body, "RequestTimeDiffAnswer") && !askedSeat) {
                 if (Number(body, "Answer") != 1)
                     return 28;
-                askSeat = !plan.setsOptions;
+                join = !plan.setsOptions;
                 if (plan.setsOptions
                     && !(table.Send(table.alloc,
                              [&](CCommNode& node) { return xAddIdRequest(node, kItemReserve, id, nullptr) != 0; })
@@ -845,6 +847,16 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             if (alloc && body.rfind(std::string(kItemOptions) + ";", 0) == 0) {
                 if (Number(body, "Answer") != 1)
                     return 38;
+                join = true;
+            }
+            if (join && !joinAsked) {
+                joinAsked = table.OpenReconnect(id) && table.RequestReconnect(id);
+                if (!joinAsked)
+                    return 39;
+            }
+            if (alloc && Has(body, "RequestReconnectAnswer") && Number(body, "Id") == static_cast<long>(id)) {
+                if (Number(body, "Answer") != 1)
+                    return 27;
                 askSeat = !askedSeat;
             }
             if (askSeat) {
@@ -859,23 +871,11 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
                 // player is there.
                 waitsForOther = plan.game->plays != nullptr;
             }
+            // The other's icon: with the join when he sat first, else when
+            // he sits. Nobody plays before he has seen the other.
             if (line.rfind("player: ", 0) == 0 && Has(body, "IC") && Has(body, plan.otherNick))
                 sawOther = true;
-            // A table sends a newcomer the icons of the seats taken before
-            // him only when it restores him: he may see the other at the
-            // other's first result. So nobody plays before he has seen the
-            // other or found him seated, and each sees the other play.
-            if (Has(body, std::string("{PlayerData ") + plan.game->resultChunk + " ")
-                && !Has(body, " " + std::to_string(id) + " "))
-                sawOther = true;
-            // The seats taken as he sat: another one was there before him.
-            if (line.rfind("player: T;", 0) == 0 && round.seat >= 0) {
-                int taken = 0;
-                for (size_t at = body.find("D 1"); at != std::string::npos; at = body.find("D 1", at + 1))
-                    ++taken;
-                otherThere = otherThere || taken >= 2;
-            }
-            if (waitsForOther && (sawOther || otherThere)) {
+            if (waitsForOther && sawOther) {
                 waitsForOther = false;
                 betPlaced = Play(plan.game->plays(plan.bold, rounds));
                 if (!betPlaced)

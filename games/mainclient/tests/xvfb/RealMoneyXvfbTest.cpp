@@ -2,10 +2,13 @@
 // start reaches the loopback casino server and user process (the peers'
 // program), the player logs in, gives up the unfinished game the user
 // process offers, stands in the lobby and leaves.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <iterator>
 
 #include "CasinoXvfbFixture.h"
+#include "common/testing/CScriptedDB.h"
 
 namespace {
 
@@ -35,14 +38,20 @@ protected:
     }
 
     // The peers' program with an unfinished game and the player's account;
-    // the casino server's port (the chat server's in m_chatPort).
-    std::string StartPeers(const char* table = "2003", const char* amount = "12.5")
+    // the casino server's port (the chat server's in m_chatPort). Options
+    // come before the other words; the peers' error stream goes to err (-1:
+    // the test's).
+    std::string StartPeers(const char* table = "2003", const char* amount = "12.5",
+                           const std::vector<std::string>& options = {}, const char* idle = "20", int err = -1)
     {
+        std::vector<std::string> words{CASINO_PEERS_PROGRAM};
+        words.insert(words.end(), options.begin(), options.end());
+        for (const std::string& word : {std::string(CASINO_TLS_DIR "/server.pem"),
+                                        std::string(CASINO_TLS_DIR "/server.key"), m_folder + "/up", std::string(idle),
+                                        std::string(table), std::string(amount), std::string("ann:s3cret-Pw")})
+            words.push_back(word);
         // casino server, user process, chat server
-        const std::vector<std::string> ports =
-            StartPrinting({CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                           m_folder + "/up", "20", table, amount, "ann:s3cret-Pw"},
-                          m_peers);
+        const std::vector<std::string> ports = StartPrinting(words, m_peers, err);
         if (ports.size() < 3)
             return "";
         m_chatPort = ports.back();
@@ -321,6 +330,182 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
     ClickAt(275, 348);
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
+}
+
+// A round of blackjack for real money through the program, at a table that
+// the loopback casino runs in a table process of its own. The table deals a
+// known shoe: ten and six against a nine, an eight under it, then a five and
+// a ten. The player bets 25 and is asked to decide on his 16; his client is
+// killed there. The table waits out his time, stores the round and lets him
+// go; at his next login he is offered the round with his 25 at stake,
+// restores it, is asked again and stands. The dealer's hole card is drawn
+// anew after a restore (the five): 14, then the ten busts him.
+class RealMoneyRoundXvfbTest : public RealMoneyXvfbTest {
+protected:
+    void SetUp() override
+    {
+        RealMoneyXvfbTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The key the user process issues table tickets with and the table
+        // processes check them with.
+        std::ofstream(m_folder + "/up/ticket.key") << std::string(64, '5');
+        m_peersErr = open((m_folder + "/peers.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    void TearDown() override
+    {
+        RealMoneyXvfbTest::TearDown();
+        if (m_peersErr >= 0)
+            close(m_peersErr);
+    }
+
+    std::string StartTablePeers()
+    {
+        const std::string programs = fs::path(CASINO_PEERS_PROGRAM).parent_path().string();
+        return StartPeers("0", "0",
+                          {"--tables=" + programs, "--data=" CASINO_STAGE_DIR,
+                           "--ticket-key=" + m_folder + "/up/ticket.key", "--trust=" CASINO_TLS_DIR "/ca.pem",
+                           "--shoe=Tc 6d 9h 8s 5c"},
+                          "60", m_peersErr);
+    }
+
+    void StartClient(const std::string& port)
+    {
+        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
+                       "127.0.0.1", "1"},
+                      -1);
+        ASSERT_GT(m_pid, 0);
+        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    }
+
+    // The login with the password (the name is typed when asked: a client
+    // started again remembers it).
+    void LogIn(bool typeName, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
+        if (typeName) {
+            ClickAt(450, 254);
+            ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
+        }
+        ClickAt(450, 291);
+        ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
+        ClickAt(275, 348);
+    }
+
+    // The window once two frames in a row are the same (what moves in has
+    // come to rest); at a table, with the parts that follow the clock
+    // painted over: its time meter and its scrolling news.
+    void StillWindow(std::vector<uint8_t>& window, bool table = true)
+    {
+        std::string reason;
+        std::vector<uint8_t> last;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            if (table) {
+                PaintOver(window, kWidth, 296, 470, 208, 16);
+                PaintOver(window, kWidth, 310, 536, 180, 20);
+            }
+            if (window == last)
+                return;
+            last = window;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        FAIL() << "the table did not come to rest";
+    }
+
+    // Until the peers say that the table has stored the round.
+    bool WaitForStoredRound(int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream err(m_folder + "/peers.err");
+            for (std::string line; std::getline(err, line);)
+                if (line.find("round of player ") != std::string::npos && line.find(" stored at table ") != std::string::npos)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
+
+    std::vector<TCashLogRecord> CashLog() { return xReadCashLog(m_folder + "/up/offline.log"); }
+
+    int m_peersErr = -1;
+};
+
+// Pixels of the blackjack table: the face of "Leave table", of the middle
+// seat's "Sit down", of the panel's chip of 1 once lit, of "Hit" while a
+// decision is asked, and of the plate that gives a round's outcome.
+constexpr long kLeaveX = 20, kLeaveY = 17;
+constexpr long kSitX = 380, kSitY = 400;
+constexpr long kChipX = 140, kChipY = 560;
+constexpr long kHitX = 600, kHitY = 510;
+constexpr long kOutcomeX = 300, kOutcomeY = 210;
+constexpr int kButton[3] = {104, 52, 24};
+
+TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
+{
+    const std::string port = StartTablePeers();
+    ASSERT_FALSE(port.empty()) << "the peers did not start";
+    ASSERT_NO_FATAL_FAILURE(StartClient(port));
+    std::vector<uint8_t> window;
+    std::string reason;
+    ASSERT_NO_FATAL_FAILURE(LogIn(true, window));
+
+    // The lobby with blackjack first; its join table; the first table is
+    // free, opened with the options as they stand.
+    ASSERT_TRUE(WaitForWindow(kTileX, kTileY, 163, 60, 63, window, reason)) << "no lobby: " << reason;
+    Click(126, 210);
+    ASSERT_TRUE(WaitForWindow(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << "no join table: " << reason;
+    Click(60, 215);
+    ASSERT_TRUE(WaitForWindow(268, 469, kButton[0], kButton[1], kButton[2], window, reason)) << "no options: " << reason;
+    ASSERT_EQ(Tool({"key", "Return"}), 0);
+
+    // The table of the table process: the middle seat, a chip of 25 on its
+    // circle, "Bet done"; the cards come and he is asked.
+    ASSERT_TRUE(WaitForWindow(kLeaveX, kLeaveY, kButton[0], kButton[1], kButton[2], window, reason)) << reason;
+    ASSERT_TRUE(WaitForWindow(kSitX, kSitY, kButton[0], kButton[1], kButton[2], window, reason)) << "no seat: " << reason;
+    ClickAt(400, 405);
+    ASSERT_TRUE(WaitForWindow(kChipX, kChipY, 238, 227, 210, window, reason)) << "not seated: " << reason;
+    ClickAt(150, 560);
+    ClickAt(400, 368);
+    ClickAt(354, 577);
+    ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason)) << "not asked: " << reason;
+    EXPECT_TRUE(CashLog().empty()) << "a round is booked once it is settled";
+
+    // The client goes at his decision, without a word to anybody.
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+    ASSERT_TRUE(WaitForStoredRound(90000)) << "the table did not store the round";
+    EXPECT_TRUE(CashLog().empty()) << "the stored round was booked";
+
+    // Started again: the login, then the question with his stake.
+    ASSERT_NO_FATAL_FAILURE(StartClient(port));
+    ASSERT_NO_FATAL_FAILURE(LogIn(false, window));
+    ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
+    ASSERT_NO_FATAL_FAILURE(StillWindow(window, false));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_restore"), "");
+    ClickAt(266, 354);
+
+    // The round as the table stored it asks him again, with his decision
+    // time from the start: he stands at once.
+    ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "the restored round does not ask him: " << reason;
+    ClickAt(719, 522);
+
+    // He stands; the dealer busts: the outcome, and the balance of his seat
+    // is what the cash log books: one settlement of his 25, paid 50.
+    ASSERT_TRUE(WaitForWindow(kOutcomeX, kOutcomeY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "no outcome: " << reason;
+    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_settled"), "");
+    const std::vector<TCashLogRecord> log = CashLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].kind, 2);
+    EXPECT_EQ(log[0].amountCents, 2500);
+    EXPECT_EQ(log[0].winCents, 5000);
 }
 
 } // namespace

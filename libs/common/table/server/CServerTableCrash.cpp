@@ -20,6 +20,12 @@ long CServerTableBase::CrashUser(unsigned long playerId)
 {
     if (!processClient)
         return 1;
+    // The manager hears of the crash first, then of the leave that
+    // DoReconnect's exit signal may report. "UserCrashed" does not say that
+    // the round is stored: the store follows here, a game may keep the hand
+    // on the table until its round ends and store it then, and the manager's
+    // own "RemoveCrashedUser" stores without any "UserCrashed". A manager
+    // offers a round once its records are all written.
     ManagerUserCommand("UserCrashed", playerId);
     return DoReconnect(playerId);
 }

@@ -450,8 +450,12 @@ long CServerTableBase::RestorePass()
     }
     if (restorePhase != 2)
         return 1;
+    // The stored start is a moment of the crashed table, long past when the
+    // player comes back (most often the crash was his time running out):
+    // kept, it would time him out at once and play his hand as abandoned.
+    // The round takes up again where it asked him, with its whole time.
     timeoutTime = m_restoredTimer.timeoutTime;
-    timerStart = m_restoredTimer.timerStart;
+    StartTimer();
     roundState = m_restoredTimer.roundState;
     gameState = m_restoredTimer.gameState;
     RestoreGameAlterationCallback();

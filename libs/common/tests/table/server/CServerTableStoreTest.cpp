@@ -347,6 +347,41 @@ TEST_F(CServerTableStoreTest, AClientJoiningMidRoundGetsThatRoundOnceThenReconne
     EXPECT_EQ(Of(Take(), "reconnect"), expected);
 }
 
+// A newcomer's client joins as every client table starts (the time
+// difference, then "RequestReconnect") before it asks for a seat: the seats
+// taken before him come with the join, each with its player's icon, so that
+// he sees who sits there at a table whose round never stops (keno, the
+// machines) as well as at one that waits for bets; his own seat's icon then
+// goes to everybody.
+TEST_F(CServerTableStoreTest, ANewcomerIsToldEverySeatTakenBeforeHimWithItsIcon)
+{
+    NewTable(false);
+    ASSERT_EQ(server->SendAllocateSlot(0, playerA), 1) << CurrentError();
+    ASSERT_EQ(server->SendAllocateSlot(4, playerA), 1) << CurrentError();
+    ASSERT_TRUE(client.RequestTimeDiff(local));
+    Passes(1);
+    Take();
+    ASSERT_TRUE(RequestReconnect(local));
+    Passes(1);
+    std::vector<std::string> lines = Take();
+    EXPECT_EQ(Of(lines, "status"),
+        (std::vector<std::string> { "SlotAllocStatus; SlotStatus 1; SlotStatus 0; SlotStatus 0; SlotStatus 0; SlotStatus 1" }));
+    std::vector<std::string> icons;
+    for (const std::string& line : Of(lines, "player"))
+        if (line.find(": IC;") != std::string::npos)
+            icons.push_back(line);
+    // Her second seat carries the second-seat flag (4) beside her value 2.
+    EXPECT_EQ(icons,
+        (std::vector<std::string> { Id("{PrivatePlayerData PlNode {L} 0: IC; D 0 4 2 anna}"),
+            Id("{PrivatePlayerData PlNode {L} 0: IC; D 4 4 6 anna}") }));
+
+    ASSERT_TRUE(client.SlotRequest(kChunkAllocateSlot, local, 2));
+    Passes(1);
+    lines = Of(Take(), "player");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "IC; D 2 5 2 local"), lines.end())
+        << ::testing::PrintToString(lines);
+}
+
 TEST_F(CServerTableStoreTest, AJoiningPlayerIsNotReplayedAnotherPlayersPrivateChunks)
 {
     NewTable(false);
@@ -417,6 +452,11 @@ TEST_F(CServerTableStoreTest, TheManagersCrashCommandStoresTheRoundAndANewTableR
     server->note = "two pairs";
     server->totalBet = 10.004;
     server->gameState = 3;
+    // The round waits 20 s for the player, who is gone: his time runs out.
+    server->SetTimeoutTime(20000, -1);
+    server->StartTimer();
+    FakeClock::Advance(25000);
+    ASSERT_LT(server->TimeLeft(), 0);
     const size_t storedCount = server->storedPackets.GetCount();
     ASSERT_EQ(storedCount, round.size());
 
@@ -485,6 +525,10 @@ TEST_F(CServerTableStoreTest, TheManagersCrashCommandStoresTheRoundAndANewTableR
     EXPECT_EQ(server->reserveId, 0u);
     EXPECT_EQ(server->roundEnabled, 1);
     EXPECT_EQ(server->restoreMode, 0);
+    // He came back to decide: the round gives him its whole time again
+    // rather than timing him out on the crashed table's clock.
+    FakeClock::Advance(1000);
+    EXPECT_EQ(server->TimeLeft(), 19000);
     records = StoredRecords(local);
     EXPECT_EQ(records.packets, 0);
     EXPECT_FALSE(records.haveVarStore || records.havePendingCash || records.haveTableId);
