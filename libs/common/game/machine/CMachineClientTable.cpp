@@ -138,6 +138,11 @@ long CMachineClientTable::ClientGUIInit()
     if (!m_mainWindow.Create(&m_mainScript, kMachineMainWindow, SlotMachineWinCallback, 0, this))
         return Fail("CVZClientTable::ClientGUIInit(), unable to create main window!");
     m_windowMade = 1;
+    // The hall of machines lies under the panel's windows, and the chat box
+    // stands in front of it from the start: a click on a machine (a look
+    // along the row, a cash-out) must not lift the hall over an options
+    // window or a user list that is up.
+    m_mainWindow.SetFlag(XWIN_STAYBEHIND);
     const long(*lamps)[2] = m_spec.startLamps ? m_spec.startLamps : kLamps;
     const long ranges = m_spec.startLamps ? m_spec.startLampRanges : static_cast<long>(std::size(kLamps));
     for (long range = 0; range < ranges; ++range)
