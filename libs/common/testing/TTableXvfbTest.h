@@ -88,8 +88,12 @@ protected:
     // The server table (set up by the test before) opened for `tableId`,
     // then the client table of `player` named `name`, and the passes
     // started; a failure fails the test (ASSERT_NO_FATAL_FAILURE around it).
-    void OpenTables(unsigned long player, const char* name, long tableId)
+    // A table the player creates (createMode 1) is reserved for him and asks
+    // his options before it shows.
+    void OpenTables(unsigned long player, const char* name, long tableId, long createMode = 0)
     {
+        if (createMode)
+            m_table.SetReserveId(player);
         m_table.SetLocalPlayer(player);
         ASSERT_EQ(m_table.InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
         m_serverStarted = true;
@@ -97,7 +101,7 @@ protected:
         m_client->SetPlayerId(player);
         m_client->SetUserName(name);
         ASSERT_EQ(m_client->InitTable(tableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        m_client->SetCreateMode(createMode);
         RunTables();
     }
     // Runs the passes until done, the fake clock moved on stepMs a pass,

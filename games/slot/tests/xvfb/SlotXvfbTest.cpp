@@ -23,6 +23,7 @@
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/ansi/CBitmap.h"
@@ -210,6 +211,56 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table, darkened under the coin-value window.
+    Settle(200);
+    const std::vector<uint8_t> before = Frame();
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId, 1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    Settle(400);
+    const std::vector<uint8_t> options = Frame();
+    Save("vz_create_options");
+    // Neither the machines nor the panel (its chips, its user list) stand
+    // bright beside the window: every pixel outside it is as it was.
+    CDialog* window = &m_client->tableCreator->optionsDialog;
+    long x = 0, y = 0, width = 0, height = 0;
+    window->GetPos(x, y);
+    window->GetSize(width, height);
+    long changed = 0;
+    for (long py = 0; py < 600; ++py)
+        for (long px = 0; px < 800; ++px) {
+            if (px >= x && px < x + width && py >= y && py < y + height)
+                continue;
+            const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+            changed += options[at] != before[at] || options[at + 1] != before[at + 1] || options[at + 2] != before[at + 2];
+        }
+    EXPECT_EQ(changed, 0) << "the table showed before its options were chosen";
+    EXPECT_TRUE(m_client->GetScreenDialog()->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The window's OK: the hall shows with the middle machine free, and the
+    // player takes it with his money untouched.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(window, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(m_client->GetScreenDialog()->IsHidden());
+    EXPECT_FALSE(m_client->panel->IsHidden());
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    Settle(300);
+    Save("vz_created");
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
 }
 
 TEST_F(SlotXvfbTest, ATableOfTheTenDollarVariantShowsItsCoinAndPaysInIt)
