@@ -43,6 +43,8 @@ struct TArea {
     long w;
     long h;
 };
+// A new row's coin-value window, in the middle of the screen.
+constexpr TArea kCoinValueWindow = { 230, 130, 340, 270 };
 
 // A button of a machine window: a point of its face, the face's colour
 // while the button may be pressed (its script's first button look), and its
@@ -106,6 +108,29 @@ protected:
         const uint8_t* p = &window[static_cast<size_t>((at.y * kWidth + at.x) * 3)];
         return std::abs(p[0] - colour.r) < 24 && std::abs(p[1] - colour.g) < 24 && std::abs(p[2] - colour.b) < 24;
     }
+    // The pixels outside the coin-value window that are not the join
+    // table's darkened once or twice (the grey copy of the screen is a sixth
+    // of its three channels' sum; the join table may have darkened itself
+    // before the row did).
+    static long NotTheDarkenedJoinTable(const std::vector<uint8_t>& window, const std::vector<uint8_t>& joinTable)
+    {
+        const TArea& w = kCoinValueWindow;
+        long count = 0;
+        for (long y = 0; y < kHeight; ++y)
+            for (long x = 0; x < kWidth; ++x) {
+                if (x >= w.x && x < w.x + w.w && y >= w.y && y < w.y + w.h)
+                    continue;
+                const size_t at = static_cast<size_t>((y * kWidth + x) * 3);
+                const int once = (joinTable[at] + joinTable[at + 1] + joinTable[at + 2]) / 6;
+                const int twice = once * 3 / 6;
+                const auto is = [&](int grey) {
+                    return std::abs(window[at] - grey) <= 2 && std::abs(window[at + 1] - grey) <= 2
+                        && std::abs(window[at + 2] - grey) <= 2;
+                };
+                count += is(once) || is(twice) ? 0 : 1;
+            }
+        return count;
+    }
     static bool SameArea(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, TArea area)
     {
         for (long y = area.y; y < area.y + area.h; ++y) {
@@ -159,7 +184,18 @@ protected:
 
         // The first row is free: it is opened at the first coin value, 25
         // cents; the machine in view is free to take.
-        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window));
+        // While its coin value is chosen, the join table stands darkened
+        // behind the window: neither the row's machines nor its panel show
+        // there before the row does. (Only the row under the mouse and the
+        // scrolling line may have changed since the join table was seen.)
+        const std::vector<uint8_t> joinTable = window;
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            const long outside = kWidth * kHeight - kCoinValueWindow.w * kCoinValueWindow.h;
+            EXPECT_LT(NotTheDarkenedJoinTable(window, joinTable), outside / 10)
+                << "the row showed behind its coin-value window";
+        }));
         ASSERT_TRUE(Up(road.take, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "opening a row books nothing";
 
@@ -307,3 +343,4 @@ TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunHeldSpunAgainAtFiv
 }
 
 } // namespace
+
