@@ -281,7 +281,9 @@ long CVzMachineClientTable::ClientLoadBitmaps()
     }
     if (!AssembleBackBuffer())
         return Fail("CVzMachineClientTable::ClientLoadBitmaps(), unable to assemble back buffer!");
-    DrawBackground();
+    // A hidden table draws its hall when it shows.
+    if (!tableHidden)
+        DrawBackground();
     return 1;
 }
 

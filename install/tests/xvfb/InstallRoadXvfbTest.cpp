@@ -233,6 +233,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_NO_FATAL_FAILURE(GameList(window));
+    KeepPicture(window, "install_road_chosen");
     HideTimes(window);
     HideTotalTime(window);
     HideSizes(window);
@@ -242,6 +243,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
 
     // The summary offers the casino, its box ticked.
     ASSERT_NO_FATAL_FAILURE(Modal(window, kSummaryOkX, kSummaryOkY));
+    KeepPicture(window, "install_road_summary");
     HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_summary"), "");
     for (const char* file : { "qj.so", "xrs/qj_lobby.xrs", "vq.so", "xrs/vq_lobby.xrs" })
@@ -272,6 +274,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     TapAt(kFirstBoxX, kFirstBoxY);
     ClickAt(kInstallX, kInstallY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
+    KeepPicture(window, "install_road_remove_question");
     HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_road_remove_question"), "");
     ClickAt(kQuestionYesX, kQuestionYesY);

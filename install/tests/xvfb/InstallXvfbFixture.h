@@ -45,6 +45,15 @@ inline std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The window as the player saw it, before anything is painted over, as
+// <name>_shown.ppm in the test's folder (the compare writes <name>.ppm): the
+// README's pictures of the installer are made from these.
+inline void KeepPicture(const std::vector<uint8_t>& window, const char* name)
+{
+    std::ofstream(std::string(name) + "_shown.ppm", std::ios::binary)
+        << "P6\n" << kWidth << " " << kHeight << "\n255\n" << std::string(window.begin(), window.end());
+}
+
 // The scroll line moves all the time: it is painted over before a compare.
 inline void HideScroll(std::vector<uint8_t>& window)
 {

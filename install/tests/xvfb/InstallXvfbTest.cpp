@@ -61,6 +61,7 @@ TEST_F(InstallXvfbTest, TheFirstPageListsTheGamesOfTheServersList)
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
     ClickAt(kQuestionNoX, kQuestionY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
+    KeepPicture(window, "install_tracker_question");
     HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_tracker_question"), "");
     ClickAt(kQuestionNoX, kQuestionY);

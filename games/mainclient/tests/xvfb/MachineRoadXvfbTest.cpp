@@ -43,6 +43,13 @@ struct TArea {
     long w;
     long h;
 };
+// A new row's coin-value window, in the middle of the screen.
+constexpr TArea kCoinValueWindow = { 230, 130, 340, 270 };
+// The panel's "Options" of a machine row, the options window when it is up
+// (above the user list) and its "OK".
+constexpr long kOptionsX = 718, kOptionsY = 20;
+constexpr TArea kOptionsWindow = { 600, 244, 200, 220 };
+constexpr long kOptionsOkX = 759, kOptionsOkY = 257;
 
 // A button of a machine window: a point of its face, the face's colour
 // while the button may be pressed (its script's first button look), and its
@@ -81,6 +88,10 @@ struct TMachineRoad {
     // Where the first held card stands, when it is checked to stand still
     // through the second play while its lamp stays lit (none: w 0).
     TArea heldCard = { 0, 0, 0, 0 };
+    // The row's ">>" and "<<", when the walk looks along the row with the
+    // panel's options window up (none: x -1).
+    TPoint lookOn = { -1, -1 };
+    TPoint lookBack = { -1, -1 };
 };
 
 class MachineRoadXvfbTest : public CasinoRoadXvfbTest {
@@ -105,6 +116,29 @@ protected:
     {
         const uint8_t* p = &window[static_cast<size_t>((at.y * kWidth + at.x) * 3)];
         return std::abs(p[0] - colour.r) < 24 && std::abs(p[1] - colour.g) < 24 && std::abs(p[2] - colour.b) < 24;
+    }
+    // The pixels outside the coin-value window that are not the join
+    // table's darkened once or twice (the grey copy of the screen is a sixth
+    // of its three channels' sum; the join table may have darkened itself
+    // before the row did).
+    static long NotTheDarkenedJoinTable(const std::vector<uint8_t>& window, const std::vector<uint8_t>& joinTable)
+    {
+        const TArea& w = kCoinValueWindow;
+        long count = 0;
+        for (long y = 0; y < kHeight; ++y)
+            for (long x = 0; x < kWidth; ++x) {
+                if (x >= w.x && x < w.x + w.w && y >= w.y && y < w.y + w.h)
+                    continue;
+                const size_t at = static_cast<size_t>((y * kWidth + x) * 3);
+                const int once = (joinTable[at] + joinTable[at + 1] + joinTable[at + 2]) / 6;
+                const int twice = once * 3 / 6;
+                const auto is = [&](int grey) {
+                    return std::abs(window[at] - grey) <= 2 && std::abs(window[at + 1] - grey) <= 2
+                        && std::abs(window[at + 2] - grey) <= 2;
+                };
+                count += is(once) || is(twice) ? 0 : 1;
+            }
+        return count;
     }
     static bool SameArea(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, TArea area)
     {
@@ -142,6 +176,25 @@ protected:
         ASSERT_TRUE(Near(window, road.cashOut.face, road.cashOut.up)) << "the second play did not end";
         EXPECT_GT(frames, 0) << "no frame of the second play was seen";
     }
+    // The panel's "Options", then ">>": the machines move along under the
+    // options window, which stays whole; its "OK" and "<<" bring the row
+    // back as it was.
+    void LookAlongUnderTheOptions(const TMachineRoad& road, std::vector<uint8_t>& window)
+    {
+        std::string reason;
+        ClickAt(kOptionsX, kOptionsY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+        const std::vector<uint8_t> up = window;
+        ClickAt(road.lookOn.x, road.lookOn.y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+        EXPECT_TRUE(SameArea(window, up, kOptionsWindow)) << "the row drew over the options window";
+        ClickAt(kOptionsOkX, kOptionsOkY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ClickAt(road.lookBack.x, road.lookBack.y);
+        ASSERT_TRUE(Up(road.take, window, reason)) << reason;
+    }
     void Walk(const TMachineRoad& road)
     {
         std::vector<uint8_t> window;
@@ -159,9 +212,22 @@ protected:
 
         // The first row is free: it is opened at the first coin value, 25
         // cents; the machine in view is free to take.
-        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window));
+        // While its coin value is chosen, the join table stands darkened
+        // behind the window: neither the row's machines nor its panel show
+        // there before the row does. (Only the row under the mouse and the
+        // scrolling line may have changed since the join table was seen.)
+        const std::vector<uint8_t> joinTable = window;
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstTable(road.openTable.x, road.openTable.y, window, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+            const long outside = kWidth * kHeight - kCoinValueWindow.w * kCoinValueWindow.h;
+            EXPECT_LT(NotTheDarkenedJoinTable(window, joinTable), outside / 10)
+                << "the row showed behind its coin-value window";
+        }));
         ASSERT_TRUE(Up(road.take, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "opening a row books nothing";
+        if (road.lookOn.x >= 0)
+            ASSERT_NO_FATAL_FAILURE(LookAlongUnderTheOptions(road, window));
 
         // "Play here": the machine is the player's, its "Insert" comes up and
         // no other machine may be taken.
@@ -257,7 +323,7 @@ TEST_F(MachineRoadXvfbTest, TheThreeReelSlotIsFedFiveDollarsSpunAtThreeCoinsAndC
     const TMachineRoad road = { 4, { 180, 110, 50 }, "road_lobby_vz", "road_jointable_vz", { 300, 350 },
         { { 420, 14 }, kWood, { 442, 22 } }, { { 300, 442 }, kWood, { 318, 449 } },
         { { 370, 412 }, kWood, { 388, 419 } }, { { 370, 442 }, kWood, { 388, 449 } }, kNone, 3,
-        { 0, 6, 12, 30, 75, 150, 750, 5000 } };
+        { 0, 6, 12, 30, 75, 150, 750, 5000 }, 0, {}, { 0, 0, 0, 0 }, { 510, 22 }, { 248, 22 } };
     Walk(road);
 }
 
@@ -307,3 +373,4 @@ TEST_F(MachineRoadXvfbTest, ThePokerReelsAreFedFiveDollarsSpunHeldSpunAgainAtFiv
 }
 
 } // namespace
+

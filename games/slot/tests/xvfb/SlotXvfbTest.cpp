@@ -10,6 +10,7 @@
 // machines and plays in its own coins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TMachineTableHarness.h"
+#include "common/table/client/CClientCreateTable.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/gui/CResData.h"
@@ -51,6 +54,36 @@ protected:
     // A button of the middle machine by its place on the cabinet.
     void ClickMachine(long x, long y) { ClickAt(kMiddleX + x, kMiddleY + y); }
     CMachineClientMachine& Machine(long index) { return *m_client->Machine(index); }
+    CDialog* OptionsWindow() { return m_client->panel->GetDialog(CPanel::kOptionsDlg); }
+    // The panel's "Options": the window slides up and comes to rest.
+    void OpenOptions()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kOptions));
+        ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 1; })) << m_failure;
+        Settle(600);
+    }
+    // The options window's "OK": it slides back down.
+    void CloseOptions()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickControl(OptionsWindow(), CPanel::kUsersDown));
+        ASSERT_TRUE(Until([&] { return m_client->panel->IsRightDlgUp() == 0; })) << m_failure;
+        Settle(600);
+    }
+    // How many pixels of the options window differ between two frames.
+    long OptionsPixelsChanged(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        CDialog* options = OptionsWindow();
+        long x = 0, y = 0, width = 0, height = 0;
+        options->GetPos(x, y);
+        options->GetSize(width, height);
+        long count = 0;
+        for (long py = std::max(0L, y); py < std::min(600L, y + height); ++py)
+            for (long px = std::max(0L, x); px < std::min(800L, x + width); ++px) {
+                const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+                count += a[at] != b[at] || a[at + 1] != b[at + 1] || a[at + 2] != b[at + 2];
+            }
+        return count;
+    }
 };
 
 TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
@@ -76,7 +109,17 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     Settle(300);
     Save("vz_lookon");
     // ">>" and "<<" look along the row: the curtain stands beyond either end.
+    // With the panel's options window up, the machines that move along
+    // under it leave it whole.
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
+    const std::vector<uint8_t> optionsUp = Frame();
+    Save("vz_options");
     ClickAt(510, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 2; })) << m_failure;
+    Settle(600);
+    Save("vz_options_scrolled");
+    EXPECT_EQ(OptionsPixelsChanged(optionsUp, Frame()), 0) << "the row drew over the options window";
+    ASSERT_NO_FATAL_FAILURE(CloseOptions());
     ClickAt(510, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetViewMachine() == 3; })) << m_failure;
     EXPECT_EQ(m_client->IsMachineButtonEnabled(kCtlScrollUp), 0);
@@ -151,16 +194,73 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; })) << m_failure;
 
     // "Cash out" pays 6016 coins of 25 cents back; the machine is freed.
+    // It is pressed with the options window up, which stays whole while
+    // the row is laid out again for a player looking on.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
+    const std::vector<uint8_t> beforeCashOut = Frame();
     ClickMachine(80 + 33, 390 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 6016 * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     Settle(500);
+    Save("vz_options_cashed");
+    EXPECT_EQ(OptionsPixelsChanged(beforeCashOut, Frame()), 0) << "the cash-out drew over the options window";
+    ASSERT_NO_FATAL_FAILURE(CloseOptions());
     Save("vz_cashed");
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table, darkened under the coin-value window.
+    Settle(200);
+    const std::vector<uint8_t> before = Frame();
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId, 1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    Settle(400);
+    const std::vector<uint8_t> options = Frame();
+    Save("vz_create_options");
+    // Neither the machines nor the panel (its chips, its user list) stand
+    // bright beside the window: every pixel outside it is as it was.
+    CDialog* window = &m_client->tableCreator->optionsDialog;
+    long x = 0, y = 0, width = 0, height = 0;
+    window->GetPos(x, y);
+    window->GetSize(width, height);
+    long changed = 0;
+    for (long py = 0; py < 600; ++py)
+        for (long px = 0; px < 800; ++px) {
+            if (px >= x && px < x + width && py >= y && py < y + height)
+                continue;
+            const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+            changed += options[at] != before[at] || options[at + 1] != before[at + 1] || options[at + 2] != before[at + 2];
+        }
+    EXPECT_EQ(changed, 0) << "the table showed before its options were chosen";
+    EXPECT_TRUE(m_client->GetScreenDialog()->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The window's OK: the hall shows with the middle machine free, and the
+    // player takes it with his money untouched.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(window, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(m_client->GetScreenDialog()->IsHidden());
+    EXPECT_FALSE(m_client->panel->IsHidden());
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    Settle(300);
+    Save("vz_created");
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash);
 }
 
 TEST_F(SlotXvfbTest, ATableOfTheTenDollarVariantShowsItsCoinAndPaysInIt)

@@ -98,6 +98,8 @@ long CMachineClientTable::ClientInit()
         if (!panel || !panel->Init(&m_mainScript, this, m_panelSlideSteps, SlotMachineWinCallback))
             return 0;
         m_panelMade = 1;
+        if (tableHidden)
+            panel->Hide();
     }
     if (!ClientInitSound())
         return Fail("CVZClientTable::ClientInit(), unable to init client sound!");
@@ -138,6 +140,16 @@ long CMachineClientTable::ClientGUIInit()
     if (!m_mainWindow.Create(&m_mainScript, kMachineMainWindow, SlotMachineWinCallback, 0, this))
         return Fail("CVZClientTable::ClientGUIInit(), unable to create main window!");
     m_windowMade = 1;
+    // The hall of machines lies under the panel's windows, and the chat box
+    // stands in front of it from the start: a click on a machine (a look
+    // along the row, a cash-out) must not lift the hall over an options
+    // window or a user list that is up.
+    m_mainWindow.SetFlag(XWIN_STAYBEHIND);
+    // Nothing of the table shows before the table does: while a new table's
+    // coin value is chosen the screen behind that window is the join table,
+    // darkened from what the screen shows then.
+    if (tableHidden)
+        m_mainWindow.HideWindow();
     const long(*lamps)[2] = m_spec.startLamps ? m_spec.startLamps : kLamps;
     const long ranges = m_spec.startLamps ? m_spec.startLampRanges : static_cast<long>(std::size(kLamps));
     for (long range = 0; range < ranges; ++range)
@@ -349,7 +361,9 @@ long CMachineClientTable::ClientLoadBitmaps()
                 screen->MakeScreenFormat(picture, 1);
     if (!AssembleBackBuffer())
         return Fail("CVZClientTable::ClientLoadBitmaps(), unable to assemble back buffer!");
-    DrawBackground();
+    // A hidden table draws its hall when it shows.
+    if (!tableHidden)
+        DrawBackground();
     return 1;
 }
 
@@ -463,8 +477,8 @@ long CMachineClientTable::UpdateScrollButtons()
 {
     if (GetOwnMachine() < 0) {
         // Showing the panel redraws every window of the screen: only when
-        // it is hidden.
-        if (panel && m_panelMade && panel->IsHidden())
+        // it is hidden, and only at a table that shows.
+        if (panel && m_panelMade && !tableHidden && panel->IsHidden())
             panel->Show();
         SetMachineButton(kCtlScrollDown, m_shownMachine > 0);
         SetMachineButton(kCtlScrollUp, m_shownMachine < kMachineSeats - 1);
