@@ -163,8 +163,9 @@ const TTables& Tables()
 namespace {
 
 // What the lanes below need: AVX-512 with the 64-bit multiply, the 16-bit
-// lanes and the bit counts of 64-bit and 16-bit lanes.
-#define POKER_AVX512 __attribute__((target("avx512f,avx512dq,avx512bw,avx512vpopcntdq,avx512bitalg")))
+// lanes, the bit counts of 64-bit and 16-bit lanes and the byte permutes.
+#define POKER_AVX512 \
+    __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512vpopcntdq,avx512bitalg,avx512vbmi")))
 
 // GCC 12's own headers leave the unused merge source of these intrinsics
 // undefined on purpose and then warn about it (a known fault of that
@@ -194,12 +195,105 @@ struct TInterleave {
 };
 constexpr TInterleave kInterleave;
 
-// Eight hands at a time from their bits, one hand a 64-bit lane as loaded:
-// the rank planes by logic steps, the slot of the perfect hash by a
-// multiplication, and the results with and without a flush by gathers, so
-// that no hand leaves the lanes.
-POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, size_t groups, TEval* results)
+// The byte tables of the conversion of eight hands' records into bits. The
+// 56 records of a group are read as seven vectors of eight; record r lies in
+// vector r / 8, lane r % 8, and the conversion puts its card code
+// (4 * value + suit) into byte r / 8 of lane r % 8 of one vector.
+struct TCardBytes {
+    // The position of each card's bit (16 * suit + the bit of its value, the
+    // ace on top) by card code; 0, outside every card, for a value of 13 to
+    // 15, so that such a hand is refused.
+    uint8_t position[64];
+    // For card j of each hand: in byte 8 k, the byte that holds card j of
+    // hand k (the group's record 7 k + j).
+    uint8_t pick[7][64];
+    constexpr TCardBytes() : position {}, pick {}
+    {
+        for (int code = 0; code < 64; ++code) {
+            const int value = code / 4;
+            if (value < 13)
+                position[code] = static_cast<uint8_t>(16 * (code % 4) + (value ? value : 13));
+        }
+        for (int j = 0; j < 7; ++j) {
+            for (int k = 0; k < 8; ++k) {
+                const int record = 7 * k + j;
+                pick[j][8 * k] = static_cast<uint8_t>(8 * (record % 8) + record / 8);
+            }
+        }
+    }
+};
+constexpr TCardBytes kCardBytes;
+
+// The vectors the conversion keeps at hand.
+struct TCardLanes {
+    __m512i zero;
+    // Shift counts of the record's halves: the suit stays, the value goes up
+    // two bits.
+    __m512i codeShifts;
+    __m512i positions;
+    __m512i pick[7];
+    __m512i one;
+    __m512i checkMask;
+};
+
+POKER_AVX512 TCardLanes CardLanes()
 {
+    TCardLanes lanes;
+    lanes.zero = _mm512_setzero_si512();
+    lanes.codeShifts = _mm512_set1_epi64(2ll << 32);
+    lanes.positions = _mm512_loadu_si512(kCardBytes.position);
+    for (int j = 0; j < 7; ++j)
+        lanes.pick[j] = _mm512_loadu_si512(kCardBytes.pick[j]);
+    lanes.one = _mm512_set1_epi64(1);
+    lanes.checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
+    return lanes;
+}
+
+// The bits of eight hands (56 records) in the lanes, one hand a lane; false
+// when a suit lies outside 0 to 3 or a value outside 0 to 15 (the lanes are
+// then meaningless). A value of 13 to 15 leaves bit 0 set, outside the
+// cards. Each record's code is the sum of its bytes once the value is
+// shifted up two bits (suit + 4 * value, below 64 for a good card); the
+// codes of the seven vectors go into one vector's bytes, all 56 are turned
+// into bit positions by one byte permute, and each hand's seven positions
+// become bits one card a step.
+POKER_AVX512 inline __attribute__((always_inline)) bool HandBitsOfEight(
+    const TCardLanes& lanes, const cardarray* records, __m512i& bits)
+{
+    const auto* from = reinterpret_cast<const long long*>(records);
+    __m512i card[7];
+    for (int z = 0; z < 7; ++z)
+        card[z] = _mm512_loadu_si512(from + 8 * z);
+    // 0xFE: x | y | z.
+    const __m512i seen = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(card[0], card[1], card[2], 0xFE),
+        _mm512_ternarylogic_epi64(card[3], card[4], card[5], 0xFE), card[6], 0xFE);
+    __m512i code[7];
+    for (int z = 0; z < 7; ++z)
+        code[z] = _mm512_sad_epu8(_mm512_sllv_epi32(card[z], lanes.codeShifts), lanes.zero);
+    __m512i codes = code[0];
+    for (int z = 1; z < 7; z += 2)
+        codes = _mm512_ternarylogic_epi64(
+            codes, _mm512_slli_epi64(code[z], 8 * z), _mm512_slli_epi64(code[z + 1], 8 * z + 8), 0xFE);
+    const __m512i positions = _mm512_permutexvar_epi8(codes, lanes.positions);
+    constexpr __mmask64 kLowBytes = 0x0101010101010101ull;
+    __m512i cardBit[7];
+    for (int j = 0; j < 7; ++j)
+        cardBit[j] = _mm512_sllv_epi64(lanes.one, _mm512_maskz_permutexvar_epi8(kLowBytes, lanes.pick[j], positions));
+    bits = _mm512_ternarylogic_epi64(_mm512_ternarylogic_epi64(cardBit[0], cardBit[1], cardBit[2], 0xFE),
+        _mm512_ternarylogic_epi64(cardBit[3], cardBit[4], cardBit[5], 0xFE), cardBit[6], 0xFE);
+    return _mm512_test_epi64_mask(seen, lanes.checkMask) == 0;
+}
+
+// Eight hands at a time from their bits, one hand a 64-bit lane: the rank
+// planes by logic steps, the slot of the perfect hash by a multiplication,
+// and the results with and without a flush by gathers, so that no hand
+// leaves the lanes. The bits are given as words (hands) or made from card
+// records on the way (cards, when hands is null), so that records are read
+// once and their bits never leave the core's nearest cache.
+POKER_AVX512 size_t EvaluateEights(
+    const TTables& t, const uint64_t* hands, const cardarray* cards, size_t groups, TEval* results)
+{
+    const TCardLanes lanes = CardLanes();
     const __m512i zero = _mm512_setzero_si512();
     const __m512i notCards = _mm512_set1_epi64(static_cast<long long>(~kCardMask));
     const __m512i seven = _mm512_set1_epi64(7);
@@ -214,6 +308,7 @@ POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, 
     const __m512i nine = _mm512_set1_epi64(9);
     const __m512i ten = _mm512_set1_epi64(10);
     const __m512i low16 = _mm512_set1_epi64(0xFFFF);
+    const __m512i low32 = _mm512_set1_epi64(0xFFFFFFFF);
     const __m512i restMask = _mm512_set1_epi64(0x3FFE);
     long long categoryOf[8];
     long long valueOf[8];
@@ -230,16 +325,34 @@ POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, 
         hand[v] = _mm512_loadu_si512(kInterleave.hand[v]);
     }
     size_t good = 0;
-    // Two passes over a slice of groups: the slots first, then the results.
-    // In one pass each group's long chain of steps (a multiplication and two
-    // lookups, one after the other) held the core's queue and few groups
-    // went at once.
+    // Two passes over a slice of groups: the bits and slots first, then the
+    // results. In one pass each group's long chain of steps (a
+    // multiplication and two lookups, one after the other) held the core's
+    // queue and few groups went at once.
     constexpr size_t kSlice = 32;
+    constexpr size_t kPrefetchGroups = 8;
+    alignas(64) uint64_t held[kSlice * 8];
     alignas(64) uint64_t slots[kSlice * 8];
     for (size_t first = 0; first < groups; first += kSlice) {
         const size_t last = std::min(groups, first + kSlice);
         for (size_t g = first; g < last; ++g) {
-            const __m512i a = _mm512_loadu_si512(hands + 8 * g);
+            uint64_t* keep = held + 8 * (g - first);
+            __m512i a;
+            if (!hands) {
+                // The records of a later group asked for now: they are read
+                // once, most often from beyond this core's own caches.
+                if (g + kPrefetchGroups < groups)
+                    for (int line = 0; line < 7; ++line)
+                        _mm_prefetch(reinterpret_cast<const char*>(cards + 56 * (g + kPrefetchGroups)) + 64 * line,
+                            _MM_HINT_T0);
+                if (!HandBitsOfEight(lanes, cards + 56 * g, a)) {
+                    SevenCardBitsSingly(cards + 56 * g, 8, keep);
+                    a = _mm512_load_si512(keep);
+                }
+            } else {
+                a = _mm512_loadu_si512(hands + 8 * g);
+            }
+            _mm512_store_si512(keep, a);
             // RankPlanes, lane by lane. Ternary logic codes: 0x28 is (x ^ y) & z,
             // 0x78 x ^ (y & z), 0x80 x & y & z, 0xFE x | y | z.
             const __m512i b = _mm512_srli_epi64(a, 16);
@@ -255,20 +368,22 @@ POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, 
             const __m512i fours = _mm512_ternarylogic_epi64(bothAB, bothCD, rankMask, 0x80);
             const __m512i planes
                 = _mm512_ternarylogic_epi64(ones, _mm512_slli_epi64(twos, 14), _mm512_slli_epi64(fours, 28), 0xFE);
-            // TPerfectHash::Slot, lane by lane; a displacement is read as the low
-            // half of 32 bits, the slot mask dropping the high half.
+            // TPerfectHash::Slot, lane by lane. A displacement and a result
+            // are each read as the low part of 64 bits (what follows them
+            // inside TTables fills the rest, which the masks drop): the
+            // lanes need no widening step.
             const __m512i product = _mm512_mullo_epi64(planes, multiplier);
-            const __m512i displacement = _mm512_cvtepu32_epi64(
-                _mm512_i64gather_epi32(_mm512_srli_epi64(product, 64 - kBucketBits), t.planes.displacement, 2));
+            const __m512i displacement
+                = _mm512_i64gather_epi64(_mm512_srli_epi64(product, 64 - kBucketBits), t.planes.displacement, 2);
             _mm512_store_si512(slots + 8 * (g - first),
                 _mm512_ternarylogic_epi64(_mm512_srli_epi64(product, 32), displacement, slotMask, 0x28));
         }
         for (size_t g = first; g < last; ++g) {
-            const __m512i a = _mm512_loadu_si512(hands + 8 * g);
+            const __m512i a = _mm512_load_si512(held + 8 * (g - first));
             const __mmask8 keep = static_cast<__mmask8>(
                 ~(_mm512_test_epi64_mask(a, notCards) | _mm512_cmpneq_epi64_mask(_mm512_popcnt_epi64(a), seven)));
             const __m512i slot = _mm512_load_si512(slots + 8 * (g - first));
-            const __m512i e = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(slot, t.planes.ranks, 4));
+            const __m512i e = _mm512_and_si512(_mm512_i64gather_epi64(slot, t.planes.ranks, 4), low32);
             const __m512i code = _mm512_srli_epi64(e, 29);
             __m512i category = _mm512_maskz_permutexvar_epi64(keep, code, categories);
             __m512i score
@@ -304,83 +419,21 @@ POKER_AVX512 size_t EvaluateBitsEights(const TTables& t, const uint64_t* hands, 
     return good;
 }
 
-// The bits of eight hands at a time: each card's bit computed eight cards a
-// vector as the records lie, in four steps, then each hand's seven bits
-// joined by plain loads, which keeps the permutes that would sort the cards
-// into hand lanes out of it. A group with a card out of range goes the
-// single way.
+// The bits of eight hands at a time, as EvaluateEights makes them on the
+// way; a group with a card out of range goes the single way.
 POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uint64_t* bits)
 {
-    constexpr int kPrefetchGroups = 4;
-    // The bit of each value within its suit, the ace on top; none for 13 to
-    // 15, so that the hand comes out a card short.
-    long long valueBits[16] = {};
-    for (int value = 0; value < 13; ++value)
-        valueBits[value] = 1ll << (value ? value : 13);
-    const __m512i valueBitsLow = _mm512_loadu_si512(valueBits);
-    const __m512i valueBitsHigh = _mm512_loadu_si512(valueBits + 8);
-    const __m512i checkMask = _mm512_set1_epi64(static_cast<long long>(0xFFFFFFF0FFFFFFFCull));
-    // Two groups' card bits: one group's bits are joined while the next
-    // group's are computed, so that the loads find the stores done.
-    alignas(64) uint64_t cardBits[2][56];
-    bool bad[2] = {};
-    for (size_t g = 0; g <= groups; ++g) {
-        if (g < groups) {
-            const auto* records = reinterpret_cast<const long long*>(cards + 56 * g);
-            // The records of a later group asked for now: the hands are read
-            // once, most often from beyond this core's own cache.
-            if (g + kPrefetchGroups < groups)
-                for (int line = 0; line < 7; ++line)
-                    _mm_prefetch(
-                        reinterpret_cast<const char*>(records + 8 * (kPrefetchGroups * 7 + line)), _MM_HINT_T0);
-            __m512i seen = _mm512_setzero_si512();
-            for (int j = 0; j < 7; ++j) {
-                // Suit in the low half, value in the high half: the value's
-                // bit read from the table by the low four bits of the value,
-                // then turned to its suit by a rotation, whose count is taken
-                // modulo 64, so that the value above the suit does not matter.
-                __m512i card = _mm512_loadu_si512(records + 8 * j);
-                // Loaded once: the compiler would read it again for each
-                // step that takes it, and this loop waits on its loads.
-                asm("" : "+v"(card));
-                seen = _mm512_or_si512(seen, card);
-                const __m512i valueBit
-                    = _mm512_permutex2var_epi64(valueBitsLow, _mm512_ror_epi64(card, 32), valueBitsHigh);
-                _mm512_store_si512(cardBits[g & 1] + 8 * j, _mm512_rolv_epi64(valueBit, _mm512_slli_epi64(card, 4)));
-            }
-            bad[g & 1] = _mm512_test_epi64_mask(seen, checkMask) != 0;
-        }
-        if (g == 0)
-            continue;
-        // The bits are read back from memory: kept in registers, the
-        // compiler would take them out lane by lane on the permute port.
-        asm volatile("" : : "r"(cardBits) : "memory");
-        const size_t last = g - 1;
-        uint64_t* out = bits + 8 * last;
-        if (bad[last & 1]) {
-            SevenCardBitsSingly(cards + 56 * last, 8, out);
-            continue;
-        }
-        for (int k = 0; k < 8; ++k) {
-            const uint64_t* hand = cardBits[last & 1] + 7 * k;
-            out[k] = (hand[0] | hand[1]) | (hand[2] | hand[3]) | (hand[4] | hand[5]) | hand[6];
-        }
+    const TCardLanes lanes = CardLanes();
+    for (size_t g = 0; g < groups; ++g) {
+        __m512i a;
+        if (HandBitsOfEight(lanes, cards + 56 * g, a))
+            _mm512_storeu_si512(bits + 8 * g, a);
+        else
+            SevenCardBitsSingly(cards + 56 * g, 8, bits + 8 * g);
     }
 }
 
 #pragma GCC diagnostic pop
-
-// Whether this processor has what the lanes above need, asked once.
-bool WideLanes()
-{
-    static const bool s_wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
-            && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vpopcntdq")
-            && __builtin_cpu_supports("avx512bitalg");
-    }();
-    return s_wide;
-}
 
 } // namespace
 #endif
@@ -403,25 +456,37 @@ template <class TOne> size_t EvaluateSingly(size_t from, size_t hands, TEval* re
 
 } // namespace
 
-size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results)
+bool BatchWayAvailable(TBatchWay way)
+{
+#if defined(__x86_64__)
+    // Asked once.
+    static const bool s_avx512 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
+            && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
+            && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg")
+            && __builtin_cpu_supports("avx512vbmi");
+    }();
+    if (way == TBatchWay::kAvx512)
+        return s_avx512;
+#endif
+    return way == TBatchWay::kSingly;
+}
+
+TBatchWay BestBatchWay()
+{
+    static const TBatchWay s_best = BatchWayAvailable(TBatchWay::kAvx512) ? TBatchWay::kAvx512 : TBatchWay::kSingly;
+    return s_best;
+}
+
+size_t EvaluateSevensBy(TBatchWay way, const TTables& t, const cardarray* cards, size_t hands, TEval* results)
 {
     size_t done = 0;
     size_t good = 0;
 #if defined(__x86_64__)
-    if (WideLanes()) {
-        // Turned into bits a slice at a time, the slice read back while it
-        // is still in the cache.
-        constexpr size_t kSlice = 256;
-        alignas(64) uint64_t bits[kSlice];
-        for (; done + 8 <= hands; done += kSlice) {
-            const size_t groups = std::min(kSlice, hands - done) / 8;
-            SevenCardBitsEights(cards + 7 * done, groups, bits);
-            good += EvaluateBitsEights(t, bits, groups, results + done);
-            if (groups < kSlice / 8) {
-                done += groups * 8;
-                break;
-            }
-        }
+    if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
+        good = EvaluateEights(t, nullptr, cards, hands / 8, results);
+        done = hands / 8 * 8;
     }
 #endif
     return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {
@@ -429,11 +494,16 @@ size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TE
     });
 }
 
-void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
+size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results)
+{
+    return EvaluateSevensBy(BestBatchWay(), t, cards, hands, results);
+}
+
+void SevenCardBitsBy(TBatchWay way, const cardarray* cards, size_t hands, uint64_t* bits)
 {
     size_t done = 0;
 #if defined(__x86_64__)
-    if (WideLanes()) {
+    if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
         SevenCardBitsEights(cards, hands / 8, bits);
         done = hands / 8 * 8;
     }
@@ -441,19 +511,29 @@ void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
     SevenCardBitsSingly(cards + 7 * done, hands - done, bits + done);
 }
 
-size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t hands, TEval* results)
+void SevenCardBits(const cardarray* cards, size_t hands, uint64_t* bits)
+{
+    SevenCardBitsBy(BestBatchWay(), cards, hands, bits);
+}
+
+size_t EvaluateSevenBitsBatchBy(TBatchWay way, const TTables& t, const uint64_t* bits, size_t hands, TEval* results)
 {
     size_t done = 0;
     size_t good = 0;
 #if defined(__x86_64__)
-    if (WideLanes()) {
-        good = EvaluateBitsEights(t, bits, hands / 8, results);
+    if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
+        good = EvaluateEights(t, bits, nullptr, hands / 8, results);
         done = hands / 8 * 8;
     }
 #endif
     return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {
         return EvaluateSevenBits(t, bits[i], result);
     });
+}
+
+size_t EvaluateSevenBitsBatch(const TTables& t, const uint64_t* bits, size_t hands, TEval* results)
+{
+    return EvaluateSevenBitsBatchBy(BestBatchWay(), t, bits, hands, results);
 }
 
 } // namespace poker

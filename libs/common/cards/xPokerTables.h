@@ -103,7 +103,8 @@ struct TTables {
     // (the key's kRankCountMask bits).
     TPerfectHash counts;
     // The same results by the RankPlanes of the hand's bits, for hands given
-    // as bits.
+    // as bits. The vector lanes read its entries 64 bits at a time, the last
+    // ones reaching into the member that follows: it is never the last.
     TPerfectHash planes;
     // Scores of a flush (its kicker score is 0), by the 13-bit mask of its
     // suit's ranks (bit 0 the two); only masks of five to seven cards are
@@ -179,9 +180,27 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 // card twice gets category, score and kicker score 0. Returns how many hands
 // were good. For many hands at once: no call, no copy and no check of the
 // evaluator's kind per hand; where the processor has the vector lanes, the
-// records are turned into bits (SevenCardBits) a slice at a time and the
-// slice evaluated as EvaluateSevenBitsBatch does.
+// records of eight hands are turned into bits (as SevenCardBits does) on the
+// way into the lanes that evaluate them (as EvaluateSevenBitsBatch does).
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
+
+// The ways a batch can go: one hand at a time (any processor), or eight
+// hands a vector where the processor has AVX-512 with the bit counts and
+// the byte permutes. Every way gives the same results.
+enum class TBatchWay { kSingly, kAvx512 };
+
+// Whether this processor can take the way.
+bool BatchWayAvailable(TBatchWay way);
+
+// The way the batches take: the widest this processor has.
+TBatchWay BestBatchWay();
+
+// EvaluateSevens, SevenCardBits and EvaluateSevenBitsBatch by the given way,
+// one hand at a time when the processor lacks it: for holding the ways
+// against each other.
+size_t EvaluateSevensBy(TBatchWay way, const TTables& t, const cardarray* cards, size_t hands, TEval* results);
+void SevenCardBitsBy(TBatchWay way, const cardarray* cards, size_t hands, uint64_t* bits);
+size_t EvaluateSevenBitsBatchBy(TBatchWay way, const TTables& t, const uint64_t* bits, size_t hands, TEval* results);
 
 // Evaluates a hand of seven cards given as bits (xPokerMasks.h) into result;
 // false, with result untouched, unless exactly seven card bits are set.
