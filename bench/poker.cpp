@@ -7,7 +7,9 @@
 // with BestHand and with the anchor in turn and report how many times faster
 // BestHand is; the ratio lines after the table compare the separate runs.
 // BM_SevenBatch evaluates seven-card hands a batch at a time
-// (poker::EvaluateSevens) beside one BestHand call per hand; BM_SevenBitsBatch
+// (poker::EvaluateSevens) beside one BestHand call per hand, BM_SevenBatchBy
+// by each way the batch can take (one hand at a time, AVX2, AVX-512);
+// BM_SevenBitsBatch
 // does the same for hands given as bits, one word a hand.
 #include <benchmark/benchmark.h>
 
@@ -180,11 +182,11 @@ long BestHandBatches(CPokerCalc& calc, const std::vector<cardarray>& cards, size
     return sum;
 }
 
-// Seven-card hands by the batch (poker::EvaluateSevens, a batch of
-// kBatchHands at a time) and, as the anchor, one BestHand call per hand, over
-// the same hands in turn within each iteration. Reports both rates against
-// the goal and checks that both found the same scores.
-void BM_SevenBatch(benchmark::State& state)
+// Seven-card hands by the batch (poker::EvaluateSevensBy the given way, a
+// batch of kBatchHands at a time) and, as the anchor, one BestHand call per
+// hand, over the same hands in turn within each iteration. Reports both
+// rates against the goal and checks that both found the same scores.
+void SevenBatch(benchmark::State& state, poker::TBatchWay way)
 {
     constexpr size_t kBatchHands = 4096;
     constexpr double kGoal = 250e6;
@@ -197,7 +199,7 @@ void BM_SevenBatch(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = ThreadSeconds();
         for (size_t first = 0; first < kHands; first += kBatchHands) {
-            poker::EvaluateSevens(tables, &cards[first * 7], kBatchHands, results.data());
+            poker::EvaluateSevensBy(way, tables, &cards[first * 7], kBatchHands, results.data());
             sum += results[kBatchHands - 1].score + results[kBatchHands - 1].rest;
         }
         const auto t1 = ThreadSeconds();
@@ -217,6 +219,23 @@ void BM_SevenBatch(benchmark::State& state)
     std::snprintf(label, sizeof(label), "batch %.0f M/s, BestHand %.0f M/s (goal %.0f M/s)", batchRate / 1e6,
         singleRate / 1e6, kGoal / 1e6);
     state.SetLabel(label);
+}
+
+// The way the batch takes on this processor, the widest it has.
+void BM_SevenBatch(benchmark::State& state)
+{
+    SevenBatch(state, poker::BestBatchWay());
+}
+
+// Each way by its number: 0 one hand at a time, 1 AVX2, 2 AVX-512.
+void BM_SevenBatchBy(benchmark::State& state)
+{
+    const auto way = static_cast<poker::TBatchWay>(state.range(0));
+    if (!poker::BatchWayAvailable(way)) {
+        state.SkipWithError("this processor lacks the way");
+        return;
+    }
+    SevenBatch(state, way);
 }
 
 // Seven-card hands as a dealer that deals bits keeps them: one word a hand,
@@ -285,6 +304,11 @@ void BM_SevenBitsBatch(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SevenBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenBatchBy)
+    ->Arg(static_cast<int>(poker::TBatchWay::kSingly))
+    ->Arg(static_cast<int>(poker::TBatchWay::kAvx2))
+    ->Arg(static_cast<int>(poker::TBatchWay::kAvx512))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SevenBitsBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestHand)->Arg(5)->Arg(7);
 BENCHMARK(BM_BestHandMasks)->Arg(5)->Arg(7);

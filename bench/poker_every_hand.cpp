@@ -3,7 +3,9 @@
 // through the batch evaluation (poker::EvaluateSevens, a batch of hands at a
 // time) and through the batch on bits (poker::EvaluateSevenBitsBatch), both on
 // the bits dealt for each hand and on the bits poker::SevenCardBits makes of
-// its cards: the same category, score and kicker score, counted by category. Too long
+// its cards, each batch by every way this processor can take (one hand at a
+// time, AVX2, AVX-512): the same category, score and kicker score, counted
+// by category. Too long
 // for the sanitized test run, so built here, optimised, and run by hand:
 //   build/bench/poker_every_hand [workers]
 // Exit status 0 when every hand agrees.
@@ -60,17 +62,22 @@ struct TBatch {
 
     void Check(TPart& part)
     {
-        got.assign(want.size(), poker::TEval { -1, -1, -1 });
-        Compare(poker::EvaluateSevens(poker::Tables(), cards.data(), want.size(), got.data()), part);
-        got.assign(want.size(), poker::TEval { -1, -1, -1 });
-        Compare(poker::EvaluateSevenBitsBatch(poker::Tables(), dealt.data(), want.size(), got.data()), part);
-        bits.assign(want.size(), 0);
-        poker::SevenCardBits(cards.data(), want.size(), bits.data());
-        for (size_t i = 0; i < want.size(); ++i)
-            if (bits[i] != dealt[i] && part.mismatches++ == 0)
-                part.first = ids[i];
-        got.assign(want.size(), poker::TEval { -1, -1, -1 });
-        Compare(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), want.size(), got.data()), part);
+        const poker::TTables& t = poker::Tables();
+        for (poker::TBatchWay way : { poker::TBatchWay::kSingly, poker::TBatchWay::kAvx2, poker::TBatchWay::kAvx512 }) {
+            if (!poker::BatchWayAvailable(way))
+                continue;
+            got.assign(want.size(), poker::TEval { -1, -1, -1 });
+            Compare(poker::EvaluateSevensBy(way, t, cards.data(), want.size(), got.data()), part);
+            got.assign(want.size(), poker::TEval { -1, -1, -1 });
+            Compare(poker::EvaluateSevenBitsBatchBy(way, t, dealt.data(), want.size(), got.data()), part);
+            bits.assign(want.size(), 0);
+            poker::SevenCardBitsBy(way, cards.data(), want.size(), bits.data());
+            for (size_t i = 0; i < want.size(); ++i)
+                if (bits[i] != dealt[i] && part.mismatches++ == 0)
+                    part.first = ids[i];
+            got.assign(want.size(), poker::TEval { -1, -1, -1 });
+            Compare(poker::EvaluateSevenBitsBatchBy(way, t, bits.data(), want.size(), got.data()), part);
+        }
         cards.clear();
         want.clear();
         ids.clear();
@@ -152,6 +159,10 @@ int main(int argc, char** argv)
         std::printf("category %2d: %lld\n", i, total[i]);
         hands += total[i];
     }
-    std::printf("hands %lld, mismatches %lld\n", hands, mismatches);
+    std::printf("ways:");
+    for (poker::TBatchWay way : { poker::TBatchWay::kSingly, poker::TBatchWay::kAvx2, poker::TBatchWay::kAvx512 })
+        if (poker::BatchWayAvailable(way))
+            std::printf(" %s", way == poker::TBatchWay::kSingly ? "singly" : way == poker::TBatchWay::kAvx2 ? "AVX2" : "AVX-512");
+    std::printf("\nhands %lld, mismatches %lld\n", hands, mismatches);
     return mismatches == 0 && hands == 133784560 ? 0 : 1;
 }

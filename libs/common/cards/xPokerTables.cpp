@@ -201,8 +201,9 @@ constexpr TInterleave kInterleave;
 // (4 * value + suit) into byte r / 8 of lane r % 8 of one vector.
 struct TCardBytes {
     // The position of each card's bit (16 * suit + the bit of its value, the
-    // ace on top) by card code; 0, outside every card, for a value of 13 to
-    // 15, so that such a hand is refused.
+    // ace on top) by card code; for a value of 13 to 15 a shift beyond the
+    // word, which makes no bit, so that the hand comes out a card short as
+    // SevenCardBits leaves it one at a time.
     uint8_t position[64];
     // For card j of each hand: in byte 8 k, the byte that holds card j of
     // hand k (the group's record 7 k + j).
@@ -211,8 +212,7 @@ struct TCardBytes {
     {
         for (int code = 0; code < 64; ++code) {
             const int value = code / 4;
-            if (value < 13)
-                position[code] = static_cast<uint8_t>(16 * (code % 4) + (value ? value : 13));
+            position[code] = value < 13 ? static_cast<uint8_t>(16 * (code % 4) + (value ? value : 13)) : 0xFF;
         }
         for (int j = 0; j < 7; ++j) {
             for (int k = 0; k < 8; ++k) {
@@ -251,8 +251,7 @@ POKER_AVX512 TCardLanes CardLanes()
 
 // The bits of eight hands (56 records) in the lanes, one hand a lane; false
 // when a suit lies outside 0 to 3 or a value outside 0 to 15 (the lanes are
-// then meaningless). A value of 13 to 15 leaves bit 0 set, outside the
-// cards. Each record's code is the sum of its bytes once the value is
+// then meaningless). A value of 13 to 15 adds no bit. Each record's code is the sum of its bytes once the value is
 // shifted up two bits (suit + 4 * value, below 64 for a good card); the
 // codes of the seven vectors go into one vector's bytes, all 56 are turned
 // into bit positions by one byte permute, and each hand's seven positions
@@ -435,6 +434,134 @@ POKER_AVX512 void SevenCardBitsEights(const cardarray* cards, size_t groups, uin
 
 #pragma GCC diagnostic pop
 
+// What the four-hand lanes below need.
+#define POKER_AVX2 __attribute__((target("avx2")))
+
+// The bits of four hands (28 records, seven vectors of four as they lie) in
+// the lanes, one hand a lane; false when a suit lies outside 0 to 3 or a
+// value outside 0 to 15. Each record's bit position is 16 * suit plus the
+// bit of its value, looked up by a byte shuffle (the value is the low four
+// bits of the sum of the record's bytes once the suit is shifted up four);
+// a value of 13 to 15 gets a position beyond the word, which makes no bit.
+// The seven vectors of card bits are then folded: each hand's cards, taken
+// from the vectors they lie in, and the four lanes of each hand joined by
+// two steps of unpacking and a swap of halves.
+POKER_AVX2 inline __attribute__((always_inline)) bool HandBitsOfFour(const cardarray* records, __m256i& bits)
+{
+    const auto* from = reinterpret_cast<const __m256i*>(records);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i suitShifts = _mm256_set1_epi64x(4);
+    // 0x80 in bytes 1 to 7 of each lane: the shuffle clears them.
+    const __m256i clearHigh = _mm256_set1_epi64x(static_cast<long long>(0x8080808080808000ull));
+    const __m256i valueBits = _mm256_setr_epi8(13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 64, 64, 64, 13, 1, 2, 3, 4,
+        5, 6, 7, 8, 9, 10, 11, 12, 64, 64, 64);
+    const __m256i suitPart = _mm256_set1_epi64x(0x30);
+    const __m256i one = _mm256_set1_epi64x(1);
+    __m256i seen = zero;
+    __m256i cardBit[7];
+    for (int z = 0; z < 7; ++z) {
+        const __m256i card = _mm256_loadu_si256(from + z);
+        seen = _mm256_or_si256(seen, card);
+        const __m256i sum = _mm256_sad_epu8(_mm256_sllv_epi32(card, suitShifts), zero);
+        const __m256i position = _mm256_add_epi64(
+            _mm256_shuffle_epi8(valueBits, _mm256_or_si256(sum, clearHigh)), _mm256_and_si256(sum, suitPart));
+        cardBit[z] = _mm256_sllv_epi64(one, position);
+    }
+    // Hand k is records 7 k to 7 k + 6: vector z holds records 4 z to 4 z + 3.
+    // Blend masks by 32-bit halves: 0x3F the first three lanes, 0xC0 the last.
+    const __m256i h0 = _mm256_or_si256(cardBit[0], _mm256_blend_epi32(zero, cardBit[1], 0x3F));
+    const __m256i h1 = _mm256_or_si256(_mm256_or_si256(_mm256_blend_epi32(zero, cardBit[1], 0xC0), cardBit[2]),
+        _mm256_blend_epi32(zero, cardBit[3], 0x0F));
+    const __m256i h2 = _mm256_or_si256(_mm256_or_si256(_mm256_blend_epi32(zero, cardBit[3], 0xF0), cardBit[4]),
+        _mm256_blend_epi32(zero, cardBit[5], 0x03));
+    const __m256i h3 = _mm256_or_si256(_mm256_blend_epi32(zero, cardBit[5], 0xFC), cardBit[6]);
+    const __m256i a = _mm256_or_si256(_mm256_unpacklo_epi64(h0, h1), _mm256_unpackhi_epi64(h0, h1));
+    const __m256i b = _mm256_or_si256(_mm256_unpacklo_epi64(h2, h3), _mm256_unpackhi_epi64(h2, h3));
+    // a: hand 0, hand 1 in each half; b: hands 2 and 3.
+    bits = _mm256_or_si256(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31));
+    return _mm256_testz_si256(seen, _mm256_set1_epi64x(static_cast<long long>(0xFFFFFFF0FFFFFFFCull))) != 0;
+}
+
+// Four hands at a time from their bits, one hand a 64-bit lane: the count
+// of cards and of each suit's cards by nibble lookups, the rank planes by
+// logic steps and the product of the perfect hash by 32-bit
+// multiplications; the displacement and the result are then read hand by
+// hand (the four-lane gathers of AVX2 cost more than the plain reads), a
+// flush by EvaluateSevenBits.
+POKER_AVX2 size_t EvaluateFours(const TTables& t, const uint64_t* hands, size_t groups, TEval* results)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i nibbleCounts = _mm256_setr_epi8(
+        0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
+    const __m256i byteOnes = _mm256_set1_epi8(1);
+    const __m256i four = _mm256_set1_epi16(4);
+    const __m256i seven = _mm256_set1_epi64x(7);
+    const __m256i notCards = _mm256_set1_epi64x(static_cast<long long>(~kCardMask));
+    const __m256i rankMask = _mm256_set1_epi64x(0x3FFE);
+    const __m256i multiplier = _mm256_set1_epi64x(static_cast<long long>(t.planes.multiplier));
+    const __m256i multiplierHigh = _mm256_srli_epi64(multiplier, 32);
+    size_t good = 0;
+    for (size_t g = 0; g < groups; ++g) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hands + 4 * g));
+        // Bits set in each byte, then in each suit's 16 bits and in all.
+        const __m256i byteCounts = _mm256_add_epi8(_mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(a, lowNibbles)),
+            _mm256_shuffle_epi8(nibbleCounts, _mm256_and_si256(_mm256_srli_epi16(a, 4), lowNibbles)));
+        const __m256i suitCounts = _mm256_maddubs_epi16(byteCounts, byteOnes);
+        const __m256i keep = _mm256_and_si256(_mm256_cmpeq_epi64(_mm256_and_si256(a, notCards), zero),
+            _mm256_cmpeq_epi64(_mm256_sad_epu8(byteCounts, zero), seven));
+        // All ones in a lane without a flush.
+        const __m256i noFlush = _mm256_cmpeq_epi64(_mm256_cmpgt_epi16(suitCounts, four), zero);
+        // RankPlanes, lane by lane.
+        const __m256i b = _mm256_srli_epi64(a, 16);
+        const __m256i c = _mm256_srli_epi64(a, 32);
+        const __m256i d = _mm256_srli_epi64(a, 48);
+        const __m256i ab = _mm256_xor_si256(a, b);
+        const __m256i cd = _mm256_xor_si256(c, d);
+        const __m256i bothAB = _mm256_and_si256(a, b);
+        const __m256i bothCD = _mm256_and_si256(c, d);
+        const __m256i ones = _mm256_and_si256(_mm256_xor_si256(ab, cd), rankMask);
+        const __m256i twos = _mm256_and_si256(
+            _mm256_xor_si256(_mm256_xor_si256(bothAB, bothCD), _mm256_and_si256(ab, cd)), rankMask);
+        const __m256i fours = _mm256_and_si256(_mm256_and_si256(bothAB, bothCD), rankMask);
+        const __m256i planes = _mm256_or_si256(
+            ones, _mm256_or_si256(_mm256_slli_epi64(twos, 14), _mm256_slli_epi64(fours, 28)));
+        // The low 64 bits of planes * multiplier from 32-bit halves.
+        const __m256i cross = _mm256_add_epi64(
+            _mm256_mul_epu32(planes, multiplierHigh), _mm256_mul_epu32(_mm256_srli_epi64(planes, 32), multiplier));
+        const __m256i product = _mm256_add_epi64(_mm256_mul_epu32(planes, multiplier), _mm256_slli_epi64(cross, 32));
+        alignas(32) uint64_t products[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(products), product);
+        const int kept = _mm256_movemask_pd(_mm256_castsi256_pd(keep));
+        const int flushes = ~_mm256_movemask_pd(_mm256_castsi256_pd(noFlush)) & kept;
+        TEval* out = results + 4 * g;
+        for (int k = 0; k < 4; ++k) {
+            const uint64_t p = products[k];
+            const uint32_t slot
+                = (static_cast<uint32_t>(p >> 32) ^ t.planes.displacement[p >> (64 - kBucketBits)]) & ((1u << kSlotBits) - 1);
+            if (flushes & (1 << k))
+                EvaluateSevenBits(t, hands[4 * g + k], out[k]);
+            else
+                out[k] = kept & (1 << k) ? t.Ranks(t.planes.ranks[slot]) : TEval { 0, 0, 0 };
+        }
+        good += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(kept)));
+    }
+    return good;
+}
+
+// The bits of four hands at a time; a group with a card out of range goes
+// the single way.
+POKER_AVX2 void SevenCardBitsFours(const cardarray* cards, size_t groups, uint64_t* bits)
+{
+    for (size_t g = 0; g < groups; ++g) {
+        __m256i a;
+        if (HandBitsOfFour(cards + 28 * g, a))
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits + 4 * g), a);
+        else
+            SevenCardBitsSingly(cards + 28 * g, 4, bits + 4 * g);
+    }
+}
+
 } // namespace
 #endif
 
@@ -469,13 +596,17 @@ bool BatchWayAvailable(TBatchWay way)
     }();
     if (way == TBatchWay::kAvx512)
         return s_avx512;
+    if (way == TBatchWay::kAvx2)
+        return __builtin_cpu_supports("avx2");
 #endif
     return way == TBatchWay::kSingly;
 }
 
 TBatchWay BestBatchWay()
 {
-    static const TBatchWay s_best = BatchWayAvailable(TBatchWay::kAvx512) ? TBatchWay::kAvx512 : TBatchWay::kSingly;
+    static const TBatchWay s_best = BatchWayAvailable(TBatchWay::kAvx512) ? TBatchWay::kAvx512
+        : BatchWayAvailable(TBatchWay::kAvx2)                             ? TBatchWay::kAvx2
+                                                                          : TBatchWay::kSingly;
     return s_best;
 }
 
@@ -487,6 +618,21 @@ size_t EvaluateSevensBy(TBatchWay way, const TTables& t, const cardarray* cards,
     if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
         good = EvaluateEights(t, nullptr, cards, hands / 8, results);
         done = hands / 8 * 8;
+    } else if (way == TBatchWay::kAvx2 && BatchWayAvailable(way)) {
+        // Turned into bits a slice at a time, the slice evaluated while it
+        // is in the nearest cache: with four lanes, the bits made on the
+        // way into the evaluation left the core's queue fuller and ran
+        // slower.
+        constexpr size_t kSlice = 64;
+        alignas(32) uint64_t held[kSlice];
+        for (; done + kSlice <= hands; done += kSlice) {
+            SevenCardBitsFours(cards + 7 * done, kSlice / 4, held);
+            good += EvaluateFours(t, held, kSlice / 4, results + done);
+        }
+        const size_t groups = (hands - done) / 4;
+        SevenCardBitsFours(cards + 7 * done, groups, held);
+        good += EvaluateFours(t, held, groups, results + done);
+        done += groups * 4;
     }
 #endif
     return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {
@@ -506,6 +652,9 @@ void SevenCardBitsBy(TBatchWay way, const cardarray* cards, size_t hands, uint64
     if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
         SevenCardBitsEights(cards, hands / 8, bits);
         done = hands / 8 * 8;
+    } else if (way == TBatchWay::kAvx2 && BatchWayAvailable(way)) {
+        SevenCardBitsFours(cards, hands / 4, bits);
+        done = hands / 4 * 4;
     }
 #endif
     SevenCardBitsSingly(cards + 7 * done, hands - done, bits + done);
@@ -524,6 +673,9 @@ size_t EvaluateSevenBitsBatchBy(TBatchWay way, const TTables& t, const uint64_t*
     if (way == TBatchWay::kAvx512 && BatchWayAvailable(way)) {
         good = EvaluateEights(t, bits, nullptr, hands / 8, results);
         done = hands / 8 * 8;
+    } else if (way == TBatchWay::kAvx2 && BatchWayAvailable(way)) {
+        good = EvaluateFours(t, bits, hands / 4, results);
+        done = hands / 4 * 4;
     }
 #endif
     return good + EvaluateSingly(done, hands, results, [&](size_t i, TEval& result) {

@@ -184,10 +184,11 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 // way into the lanes that evaluate them (as EvaluateSevenBitsBatch does).
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
 
-// The ways a batch can go: one hand at a time (any processor), or eight
-// hands a vector where the processor has AVX-512 with the bit counts and
-// the byte permutes. Every way gives the same results.
-enum class TBatchWay { kSingly, kAvx512 };
+// The ways a batch can go: one hand at a time (any processor), four hands a
+// vector where the processor has AVX2, or eight where it has AVX-512 with
+// the bit counts and the byte permutes. Every way gives the same results
+// and the same bits.
+enum class TBatchWay { kSingly, kAvx2, kAvx512 };
 
 // Whether this processor can take the way.
 bool BatchWayAvailable(TBatchWay way);

@@ -234,6 +234,29 @@ std::string Text(const cardarray* cards, long n)
     return text;
 }
 
+// The ways of the batches this processor can take, the single way first.
+std::vector<poker::TBatchWay> BatchWays()
+{
+    std::vector<poker::TBatchWay> ways;
+    for (poker::TBatchWay way : { poker::TBatchWay::kSingly, poker::TBatchWay::kAvx2, poker::TBatchWay::kAvx512 })
+        if (poker::BatchWayAvailable(way))
+            ways.push_back(way);
+    return ways;
+}
+
+const char* WayName(poker::TBatchWay way)
+{
+    switch (way) {
+    case poker::TBatchWay::kSingly:
+        return "singly";
+    case poker::TBatchWay::kAvx2:
+        return "AVX2";
+    case poker::TBatchWay::kAvx512:
+        return "AVX-512";
+    }
+    return "?";
+}
+
 void DrawDistinct(std::mt19937& rng, int* deck, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -477,28 +500,131 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardHandsAgreesWithTheSteps)
         want.push_back(fine ? Result(steps, hand, 7) : TResult {});
         wantGood += fine ? 1 : 0;
     }
-    std::vector<poker::TEval> results(kHands, poker::TEval { 7, 7, 7 });
-    EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), kHands, results.data()), wantGood);
     EXPECT_LT(wantGood, kHands - kHands / 20) << "the batch held bad hands";
-    for (size_t h = 0; h < kHands; ++h)
-        EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
-            << h << ": " << Text(&cards[7 * h], 7);
-    // Nothing is written past the last hand.
-    std::vector<poker::TEval> one(2, poker::TEval { 7, 7, 7 });
-    poker::EvaluateSevens(poker::Tables(), cards.data(), 1, one.data());
-    EXPECT_EQ(one[1].score, 7);
-    EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), 0, nullptr), 0u);
+    for (poker::TBatchWay way : BatchWays()) {
+        SCOPED_TRACE(WayName(way));
+        std::vector<poker::TEval> results(kHands, poker::TEval { 7, 7, 7 });
+        EXPECT_EQ(poker::EvaluateSevensBy(way, poker::Tables(), cards.data(), kHands, results.data()), wantGood);
+        for (size_t h = 0; h < kHands; ++h)
+            EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
+                << h << ": " << Text(&cards[7 * h], 7);
+        // Nothing is written past the last hand.
+        std::vector<poker::TEval> one(2, poker::TEval { 7, 7, 7 });
+        poker::EvaluateSevensBy(way, poker::Tables(), cards.data(), 1, one.data());
+        EXPECT_EQ(one[1].score, 7);
+        EXPECT_EQ(poker::EvaluateSevensBy(way, poker::Tables(), cards.data(), 0, nullptr), 0u);
 
-    // The same hands turned into bits and evaluated from those: the same
-    // results, bad hands refused alike.
-    std::vector<uint64_t> bits(kHands + 1, 0x7777);
-    poker::SevenCardBits(cards.data(), kHands, bits.data());
-    EXPECT_EQ(bits[kHands], 0x7777u) << "written past the last hand";
-    std::vector<poker::TEval> fromBits(kHands, poker::TEval { 7, 7, 7 });
-    EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), kHands, fromBits.data()), wantGood);
+        // The same hands turned into bits and evaluated from those: the same
+        // results, bad hands refused alike.
+        std::vector<uint64_t> bits(kHands + 1, 0x7777);
+        poker::SevenCardBitsBy(way, cards.data(), kHands, bits.data());
+        EXPECT_EQ(bits[kHands], 0x7777u) << "written past the last hand";
+        std::vector<poker::TEval> fromBits(kHands, poker::TEval { 7, 7, 7 });
+        EXPECT_EQ(
+            poker::EvaluateSevenBitsBatchBy(way, poker::Tables(), bits.data(), kHands, fromBits.data()), wantGood);
+        for (size_t h = 0; h < kHands; ++h)
+            EXPECT_EQ((TResult { fromBits[h].category, fromBits[h].score, fromBits[h].rest }), want[h])
+                << h << ": " << Text(&cards[7 * h], 7) << std::hex << bits[h];
+    }
+    // The calls without a way take the best this processor has.
+    std::vector<poker::TEval> results(kHands);
+    EXPECT_EQ(poker::EvaluateSevens(poker::Tables(), cards.data(), kHands, results.data()), wantGood);
     for (size_t h = 0; h < kHands; ++h)
-        EXPECT_EQ((TResult { fromBits[h].category, fromBits[h].score, fromBits[h].rest }), want[h])
-            << h << ": " << Text(&cards[7 * h], 7) << std::hex << bits[h];
+        EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h]) << h;
+}
+
+// Each vector way gives every hand what the single way gives it, lane by
+// lane: a spoilt card (out of range, a value of 13 to 15, a value of 13 beside
+// the ace of its suit, a card twice) at each place of each hand of a batch
+// (every lane of each group of eight and the hands past the groups), its
+// group's other hands good. The spoilt hand is refused by every way, its
+// neighbours evaluated, its bits refused alike.
+TEST_F(CPokerCalcTest, VectorWaysAgreeWithTheSingleWayInEveryLane)
+{
+    const std::vector<poker::TBatchWay> ways = BatchWays();
+    ASSERT_EQ(ways.front(), poker::TBatchWay::kSingly);
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    EXPECT_EQ(poker::BatchWayAvailable(poker::TBatchWay::kAvx2), __builtin_cpu_supports("avx2") != 0);
+#endif
+    constexpr size_t kHands = 8 * 3 + 3;
+    std::mt19937 rng(21);
+    std::vector<cardarray> good;
+    for (size_t h = 0; h < kHands; ++h) {
+        int deck[52];
+        std::iota(deck, deck + 52, 0);
+        DrawDistinct(rng, deck, 7);
+        for (int i = 0; i < 7; ++i)
+            good.push_back(Card(deck[i]));
+    }
+    // The card put at a place (the hand's next card then made the ace of
+    // clubs where `ace` is set); `twice` repeats the hand's card after it.
+    struct Spoil {
+        cardarray card;
+        bool ace;
+        bool twice;
+    };
+    const Spoil spoils[] = {
+        { { 4, 0 }, false, false },
+        { { -1, 5 }, false, false },
+        { { 0x100, 2 }, false, false },
+        { { 1, 16 }, false, false },
+        { { 2, -1 }, false, false },
+        { { INT32_MAX, INT32_MAX }, false, false },
+        { { INT32_MIN, INT32_MIN }, false, false },
+        { { 3, 0x7FFF0000 }, false, false },
+        { { 0, 13 }, false, false },
+        { { 2, 14 }, false, false },
+        { { 3, 15 }, false, false },
+        { { 0, 13 }, true, false },
+        { { 0, 0 }, false, true },
+    };
+    for (poker::TBatchWay way : ways) {
+        if (way == poker::TBatchWay::kSingly)
+            continue;
+        SCOPED_TRACE(WayName(way));
+        size_t compared = 0;
+        for (const Spoil& spoil : spoils) {
+            for (size_t hand = 0; hand < kHands; ++hand) {
+                for (int place = 0; place < 7; ++place) {
+                    std::vector<cardarray> cards = good;
+                    cardarray* at = &cards[7 * hand];
+                    at[place] = spoil.twice ? at[(place + 1) % 7] : spoil.card;
+                    if (spoil.ace)
+                        at[(place + 1) % 7] = { 0, 0 };
+                    const std::string where = std::to_string(hand) + "/" + std::to_string(place) + ": "
+                        + Text(at, 7);
+                    std::vector<poker::TEval> single(kHands + 1, poker::TEval { 7, 7, 7 });
+                    std::vector<poker::TEval> wide(kHands + 1, poker::TEval { 7, 7, 7 });
+                    const poker::TTables& t = poker::Tables();
+                    const size_t singleGood
+                        = poker::EvaluateSevensBy(poker::TBatchWay::kSingly, t, cards.data(), kHands, single.data());
+                    EXPECT_EQ(singleGood, kHands - 1) << where;
+                    EXPECT_EQ((TResult { single[hand].category, single[hand].score, single[hand].rest }), TResult {})
+                        << where;
+                    EXPECT_EQ(poker::EvaluateSevensBy(way, t, cards.data(), kHands, wide.data()), singleGood) << where;
+                    std::vector<uint64_t> singleBits(kHands + 1, 0x7777);
+                    std::vector<uint64_t> wideBits(kHands + 1, 0x7777);
+                    poker::SevenCardBitsBy(poker::TBatchWay::kSingly, cards.data(), kHands, singleBits.data());
+                    poker::SevenCardBitsBy(way, cards.data(), kHands, wideBits.data());
+                    std::vector<poker::TEval> fromBits(kHands + 1, poker::TEval { 7, 7, 7 });
+                    EXPECT_EQ(poker::EvaluateSevenBitsBatchBy(way, t, wideBits.data(), kHands, fromBits.data()),
+                        singleGood)
+                        << where;
+                    for (size_t h = 0; h <= kHands; ++h) {
+                        const TResult want { single[h].category, single[h].score, single[h].rest };
+                        EXPECT_EQ((TResult { wide[h].category, wide[h].score, wide[h].rest }), want)
+                            << "hand " << h << ", spoilt " << where;
+                        EXPECT_EQ((TResult { fromBits[h].category, fromBits[h].score, fromBits[h].rest }), want)
+                            << "hand " << h << " from bits, spoilt " << where;
+                        EXPECT_EQ(wideBits[h], singleBits[h]) << "hand " << h << ", spoilt " << where;
+                        ++compared;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(compared, std::size(spoils) * kHands * 7 * (kHands + 1));
+    }
 }
 
 // The bits of a hand of card ids, made here card by card: suit s at bits
@@ -559,13 +685,16 @@ TEST_F(CPokerCalcTest, BatchOfSevenCardBitsAgreesWithBestHand)
                     want.push_back(Result(calc, cards, 7));
                 }
             }
-            std::vector<poker::TEval> results(kHands + 1, poker::TEval { 7, 7, 7 });
-            EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), kHands, results.data()), kHands - 1)
-                << bad.what << " at " << place;
-            EXPECT_EQ(results[kHands].score, 7) << "written past the last hand";
-            for (size_t h = 0; h < kHands; ++h)
-                EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
-                    << bad.what << " at " << place << ", hand " << h << ": " << texts[h];
+            for (poker::TBatchWay way : BatchWays()) {
+                std::vector<poker::TEval> results(kHands + 1, poker::TEval { 7, 7, 7 });
+                EXPECT_EQ(poker::EvaluateSevenBitsBatchBy(way, poker::Tables(), bits.data(), kHands, results.data()),
+                    kHands - 1)
+                    << WayName(way) << ": " << bad.what << " at " << place;
+                EXPECT_EQ(results[kHands].score, 7) << "written past the last hand";
+                for (size_t h = 0; h < kHands; ++h)
+                    EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
+                        << WayName(way) << ": " << bad.what << " at " << place << ", hand " << h << ": " << texts[h];
+            }
         }
     }
 }
@@ -613,13 +742,17 @@ TEST_F(CPokerCalcTest, FlushesFromBitsAgreeWithTheSteps)
             texts.push_back(Text(cards, 7));
         }
     }
-    std::vector<poker::TEval> results(bits.size());
-    EXPECT_EQ(poker::EvaluateSevenBitsBatch(poker::Tables(), bits.data(), bits.size(), results.data()), bits.size());
-    long straightFlushes = 0;
-    for (size_t h = 0; h < bits.size(); ++h) {
-        EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h]) << texts[h];
-        straightFlushes += want[h].category >= kPokerStraightFlush ? 1 : 0;
+    for (poker::TBatchWay way : BatchWays()) {
+        std::vector<poker::TEval> results(bits.size());
+        EXPECT_EQ(poker::EvaluateSevenBitsBatchBy(way, poker::Tables(), bits.data(), bits.size(), results.data()),
+            bits.size());
+        for (size_t h = 0; h < bits.size(); ++h)
+            EXPECT_EQ((TResult { results[h].category, results[h].score, results[h].rest }), want[h])
+                << WayName(way) << ": " << texts[h];
     }
+    long straightFlushes = 0;
+    for (const TResult& w : want)
+        straightFlushes += w.category >= kPokerStraightFlush ? 1 : 0;
     EXPECT_GE(straightFlushes, 4 * 10);
 }
 
