@@ -179,9 +179,11 @@ template <class TCard> inline bool EvaluateSeven(const TTables& t, const TCard* 
 // cards[7 * i + 6], into results[i]; a hand with a card out of range or a
 // card twice gets category, score and kicker score 0. Returns how many hands
 // were good. For many hands at once: no call, no copy and no check of the
-// evaluator's kind per hand; where the processor has the vector lanes, the
-// records of eight hands are turned into bits (as SevenCardBits does) on the
-// way into the lanes that evaluate them (as EvaluateSevenBitsBatch does).
+// evaluator's kind per hand. Where the processor has the vector lanes the
+// records are turned into bits (as SevenCardBits does) and evaluated from
+// those (as EvaluateSevenBitsBatch does): with AVX-512 eight hands at a time
+// on their way into the evaluating lanes, with AVX2 a slice of hands at a
+// time.
 size_t EvaluateSevens(const TTables& t, const cardarray* cards, size_t hands, TEval* results);
 
 // The ways a batch can go: one hand at a time (any processor), four hands a
