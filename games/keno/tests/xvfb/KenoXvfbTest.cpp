@@ -202,6 +202,8 @@ protected:
         return true;
     }
     bool m_seedAtPlay = false;
+    bool m_clockFrozen = false;
+    uint32_t m_frozenAt = 0;
     bool m_watchSign = false;
     bool m_signMoved = false;
     bool m_watchWins = false;
@@ -245,6 +247,8 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
+        if (m_clockFrozen)
+            FakeClock::Set(m_frozenAt);
         if (m_table.ServerHandler() != 1)
             m_failure = glb->error.GetError(nullptr);
         // The draws from the booking of the play on come from one seed.
@@ -452,10 +456,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         return m_client->shownRound >= 2 && m_table.roundNumber == static_cast<unsigned long>(m_client->shownRound) + 1
             && m_client->presentation.State() == CKenoPresentation::kIdle;
     })) << m_failure;
+    // The click takes real time, in which the passes would move the clock
+    // on by their frames, as far as the next draw on a quick machine: the
+    // clock stands still until the client has asked for the play.
     m_seedAtPlay = true;
+    m_frozenAt = FakeClock::Now();
+    m_clockFrozen = true;
     ClickAt(610, 284);
-    ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; }))
-        << m_failure << " can play: " << m_client->CanPlay(1) << " box: " << (m_client->maxRoundBox != nullptr);
+    ASSERT_TRUE(Until([&] { return Own().playTimes == 3; })) << m_failure;
+    m_clockFrozen = false;
+    ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
     EXPECT_FALSE(m_seedAtPlay);
     // The neighbour's play is booked before the next draw too.
     ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
