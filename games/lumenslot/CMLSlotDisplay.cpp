@@ -306,7 +306,7 @@ void CMLSlotDisplay::ShowWin()
     CMLSlotClientPlayer* p = m_table->Player(m_seat);
     if (!p)
         return;
-    if (p->winId <= 0) {
+    if (p->ShownWin() <= 0) {
         UpdateCounters(m_seat);
         m_gameOver = p->playing ? 1 : 0;
         return;
@@ -489,7 +489,7 @@ void CMLSlotDisplay::UpdateAnimators(long seat)
     const bool still = p && !p->IsSpinning();
     if (!still || p->bet > 0)
         m_gameOver = 0;
-    const bool won = still && p->winId > 0;
+    const bool won = still && p->ShownWin() > 0;
     const bool empty = still && p->credits == 0 && p->bet == 0 && !won;
     const bool over = still && m_gameOver && !won;
     // Off first: the bulbs and the sign's place are shared.
