@@ -287,9 +287,11 @@ void CMLSlotDisplay::Update(long seat)
 void CMLSlotDisplay::UpdateCounters(long seat)
 {
     CMLSlotClientPlayer* p = m_table->Player(seat);
-    // While the reels turn the counters keep what they showed: the result
-    // is shown when the reels have stopped on it.
-    if (!p || p->IsSpinning())
+    // While the reels turn to a round's result the counters keep what they
+    // showed: the result is shown when the reels have stopped on it. A
+    // round's first spin brings no result, and the bet it took ("Bet max",
+    // "Old bet") shows at once.
+    if (!p || (p->IsSpinning() && p->spinState == 0))
         return;
     const long bet = p->bet != 0 ? p->bet : (p->playing || IsReplaying() ? p->oldBet : 0);
     const long values[3] = { p->winAmount, bet, p->credits };

@@ -538,6 +538,29 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->wantExit, 0);
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
+    const long before = m_table.credits[kSeat];
+    EXPECT_EQ(Own().credits, before);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + before * 0.25);
+    // "Old bet" starts the next round with the last round's coin and spins
+    // at once: the counters show the coin taken while the reels turn.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlOldBet); })) << m_failure;
+    MLSLOTCOUNTER* betShown = large.Counter(CMLSlotDisplay::kBet);
+    MLSLOTCOUNTER* creditsShown = large.Counter(CMLSlotDisplay::kCredits);
+    ASSERT_NE(betShown, nullptr);
+    ASSERT_NE(creditsShown, nullptr);
+    ClickMachine(170 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().IsSpinning(); }, 5)) << m_failure;
+    ASSERT_TRUE(Until([&] { return creditsShown->GetTarget() == before - 1 || !Own().IsSpinning(); }, 5))
+        << m_failure;
+    EXPECT_TRUE(Own().IsSpinning());
+    EXPECT_EQ(betShown->GetTarget(), 1);
+    EXPECT_EQ(creditsShown->GetTarget(), before - 1);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+    EXPECT_EQ(m_table.credits[kSeat], before - 1);
+    // Its second spin ends the round.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlSpin); })) << m_failure;
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && !Own().IsSpinning(); })) << m_failure;
     const long credits = m_table.credits[kSeat];
     EXPECT_EQ(Own().credits, credits);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
