@@ -24,7 +24,6 @@
 #include "corekit/win/CSampleContainer.h"
 #include "corekit/xClock.h"
 #include "corekit/xErrorf.h"
-#include "xKenoAttract.h"
 #include "xKenoPayTable.h"
 
 namespace {
@@ -74,8 +73,6 @@ constexpr long kRoundPanelStrings = 10840;
 // A seat's win flashes on and off so long each, four times.
 constexpr uint32_t kFlashMs = 300;
 constexpr uint32_t kFlashes = 4;
-// The light over a free seat's board moves on one number so often.
-constexpr uint32_t kAttractStepMs = 120;
 
 std::string Money(double amount)
 {
@@ -593,8 +590,8 @@ void CKenoClientView::PressCard(long x, long y, bool down)
         if (!m_table.IsOwnSeat(seat) || m_cardDrawn[window][1] != m_data.cardFrames[2] - 1 || x < rect[0]
             || y < rect[1] || x >= rect[0] + rect[2] || y >= rect[1] + rect[3])
             continue;
-            m_table.OnGuiEvent(kQkEventPressed, kQkCtrlLeave);
-            return;
+        m_table.OnGuiEvent(kQkEventPressed, kQkCtrlLeave);
+        return;
     }
 }
 
@@ -632,24 +629,15 @@ bool CKenoClientView::IsWinFlashing(long window) const
 void CKenoClientView::FollowBoards()
 {
     const long seat = m_table.OwnSeat();
-    // A free seat's board invites a player with its running light.
-    const auto attractStep = static_cast<uint32_t>(xGetTime()) / kAttractStepMs;
-    bool attract[kQkRemoteWindows] = {};
-    for (long window = 0; window < kQkRemoteWindows; ++window) {
-        const long shown = m_table.WindowSeat(window);
-        attract[window] = shown >= 0 && !m_table.IsSeatTaken(shown);
-    }
     for (unsigned long index = 0; index < kQkNumbers; ++index) {
         // The player's picks stay on his board through his play, with the
         // ones each draw hits.
         m_own.SetNumberState(index, m_table.SeatNumberState(seat, index));
         m_sign.SetNumberState(index, m_table.sign[index] ? CKenoDisplayNumbers::kStatePicked : 0);
-        for (long window = 0; window < kQkRemoteWindows; ++window) {
-            const long state = attract[window]
-                ? (xQkAttractLit(attractStep, index) ? CKenoDisplayNumbers::kStatePicked : 0)
-                : m_table.SeatNumberState(m_table.WindowSeat(window), index);
-            m_remote[window].SetNumberState(index, state);
-        }
+        // A seat's board shows its player's picks and hits; a free seat has
+        // none, and its board stands unlit.
+        for (long window = 0; window < kQkRemoteWindows; ++window)
+            m_remote[window].SetNumberState(index, m_table.SeatNumberState(m_table.WindowSeat(window), index));
     }
     CScreenBase* screen = glb->activeScreen;
     if (m_dirty) {

@@ -6,7 +6,8 @@
 // his cash, bet and winnings; the stake and play buttons; the three seats
 // around him, each with its player's icon, name and cash, what it does and
 // a small board of its picks and hits that flashes its wins, or for a free
-// seat a join button and a light running over its board; and the panel of the table framework below. The table keeps what should be shown; the view follows
+// seat a join button over an unlit board; and the panel of the table
+// framework below. The table keeps what should be shown; the view follows
 // it once a frame, and turns a click on the own board into the number's
 // pick (one a press).
 

@@ -355,11 +355,12 @@ void CMLSlotClient::ShowResult(long seat)
     p.ClearHolds();
     ++m_resultsShown;
     // The win slides the pay table in, on the own and the centre machine.
-    m_paytables[seat].SetWin(p.winId, SeatToWindow(seat) == 1 ? 1 : 0, IsReconnecting());
+    const long won = p.ShownWin();
+    m_paytables[seat].SetWin(won, SeatToWindow(seat) == 1 ? 1 : 0, IsReconnecting());
     if (m_screen)
         m_screen->ShowWin(seat);
-    if (p.winId > 3)
+    if (won > 3)
         PlaySeatSample(seat, kQ7SampleBigWin, 0);
-    else if (p.winId >= 1)
+    else if (won >= 1)
         PlaySeatSample(seat, kQ7SampleSmallWin, 0);
 }

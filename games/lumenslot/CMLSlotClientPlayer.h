@@ -53,6 +53,10 @@ public:
     void StartReels();
     void StopReels(long replaying);
     void TickReels();
+    // The hand class the machine shows as won: none for a hand that pays
+    // nothing (the pay table gives two pairs no coins), which would
+    // otherwise light WINNER and the pay table over an empty win counter.
+    long ShownWin() const { return winAmount > 0 ? winId : 0; }
 
     long seat = -1;
     long credits = 0;

@@ -287,9 +287,11 @@ void CMLSlotDisplay::Update(long seat)
 void CMLSlotDisplay::UpdateCounters(long seat)
 {
     CMLSlotClientPlayer* p = m_table->Player(seat);
-    // While the reels turn the counters keep what they showed: the result
-    // is shown when the reels have stopped on it.
-    if (!p || p->IsSpinning())
+    // While the reels turn to a round's result the counters keep what they
+    // showed: the result is shown when the reels have stopped on it. A
+    // round's first spin brings no result, and the bet it took ("Bet max",
+    // "Old bet") shows at once.
+    if (!p || (p->IsSpinning() && p->spinState == 0))
         return;
     const long bet = p->bet != 0 ? p->bet : (p->playing || IsReplaying() ? p->oldBet : 0);
     const long values[3] = { p->winAmount, bet, p->credits };
@@ -306,7 +308,7 @@ void CMLSlotDisplay::ShowWin()
     CMLSlotClientPlayer* p = m_table->Player(m_seat);
     if (!p)
         return;
-    if (p->winId <= 0) {
+    if (p->ShownWin() <= 0) {
         UpdateCounters(m_seat);
         m_gameOver = p->playing ? 1 : 0;
         return;
@@ -489,7 +491,7 @@ void CMLSlotDisplay::UpdateAnimators(long seat)
     const bool still = p && !p->IsSpinning();
     if (!still || p->bet > 0)
         m_gameOver = 0;
-    const bool won = still && p->winId > 0;
+    const bool won = still && p->ShownWin() > 0;
     const bool empty = still && p->credits == 0 && p->bet == 0 && !won;
     const bool over = still && m_gameOver && !won;
     // Off first: the bulbs and the sign's place are shared.

@@ -117,7 +117,8 @@ protected:
             return n.NewItem(kQ7ItemHoldReel, KLONG, reel, KEND) && n.NewItem(kQ7ItemHoldStatus, KBOOL, status, KEND);
         };
     }
-    static TChunk Spin(const long* stops, long delay, bool again, long winId = 0, long credits = 10)
+    // A result's pay is three coins a class unless given.
+    static TChunk Spin(const long* stops, long delay, bool again, long winId = 0, long credits = 10, long pay = -1)
     {
         std::vector<long> s(stops, stops + kQ7Reels);
         return [=](CCommNode& n) {
@@ -127,7 +128,7 @@ protected:
                 && n.NewItem(kQ7ItemHandlePull, KBOOL, false, KEND);
             if (again)
                 return ok && n.NewItem(kQ7ItemWinId, KLONG, winId, KEND)
-                    && n.NewItem(kQ7ItemWinAmount, KLONG, winId * 3, KEND)
+                    && n.NewItem(kQ7ItemWinAmount, KLONG, pay < 0 ? winId * 3 : pay, KEND)
                     && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND);
             return ok && n.NewItem(kQ7ItemTotCredits, KLONG, credits, KEND)
                 && n.NewItem(kQ7ItemSpinBet, KLONG, 3L, KEND) && n.NewItem(kQ7ItemVirtualCash, KDOUBLE, 50.0, KEND);
@@ -516,13 +517,16 @@ TEST_F(CQ7ClientTest, AMissingItemEndsTheGameWithItsText)
     EXPECT_TRUE(Has(xCurrentErrorText(), "Unable to recieve deal data")) << xCurrentErrorText();
 }
 
+// A hand of a class the pay table pays nothing for (two pairs) is no win:
+// no sample, no pay table row lit.
 TEST_F(CQ7ClientTest, AnotherSeatsResultPlaysTheSampleOfItsClassOnceItsReelsStop)
 {
     struct TCase {
         long winId;
+        long pay;
         long sample; // -1 none
     };
-    const TCase cases[] = { { 5, kQ7SampleBigWin }, { 2, kQ7SampleSmallWin }, { 0, -1 } };
+    const TCase cases[] = { { 5, 15, kQ7SampleBigWin }, { 2, 6, kQ7SampleSmallWin }, { 0, 0, -1 }, { 1, 0, -1 } };
     Start();
     Seat(kOther, kOtherPlayer);
     const long stops[kQ7Reels] = { 2, 3, 4, 5, 6 };
@@ -531,9 +535,11 @@ TEST_F(CQ7ClientTest, AnotherSeatsResultPlaysTheSampleOfItsClassOnceItsReelsStop
         const long big = SamplesOf(kOther, kQ7SampleBigWin);
         const long small = SamplesOf(kOther, kQ7SampleSmallWin);
         const long shown = client->GetResultsShown();
-        SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinAgain, Spin(stops, 30, true, c.winId) } });
+        SendChunks({ { kOther, kOtherPlayer, kQ7BrcSpinAgain, Spin(stops, 30, true, c.winId, 10, c.pay) } });
         ASSERT_TRUE(RunUntil([&] { return client->GetResultsShown() == shown + 1; })) << xCurrentErrorText();
         EXPECT_EQ(client->Player(kOther)->winId, c.winId);
+        EXPECT_EQ(client->Player(kOther)->ShownWin(), c.pay > 0 ? c.winId : 0);
+        EXPECT_EQ(client->Paytable(kOther)->GetWinId(), c.pay > 0 ? c.winId : 0);
         EXPECT_EQ(SamplesOf(kOther, kQ7SampleBigWin) - big, c.sample == kQ7SampleBigWin ? 1 : 0);
         EXPECT_EQ(SamplesOf(kOther, kQ7SampleSmallWin) - small, c.sample == kQ7SampleSmallWin ? 1 : 0);
     }

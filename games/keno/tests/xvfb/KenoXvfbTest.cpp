@@ -48,7 +48,6 @@
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/xRandom.h"
 #include "corekitcomm/xComm.h"
-#include "xKenoAttract.h"
 #include "xKenoLimits.h"
 #include "xKenoPayTable.h"
 
@@ -202,6 +201,11 @@ protected:
                 return false;
         return true;
     }
+    bool m_seedAtPlay = false;
+    bool m_clockFrozen = false;
+    uint32_t m_frozenAt = 0;
+    bool m_watchSign = false;
+    bool m_signMoved = false;
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
@@ -243,8 +247,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
+        if (m_clockFrozen)
+            FakeClock::Set(m_frozenAt);
         if (m_table.ServerHandler() != 1)
             m_failure = glb->error.GetError(nullptr);
+        // The draws from the booking of the play on come from one seed.
+        if (m_seedAtPlay && m_table.seats[kSeat].playTimes == 3) {
+            m_seedAtPlay = false;
+            xSetRandomSource(xDeterministicRand);
+            xSeedRandomizer(7);
+        }
         if (m_clientResult == 1 && (m_clientResult = m_client->ClientHandler()) == 0)
             m_failure = glb->error.GetError(nullptr);
         CKenoClientView* view = m_client->View();
@@ -260,6 +272,9 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
             if (m_controlRun.empty() || m_controlRun.back() != y)
                 m_controlRun.push_back(y);
         }
+        if (view && m_watchSign)
+            m_signMoved = m_signMoved || view->SignOffset() != 0 || view->Sign().BoardX() != 14
+                || view->RoundPanel(0).X() != 116 || view->RoundPanel(1).X() != 304;
         if (view && m_watchWins) {
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
@@ -272,19 +287,28 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(Until([&] { return m_client->playerIdsReceived && m_client->replayEnded; })) << m_failure;
     PumpUntil([] { return false; }, 300);
-    // The free seats' boards run their light: a few numbers lit, moving
-    // on.
+    // A free seat has no picks: its board stands unlit, frame after frame,
+    // before a draw and after one.
     const auto lit = [&](long window) {
         std::vector<unsigned long> on;
         for (unsigned long index = 0; index < kQkNumbers; ++index)
-            if (view->RemoteBoard(window).NumberState(index) == CKenoDisplayNumbers::kStatePicked)
+            if (view->RemoteBoard(window).NumberState(index) != CKenoDisplayNumbers::kStateNormal)
                 on.push_back(index);
         return on;
     };
-    ASSERT_TRUE(Until([&] { return !lit(1).empty(); })) << m_failure;
-    const std::vector<unsigned long> running = lit(1);
-    EXPECT_LE(running.size(), kQkAttractLength);
-    ASSERT_TRUE(Until([&] { return !lit(1).empty() && lit(1) != running; })) << m_failure;
+    const auto litFreeBoards = [&](long frames) {
+        long seen = 0;
+        EXPECT_TRUE(Until([&, n = 0L]() mutable {
+            for (long window = 0; window < kQkRemoteWindows; ++window) {
+                const long seat = m_client->WindowSeat(window);
+                if (seat >= 0 && !m_client->IsSeatTaken(seat) && !lit(window).empty())
+                    ++seen;
+            }
+            return ++n >= frames;
+        })) << m_failure;
+        return seen;
+    };
+    EXPECT_EQ(litFreeBoards(3), 0);
     // Between two draws the sign's ball bounces at the sign's side, frame
     // after frame; it is gone while a draw is shown, and comes back at the
     // other side.
@@ -299,6 +323,7 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_TRUE(Until([&] { return view->BallFrame() >= 0; })) << m_failure;
     EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
     EXPECT_EQ(view->BallSide(), 1 - side);
+    EXPECT_EQ(litFreeBoards(3), 0);
     Save("qk_room");
     // A watcher's seat choice has slid up below the room, its invitation
     // running; he turns the room with its > and < : the three windows show
@@ -313,32 +338,50 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_NE(std::string(invitation->GetCopy()).find("Click Sit here to take a seat at the keno table."),
         std::string::npos);
     EXPECT_EQ(Text(1035), "Seat 2: free");
-    EXPECT_EQ(view->SignOffset(), 0);
+    // The sign and its DRAW title stand where they are however the room
+    // turns, and when the player sits at a seat beside the one he looks at:
+    // the room's picture does not turn, and the sign stays lined up under
+    // his own board. The pass hook watches every frame.
+    const auto signArea = [&](const std::vector<uint8_t>& frame) {
+        // The title, left of the ball and above the sign's numbers, which
+        // the draws light.
+        std::vector<uint8_t> area;
+        for (long y = 240; y < 274; ++y)
+            for (long x = 0; x < 82; ++x)
+                for (long c = 0; c < 3; ++c)
+                    area.push_back(frame[static_cast<size_t>((y * 800 + x) * 3 + c)]);
+        return area;
+    };
+    const std::vector<uint8_t> signBefore = signArea(Frame());
+    m_watchSign = true;
     ClickAt(258, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
     EXPECT_EQ(Text(1035), "Seat 3: free");
     EXPECT_EQ(m_client->viewPosition, 3);
-    // The sign on the far wall moves the other way as the room turns, its
-    // board and round panels with it.
-    ASSERT_TRUE(Until([&] { return view->SignOffset() == -4; })) << m_failure;
-    EXPECT_EQ(view->Sign().BoardX(), 10);
-    EXPECT_EQ(view->RoundPanel(0).X(), 112);
-    EXPECT_EQ(view->RoundPanel(1).X(), 300);
-    EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
     PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(signArea(Frame()) == signBefore);
     Save("qk_turned");
     ClickAt(42, 567);
     ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 4: free"; })) << m_failure;
     EXPECT_EQ(m_client->viewPosition, 2);
-    ASSERT_TRUE(Until([&] { return view->SignOffset() == 0; })) << m_failure;
-    EXPECT_EQ(view->Sign().BoardX(), 14);
-    EXPECT_EQ(view->RoundPanel(0).X(), 116);
     ASSERT_TRUE(Until([&] { return invitation->GetPosition() > 80; })) << m_failure;
     Save("qk_choice");
-    // "Sit here" of the middle seat of the three: the seat choice slides
-    // down out of sight.
+    ClickAt(258, 567);
+    ASSERT_TRUE(Until([&] { return Text(1037) == "Seat 5: free"; })) << m_failure;
+    EXPECT_EQ(Text(1036), "Seat 4: free");
+    // "Sit here" of the left seat of the three, seat 3: the room turns to
+    // it, his seat in the middle window, and the seat choice slides down
+    // out of sight.
     m_controlRun.assign(1, ControlY());
-    ClickAt(609, 352);
+    {
+        CControlBase* join = view->Room()->GetCtrl(kQkCtrlJoinFirst);
+        ASSERT_NE(join, nullptr);
+        long rx = 0, ry = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+        view->Room()->GetPos(rx, ry);
+        join->GetPos(cx, cy);
+        join->GetSize(cw, ch);
+        ClickAt(rx + cx + cw / 2, ry + cy + ch / 2);
+    }
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && m_client->specReceived; })) << m_failure;
     ASSERT_TRUE(Until([&] { return ControlY() == 600; })) << m_failure;
     EXPECT_TRUE(Slid(view->ControlShownY(), 600)) << ::testing::PrintToString(m_controlRun);
@@ -349,6 +392,13 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_TRUE(Until([&] { return view->CardFrame(1) == kCardFrames - 1; })) << m_failure;
     EXPECT_EQ(view->CardFrame(0), -1);
     EXPECT_EQ(view->CardFrame(2), -1);
+    EXPECT_EQ(m_client->viewPosition, kSeat);
+    m_watchSign = false;
+    EXPECT_FALSE(m_signMoved);
+    EXPECT_EQ(view->Sign().BoardX(), 14);
+    EXPECT_EQ(view->RoundPanel(0).X(), 116);
+    EXPECT_EQ(view->RoundPanel(1).X(), 304);
+    EXPECT_TRUE(signArea(Frame()) == signBefore);
 
     // The neighbour sits down at the seat to the right: his window shows
     // his icon and name, then his picks.
@@ -398,17 +448,25 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
 
     // The reminder to play for real comes after two rounds played.
     m_client->SetMaxRoundMsgData(2);
-    // "3 rounds" at the stake of 1.00, bought once the draw of round 2 has
-    // been shown: the play's draws come from a seed the run always sets at
-    // the same point.
+    // "3 rounds" at the stake of 1.00, bought once a draw (round 2 or a
+    // later one, as the machine's pace has it) has been shown, well before
+    // the next: the play's draws come from a seed the run sets as the play
+    // is booked, whatever its rounds' numbers.
     ASSERT_TRUE(Until([&] {
-        return m_table.roundNumber == 3 && m_client->shownRound == 2
+        return m_client->shownRound >= 2 && m_table.roundNumber == static_cast<unsigned long>(m_client->shownRound) + 1
             && m_client->presentation.State() == CKenoPresentation::kIdle;
     })) << m_failure;
-    xSetRandomSource(xDeterministicRand);
-    xSeedRandomizer(7);
+    // The click takes real time, in which the passes would move the clock
+    // on by their frames, as far as the next draw on a quick machine: the
+    // clock stands still until the client has asked for the play.
+    m_seedAtPlay = true;
+    m_frozenAt = FakeClock::Now();
+    m_clockFrozen = true;
     ClickAt(610, 284);
+    ASSERT_TRUE(Until([&] { return Own().playTimes == 3; })) << m_failure;
+    m_clockFrozen = false;
     ASSERT_TRUE(Until([&] { return m_table.seats[kSeat].playTimes == 3; })) << m_failure;
+    EXPECT_FALSE(m_seedAtPlay);
     // The neighbour's play is booked before the next draw too.
     ASSERT_NO_FATAL_FAILURE(NeighbourPlays(lou));
     // While the rounds run the stake, the play and the seat stay as they are.
@@ -492,17 +550,19 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         EXPECT_GT(shown, 0);
         EXPECT_LE(shown, louWon);
     }
-    // The picture is of the room once the next draw after the play
-    // (round 6) has been shown whole, the pointer off the buttons.
+    // The picture is of the room once the next draw after the play has
+    // been shown whole, the pointer off the buttons.
+    ASSERT_EQ(Own().hits.GetEntryCount(), 3u);
+    const long nextRound = static_cast<long>(Own().hits.GetArray()[4]) + 1;
     MoveTo(5, 595);
     ASSERT_TRUE(Until([&] {
-        return m_client->shownRound == 6 && m_client->presentation.State() == CKenoPresentation::kIdle;
-    })) << m_failure;
+        return m_client->shownRound == nextRound && m_client->presentation.State() == CKenoPresentation::kIdle;
+    })) << m_failure << " shown: " << m_client->shownRound << " awaited: " << nextRound;
     PumpUntil([] { return false; }, 300);
     // The digit panels: the sign's round at both its sides, the play's
     // bet and winnings, and its rounds with their hits in the order played.
     for (long side = 0; side < 2; ++side)
-        EXPECT_EQ(view->RoundPanel(side).Text(), "6") << side;
+        EXPECT_EQ(view->RoundPanel(side).Text(), std::to_string(nextRound)) << side;
     EXPECT_EQ(view->Panel(kQkPanelBet).Text(), "3.00");
     char wonPanel[32];
     std::snprintf(wonPanel, sizeof(wonPanel), "%.2f", won);
@@ -522,10 +582,15 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     // Five picks at 1.00 pay for 3, 4 and 5 hits.
     EXPECT_EQ(view->Panel(kQkPanelPayHits).Text(), "5\n4\n3\n");
     std::vector<uint8_t> frame = Frame();
-    // The panel's scrolling news, the light over the free seat's board and
-    // the sign's ball run on their own.
+    // The panel's scrolling news and the sign's ball run on their own; the
+    // rounds' numbers (on the sign and in the play's rounds) are the
+    // pace's, checked above.
     PaintOver(frame, 800, 0, 490, 800, 110);
-    PaintOver(frame, 800, 436, 392, 110, 64);
+    for (long side = 0; side < 2; ++side)
+        PaintOver(frame, 800, view->RoundPanel(side).X(), view->RoundPanel(side).Y(), view->RoundPanel(side).Width(),
+            view->RoundPanel(side).Height());
+    PaintOver(frame, 800, view->Panel(kQkPanelRounds).X(), view->Panel(kQkPanelRounds).Y(),
+        view->Panel(kQkPanelRounds).Width(), view->Panel(kQkPanelRounds).Height());
     PaintOver(frame, 800, 84, 240, 24, 32);
     PaintOver(frame, 800, 388, 240, 24, 32);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
@@ -544,23 +609,25 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_TRUE(std::is_sorted(m_cardRun.rbegin(), m_cardRun.rend()));
     ASSERT_TRUE(Until([&] { return view->Room()->GetCtrl(1019)->GetState() == XGUI_HIDDEN; })) << m_failure;
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
-    ASSERT_TRUE(Until([&] { return !lit(2).empty(); })) << m_failure;
-    for (unsigned long index = 0; index < kQkNumbers; ++index)
-        EXPECT_NE(view->RemoteBoard(2).NumberState(index), CKenoDisplayNumbers::kStateHit) << index + 1;
-    EXPECT_LE(lit(2).size(), kQkAttractLength);
+    EXPECT_EQ(litFreeBoards(3), 0);
     EXPECT_DOUBLE_EQ(xTestUserCash(lou), louCash);
     // The panel's Options, opened and closed by clicks, change nothing of
     // the picks or the money.
     ClickPanel(CPanel::kButtonDlg, CPanel::kOptions);
     ASSERT_TRUE(Until([&] { return PanelState(CPanel::kButtonDlg, CPanel::kOptions) == XGUI_DISABLED; })) << m_failure;
     ASSERT_TRUE(Until(PanelAtRest(CPanel::kOptionsDlg))) << m_failure;
-    // The window stands over the free seat's board, whose light runs on
-    // beneath it: what shows there is the window, unchanged.
+    // The window stands over the free seat's board; the neighbour sits
+    // down there again with his picks, which his board takes beneath the
+    // window: what shows there is the window, unchanged.
     const std::vector<uint8_t> covered = Frame();
-    const std::vector<unsigned long> litBefore = lit(2);
-    ASSERT_TRUE(Until([n = 0]() mutable { return ++n >= 10; })) << m_failure;
+    ASSERT_EQ(m_table.SendAllocateSlot(kNeighbour, lou), 1) << glb->error.GetError(nullptr);
+    ASSERT_TRUE(Until([&] { return m_client->IsSeatTaken(kNeighbour); })) << m_failure;
+    ASSERT_EQ(neighbour.numbers.Clear(), 1);
+    for (uint32_t n : kNeighbourPicks)
+        ASSERT_EQ(neighbour.numbers.Add(n), 1);
+    ASSERT_EQ(m_table.SendToPlayers(0, kNeighbour, lou, kQkSoundPicks, -1), 1);
+    ASSERT_TRUE(Until([&] { return lit(2).size() == std::size(kNeighbourPicks); })) << m_failure;
     PumpUntil([] { return false; }, 200);
-    EXPECT_NE(lit(2), litBefore);
     const std::vector<uint8_t> later = Frame();
     ASSERT_EQ(covered.size(), later.size());
     long changed = 0;

@@ -8,10 +8,13 @@
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CMLSlotClient.h"
 #include "CMLSlotDisplay.h"
@@ -333,6 +336,18 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
         screen.Small(1).Dialog().GetPos(x, y);
         return y;
     };
+    // The heights of the three machines, each time they change.
+    std::vector<std::vector<long>> heights;
+    m_beforeClient = [&] {
+        std::vector<long> now;
+        for (long k = 0; k < 3; ++k) {
+            long x = 0, y = 0;
+            screen.Small(k).Dialog().GetPos(x, y);
+            now.push_back(y);
+        }
+        if (heights.empty() || heights.back() != now)
+            heights.push_back(now);
+    };
     ClickMachine(91 + 37, 338 + 13);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnSeat() == -1; }, 20)) << m_failure;
     EXPECT_EQ(m_client->IsCashoutBusy(), 1);
@@ -356,6 +371,23 @@ TEST_F(LumenSlotXvfbTest, APlayerTakesAMachineSpinsHoldsSpinsToFiveAcesAndCashes
     // The machine is free again: no icon under it.
     EXPECT_FALSE(iconShown(1));
     Settle(500);
+    m_beforeClient = nullptr;
+    // The row rose and sank as one: the three machines at one height in
+    // every pass, up step by step to the top, down step by step to where
+    // they stood, and there they stay; no jump on the way or after.
+    ASSERT_GE(heights.size(), 3u);
+    EXPECT_EQ(heights.front()[1], restY);
+    EXPECT_EQ(heights.back()[1], restY);
+    for (const std::vector<long>& row : heights) {
+        EXPECT_EQ(row[0], row[1]);
+        EXPECT_EQ(row[2], row[1]);
+    }
+    const auto top = std::min_element(heights.begin(), heights.end(),
+        [](const std::vector<long>& a, const std::vector<long>& b) { return a[1] < b[1]; });
+    EXPECT_EQ((*top)[1], restY - kSlideHeight);
+    for (auto at = heights.begin() + 1; at != heights.end(); ++at)
+        EXPECT_TRUE(at <= top ? (*at)[1] < (*(at - 1))[1] : (*at)[1] > (*(at - 1))[1])
+            << at - heights.begin() << ": " << (*at)[1];
     Save("q7_cashed");
     // Another player's machine in the centre shows his buttons as his state
     // allows them: here a player with 3 credits and a bet of 2 and no cash
@@ -506,6 +538,29 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->wantExit, 0);
     ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
         << m_failure;
+    const long before = m_table.credits[kSeat];
+    EXPECT_EQ(Own().credits, before);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + before * 0.25);
+    // "Old bet" starts the next round with the last round's coin and spins
+    // at once: the counters show the coin taken while the reels turn.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlOldBet); })) << m_failure;
+    MLSLOTCOUNTER* betShown = large.Counter(CMLSlotDisplay::kBet);
+    MLSLOTCOUNTER* creditsShown = large.Counter(CMLSlotDisplay::kCredits);
+    ASSERT_NE(betShown, nullptr);
+    ASSERT_NE(creditsShown, nullptr);
+    ClickMachine(170 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().IsSpinning(); }, 5)) << m_failure;
+    ASSERT_TRUE(Until([&] { return creditsShown->GetTarget() == before - 1 || !Own().IsSpinning(); }, 5))
+        << m_failure;
+    EXPECT_TRUE(Own().IsSpinning());
+    EXPECT_EQ(betShown->GetTarget(), 1);
+    EXPECT_EQ(creditsShown->GetTarget(), before - 1);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+    EXPECT_EQ(m_table.credits[kSeat], before - 1);
+    // Its second spin ends the round.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlSpin); })) << m_failure;
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && !Own().IsSpinning(); })) << m_failure;
     const long credits = m_table.credits[kSeat];
     EXPECT_EQ(Own().credits, credits);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + credits * 0.25);
