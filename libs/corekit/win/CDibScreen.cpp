@@ -383,10 +383,10 @@ long CDibScreen::FlipPage()
     SendMsgSys(2, 0, 0);
     const int32_t p = m_page;
     if (m_flip && m_mode) {
-        // The persistent layer's changes are not in the picture yet: the
-        // next ClearBuffer puts them there and lists them for the next
-        // frame. Copying them now would show the window what it already
-        // has.
+        for (int32_t i = 0; i < m_persistentCount[p]; ++i) {
+            const CRect& a = m_persistentAreas[p][i];
+            AddBlit(a.left, a.top, a.right, a.bottom);
+        }
         for (int32_t i = 0; i < m_clearCount[p]; ++i) {
             const CRect& a = m_clearAreas[p][i];
             AddBlit(a.left, a.top, a.right, a.bottom);

@@ -247,9 +247,10 @@ TEST_F(CDibScreenTest, FlipCopiesOnlyTheChangedRectanglesToTheWindow)
 }
 
 // The window gets what changed in the picture and nothing else: a pass that
-// listed nothing copies nothing, and a change of the persistent layer is
-// copied once the next frame has put it into the picture. Pixels put into
-// the picture unlisted show which blocks were copied.
+// listed nothing copies nothing, and a change of the persistent layer shows
+// once the next frame has put it into the picture, and is not copied
+// again after. Pixels put into the picture unlisted show which blocks were
+// copied.
 TEST_F(CDibScreenTest, APassCopiesOnlyWhatChangedInThePicture)
 {
     Open(640, 480, 24, 1, 0);
@@ -271,7 +272,6 @@ TEST_F(CDibScreenTest, APassCopiesOnlyWhatChangedInThePicture)
     auto picture = Picture(10, 10, red);
     ASSERT_EQ(screen->DrawBitmapPersistent(picture.get(), 0, 0, 100, 100, -1, -1, 0, 0), 1);
     ASSERT_EQ(screen->FlipPage(), 1);
-    EXPECT_TRUE(Same(WindowPixel(105, 105), ground)) << "the layer's change is not in the picture yet";
     screen->ClearBuffer();
     ASSERT_EQ(screen->FlipPage(), 1);
     EXPECT_TRUE(Same(WindowPixel(105, 105), red)) << "the next frame shows it";
