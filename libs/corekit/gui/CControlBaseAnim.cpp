@@ -175,8 +175,11 @@ void CControlBase::TimerHandler(unsigned long interval)
     const long i = xGuiLookIndex(m_state);
     if (i >= 0 && i <= 2 && (m_flags & kAnimFlags[i]) && m_look.anims[i]
         && static_cast<unsigned long>(m_look.anims[i]->delay) == interval) {
+        // An animation held on its last frame shows the same picture at
+        // every step: that is no reason to draw it again.
+        const CBitmap* shown = m_look.bitmaps[i];
         AdvanceAnim(i);
-        changed = true;
+        changed = changed || m_look.bitmaps[i] != shown;
     }
     if (!changed)
         return;

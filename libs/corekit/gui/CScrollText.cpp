@@ -8,6 +8,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/base/CFont.h"
 #include "corekit/base/CScreenBase.h"
+#include "corekit/gui/CGuiLookOnly.h"
 #include "corekit/xErrorf.h"
 
 CScrollText::~CScrollText()
@@ -77,6 +78,7 @@ long CScrollText::SetText(char* text)
     std::memset(m_copy, ' ', static_cast<size_t>(m_lead));
     std::memcpy(m_copy + m_lead, text, length + 1);
     m_length = static_cast<int32_t>(size - 1);
+    m_shownBlank = false;
     return 1;
 }
 
@@ -89,6 +91,7 @@ long CScrollText::SetPixPerFrame(long pixels)
 long CScrollText::Start(unsigned long intervalMs)
 {
     m_running = 1;
+    m_shownBlank = false;
     m_interval = static_cast<uint32_t>(intervalMs);
     return AddTimer(intervalMs);
 }
@@ -98,7 +101,11 @@ long CScrollText::Stop()
     if (m_work) {
         const TRGBA black(0, 0, 0);
         m_work->Fill(&black);
+        m_inkFirst = 0;
+        m_inkLast = -1;
+        m_inkKnown = true;
     }
+    m_shownBlank = false;
     RemoveAllTimers();
     if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
         const CRect r = ScreenRect(false);
@@ -115,8 +122,54 @@ void CScrollText::Render()
         return;
     const TRGBA background(0, 0, 0);
     m_work->Fill(&background);
+    uint8_t ground[4] = {};
+    const long bytes = (m_work->depth + 7) / 8;
+    if (m_work->data && bytes >= 1 && bytes <= 4)
+        std::memcpy(ground, m_work->data, static_cast<size_t>(bytes));
     m_look.font->Text(m_work, m_copy + m_position, 0, 1, static_cast<short>(m_work->width),
         static_cast<short>(m_height), &m_look.textColor, nullptr, kTextOneLine);
+    FindInk(ground);
+}
+
+void CScrollText::FindInk(const uint8_t* background)
+{
+    const long bytes = (m_work->depth + 7) / 8;
+    m_inkKnown = m_work->data && bytes >= 1 && bytes <= 4;
+    m_inkFirst = static_cast<int32_t>(m_work->width);
+    m_inkLast = -1;
+    if (!m_inkKnown)
+        return;
+    for (long y = 0; y < m_work->height; ++y) {
+        const uint8_t* row = m_work->data + y * m_work->pitch;
+        for (long x = 0; x < m_inkFirst; ++x)
+            if (std::memcmp(row + x * bytes, background, static_cast<size_t>(bytes)) != 0) {
+                m_inkFirst = static_cast<int32_t>(x);
+                break;
+            }
+        for (long x = m_work->width - 1; x > m_inkLast; --x)
+            if (std::memcmp(row + x * bytes, background, static_cast<size_t>(bytes)) != 0) {
+                m_inkLast = static_cast<int32_t>(x);
+                break;
+            }
+    }
+}
+
+bool CScrollText::ShowsNothing() const
+{
+    if (!m_inkKnown)
+        return false;
+    // Draw shows the work picture's columns from the pixel offset on.
+    return m_inkLast < m_inkFirst || m_inkLast < m_pixelOffset || m_inkFirst >= m_pixelOffset + m_width;
+}
+
+void CScrollText::RedrawStep()
+{
+    const bool blank = ShowsNothing();
+    if (!(blank && m_shownBlank)) {
+        const CGuiLookOnly lookOnly;
+        Validate();
+    }
+    m_shownBlank = blank;
 }
 
 void CScrollText::TimerHandler(unsigned long interval)
@@ -128,9 +181,9 @@ void CScrollText::TimerHandler(unsigned long interval)
     // Stopped texts have no copy to read.
     if (!m_copy || m_length == 0)
         return;
+    // A pause holds the picture as it is: nothing to draw.
     if (m_pause > 0) {
         --m_pause;
-        Validate();
         return;
     }
     const auto c = static_cast<unsigned char>(m_copy[m_position]);
@@ -138,7 +191,6 @@ void CScrollText::TimerHandler(unsigned long interval)
         m_pause = static_cast<int32_t>(c * kScrollPauseUnit);
         if (++m_position >= m_length)
             m_position = 0;
-        Validate();
         return;
     }
     if (c == kScrollStop) {
@@ -162,7 +214,7 @@ void CScrollText::TimerHandler(unsigned long interval)
     }
     if (moved)
         Render();
-    Validate();
+    RedrawStep();
 }
 
 long CScrollText::Draw(long x, long y, long page)

@@ -5,7 +5,11 @@ COREKIT_PUBLIC_BEGIN
 // object timer, entering from the right edge (the text is kept behind
 // enough blanks to fill the control). Bytes 1 to 6 in the text pause the
 // scrolling for that many times 25 timer calls; byte 7 stops it for good
-// (until Start). The control redraws at every timer call while it runs.
+// (until Start). The control redraws at a timer call that changes what it
+// shows: not during a pause, nor while nothing of the text lies in it (its
+// lead blanks, or the text gone past). Those redraws tell the window
+// manager of no change: the control neither moves nor answers the pointer
+// differently.
 //
 // Ownership: the control keeps its own copy of the scrolling text (SetText
 // copies; the CStatic text is not changed) and its work picture.
@@ -60,6 +64,14 @@ protected:
     // Draws the text from the position into the work picture.
     void Render();
     void FreeCopy();
+    // Finds the columns of the work picture that hold some of the text;
+    // background is the picture's ground, bytes of one pixel.
+    void FindInk(const uint8_t* background);
+    // True when the columns shown now hold nothing of the text.
+    bool ShowsNothing() const;
+    // Asks for the redraw of a step, unless it and the last step asked for
+    // both show nothing.
+    void RedrawStep();
 
     uint32_t m_interval = 0;
     char* m_copy = nullptr;
@@ -71,6 +83,13 @@ protected:
     int32_t m_lead = 0;
     CBitmap* m_work = nullptr;
     int32_t m_running = 0;
+    // The work picture's columns holding text, first and last; none when
+    // m_inkLast < m_inkFirst. Unknown until the picture is first drawn.
+    int32_t m_inkFirst = 0;
+    int32_t m_inkLast = -1;
+    bool m_inkKnown = false;
+    // The last redraw asked for showed nothing of the text.
+    bool m_shownBlank = false;
 };
 
 COREKIT_PUBLIC_END

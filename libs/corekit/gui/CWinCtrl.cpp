@@ -15,6 +15,7 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/base/xGuiMessage.h"
 #include "corekit/gui/CControlBase.h"
+#include "corekit/gui/CGuiLookOnly.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xGuiFallback.h"
 #include "corekit/gui/xGuiFlags.h"
@@ -610,6 +611,8 @@ long CWinCtrl::PrintWinList()
 
 void xGuiNoteChange()
 {
+    if (CGuiLookOnly::Active())
+        return;
     if (glb && glb->winCtrl)
         glb->winCtrl->NoteChange();
 }

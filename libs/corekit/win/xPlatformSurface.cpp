@@ -96,6 +96,68 @@ long Present(SPlatformSurface* front)
     return 1;
 }
 
+// The picture's 24-bit pixels (blue, green, red in memory) into a 32-bit
+// window surface of the same channel layout, as SDL's blit would put them,
+// at a fraction of its cost: the window gets its frames this way. False
+// when the formats are others (SDL converts those); else the block is
+// clipped as SDL clips it and `to` becomes the block written.
+bool CopyBgr24ToXrgb32(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, SDL_Rect& to)
+{
+    const SDL_PixelFormat* sf = source->format;
+    const SDL_PixelFormat* tf = target->format;
+    if (sf->BytesPerPixel != 3 || tf->BytesPerPixel != 4 || sf->palette || sf->Rmask != 0xFF0000u
+        || sf->Gmask != 0xFF00u || sf->Bmask != 0xFFu || tf->Rmask != 0xFF0000u || tf->Gmask != 0xFF00u
+        || tf->Bmask != 0xFFu || SDL_MUSTLOCK(target))
+        return false;
+    // The source block inside the source, the destination moving with it.
+    int sx = from.x, sy = from.y, w = from.w, h = from.h;
+    int dx = to.x, dy = to.y;
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, source->w - sx);
+    h = std::min(h, source->h - sy);
+    // Then inside the target's clip rectangle.
+    const SDL_Rect& clip = target->clip_rect;
+    if (dx < clip.x) {
+        w -= clip.x - dx;
+        sx += clip.x - dx;
+        dx = clip.x;
+    }
+    if (dy < clip.y) {
+        h -= clip.y - dy;
+        sy += clip.y - dy;
+        dy = clip.y;
+    }
+    w = std::min(w, clip.x + clip.w - dx);
+    h = std::min(h, clip.y + clip.h - dy);
+    if (w <= 0 || h <= 0) {
+        to = SDL_Rect { dx, dy, 0, 0 };
+        return true;
+    }
+    const uint32_t alpha = tf->Amask;
+    for (int row = 0; row < h; ++row) {
+        const auto* s = static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(sy + row) * source->pitch
+            + static_cast<size_t>(sx) * 3;
+        auto* d = reinterpret_cast<uint8_t*>(target->pixels) + static_cast<size_t>(dy + row) * target->pitch
+            + static_cast<size_t>(dx) * 4;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = static_cast<uint32_t>(s[3 * x]) | static_cast<uint32_t>(s[3 * x + 1]) << 8
+                | static_cast<uint32_t>(s[3 * x + 2]) << 16 | alpha;
+            std::memcpy(d + 4 * static_cast<size_t>(x), &v, 4);
+        }
+    }
+    to = SDL_Rect { dx, dy, w, h };
+    return true;
+}
+
 } // namespace
 
 XHSURFACE xPlatCreateSurface(int width, int height, const TPlatPixelFormat& format, ESurfaceKind kind)
@@ -198,11 +260,11 @@ long xPlatBlitToWindow(XHWND window, XHSURFACE source, int sx, int sy, int width
     SDL_SetColorKey(source->sdl, SDL_FALSE, 0);
     SDL_Rect from { sx, sy, width, height };
     SDL_Rect to { dx, dy, width, height };
-    if (SDL_BlitSurface(source->sdl, &from, target, &to) != 0) {
+    if (!CopyBgr24ToXrgb32(source->sdl, from, target, to) && SDL_BlitSurface(source->sdl, &from, target, &to) != 0) {
         xPlatSetLastError(SDL_GetError());
         return 0;
     }
-    // SDL clipped the block to the window: that part is what changed.
+    // The block clipped to the window: that part is what changed.
     if (to.w > 0 && to.h > 0)
         window->copied.push_back(to);
     return 1;

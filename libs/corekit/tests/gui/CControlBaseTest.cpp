@@ -254,6 +254,8 @@ TEST_F(CControlBaseTest, FrameAnimationsStepByTheirMode)
         { "ping-pong", ANIM_PINGPONG, { 0, 1, 2, 2, 1, 0, 0, 1 } },
         { "backward", kAnimBackward, { 0, 2, 1, 0, 2, 1 } },
     };
+    CScreenBase* screen = glb->activeScreen;
+    ASSERT_NE(screen, nullptr);
     for (const TCase& c : cases) {
         TStrip strip(3);
         ASSERT_NE(strip.anim, nullptr);
@@ -263,10 +265,14 @@ TEST_F(CControlBaseTest, FrameAnimationsStepByTheirMode)
         EXPECT_TRUE(control.GetFlags() & CNTRL_ANIMNORMAL);
         std::vector<long> shown { TStrip::FrameOf(control.GetLook().bitmaps[0]) };
         while (shown.size() < c.shown.size()) {
+            screen->m_shadowCount[screen->m_page] = 0;
             // Other intervals leave the animation alone.
             control.TimerHandler(20);
             control.TimerHandler(50);
             shown.push_back(TStrip::FrameOf(control.GetLook().bitmaps[0]));
+            // A step that shows the frame already shown draws nothing.
+            const bool stepped = shown[shown.size() - 1] != shown[shown.size() - 2];
+            EXPECT_EQ(screen->m_shadowCount[screen->m_page] > 0, stepped) << c.name << " step " << shown.size() - 1;
         }
         EXPECT_EQ(shown, c.shown) << c.name;
     }

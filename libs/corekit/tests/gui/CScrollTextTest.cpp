@@ -138,3 +138,43 @@ TEST_F(CScrollTextTest, TheGlyphsMoveLeftOnTheScreen)
     Ticks(2);
     EXPECT_EQ(firstA(), entered - 8);
 }
+
+TEST_F(CScrollTextTest, OnlyAStepThatChangesThePictureIsDrawnAndNoStepCountsAsAChange)
+{
+    // A pause, a wrap round to the lead blanks and a gap of blanks: steps
+    // with the text in sight, steps with nothing of it in sight, held steps.
+    CScrollText text;
+    Make(text, "AB\x01" "C          D", 3);
+    auto picture = [&] {
+        m_screen->FillRect(0, 0, 320, 240, TRGBA(0, 0, 0));
+        text.Draw(0, 0, 0);
+        std::vector<uint8_t> seen;
+        for (long y = 10; y < 22; ++y)
+            for (long x = 10; x < 50; ++x) {
+                const TRGBA c = Pixel(x, y);
+                seen.insert(seen.end(), { c.r, c.g, c.b });
+            }
+        return seen;
+    };
+    auto& shadows = m_screen->m_shadowCount[m_screen->m_page];
+    Ticks(1);
+    std::vector<uint8_t> last = picture();
+    long drawn = 0;
+    long held = 0;
+    // More than one round of the text.
+    for (long step = 0; step < 220; ++step) {
+        shadows = 0;
+        const long changes = m_manager->Changes();
+        Ticks(1);
+        const std::vector<uint8_t> now = picture();
+        const bool changed = now != last;
+        EXPECT_EQ(shadows > 0, changed) << "step " << step << " at " << text.GetPosition();
+        // A new look of a still control leaves the still pointer's pass
+        // at rest.
+        EXPECT_EQ(m_manager->Changes(), changes) << "step " << step;
+        (changed ? drawn : held) += 1;
+        last = now;
+    }
+    EXPECT_GT(drawn, 40);
+    EXPECT_GT(held, 40);
+}

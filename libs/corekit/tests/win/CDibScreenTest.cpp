@@ -2,6 +2,7 @@
 // video driver, whose desktop is 1024 x 768).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -243,6 +244,104 @@ TEST_F(CDibScreenTest, FlipCopiesOnlyTheChangedRectanglesToTheWindow)
     ASSERT_EQ(screen->FlipPage(), 1);
     EXPECT_TRUE(Same5(WindowPixel(305, 305), TRGBA(248, 0, 0)));
     EXPECT_TRUE(Same5(WindowPixel(105, 105), TRGBA(248, 0, 0)));
+}
+
+// The window gets what changed in the picture and nothing else: a pass that
+// listed nothing copies nothing, and a change of the persistent layer shows
+// once the next frame has put it into the picture, and is not copied
+// again after. Pixels put into the picture unlisted show which blocks were
+// copied.
+TEST_F(CDibScreenTest, APassCopiesOnlyWhatChangedInThePicture)
+{
+    Open(640, 480, 24, 1, 0);
+    ASSERT_EQ(screen->SetPersistentMode(1), 1);
+    for (int settle = 0; settle < 2; ++settle) {
+        screen->ClearBuffer();
+        ASSERT_EQ(screen->FlipPage(), 1);
+    }
+    const TRGBA ground = WindowPixel(105, 105);
+    const TRGBA blue(0, 0, 200);
+    const TRGBA red(200, 0, 0);
+    auto unlisted = [&] { screen->FillRect(100, 100, 10, 10, blue); };
+
+    unlisted();
+    screen->ClearBuffer();
+    ASSERT_EQ(screen->FlipPage(), 1);
+    EXPECT_TRUE(Same(WindowPixel(105, 105), ground)) << "a pass with nothing listed";
+
+    auto picture = Picture(10, 10, red);
+    ASSERT_EQ(screen->DrawBitmapPersistent(picture.get(), 0, 0, 100, 100, -1, -1, 0, 0), 1);
+    ASSERT_EQ(screen->FlipPage(), 1);
+    screen->ClearBuffer();
+    ASSERT_EQ(screen->FlipPage(), 1);
+    EXPECT_TRUE(Same(WindowPixel(105, 105), red)) << "the next frame shows it";
+    EXPECT_TRUE(Same(WindowPixel(95, 95), ground));
+
+    unlisted();
+    screen->ClearBuffer();
+    ASSERT_EQ(screen->FlipPage(), 1);
+    EXPECT_TRUE(Same(WindowPixel(105, 105), red)) << "and is not copied again";
+}
+
+// A block of a 24-bit picture reaches the window pixel for pixel, cut
+// where it leaves the picture or the window, whichever edge it crosses.
+TEST_F(CDibScreenTest, ABlockCopiedToTheWindowIsCutAtEveryEdge)
+{
+    Open(640, 480, 24, 1, 0);
+    XHWND window = sglb->mainWindow;
+    int ww = 0, wh = 0;
+    xPlatGetClientSize(window, &ww, &wh);
+    ASSERT_GT(ww, 40);
+    ASSERT_GT(wh, 40);
+    const TPlatPixelFormat format { 24, 0xFF0000u, 0xFF00u, 0xFFu };
+    constexpr int kW = 64, kH = 48;
+    XHSURFACE picture = xPlatCreateSurface(kW, kH, format, ESurfaceKind::Memory);
+    XHSURFACE black = xPlatCreateSurface(ww, wh, format, ESurfaceKind::Memory);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(black, nullptr);
+    int pitch = 0;
+    uint8_t* bytes = xPlatLockSurface(picture, &pitch);
+    ASSERT_NE(bytes, nullptr);
+    // Every pixel its own colour: blue x, green y, red a mark.
+    auto colour = [](int x, int y) { return TRGBA(200, static_cast<uint8_t>(y + 1), static_cast<uint8_t>(x + 1)); };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const TRGBA c = colour(x, y);
+            uint8_t* p = bytes + y * pitch + 3 * x;
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
+        }
+    struct TCase {
+        const char* name;
+        int sx, sy, w, h, dx, dy;
+    };
+    const TCase cases[] = {
+        { "inside", 3, 4, 20, 10, 50, 60 },
+        { "past the window's right and bottom", 0, 0, 20, 10, ww - 7, wh - 5 },
+        { "before the window's left and top", 10, 10, 20, 10, -6, -3 },
+        { "past the picture's right and bottom", kW - 5, kH - 4, 20, 10, 100, 100 },
+        { "before the picture's left and top", -5, -2, 20, 10, 200, 150 },
+        { "nothing left", kW, 0, 8, 8, 300, 300 },
+    };
+    for (const TCase& c : cases) {
+        ASSERT_EQ(xPlatBlitToWindow(window, black, 0, 0, ww, wh, 0, 0), 1);
+        ASSERT_EQ(xPlatBlitToWindow(window, picture, c.sx, c.sy, c.w, c.h, c.dx, c.dy), 1) << c.name;
+        ASSERT_EQ(xPlatPresentWindow(window), 1);
+        long wrong = 0;
+        for (int y = std::max(0, c.dy - 2); y < std::min(wh, c.dy + c.h + 2); ++y)
+            for (int x = std::max(0, c.dx - 2); x < std::min(ww, c.dx + c.w + 2); ++x) {
+                const int px = c.sx + x - c.dx;
+                const int py = c.sy + y - c.dy;
+                const bool inBlock = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
+                const bool inPicture = px >= 0 && px < kW && py >= 0 && py < kH;
+                const TRGBA want = inBlock && inPicture ? colour(px, py) : TRGBA(0, 0, 0);
+                wrong += Same(WindowPixel(x, y), want) ? 0 : 1;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+    xPlatFreeSurface(picture);
+    xPlatFreeSurface(black);
 }
 
 TEST_F(CDibScreenTest, PaintCopiesTheWholePictureAtTheClientOffset)
