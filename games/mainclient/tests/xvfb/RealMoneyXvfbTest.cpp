@@ -69,23 +69,11 @@ TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTh
 {
     const std::string port = StartPeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-
-    // The login window (its lower left corner lies outside the connection's).
-    std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-    ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-    ClickAt(275, 348);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
 
     // The restore question names the game and the money at stake.
+    std::vector<uint8_t> window;
+    std::string reason;
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason));
@@ -253,20 +241,9 @@ TEST_F(RealMoneyXvfbTest, TheProfilesBoxForAnEmptyRequiredFieldStandsInFrontAndT
     // Ann's account has no game left to restore; she goes to her profile.
     const std::string port = StartPeers("0", "0");
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ClickAt(450, 254);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-    ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-    ClickAt(275, 348);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
@@ -369,30 +346,6 @@ protected:
                           "60", m_peersErr);
     }
 
-    void StartClient(const std::string& port)
-    {
-        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                       "127.0.0.1", "1"},
-                      -1);
-        ASSERT_GT(m_pid, 0);
-        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-    }
-
-    // The login with the password (the name is typed when asked: a client
-    // started again remembers it).
-    void LogIn(bool typeName, std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-        if (typeName) {
-            ClickAt(450, 254);
-            ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-        }
-        ClickAt(450, 291);
-        ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-        ClickAt(275, 348);
-    }
-
     // The window once two frames in a row are the same (what moves in has
     // come to rest); at a table, with the parts that follow the clock
     // painted over: its time meter and its scrolling news.
@@ -448,10 +401,9 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
 {
     const std::string port = StartTablePeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    ASSERT_NO_FATAL_FAILURE(StartClient(port));
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(LogIn(true, window));
 
     // The lobby with blackjack first; its join table; the first table is
     // free, opened with the options as they stand.
@@ -482,8 +434,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     EXPECT_TRUE(CashLog().empty()) << "the stored round was booked";
 
     // Started again: the login, then the question with his stake.
-    ASSERT_NO_FATAL_FAILURE(StartClient(port));
-    ASSERT_NO_FATAL_FAILURE(LogIn(false, window));
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", nullptr, "s3cret-Pw"));
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
     ASSERT_NO_FATAL_FAILURE(StillWindow(window, false));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_restore"), "");
