@@ -50,11 +50,11 @@ protected:
                                         std::string(CASINO_TLS_DIR "/server.key"), m_folder + "/up", std::string(idle),
                                         std::string(table), std::string(amount), std::string("ann:s3cret-Pw")})
             words.push_back(word);
-        // casino server, user process, chat server
+        // casino server, user process, chat server, second user process
         const std::vector<std::string> ports = StartPrinting(words, m_peers, err);
         if (ports.size() < 3)
             return "";
-        m_chatPort = ports.back();
+        m_chatPort = ports[2];
         return ports.front();
     }
 
@@ -316,7 +316,8 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
 // killed there. The table waits out his time, stores the round and lets him
 // go; at his next login he is offered the round with his 25 at stake,
 // restores it, is asked again and stands. The dealer's hole card is drawn
-// anew after a restore (the five): 14, then the ten busts him.
+// anew after a restore (the five): 14, then the ten busts him. The next
+// round offers his 25 again.
 class RealMoneyRoundXvfbTest : public RealMoneyXvfbTest {
 protected:
     void SetUp() override
@@ -395,6 +396,8 @@ constexpr long kSitX = 380, kSitY = 400;
 constexpr long kChipX = 140, kChipY = 560;
 constexpr long kHitX = 600, kHitY = 510;
 constexpr long kOutcomeX = 300, kOutcomeY = 210;
+// The face of the panel's "Rebet" while it is offered.
+constexpr long kRebetX = 420, kRebetY = 570;
 constexpr int kButton[3] = {104, 52, 24};
 
 TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
@@ -457,6 +460,14 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     EXPECT_EQ(log[0].kind, 2);
     EXPECT_EQ(log[0].amountCents, 2500);
     EXPECT_EQ(log[0].winCents, 5000);
+
+    // The next round offers the restored round's bet again: "Rebet" lays
+    // his 25 on the circle, and the offer is gone.
+    ClickAt(445, 577);
+    ASSERT_TRUE(WaitUntilNot(kRebetX, kRebetY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "the rebet stays offered: " << reason;
+    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_rebet"), "");
 }
 
 } // namespace
