@@ -374,6 +374,11 @@ long CBlackJackClientTable::RecvTableInfo()
                 players[seat].bet2 = betHand2;
                 changed = true;
             }
+            // A restored round's own bet is the last bet he laid, as if he
+            // had finished it in this run of the client: the next round
+            // offers it again.
+            if (IsOwnSeat(seat) && bet > 0)
+                players[seat].rebet = bet;
         }
         RecvExitPlayerData(tableNode);
         if (!packet.NextItem(0))

@@ -104,6 +104,7 @@ long CBlackJackServerTable::RestoreGameAlterationCallback()
     // run out: the decision he came back for is announced again with its
     // whole time, which the table now gives him.
     if (gameState == kQjStateAction)
-        return AnnounceTime(decisionTime, true);
+        return AnnounceRestoredDecision(QJGETTIMEOUTTIME, decisionTime, QJDECIDE,
+            static_cast<unsigned long>(decisionTime + kQjTurnGraceSeconds) * 1000);
     return 1;
 }

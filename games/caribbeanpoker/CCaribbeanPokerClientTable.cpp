@@ -941,6 +941,11 @@ long CCaribbeanPokerClientTable::RecvTableInfo()
                 UpdateCashTexts();
                 PlaySample(kVqSampleChips);
             }
+            // A restored round's own ante is the last bet he laid, as if he
+            // had finished it in this run of the client: the next round
+            // offers it again.
+            if (own && ante > 0)
+                record.SaveOldBet();
         }
         RecvExitPlayerData(tableNode);
         if (!packet.NextItem(0))

@@ -63,6 +63,7 @@ public:
     long SendGameSpecData() override;
     long StoreGameData() override;
     long RestoreGameData() override;
+    long RestoreGameAlterationCallback() override;
     double GetPlayerTotalBet(unsigned long playerId) override;
     long IsPlayerPlaying(unsigned long playerId) override;
     long SendNewRoundData() override;

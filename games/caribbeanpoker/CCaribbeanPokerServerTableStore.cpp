@@ -47,3 +47,14 @@ long CCaribbeanPokerServerTable::RestoreGameData()
     maxTable = limits[1];
     return 1;
 }
+
+long CCaribbeanPokerServerTable::RestoreGameAlterationCallback()
+{
+    // The returning player's replay gave him the crashed table's decision
+    // time, long run out: the decision is told again with the time the table
+    // now gives him.
+    if (roundState != kRoundGame || gameState != kVqStateDecisions)
+        return 1;
+    return AnnounceRestoredDecision(VQGETTIMEOUTTIME, decisionTime, VQDECIDE,
+        static_cast<unsigned long>(decisionTime + kVqDecisionGraceSeconds) * 1000);
+}

@@ -102,3 +102,16 @@ long CCrapsServerTable::RestoreGameData()
             players[seat]->ForgetBookedOnLeaving();
     return 1;
 }
+
+long CCrapsServerTable::RestoreGameAlterationCallback()
+{
+    // A shooter asked before the crash was told a time that has long run out
+    // by now: his question is told again with the wait the table now gives.
+    if (roundState != kRoundGame)
+        return 1;
+    if (gameState == kJzStateShootAnswer)
+        return AnnounceRestoredDecision(kJzGameTimeOut, kJzShooterSeconds, kJzGameShootAnswer, kJzShooterWaitMs);
+    if (gameState == kJzStateShootStyle)
+        return AnnounceRestoredDecision(kJzGameTimeOut, kJzShooterSeconds, kJzGameShootStyle, kJzShooterWaitMs);
+    return 1;
+}

@@ -67,6 +67,7 @@ public:
     long SendGameSpecData() override;
     long StoreGameData() override;
     long RestoreGameData() override;
+    long RestoreGameAlterationCallback() override;
     double GetPlayerTotalBet(unsigned long playerId) override;
     long IsPlayerPlaying(unsigned long playerId) override;
     long SendNewRoundData() override;
@@ -110,6 +111,9 @@ public:
 private:
     long StepNewGame();
     long StepCut();
+    // The cut's time to the cutting seat: the state that takes it,
+    // "zqt_timeout", the state of the cut.
+    long AnnounceCutTime();
     long StepCutWait();
     long StepDeal();
     long StepResult();

@@ -70,18 +70,25 @@ long CMiniBaccaratServerTable::StepNewGame()
 long CMiniBaccaratServerTable::StepCut()
 {
     NextCutter();
-    if (!SendChangeGameState(BACCARATGETTIMEOUTTIME))
-        return Fail("CMiniBaccaratServerTable::GameHandler: SendChangeGameState BACCARATGETTIMEOUTTIME failed");
-    if (!SendTimeOutTime(kZqtCutSeconds, cuttingSeat))
-        return Fail("CMiniBaccaratServerTable::GameHandler: SendTimeOutTime BACCARATGETTIMEOUTTIME failed");
-    if (!SendChangeGameState(CLIENT_WAITONCUTCARD))
-        return Fail("CMiniBaccaratServerTable::GameHandler: SendChangeGameState(CLIENT_WAITONCUTCARD) failed!");
+    if (!AnnounceCutTime())
+        return 0;
     // A request that does not go out leaves its text; the wait runs all the
     // same and the previous cut index is kept.
     SendCutRequest();
     SetTimeoutTime(kZqtCutWaitMs, -1);
     StartTimer();
     gameState = kZqtStateCutWait;
+    return 1;
+}
+
+long CMiniBaccaratServerTable::AnnounceCutTime()
+{
+    if (!SendChangeGameState(BACCARATGETTIMEOUTTIME))
+        return Fail("CMiniBaccaratServerTable::GameHandler: SendChangeGameState BACCARATGETTIMEOUTTIME failed");
+    if (!SendTimeOutTime(kZqtCutSeconds, cuttingSeat))
+        return Fail("CMiniBaccaratServerTable::GameHandler: SendTimeOutTime BACCARATGETTIMEOUTTIME failed");
+    if (!SendChangeGameState(CLIENT_WAITONCUTCARD))
+        return Fail("CMiniBaccaratServerTable::GameHandler: SendChangeGameState(CLIENT_WAITONCUTCARD) failed!");
     return 1;
 }
 

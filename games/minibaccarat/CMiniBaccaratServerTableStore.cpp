@@ -145,3 +145,17 @@ long CMiniBaccaratServerTable::RestoreGameData()
     shoe.valid = 0;
     return 1;
 }
+
+long CMiniBaccaratServerTable::RestoreGameAlterationCallback()
+{
+    // A cutter asked before the crash was told a time that has long run out
+    // by now: the cut's time is told again, whole, and the table waits it
+    // out anew.
+    if (roundState != kRoundGame || gameState != kZqtStateCutWait)
+        return 1;
+    if (!AnnounceCutTime())
+        return 0;
+    SetTimeoutTime(kZqtCutWaitMs, -1);
+    StartTimer();
+    return 1;
+}

@@ -22,7 +22,6 @@ namespace {
 
 using namespace casino_xvfb;
 
-constexpr int kFelt[3] = {26, 74, 50};
 // Pixels that tell the cashier's screens apart: the information icon of a
 // box, the wooden plate of the end window (the connection's status window
 // has it too), the login dialog's title bar, the face of the cashier's
@@ -195,23 +194,11 @@ protected:
         close(err);
         ASSERT_EQ(cashier.size(), 2u) << "the cashier's peers did not start";
 
-        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", casino[0], "127.0.0.1", casino[2],
-                       "127.0.0.1", cashier[0]},
-                      -1);
-        ASSERT_GT(m_pid, 0);
-        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-
-        // The casino's login.
-        std::vector<uint8_t> window;
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_NO_FATAL_FAILURE(TypeFast("ann"));
-        ClickAt(450, 291);
-        ASSERT_NO_FATAL_FAILURE(TypeFast(kPassword));
-        ClickAt(275, 348);
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn(casino[0], casino[2], cashier[0], "ann", kPassword));
 
         // The lobby, and its cashier button.
+        std::vector<uint8_t> window;
+        std::string reason;
         ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ClickAt(249, 520);

@@ -256,3 +256,26 @@ TEST_F(CQjClientTableTest, LeavingWithBetsOnTheTableIsRefused)
     EXPECT_EQ(client->leaveSent, 0);
     EXPECT_EQ(client->lastDealerLine.rfind("<Dealer> ", 0), 0u);
 }
+
+// The client goes down at his decision and a new one restores the round:
+// the bet he laid before the crash is the last bet of this client too, and
+// the next round offers it again.
+TEST_F(CQjClientTableTest, ARestoredRoundsBetIsOfferedAgainInTheNextRound)
+{
+    Start("T698 5");
+    SitAndBet(2, 25);
+    client->FinishBet();
+    ASSERT_TRUE(RunUntil([&] {
+        return client->gameState == QJDECIDE && client->IsOwnSeat(client->turnSeat) && client->hitStandShown;
+    }));
+    ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
+    EXPECT_EQ(client->players[2].bet1, 25) << "the bet is back on the table";
+    Decide({ kQjButtonStand });
+    ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == 2 && client->betFinished == 0; }));
+    EXPECT_EQ(client->players[2].rebet, 25);
+    EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's bet is not offered again";
+    ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);
+    EXPECT_EQ(client->players[2].bet1, 25);
+}

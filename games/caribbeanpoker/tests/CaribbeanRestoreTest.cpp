@@ -1,7 +1,8 @@
 // A caribbean stud client that went down in the middle of a round and comes
 // back in restore mode, without a window, against the real server table in
 // this process: the replay gives the round back silently with the player's
-// ante on the table, and the round plays on.
+// ante on the table, the round plays on, and the next round offers that
+// ante again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,20 +38,6 @@ protected:
     }
 
     bool InGame(long state) { return client->clientState == kClientStateGame && client->gameState == state && !client->animating; }
-
-    // The player's client goes down; a new one joins the running round in
-    // restore mode.
-    void Crash()
-    {
-        client->ExitTable();
-        client.reset();
-        client = std::make_unique<CCaribbeanPokerClientTable>();
-        client->SetPlayerId(player);
-        client->SetBotMode(1);
-        ASSERT_EQ(client->InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-        client->SetCreateMode(0);
-        client->SetRestoreMode(1);
-    }
 };
 
 TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
@@ -73,7 +60,7 @@ TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
     ASSERT_EQ(client->FinishBet(), 1);
     ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->vqPlayers[kSeat].GetNumCards() == 5; }));
 
-    Crash();
+    ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
     // Until the end of the replay has been read, the client replays: no
     // sample is asked for, and no bet is allowed.
     long betAllowed = 0;
@@ -98,6 +85,11 @@ TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
     ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[kSeat].called == 1; }));
     ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, 20000));
     EXPECT_EQ(client->SeatMoney(kSeat), kCash + 25 + 50);
+
+    // The next round offers his restored ante again, though this client
+    // never laid it.
+    EXPECT_EQ(client->vqPlayers[kSeat].oldAnte, 25);
+    EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's ante is not offered again";
 }
 
 } // namespace

@@ -89,3 +89,36 @@ TEST_F(CVqStoreTest, DamagedStoresAreRefusedAndChangeNothing)
         { "minimum above maximum", 6 * kRecordBytes, true, 1e9 },
     });
 }
+
+// A round restored at the decisions: the replay told the returning player a
+// time that has long run out, so the decision is told again with the whole
+// time and the table waits that long anew. A round restored anywhere else
+// is told nothing.
+TEST_F(CVqStoreTest, ARestoredDecisionIsAnnouncedAgainWithItsWholeTime)
+{
+    Start("5c 5d 7h 4s 2c Ad Kh 7s 4c 2d");
+    SeatBetAndDeal({ 2 }, 10);
+    // The crashed table's wait has run out by the time he is back.
+    FakeClock::Advance(static_cast<uint32_t>(server.decisionTime + kVqDecisionGraceSeconds) * 1000 + 5000);
+    ASSERT_LT(server.TimeLeft(), 0);
+    Table();
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1) << xCurrentErrorText();
+    const std::vector<std::string> table = Table();
+    ASSERT_EQ(table.size(), 3u) << ::testing::PrintToString(table);
+    EXPECT_EQ(table[0], "ChangeGameState " + std::to_string(VQGETTIMEOUTTIME));
+    EXPECT_EQ(table[1].rfind("Command PlayerTimeOut; TimeOut " + std::to_string(server.decisionTime) + ";", 0), 0u)
+        << table[1];
+    EXPECT_EQ(table[2], "ChangeGameState " + std::to_string(VQDECIDE));
+    EXPECT_EQ(server.TimeLeft(), (server.decisionTime + kVqDecisionGraceSeconds) * 1000);
+
+    for (const long state : { kVqStateDeal, kVqStateOpenDecisions, kVqStateDealerCards, kVqStateEvaluate,
+             kVqStateSettle, kVqStateEndRound }) {
+        server.gameState = state;
+        EXPECT_EQ(server.RestoreGameAlterationCallback(), 1) << state;
+        EXPECT_TRUE(Table().empty()) << state;
+    }
+    server.gameState = kVqStateDecisions;
+    server.roundState = kRoundBets;
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1);
+    EXPECT_TRUE(Table().empty()) << "the bets of a new round are no decision";
+}

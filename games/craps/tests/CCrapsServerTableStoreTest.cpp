@@ -134,3 +134,50 @@ TEST_F(CCrapsStoreTest, ARestoredPlayerFindsThePointButNotTheContractBetsHeLost)
     EXPECT_EQ(copy.players[1]->ContractBets(), 0);
     copy.playerConnection[1]->playerId = 0;
 }
+
+// A round restored while the shooter is asked (to take the dice, or how to
+// throw them): the replay told him a time that has long run out, so the
+// question's time is told again, whole, and the table waits that long anew.
+// A round restored anywhere else is told nothing.
+TEST_F(CCrapsStoreTest, ARestoredShootersQuestionIsAnnouncedAgainWithItsWholeTime)
+{
+    Start();
+    Seat({ 1 });
+    Dice({ { 3, 4 } });
+    ASSERT_TRUE(BetTable(1, { { kJzPassLine, 10 } }, 1));
+    RunUntil([&] { return server.roundState == kRoundGame && server.gameState == kJzStateShootAnswer; });
+    const struct {
+        long gameState;
+        long decideState; // 0: nothing is told
+    } kCases[] = {
+        { kJzStateShootAnswer, kJzGameShootAnswer },
+        { kJzStateShootStyle, kJzGameShootStyle },
+        { kJzStateShooter, 0 },
+        { kJzStateRoll, 0 },
+        { kJzStateSettle, 0 },
+        { kJzStateEndRound, 0 },
+    };
+    for (const auto& c : kCases) {
+        server.gameState = c.gameState;
+        FakeClock::Advance(kJzShooterWaitMs + 5000);
+        ASSERT_LT(server.TimeLeft(), 0);
+        Table();
+        EXPECT_EQ(server.RestoreGameAlterationCallback(), 1) << xCurrentErrorText();
+        const std::vector<std::string> table = Table();
+        if (!c.decideState) {
+            EXPECT_TRUE(table.empty()) << c.gameState << ": " << ::testing::PrintToString(table);
+            continue;
+        }
+        ASSERT_EQ(table.size(), 3u) << c.gameState << ": " << ::testing::PrintToString(table);
+        EXPECT_EQ(table[0], "ChangeGameState " + std::to_string(kJzGameTimeOut));
+        EXPECT_EQ(table[1].rfind("Command PlayerTimeOut; TimeOut " + std::to_string(kJzShooterSeconds) + ";", 0), 0u)
+            << table[1];
+        EXPECT_EQ(table[2], "ChangeGameState " + std::to_string(c.decideState));
+        EXPECT_EQ(server.TimeLeft(), static_cast<long>(kJzShooterWaitMs)) << c.gameState;
+    }
+    server.gameState = kJzStateShootAnswer;
+    server.roundState = kRoundBets;
+    Table();
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1);
+    EXPECT_TRUE(Table().empty()) << "the bets of a new round are no question";
+}

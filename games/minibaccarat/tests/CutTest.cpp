@@ -174,3 +174,31 @@ TEST_F(CZqtCutTest, ASpentShoeIsCutAgainBeforeTheNextRound)
         table.end())
         << ::testing::PrintToString(table);
 }
+
+// A table restored while it waits for the cut: the replay told the cutter a
+// time that has long run out, so the cut's time is told again, whole, to his
+// seat, and the table waits its whole wait anew. A table restored anywhere
+// else is told nothing.
+TEST_F(CZqtCutTest, ARestoredCutIsAnnouncedAgainWithItsWholeTime)
+{
+    Start("");
+    SeatUntilTheCut({ 2 });
+    FakeClock::Advance(kZqtCutWaitMs + 5000);
+    ASSERT_LT(server.TimeLeft(), 0);
+    Table();
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1) << xCurrentErrorText();
+    EXPECT_EQ(Table(), (TLines { "ChangeGameState 5", "{PlayerData zqt_timeout {L} 2: TimeOut 15; ServerTime *}",
+                           "ChangeGameState 4" }));
+    EXPECT_EQ(server.TimeLeft(), static_cast<long>(kZqtCutWaitMs));
+
+    for (const long state : { kZqtStateNewGame, kZqtStateCut, kZqtStateRound, kZqtStateDeal, kZqtStateResult,
+             kZqtStateEnd }) {
+        server.gameState = state;
+        EXPECT_EQ(server.RestoreGameAlterationCallback(), 1) << state;
+        EXPECT_TRUE(Table().empty()) << state;
+    }
+    server.gameState = kZqtStateCutWait;
+    server.roundState = kRoundBets;
+    EXPECT_EQ(server.RestoreGameAlterationCallback(), 1);
+    EXPECT_TRUE(Table().empty()) << "the bets of a round are no cut";
+}

@@ -75,6 +75,20 @@ protected:
         client->SetCreateMode(0);
     }
 
+    // The player's client goes down without a word; a new one joins the
+    // running round in restore mode, as the casino starts it again after a
+    // crash.
+    void RejoinRestoring()
+    {
+        client->ExitTable();
+        client = std::make_unique<TClient>();
+        client->SetPlayerId(player);
+        client->SetBotMode(botMode ? 1 : 0);
+        ASSERT_EQ(client->InitTable(m_setup.tableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        client->SetCreateMode(0);
+        client->SetRestoreMode(1);
+    }
+
     // One pass of the server table, the object timers and the client table.
     virtual ::testing::AssertionResult Pass()
     {

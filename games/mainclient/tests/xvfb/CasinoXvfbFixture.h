@@ -48,6 +48,9 @@ constexpr long kTileX = 80, kTileY = 160;
 constexpr long kPlateX = 215, kPlateY = 470;
 // The room digit's gold plate of a join table.
 constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
+// The felt of the real-money login window, beside its lower left corner.
+constexpr long kLoginFeltX = 215, kLoginFeltY = 385;
+constexpr int kLoginFelt[3] = { 26, 74, 50 };
 
 // The news line scrolls all the time: its band is painted over before a
 // frame is compared.
@@ -121,6 +124,33 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         ASSERT_TRUE(WaitForWindow(x, y, r, g, b, window, reason)) << reason;
         HideNews(window);
+    }
+
+    // The real-money start against servers on this machine (the casino
+    // server's, the chat server's and the cashier's ports), then the login
+    // once its window stands: the name typed into its field unless null (a
+    // client started again remembers it), the password, "Login".
+    void StartAndLogIn(const std::string& casinoPort, const std::string& chatPort, const std::string& cashierPort,
+        const char* name, const char* password)
+    {
+        m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", casinoPort, "127.0.0.1", chatPort,
+                          "127.0.0.1", cashierPort },
+            -1);
+        ASSERT_GT(m_pid, 0);
+        ASSERT_EQ(Tool({ "search", "--sync", "--name", "^Casino$" }), 0) << "the window did not come";
+        std::vector<uint8_t> window;
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kLoginFeltX, kLoginFeltY, kLoginFelt[0], kLoginFelt[1], kLoginFelt[2], window,
+            reason))
+            << "no login window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (name) {
+            ClickAt(450, 254);
+            ASSERT_EQ(Tool({ "type", "--delay", "60", name }), 0);
+        }
+        ClickAt(450, 291);
+        ASSERT_EQ(Tool({ "type", "--delay", "60", password }), 0);
+        ClickAt(275, 348);
     }
 
     // Play for fun from the launcher, until the lobby's games show.

@@ -50,11 +50,11 @@ protected:
                                         std::string(CASINO_TLS_DIR "/server.key"), m_folder + "/up", std::string(idle),
                                         std::string(table), std::string(amount), std::string("ann:s3cret-Pw")})
             words.push_back(word);
-        // casino server, user process, chat server
+        // casino server, user process, chat server, second user process
         const std::vector<std::string> ports = StartPrinting(words, m_peers, err);
         if (ports.size() < 3)
             return "";
-        m_chatPort = ports.back();
+        m_chatPort = ports[2];
         return ports.front();
     }
 
@@ -69,23 +69,11 @@ TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTh
 {
     const std::string port = StartPeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-
-    // The login window (its lower left corner lies outside the connection's).
-    std::vector<uint8_t> window;
-    std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-    ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-    ClickAt(275, 348);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
 
     // The restore question names the game and the money at stake.
+    std::vector<uint8_t> window;
+    std::string reason;
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason));
@@ -253,20 +241,9 @@ TEST_F(RealMoneyXvfbTest, TheProfilesBoxForAnEmptyRequiredFieldStandsInFrontAndT
     // Ann's account has no game left to restore; she goes to her profile.
     const std::string port = StartPeers("0", "0");
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                   "127.0.0.1", "1"},
-                  -1);
-    ASSERT_GT(m_pid, 0);
-    ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ClickAt(450, 254);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-    ClickAt(450, 291);
-    ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-    ClickAt(275, 348);
     ASSERT_TRUE(WaitForWindow(kWoodX, kWoodY, 84, 40, 15, window, reason)) << "no lobby";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
@@ -339,7 +316,8 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
 // killed there. The table waits out his time, stores the round and lets him
 // go; at his next login he is offered the round with his 25 at stake,
 // restores it, is asked again and stands. The dealer's hole card is drawn
-// anew after a restore (the five): 14, then the ten busts him.
+// anew after a restore (the five): 14, then the ten busts him. The next
+// round offers his 25 again.
 class RealMoneyRoundXvfbTest : public RealMoneyXvfbTest {
 protected:
     void SetUp() override
@@ -367,30 +345,6 @@ protected:
                            "--ticket-key=" + m_folder + "/up/ticket.key", "--trust=" CASINO_TLS_DIR "/ca.pem",
                            "--shoe=Tc 6d 9h 8s 5c"},
                           "60", m_peersErr);
-    }
-
-    void StartClient(const std::string& port)
-    {
-        m_pid = Spawn({std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", port, "127.0.0.1", m_chatPort,
-                       "127.0.0.1", "1"},
-                      -1);
-        ASSERT_GT(m_pid, 0);
-        ASSERT_EQ(Tool({"search", "--sync", "--name", "^Casino$"}), 0) << "the window did not come";
-    }
-
-    // The login with the password (the name is typed when asked: a client
-    // started again remembers it).
-    void LogIn(bool typeName, std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_TRUE(WaitForWindow(215, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no login window";
-        if (typeName) {
-            ClickAt(450, 254);
-            ASSERT_EQ(Tool({"type", "--delay", "60", "ann"}), 0);
-        }
-        ClickAt(450, 291);
-        ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
-        ClickAt(275, 348);
     }
 
     // The window once two frames in a row are the same (what moves in has
@@ -442,16 +396,17 @@ constexpr long kSitX = 380, kSitY = 400;
 constexpr long kChipX = 140, kChipY = 560;
 constexpr long kHitX = 600, kHitY = 510;
 constexpr long kOutcomeX = 300, kOutcomeY = 210;
+// The face of the panel's "Rebet" while it is offered.
+constexpr long kRebetX = 420, kRebetY = 570;
 constexpr int kButton[3] = {104, 52, 24};
 
 TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
 {
     const std::string port = StartTablePeers();
     ASSERT_FALSE(port.empty()) << "the peers did not start";
-    ASSERT_NO_FATAL_FAILURE(StartClient(port));
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", "ann", "s3cret-Pw"));
     std::vector<uint8_t> window;
     std::string reason;
-    ASSERT_NO_FATAL_FAILURE(LogIn(true, window));
 
     // The lobby with blackjack first; its join table; the first table is
     // free, opened with the options as they stand.
@@ -482,8 +437,7 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     EXPECT_TRUE(CashLog().empty()) << "the stored round was booked";
 
     // Started again: the login, then the question with his stake.
-    ASSERT_NO_FATAL_FAILURE(StartClient(port));
-    ASSERT_NO_FATAL_FAILURE(LogIn(false, window));
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(port, m_chatPort, "1", nullptr, "s3cret-Pw"));
     ASSERT_TRUE(WaitForWindow(200, 385, kFelt[0], kFelt[1], kFelt[2], window, reason)) << "no restore question";
     ASSERT_NO_FATAL_FAILURE(StillWindow(window, false));
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_restore"), "");
@@ -506,6 +460,14 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     EXPECT_EQ(log[0].kind, 2);
     EXPECT_EQ(log[0].amountCents, 2500);
     EXPECT_EQ(log[0].winCents, 5000);
+
+    // The next round offers the restored round's bet again: "Rebet" lays
+    // his 25 on the circle, and the offer is gone.
+    ClickAt(445, 577);
+    ASSERT_TRUE(WaitUntilNot(kRebetX, kRebetY, kButton[0], kButton[1], kButton[2], window, reason))
+        << "the rebet stays offered: " << reason;
+    ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_rebet"), "");
 }
 
 } // namespace

@@ -475,6 +475,12 @@ public:
     // "Command" "PlayerTimeOut" with "TimeOut" (seconds) and "ServerTime" in
     // one packet on the table node; the errors begin with `who`.
     long SendPlayerTimeOut(long seconds, const char* who);
+    // A restored round's timed decision told again, for a game's
+    // RestoreGameAlterationCallback: the replay gave the returning client the
+    // crashed table's announcement, whose time has long run out. Game state
+    // timeState, "PlayerTimeOut" with the whole seconds, game state
+    // decideState; the table's own wait starts again at waitMs.
+    long AnnounceRestoredDecision(long timeState, long seconds, long decideState, unsigned long waitMs);
     // What a game's CheckIncomingBetData does: each private bet chunk of that
     // name from the seat's own player on his own link, on an active seat, goes
     // to `take` (the seat record's intake) until one is refused; a failed

@@ -106,6 +106,20 @@ long CServerTableBase::SendPlayerTimeOut(long seconds, const char* who)
     return 1;
 }
 
+long CServerTableBase::AnnounceRestoredDecision(long timeState, long seconds, long decideState, unsigned long waitMs)
+{
+    static const char* const kWho = "CServerTableBase::AnnounceRestoredDecision:";
+    if (!SendChangeGameState(timeState))
+        return xErrorf("%s SendChangeGameState %ld failed", kWho, timeState);
+    if (!SendPlayerTimeOut(seconds, kWho))
+        return 0;
+    if (!SendChangeGameState(decideState))
+        return xErrorf("%s SendChangeGameState %ld failed", kWho, decideState);
+    SetTimeoutTime(waitMs, -1);
+    StartTimer();
+    return 1;
+}
+
 long CServerTableBase::TakeBetRequests(const char* chunk, const char* who, const std::function<long(long seat)>& take)
 {
     const long read = ForEachPrivateRequest(chunk, [this, &take](long seat, unsigned long id) {

@@ -4,13 +4,36 @@
 
 #include <vector>
 
+#include "common/chat/CChatClient.h"
+#include "common/chat/CCmdString.h"
 #include "common/game/xTableGameEntry.h"
+#include "common/testing/CTestGame.h"
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
 
 namespace {
 
 using xTableGameEntryTest = CServerTableTest;
+
+// A client table of the test game that notes the chat it was handed when it
+// starts, and leaves at its first pass.
+class CChatNotingClient : public CTestGameClient {
+public:
+    explicit CChatNotingClient(CChatClient** seen)
+        : m_seen(seen)
+    {
+        botMode = 1;
+        wantExit = 1;
+    }
+    long ClientInit() override
+    {
+        *m_seen = GetPanelChatClient();
+        return CTestGameClient::ClientInit();
+    }
+
+private:
+    CChatClient** m_seen;
+};
 
 } // namespace
 
@@ -56,4 +79,34 @@ TEST_F(xTableGameEntryTest, StartDecodesTheHostsFlagsAndKeepsTheGlobals)
     EXPECT_EQ(glb, before);
     EXPECT_EQ(xInheritCorekit(before, sglb), 1);
     EXPECT_EQ(glb, before);
+}
+
+// A restored game is a table the player sits at like any other: it takes the
+// host's chat and moves it to the table's channel, so that the table's user
+// list holds him (the lobby's users go with the channel change).
+TEST_F(xTableGameEntryTest, EveryGameTakesTheChatToItsTablesChannelARestoredOneToo)
+{
+    for (const long restore : { 0L, 1L }) {
+        CChatClient chat(nullptr, nullptr);
+        CCmdString lobby;
+        ASSERT_EQ(lobby.AddCommand(kCmdUserAdd, "Zed"), 1);
+        ASSERT_EQ(chat.HandleCmdString(lobby), 1);
+        ASSERT_EQ(chat.GetUserList(0)->size(), 1u);
+
+        CChatClient* seen = nullptr;
+        char name[] = "local";
+        TTableGameHost host;
+        host.playerId = local;
+        host.tableId = kTestTableId;
+        host.chat = &chat;
+        host.userName = name;
+        const TGameFlags flags = xDecodeGameFlags(kGameFlagCreated | (restore ? kGameFlagRestore : 0));
+        const long result = xRunTableGameEntry(new CChatNotingClient(&seen), host, flags, [&]() -> CServerTableBase* {
+            auto* server = new CTestGameServer;
+            return xStartLocalServer(server, local, kTestTableId, flags, 4) ? server : nullptr;
+        });
+        EXPECT_EQ(result, kGameResultLeft) << "restore " << restore << ": " << CurrentError();
+        EXPECT_EQ(seen, &chat) << "restore " << restore;
+        EXPECT_TRUE(chat.GetUserList(0)->empty()) << "restore " << restore << ": the channel stayed the lobby's";
+    }
 }
