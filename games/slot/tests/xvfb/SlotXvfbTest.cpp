@@ -26,7 +26,10 @@
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/testing/TTableXvfbTest.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/TRGBA.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -216,9 +219,18 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
 TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
     // What the screen shows before the table: in the program, the join
-    // table, darkened under the coin-value window.
+    // table, darkened already under its wait window (here a plain grey).
+    CScreenBase* screen = glb->activeScreen;
+    ASSERT_NE(screen, nullptr);
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    ASSERT_NE(persistent, nullptr);
+    const TRGBA grey { 90, 90, 90, 0 };
+    EXPECT_EQ(persistent->Fill(&grey), 1);
+    screen->UnlockPersistentBitmap();
+    screen->AddClearAreaPersistent(0, 0, 799, 599);
     Settle(200);
     const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(before[3 * (300 * 800 + 100)], 90) << "the grey did not reach the screen";
     const unsigned long player = xCreateTestUser("Eve", kCash);
     ASSERT_NE(player, 0u);
     m_table.SetBetLimits(kTestCoinValues);
@@ -230,7 +242,8 @@ TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUnt
     const std::vector<uint8_t> options = Frame();
     Save("vz_create_options");
     // Neither the machines nor the panel (its chips, its user list) stand
-    // bright beside the window: every pixel outside it is as it was.
+    // bright beside the window, nor is the screen darkened a second time:
+    // every pixel outside it is as it was.
     CDialog* window = &m_client->tableCreator->optionsDialog;
     long x = 0, y = 0, width = 0, height = 0;
     window->GetPos(x, y);
