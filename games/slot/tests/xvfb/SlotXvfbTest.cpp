@@ -22,14 +22,12 @@
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/testing/TTableXvfbTest.h"
-#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
-#include "corekit/ansi/TRGBA.h"
-#include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -220,17 +218,10 @@ TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUnt
 {
     // What the screen shows before the table: in the program, the join
     // table, darkened already under its wait window (here a plain grey).
-    CScreenBase* screen = glb->activeScreen;
-    ASSERT_NE(screen, nullptr);
-    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
-    ASSERT_NE(persistent, nullptr);
-    const TRGBA grey { 90, 90, 90, 0 };
-    EXPECT_EQ(persistent->Fill(&grey), 1);
-    screen->UnlockPersistentBitmap();
-    screen->AddClearAreaPersistent(0, 0, 799, 599);
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
     Settle(200);
     const std::vector<uint8_t> before = Frame();
-    ASSERT_EQ(before[3 * (300 * 800 + 100)], 90) << "the grey did not reach the screen";
+    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
     const unsigned long player = xCreateTestUser("Eve", kCash);
     ASSERT_NE(player, 0u);
     m_table.SetBetLimits(kTestCoinValues);
@@ -245,18 +236,7 @@ TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUnt
     // bright beside the window, nor is the screen darkened a second time:
     // every pixel outside it is as it was.
     CDialog* window = &m_client->tableCreator->optionsDialog;
-    long x = 0, y = 0, width = 0, height = 0;
-    window->GetPos(x, y);
-    window->GetSize(width, height);
-    long changed = 0;
-    for (long py = 0; py < 600; ++py)
-        for (long px = 0; px < 800; ++px) {
-            if (px >= x && px < x + width && py >= y && py < y + height)
-                continue;
-            const size_t at = static_cast<size_t>(3 * (py * 800 + px));
-            changed += options[at] != before[at] || options[at + 1] != before[at + 1] || options[at + 2] != before[at + 2];
-        }
-    EXPECT_EQ(changed, 0) << "the table showed before its options were chosen";
+    EXPECT_EQ(PixelsChangedOutside(before, options, *window), 0) << "the table showed before its options were chosen";
     EXPECT_TRUE(m_client->GetScreenDialog()->IsHidden());
     EXPECT_TRUE(m_client->panel->IsHidden());
 
