@@ -274,6 +274,13 @@ long CCaribbeanPokerClientTable::ClientExit()
 long CCaribbeanPokerClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (m_gui && panel && m_tableDialog)
+        panel->ShowWithTable({ m_tableDialog }, show != 0);
+    if (m_view) {
+        m_view->SetDirty();
+        if (show)
+            m_view->ClearBelowTable();
+    }
     if (show && !restoreMode)
         scrollHandler.AddMessage(texts.tableShown.c_str());
     return 1;

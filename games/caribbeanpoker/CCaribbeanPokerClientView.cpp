@@ -160,6 +160,11 @@ void CCaribbeanPokerClientView::DrawTablePicture()
         glb->activeScreen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, kTableBottom, 0, 0);
 }
 
+void CCaribbeanPokerClientView::ClearBelowTable()
+{
+    xClearPersistentBelow(kTableBottom);
+}
+
 void CCaribbeanPokerClientView::DrawTable()
 {
     CScreenBase* screen = glb->activeScreen;
@@ -283,7 +288,8 @@ long CCaribbeanPokerClientView::Pass()
         m_table.betsChanged = 1;
         m_table.DrawSeatChips(0, 0);
     }
-    if (m_dirty) {
+    // A hidden table draws its cloth when it shows.
+    if (m_dirty && !m_table.tableHidden) {
         m_dirty = false;
         DrawTable();
     }

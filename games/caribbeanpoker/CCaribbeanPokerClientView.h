@@ -60,6 +60,8 @@ public:
     // The table picture into the screen's persistent layer, inside the
     // screen's clip.
     void DrawTablePicture();
+    // The strip between the table's picture and the panel painted black.
+    void ClearBelowTable();
 
 private:
     void DrawTable();

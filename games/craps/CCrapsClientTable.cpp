@@ -165,6 +165,8 @@ void CCrapsClientTable::TimerHandler(unsigned long interval)
 long CCrapsClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (m_window)
+        m_window->Show(show != 0);
     return 1;
 }
 

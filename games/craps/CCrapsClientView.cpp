@@ -259,12 +259,18 @@ long CCrapsClientView::SetView(long view)
             bottom = std::max(bottom, point[1] + m_data.chipYSize + 1);
         }
     m_chipArea.Set(std::max(0L, left), std::max(0L, top), right, bottom);
+    SetDiceRest();
+    // A hidden table draws its picture when it shows.
+    return m_table.tableHidden ? 1 : DrawWhole();
+}
+
+long CCrapsClientView::DrawWhole()
+{
     if (CScreenBase* screen = Screen())
         if (screen->SetPersistent(1) && screen->SetPersistentMode(1)) {
             screen->DrawBitmapPersistent(m_pictures.table.get(), 0, 0, 0, 0, 800, 600, 0, 0);
             screen->CachePersistentBitmap();
         }
-    SetDiceRest();
     return DrawLayout(nullptr, true, true);
 }
 

@@ -41,6 +41,8 @@ public:
     // points of the stacks, the puck's places and the dice's rest places,
     // and the whole layout drawn. 0 with the current error (the view stays).
     long SetView(long view);
+    // The whole picture of the view with the layout on it.
+    long DrawWhole();
     long CurrentView() const { return m_view; }
 
     // The chip layer drawn again from the background, clipped to `clip`

@@ -529,7 +529,7 @@ long CCrapsClientWindow::Pass()
         PlaceControls();
     }
     const std::string key = LayoutKey();
-    if (key != m_shownKey && !m_throwing && !m_view->PuckMoving()) {
+    if (key != m_shownKey && !m_throwing && !m_view->PuckMoving() && !m_table.tableHidden) {
         m_shownKey = key;
         m_view->DrawLayout(nullptr, true, true);
     }
@@ -537,6 +537,17 @@ long CCrapsClientWindow::Pass()
     if (m_samples)
         m_samples->PlaySequence();
     return 1;
+}
+
+void CCrapsClientWindow::Show(bool shown)
+{
+    if (!m_tableDialog || !m_infoDialog || !m_view || !m_table.panel)
+        return;
+    m_table.panel->ShowWithTable({ m_tableDialog, m_infoDialog }, shown);
+    if (shown) {
+        m_shownKey = LayoutKey();
+        m_view->DrawWhole();
+    }
 }
 
 void CCrapsClientWindow::RedrawLayout()

@@ -33,6 +33,9 @@ public:
     void Exit();
     // One frame.
     long Pass();
+    // The table's window and the panel shown or hidden with the table; the
+    // table is drawn only while it shows.
+    void Show(bool shown);
     // The area code under the mouse and its buttons (1 left, 2 right, 0
     // none); 0 where a window of the program stands over the layout.
     long AreaUnderMouse(long* button) const;

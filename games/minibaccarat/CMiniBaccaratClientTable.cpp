@@ -157,6 +157,8 @@ long CMiniBaccaratClientTable::ClientExit()
 long CMiniBaccaratClientTable::ShowTableGUI(long show)
 {
     tableHidden = show ? 0 : 1;
+    if (m_view)
+        m_view->Show(show != 0);
     if (show && !restoreMode) {
         scrollHandler.AddMessage(texts.tableShown.c_str());
         scrollLines.push_back(texts.tableShown);

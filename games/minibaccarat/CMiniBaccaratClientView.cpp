@@ -282,10 +282,20 @@ long CMiniBaccaratClientView::SetView(long seat)
             m_spots[s][k][1] = y >> 1;
         }
     PlaceControls();
-    // The new cloth with the cards and chips on it at once.
-    DrawTable();
-    m_dirty = false;
+    // The new cloth with the cards and chips on it at once (a hidden table
+    // draws it when it shows).
+    m_dirty = m_table.tableHidden != 0;
+    if (!m_dirty)
+        DrawTable();
     return 1;
+}
+
+void CMiniBaccaratClientView::Show(bool shown)
+{
+    if (!m_tableDialog || !m_table.panel)
+        return;
+    m_table.panel->ShowWithTable({ m_tableDialog }, shown);
+    m_dirty = true;
 }
 
 void CMiniBaccaratClientView::PlaceControls()
@@ -883,7 +893,7 @@ long CMiniBaccaratClientView::Pass()
         m_shownSpots = std::move(shown);
         m_dirty = true;
     }
-    if (m_dirty && !m_pileMoving) {
+    if (m_dirty && !m_pileMoving && !m_table.tableHidden) {
         m_dirty = false;
         DrawTable();
     }

@@ -45,6 +45,9 @@ public:
     void Exit();
     // One frame: follows the table (cards, chips, texts, the cut window).
     long Pass();
+    // The table's window and the panel shown or hidden with the table; the
+    // cloth is drawn only while the table shows.
+    void Show(bool shown);
     // A card or a pile of chips is still on its way.
     bool Busy() const;
     // A card (or the cut's deck) is on its way.

@@ -943,24 +943,7 @@ bool CPaigowClientView::KeepPicture(std::unique_ptr<CBitmap>* picture)
 
 void CPaigowClientView::ClearBelowTable()
 {
-    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
-    if (!screen)
-        return;
-    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
-    long bottom = 0;
-    if (persistent && persistent->data && persistent->height > kTableBottom) {
-        const TRGBA black { 0, 0, 0, 0 };
-        const int fill = persistent->depth == 8 && persistent->palette
-            ? static_cast<int>(persistent->palette->FindMatch(&black))
-            : 0;
-        std::memset(persistent->data + static_cast<size_t>(persistent->pitch) * kTableBottom, fill,
-            static_cast<size_t>(persistent->pitch) * static_cast<size_t>(persistent->height - kTableBottom));
-        persistent->changed = 1;
-        bottom = persistent->height - 1;
-    }
-    screen->UnlockPersistentBitmap();
-    if (bottom > 0)
-        screen->AddClearAreaPersistent(0, kTableBottom, 799, bottom);
+    xClearPersistentBelow(kTableBottom);
 }
 
 bool CPaigowClientView::SwapAside()

@@ -449,21 +449,11 @@ void CPaigowClientWindow::Show(bool shown)
     // While a new table's options are chosen the table's window and the
     // panel would otherwise stand over the join table with buttons that
     // answer nothing yet.
-    if (!m_tableDialog)
+    if (!m_tableDialog || !m_table.panel)
         return;
-    if (shown) {
-        m_tableDialog->ShowWindow();
-        if (m_view)
-            m_view->ClearBelowTable();
-    } else {
-        m_tableDialog->HideWindow();
-    }
-    if (CPanel* panel = m_table.panel) {
-        if (shown)
-            panel->Show();
-        else
-            panel->Hide();
-    }
+    m_table.panel->ShowWithTable({ m_tableDialog }, shown);
+    if (shown && m_view)
+        m_view->ClearBelowTable();
 }
 
 long CPaigowClientWindow::Pass()

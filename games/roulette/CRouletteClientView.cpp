@@ -308,18 +308,8 @@ void CRouletteClientView::Show(bool shown)
     // controls that change (the call-bet buttons, the round meter) over
     // the join table; the panel would stand there with buttons that answer
     // nothing yet.
-    if (m_dialog) {
-        if (shown)
-            m_dialog->ShowWindow();
-        else
-            m_dialog->HideWindow();
-    }
-    if (CPanel* panel = m_table.panel) {
-        if (shown)
-            panel->Show();
-        else
-            panel->Hide();
-    }
+    if (m_dialog && m_table.panel)
+        m_table.panel->ShowWithTable({ m_dialog }, shown);
 }
 
 long CRouletteClientView::Pass()

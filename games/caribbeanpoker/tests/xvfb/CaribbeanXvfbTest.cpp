@@ -20,10 +20,12 @@
 #include "CCaribbeanPokerClientView.h"
 #include "CCaribbeanPokerServerTable.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CFont.h"
@@ -91,10 +93,14 @@ protected:
 
     // The server table (the fixed deal, its own jackpot or none) and the
     // client table in its window, for a new player of 1000.
-    void OpenTables(unsigned long* player, long localJackpot)
+    // A table the player creates (createMode 1) is reserved for him, as the
+    // game's entry reserves it.
+    void OpenTables(unsigned long* player, long localJackpot, long createMode = 0)
     {
         *player = xCreateTestUser("Cleo", 1000);
         ASSERT_NE(*player, 0u);
+        if (createMode)
+            m_table.SetReserveId(*player);
         m_table.SetBetLimits(kLimits);
         m_table.SetTimeLimits(kTimes);
         if (localJackpot)
@@ -107,15 +113,30 @@ protected:
         m_client->SetPlayerId(*player);
         m_client->SetUserName("Cleo");
         ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-        m_client->SetCreateMode(0);
+        m_client->SetCreateMode(createMode);
     }
 
     // Both tables as the first test wants them, run from every input pass,
-    // until the seats are offered.
-    void StartTables(unsigned long* player)
+    // until the seats are offered (or, at a table the player creates, its
+    // options window is up).
+    void StartTables(unsigned long* player, long createMode = 0)
     {
-        OpenTables(player, 1);
+        OpenTables(player, 1, createMode);
         ASSERT_FALSE(HasFatalFailure());
+        if (createMode) {
+            RunTables();
+            ASSERT_TRUE(PumpUntil(
+                [&] { return (m_client->tableCreator && m_client->tableCreator->createState == 2) || !m_failure.empty(); },
+                kWaitMs))
+                << m_failure;
+            return;
+        }
+        RunTables();
+        ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs))
+            << m_failure;
+    }
+    void RunTables()
+    {
         m_pass = std::make_unique<CPassHook>([this] {
             if (!m_failure.empty() || m_ownLoop)
                 return;
@@ -124,8 +145,6 @@ protected:
             m_client->WatchJackpotScroll();
             m_client->ViewPass();
         });
-        ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs))
-            << m_failure;
     }
 
     bool m_comms = false;
@@ -310,6 +329,54 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         std::ofstream("vq_view" + std::to_string(view) + ".ppm", std::ios::binary)
             << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
     }
+}
+
+TEST_F(CaribbeanXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window (here a plain grey).
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
+    unsigned long player = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTables(&player, 1));
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    std::ofstream("vq_create_options.ppm", std::ios::binary)
+        << "P6\n800 600\n255\n" << std::string(options.begin(), options.end());
+    // Neither the cloth, the seats' buttons nor the panel stand beside the
+    // window.
+    EXPECT_EQ(PixelsChangedOutside(before, options, m_client->tableCreator->optionsDialog), 0)
+        << "the table showed before its options were chosen";
+    EXPECT_TRUE(m_client->TableDialog()->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The window's OK: the table shows, with nothing of the old screen left
+    // between the cloth and the panel, and the player sits down at it with
+    // his money untouched.
+    CDialog& window = m_client->tableCreator->optionsDialog;
+    long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+    window.GetPos(x, y);
+    window.GetCtrl(CClientCreateTable::kAcceptButton)->GetPos(left, top);
+    window.GetCtrl(CClientCreateTable::kAcceptButton)->GetSize(width, height);
+    ClickAt(x + left + width / 2, y + top + height / 2);
+    ASSERT_TRUE(PumpUntil([&] { return (m_client->createMode == 0 && m_client->joinButtons == 1) || !m_failure.empty(); },
+        kWaitMs))
+        << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(m_client->TableDialog()->IsHidden());
+    EXPECT_FALSE(m_client->panel->IsHidden());
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> shown = Frame();
+    std::ofstream("vq_create_table.ppm", std::ios::binary)
+        << "P6\n800 600\n255\n" << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(GreyLeftInRows(shown, 0, 489), 0) << "the old screen shows beside the table";
+    const TVqTableData& data = m_client->tableData;
+    ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
+        data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);
+    ASSERT_TRUE(PumpUntil([&] { return m_client->IsOwnSeat(2) && m_client->IsAllowedToBet(); }, kWaitMs)) << m_failure;
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
 }
 
 TEST_F(CaribbeanXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)

@@ -25,9 +25,11 @@
 #include "CCrapsServerTable.h"
 #include "common/options/COptions.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CControlBase.h"
@@ -183,6 +185,15 @@ protected:
     // The tables with the dice the test lays down, and the player seated.
     void OpenAndSit()
     {
+        ASSERT_NO_FATAL_FAILURE(Open(0));
+        ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+        ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
+        ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
+    }
+    // The tables with the dice the test lays down; createMode 1: a table
+    // the player creates.
+    void Open(long createMode)
+    {
         m_player = xCreateTestUser("Remy", 1000);
         ASSERT_NE(m_player, 0u);
         long limits[kJzBetLimits] = {};
@@ -199,11 +210,8 @@ protected:
             m_dice.pop_front();
             return static_cast<uint32_t>(die - 1);
         });
-        ASSERT_NO_FATAL_FAILURE(OpenTables(m_player, "Remy", kTableId));
+        ASSERT_NO_FATAL_FAILURE(OpenTables(m_player, "Remy", kTableId, createMode));
         ASSERT_NE(m_client->Window(), nullptr);
-        ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
-        ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
-        ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
     }
     double ServerCash()
     {
@@ -337,6 +345,42 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
 // there by a tap (pressed and released within one frame), it goes, the
 // pass line beneath takes no chip and the account stays as it was. Once the
 // box is gone the pass line takes a chip.
+TEST_F(CrapsXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window (here a plain grey).
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    Save("jz_create_options");
+    // Neither the layout, the seats' buttons nor the panel stand beside the
+    // window.
+    CDialog& window = m_client->tableCreator->optionsDialog;
+    EXPECT_EQ(PixelsChangedOutside(before, options, window), 0) << "the table showed before its options were chosen";
+    EXPECT_TRUE(m_client->Window()->TableDialog()->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The window's OK: the table shows whole and the player sits down at
+    // it with his money untouched.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(&window, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->joinButtons == 1; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(m_client->Window()->TableDialog()->IsHidden());
+    EXPECT_FALSE(m_client->panel->IsHidden());
+    PumpUntil([] { return false; }, 300);
+    Save("jz_create_table");
+    EXPECT_EQ(GreyLeftInRows(Frame(), 0, 599), 0) << "the old screen shows beside the table";
+    ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
+    ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
+    EXPECT_DOUBLE_EQ(ServerCash(), 1000);
+}
+
 TEST_F(CrapsXvfbTest, ATapThatAnswersTheRoundsBoxOverThePassLineIsTheBoxsAlone)
 {
     OpenAndSit();

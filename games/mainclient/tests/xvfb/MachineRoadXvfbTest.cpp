@@ -118,9 +118,8 @@ protected:
         return std::abs(p[0] - colour.r) < 24 && std::abs(p[1] - colour.g) < 24 && std::abs(p[2] - colour.b) < 24;
     }
     // The pixels outside the coin-value window that are not the join
-    // table's darkened once or twice (the grey copy of the screen is a sixth
-    // of its three channels' sum; the join table may have darkened itself
-    // before the row did).
+    // table's darkened once (the grey copy of the screen is a sixth of its
+    // three channels' sum); darkened twice, the join table goes almost black.
     static long NotTheDarkenedJoinTable(const std::vector<uint8_t>& window, const std::vector<uint8_t>& joinTable)
     {
         const TArea& w = kCoinValueWindow;
@@ -131,12 +130,9 @@ protected:
                     continue;
                 const size_t at = static_cast<size_t>((y * kWidth + x) * 3);
                 const int once = (joinTable[at] + joinTable[at + 1] + joinTable[at + 2]) / 6;
-                const int twice = once * 3 / 6;
-                const auto is = [&](int grey) {
-                    return std::abs(window[at] - grey) <= 2 && std::abs(window[at + 1] - grey) <= 2
-                        && std::abs(window[at + 2] - grey) <= 2;
-                };
-                count += is(once) || is(twice) ? 0 : 1;
+                const bool darkened = std::abs(window[at] - once) <= 2 && std::abs(window[at + 1] - once) <= 2
+                    && std::abs(window[at + 2] - once) <= 2;
+                count += darkened ? 0 : 1;
             }
         return count;
     }

@@ -26,10 +26,12 @@
 #include "CMiniBaccaratServerTable.h"
 #include "xMiniBaccaratClientRules.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
@@ -64,8 +66,9 @@ protected:
     // The server table with a fixed shoe and the client table in its
     // window, run at every input pass, for a new player of 1000.
     // maxTimeOuts: rounds without a bet before the seat is let go (0: the
-    // table's own).
-    void Open(unsigned long* made, long maxTimeOuts = 0);
+    // table's own). A table the player creates (createMode 1) is reserved
+    // for him, as the game's entry reserves it.
+    void Open(unsigned long* made, long maxTimeOuts = 0, long createMode = 0);
     // Where the panel's chat window stands once its move is over.
     long ChatY();
     // "Sit here" of seat 2, then (when the shoe is new) the cut window.
@@ -197,11 +200,13 @@ void MiniBaccaratXvfbTest::WatchTheCardsGathered()
     EXPECT_FALSE(view->PileShown());
 }
 
-void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts)
+void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts, long createMode)
 {
     const unsigned long player = xCreateTestUser("Mia", 1000);
     ASSERT_NE(player, 0u);
     *made = player;
+    if (createMode)
+        m_table.SetReserveId(player);
     m_table.SetBetLimits(kLimits);
     m_table.SetTimeLimits(kTimes);
     m_table.SetDeck(new CCheatDeck(xCardIds(kCoup)));
@@ -214,7 +219,7 @@ void MiniBaccaratXvfbTest::Open(unsigned long* made, long maxTimeOuts)
     m_client->SetPlayerId(player);
     m_client->SetUserName("Mia");
     ASSERT_EQ(m_client->InitTable(kTableId, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(0);
+    m_client->SetCreateMode(createMode);
     m_pass = std::make_unique<CPassHook>([this] {
         if (!m_failure.empty())
             return;
@@ -335,6 +340,44 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
     EXPECT_EQ(m_client->leaveSent, 1);
+}
+
+TEST_F(MiniBaccaratXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
+{
+    // What the screen shows before the table: in the program, the join
+    // table darkened under the options window (here a plain grey).
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
+    PumpUntil([] { return false; }, 200);
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
+    unsigned long player = 0;
+    Open(&player, 0, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
+        << m_failure;
+    PumpUntil([] { return false; }, 400);
+    const std::vector<uint8_t> options = Frame();
+    Save("zqt_create_options");
+    // Neither the cloth, the seats' buttons nor the panel stand beside the
+    // window.
+    CDialog& window = m_client->tableCreator->optionsDialog;
+    EXPECT_EQ(PixelsChangedOutside(before, options, window), 0) << "the table showed before its options were chosen";
+    EXPECT_TRUE(m_client->View()->TableDialog()->IsHidden());
+    EXPECT_TRUE(m_client->panel->IsHidden());
+
+    // The window's OK: the table shows whole and the player sits down and
+    // cuts, his money untouched.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(&window, CClientCreateTable::kAcceptButton));
+    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
+    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
+    EXPECT_FALSE(m_client->View()->TableDialog()->IsHidden());
+    EXPECT_FALSE(m_client->panel->IsHidden());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    PumpUntil([] { return false; }, 300);
+    Save("zqt_create_table");
+    EXPECT_EQ(GreyLeftInRows(Frame(), 0, 599), 0) << "the old screen shows beside the table";
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
 }
 
 TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)

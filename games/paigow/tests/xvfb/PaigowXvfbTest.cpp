@@ -37,6 +37,7 @@
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
@@ -516,17 +517,10 @@ TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUnt
 {
     // What the screen shows before the table: in the program, the join
     // table darkened under the options window (here a plain grey).
-    CScreenBase* screen = glb->activeScreen;
-    ASSERT_NE(screen, nullptr);
-    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
-    ASSERT_NE(persistent, nullptr);
-    const TRGBA grey { 90, 90, 90, 0 };
-    EXPECT_EQ(persistent->Fill(&grey), 1);
-    screen->UnlockPersistentBitmap();
-    screen->AddClearAreaPersistent(0, 0, 799, 599);
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
     PumpUntil([] { return false; }, 200);
     const std::vector<uint8_t> before = Frame();
-    ASSERT_EQ(before[3 * (480 * 800 + 150)], 90) << "the grey did not reach the screen";
+    ASSERT_EQ(GreyLeftInRows(before, 480, 480), 800) << "the grey did not reach the screen";
     ASSERT_NO_FATAL_FAILURE(Open(kQvMaxTimeOuts, kTimes, {}, 1000, 1));
     ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
         << m_failure;
@@ -564,13 +558,7 @@ TEST_F(PaigowXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUnt
     // and the panel.
     PumpUntil([] { return false; }, 300);
     Save("qv_create_table");
-    const std::vector<uint8_t> shown = Frame();
-    for (long x = 0; x < 600; x += 20)
-        for (long y = 466; y < 490; y += 6) {
-            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
-            EXPECT_FALSE(shown[at] == 90 && shown[at + 1] == 90 && shown[at + 2] == 90)
-                << "the old screen shows at " << x << "," << y;
-        }
+    EXPECT_EQ(GreyLeftInRows(Frame(), 464, 489), 0) << "the old screen shows between the table and the panel";
 }
 
 TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServerTakesThatSplit)

@@ -22,6 +22,7 @@
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TMachineTableHarness.h"
 #include "common/table/client/CClientCreateTable.h"
 #include "common/table/panel/CPanel.h"
@@ -216,9 +217,11 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
 TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
     // What the screen shows before the table: in the program, the join
-    // table, darkened under the coin-value window.
+    // table, darkened already under its wait window (here a plain grey).
+    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
     Settle(200);
     const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
     const unsigned long player = xCreateTestUser("Eve", kCash);
     ASSERT_NE(player, 0u);
     m_table.SetBetLimits(kTestCoinValues);
@@ -230,20 +233,10 @@ TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUnt
     const std::vector<uint8_t> options = Frame();
     Save("vz_create_options");
     // Neither the machines nor the panel (its chips, its user list) stand
-    // bright beside the window: every pixel outside it is as it was.
+    // bright beside the window, nor is the screen darkened a second time:
+    // every pixel outside it is as it was.
     CDialog* window = &m_client->tableCreator->optionsDialog;
-    long x = 0, y = 0, width = 0, height = 0;
-    window->GetPos(x, y);
-    window->GetSize(width, height);
-    long changed = 0;
-    for (long py = 0; py < 600; ++py)
-        for (long px = 0; px < 800; ++px) {
-            if (px >= x && px < x + width && py >= y && py < y + height)
-                continue;
-            const size_t at = static_cast<size_t>(3 * (py * 800 + px));
-            changed += options[at] != before[at] || options[at + 1] != before[at + 1] || options[at + 2] != before[at + 2];
-        }
-    EXPECT_EQ(changed, 0) << "the table showed before its options were chosen";
+    EXPECT_EQ(PixelsChangedOutside(before, options, *window), 0) << "the table showed before its options were chosen";
     EXPECT_TRUE(m_client->GetScreenDialog()->IsHidden());
     EXPECT_TRUE(m_client->panel->IsHidden());
 

@@ -1,10 +1,15 @@
 #include "common/game/cardtable/xTableViews.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/CPalette.h"
+#include "corekit/ansi/TRGBA.h"
+#include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWindowBase.h"
@@ -68,4 +73,26 @@ long xPlaceStaticsByY(CWindowBase& window, CStatic* const* statics, const long (
             ok = 0;
     }
     return ok;
+}
+
+void xClearPersistentBelow(long top)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!screen || top < 0)
+        return;
+    CBitmap* persistent = screen->LockPersistentBitmap(0, 0, 0, 0);
+    long bottom = 0;
+    if (persistent && persistent->data && persistent->height > top) {
+        const TRGBA black { 0, 0, 0, 0 };
+        const int fill = persistent->depth == 8 && persistent->palette
+            ? static_cast<int>(persistent->palette->FindMatch(&black))
+            : 0;
+        std::memset(persistent->data + static_cast<size_t>(persistent->pitch) * static_cast<size_t>(top), fill,
+            static_cast<size_t>(persistent->pitch) * static_cast<size_t>(persistent->height - top));
+        persistent->changed = 1;
+        bottom = persistent->height - 1;
+    }
+    screen->UnlockPersistentBitmap();
+    if (bottom > 0)
+        screen->AddClearAreaPersistent(0, top, 799, bottom);
 }

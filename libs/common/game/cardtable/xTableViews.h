@@ -39,4 +39,10 @@ long xClickMapValue(const CBitmap* map, long x, long y);
 // back.
 long xPlaceStaticsByY(CWindowBase& window, CStatic* const* statics, const long (*points)[2], long count);
 
+// Paints the screen's background black from row top down: the strip
+// between a table's picture and its panel shows nothing of what the screen
+// held before the table (the join table, darkened under the table's
+// options window).
+void xClearPersistentBelow(long top);
+
 COMMON_PUBLIC_END

@@ -512,7 +512,10 @@ long CMachineClientTable::ShowTableGUI(long show)
             scrollHandler.AddMessage(text);
         return 1;
     }
-    if (screen)
+    // Only a table that shows is darkened: one that was never shown stands
+    // over the screen it found (the join table, darkened already under its
+    // wait window), which a second grey copy would darken again.
+    if (screen && !tableHidden)
         screen->SetScreenToPersistentGrey();
     xHandler();
     for (auto& machine : m_machines)

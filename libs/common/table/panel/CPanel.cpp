@@ -385,6 +385,20 @@ long CPanel::Hide()
     return 1;
 }
 
+void CPanel::ShowWithTable(std::initializer_list<CWindowBase*> tableWindows, bool shown)
+{
+    for (CWindowBase* window : tableWindows) {
+        if (shown)
+            window->ShowWindow();
+        else
+            window->HideWindow();
+    }
+    if (shown)
+        Show();
+    else
+        Hide();
+}
+
 void CPanel::RedrawDialog(long id)
 {
     if (CDialog* d = GetDialog(id))

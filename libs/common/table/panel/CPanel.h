@@ -18,6 +18,7 @@ COMMON_PUBLIC_BEGIN
 // and the optional game dialogs stay the caller's.
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,11 @@ public:
     long Hide();
     // 1 while one of its dialogs is hidden (Show has something to do).
     long IsHidden();
+    // The table's own windows (none may be null) and the panel shown or
+    // hidden with the table: while a new table's options are chosen nothing
+    // of the table stands over the screen it found, with buttons that
+    // answer nothing yet.
+    void ShowWithTable(std::initializer_list<CWindowBase*> tableWindows, bool shown);
 
     long SetChipValues(long v1, long v2, long v3, long v4, long v5);
     // The value of chip index + 1 (index 0 to 4); 0 for other indexes.
