@@ -6,6 +6,7 @@
 #include "CCrapsClientTable.h"
 #include "CCrapsClientWindow.h"
 #include "common/options/COptions.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
@@ -16,6 +17,9 @@ namespace {
 const char* const kMayNotLeaveText = "You cannot leave the table while the dice are rolling.";
 const char* const kIdleBeforeText = "You have sat out ";
 const char* const kIdleAfterText = " rounds and lost your seat.";
+const char* const kIdleAfterOneText = " round and lost your seat.";
+// The notice's text is cut there, as a text buffer of the window would.
+constexpr size_t kRemovedTextLimit = 255;
 
 } // namespace
 
@@ -53,10 +57,9 @@ void CCrapsClientTable::ShowRemoved()
 {
     DisableSlotAllocButtons();
     removedShown = 1;
-    char text[256];
-    std::snprintf(text, sizeof(text), "%s%ld%s", Text(kJzStringIdleBefore, kIdleBeforeText), maxIdle,
-        Text(kJzStringIdleAfter, kIdleAfterText));
-    removedText = text;
+    removedText = xIdleRoundsText(Text(kJzStringIdleBefore, kIdleBeforeText), maxIdle,
+        Text(kJzStringIdleAfter, kIdleAfterText), Text(kJzStringIdleAfterOne, kIdleAfterOneText))
+                      .substr(0, kRemovedTextLimit);
     // Without a seat no chip can be placed.
     if (m_window && panel)
         panel->DisableChipButtons();

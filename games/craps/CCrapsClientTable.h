@@ -117,6 +117,8 @@ constexpr long kJzStringCurrency = 10800;
 // The removed window's text: these two around the table's idle rounds.
 constexpr long kJzStringIdleBefore = 10208;
 constexpr long kJzStringIdleAfter = 10209;
+// The text after a count of one round (the one above speaks of rounds).
+constexpr long kJzStringIdleAfterOne = 10230;
 
 // The window's frames: one every 20 ms.
 constexpr unsigned long kJzWindowTick = 20;

@@ -8,6 +8,7 @@
 #include "common/table/xTableItems.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
@@ -272,9 +273,9 @@ long CMiniBaccaratClientTable::ShowSeatLost()
     // The text only when both parts and the count fit the buffer with room
     // to spare.
     if (static_cast<long>(texts.idleBefore.size() + texts.idleAfter.size()) + 10 <= kZqtSeatLostTextSize) {
-        char text[kZqtSeatLostTextSize + 1] = {};
-        std::snprintf(text, sizeof(text), "%s%ld%s", texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str());
-        seatLostText = text;
+        seatLostText = xIdleRoundsText(texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str(),
+            texts.idleAfterOne.c_str())
+                           .substr(0, kZqtSeatLostTextSize);
     }
     return 1;
 }

@@ -88,6 +88,7 @@ struct TZqtTexts {
     std::string tableShown = "Welcome to mini baccarat!"; // 10200
     std::string idleBefore = "You have sat out "; // 10208
     std::string idleAfter = " rounds and lost your seat."; // 10209
+    std::string idleAfterOne = " round and lost your seat."; // after a count of one
     std::string mayNotLeave = "You cannot leave the table while you have a bet on it."; // 10210
 };
 

@@ -409,6 +409,7 @@ long CFont::WriteText(TTxtData* d, long* width, long* height, long flags)
 {
     const uint8_t* text = d->text;
     const bool oneLine = flags & kTextOneLine;
+    const bool breakWords = !oneLine && d->width != -1 && (flags & kTextBreakWords);
     const long boxRight = d->left + d->width; // first column outside the box
     const long boxBottom = d->top + d->height;
     auto code = [&](long at) { return text[at] < kFontChars ? m_chars[text[at]].code : static_cast<uint8_t>(2); };
@@ -511,9 +512,16 @@ long CFont::WriteText(TTxtData* d, long* width, long* height, long flags)
             }
         }
 
-        const bool visible = d->mode != EDraw::Measure && (d->height == -1 || d->y < boxBottom);
+        long run = 0; // the word's width on the current line
         for (long i = wordStart; i < wordEnd; ++i) {
             const TFontChar& glyph = m_chars[text[i]];
+            const long advance = glyph.width + m_spacing;
+            if (breakWords && d->lineWidth + run > 0 && d->lineWidth + run + advance > d->width) {
+                d->lineWidth += run;
+                run = 0;
+                newLine(m_lineHeight, i);
+            }
+            const bool visible = d->mode != EDraw::Measure && (d->height == -1 || d->y < boxBottom);
             if (visible) {
                 long w = glyph.width;
                 if (d->width != -1)
@@ -523,10 +531,11 @@ long CFont::WriteText(TTxtData* d, long* width, long* height, long flags)
                     h = std::min(h, boxBottom - d->y);
                 DrawGlyph(d, glyph, w, h);
             }
-            d->x += glyph.width + m_spacing;
+            d->x += advance;
+            run += advance;
             NoteChar(d, i);
         }
-        d->lineWidth += wordWidth;
+        d->lineWidth += run;
         d->pos = wordEnd;
         if (last)
             break;

@@ -31,6 +31,9 @@ enum : long {
     kTextCentre = 0x002, // each line centred in the box
     kTextCentreV = 0x004, // the text centred vertically in the box (Text only)
     kTextFitsOnly = 0x400, // with kTextOneLine: a word that does not fit counts as nothing
+    // When wrapping: a word longer than a whole line (an address) goes on
+    // over the next lines instead of being cut at the box's right edge.
+    kTextBreakWords = 0x800,
 };
 
 // Character codes of the entries.

@@ -53,6 +53,8 @@ long CStatic::Draw(long x, long y, long page)
             flags |= kTextCentreV;
         if (m_flags & CNTRL_NOWORDWRAP)
             flags |= kTextOneLine;
+        if (m_flags & CNTRL_BREAKWORDS)
+            flags |= kTextBreakWords;
         screen->PushClip();
         screen->SetSubClip(area.left, area.top, area.right, area.bottom);
         DrawText(area.left + 1, area.top, area.Width(), area.Height() + 1, flags);

@@ -64,6 +64,9 @@ enum : long {
     CNTRL_UPPERCASE = 0x2000000,
     CNTRL_LOWERCASE = 0x4000000,
     CNTRL_NUMERIC = 0x8000000,
+    // A static's word longer than a line (an address in a box) goes on over
+    // the next lines instead of running past the control's right edge.
+    CNTRL_BREAKWORDS = 0x10000000,
 };
 // Unnamed control bits: a title bar with its close button, a window frame.
 constexpr long kCntrlCloseButton = 0x80000;
@@ -148,7 +151,7 @@ struct TResData {
 };
 
 // The 17 XWIN_ names, the 26 CNTRL_ names, then the XGUI_ and ANIM_ names.
-constexpr int kGuiFlagNameCount = 52;
+constexpr int kGuiFlagNameCount = 53;
 extern const TResData kGuiFlagNames[kGuiFlagNameCount];
 
 COREKIT_PUBLIC_END

@@ -78,7 +78,8 @@ long xMessageBox(char* title, char* text, long windowFlags)
     // A text wider than the box wraps in the static: its height is that of
     // the wrapped lines.
     if (bodyWidth > width - 12 && bodyFont) {
-        const unsigned long size = bodyFont->GetTextSize(text, static_cast<short>(width - 12), kMeasureBox, 0);
+        const unsigned long size
+            = bodyFont->GetTextSize(text, static_cast<short>(width - 12), kMeasureBox, kTextBreakWords);
         bodyHeight = static_cast<long>(size >> 16);
     }
     long height = bodyHeight + 65;
@@ -96,7 +97,9 @@ long xMessageBox(char* title, char* text, long windowFlags)
     }
     body->Create(text, 6, 6, width - 12, height - 50, 0);
     body->RemoveFlag(-1);
-    body->SetFlag(CNTRL_TRANSPARENT);
+    // A word wider than the widest box (an address) goes on over the next
+    // lines rather than past the box's edge.
+    body->SetFlag(CNTRL_TRANSPARENT | CNTRL_BREAKWORDS);
     ok->Create(kOkId, s_ok, (width - okWidth - 40) / 2, height - (okHeight + 6) - 25, okWidth + 40, okHeight + 6,
         XKEY_ENTER, kOkFlags);
     const TRGBA ink(1, 0, 0, 0);

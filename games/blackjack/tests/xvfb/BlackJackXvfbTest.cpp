@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,6 +67,40 @@ std::vector<long> Cards(const std::string& text)
     }
     return ids;
 }
+
+// While it lives, programs are looked for in a folder that holds only the
+// one the window tests drive the mouse with: no browser can start.
+class TNoBrowser {
+public:
+    TNoBrowser()
+    {
+        const char* path = std::getenv("PATH");
+        m_saved = path ? path : "";
+        m_folder = std::filesystem::absolute("nobrowser").string();
+        std::filesystem::create_directories(m_folder);
+        std::string rest = m_saved;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string dir = rest.substr(0, colon);
+            rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+            const std::filesystem::path tool = std::filesystem::path(dir) / "xdotool";
+            std::error_code error;
+            if (!dir.empty() && std::filesystem::exists(tool, error)) {
+                std::filesystem::remove(std::filesystem::path(m_folder) / "xdotool", error);
+                std::filesystem::create_symlink(tool, std::filesystem::path(m_folder) / "xdotool", error);
+                break;
+            }
+        }
+        setenv("PATH", m_folder.c_str(), 1);
+    }
+    ~TNoBrowser() { setenv("PATH", m_saved.c_str(), 1); }
+    TNoBrowser(const TNoBrowser&) = delete;
+    TNoBrowser& operator=(const TNoBrowser&) = delete;
+
+private:
+    std::string m_saved;
+    std::string m_folder;
+};
 
 class BlackJackXvfbTest : public CXvfbWindowTest {
 protected:
@@ -381,10 +416,42 @@ TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
     ClickAt(400, 408);
     ASSERT_TRUE(Run([&] { return m_client->IsOwnSeat(2) && m_client->clientState == kClientStateCheckBets; }, kWaitMs));
     ClickAt(150, 560);
-    // Help's box when no browser starts: its OK lies over the middle seat's
-    // betting circle.
-    ASSERT_EQ(m_client->ShowServerMsg("Failed to find browser", "No browser", 0), 1);
+    // The panel's "Help" on a machine without a browser: the box gives the
+    // game's text and, on a line of its own, the address, all of it inside
+    // the box. Its OK lies over the middle seat's betting circle.
+    {
+        const TNoBrowser noBrowser;
+        ClickAt(640 + 6 + 21, 4 + 5 + 12);
+        ASSERT_TRUE(Run([&] { return m_client->ServerMsgShowing() != 0; }, kWaitMs)) << "Help showed no box";
+    }
     Run(nullptr, 300);
+    CControlBase* text = m_client->serverMsgBox->GetCtrl(12);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\nhttps://www.example.com/help/blackjack.html");
+    long bx = 0, by = 0, tx = 0, ty = 0, tw = 0, th = 0;
+    m_client->serverMsgBox->GetPos(bx, by);
+    text->GetPos(tx, ty);
+    text->GetSize(tw, th);
+    // The text's cream: every column of it lies inside its control, and
+    // the address's line holds some.
+    const std::vector<uint8_t> shown = Frame();
+    long right = -1;
+    bool addressLine = false;
+    for (long y = by + ty; y < by + ty + th; ++y)
+        for (long x = bx; x < bx + 400; ++x) {
+            const uint8_t* p = &shown[static_cast<size_t>((y * 800 + x) * 3)];
+            if (p[0] < 200 || p[1] < 190 || p[2] < 160)
+                continue;
+            right = std::max(right, x);
+            addressLine |= y >= by + ty + 24;
+        }
+    EXPECT_TRUE(addressLine) << "no line under the game's text";
+    EXPECT_LT(right, bx + tx + tw) << "the text runs past its control";
+    // The time meter follows the real clock (the bet window stands over
+    // the news line).
+    std::vector<uint8_t> still = shown;
+    PaintOver(still, 800, 296, 470, 208, 16);
+    EXPECT_EQ(CompareGoldenPng(still, 800, 600, "blackjack_help"), "");
     ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
     ClickAt(400, 373);
     ASSERT_TRUE(Run([&] { return !m_client->ServerMsgShowing(); }, kWaitMs)) << "OK did not answer the box";

@@ -264,11 +264,12 @@ TEST_F(Zw2XvfbTest, APlayerLooksAlongTheRowTakesAMachineInsertsSpinsToAWinCashes
         PaintOver(frame, 800, x + 186, 46 - 23, 90 + 48, 15 + 48);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "zw2_win"), "");
 
-    // "Bet one" and the handle's "Pull": one coin on three A wins 10.
+    // "Bet one" and a pull on the handle itself (its stick, below the
+    // knob): one coin on three A wins 10.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlBetOne) == 1; })) << m_failure;
     ClickMachine(10 + 33, 360 + 13);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kZw2CtlHandle) == 1; })) << m_failure;
-    ClickMachine(220 + 15, 320 + 10);
+    ClickMachine(221 + 12, 163 + 40);
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
     EXPECT_EQ(Machine(1).GetWinAmount(), kThreeAPerCoin);
     EXPECT_EQ(Machine(1).GetCredits(), 56 - 1 + kThreeAPerCoin);

@@ -741,9 +741,10 @@ TEST_F(CrapsXvfbTest, AnIdleSeatIsTakenAndTheRemovedWindowSaysWhy)
     EXPECT_EQ(m_table.SeatPlayer(kSeat), 0u);
     const char* shown = removed->GetTextBuffer(201, 0);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(m_client->maxIdle, m_table.maxTimeOuts);
-    EXPECT_EQ(
-        std::string(shown), "You have sat out " + std::to_string(m_table.maxTimeOuts) + " rounds and lost your seat.");
+    // One round sat out is told as one round.
+    ASSERT_EQ(m_table.maxTimeOuts, 1);
+    EXPECT_EQ(m_client->maxIdle, 1);
+    EXPECT_EQ(std::string(shown), "You have sat out 1 round and lost your seat.");
     for (long seat = 0; seat < kJzSeats; ++seat)
         EXPECT_EQ(window->TableDialog()->GetCtrl(122 + seat)->GetState(), XGUI_HIDDEN) << "seat " << seat;
     EXPECT_DOUBLE_EQ(ServerCash(), 1000);

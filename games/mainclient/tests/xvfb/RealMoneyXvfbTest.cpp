@@ -64,6 +64,9 @@ protected:
 
 // Felt of the windows, and the lobby's wooden band.
 constexpr int kFelt[3] = {26, 74, 50};
+// The face of a table's wooden button, offered and not.
+constexpr int kButton[3] = {104, 52, 24};
+constexpr int kButtonOff[3] = {62, 52, 46};
 
 TEST_F(RealMoneyXvfbTest, ADirectStartLogsInGivesUpTheUnfinishedGameAndReachesTheLobby)
 {
@@ -347,9 +350,21 @@ protected:
                           "60", m_peersErr);
     }
 
+    // Whether the panel's bet window stands where the bet and news windows
+    // take turns: its "Bet done" face, offered or not, at (316, 577); the
+    // news window has its plate there.
+    static bool BetWindowShown(const std::vector<uint8_t>& window)
+    {
+        const uint8_t* p = &window[static_cast<size_t>((577 * kWidth + 316) * 3)];
+        return (p[0] == kButton[0] && p[1] == kButton[1] && p[2] == kButton[2])
+               || (p[0] == kButtonOff[0] && p[1] == kButtonOff[1] && p[2] == kButtonOff[2]);
+    }
+
     // The window once two frames in a row are the same (what moves in has
     // come to rest); at a table, with the parts that follow the clock
-    // painted over: its time meter and its scrolling news.
+    // painted over: its time meter, and its scrolling news while the news
+    // window stands at the panel (the bet window covers that line: its
+    // total bet stays in the picture).
     void StillWindow(std::vector<uint8_t>& window, bool table = true)
     {
         std::string reason;
@@ -359,7 +374,8 @@ protected:
             ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
             if (table) {
                 PaintOver(window, kWidth, 296, 470, 208, 16);
-                PaintOver(window, kWidth, 310, 536, 180, 20);
+                if (!BetWindowShown(window))
+                    PaintOver(window, kWidth, 310, 536, 180, 20);
             }
             if (window == last)
                 return;
@@ -398,7 +414,6 @@ constexpr long kHitX = 600, kHitY = 510;
 constexpr long kOutcomeX = 300, kOutcomeY = 210;
 // The face of the panel's "Rebet" while it is offered.
 constexpr long kRebetX = 420, kRebetY = 570;
-constexpr int kButton[3] = {104, 52, 24};
 
 TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNextLoginAndSettled)
 {
@@ -453,7 +468,18 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     // is what the cash log books: one settlement of his 25, paid 50.
     ASSERT_TRUE(WaitForWindow(kOutcomeX, kOutcomeY, kButton[0], kButton[1], kButton[2], window, reason))
         << "no outcome: " << reason;
+    // The next round's bet window comes up under the outcome, its total
+    // bet whole: the amount's lower half holds its cream too.
+    ASSERT_TRUE(WaitForWindow(316, 577, kButtonOff[0], kButtonOff[1], kButtonOff[2], window, reason))
+        << "no bet window: " << reason;
     ASSERT_NO_FATAL_FAILURE(StillWindow(window));
+    long amountInk = 0;
+    for (long y = 540; y < 552; ++y)
+        for (long x = 310; x < 490; ++x) {
+            const uint8_t* p = &window[static_cast<size_t>((y * kWidth + x) * 3)];
+            amountInk += p[0] > 200 && p[1] > 190 && p[2] > 160;
+        }
+    EXPECT_GT(amountInk, 0) << "the total bet's amount is covered";
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "realmoney_round_settled"), "");
     const std::vector<TCashLogRecord> log = CashLog();
     ASSERT_EQ(log.size(), 1u);

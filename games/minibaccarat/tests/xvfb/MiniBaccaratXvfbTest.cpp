@@ -446,9 +446,9 @@ TEST_F(MiniBaccaratXvfbTest, ASeatLostToIdlenessLowersThePanelUnderTheNoticeAndT
     ASSERT_TRUE(Until([&] { return m_client->seatLostShown != 0; })) << m_failure;
     EXPECT_EQ(m_client->OwnSeat(), -1);
     EXPECT_EQ(ChatY(), view->PanelY(kZqtPanelDown)) << "the notice takes the panel down";
-    const std::string told
-        = m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter;
-    EXPECT_EQ(m_client->seatLostText, told);
+    // One round sat out is told as one round.
+    ASSERT_EQ(m_client->maxIdle, 1);
+    EXPECT_EQ(m_client->seatLostText, "You have sat out 1 round and lost your seat.");
     PumpUntil([] { return false; }, 300);
     std::vector<uint8_t> frame = Frame();
     PaintOver(frame, 800, 300, 490, 200, 110);

@@ -184,12 +184,14 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
         PaintOver(frame, 800, x + 8, 46 + 170, 210, 108);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "vz_win"), "");
 
-    // "Bet one" and the handle's "Pull": one coin on three stars wins 1000.
+    // "Bet one" and a pull on the handle itself (its stick, below the
+    // knob): one coin on three stars wins 1000.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
     ClickMachine(10 + 33, 360 + 13);
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlHandle) == 1; })) << m_failure;
-    ClickMachine(220 + 15, 320 + 10);
+    ClickMachine(221 + 12, 163 + 40);
     ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetHandlePull(), 1) << "the spin did not come from the handle";
     EXPECT_EQ(Machine(1).GetWinAmount(), 1000);
     EXPECT_EQ(Machine(1).GetCredits(), 5017 - 1 + 1000);
     ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == 6016; })) << m_failure;

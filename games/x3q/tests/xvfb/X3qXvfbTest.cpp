@@ -3,7 +3,8 @@
 // takes the machine in the middle, inserts a $5 chip with the mouse, presses
 // "Bet one" five times (each press tells the server the bet), spins, sees
 // the running lights stand on the last bet and the win, the credits count
-// up, cashes out and leaves the table. The machines after the win must
+// up, bets one coin and pulls the lever for a second win, cashes out and
+// leaves the table. The machines after the win must
 // equal the golden picture (tests/xvfb/data/gui/), which was looked at
 // before it was committed; the blinking lamps are left out of it. A player
 // who only watches sees another player's win count up on his machine while
@@ -156,11 +157,25 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     Save("x3q_win_full");
     EXPECT_EQ(CompareGoldenPng(FrameAtRest(false), 800, 600, "x3q_win"), "");
 
-    // "Cash out" pays 10015 coins of 25 cents back; the machine is freed.
+    // "Bet one" and a pull on the lever itself (its stick, below the knob):
+    // one coin on four diamonds.
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 34, 376 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlHandle) == 1; })) << m_failure;
+    ClickMachine(223 + 12, 158 + 50);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetHandlePull(), 1) << "the spin did not come from the lever";
+    EXPECT_EQ(Machine(1).GetWinId(), 13);
+    const long credits = Machine(1).GetCredits();
+    EXPECT_EQ(credits, 10015 - 1 + Machine(1).GetWinAmount());
+    ASSERT_TRUE(Until([&] { return !counters->IsRunningUp() && counters->GetShownCredits() == credits; }))
+        << m_failure;
+
+    // "Cash out" pays the credits of 25 cents back; the machine is freed.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlCashOut) == 1; })) << m_failure;
     ClickMachine(114 + 25, 402 + 12);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == -1; })) << m_failure;
-    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 10015 * 0.25);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + credits * 0.25);
     EXPECT_EQ(Machine(1).GetCredits(), 0);
     Settle(500);
     Save("x3q_cashed");

@@ -87,6 +87,21 @@ long CClientCreateTable::Exit()
     return 1;
 }
 
+void CClientCreateTable::HideOptionsForBox()
+{
+    // The box stands alone; the options script stays until it is answered:
+    // the defaults it set (the font) are the box's look, and they go with it.
+    if (m_dialogOpen)
+        optionsDialog.HideWindow();
+}
+
+void CClientCreateTable::TellPlayer(char* title, char* text)
+{
+    // A bot has nobody to read it.
+    if (!botMode && glb && glb->winCtrl && glb->msgBoxWindow)
+        xMessageBox(title, text, 0);
+}
+
 void CClientCreateTable::FreeOptions()
 {
     if (m_dialogOpen) {
@@ -118,8 +133,16 @@ long CClientCreateTable::Handler(long* done, long* leave)
         createState = botMode ? 3 : 2;
         return 1;
     case 2:
-        if (TimeOutCame())
+        if (TimeOutCame()) {
             createState = 5;
+            // The server closes the table without a word: the player who let
+            // the options wait is told why he is back at the join table.
+            HideOptionsForBox();
+            char title[] = "Table options";
+            char text[] = "The time to choose the table's options ran out and the table was closed.\n"
+                          "Press OK to return to Main Menu";
+            TellPlayer(title, text);
+        }
         return 1;
     case 3:
         if (!SendOptions())
@@ -145,14 +168,15 @@ long CClientCreateTable::Handler(long* done, long* leave)
             return xErrorf("%s", "CClientCreateTable::Handler: The server did not answer the options");
         }
         createState = 0;
-        FreeOptions();
         *done = 1;
         *leave = answer == 1 ? 0 : 1;
-        if (answer != 1 && !botMode && glb && glb->winCtrl && glb->msgBoxWindow) {
+        if (answer != 1) {
+            HideOptionsForBox();
             char title[] = "Options fault";
             char text[] = "The options were incorrect\nPress OK to return to Main Menu";
-            xMessageBox(title, text, 0);
+            TellPlayer(title, text);
         }
+        FreeOptions();
         return 1;
     }
     case 5:

@@ -15,8 +15,9 @@ COMMON_PUBLIC_BEGIN
 // "<control id> = <value>", at most kMaxBotOptions of them.
 //
 // Waits: the wait for the player's choice ends with the server's
-// "Options_TimeOut"; the wait for the answer to the options sent has a limit
-// of its own (kAnswerWaitMs), which ends the handshake with the player told.
+// "Options_TimeOut" (the player is told, and leaves); the wait for the
+// answer to the options sent has a limit of its own (kAnswerWaitMs), which
+// ends the handshake with the player told.
 
 #include <string>
 
@@ -82,6 +83,10 @@ private:
     // The answer of one option control of the dialog: 0 when the control is
     // missing or of a kind that answers nothing.
     long ControlAnswer(long id, long* value);
+    // A box the player answers before the handshake goes on; none in bot
+    // mode or without the framework's message box.
+    void TellPlayer(char* title, char* text);
+    void HideOptionsForBox();
     void FreeOptions();
 
     bool m_dialogOpen = false;

@@ -379,6 +379,39 @@ protected:
         y = wy + cy + h / 2;
     }
 
+    // The server table reserved for a new player and his client table in
+    // create mode, both run once a pass (but not again from inside a pass,
+    // as the game's loop does not while a box waits: then onNested runs).
+    void OpenCreatingTable(long optionsTimeOutMs, std::function<void()> onNested = {})
+    {
+        Felt();
+        const unsigned long player = xCreateTestUser("Cleo", 100.0);
+        ASSERT_NE(player, 0u);
+        m_server.SetReserveId(player);
+        m_server.SetLocalPlayer(player);
+        m_server.SetOptionsTimeOut(optionsTimeOutMs);
+        ASSERT_EQ(m_server.InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_serverStarted = true;
+        m_client = std::make_unique<CTestGameClient>();
+        m_client->SetPlayerId(player);
+        ASSERT_EQ(m_client->InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
+        m_client->SetCreateMode(1);
+        m_client->tableCreator->SetOptionsFile(COMMON_TEST_DATA "/xrs/tg_options.xrs");
+        m_hook = std::make_unique<CPassHook>([this, onNested] {
+            if (m_inPass) {
+                if (onNested)
+                    onNested();
+                return;
+            }
+            m_inPass = true;
+            if (m_server.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+                ++m_failures;
+            m_inPass = false;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return m_client->tableCreator->createState == 2; }, kWaitMs));
+    }
+
+    bool m_inPass = false;
     bool m_commStarted = false;
     bool m_serverStarted = false;
     CTestGameServer m_server;
@@ -389,23 +422,7 @@ protected:
 
 TEST_F(XvfbTableOptionsTest, TheCreatorPicksHisOptionsWithTheMouseAndOpensTheTable)
 {
-    Felt();
-    const unsigned long player = xCreateTestUser("Cleo", 100.0);
-    ASSERT_NE(player, 0u);
-    m_server.SetReserveId(player);
-    m_server.SetLocalPlayer(player);
-    ASSERT_EQ(m_server.InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_serverStarted = true;
-    m_client = std::make_unique<CTestGameClient>();
-    m_client->SetPlayerId(player);
-    ASSERT_EQ(m_client->InitTable(78, 0, 0, 0, 0), 1) << glb->error.GetError(nullptr);
-    m_client->SetCreateMode(1);
-    m_client->tableCreator->SetOptionsFile(COMMON_TEST_DATA "/xrs/tg_options.xrs");
-    m_hook = std::make_unique<CPassHook>([this] {
-        if (m_server.ServerHandler() != 1 || m_client->ClientHandler() != 1)
-            ++m_failures;
-    });
-    ASSERT_TRUE(PumpUntil([&] { return m_client->tableCreator->createState == 2; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(OpenCreatingTable(30000));
 
     long x = 0, y = 0;
     ASSERT_NO_FATAL_FAILURE(ControlMiddle(3, x, y, true));
@@ -427,6 +444,33 @@ TEST_F(XvfbTableOptionsTest, TheCreatorPicksHisOptionsWithTheMouseAndOpensTheTab
     EXPECT_EQ(m_server.optionsParsed, 1);
     EXPECT_EQ(m_server.optionsLevel, 3);
     EXPECT_EQ(m_client->leaveSent, 0);
+}
+
+// A creator who leaves the options window unanswered: once the server's
+// time for them has passed, the window goes and a box tells him why the
+// table closed; his OK takes him away from the table. The box must equal
+// the golden picture table-options-timeout.png.
+TEST_F(XvfbTableOptionsTest, OptionsLeftUnansweredTooLongCloseTheTableWithABoxThePlayerAnswers)
+{
+    std::vector<uint8_t> boxFrame;
+    bool optionsShownWithTheBox = true;
+    long boxPasses = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenCreatingTable(600, [&] {
+        if (!glb->winCtrl->FindEntry(glb->msgBoxWindow) || ++boxPasses != 8)
+            return;
+        // Some frames on, the box has settled: kept, then answered.
+        optionsShownWithTheBox = !m_client->tableCreator->optionsDialog.IsHidden();
+        boxFrame = Frame();
+        Tool({ "key", "Return" });
+    }));
+    EXPECT_FALSE(m_client->tableCreator->optionsDialog.IsHidden());
+    ASSERT_TRUE(PumpUntil([&] { return m_client->createMode == 0; }, kWaitMs));
+    ASSERT_FALSE(boxFrame.empty()) << "no box told the player";
+    EXPECT_FALSE(optionsShownWithTheBox) << "the options window stood with the box";
+    EXPECT_EQ(CompareGoldenPng(boxFrame, 800, 600, "table-options-timeout"), "");
+    EXPECT_EQ(m_client->leaveSent, 1);
+    EXPECT_EQ(m_server.optionsParsed, 0);
+    EXPECT_EQ(m_failures, 0) << glb->error.GetError(nullptr);
 }
 
 } // namespace

@@ -69,6 +69,13 @@ TEST_F(CFontTest, MeasuresAndWraps)
         { "abcdefgh", 20, 0, 48, 10 },
         { "ab abcdefgh", 20, 0, 48, 22 },
         { "abc abc abc", 20, 0, 22, 34 },
+        // Unless asked to, when it goes on over the next lines; the word
+        // before it keeps its line, and one line ignores the asking.
+        { "abcdefgh", 20, kTextBreakWords, 18, 34 },
+        { "ab abcdefgh", 20, kTextBreakWords, 18, 46 },
+        { "abc abcdefgh", 40, kTextBreakWords, 36, 34 },
+        { "abc abc abc", 20, kTextBreakWords, 22, 34 },
+        { "abcdefgh", 20, kTextOneLine | kTextBreakWords, 48, 10 },
         // One line: the word that does not fit is the last, cut or not counted.
         { "abc abc", 20, kTextOneLine, 40, 10 },
         { "abc abc", 20, kTextOneLine | kTextFitsOnly, 22, 10 },
@@ -221,6 +228,29 @@ TEST_F(CFontTest, WideWordIsCutAtTheBoxsRightEdge)
     EXPECT_EQ(Pixel(target, 19, 0), TBoxFont::Colour('d'));
     for (long x = 20; x < 80; ++x)
         EXPECT_TRUE(IsGrey(target, x, 0)) << x;
+}
+
+TEST_F(CFontTest, AWideWordAskedToBreakGoesOnOverTheNextLines)
+{
+    TBoxFont box;
+    CBitmap target;
+    MakeTarget(target, 80, 40);
+    box.font.Text(&target, "abcdefgh", 0, 0, 20, -1, nullptr, nullptr, kTextBreakWords);
+    // "abc", then "def" 12 lower, then "gh"; nothing past the box's edge.
+    EXPECT_EQ(Pixel(target, 0, 0), TBoxFont::Colour('a'));
+    EXPECT_EQ(Pixel(target, 12, 0), TBoxFont::Colour('c'));
+    EXPECT_EQ(Pixel(target, 0, 12), TBoxFont::Colour('d'));
+    EXPECT_EQ(Pixel(target, 12, 12), TBoxFont::Colour('f'));
+    EXPECT_EQ(Pixel(target, 0, 24), TBoxFont::Colour('g'));
+    EXPECT_EQ(Pixel(target, 6, 24), TBoxFont::Colour('h'));
+    for (long y = 0; y < 40; ++y)
+        for (long x = 18; x < 80; ++x)
+            EXPECT_TRUE(IsGrey(target, x, y)) << x << ", " << y;
+    // Its lines are lines of the text.
+    TTextInfo info {};
+    EXPECT_EQ(box.font.GetLineIndex("abcdefgh", 20, -1, 2, &info, kTextBreakWords), 1);
+    EXPECT_EQ(info.lineStart, 3);
+    EXPECT_EQ(info.lineEnd, 5);
 }
 
 TEST_F(CFontTest, BoxBottomCutsGlyphsAndHidesLowerLines)

@@ -106,7 +106,8 @@ TEST_F(xMessageBoxTest, SizeFollowsTheTextWithinBounds)
     const TCase cases[] = {
         { "short texts give the least width", "T", "Hi", 100, 10 + 65 },
         { "a middle text gives its width + 20", "T", std::string(30, 'x'), 30 * 6 + 20, 10 + 65 },
-        { "a long word gives 630", "T", std::string(200, 'x'), 630, 10 + 65 },
+        // It goes on over a second line rather than past the box's edge.
+        { "a long word gives 630 and two lines", "T", std::string(200, 'x'), 630, 10 + 12 + 65 },
         { "a wide title widens the box", std::string(40, 'y'), "Hi", 40 * 6 + 20, 10 + 65 },
         { "a high text gives 470", "T", std::string(40, '\n') + "x", 100, 470 },
     };

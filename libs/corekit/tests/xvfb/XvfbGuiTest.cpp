@@ -153,6 +153,48 @@ protected:
     std::unique_ptr<CWindow> m_window;
 };
 
+// An address longer than the widest box goes on over the next lines of
+// the box: nothing of the text passes the box's right edge, and its end is
+// shown. The box must equal the golden picture messagebox_address.png.
+TEST_F(XvfbGuiTest, AWordWiderThanTheWidestMessageBoxGoesOnOverItsNextLines)
+{
+    std::string golden;
+    long x = -1, y = -1, w = 0, h = 0;
+    long textRight = -1;
+    CPassHook hook([&](long pass) {
+        if (pass != 8)
+            return;
+        glb->msgBoxWindow->GetPos(x, y);
+        glb->msgBoxWindow->GetSize(w, h);
+        const std::vector<uint8_t> frame = Frame();
+        golden = CompareGoldenPng(frame, 800, 600, "messagebox_address");
+        // The text is drawn in black (1, 0, 0) on the box's face: the
+        // rightmost column that holds it between the title bar and the
+        // button, inside the box's border.
+        long ox = 0, oy = 0;
+        glb->defaultButton->GetPos(ox, oy);
+        for (long row = y + 24; row < y + oy; ++row)
+            for (long col = x + 3; col < x + w - 3; ++col) {
+                const uint8_t* p = &frame[static_cast<size_t>((row * 800 + col) * 3)];
+                if (p[0] > 8 || p[1] > 8 || p[2] > 8)
+                    continue;
+                textRight = std::max(textRight, col);
+            }
+        Tool({ "key", "Return" });
+    });
+    char title[] = "Failed to find browser";
+    std::string address = "https://www.example.com/help/";
+    while (address.size() < 150)
+        address += "blackjack-rules-and-pays/";
+    std::string text = "The help pages cannot be opened.\n" + address;
+    EXPECT_EQ(xMessageBox(title, text.data(), 0), 1);
+    EXPECT_EQ(golden, "");
+    ASSERT_GT(w, 0);
+    EXPECT_LE(w, 640) << "the box is no wider than the widest";
+    EXPECT_GT(textRight, x) << "no text was seen";
+    EXPECT_LT(textRight, x + w - 6) << "the text runs past the box's edge";
+}
+
 TEST_F(XvfbGuiTest, MessageBoxComesUpCentredAndEnterAnswersOne)
 {
     Backdrop();
