@@ -10,6 +10,7 @@
 #include "corekit/ansi/xShell.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekit/xRandom.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
@@ -43,7 +44,10 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
                            line.cashierPort, line.proxyText, line.autoClick, 0)) {
             if (glb->stdDebug)
                 client.SetLogFlag(1);
+            // The launcher, the lobby and the join table wait for the player
+            // here; the steps that work run loops of their own.
             do {
+                xSetXHandlerMayRest();
                 xHandler();
             } while (client.Ticker());
             restart = client.GetRestartFlag();

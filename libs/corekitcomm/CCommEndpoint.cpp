@@ -4,6 +4,8 @@
 #include <string>
 
 #include "corekit/xErrorf.h"
+#include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekitcomm/CCommRouter.h"
 
 CCommEndpoint::CCommEndpoint() = default;
@@ -147,6 +149,9 @@ long CCommEndpoint::Deliver(
     m_queueBytes += size;
     ++CountOf(fromLink);
     m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink, std::move(document) });
+    // The main loop does not rest while packets come or go: whoever reads
+    // this queue takes a packet a pass.
+    xNoteLoopWork();
     return 1;
 }
 
@@ -183,6 +188,7 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
     else
         m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
     m_queueBytes -= static_cast<size_t>(packet->GetPacketSize());
+    xNoteLoopWork();
     return packet;
 }
 

@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "corekitcomm/xCommNet.h"
+#include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -119,6 +121,7 @@ TNetSocket xNetConnectStart(const TNetAddress& address, std::string& error)
         close(fd);
         return kNoSocket;
     }
+    xHoldLoopRest(1); // let go by xNetClose
     return fd;
 }
 
@@ -189,6 +192,7 @@ TNetSocket xNetListen(const char* bindHost, uint16_t port, uint16_t* boundPort, 
         else if (local.ss_family == AF_INET6)
             *boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
     }
+    xHoldLoopRest(1); // let go by xNetClose
     return fd;
 }
 
@@ -239,6 +243,7 @@ ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& er
         return ENetStatus::Failed;
     }
     KeepAlive(fd);
+    xHoldLoopRest(1); // let go by xNetClose
     *accepted = fd;
     if (peer)
         *peer = PeerKey(address);
@@ -289,10 +294,15 @@ ENetStatus xNetRecv(TNetSocket s, void* buffer, size_t capacity, size_t* receive
     return ENetStatus::Done;
 }
 
+// Data on an open socket cannot wake the main loop's wait for input: while
+// one is open the loop keeps to its frame, so the socket's handler polls it
+// in time.
 void xNetClose(TNetSocket s)
 {
-    if (s != kNoSocket)
+    if (s != kNoSocket) {
         close(s);
+        xHoldLoopRest(-1);
+    }
 }
 
 void xNetWait(const std::vector<TNetSocket>& sockets, const std::vector<bool>& wantWrite, uint32_t ms)

@@ -7,6 +7,7 @@
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/CWindowBase.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekitcomm/CCommRemoteClient.h"
 
 #include <vector>
@@ -48,6 +49,9 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
     SetUpdateTime(kFrameMs);
     bool loading = true;
     for (;;) {
+        // The table waits for the player, the clock and packets; the server's
+        // deadline caps the wait (CServerTableBase::TimeLeft).
+        xSetXHandlerMayRest();
         xHandler();
         if (localServer && !localServer->ServerHandler())
             return rules.serverFailureResult;

@@ -1,11 +1,13 @@
 #include "corekit/ansi/CTimer.h"
 
+#include <cmath>
 #include <new>
 
 #include "corekit/CLList.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xMemory.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -241,4 +243,31 @@ void xUpdateObjTimers()
     xRemoveNotActiveTimers();
     xAddPendingTimers();
     --s_passDepth;
+}
+
+long xObjTimersNextDue()
+{
+    if (!glb)
+        return -1;
+    if (glb->pendingTimers && glb->pendingTimers->GetNumNodes() > 0)
+        return 0;
+    if (!glb->activeTimers)
+        return -1;
+    CLList* active = glb->activeTimers;
+    CKeepPosition keep(active);
+    const auto now = static_cast<uint32_t>(xGetTime());
+    long next = -1;
+    for (active->First(); active->Exists(); active->Next()) {
+        const auto* record = static_cast<const TActiveTimer*>(active->Get());
+        if (!record->object)
+            continue;
+        if (record->lastTime == 0)
+            return 0;
+        const double owed = static_cast<double>(record->interval) - static_cast<double>(record->carry)
+            - static_cast<double>(static_cast<uint32_t>(now - record->lastTime));
+        const long due = owed <= 0.0 ? 0 : static_cast<long>(std::ceil(owed));
+        if (next < 0 || due < next)
+            next = due;
+    }
+    return next;
 }

@@ -10,6 +10,7 @@
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ long CMemScreen::FlipPage()
         }
         SendMsgSys(2, 0, 0);
         if (m_flip && m_mode) {
+            xNoteFrameShown();
             m_back = 1 - m_back;
             m_page = 1 - m_page;
         }
@@ -335,6 +337,8 @@ long CMemScreen::FlipPage()
     SendMsgSys(2, 0, 0);
     const int32_t p = m_page;
     if (m_flip && m_mode) {
+        if (m_persistentCount[p] + m_clearCount[p] + m_blitCount[p] > 0)
+            xNoteFrameShown();
         for (int32_t i = 0; i < m_persistentCount[p]; ++i) {
             const CRect& a = m_persistentAreas[p][i];
             AddBlit(a.left, a.top, a.right, a.bottom);

@@ -15,6 +15,7 @@
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -383,6 +384,8 @@ long CDibScreen::FlipPage()
     SendMsgSys(2, 0, 0);
     const int32_t p = m_page;
     if (m_flip && m_mode) {
+        if (m_persistentCount[p] + m_clearCount[p] + m_blitCount[p] > 0)
+            xNoteFrameShown();
         for (int32_t i = 0; i < m_persistentCount[p]; ++i) {
             const CRect& a = m_persistentAreas[p][i];
             AddBlit(a.left, a.top, a.right, a.bottom);

@@ -14,6 +14,7 @@
 #include "corekit/win/xPlatform.h"
 #include "corekit/xBlit.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -341,6 +342,8 @@ long CDxScreen::FlipPage()
         if (m_flip) {
             for (int retry = 0; !xPlatFlip(m_front) && retry < kRetries; ++retry)
                 xSleep(kRetrySleep);
+            // A page flip shows the whole page every frame.
+            xNoteFrameShown();
             result = 1;
         }
     }

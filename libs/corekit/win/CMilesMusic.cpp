@@ -28,7 +28,9 @@ bool s_focusKnown = false;
 long s_lastActive = 1;
 long s_volumeBeforeFocusLoss = 0;
 uint32_t s_stateBeforeFocusLoss = CMilesMusic::kStateStopped;
-long s_jukeboxCountdown = 0;
+constexpr uint32_t kJukeboxStepMs = 2000;
+bool s_jukeboxArmed = false;
+uint32_t s_jukeboxDue = 0;
 int s_jukeboxState = 0;
 long s_lastRandomSong = -1;
 
@@ -537,10 +539,13 @@ long CMilesMusic::Ticker()
     if (ActiveScreenState(active))
         TickFocus(active);
 
-    if (--s_jukeboxCountdown > 0)
+    // Every two seconds by the clock: the main loop's passes come further
+    // apart while it rests.
+    const auto now = static_cast<uint32_t>(xGetTime());
+    if (s_jukeboxArmed && static_cast<int32_t>(now - s_jukeboxDue) < 0)
         return 1;
-    long frame = glb && glb->minFrameTime > 0 ? glb->minFrameTime : 20;
-    s_jukeboxCountdown = std::max(2000L / frame, 1L);
+    s_jukeboxArmed = true;
+    s_jukeboxDue = now + kJukeboxStepMs;
     if (!m_bJukebox || !m_bSongs)
         return 1;
     switch (s_jukeboxState) {
@@ -566,7 +571,8 @@ void CMilesMusic::ResetTicker()
     s_lastActive = 1;
     s_volumeBeforeFocusLoss = 0;
     s_stateBeforeFocusLoss = CMilesMusic::kStateStopped;
-    s_jukeboxCountdown = 0;
+    s_jukeboxArmed = false;
+    s_jukeboxDue = 0;
     s_jukeboxState = 0;
     s_lastRandomSong = -1;
 }

@@ -13,6 +13,8 @@
 #include "corekit/win/CMilesMusic.h"
 #include "corekit/win/CWinMsg.h"
 #include "corekit/win/SSysGlobals.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/xLoopRest.h"
 
 // The registrations of window messages, in registration order.
 struct TWinMsgReg {
@@ -26,6 +28,50 @@ struct TWinMsgList {
 namespace {
 
 constexpr int32_t kMaxElapsed = 250;
+// The longest wait at rest. Steps that only compare the clock (the games'
+// state machines, a count-down shown once a second) come at most this late,
+// which a player does not see; whatever announces its deadline (object
+// timers, xSetXHandlerMaxWaitTime) ends the wait on time.
+constexpr int32_t kLongestRest = 100;
+// Passes in a row that must find nothing to do before the loop rests: the
+// frames right after a change keep their pace.
+constexpr int32_t kQuietPassesBeforeRest = 2;
+
+struct TRestWatch {
+    bool mayRest = false; // for this pass only
+    uint32_t work = 0; // bumped by xNoteLoopWork
+    uint32_t frames = 0; // bumped by xNoteFrameShown
+    long holds = 0;
+    // What the previous pass saw where it slept.
+    uint32_t workSeen = 0;
+    uint32_t framesSeen = 0;
+    const CScreenBase* screenSeen = nullptr;
+    int32_t quietPasses = 0;
+};
+TRestWatch s_rest;
+
+// How long this pass may wait at rest (0: keep to the frame). Called once a
+// pass, where the loop sleeps.
+int32_t RestLength(bool delivered, int32_t elapsed)
+{
+    const CScreenBase* screen = glb->activeScreen;
+    const uint32_t frames = s_rest.frames;
+    const bool quiet = !delivered && s_rest.holds == 0 && glb->waitMode == 0 && screen
+        && screen == s_rest.screenSeen && frames == s_rest.framesSeen && s_rest.work == s_rest.workSeen;
+    s_rest.screenSeen = screen;
+    s_rest.framesSeen = frames;
+    s_rest.workSeen = s_rest.work;
+    s_rest.quietPasses = quiet ? std::min(s_rest.quietPasses + 1, kQuietPassesBeforeRest) : 0;
+    if (!s_rest.mayRest || s_rest.quietPasses < kQuietPassesBeforeRest || !xPlatInputWakes())
+        return 0;
+    long rest = kLongestRest - elapsed;
+    if (glb->maxWaitSet == 1)
+        rest = std::min<long>(rest, glb->maxWait);
+    const long due = xObjTimersNextDue();
+    if (due >= 0)
+        rest = std::min(rest, due);
+    return static_cast<int32_t>(std::max(rest, 0L));
+}
 
 TWinMsgList* WinMsgList()
 {
@@ -99,12 +145,15 @@ long xHandler()
     if (glb->activeScreen)
         glb->activeScreen->FlipPage();
     TWinMessage msg;
+    bool delivered = false;
     while (xPlatPeekMessage(&msg)) {
+        delivered = true;
         if (msg.message == XWM_QUIT) {
             if (sglb->mainDC) {
                 xPlatReleaseDC(sglb->mainWindow, sglb->mainDC);
                 sglb->mainDC = nullptr;
             }
+            s_rest.mayRest = false;
             return static_cast<int32_t>(msg.wParam);
         }
         xPlatDispatch(msg);
@@ -121,7 +170,10 @@ long xHandler()
 
     if (glb->minFrameTime != 0) {
         int32_t wait = glb->minFrameTime - elapsed;
-        if (wait > 1) {
+        const int32_t rest = RestLength(delivered, elapsed);
+        if (rest > wait && rest > 1) {
+            xPlatWaitForInput(static_cast<uint32_t>(rest));
+        } else if (wait > 1) {
             if (glb->maxWaitSet == 1 && glb->maxWait < wait)
                 wait = glb->maxWait;
             if (glb->waitMode != 0 && glb->waitCallback)
@@ -150,6 +202,7 @@ long xHandler()
 
     glb->maxWait = 0;
     glb->maxWaitSet = 0;
+    s_rest.mayRest = false;
 
     xServeObjPools();
     return 0;
@@ -165,6 +218,31 @@ void xSetXHandlerMaxWaitTime(long ms)
     } else if (ms < glb->maxWait) {
         glb->maxWait = static_cast<int32_t>(ms);
     }
+}
+
+void xSetXHandlerMayRest()
+{
+    s_rest.mayRest = true;
+}
+
+void xNoteFrameShown()
+{
+    ++s_rest.frames;
+}
+
+uint32_t xFramesShown()
+{
+    return s_rest.frames;
+}
+
+void xNoteLoopWork()
+{
+    ++s_rest.work;
+}
+
+void xHoldLoopRest(long delta)
+{
+    s_rest.holds = std::max(0L, s_rest.holds + delta);
 }
 
 void xSetXHandlerWaitMode(long mode)

@@ -171,6 +171,18 @@ long xPlatPeekMessage(TWinMessage* out);
 void xPlatPostQuitMessage(int32_t code);
 // Queues a message for delivery by the next pump.
 void xPlatPostMessage(XHWND window, uint32_t message, uint32_t wParam, int32_t lParam);
+// Whether input can end a wait early: a window on a display that reports its
+// events (or a wait a test put in place). Where it cannot, the main loop keeps
+// to its frame.
+long xPlatInputWakes();
+// Waits up to ms for the next input event of the main window; returns at once
+// when a message or an event is already waiting. Without a window that can
+// wake it, this is the plain sleep.
+void xPlatWaitForInput(uint32_t ms);
+// Replaces the wait for input (tests stand in for the display); null
+// restores the real one.
+using TPlatInputWaitFn = void (*)(uint32_t ms);
+void xPlatSetInputWait(TPlatInputWaitFn wait);
 
 // --- keyboard ----------------------------------------------------------------
 // A keyboard hook sees every key message of the main window as the pump takes

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "corekit/win/xPlatform.h"
+#include "corekit/win/xPlatformInternal.h"
 
 namespace {
 
@@ -45,4 +45,9 @@ void xPlatSetClock(TPlatClockFn clock, TPlatSleepFn sleep)
 {
     s_clock = clock;
     s_sleep = sleep;
+}
+
+bool xPlatClockReplaced()
+{
+    return s_clock != nullptr;
 }

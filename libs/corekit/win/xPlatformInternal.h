@@ -30,6 +30,8 @@ struct SPlatformWindow {
 
 // The one main window of the process; null while there is none.
 SPlatformWindow* xPlatMainWindow();
+// True while a test's clock stands in for the real one.
+bool xPlatClockReplaced();
 void xPlatSetLastError(const std::string& text);
 // Called by the window when the display is taken from the full-screen picture
 // (the window was minimised or resized): every display surface is lost.

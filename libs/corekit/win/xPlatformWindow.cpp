@@ -64,6 +64,7 @@ int s_raiseLookIn = 0;
 // Events held back to the next round: a release that follows its press
 // within one round, and everything after it (see xPlatPeekMessage).
 std::deque<SDL_Event> s_heldBack;
+TPlatInputWaitFn s_inputWait = nullptr;
 // A terminate signal: 0 none, 1 come and not yet queued, 2 queued as the
 // close. A second signal ends the process at once, as if none was caught.
 volatile sig_atomic_t s_terminate = 0;
@@ -844,6 +845,46 @@ long xPlatPeekMessage(TWinMessage* out)
         *out = q.msg;
         return 1;
     }
+}
+
+long xPlatInputWakes()
+{
+    if (s_inputWait)
+        return 1;
+    // A display without its own wait makes SDL poll every millisecond, and a
+    // test's clock does not move while the real one waits.
+    if (!s_window || !s_window->sdl || !VideoStarted() || xPlatClockReplaced())
+        return 0;
+    // A held button sends nothing while it is held still, yet the frame
+    // repeats what it holds down.
+    if (SDL_GetMouseState(nullptr, nullptr) != 0)
+        return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0 ? 1 : 0;
+}
+
+void xPlatWaitForInput(uint32_t ms)
+{
+    if (!s_queue.empty() || !s_heldBack.empty())
+        return;
+    if (s_inputWait) {
+        s_inputWait(ms);
+        return;
+    }
+    if (!xPlatInputWakes()) {
+        xPlatSleep(ms);
+        return;
+    }
+    // The event stays queued for the next round of the pump. The wait may
+    // leave the mark of a poll's end ahead of it, which would end that round
+    // before the event.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+}
+
+void xPlatSetInputWait(TPlatInputWaitFn wait)
+{
+    s_inputWait = wait;
 }
 
 void xPlatPostQuitMessage(int32_t code)

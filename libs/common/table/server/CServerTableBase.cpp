@@ -248,7 +248,11 @@ long CServerTableBase::TimeLeft()
     if (timerFrozen && !sleeping)
         return static_cast<long>(static_cast<uint32_t>(timeoutTime));
     const long left = CTableBase::TimeLeft();
-    xSetXHandlerMaxWaitTime(left);
+    // A deadline ahead caps the main loop's wait; one already passed gives no
+    // reason to wake sooner (what the table waits for then is a packet or
+    // the player, which wake the loop themselves).
+    if (left >= 0)
+        xSetXHandlerMaxWaitTime(left);
     return left;
 }
 

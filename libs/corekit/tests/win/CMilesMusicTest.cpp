@@ -50,10 +50,13 @@ protected:
         std::vector<int16_t> out = Render(ms);
         return Rms(out.data(), out.size());
     }
+    // Passes of the main loop, 20 ms apart.
     void Tick(int passes)
     {
-        for (int i = 0; i < passes; ++i)
+        for (int i = 0; i < passes; ++i) {
+            FakeClock::Advance(20);
             m_music->Ticker();
+        }
     }
 
     std::unique_ptr<CMilesMusic> m_music;

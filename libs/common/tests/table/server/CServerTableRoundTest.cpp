@@ -264,6 +264,28 @@ TEST_F(CServerTableRoundTest, FrozenTimerReportsItsFullTime)
     EXPECT_EQ(server.TimeLeft(), 4000);
 }
 
+TEST_F(CServerTableRoundTest, OnlyADeadlineAheadCapsTheLoopWait)
+{
+    // A deadline already passed must not hold the loop to short waits while
+    // the table waits for a player.
+    struct Case {
+        uint32_t elapsed;
+        long maxWaitSet;
+        long maxWait;
+    };
+    const Case cases[] = { { 0, 1, 7000 }, { 6990, 1, 10 }, { 7000, 1, 0 }, { 7001, 0, 0 }, { 60000, 0, 0 } };
+    for (const Case& c : cases) {
+        server.SetTimeoutTime(7000, -1);
+        server.StartTimer();
+        FakeClock::Advance(c.elapsed);
+        glb->maxWaitSet = 0;
+        glb->maxWait = 0;
+        EXPECT_EQ(server.TimeLeft(), 7000 - static_cast<long>(c.elapsed)) << c.elapsed;
+        EXPECT_EQ(glb->maxWaitSet, c.maxWaitSet) << c.elapsed;
+        EXPECT_EQ(glb->maxWait, c.maxWait) << c.elapsed;
+    }
+}
+
 TEST_F(CServerTableRoundTest, ReservedTableEndsWhenItsCreatorNeverArrives)
 {
     server.SetReserveId(playerA);

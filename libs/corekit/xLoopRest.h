@@ -1,0 +1,32 @@
+#pragma once
+#include "corekit/xExport.h"
+COREKIT_PUBLIC_BEGIN
+// The main loop at rest. A loop that only waits for the player (a screen's
+// own loop, not one that works between its passes) lets its next pass rest
+// with xSetXHandlerMayRest. That pass, when the last passes showed nothing,
+// delivered no message and saw no work noted, and input can wake it, waits
+// for input up to the next object timer, the pass's maximum wait
+// (xSetXHandlerMaxWaitTime) or 100 ms, whichever comes first, instead of
+// sleeping out its frame.
+
+#include <cstdint>
+
+// For the next pass only.
+void xSetXHandlerMayRest();
+// Work the loop cannot see (a packet queued or taken in this process): the
+// passes after it keep their frame.
+void xNoteLoopWork();
+// A hold (an open socket, whose data cannot end the wait) keeps every pass
+// to its frame until it is let go with delta -1.
+void xHoldLoopRest(long delta);
+
+// The screens count each frame that puts anything on the display; the loop
+// rests only while the count stands still.
+void xNoteFrameShown();
+uint32_t xFramesShown();
+
+// Milliseconds from now until an object timer subscription next counts (0
+// when one is due or waits to join the pass), -1 when there is none.
+long xObjTimersNextDue();
+
+COREKIT_PUBLIC_END
