@@ -237,8 +237,12 @@ std::string CKenoClient::WindowStatusText(long window) const
 
 bool CKenoClient::CanPlay(long index) const
 {
-    const long seat = OwnSeat();
-    if (seat < 0 || index < 0 || index >= kQkPlayLengths || !specReceived)
+    return CanSeatPlay(OwnSeat(), index);
+}
+
+bool CKenoClient::CanSeatPlay(long seat, long index) const
+{
+    if (!IsSeatTaken(seat) || index < 0 || index >= kQkPlayLengths || !specReceived)
         return false;
     const CKenoPlayer& record = records[seat];
     const unsigned long picks = record.numbers.GetCount();
@@ -249,6 +253,23 @@ bool CKenoClient::CanPlay(long index) const
     const double stake = xCents(values[record.valueIndex] * static_cast<double>(playTimes[index]));
     const double cash = SeatCash(seat);
     return stake > 0 && cash >= 0 && std::llround(stake * 100) <= std::llround(cash * 100);
+}
+
+bool CKenoClient::IsPlayLampLit(long window, long index) const
+{
+    return CanSeatPlay(WindowSeat(window), index);
+}
+
+bool CKenoClient::IsValueLampLit(long window, long index) const
+{
+    const long seat = WindowSeat(window);
+    return IsSeatTaken(seat) && index >= 0 && index < kQkValues && records[seat].valueIndex == index;
+}
+
+bool CKenoClient::IsAttractRunning(long window) const
+{
+    const long seat = WindowSeat(window);
+    return seat >= 0 && !IsSeatTaken(seat);
 }
 
 long CKenoClient::UpdatePlayerIcons()

@@ -178,6 +178,17 @@ public:
     // seat idle with 2 to 10 picks, the stake times the rounds within its
     // cash.
     bool CanPlay(long index) const;
+    // The same for any seat: a player sits there, idle, with 2 to 10 picks
+    // and the cash for its stake times the play's rounds.
+    bool CanSeatPlay(long seat, long index) const;
+    // The lamps of remote window w: play lamp i is lit while its seat could
+    // play i's rounds, value lamp i while i is its seat's stake; a free
+    // seat's lamps are dark.
+    bool IsPlayLampLit(long window, long index) const;
+    bool IsValueLampLit(long window, long index) const;
+    // A window whose seat stands free runs its attract lamps, to invite a
+    // player; they stop as one sits down.
+    bool IsAttractRunning(long window) const;
     // The seat's cash as the table knows it (-1.0 unknown).
     double SeatCash(long seat) const;
     // Where a seat's sounds come from: left or right of the seat the room

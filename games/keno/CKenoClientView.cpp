@@ -46,6 +46,17 @@ constexpr long kCtrlCash = 1029;
 constexpr long kCtrlStatus = 1035;
 constexpr long kCtrlWin = 1038;
 constexpr long kCtrlOwnCash = 1296;
+// The lamps of the remote windows: three plays from the base, three
+// stakes from the base + 4.
+constexpr long kLampBases[kQkRemoteWindows] = { 1182, 1382, 1482 };
+constexpr long kValueLamps = 4;
+const char* const kAttractItems[kQkRemoteWindows] = { "ATTRACT_ANIM_LEFT", "ATTRACT_ANIM_MIDDLE", "ATTRACT_ANIM_RIGHT" };
+// A seat's win: its window's show, run so many times.
+const char* const kWinItems[kQkRemoteWindows] = { "WIN_ANIM_LEFT", "WIN_ANIM_MIDDLE", "WIN_ANIM_RIGHT" };
+constexpr long kWinRuns = 4;
+// The random steps of the windows' shows wait 0 to 40 ms.
+constexpr unsigned long kShowLeast = 0;
+constexpr unsigned long kShowGreatest = 40;
 // Resource strings of the samples and pictures.
 constexpr long kSeatSamples = 10000;
 constexpr long kSeatSampleCount = 7;
@@ -70,9 +81,6 @@ constexpr long kIconSheet = 10400;
 // panels are named by resource strings.
 constexpr long kPanelStrings = 10816;
 constexpr long kRoundPanelStrings = 10840;
-// A seat's win flashes on and off so long each, four times.
-constexpr uint32_t kFlashMs = 300;
-constexpr uint32_t kFlashes = 4;
 
 std::string Money(double amount)
 {
@@ -233,6 +241,12 @@ long CKenoClientView::Init()
 void CKenoClientView::Exit()
 {
     m_ready = false;
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        m_attract[window].Stop();
+        m_attractStarted[window] = false;
+        m_win[window].Stop();
+        m_winOn[window] = false;
+    }
     for (auto& samples : m_samples)
         samples.reset();
     m_icons.reset();
@@ -316,6 +330,7 @@ long CKenoClientView::Pass()
     FollowPanelMode();
     FollowScroll();
     FollowWins();
+    FollowLamps();
     UpdateTexts();
     FollowPanels();
     UpdateButtons();
@@ -597,33 +612,82 @@ void CKenoClientView::PressCard(long x, long y, bool down)
 
 void CKenoClientView::FollowWins()
 {
-    const auto now = static_cast<uint32_t>(xGetTime());
-    // A win flashes once the draw that brought it has been shown whole.
+    // A win shows once the draw that brought it has been shown whole: the
+    // window of its seat runs its win show a few times over.
     const bool shown = m_table.presentation.State() == CKenoPresentation::kIdle;
     for (long seat = 0; seat < kQkSeats; ++seat) {
-        if (shown && m_winsSeen[seat] != m_table.winsTold[seat]) {
-            m_winsSeen[seat] = m_table.winsTold[seat];
-            m_flashing[seat] = true;
-            m_flashFrom[seat] = now;
-        }
-        if (m_flashing[seat] && now - m_flashFrom[seat] >= 2 * kFlashes * kFlashMs)
-            m_flashing[seat] = false;
+        if (!shown || m_winsSeen[seat] == m_table.winsTold[seat])
+            continue;
+        m_winsSeen[seat] = m_table.winsTold[seat];
+        const long window = m_table.SeatWindow(seat);
+        if (window < 0 || !m_table.IsSeatTaken(seat))
+            continue;
+        ShowControl(kCtrlWin + window, false);
+        m_winSeat[window] = seat;
+        m_winRuns[window] = 0;
+        m_winPosition[window] = 0;
+        m_win[window].Setup(m_room, m_script, kWinItems[window], kShowLeast, kShowGreatest);
+        // A script without the show leaves the win unshown; the room plays
+        // on.
+        m_winOn[window] = m_win[window].Start() != 0;
     }
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long seat = m_table.WindowSeat(window);
         if (seat >= 0)
             SetText(kCtrlWin + window, "WIN " + Money(m_table.lastWin[seat]));
-        ShowControl(kCtrlWin + window, IsWinFlashing(window));
+        CControlAnimator& win = m_win[window];
+        if (m_winOn[window]) {
+            // The show goes back to its first step at the end of each run.
+            const long position = win.GetPosition();
+            if (position < m_winPosition[window])
+                ++m_winRuns[window];
+            m_winPosition[window] = position;
+            // It ends after its runs, or as soon as the window shows
+            // another seat or the winner has left.
+            if (m_winRuns[window] >= kWinRuns || seat != m_winSeat[window] || !m_table.IsSeatTaken(seat)) {
+                win.Stop();
+                m_winOn[window] = false;
+            }
+        }
+        if (!m_winOn[window])
+            ShowControl(kCtrlWin + window, false);
     }
 }
 
 bool CKenoClientView::IsWinFlashing(long window) const
 {
-    const long seat = m_table.WindowSeat(window);
-    if (seat < 0 || !m_flashing[seat] || !m_table.IsSeatTaken(seat))
-        return false;
-    const auto elapsed = static_cast<uint32_t>(xGetTime()) - m_flashFrom[seat];
-    return elapsed / kFlashMs % 2 == 0;
+    return window >= 0 && window < kQkRemoteWindows && m_winOn[window];
+}
+
+void CKenoClientView::FollowLamps()
+{
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        const long base = kLampBases[window];
+        const bool attract = m_table.IsAttractRunning(window);
+        if (attract != m_attractStarted[window]) {
+            m_attractStarted[window] = attract;
+            // Either way the lamps start dark: the seat's own lamps are
+            // lit below, the attract lights its own.
+            for (long lamp = 0; lamp < kQkPlayLengths; ++lamp) {
+                ShowControl(base + lamp, false);
+                ShowControl(base + kValueLamps + lamp, false);
+            }
+            if (attract) {
+                m_attract[window].Setup(m_room, m_script, kAttractItems[window], kShowLeast, kShowGreatest);
+                // A script without the steps leaves the lamps dark; the
+                // room plays on.
+                m_attract[window].Start();
+            } else {
+                m_attract[window].Stop();
+            }
+        }
+        if (attract)
+            continue;
+        for (long lamp = 0; lamp < kQkPlayLengths; ++lamp)
+            ShowControl(base + lamp, m_table.IsPlayLampLit(window, lamp));
+        for (long lamp = 0; lamp < kQkValues; ++lamp)
+            ShowControl(base + kValueLamps + lamp, m_table.IsValueLampLit(window, lamp));
+    }
 }
 
 void CKenoClientView::FollowBoards()

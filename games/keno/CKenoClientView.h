@@ -4,12 +4,13 @@
 // (the numbers drawn so far), both drawn into the screen's persistent
 // picture; the pay table of his picks and stake, the rounds of his play,
 // his cash, bet and winnings; the stake and play buttons; the three seats
-// around him, each with its player's icon, name and cash, what it does and
-// a small board of its picks and hits that flashes its wins, or for a free
-// seat a join button over an unlit board; and the panel of the table
-// framework below. The table keeps what should be shown; the view follows
-// it once a frame, and turns a click on the own board into the number's
-// pick (one a press).
+// around him, each with its player's icon, name and cash, what it does, a
+// small board of its picks and hits, lamps of the plays it could make and
+// of its stake, and a scripted show of its wins; for a free seat a join
+// button over an unlit board, its lamps running round to invite a player;
+// and the panel of the table framework below. The table keeps what should
+// be shown; the view follows it once a frame, and turns a click on the own
+// board into the number's pick (one a press).
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "CKenoDisplayNumbers.h"
 #include "CKenoDisplayPanel.h"
 #include "CKenoPickLatch.h"
+#include "common/core/CControlAnimator.h"
 #include "GameTables.h"
 #include "xKenoClientData.h"
 
@@ -75,8 +77,10 @@ public:
     // (0 left, 1 right) it bounces at.
     long BallFrame() const { return m_ballFrame; }
     long BallSide() const { return m_ballSide; }
-    // Whether the win of the seat in remote window w flashes now.
+    // Whether remote window w runs the win show of its seat now.
     bool IsWinFlashing(long window) const;
+    // Whether remote window w runs its attract lamps now.
+    bool IsAttractOn(long window) const { return m_attractStarted[window] && m_attract[window].IsRunning(); }
     // The frame of the seat's card drawn in remote window w, -1 for none.
     long CardFrame(long window) const { return m_cardDrawn[window][1]; }
     // The screen rectangle of window w's card (x, y, width, height).
@@ -93,6 +97,7 @@ private:
     long InitIcons();
     void FollowBoards();
     void FollowWins();
+    void FollowLamps();
     void FollowBall();
     void FollowPanels();
     void FollowCards();
@@ -147,10 +152,18 @@ private:
     std::unique_ptr<CBitmap> m_iconSheet;
     std::unique_ptr<CPlayerIcon[]> m_icons;
     long m_iconShown[kQkRemoteWindows][4] = {}; // seat, taken, kind, number
-    // The wins seen of each seat, and when its flash began (while on).
+    // The wins seen of each seat; each remote window's win show, the seat
+    // it shows the win of, its runs so far and the step it was last seen at.
     long m_winsSeen[kQkSeats] = {};
-    bool m_flashing[kQkSeats] = {};
-    uint32_t m_flashFrom[kQkSeats] = {};
+    CControlAnimator m_win[kQkRemoteWindows];
+    bool m_winOn[kQkRemoteWindows] = {};
+    long m_winSeat[kQkRemoteWindows] = { -1, -1, -1 };
+    long m_winRuns[kQkRemoteWindows] = {};
+    long m_winPosition[kQkRemoteWindows] = {};
+    // The attract lamps of each remote window, and whether they were
+    // started.
+    CControlAnimator m_attract[kQkRemoteWindows];
+    bool m_attractStarted[kQkRemoteWindows] = {};
     CKenoPickLatch m_latch;
     std::unique_ptr<CSampleContainer> m_samples[kQkContainers];
     bool m_ready = false;

@@ -465,6 +465,95 @@ TEST_F(CKenoClientTest, ASeatsBoardAndWordsFollowItsRecordAndTheSign)
     client->playerConnection[3]->playerId = 0;
 }
 
+TEST_F(CKenoClientTest, ASeatsLampsShowItsStakeAndThePlaysItsPicksAndCashAllow)
+{
+    Open();
+    Sit(2);
+    // Seat 3, in the right window, is someone else's; the stakes are 0.50,
+    // 1.00 and 2.00 and the plays 1, 5 and 10 rounds.
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    ASSERT_EQ(client->WindowSeat(2), 3);
+    CKenoPlayer& record = client->records[3];
+    struct TCase {
+        bool seated;
+        uint32_t picks;
+        long valueIndex;
+        double cash;
+        unsigned long playing;
+        bool plays[kQkPlayLengths];
+        const char* what;
+    };
+    const TCase cases[] = {
+        { true, 5, 1, 5.00, 0, { true, true, false }, "five rounds at 1.00 take the whole 5.00" },
+        { true, 5, 1, 4.99, 0, { true, false, false }, "a cent short of five rounds" },
+        { true, 2, 2, 20.00, 0, { true, true, true }, "two picks are enough" },
+        { true, 10, 0, 5.00, 0, { true, true, true }, "ten picks at the least stake" },
+        { true, 1, 2, 20.00, 0, { false, false, false }, "one pick is too few" },
+        { true, 0, 0, 20.00, 0, { false, false, false }, "no picks" },
+        { true, 5, 1, 20.00, 3, { false, false, false }, "a seat at play plays no more" },
+        { true, 5, 1, -1.0, 0, { false, false, false }, "cash the table does not show" },
+        { true, 5, 0, 0.49, 0, { false, false, false }, "cash below the least play" },
+        { false, 5, 1, 20.00, 0, { false, false, false }, "a free seat's lamps are dark" },
+    };
+    for (const TCase& c : cases) {
+        client->playerConnection[3]->playerId = c.seated ? other : 0;
+        CKenoNumbers numbers;
+        numbers.Alloc(kQkMaxPicks);
+        for (uint32_t n = 1; n <= c.picks; ++n)
+            numbers.Add(n * 7);
+        ASSERT_TRUE(record.SetNumbers(numbers));
+        record.valueIndex = c.valueIndex;
+        record.playTimes = c.playing;
+        client->seatMoney[3] = c.cash;
+        for (long lamp = 0; lamp < kQkPlayLengths; ++lamp)
+            EXPECT_EQ(client->IsPlayLampLit(2, lamp), c.plays[lamp]) << c.what << ", play " << lamp;
+        // The stake's lamp is lit whatever the seat can afford.
+        for (long lamp = 0; lamp < kQkValues; ++lamp)
+            EXPECT_EQ(client->IsValueLampLit(2, lamp), c.seated && lamp == c.valueIndex) << c.what << ", stake " << lamp;
+    }
+    record.playTimes = 0;
+    // Lamps out of range and windows without a seat stay dark.
+    client->playerConnection[3]->playerId = other;
+    EXPECT_FALSE(client->IsPlayLampLit(2, kQkPlayLengths));
+    EXPECT_FALSE(client->IsValueLampLit(2, kQkValues));
+    EXPECT_FALSE(client->IsValueLampLit(3, 1));
+    // The own seat in the middle window has its lamps too.
+    client->seatMoney[2] = 20.0;
+    Pick(2, { 1, 2, 3 });
+    EXPECT_TRUE(client->IsPlayLampLit(1, 2));
+    EXPECT_TRUE(client->IsValueLampLit(1, Own().valueIndex));
+    client->playerConnection[3]->playerId = 0;
+}
+
+TEST_F(CKenoClientTest, TheAttractLampsRunExactlyInTheWindowsOfFreeSeats)
+{
+    Open();
+    ASSERT_TRUE(RunUntil([&] { return client->playerIdsReceived && client->timeDiffDone == 1; }));
+    // A watcher turned to seat 3: seats 2 to 4, all free.
+    ASSERT_EQ(client->Scroll(2), 1);
+    for (long window = 0; window < kQkRemoteWindows; ++window)
+        EXPECT_TRUE(client->IsAttractRunning(window)) << window;
+    // Turned to the first seat, the left window has none and stays dark.
+    ASSERT_EQ(client->Scroll(0), 1);
+    EXPECT_FALSE(client->IsAttractRunning(0));
+    EXPECT_TRUE(client->IsAttractRunning(1));
+    EXPECT_FALSE(client->IsAttractRunning(3));
+    // The player sits at seat 3 and someone else at seat 4: their windows
+    // stop, the window of the free seat 2 runs on.
+    ASSERT_EQ(client->Scroll(2), 1);
+    Sit(2);
+    const unsigned long other = xCreateTestUser("Lou", 50);
+    ASSERT_NE(other, 0u);
+    client->playerConnection[3]->playerId = other;
+    EXPECT_TRUE(client->IsAttractRunning(0));
+    EXPECT_FALSE(client->IsAttractRunning(1));
+    EXPECT_FALSE(client->IsAttractRunning(2));
+    // Seat 4 stands free again: its window runs again.
+    client->playerConnection[3]->playerId = 0;
+    EXPECT_TRUE(client->IsAttractRunning(2));
+}
+
 TEST_F(CKenoClientTest, EachWinningRoundOfAnotherSeatIsToldWithWhatItAdded)
 {
     Open();

@@ -11,10 +11,12 @@
 // play, which keeps him at the table with his account untouched; after the
 // play Exit takes him out. Beside him a second player (seated and playing
 // through the server table itself) plays three rounds of his own: his icon,
-// name, picks, hits, what he won and the flash of his wins show in the
+// name, picks, hits, what he won and the show of his wins run in the
 // seat's window, which shows a free seat again once he leaves; his card
 // slides into the window as he sits and out as he leaves, and the player
-// leaves his own seat with a click on his card. The digit
+// leaves his own seat with a click on his card. A seat's window lights
+// lamps for the plays its player's picks and cash allow and for his stake;
+// a free seat's lamps run round one at a time. The digit
 // panels print the pay table, the bet, the winnings, the rounds with their
 // hits and the sign's round. The room after the play must equal the golden picture
 // (tests/xvfb/data/gui/), which was looked at before it was committed.
@@ -170,6 +172,30 @@ protected:
         return text ? text : "";
     }
 
+    // The lamps of remote window w on show: bits 0 to 2 its plays, 4 to 6
+    // its stakes.
+    long Lamps(long window) const
+    {
+        const long bases[kQkRemoteWindows] = { 1182, 1382, 1482 };
+        long on = 0;
+        for (long bit : { 0, 1, 2, 4, 5, 6 }) {
+            CControlBase* lamp = m_client->View()->Room()->GetCtrl(bases[window] + bit);
+            if (lamp && lamp->GetState() != XGUI_HIDDEN)
+                on |= 1L << bit;
+        }
+        return on;
+    }
+    // The lamps the table would light in remote window w.
+    long LampsDue(long window) const
+    {
+        long on = 0;
+        for (long lamp = 0; lamp < 3; ++lamp) {
+            on |= m_client->IsPlayLampLit(window, lamp) ? 1L << lamp : 0;
+            on |= m_client->IsValueLampLit(window, lamp) ? 1L << (lamp + 4) : 0;
+        }
+        return on;
+    }
+
     std::vector<long> m_cardRun;
     std::vector<long> m_controlRun;
     // The seat choice's height now.
@@ -209,6 +235,9 @@ protected:
     bool m_watchWins = false;
     bool m_sawNeighbourFlash = false;
     bool m_sawNeighbourLabel = false;
+    // How often the neighbour's win label went on.
+    long m_neighbourLabelOn = 0;
+    bool m_neighbourLabelShown = false;
     std::string m_neighbourLabel;
     bool m_comms = false;
     CKenoServer m_table;
@@ -279,6 +308,9 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
             m_sawNeighbourFlash = m_sawNeighbourFlash || view->IsWinFlashing(2);
             CControlBase* label = view->Room()->GetCtrl(1040);
             m_sawNeighbourLabel = m_sawNeighbourLabel || (label && label->GetState() != XGUI_HIDDEN);
+            const bool labelShown = label && label->GetState() != XGUI_HIDDEN;
+            m_neighbourLabelOn += labelShown && !m_neighbourLabelShown ? 1 : 0;
+            m_neighbourLabelShown = labelShown;
             if (label && label->GetState() != XGUI_HIDDEN)
                 m_neighbourLabel = Text(1040);
         }
@@ -324,6 +356,20 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(m_client->presentation.State(), CKenoPresentation::kIdle);
     EXPECT_EQ(view->BallSide(), 1 - side);
     EXPECT_EQ(litFreeBoards(3), 0);
+    // The lamps of a free seat's window run round, one at a time, frame
+    // after frame, in all three windows (how many of its steps a frame of
+    // the test's clock passes over is the timers').
+    for (long window = 0; window < kQkRemoteWindows; ++window) {
+        EXPECT_TRUE(view->IsAttractOn(window)) << window;
+        std::vector<long> seen;
+        ASSERT_TRUE(Until([&] {
+            const long on = Lamps(window);
+            EXPECT_LE(__builtin_popcountl(static_cast<unsigned long>(on)), 1) << window;
+            if (on != 0 && std::find(seen.begin(), seen.end(), on) == seen.end())
+                seen.push_back(on);
+            return seen.size() >= 3;
+        })) << m_failure << " window " << window << " seen " << ::testing::PrintToString(seen);
+    }
     Save("qk_room");
     // A watcher's seat choice has slid up below the room, its invitation
     // running; he turns the room with its > and < : the three windows show
@@ -417,6 +463,15 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_NE(view->Room()->GetCtrl(1019)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(view->Room()->GetCtrl(kQkCtrlJoinFirst + 2)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(Text(1037), "Seat 4");
+    // His window's lamps stop running: his stake's lamp alone is lit, his
+    // cash and picks allowing no play yet; the free seat's left of the
+    // player runs on.
+    ASSERT_TRUE(Until([&] { return !view->IsAttractOn(2); })) << m_failure;
+    EXPECT_TRUE(view->IsAttractOn(0));
+    EXPECT_FALSE(view->IsAttractOn(1));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(Lamps(2), 1L << (4 + m_client->records[kNeighbour].valueIndex));
+    EXPECT_EQ(Lamps(2), LampsDue(2));
     // No win label shows before he has won.
     m_watchWins = true;
     CKenoServerPlayer& neighbour = m_table.seats[kNeighbour];
@@ -444,6 +499,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     for (long number : picks)
         EXPECT_TRUE(m_table.seats[kSeat].numbers.Contains(static_cast<uint32_t>(number))) << number;
     PumpUntil([] { return false; }, 300);
+    // The player's five picks and his cash allow every play at his stake
+    // of 1.00: his window lights the three plays and the stake.
+    EXPECT_EQ(Lamps(1), 0x7 | 1L << 5);
+    EXPECT_EQ(Lamps(1), LampsDue(1));
     Save("qk_picked");
 
     // The reminder to play for real comes after two rounds played.
@@ -542,6 +601,10 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_EQ(Text(1037), wonText);
     EXPECT_EQ(m_sawNeighbourFlash, louWon > 0);
     EXPECT_EQ(m_sawNeighbourLabel, louWon > 0);
+    // A winning round's show turns the label on four times; then it ends.
+    if (louWon > 0) {
+        EXPECT_GE(m_neighbourLabelOn, 4);
+    }
     // The label says what a winning round of his won: part of his play's
     // winnings.
     if (louWon > 0) {
@@ -593,6 +656,11 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
         view->Panel(kQkPanelRounds).Width(), view->Panel(kQkPanelRounds).Height());
     PaintOver(frame, 800, 84, 240, 24, 32);
     PaintOver(frame, 800, 388, 240, 24, 32);
+    // So do the lamps of the free seat's window. The neighbour's win show
+    // is over.
+    EXPECT_TRUE(view->IsAttractOn(0));
+    EXPECT_FALSE(view->IsWinFlashing(2));
+    PaintOver(frame, 800, 482, 365, 64, 8);
     EXPECT_EQ(CompareGoldenPng(frame, 800, 600, "qk_played"), "");
 
     // The neighbour leaves: his window shows a free seat again (no icon,
