@@ -10,6 +10,7 @@
 #include "common/table/panel/CChipStack.h"
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/xErrorf.h"
@@ -489,14 +490,9 @@ long CBlackJackClientTable::ShowIdleMessage(long show)
 {
     if (show) {
         DisableSlotAllocButtons();
-        char text[256] = {};
-        const char* before = ResString(10208, "");
-        const char* after = ResString(10209, "");
-        if (std::strlen(before) + std::strlen(after) + 10 < sizeof(text))
-            std::snprintf(text, sizeof(text), "%s%ld%s", before, maxIdle, after);
-        idleText = text;
+        idleText = xIdleRoundsText(ResString(10208, ""), maxIdle, ResString(10209, ""), ResString(10218, ""));
         if (display)
-            display->ShowIdle(1, text);
+            display->ShowIdle(1, idleText.c_str());
         timerStarted = warningGiven = 0;
         idleMessage = 1;
     } else {

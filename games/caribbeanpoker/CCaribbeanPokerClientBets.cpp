@@ -9,6 +9,7 @@
 #include "CCaribbeanPokerClientTable.h"
 #include "CCaribbeanPokerClientView.h"
 #include "common/table/xTableItems.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/game/cardtable/xTableViews.h"
 #include "common/table/CPlayerConnection.h"
@@ -347,11 +348,9 @@ long CCaribbeanPokerClientTable::ShowIdleMessage(long show)
     if (show == 1) {
         DisableSlotAllocButtons();
         // The text only when both parts and the count fit its buffer.
-        const long size = IdleTextSize();
-        if (static_cast<long>(texts.idleBefore.size() + texts.idleAfter.size()) + 10 <= size) {
-            char text[kVqIdleTextSize + 1];
-            std::snprintf(text, sizeof(text), "%s%ld%s", texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str());
-            idleText = text;
+        if (static_cast<long>(texts.idleBefore.size() + texts.idleAfter.size()) + 10 <= IdleTextSize()) {
+            idleText = xIdleRoundsText(
+                texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str(), texts.idleAfterOne.c_str());
             SetIdleText(idleText.c_str());
         }
         timerStarted = 0;

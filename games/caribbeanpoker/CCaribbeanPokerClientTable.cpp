@@ -160,6 +160,7 @@ void CCaribbeanPokerClientTable::ReadTexts()
     text(10200, &texts.tableShown);
     text(10208, &texts.idleBefore);
     text(10209, &texts.idleAfter);
+    text(10215, &texts.idleAfterOne);
     text(10210, &texts.mayNotLeave);
     text(10211, &texts.winMessage);
     text(10212, &texts.counterShort);

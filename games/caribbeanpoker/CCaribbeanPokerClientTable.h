@@ -146,6 +146,7 @@ struct TVqTexts {
     std::string tableShown = "Welcome to caribbean stud poker!"; // 10200
     std::string idleBefore = "You have sat out "; // 10208
     std::string idleAfter = " rounds."; // 10209
+    std::string idleAfterOne = " round."; // 10215, when the count is 1
     // The table-info pop-up's lines of the live limits: the ante's range and
     // the jackpot bet.
     std::string infoAnte = "Ante: "; // 10220

@@ -10,6 +10,7 @@
 #include "CPaigowClientWindow.h"
 #include "common/core/xMoney.h"
 #include "common/table/CPlayerConnection.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/SGlobals.h"
@@ -28,6 +29,11 @@ bool CPaigowClientTable::SeatTaken(long seat) const
     // The seat records go first when the table is taken down; whatever
     // still asks then finds every seat free.
     return seat < kQvSeats && HasSeat(seat) && playerConnection[seat]->playerId != 0;
+}
+
+std::string CPaigowClientTable::IdleText() const
+{
+    return xIdleRoundsText(texts.idleBefore.c_str(), maxIdle, texts.idleAfter.c_str(), texts.idleAfterOne.c_str());
 }
 
 long CPaigowClientTable::PlayerSeat()

@@ -88,6 +88,7 @@ struct TQvTexts {
     std::string notEnough = "You do not have enough money for this bet"; // 10203
     std::string idleBefore = "You have sat out "; // 10204
     std::string idleAfter = " rounds."; // 10205
+    std::string idleAfterOne = " round."; // when the count is 1
     std::string mayNotLeave = "Please wait until your hand is settled."; // 10206
     std::string timeWarning = "Set your hand, please: time is running out!"; // 10207
     std::string handWon = "Your hand won "; // 10208
@@ -184,6 +185,8 @@ public:
 
     // The player's seat, -1 without one.
     long PlayerSeat();
+    // The idle window's text: why the player lost his seat.
+    std::string IdleText() const;
     long IsOwnSeat(long seat);
     // A player sits on the seat (0 to 4); false for every seat once the
     // seat records are gone.

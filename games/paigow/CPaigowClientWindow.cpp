@@ -418,10 +418,7 @@ void CPaigowClientWindow::UpdateBoxes()
     if (idle != m_idleUp) {
         m_idleUp = idle;
         if (idle) {
-            char text[160] = {};
-            std::snprintf(text, sizeof(text), "%s%ld%s", m_table.texts.idleBefore.c_str(), m_table.maxIdle,
-                m_table.texts.idleAfter.c_str());
-            m_idleDialog->PutText(kCtrlIdleText, text);
+            m_idleDialog->PutText(kCtrlIdleText, m_table.IdleText().c_str());
         }
         m_idleDialog->GetPos(x, y);
         panel->MoveWindow(m_idleDialog, x, idle ? m_idleY : kOffScreen, m_data.panelAnimFrames);

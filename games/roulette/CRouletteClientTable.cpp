@@ -16,6 +16,7 @@
 #include "common/game/xGamePacket.h"
 #include "common/table/CPlayerConnection.h"
 #include "common/table/client/CClientCreateTable.h"
+#include "common/table/client/xIdleText.h"
 #include "common/table/panel/CPanel.h"
 #include "common/table/xTableItems.h"
 #include "corekit/CKCBL.h"
@@ -350,9 +351,7 @@ long CRouletteClientTable::HandleDeallocate(long, unsigned long id)
     if (id == playerId && playerId && OwnSeat() < 0 && !leaveSent) {
         noticeShown = 1;
         joinButtons = 0;
-        char text[256] = {};
-        std::snprintf(text, sizeof(text), "%s%ld%s", noticeBefore.c_str(), maxIdle, noticeAfter.c_str());
-        noticeText = text;
+        noticeText = xIdleRoundsText(noticeBefore.c_str(), maxIdle, noticeAfter.c_str(), noticeAfterOne.c_str());
     }
     return UpdatePlayerIcons();
 }

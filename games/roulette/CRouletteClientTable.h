@@ -191,6 +191,7 @@ public:
     // view takes them from its script).
     std::string noticeBefore = "You lost your seat after ";
     std::string noticeAfter = " rounds without a bet.";
+    std::string noticeAfterOne = " round without a bet."; // when the count is 1
     std::string cashTexts[kWqSeats];
     std::string winTexts[kWqSeats];
     std::vector<long> samplesPlayed;

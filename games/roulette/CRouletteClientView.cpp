@@ -209,7 +209,8 @@ long CRouletteClientView::Init()
     panel->SetCurrentChip(static_cast<long>(chips[5]));
     // The notice waits below the screen.
     m_notice->SetPos(250, 600);
-    for (auto [id, text] : { std::pair { 10208L, &m_table.noticeBefore }, std::pair { 10209L, &m_table.noticeAfter } })
+    for (auto [id, text] : { std::pair { 10208L, &m_table.noticeBefore }, std::pair { 10209L, &m_table.noticeAfter },
+             std::pair { 10212L, &m_table.noticeAfterOne } })
         if (const char* found = m_script->GetResString(id, nullptr))
             *text = found;
     // The dealer's words for a refused chip: the texts live with the script.

@@ -4,6 +4,7 @@
 // bookings in the cash log and on the client's seat records.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/ClientTableHarness.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/testing/TestGlobals.h"
 #include "feltview/CPocket.h"
 
 namespace {
@@ -78,7 +81,40 @@ protected:
     }
 };
 
+// The idle window's text comes from the staged script's strings: a seat
+// lost after one round says so in the singular.
+class CQjIdleTextTest : public CGlobalsTest { };
+
 } // namespace
+
+TEST_F(CQjIdleTextTest, TheCountOfIdleRoundsTakesTheScriptsSingularForOne)
+{
+    std::ifstream in(CASINO_TEST_DATA "/../../../../data/xrs/qj_main.xrs");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The "Strings" chunk alone: the fonts and pictures need a screen.
+    const size_t begin = text.find("{ = Strings");
+    const size_t end = text.find("\n}\n", begin);
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos);
+    std::ofstream("qj_idle_strings.xrs") << "; script\n" << text.substr(begin, end + 3 - begin);
+    CBlackJackClientTable table;
+    table.script = new CResData;
+    ASSERT_EQ(table.script->Load("qj_idle_strings.xrs"), 1) << xCurrentErrorText();
+    const struct {
+        long maxIdle;
+        const char* shown;
+    } cases[] = {
+        { 1, "You sat out 1 round and left your seat. Take a seat to play again." },
+        { 2, "You sat out 2 rounds and left your seat. Take a seat to play again." },
+        { 5, "You sat out 5 rounds and left your seat. Take a seat to play again." },
+    };
+    for (const auto& c : cases) {
+        table.maxIdle = c.maxIdle;
+        ASSERT_EQ(table.ShowIdleMessage(1), 1);
+        EXPECT_EQ(table.idleText, c.shown);
+        EXPECT_EQ(table.idleMessage, 1);
+        ASSERT_EQ(table.ShowIdleMessage(0), 1);
+    }
+}
 
 TEST_F(CQjClientTableTest, AHitToTwentyOneStandsByItselfAndWins)
 {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "CCaribbeanPokerClientData.h"
 #include "CCaribbeanPokerClientTable.h"
@@ -285,12 +286,17 @@ protected:
 
 TEST_F(CVqClientWindowStateTest, TheIdleTextNamesTheIdleCountOnlyWhenItFitsItsBuffer)
 {
+    // One round is told in the singular.
+    for (const auto& [count, shown] : { std::pair { 3L, "You have sat out 3 rounds." },
+             std::pair { 1L, "You have sat out 1 round." }, std::pair { 2L, "You have sat out 2 rounds." } }) {
+        table.maxIdle = count;
+        ASSERT_EQ(table.ShowIdleMessage(1), 1);
+        EXPECT_EQ(table.idleText, shown);
+        EXPECT_EQ(table.idleShown, 1);
+        ASSERT_EQ(table.ShowIdleMessage(0), 1);
+        EXPECT_EQ(table.idleShown, 0);
+    }
     table.maxIdle = 3;
-    ASSERT_EQ(table.ShowIdleMessage(1), 1);
-    EXPECT_EQ(table.idleText, "You have sat out 3 rounds.");
-    EXPECT_EQ(table.idleShown, 1);
-    ASSERT_EQ(table.ShowIdleMessage(0), 1);
-    EXPECT_EQ(table.idleShown, 0);
     // Both parts with the count's room (10) must fit the buffer.
     table.idleText.clear();
     table.texts.idleBefore = std::string(kVqIdleTextSize - 10, 'a');

@@ -374,4 +374,23 @@ TEST_F(CQvClientTest, AnUnknownGameStateEndsTheGame)
     }
 }
 
+class CQvIdleTextTest : public CGlobalsTest { };
+
+TEST_F(CQvIdleTextTest, TheIdleWindowTellsOneRoundInTheSingular)
+{
+    CPaigowClientTable table;
+    const struct {
+        long maxIdle;
+        const char* shown;
+    } cases[] = {
+        { 1, "You have sat out 1 round." },
+        { 2, "You have sat out 2 rounds." },
+        { 5, "You have sat out 5 rounds." },
+    };
+    for (const auto& c : cases) {
+        table.maxIdle = c.maxIdle;
+        EXPECT_EQ(table.IdleText(), c.shown);
+    }
+}
+
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(CWqAmericanClientTest, APlayerWhoLostHisSeatIsToldWhyAndOfferedTheSeatsOn
     SitDown(36, 1);
     ASSERT_TRUE(RunUntil([&] { return client->noticeShown != 0; }));
     EXPECT_EQ(client->OwnSeat(), -1);
-    EXPECT_EQ(client->noticeText, "You lost your seat after 1 rounds without a bet.");
+    EXPECT_EQ(client->noticeText, "You lost your seat after 1 round without a bet.");
     EXPECT_EQ(client->IsSlotLimitReached(), 1);
     for (int pass = 0; pass < 20; ++pass)
         ASSERT_TRUE(Pass());

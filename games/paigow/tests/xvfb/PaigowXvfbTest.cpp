@@ -681,7 +681,8 @@ TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSea
     EXPECT_LT(y, 600);
     const char* text = m_client->Window()->Dialog(200)->GetTextBuffer(201, 0);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text), m_client->texts.idleBefore + std::to_string(m_client->maxIdle) + m_client->texts.idleAfter);
+    EXPECT_EQ(m_client->maxIdle, 1);
+    EXPECT_EQ(std::string(text), "You have sat out 1 round.");
     ExpectGolden("qv_idle");
     // Its OK closes it, and the free seats are offered again.
     ClickControl(200, 202);
