@@ -80,7 +80,7 @@ public:
     // Whether remote window w runs the win show of its seat now.
     bool IsWinFlashing(long window) const;
     // Whether remote window w runs its attract lamps now.
-    bool IsAttractOn(long window) const { return m_attractStarted[window] && m_attract[window].IsRunning(); }
+    bool IsAttractOn(long window) const { return m_attract[window].IsRunning() != 0; }
     // The frame of the seat's card drawn in remote window w, -1 for none.
     long CardFrame(long window) const { return m_cardDrawn[window][1]; }
     // The screen rectangle of window w's card (x, y, width, height).

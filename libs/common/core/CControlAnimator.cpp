@@ -41,6 +41,7 @@ void CControlAnimator::Stop()
 {
     RemoveAllTimers();
     m_timer = 0;
+    m_running = 0;
 }
 
 void CControlAnimator::TimerHandler(unsigned long interval)

@@ -51,6 +51,8 @@ public:
     long IsChanged() const { return m_changed; }
     void ClearChanged() { m_changed = 0; }
 
+    // A step has set a control and the animator has not been stopped since
+    // (by Stop, or by a failed step on its own timer).
     long IsRunning() const { return m_running; }
     long GetPosition() const { return m_position; }
     unsigned long GetDelay() const { return m_delay; }

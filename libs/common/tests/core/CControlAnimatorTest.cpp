@@ -98,4 +98,38 @@ TEST_F(CControlAnimatorPassTest, AListWithoutDelaysRunsOnceAPassAndABadStepFails
     EXPECT_NE(CurrentError().find("Unable to get control ID"), std::string::npos) << CurrentError();
 }
 
+// Owners ask IsRunning whether a show is still on: a stopped animator, or
+// one whose list failed part way, is not running, whether it ran on its own
+// timer or was stepped by its owner.
+TEST_F(CControlAnimatorPassTest, AStoppedOrFailedAnimatorIsNotRunning)
+{
+    Open("SHOW = LAMP_A, TRUE, 50, LAMP_A, FALSE, 50\nBAD = LAMP_B, TRUE, 0, NOSUCH, TRUE, 0");
+    CControlAnimator timed;
+    timed.Setup(&m_dialog, &m_script, "SHOW", 0, 40);
+    EXPECT_EQ(timed.IsRunning(), 0);
+    ASSERT_EQ(timed.Start(), 1) << CurrentError();
+    EXPECT_EQ(State(11), XGUI_HIDDEN);
+    EXPECT_EQ(timed.IsRunning(), 1);
+    timed.Stop();
+    EXPECT_EQ(timed.IsRunning(), 0);
+    ASSERT_EQ(timed.Start(), 1) << CurrentError();
+    EXPECT_EQ(timed.IsRunning(), 1);
+    timed.Stop();
+    EXPECT_EQ(timed.IsRunning(), 0);
+
+    CControlAnimator stepped;
+    stepped.Setup(&m_dialog, &m_script, "SHOW", 0, 40);
+    ASSERT_EQ(stepped.StepPass(), 1) << CurrentError();
+    EXPECT_EQ(stepped.IsRunning(), 1);
+    stepped.Stop();
+    EXPECT_EQ(stepped.IsRunning(), 0);
+
+    // B is set before the bad step: the failure still stops the run.
+    CControlAnimator bad;
+    bad.Setup(&m_dialog, &m_script, "BAD", 0, 40);
+    EXPECT_EQ(bad.Start(), 0);
+    EXPECT_EQ(State(12), XGUI_HIDDEN);
+    EXPECT_EQ(bad.IsRunning(), 0);
+}
+
 } // namespace
