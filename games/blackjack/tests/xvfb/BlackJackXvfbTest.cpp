@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,14 +175,27 @@ protected:
 
     bool AtRest() const { return !m_client->animating && !m_table.sleeping; }
 
+    // The panel's bet window stands where the news window scrolls: its
+    // "Bet done" face (lit or dark) shows at 316, 577.
+    static bool BetWindowShown(const std::vector<uint8_t>& rgb)
+    {
+        static const uint8_t kFaces[2][3] = { { 104, 52, 24 }, { 62, 52, 46 } };
+        const uint8_t* p = &rgb[static_cast<size_t>((577 * 800 + 316) * 3)];
+        return std::any_of(std::begin(kFaces), std::end(kFaces),
+            [p](const uint8_t* face) { return std::equal(face, face + 3, p); });
+    }
+
     // The frame without the parts that follow the real clock: the time
-    // meter and the scrolling table news.
+    // meter, and the scrolling table news while the news window stands at
+    // the panel (the bet window's total bet, which stands there in its
+    // place, stays in the picture).
     std::vector<uint8_t> StillFrame()
     {
         std::vector<uint8_t> rgb = Frame();
         for (long y = 470; y < 486; ++y)
             std::fill_n(rgb.begin() + (y * 800 + 296) * 3, (504 - 296) * 3, 0);
-        PaintOver(rgb, 800, 310, 536, 180, 20);
+        if (!BetWindowShown(rgb))
+            PaintOver(rgb, 800, 310, 536, 180, 20);
         return rgb;
     }
 
@@ -205,6 +219,17 @@ protected:
         PumpUntil([] { return false; }, 300);
         const std::vector<uint8_t> rgb = StillFrame();
         Keep(rgb, name);
+        // With the bet window up its total bet stays whole: the amount's
+        // lower half holds its cream.
+        if (BetWindowShown(rgb)) {
+            long amountInk = 0;
+            for (long y = 540; y < 552; ++y)
+                for (long x = 310; x < 490; ++x) {
+                    const uint8_t* p = &rgb[static_cast<size_t>((y * 800 + x) * 3)];
+                    amountInk += p[0] > 200 && p[1] > 190 && p[2] > 160;
+                }
+            EXPECT_GT(amountInk, 0) << name << ": the total bet's amount is covered";
+        }
         EXPECT_EQ(CompareGoldenPng(rgb, 800, 600, name), "");
     }
 
