@@ -187,6 +187,11 @@ long CCaribbeanPokerClientTable::WatchJackpotScroll()
     return 1;
 }
 
+bool CCaribbeanPokerClientTable::EndsRest(unsigned long interval) const
+{
+    return interval != kVqPopupTick;
+}
+
 void CCaribbeanPokerClientTable::TimerHandler(unsigned long interval)
 {
     if (interval == kVqPopupTick) {

@@ -241,6 +241,8 @@ public:
     long QueueJackpotScroll();
     long QueueJackpotWinner(const char* name, double amount);
     void TimerHandler(unsigned long interval) override;
+    // The window's tick follows the frame: it does not end the loop's rest.
+    bool EndsRest(unsigned long interval) const override;
     void ShowInfoPopup();
     void HideInfoPopup();
     std::string InfoAnteLine();

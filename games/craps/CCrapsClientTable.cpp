@@ -152,6 +152,11 @@ long CCrapsClientTable::ClientExit()
     return 1;
 }
 
+bool CCrapsClientTable::EndsRest(unsigned long interval) const
+{
+    return interval != kJzWindowTick;
+}
+
 void CCrapsClientTable::TimerHandler(unsigned long interval)
 {
     if (interval != kJzWindowTick || !m_window)

@@ -169,6 +169,8 @@ public:
         return 1;
     }
     void TimerHandler(unsigned long interval) override;
+    // The window's tick follows the frame: it does not end the loop's rest.
+    bool EndsRest(unsigned long interval) const override;
     // The table's window; null without one (bot mode, tests).
     CCrapsClientWindow* Window() const { return m_window.get(); }
     long ShowTableGUI(long show) override;

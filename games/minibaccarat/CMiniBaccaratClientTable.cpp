@@ -103,6 +103,11 @@ long CMiniBaccaratClientTable::ClientInit()
     return 1;
 }
 
+bool CMiniBaccaratClientTable::EndsRest(unsigned long interval) const
+{
+    return interval != kZqtViewTick;
+}
+
 void CMiniBaccaratClientTable::TimerHandler(unsigned long interval)
 {
     if (interval != kZqtViewTick)

@@ -147,6 +147,8 @@ public:
     long OptionsChanged() override;
     long PlayButtonSound() override;
     void TimerHandler(unsigned long interval) override;
+    // The window's tick follows the frame: it does not end the loop's rest.
+    bool EndsRest(unsigned long interval) const override;
 
     // The table's window (null without one: bot mode, or no screen).
     CMiniBaccaratClientView* View() const { return m_view.get(); }

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The window follows the table once a frame.
+constexpr unsigned long kWindowTick = 20;
+
 void Rewind(CKCBL& packet)
 {
     packet.MainChunk();
@@ -118,7 +121,7 @@ long CPaigowClientTable::ClientInit()
         // No round has ended yet at this table.
         ShowOutcome();
     }
-    if (!AddTimer(20))
+    if (!AddTimer(kWindowTick))
         return Fail("CPaigowClientTable::ClientInit: the timer cannot start");
     return 1;
 }
@@ -129,6 +132,11 @@ long CPaigowClientTable::ClientExit()
     m_window.reset();
     translate.SetCurrency(nullptr);
     return 1;
+}
+
+bool CPaigowClientTable::EndsRest(unsigned long interval) const
+{
+    return interval != kWindowTick;
 }
 
 void CPaigowClientTable::TimerHandler(unsigned long)

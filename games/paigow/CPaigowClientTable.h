@@ -170,6 +170,8 @@ public:
     long PlayButtonSound() override;
     long OptionsChanged() override;
     void TimerHandler(unsigned long interval) override;
+    // The window's tick follows the frame: it does not end the loop's rest.
+    bool EndsRest(unsigned long interval) const override;
 
     // Betting: one pass of the mouse on the click map (code: the map's value
     // under the pointer, seat + 1 on a betting place; button: 1 left, 2

@@ -19,14 +19,17 @@ void xNoteLoopWork();
 // A hold (an open socket, whose data cannot end the wait) keeps every pass
 // to its frame until it is let go with delta -1.
 void xHoldLoopRest(long delta);
+// How often work was noted (read by tests and probes).
+uint32_t xLoopWorkNoted();
 
 // The screens count each frame that puts anything on the display; the loop
 // rests only while the count stands still.
 void xNoteFrameShown();
 uint32_t xFramesShown();
 
-// Milliseconds from now until an object timer subscription next counts (0
-// when one is due or waits to join the pass), -1 when there is none.
+// Milliseconds from now until an object timer subscription that ends a rest
+// (CTimer::EndsRest) next counts (0 when one is due or waits to join the
+// pass), -1 when there is none.
 long xObjTimersNextDue();
 
 COREKIT_PUBLIC_END

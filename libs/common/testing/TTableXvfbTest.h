@@ -26,7 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "corekit/CLList.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -36,7 +38,30 @@
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
+#include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekitcomm/xComm.h"
+
+// The main loop's longest wait at rest.
+constexpr long kLongestRestMs = 100;
+
+// Object timer subscriptions that end the loop's rest (CTimer::EndsRest) and
+// count more often than its longest wait: each keeps a still window awake.
+inline long ShortTimersEndingRest()
+{
+    long count = 0;
+    CLList* active = glb ? glb->activeTimers : nullptr;
+    if (!active)
+        return 0;
+    const bool saved = active->Push() != 0;
+    for (active->First(); active->Exists(); active->Next()) {
+        const auto* record = static_cast<const TActiveTimer*>(active->Get());
+        count += record->object && record->interval < kLongestRestMs && record->object->EndsRest(record->interval);
+    }
+    if (saved)
+        active->Pop();
+    return count;
+}
 
 template <class TServer, class TClient> class TTableXvfbTest : public CXvfbWindowTest {
 protected:
@@ -185,6 +210,36 @@ protected:
                 count += frame[at] != before[at] || frame[at + 1] != before[at + 1] || frame[at + 2] != before[at + 2];
             }
         return count;
+    }
+    // What keeps a table awake that stands still: over `passes` passes run
+    // as the game's loop runs them (the clock on a frame a pass), the frames
+    // put on the display, the work noted (packets), the passes whose wait
+    // the tables capped under the longest rest, and the most timers seen at
+    // once that would end a rest more often than that (ShortTimersEndingRest).
+    struct TStillPasses {
+        uint32_t frames = 0;
+        uint32_t work = 0;
+        long capped = 0;
+        long shortTimers = 0;
+    };
+    TStillPasses RunStillPasses(long passes)
+    {
+        m_pass.reset();
+        TStillPasses seen;
+        const uint32_t frames = xFramesShown();
+        const uint32_t work = xLoopWorkNoted();
+        for (long pass = 0; pass < passes && m_failure.empty(); ++pass) {
+            FakeClock::Advance(20);
+            xHandler();
+            if (m_table.ServerHandler() != 1 || m_client->ClientHandler() == 0)
+                m_failure = glb->error.GetError(nullptr);
+            seen.capped += glb->maxWaitSet == 1 && glb->maxWait < kLongestRestMs;
+            seen.shortTimers = std::max(seen.shortTimers, ShortTimersEndingRest());
+        }
+        seen.frames = xFramesShown() - frames;
+        seen.work = xLoopWorkNoted() - work;
+        RunTables();
+        return seen;
     }
     // The frame as <name>.ppm in the test's folder, to look at.
     void Save(const char* name)

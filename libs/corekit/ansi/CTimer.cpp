@@ -68,6 +68,11 @@ template <class TPredicate> void DeletePending(TPredicate matches)
 
 void CTimer::TimerHandler(unsigned long /*interval*/) { }
 
+bool CTimer::EndsRest(unsigned long /*interval*/) const
+{
+    return true;
+}
+
 CTimer::~CTimer()
 {
     xRemoveTimerAll(this);
@@ -259,7 +264,7 @@ long xObjTimersNextDue()
     long next = -1;
     for (active->First(); active->Exists(); active->Next()) {
         const auto* record = static_cast<const TActiveTimer*>(active->Get());
-        if (!record->object)
+        if (!record->object || !record->object->EndsRest(record->interval))
             continue;
         if (record->lastTime == 0)
             return 0;

@@ -24,6 +24,12 @@ public:
     virtual void TimerHandler(unsigned long interval);
     // Ends every subscription of the object.
     virtual ~CTimer();
+    // Whether the subscription's count, once due, ends the main loop's rest
+    // (xLoopRest.h). A tick that only follows the window once a frame draws
+    // nothing while the table stands still, and the loop rests only then:
+    // it may wait out the rest, since the counts it missed are called one
+    // after the other at the next pass and so keep its time.
+    virtual bool EndsRest(unsigned long interval) const;
 
     long AddTimer(unsigned long interval);
     void RemoveTimer(unsigned long interval);

@@ -240,6 +240,11 @@ void xNoteLoopWork()
     ++s_rest.work;
 }
 
+uint32_t xLoopWorkNoted()
+{
+    return s_rest.work;
+}
+
 void xHoldLoopRest(long delta)
 {
     s_rest.holds = std::max(0L, s_rest.holds + delta);

@@ -9,6 +9,7 @@
 // the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/HiddenTableChecks.h"
+#include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CFont.h"
@@ -44,6 +46,7 @@
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekit/xShade.h"
 #include "corekitcomm/xComm.h"
 #include "feltview/CCardTable.h"
@@ -574,6 +577,43 @@ TEST_F(CaribbeanCoinSlotSheet, HoldsThreeLooksOfEverySeatInEveryView)
             }
         }
     }
+}
+
+// A table looked at from no seat, with nobody playing, stands still: its
+// passes, run as the game's loop runs them, put nothing new on the display,
+// send no packet, and no timer ends the loop's wait for the player more
+// often than its longest rest.
+TEST_F(CaribbeanXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
+{
+    unsigned long player = 0;
+    OpenTables(&player, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    RunTables();
+    ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
+    m_ownLoop = true;
+    long passes = 0;
+    uint32_t frames = 0;
+    uint32_t work = 0;
+    long shortTimers = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (m_table.ServerHandler() != 1 || m_client->ClientHandler() != 1)
+                m_failure = glb->error.GetError(nullptr);
+            ++passes;
+            // The first passes settle what joining left to show.
+            if (passes == 20) {
+                frames = xFramesShown();
+                work = xLoopWorkNoted();
+            }
+            shortTimers = std::max(shortTimers, ShortTimersEndingRest());
+            return passes == 80 || !m_failure.empty();
+        },
+        kWaitMs));
+    ASSERT_TRUE(m_failure.empty()) << m_failure;
+    EXPECT_EQ(xFramesShown() - frames, 0u);
+    EXPECT_EQ(xLoopWorkNoted() - work, 0u);
+    EXPECT_EQ(shortTimers, 0);
+    m_ownLoop = false;
 }
 
 } // namespace

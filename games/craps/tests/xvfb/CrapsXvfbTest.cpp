@@ -759,3 +759,19 @@ TEST_F(CrapsXvfbTest, AnIdleSeatIsTakenAndTheRemovedWindowSaysWhy)
     ClickControl(window->TableDialog(), 122 + kSeat); // "Sit here"
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat; })) << m_failure;
 }
+
+// A table looked at from no seat, with nobody playing, stands still: its
+// passes put nothing new on the display and send no packet, so the loop may
+// wait for the player.
+TEST_F(CrapsXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
+    RunStillPasses(50);
+    const TStillPasses seen = RunStillPasses(100);
+    ASSERT_TRUE(m_failure.empty()) << m_failure;
+    EXPECT_EQ(seen.frames, 0u);
+    EXPECT_EQ(seen.work, 0u);
+    EXPECT_EQ(seen.capped, 0);
+    EXPECT_EQ(seen.shortTimers, 0);
+}

@@ -1122,4 +1122,23 @@ TEST_F(PaigowXvfbTest, TheButtonsOverTheTableStayOnTheScreenWhileTheHandsAreDeal
     EXPECT_EQ(m_client->animating, kQvAnimChoose);
 }
 
+// A table looked at from no seat, with nobody playing, stands still: its
+// passes put nothing new on the display and send no packet, so the loop may
+// wait for the player.
+TEST_F(PaigowXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    ASSERT_TRUE(Until([&] {
+        CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
+        return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
+    })) << m_failure;
+    RunStillPasses(50);
+    const TStillPasses seen = RunStillPasses(100);
+    ASSERT_TRUE(m_failure.empty()) << m_failure;
+    EXPECT_EQ(seen.frames, 0u);
+    EXPECT_EQ(seen.work, 0u);
+    EXPECT_EQ(seen.capped, 0);
+    EXPECT_EQ(seen.shortTimers, 0);
+}
+
 } // namespace

@@ -45,6 +45,12 @@ public:
     std::vector<uint32_t> fired;
 };
 
+// A tick that follows the window once a frame and lets the loop rest.
+class CFrameTick : public CCountingTimer {
+public:
+    bool EndsRest(unsigned long) const override { return false; }
+};
+
 class xHandlerRestTest : public CScreenTest {
 protected:
     void SetUp() override
@@ -205,6 +211,25 @@ TEST_F(xHandlerRestTest, ATimerFiresOnTimeThroughRests)
     for (size_t i = 0; i < timer.fired.size(); ++i)
         EXPECT_EQ(timer.fired[i], start + 70 * (i + 1)) << "count " << i;
     xRemoveTimerAll(&timer);
+}
+
+TEST_F(xHandlerRestTest, ATickThatFollowsTheFrameWaitsOutTheRestAndCatchesUpItsCounts)
+{
+    CFrameTick tick;
+    ASSERT_EQ(Settle(), 100u);
+    ASSERT_EQ(tick.AddTimer(20), 1);
+    // It joins at the start of the next pass and counts from there; that
+    // pass and the ones after it rest as long as they would without it.
+    const uint32_t start = FakeClock::Now();
+    for (int i = 0; i < 5; ++i) {
+        Pass();
+        EXPECT_EQ(m_display.waits, (std::vector<uint32_t> { 100 })) << "pass " << i;
+    }
+    // Each rest's five counts come at the pass after it, none lost.
+    ASSERT_EQ(tick.fired.size(), 20u);
+    for (size_t i = 0; i < tick.fired.size(); ++i)
+        EXPECT_EQ(tick.fired[i], start + 100 * (i / 5 + 1)) << "count " << i;
+    xRemoveTimerAll(&tick);
 }
 
 TEST_F(xHandlerRestTest, TheUpdateTicksAfterALongRestAreThoseOfTheWorkDone)
