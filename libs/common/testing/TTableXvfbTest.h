@@ -241,6 +241,19 @@ protected:
         RunTables();
         return seen;
     }
+    // A table standing still lets the loop rest: after passes to settle,
+    // a hundred more show no frame, note no work, cap no wait and run no
+    // timer that would end a rest.
+    void ExpectRestsWhileStill()
+    {
+        RunStillPasses(50);
+        const TStillPasses seen = RunStillPasses(100);
+        ASSERT_TRUE(m_failure.empty()) << m_failure;
+        EXPECT_EQ(seen.frames, 0u);
+        EXPECT_EQ(seen.work, 0u);
+        EXPECT_EQ(seen.capped, 0);
+        EXPECT_EQ(seen.shortTimers, 0);
+    }
     // The frame as <name>.ppm in the test's folder, to look at.
     void Save(const char* name)
     {

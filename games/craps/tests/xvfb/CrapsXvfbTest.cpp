@@ -767,11 +767,5 @@ TEST_F(CrapsXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open(0));
     ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
-    RunStillPasses(50);
-    const TStillPasses seen = RunStillPasses(100);
-    ASSERT_TRUE(m_failure.empty()) << m_failure;
-    EXPECT_EQ(seen.frames, 0u);
-    EXPECT_EQ(seen.work, 0u);
-    EXPECT_EQ(seen.capped, 0);
-    EXPECT_EQ(seen.shortTimers, 0);
+    ExpectRestsWhileStill();
 }

@@ -1132,13 +1132,7 @@ TEST_F(PaigowXvfbTest, AStillTableLookedAtFromNoSeatShowsNoFrameAndSendsNothing)
         CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
         return join && join->GetState() != XGUI_HIDDEN && m_client->joinAllowed;
     })) << m_failure;
-    RunStillPasses(50);
-    const TStillPasses seen = RunStillPasses(100);
-    ASSERT_TRUE(m_failure.empty()) << m_failure;
-    EXPECT_EQ(seen.frames, 0u);
-    EXPECT_EQ(seen.work, 0u);
-    EXPECT_EQ(seen.capped, 0);
-    EXPECT_EQ(seen.shortTimers, 0);
+    ExpectRestsWhileStill();
 }
 
 } // namespace
