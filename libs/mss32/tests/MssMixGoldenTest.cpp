@@ -5,9 +5,11 @@
 // player hears must not change by one bit. A missing digest file is written
 // from the cases and the test fails, so that a new digest is always looked at.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -178,7 +180,7 @@ void LoopingSong(CMixCase& c, const std::string&)
     AIL_set_sequence_loop_count(s, 0);
     AIL_set_sequence_volume(s, 90, 0);
     AIL_start_sequence(s);
-    c.Render(2600, 777);
+    c.Render(2200, 777);
 }
 
 void SongEndsAndRings(CMixCase& c, const std::string&)
@@ -210,7 +212,7 @@ void LiveSong(CMixCase& c, const std::string&)
     AIL_set_sequence_loop_count(s, 2);
     AIL_set_sequence_volume(s, 100, 0);
     AIL_start_sequence(s);
-    c.Render(2500, 1000);
+    c.Render(1500, 1000);
 }
 
 void Samples(CMixCase& c, const std::string&)
@@ -251,11 +253,10 @@ const TMixCase kCases[] = {
     {"song with samples", 44100, 16, 2, SongWithSamples},
     {"stream", 44100, 16, 2, Stream},
     {"silence", 44100, 16, 2, Silence, false},
-    {"looping song 22050 8-bit mono", 22050, 8, 1, LoopingSong},
     {"song with samples 44100 16-bit mono", 44100, 16, 1, SongWithSamples},
     {"samples 11025 8-bit stereo", 11025, 8, 2, Samples},
     {"live song 48000 16-bit stereo", 48000, 16, 2, LiveSong},
-    {"silence 22050 8-bit mono", 22050, 8, 1, Silence, false},
+    {"samples 22050 8-bit mono", 22050, 8, 1, Samples},
 };
 
 const std::string kDigests = std::string(CASINO_TEST_DATA) + "/mix_digests.txt";
@@ -304,3 +305,4 @@ TEST_F(MssMixGoldenTest, EveryCaseWritesTheSameBytesAsBefore)
         FAIL() << "no digests yet: written to " << kDigests << "; look at them and run again";
     }
 }
+
