@@ -2,7 +2,6 @@
 #include "mss32/MssMixer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -53,25 +52,21 @@ bool TestDeviceAccepts(const TAilPcmFormat& f, bool waveOut)
 
 void WriteOutput(const TAilDigDriver* d, const float* acc, int frames, uint8_t* out)
 {
-    for (int i = 0; i < frames; ++i) {
-        float l = acc[2 * i];
-        float r = acc[2 * i + 1];
-        float values[2] = {l, r};
-        int count = d->channels;
-        if (count == 1)
-            values[0] = (l + r) * 0.5f;
-        for (int c = 0; c < count; ++c) {
-            float v = values[c];
-            if (d->bits == 16) {
-                long s = std::lround(v * 32768.0f);
-                int16_t x = static_cast<int16_t>(std::clamp(s, -32768L, 32767L));
-                std::memcpy(out, &x, 2);
-                out += 2;
-            } else {
-                long s = std::lround(v * 128.0f) + 128;
-                *out++ = static_cast<uint8_t>(std::clamp(s, 0L, 255L));
-            }
-        }
+    int16_t pcm[2 * kMixChunk];
+    if (d->bits == 16 && d->channels == 2) {
+        for (int i = 0; i < 2 * frames; ++i)
+            pcm[i] = Pcm16(acc[i]);
+        std::memcpy(out, pcm, 4 * static_cast<size_t>(frames));
+    } else if (d->bits == 16) {
+        for (int i = 0; i < frames; ++i)
+            pcm[i] = Pcm16((acc[2 * i] + acc[2 * i + 1]) * 0.5f);
+        std::memcpy(out, pcm, 2 * static_cast<size_t>(frames));
+    } else if (d->channels == 1) {
+        for (int i = 0; i < frames; ++i)
+            out[i] = Pcm8((acc[2 * i] + acc[2 * i + 1]) * 0.5f);
+    } else {
+        for (int i = 0; i < 2 * frames; ++i)
+            out[i] = Pcm8(acc[i]);
     }
 }
 
@@ -79,30 +74,7 @@ void WriteOutput(const TAilDigDriver* d, const float* acc, int frames, uint8_t* 
 
 bool CVoice::Mix(float* acc, int frames, double step, float gainLeft, float gainRight)
 {
-    if (!m_primed) {
-        if (!Pull(m_cur))
-            return false;
-        m_haveNext = Pull(m_next);
-        m_frac = 0;
-        m_primed = true;
-    }
-    for (int i = 0; i < frames; ++i) {
-        TFrame next = m_haveNext ? m_next : m_cur;
-        float f = static_cast<float>(m_frac);
-        acc[2 * i] += (m_cur.l + (next.l - m_cur.l) * f) * gainLeft;
-        acc[2 * i + 1] += (m_cur.r + (next.r - m_cur.r) * f) * gainRight;
-        m_frac += step;
-        while (m_frac >= 1.0) {
-            m_frac -= 1.0;
-            if (!m_haveNext) {
-                m_primed = false;
-                return false;
-            }
-            m_cur = m_next;
-            m_haveNext = Pull(m_next);
-        }
-    }
-    return true;
+    return MixFrom([this](TFrame& frame) { return Pull(frame); }, acc, frames, step, gainLeft, gainRight);
 }
 
 void CVoice::Restart()
@@ -127,14 +99,20 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
     const int frames = frameBytes > 0 ? bytes / frameBytes : 0;
     for (int done = 0; done < frames;) {
         int n = std::min(kMixChunk, frames - done);
+        uint8_t* chunk = out + static_cast<ptrdiff_t>(done) * frameBytes;
+        done += n;
         std::fill(d->acc, d->acc + 2 * n, 0.0f);
+        // Most screens play nothing most of the time: silence is written
+        // as it is, not converted.
+        bool heard = false;
         for (size_t i = 0; i < d->samples.size(); ++i) {
             TAilSample* s = d->samples[i];
             if (s->status != AIL_STATUS_PLAYING)
                 continue;
+            heard = true;
             float gl, gr;
             PanGains(s->volume, s->pan, gl, gr);
-            if (!s->Mix(d->acc, n, static_cast<double>(s->rate) / d->rate, gl, gr)) {
+            if (!s->MixSample(d->acc, n, static_cast<double>(s->rate) / d->rate, gl, gr)) {
                 s->status = AIL_STATUS_DONE;
                 s->readPos = s->frames;
                 if (s->callback)
@@ -145,6 +123,7 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
             TAilStream* s = d->streams[i];
             if (s->status != AIL_STATUS_PLAYING)
                 continue;
+            heard = true;
             float gl, gr;
             PanGains(s->volume, 64, gl, gr);
             if (!s->Mix(d->acc, n, static_cast<double>(s->decoder.Rate()) / d->rate, gl, gr)) {
@@ -154,9 +133,11 @@ void Render(TAilDigDriver* d, uint8_t* out, int bytes)
             }
         }
         for (size_t i = 0; i < d->midis.size(); ++i)
-            RenderMidi(d->midis[i], d->acc, n, d->rate);
-        WriteOutput(d, d->acc, n, out + static_cast<ptrdiff_t>(done) * frameBytes);
-        done += n;
+            heard = RenderMidi(d->midis[i], d->acc, n, d->rate) || heard;
+        if (heard)
+            WriteOutput(d, d->acc, n, chunk);
+        else
+            std::memset(chunk, d->bits == 8 ? 0x80 : 0, static_cast<size_t>(n) * frameBytes);
     }
     int tail = bytes - frames * frameBytes;
     if (tail > 0)

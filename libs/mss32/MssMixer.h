@@ -3,6 +3,7 @@
 // mix. Everything a voice shares with the audio thread is guarded by its
 // driver's lock; the main thread holds it only for short updates, the audio
 // thread for one buffer.
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <mutex>
@@ -35,6 +36,11 @@ public:
 protected:
     // The next source frame; false at the end (loops already handled).
     virtual bool Pull(TFrame& frame) = 0;
+    // Mix with `pull` standing in for Pull: a voice that loops for as long
+    // as a screen stands (an ambience) hands in a call the compiler sees
+    // through, instead of a virtual call per frame.
+    template <class TPull>
+    bool MixFrom(TPull&& pull, float* acc, int frames, double step, float gainLeft, float gainRight);
 
 private:
     TFrame m_cur;
@@ -43,6 +49,98 @@ private:
     bool m_primed = false;
     bool m_haveNext = false;
 };
+
+template <class TPull>
+bool CVoice::MixFrom(TPull&& pull, float* acc, int frames, double step, float gainLeft, float gainRight)
+{
+    if (!m_primed) {
+        if (!pull(m_cur))
+            return false;
+        m_haveNext = pull(m_next);
+        m_frac = 0;
+        m_primed = true;
+    }
+    // Worked on in locals, channel by channel: acc could alias the members,
+    // which would then be stored and loaded again every frame, and a frame
+    // moved whole goes through memory in halves.
+    float curL = m_cur.l, curR = m_cur.r;
+    float nextL = m_next.l, nextR = m_next.r;
+    bool haveNext = m_haveNext;
+    double frac = m_frac;
+    bool more = true;
+    auto advance = [&] {
+        curL = nextL;
+        curR = nextR;
+        TFrame n;
+        haveNext = pull(n);
+        nextL = n.l;
+        nextR = n.r;
+    };
+    // A source at the driver's rate, taken frame for frame: the position
+    // never leaves its frame's start (0 + 1 - 1 is exactly 0).
+    const bool whole = step == 1.0 && frac == 0.0;
+    for (int i = 0; whole && i < frames; ++i) {
+        float toL = haveNext ? nextL : curL;
+        float toR = haveNext ? nextR : curR;
+        acc[2 * i] += (curL + (toL - curL) * 0.0f) * gainLeft;
+        acc[2 * i + 1] += (curR + (toR - curR) * 0.0f) * gainRight;
+        if (!haveNext) {
+            more = false;
+            break;
+        }
+        advance();
+    }
+    for (int i = 0; !whole && i < frames; ++i) {
+        float toL = haveNext ? nextL : curL;
+        float toR = haveNext ? nextR : curR;
+        auto f = static_cast<float>(frac);
+        acc[2 * i] += (curL + (toL - curL) * f) * gainLeft;
+        acc[2 * i + 1] += (curR + (toR - curR) * f) * gainRight;
+        frac += step;
+        while (frac >= 1.0) {
+            frac -= 1.0;
+            if (!haveNext) {
+                more = false;
+                break;
+            }
+            advance();
+        }
+        if (!more)
+            break;
+    }
+    m_cur = {curL, curR};
+    m_next = {nextL, nextR};
+    m_haveNext = haveNext;
+    m_frac = frac;
+    m_primed = more;
+    return more;
+}
+
+// lround(x) held to [lo, hi] as the libm call and a clamp gave it, without a
+// call per sample and without branches, so that the mixer's loops run
+// several samples at a time (its file is built without trapping math, which
+// would keep the selects branches). Out of the long range (and not a
+// number) the call gave the lowest long, which the hold turned into lo.
+inline int32_t RoundHeld(float x, float lo, float hi)
+{
+    float y = std::fabs(x) < 0x1p63f ? x : lo;
+    y = y > lo ? y : lo;
+    y = y < hi ? y : hi;
+    auto t = static_cast<int32_t>(y);        // toward zero
+    float rest = y - static_cast<float>(t);  // exact: y is below 2^24
+    return t + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0);  // halves away from zero
+}
+
+// A mixed value (1.0 full scale) as an output sample of 16 or 8 bits.
+inline int16_t Pcm16(float v)
+{
+    return static_cast<int16_t>(RoundHeld(v * 32768.0f, -32768.0f, 32767.0f));
+}
+
+inline uint8_t Pcm8(float v)
+{
+    return static_cast<uint8_t>(RoundHeld(v * 128.0f, -128.0f, 127.0f) + 128);
+}
 
 // Gains of a volume (0-127) and pan (0 left, 64 middle, 127 right).
 void PanGains(int32_t volume, int32_t pan, float& left, float& right);
@@ -86,8 +184,14 @@ struct TAilSample final : mss::CVoice {
     TAilSampleCallback callback = nullptr;
     intptr_t user[mss::kUserSlots] = {};
 
+    // Mix without a virtual call per frame.
+    bool MixSample(float* acc, int frames, double step, float gainLeft, float gainRight);
+
 protected:
     bool Pull(mss::TFrame& frame) override;
+
+private:
+    bool Next(mss::TFrame& frame);
 };
 
 struct TAilStream final : mss::CVoice {

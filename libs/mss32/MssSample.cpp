@@ -27,7 +27,7 @@ void ResetSample(TAilSample* s)
 
 } // namespace
 
-bool TAilSample::Pull(mss::TFrame& frame)
+inline bool TAilSample::Next(mss::TFrame& frame)
 {
     if (readPos >= frames) {
         if (frames == 0)
@@ -48,6 +48,16 @@ bool TAilSample::Pull(mss::TFrame& frame)
     frame.r = channels == 2 ? v[1] : v[0];
     ++readPos;
     return true;
+}
+
+bool TAilSample::Pull(mss::TFrame& frame)
+{
+    return Next(frame);
+}
+
+bool TAilSample::MixSample(float* acc, int frames, double step, float gainLeft, float gainRight)
+{
+    return MixFrom([this](mss::TFrame& frame) { return Next(frame); }, acc, frames, step, gainLeft, gainRight);
 }
 
 TAilSample* AIL_allocate_sample_handle(TAilDigDriver* d)

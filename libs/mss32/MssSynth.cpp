@@ -333,12 +333,19 @@ namespace {
 constexpr double kGlowFadeMs = 100;
 
 // Adds a cached sequence's frames from `ms` on; past the end of a pass that
-// loops, the next pass goes on. `ramp`: fades in over the frames.
+// loops, the next pass goes on. `ramp`: fades in over the frames. The music
+// of every room plays through here for as long as the player stays, so the
+// frames inside the song take a short road; the ends of a pass and the ring
+// into the next take AddFrame's. Both come to the same bits.
 void MixCache(const TAilSequence* s, float* acc, int frames, double stepMs, double ms, bool again, bool ramp)
 {
     const mss::TSongCache& c = *s->cache;
     const float gain = static_cast<float>(s->channels.master * s->channels.master) / (127.0f * 127.0f);
     const bool loops = s->loopCount == 0 || s->loopsDone + 1 < s->loopCount;
+    const size_t mainFrames = c.main.size() / 2;
+    const size_t tailFrames = c.tail.size() / 2;
+    const int16_t* main = c.main.data();
+    constexpr float kScale = 1.0f / 32767.0f;
     for (int i = 0; i < frames; ++i) {
         double t = ms + i * stepMs;
         bool a = again;
@@ -347,7 +354,22 @@ void MixCache(const TAilSequence* s, float* acc, int frames, double stepMs, doub
             a = true;
         }
         float g = ramp ? gain * static_cast<float>(i + 1) / static_cast<float>(frames) : gain;
-        c.AddFrame(t, a, g, acc[2 * i], acc[2 * i + 1]);
+        double pos = t * c.rate / 1000.0;
+        auto f = t < 0 ? 0 : static_cast<size_t>(pos);
+        // The short road: inside the pass, where the last pass no longer
+        // rings (its tail has no frame there).
+        if (t < 0 || f + 1 >= mainFrames || (a && f < tailFrames)) {
+            c.AddFrame(t, a, g, acc[2 * i], acc[2 * i + 1]);
+            continue;
+        }
+        auto frac = static_cast<float>(pos - static_cast<double>(f));
+        const int16_t* m = main + 2 * f;
+        float al = m[0] * kScale;
+        float bl = m[2] * kScale;
+        float ar = m[1] * kScale;
+        float br = m[3] * kScale;
+        acc[2 * i] += (al + (bl - al) * frac) * g;
+        acc[2 * i + 1] += (ar + (br - ar) * frac) * g;
     }
 }
 
@@ -371,15 +393,17 @@ void MixGlow(TAilSequence* s, float* acc, int frames, double stepMs)
 
 } // namespace
 
-void mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
+bool mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
 {
     const double stepMs = 1000.0 / rate;
     bool live = false;
     bool handOver = false;
+    bool heard = false;
     for (size_t i = 0; i < midi->sequences.size(); ++i) {
         TAilSequence* s = midi->sequences[i];
         if (s->status == AIL_STATUS_PLAYING && s->cache) {
             MixCache(s, acc, frames, stepMs, s->timeMs, s->again, s->fadeInCache);
+            heard = true;
             handOver = handOver || s->fadeInCache;
             s->fadeInCache = false;
             Advance(s, frames * stepMs);
@@ -388,14 +412,15 @@ void mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
             live = true;
         } else if (s->glowing && s->cache) {
             MixGlow(s, acc, frames, stepMs);
+            heard = true;
         }
     }
     if (!live && fluid_synth_get_active_voice_count(midi->synth) == 0)
-        return;
+        return heard;
     const double step = static_cast<double>(midi->synthRate) / rate;
     if (!handOver) {
         midi->voice->Mix(acc, frames, step, 1.0f, 1.0f);
-        return;
+        return true;
     }
     // The live synthesizer fades out while the cache fades in, then falls silent.
     std::vector<float>& mine = midi->handOver;
@@ -408,6 +433,7 @@ void mss::RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate)
     }
     if (!live)
         fluid_synth_all_sounds_off(midi->synth, -1);
+    return true;
 }
 
 // --- MIDI drivers ----------------------------------------------------------------------

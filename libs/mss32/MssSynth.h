@@ -61,8 +61,9 @@ private:
 bool WaitForSongCache(TAilSequence* s);
 
 // Dispatches the sequences' due events and adds the synthesizer's output to
-// acc (stereo, `frames` frames). Audio thread, driver locked.
-void RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate);
+// acc (stereo, `frames` frames); false when it added nothing. Audio thread,
+// driver locked.
+bool RenderMidi(TAilMidiDriver* midi, float* acc, int frames, int32_t rate);
 } // namespace mss
 
 struct TAilMidiDriver {

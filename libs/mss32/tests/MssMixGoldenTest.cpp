@@ -1,17 +1,17 @@
 // What the mixer writes, sample for sample: each case plays music, samples
 // or a stream on a driver of one output format and renders it in uneven
 // pieces; a digest of every byte is compared with the one kept in
-// data/mix_digests.txt. The mixer's arithmetic may be made faster, but what a
-// player hears must not change by one bit. A missing digest file is written
-// from the cases and the test fails, so that a new digest is always looked at.
+// data/mix/<case>.txt. The mixer's arithmetic may be made faster, but what a
+// player hears must not change by one bit. A missing digest is written from
+// its case and the test fails, so that a new digest is always looked at.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <map>
-#include <sstream>
+#include <ostream>
 
 #include "MssTestData.h"
 #include "mss32/MssMidi.h"
@@ -259,50 +259,102 @@ const TMixCase kCases[] = {
     {"samples 22050 8-bit mono", 22050, 8, 1, Samples},
 };
 
-const std::string kDigests = std::string(CASINO_TEST_DATA) + "/mix_digests.txt";
-
-std::map<std::string, std::string> ReadDigests()
+void PrintTo(const TMixCase& t, std::ostream* os)
 {
-    std::map<std::string, std::string> digests;
-    std::ifstream in(kDigests);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            digests[line.substr(0, tab)] = line.substr(tab + 1);
-    }
-    return digests;
+    *os << t.name;
 }
 
-class MssMixGoldenTest : public ::testing::Test {};
+// A case's name as a test name and a file name: letters and digits.
+std::string Slug(const char* name)
+{
+    std::string slug = name;
+    for (char& c : slug)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return slug;
+}
+
+class MssMixGoldenTest : public ::testing::TestWithParam<TMixCase> {};
 
 } // namespace
 
-TEST_F(MssMixGoldenTest, EveryCaseWritesTheSameBytesAsBefore)
+INSTANTIATE_TEST_SUITE_P(Cases, MssMixGoldenTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TMixCase>& info) { return Slug(info.param.name); });
+
+TEST_P(MssMixGoldenTest, WritesTheSameBytesAsBefore)
 {
-    std::map<std::string, std::string> golden = ReadDigests();
-    std::ostringstream written;
-    for (const TMixCase& t : kCases) {
-        std::string digest;
-        {
-            CMixCase c(t.rate, t.bits, t.channels);
-            t.play(c, ScratchFolder());
-            char hex[40];
-            std::snprintf(hex, sizeof(hex), "%016llx %zu", static_cast<unsigned long long>(Fnv1a(c.Out())),
-                          c.Out().size());
-            digest = hex;
-            // A digest of silence where music should sound would keep a fault.
-            const uint8_t quiet = t.bits == 8 ? 0x80 : 0;
-            bool heard = std::any_of(c.Out().begin(), c.Out().end(), [quiet](uint8_t b) { return b != quiet; });
-            EXPECT_EQ(heard, t.sounds) << t.name;
-        }
-        written << t.name << '\t' << digest << '\n';
-        if (!golden.empty())
-            EXPECT_EQ(digest, golden[t.name]) << t.name;
+    const TMixCase& t = GetParam();
+    std::string digest;
+    {
+        CMixCase c(t.rate, t.bits, t.channels);
+        t.play(c, ScratchFolder());
+        char hex[40];
+        std::snprintf(hex, sizeof(hex), "%016llx %zu", static_cast<unsigned long long>(Fnv1a(c.Out())),
+                      c.Out().size());
+        digest = hex;
+        // A digest of silence where music should sound would keep a fault.
+        const uint8_t quiet = t.bits == 8 ? 0x80 : 0;
+        bool heard = std::any_of(c.Out().begin(), c.Out().end(), [quiet](uint8_t b) { return b != quiet; });
+        EXPECT_EQ(heard, t.sounds);
     }
-    if (golden.empty()) {
-        std::ofstream(kDigests) << written.str();
-        FAIL() << "no digests yet: written to " << kDigests << "; look at them and run again";
+    const std::string path = std::string(CASINO_TEST_DATA) + "/mix/" + Slug(t.name) + ".txt";
+    std::string golden;
+    if (!std::getline(std::ifstream(path), golden)) {
+        std::ofstream(path) << digest << '\n';
+        FAIL() << "no digest yet: written to " << path << "; look at it and run again";
+    }
+    EXPECT_EQ(digest, golden);
+}
+
+// The conversion to output samples, at the edges where rounding and holding
+// decide: halves go away from zero, values beyond full scale are held, and
+// what the library's rounding could not hold (not a number, infinities,
+// beyond the long range) came out as the lowest sample.
+TEST(MssOutputSampleTest, EdgesRoundAndHoldAsBefore)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float value;
+        int16_t pcm16;
+        uint8_t pcm8;
+    } cases[] = {
+        {"silence", 0.0f, 0, 128},
+        {"half a 16-bit step up", 0.5f / 32768, 1, 128},
+        {"half a 16-bit step down", -0.5f / 32768, -1, 128},
+        {"just under half a step", std::nextafter(0.5f, 0.0f) / 32768, 0, 128},
+        {"a step and a half", 1.5f / 32768, 2, 128},
+        {"half an 8-bit step up", 0.5f / 128, 128, 129},
+        {"half an 8-bit step down", -0.5f / 128, -128, 127},
+        {"full scale up", 1.0f, 32767, 255},
+        {"full scale down", -1.0f, -32768, 0},
+        {"just under full scale", 32766.5f / 32768, 32767, 255},
+        {"beyond full scale up", 3.0f, 32767, 255},
+        {"beyond full scale down", -3.0f, -32768, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), -32768, 0},
+        {"infinity", inf, -32768, 0},
+        {"minus infinity", -inf, -32768, 0},
+        {"beyond the long range", 1e30f, -32768, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mss::Pcm16(c.value), c.pcm16) << c.name;
+        EXPECT_EQ(mss::Pcm8(c.value), c.pcm8) << c.name;
     }
 }
 
+// Everywhere else the same as the library's rounding and a clamp.
+TEST(MssOutputSampleTest, EveryLevelRoundsAsTheLibraryDid)
+{
+    uint32_t x = 12345;
+    for (int i = 0; i < 400000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        // Levels up to 1.25, and every fourth one on a half step of 16 bits.
+        float v = (static_cast<float>(x >> 8) / 16777216.0f - 0.5f) * 2.5f;
+        if (i % 4 == 0)
+            v = (std::floor(v * 32768.0f) + 0.5f) / 32768.0f;
+        long s16 = std::clamp(std::lround(v * 32768.0f), -32768L, 32767L);
+        long s8 = std::clamp(std::lround(v * 128.0f) + 128, 0L, 255L);
+        ASSERT_EQ(mss::Pcm16(v), s16) << v;
+        ASSERT_EQ(mss::Pcm8(v), s8) << v;
+    }
+}
