@@ -635,11 +635,17 @@ long CControlBase::Invalidate()
 
 long CControlBase::Validate()
 {
+    return ValidatePart(ScreenRect(true));
+}
+
+long CControlBase::ValidatePart(CRect part)
+{
     xGuiNoteChange();
     CScreenBase* screen = Screen();
-    if (screen) {
-        const CRect r = ScreenRect(true);
-        screen->AddShadowArea(r.left, r.top, r.right, r.bottom);
+    CRect outer = ScreenRect(true);
+    CRect shadow;
+    if (screen && shadow.Intersect(&outer, &part)) {
+        screen->AddShadowArea(shadow.left, shadow.top, shadow.right, shadow.bottom);
         const bool seeThrough = (m_flags & (CNTRL_ALPHA | CNTRL_TRANSPARENT)) != 0;
         if (seeThrough && m_id != kFrameId) {
             bool opaqueBehind = false;
@@ -653,10 +659,10 @@ long CControlBase::Validate()
                         || ((frame->GetFlags() & CNTRL_HASBITMAP) && frame->GetLook().bitmaps[0])))
                     opaqueBehind = true;
             }
-            if ((WindowFlags() & XWIN_ALPHA) || !opaqueBehind) {
-                const CRect inner = ScreenRect(false);
-                screen->AddClearAreaGui(inner.left, inner.top, inner.right, inner.bottom);
-            }
+            CRect inner = ScreenRect(false);
+            CRect clear;
+            if (((WindowFlags() & XWIN_ALPHA) || !opaqueBehind) && clear.Intersect(&inner, &part))
+                screen->AddClearAreaGui(clear.left, clear.top, clear.right, clear.bottom);
         }
     }
     m_redrawAsked = 1;

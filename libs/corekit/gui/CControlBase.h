@@ -221,6 +221,9 @@ protected:
     // The control's rectangle on the screen (window position added), one
     // pixel larger all round with CNTRL_BUTTONBORDER when border is set.
     CRect ScreenRect(bool border) const;
+    // Validate for only that screen rectangle of the control:
+    // what lies outside it stays on the screen as it is.
+    long ValidatePart(CRect part);
     // Records the part of area that lies in mine (screen rectangles) in the
     // clip list, as Validate (area, index) does. 0 when they do not meet.
     long RecordPart(CRect mine, CRect wanted);

@@ -1,5 +1,6 @@
 #include "corekit/gui/CScrollText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -10,6 +11,17 @@
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CGuiLookOnly.h"
 #include "corekit/xErrorf.h"
+
+namespace {
+
+// The widest strip drawn at once beyond the control's own width: a longer
+// text is drawn again from where it stands when the strip runs out.
+constexpr long kStripMostText = 4096;
+// Columns drawn beyond the control's right edge: the letter that enters
+// there is in the strip whole.
+constexpr long kStripBeyond = 16;
+
+} // namespace
 
 CScrollText::~CScrollText()
 {
@@ -37,12 +49,16 @@ long CScrollText::Create(char* text, long x, long y, long w, long h, long pixPer
     SetText(text);
     delete m_work;
     m_work = nullptr;
+    m_stripFrom = -1;
+    m_stripX = 0;
+    m_inkKnown = false;
+    ForgetShown();
     if (w <= 0 || h <= 0)
         return xErrorf("CScrollText::Create: A text of %ld by %ld cannot scroll.", w, h);
     m_work = XNEW((std::nothrow) CBitmap());
     if (!m_work)
         return xError_Func(kErrOutOfMemory, nullptr, 0);
-    if (!m_work->CreateRGB(w + 16, h, 24, 8, 8, 8, 16, 8, 0, 0)) {
+    if (!m_work->CreateRGB(w + kStripBeyond, h, 24, 8, 8, 8, 16, 8, 0, 0)) {
         delete m_work;
         m_work = nullptr;
         return 0;
@@ -63,9 +79,20 @@ long CScrollText::Advance(unsigned char c) const
     return glyph.width + font->GetSpacing();
 }
 
+bool CScrollText::IsPlain(unsigned char c) const
+{
+    if (!m_look.font || c == 0 || c >= kFontChars)
+        return false;
+    const TFontChar& glyph = m_look.font->GetChar(c);
+    return glyph.code == kFontGlyph || (glyph.code == kFontMoveRight && glyph.amount != kFontAmountInText);
+}
+
 long CScrollText::SetText(char* text)
 {
     FreeCopy();
+    // What the strip holds is another text's.
+    m_stripFrom = -1;
+    ForgetShown();
     if (!text)
         return 1;
     const long blank = Advance(' ');
@@ -78,7 +105,6 @@ long CScrollText::SetText(char* text)
     std::memset(m_copy, ' ', static_cast<size_t>(m_lead));
     std::memcpy(m_copy + m_lead, text, length + 1);
     m_length = static_cast<int32_t>(size - 1);
-    m_shownBlank = false;
     return 1;
 }
 
@@ -91,7 +117,7 @@ long CScrollText::SetPixPerFrame(long pixels)
 long CScrollText::Start(unsigned long intervalMs)
 {
     m_running = 1;
-    m_shownBlank = false;
+    ForgetShown();
     m_interval = static_cast<uint32_t>(intervalMs);
     return AddTimer(intervalMs);
 }
@@ -101,11 +127,14 @@ long CScrollText::Stop()
     if (m_work) {
         const TRGBA black(0, 0, 0);
         m_work->Fill(&black);
-        m_inkFirst = 0;
-        m_inkLast = -1;
+        m_stripFrom = -1;
+        m_inkNext.assign(static_cast<size_t>(m_work->width) + 1, static_cast<int32_t>(m_work->width));
+        m_inkPrev.assign(static_cast<size_t>(m_work->width) + 1, -1);
+        m_inkTop = 0;
+        m_inkBottom = -1;
         m_inkKnown = true;
     }
-    m_shownBlank = false;
+    ForgetShown();
     RemoveAllTimers();
     if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
         const CRect r = ScreenRect(false);
@@ -116,10 +145,40 @@ long CScrollText::Stop()
     return 1;
 }
 
+void CScrollText::ForgetShown()
+{
+    m_shown.SetXYWH(0, 0, m_width, m_height);
+    m_shownAny = true;
+}
+
+bool CScrollText::StripHolds() const
+{
+    if (!m_work || m_stripFrom < 0 || m_stripFont != m_look.font || !(m_stripColour == m_look.textColor))
+        return false;
+    return static_cast<long>(m_stripX) + m_width + kStripBeyond <= static_cast<long>(m_work->width);
+}
+
 void CScrollText::Render()
 {
     if (!m_work || !m_copy || !m_look.font)
         return;
+    // The strip holds the rest of the text up to its end, or as much as the
+    // widest strip takes, and the columns the control shows beyond it.
+    long text = 0;
+    for (long i = m_position; i < m_length && text < kStripMostText; ++i)
+        text += std::max(0L, Advance(static_cast<unsigned char>(m_copy[i])));
+    const long width = std::min(text, kStripMostText) + m_width + kStripBeyond;
+    if (static_cast<long>(m_work->width) != width) {
+        auto* strip = XNEW((std::nothrow) CBitmap());
+        if (!strip || !strip->CreateRGB(width, m_height, 24, 8, 8, 8, 16, 8, 0, 0)) {
+            delete strip;
+            return;
+        }
+        if (CScreenBase* screen = glb ? glb->activeScreen : nullptr)
+            screen->MakeScreenFormat(strip, 0);
+        delete m_work;
+        m_work = strip;
+    }
     const TRGBA background(0, 0, 0);
     m_work->Fill(&background);
     uint8_t ground[4] = {};
@@ -129,47 +188,80 @@ void CScrollText::Render()
     m_look.font->Text(m_work, m_copy + m_position, 0, 1, static_cast<short>(m_work->width),
         static_cast<short>(m_height), &m_look.textColor, nullptr, kTextOneLine);
     FindInk(ground);
+    m_stripFrom = m_position;
+    m_stripX = 0;
+    m_stripFont = m_look.font;
+    m_stripColour = m_look.textColor;
+    ++m_stripDraws;
 }
 
 void CScrollText::FindInk(const uint8_t* background)
 {
     const long bytes = (m_work->depth + 7) / 8;
+    const long width = m_work->width;
     m_inkKnown = m_work->data && bytes >= 1 && bytes <= 4;
-    m_inkFirst = static_cast<int32_t>(m_work->width);
-    m_inkLast = -1;
-    if (!m_inkKnown)
-        return;
-    for (long y = 0; y < m_work->height; ++y) {
-        const uint8_t* row = m_work->data + y * m_work->pitch;
-        for (long x = 0; x < m_inkFirst; ++x)
-            if (std::memcmp(row + x * bytes, background, static_cast<size_t>(bytes)) != 0) {
-                m_inkFirst = static_cast<int32_t>(x);
-                break;
+    m_inkTop = 0;
+    m_inkBottom = -1;
+    std::vector<uint8_t> inked(static_cast<size_t>(width), 0);
+    if (m_inkKnown) {
+        for (long y = 0; y < m_work->height; ++y) {
+            const uint8_t* row = m_work->data + y * m_work->pitch;
+            bool any = false;
+            for (long x = 0; x < width; ++x)
+                if (std::memcmp(row + x * bytes, background, static_cast<size_t>(bytes)) != 0)
+                    inked[static_cast<size_t>(x)] = 1, any = true;
+            if (any) {
+                m_inkTop = m_inkBottom < m_inkTop ? static_cast<int32_t>(y) : m_inkTop;
+                m_inkBottom = static_cast<int32_t>(y);
             }
-        for (long x = m_work->width - 1; x > m_inkLast; --x)
-            if (std::memcmp(row + x * bytes, background, static_cast<size_t>(bytes)) != 0) {
-                m_inkLast = static_cast<int32_t>(x);
-                break;
-            }
+        }
     }
+    const size_t columns = static_cast<size_t>(width);
+    m_inkNext.assign(columns + 1, static_cast<int32_t>(width));
+    m_inkPrev.assign(columns + 1, -1);
+    for (size_t x = columns; x-- > 0;)
+        m_inkNext[x] = inked[x] ? static_cast<int32_t>(x) : m_inkNext[x + 1];
+    for (size_t x = 0; x < columns; ++x)
+        m_inkPrev[x] = inked[x] ? static_cast<int32_t>(x) : (x > 0 ? m_inkPrev[x - 1] : -1);
 }
 
-bool CScrollText::ShowsNothing() const
+bool CScrollText::ShownInk(CRect& area) const
 {
-    if (!m_inkKnown)
+    if (!m_work || m_inkBottom < m_inkTop)
         return false;
-    // Draw shows the work picture's columns from the pixel offset on.
-    return m_inkLast < m_inkFirst || m_inkLast < m_pixelOffset || m_inkFirst >= m_pixelOffset + m_width;
+    // Draw shows the strip's columns from here on.
+    const long from = static_cast<long>(m_stripX) + m_pixelOffset;
+    const long to = std::min<long>(from + m_width, m_work->width) - 1;
+    if (from < 0 || from > to)
+        return false;
+    const long first = m_inkNext[static_cast<size_t>(from)];
+    const long last = m_inkPrev[static_cast<size_t>(to)];
+    if (first > to || last < first)
+        return false;
+    area.Set(first - from, m_inkTop, last - from, m_inkBottom);
+    return true;
 }
 
 void CScrollText::RedrawStep()
 {
-    const bool blank = ShowsNothing();
-    if (!(blank && m_shownBlank)) {
-        const CGuiLookOnly lookOnly;
-        Validate();
+    CRect now;
+    const bool any = m_inkKnown ? ShownInk(now) : (now.SetXYWH(0, 0, m_width, m_height), true);
+    if (!any && !m_shownAny)
+        return;
+    CRect part = any ? now : m_shown;
+    if (any && m_shownAny) {
+        CRect was = m_shown;
+        part.Union(&was, &now);
     }
-    m_shownBlank = blank;
+    long wx = 0, wy = 0;
+    WindowPos(wx, wy);
+    part.Move(wx + m_x, wy + m_y);
+    {
+        const CGuiLookOnly lookOnly;
+        ValidatePart(part);
+    }
+    m_shown = now;
+    m_shownAny = any;
 }
 
 void CScrollText::TimerHandler(unsigned long interval)
@@ -189,6 +281,8 @@ void CScrollText::TimerHandler(unsigned long interval)
     const auto c = static_cast<unsigned char>(m_copy[m_position]);
     if (c >= kScrollPauseFirst && c <= kScrollPauseLast) {
         m_pause = static_cast<int32_t>(c * kScrollPauseUnit);
+        // The strip holds the text as drawn before the code.
+        m_stripFrom = -1;
         if (++m_position >= m_length)
             m_position = 0;
         return;
@@ -208,11 +302,23 @@ void CScrollText::TimerHandler(unsigned long interval)
         if (m_pixelOffset < advance || (here >= kScrollPauseFirst && here <= kScrollStop))
             break;
         m_pixelOffset -= static_cast<int32_t>(advance);
-        if (++m_position >= m_length)
+        // Past a letter or a blank the strip's picture goes on as Text drew
+        // it; past anything else Text may have drawn it otherwise.
+        if (IsPlain(here))
+            m_stripX += static_cast<int32_t>(advance);
+        else
+            m_stripFrom = -1;
+        if (++m_position >= m_length) {
             m_position = 0;
+            // Round again: a strip drawn from the start shows it again.
+            if (m_stripFrom == 0)
+                m_stripX = 0;
+            else
+                m_stripFrom = -1;
+        }
         moved = true;
     }
-    if (moved)
+    if (moved && !StripHolds())
         Render();
     RedrawStep();
 }
@@ -224,10 +330,14 @@ long CScrollText::Draw(long x, long y, long page)
         return CControlBase::Draw(x, y, page);
     const long cx = x + m_x;
     const long cy = y + m_y;
-    screen->PushClip();
-    screen->SetSubClip(cx, cy, cx + m_width - 1, cy + m_height - 1);
-    screen->DrawBitmapScreenGui(m_work, 0, 0, cx - m_pixelOffset, cy, m_pixelOffset + m_width, m_height, 1, 0);
-    screen->PopClip();
+    const long from = static_cast<long>(m_stripX) + m_pixelOffset;
+    const long width = std::min<long>(m_width, static_cast<long>(m_work->width) - from);
+    if (width > 0) {
+        screen->PushClip();
+        screen->SetSubClip(cx, cy, cx + m_width - 1, cy + m_height - 1);
+        screen->DrawBitmapScreenGui(m_work, from, 0, cx, cy, width, m_height, 1, 0);
+        screen->PopClip();
+    }
     // The timer asks for each redraw. Asking again here would give a text
     // over the table's own picture back to that picture as soon as the
     // frame is out, so the screen's picture between passes (what

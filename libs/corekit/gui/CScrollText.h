@@ -11,8 +11,18 @@ COREKIT_PUBLIC_BEGIN
 // manager of no change: the control neither moves nor answers the pointer
 // differently.
 //
+// The text is drawn once into a strip picture, from where it stands to its
+// end, and each step shows the strip's window at the new place; the strip
+// is drawn again only when the text passes a byte that is neither a letter
+// nor a blank, or runs past the strip's end (a strip drawn from the start
+// serves every round). A step redraws only the columns
+// and rows where the text was or is now, so that a line moving over a
+// picture restores, draws and presents no more than its letters cover.
+//
 // Ownership: the control keeps its own copy of the scrolling text (SetText
-// copies; the CStatic text is not changed) and its work picture.
+// copies; the CStatic text is not changed) and its strip picture.
+
+#include <vector>
 
 #include "corekit/gui/CStatic.h"
 
@@ -58,20 +68,32 @@ public:
     long GetLead() const { return m_lead; }
     const char* GetCopy() const { return m_copy; }
 
+    // Times the strip was drawn (tests read how seldom).
+    long GetStripDraws() const { return m_stripDraws; }
+
 protected:
     // Pixels the character takes in the font.
     long Advance(unsigned char c) const;
-    // Draws the text from the position into the work picture.
+    // A letter or a blank of the font: Text moves past it by exactly its
+    // advance and draws the rest of the line as it would from after it.
+    bool IsPlain(unsigned char c) const;
+    // Draws the text from the position into a new strip picture.
     void Render();
+    // The strip shows the position: drawn from there or before it over
+    // letters only, with the same font and colour, and long enough.
+    bool StripHolds() const;
     void FreeCopy();
-    // Finds the columns of the work picture that hold some of the text;
+    // Finds the strip's columns and rows holding some of the text;
     // background is the picture's ground, bytes of one pixel.
     void FindInk(const uint8_t* background);
-    // True when the columns shown now hold nothing of the text.
-    bool ShowsNothing() const;
-    // Asks for the redraw of a step, unless it and the last step asked for
-    // both show nothing.
+    // Where the text shows in the control (control coordinates)
+    // now; false when none does.
+    bool ShownInk(CRect& area) const;
+    // Asks for the redraw of a step: where the text was at the last
+    // redraw asked for together with where it is now; nothing when neither.
     void RedrawStep();
+    // Until the next step, the whole control may hold the text.
+    void ForgetShown();
 
     uint32_t m_interval = 0;
     char* m_copy = nullptr;
@@ -81,15 +103,29 @@ protected:
     int32_t m_pixPerFrame = 1;
     int32_t m_pause = 0;
     int32_t m_lead = 0;
+    // The strip: drawn from the copy's m_stripFrom (-1: to be drawn again at
+    // the next step that moves) with that font and colour; the position's
+    // first column in it is m_stripX.
     CBitmap* m_work = nullptr;
+    int32_t m_stripFrom = -1;
+    int32_t m_stripX = 0;
+    const CFont* m_stripFont = nullptr;
+    TRGBA m_stripColour;
+    long m_stripDraws = 0;
     int32_t m_running = 0;
-    // The work picture's columns holding text, first and last; none when
-    // m_inkLast < m_inkFirst. Unknown until the picture is first drawn.
-    int32_t m_inkFirst = 0;
-    int32_t m_inkLast = -1;
+    // Per strip column, the first column at or after it holding text (the
+    // strip's width when none) and the last at or before it (-1 when none);
+    // the rows holding text, none when m_inkBottom < m_inkTop. Unknown
+    // until the strip is first drawn.
+    std::vector<int32_t> m_inkNext;
+    std::vector<int32_t> m_inkPrev;
+    int32_t m_inkTop = 0;
+    int32_t m_inkBottom = -1;
     bool m_inkKnown = false;
-    // The last redraw asked for showed nothing of the text.
-    bool m_shownBlank = false;
+    // Where the text may stand on the screen since the last redraw asked
+    // for (control coordinates); m_shownAny false when nowhere.
+    CRect m_shown;
+    bool m_shownAny = true;
 };
 
 COREKIT_PUBLIC_END

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
+#include "corekit/base/CFont.h"
 #include "corekit/gui/CScrollText.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -271,6 +273,107 @@ TEST_F(CTransparentRedrawTest, ARunningScrollTextOverTheTablesPictureIsInEveryFr
     EXPECT_EQ(pictureFrames, 60);
     text.Stop();
     window.Destroy();
+}
+
+// A line scrolling over a picture whose every pixel differs from its
+// neighbours: whatever a pass restores, draws or presents too little or too
+// much shows.
+struct TScrollCase {
+    const char* name;
+    std::string text;
+    long pixPerFrame;
+    long passes;
+};
+
+TEST_F(CTransparentRedrawTest, TheWindowShowsTheWholeLineMovedAsFarAsItScrolledAtEveryPass)
+{
+    // 120 wide: 31 lead blanks of 4.
+    const TScrollCase cases[] = {
+        { "words that wrap round twice", "AB CD   EFGHIJ KLMN", 2, 2 * (124 + 16 * 6 + 6 * 4) / 2 + 20 },
+        { "a pause between words", std::string("ABC\x02") + "DEF GH", 3, 2 * (59 + 50) + 20 },
+        { "a line longer than a strip", std::string(700, 'Q') + "R S" + std::string(100, 'T'), 9, 560 },
+    };
+    const long left = 100, top = 200, width = 120, height = 16;
+    auto backdrop = std::make_unique<CBitmap>();
+    backdrop->CreateRGB(640, 480, 24, 8, 8, 8, 16, 8, 0, 0);
+    for (long y = 0; y < 480; ++y)
+        for (long x = 0; x < 640; ++x) {
+            const TRGBA c(static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 13 + x / 3), 90);
+            backdrop->PutPixel(x, y, &c);
+        }
+    screen->MakeScreenFormat(backdrop.get(), 0);
+    screen->DrawBitmapPersistent(backdrop.get(), 0, 0, 0, 0, -1, -1, 0, 0);
+    screen->AddClearAreaPersistent(0, 0, 639, 479);
+    TBoxFont box;
+    // The pause code takes no room, in the line and on the screen.
+    ASSERT_EQ(box.font.SetBasic(2, 2, 0), 1);
+    const TRGBA ink(250, 240, 10);
+    for (const TScrollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        CWindow window;
+        ASSERT_EQ(window.Create(62, nullptr, 0, 0, 640, 480, 0), 1);
+        CScrollText line;
+        ASSERT_EQ(line.Create(text.data(), left, top, width, height, c.pixPerFrame, CNTRL_TRANSPARENT), 1);
+        line.SetFont(&box.font, nullptr);
+        line.SetTextColor(ink);
+        line.SetText(text.data());
+        window.AddCntrl(&line);
+        ASSERT_EQ(glb->winCtrl->AddWindow(&window, nullptr, nullptr), 1);
+        xHandler();
+        xHandler();
+        ASSERT_EQ(line.Start(20), 1);
+        // The whole line, lead blanks and all, drawn once; where each byte
+        // of it starts.
+        const std::string copy = line.GetCopy();
+        std::vector<long> at(copy.size() + 1, 0);
+        for (size_t i = 0; i < copy.size(); ++i) {
+            const TFontChar& g = box.font.GetChar(static_cast<unsigned char>(copy[i]));
+            long advance = 0;
+            if (g.code == kFontGlyph)
+                advance = g.width + box.font.GetSpacing();
+            else if (g.code == kFontMoveRight)
+                advance = g.amount;
+            at[i + 1] = at[i] + advance;
+        }
+        CBitmap whole;
+        ASSERT_EQ(whole.CreateRGB(at.back() + width + 40, height, 24, 8, 8, 8, 16, 8, 0, 0), 1);
+        const TRGBA black(0, 0, 0);
+        whole.Fill(&black);
+        box.font.Text(&whole, copy.c_str(), 0, 1, static_cast<short>(whole.width), static_cast<short>(height), &ink,
+            nullptr, kTextOneLine);
+        long wrong = 0;
+        long inked = 0;
+        for (long pass = 0; pass < c.passes && wrong == 0; ++pass) {
+            FakeClock::Advance(20);
+            xHandler();
+            const long scrolled = at[static_cast<size_t>(line.GetPosition())] + line.GetPixelOffset();
+            // The line's box and a band of two pixels round it.
+            for (long y = top - 2; y < top + height + 2; ++y)
+                for (long x = left - 2; x < left + width + 2; ++x) {
+                    TRGBA want;
+                    backdrop->GetPixel(x, y, &want);
+                    TRGBA letter;
+                    if (x >= left && x < left + width && y >= top && y < top + height
+                        && whole.GetPixel(scrolled + x - left, y - top, &letter)
+                        && (letter.r | letter.g | letter.b) != 0) {
+                        want = letter;
+                        ++inked;
+                    }
+                    const TRGBA got = Shown(x, y);
+                    if (got.r != want.r || got.g != want.g || got.b != want.b) {
+                        ADD_FAILURE() << "pass " << pass << " at (" << x << ", " << y << ") scrolled " << scrolled;
+                        ++wrong;
+                        break;
+                    }
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(inked, c.passes * 50) << "the line was in sight";
+        line.Stop();
+        glb->winCtrl->RemoveAll();
+        window.Destroy();
+    }
 }
 
 } // namespace
