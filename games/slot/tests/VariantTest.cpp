@@ -2,7 +2,8 @@
 // id picks the variant's scripts, the scripts the build made for it show its
 // own coin values (the options' radio buttons and the coin-value signs under
 // the machines), and each variant's table, with its window made from its
-// own scripts on an off-screen screen, plays a round against its server.
+// own scripts on an off-screen screen, plays a round against its server;
+// the panel's chips follow the player's money.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +18,14 @@
 #include "CVZServerTable.h"
 #include "common/game/machine/CMachineClientMachine.h"
 #include "common/game/machine/xMachineLimits.h"
+#include "common/table/panel/CPanel.h"
 #include "common/testing/TStagedClientTableHarness.h"
+#include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
+#include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
 
 namespace {
@@ -239,6 +244,55 @@ TEST_F(CVzVariantTest, EachVariantsScriptsShowItsOwnCoinValues)
             ASSERT_NE(place, places.end()) << "no sign of " << cents[static_cast<size_t>(i)] << " cents";
             EXPECT_TRUE(SamePixels(*sign, signs, place->second)) << kSignNames[i];
         }
+    }
+}
+
+// The panel's chips as the player's money at his machine comes and goes
+// (chips 1, 5, 25 and 100 dollars, coin 0.25): a chip he cannot cover
+// gives way to the next smaller one, below the smallest no chip is current
+// and the chips are off; with the money back the chips he can cover are
+// on again for him to choose. No step leaves an error about a chip behind
+// (a later failure would report it as its reason).
+TEST_F(CVzVariantTest, ThePanelsChipsFollowTheMoneyAndLeaveNoErrorBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenVariant(1080011, 0));
+    ASSERT_TRUE(RunUntil([&] { return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; }));
+    glb->error.Clear();
+    ASSERT_EQ(client->Press(kCtlTakeMachine), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->GetOwnMachine() == 1 && client->GetVirtualMoney(1) > 0; }));
+    EXPECT_EQ(xCurrentErrorText(), "No error") << "taking the machine";
+    CDialog* chips = client->panel->GetDialog(CPanel::kChipDlg);
+    ASSERT_NE(chips, nullptr);
+    const struct {
+        const char* name;
+        long chip; // made current before the money changes; 0 keeps it
+        double money;
+        long current; // the current chip afterwards: 5 and 0 are none
+        long enabled; // how many chips, from the smallest, are on
+    } steps[] = {
+        { "the hundred with 150 dollars", 4, 150, 4, 4 },
+        { "the hundred with 30 dollars gives way to the twenty-five", 4, 30, 3, 3 },
+        { "the twenty-five with 7 dollars gives way to the five", 3, 7, 2, 2 },
+        { "below the smallest chip: none, and the chips off", 0, 0.50, 5, 0 },
+        { "the money back: the chips he covers on, none chosen", 0, 150, 0, 4 },
+        { "and again", 0, 6, 0, 2 },
+        { "a chip chosen again", 2, 6, 2, 2 },
+    };
+    for (const auto& step : steps) {
+        glb->error.Clear();
+        if (step.chip)
+            client->SetCurrentChip(step.chip);
+        ASSERT_EQ(client->SetVirtualMoney(1, step.money), 1);
+        EXPECT_EQ(client->UpdateChipButtons(), 1) << step.name;
+        EXPECT_EQ(xCurrentErrorText(), "No error") << step.name;
+        EXPECT_EQ(client->GetCurrentChip(), step.current) << step.name;
+        long enabled = 0;
+        for (long k = 0; k < 4; ++k) {
+            CControlBase* button = chips->GetCtrl(CPanel::kFirstChip + k);
+            ASSERT_NE(button, nullptr);
+            enabled += button->GetState() != XGUI_DISABLED;
+        }
+        EXPECT_EQ(enabled, step.enabled) << step.name;
     }
 }
 

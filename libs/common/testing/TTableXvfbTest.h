@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/testing/CTableXvfbTest.h"
 #include "corekit/CLList.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CTimer.h"
@@ -35,7 +35,6 @@
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/TestGlobals.h"
-#include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
@@ -63,15 +62,15 @@ inline long ShortTimersEndingRest()
     return count;
 }
 
-template <class TServer, class TClient> class TTableXvfbTest : public CXvfbWindowTest {
+template <class TServer, class TClient> class TTableXvfbTest : public CTableXvfbTest {
 protected:
     explicit TTableXvfbTest(TXvfbWindowSetup setup)
-        : CXvfbWindowTest(std::move(setup))
+        : CTableXvfbTest(std::move(setup))
     {
     }
     void SetUp() override
     {
-        CXvfbWindowTest::SetUp();
+        CTableXvfbTest::SetUp();
         if (!Ready())
             return;
         ASSERT_EQ(xCommStartup(glb, sglb), 1);
@@ -91,7 +90,7 @@ protected:
             glb->winCtrl->RemoveAll();
         if (m_comms)
             xCommClosedown();
-        CXvfbWindowTest::TearDown();
+        CTableXvfbTest::TearDown();
     }
     // From now on every input pass runs the server table's and the client
     // table's handlers; the first failure is kept in m_failure. A table
@@ -254,14 +253,6 @@ protected:
         EXPECT_EQ(seen.capped, 0);
         EXPECT_EQ(seen.shortTimers, 0);
     }
-    // The frame as <name>.ppm in the test's folder, to look at.
-    void Save(const char* name)
-    {
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream(std::string(name) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
-    }
-
     bool m_comms = false;
     TServer m_table;
     bool m_serverStarted = false;

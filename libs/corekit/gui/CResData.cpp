@@ -20,6 +20,7 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/xDefaultFont.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/xErrorf.h"
 
@@ -162,8 +163,7 @@ void CResData::ForgetDefaults()
     if (!manager)
         return;
     for (const TFontRes& f : m_fonts)
-        if (manager->m_defaultFont == f.font.get())
-            manager->SetDefaultFont(nullptr);
+        xForgetDefaultFont(manager, f.font.get());
     auto mine = [&](CBitmap* b) {
         for (const auto& entry : m_bitmaps)
             if (entry->bitmap.get() == b)

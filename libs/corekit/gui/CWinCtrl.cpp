@@ -2,6 +2,7 @@
 // event dispatch and the GUI defaults.
 #include "corekit/gui/CWinCtrl.h"
 
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -17,10 +18,22 @@
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CGuiLookOnly.h"
 #include "corekit/gui/CWindowBase.h"
+#include "corekit/gui/xDefaultFont.h"
 #include "corekit/gui/xGuiFallback.h"
 #include "corekit/gui/xGuiFlags.h"
 
 namespace {
+
+// Per manager, the fonts that were its default before the current one, the
+// latest last (not owned: each leaves when its script frees it). Kept here
+// rather than in the manager's record, whose layout every module shares;
+// never freed, as a manager may go after this library's statics at the
+// process's end.
+std::map<const CWinCtrl*, std::vector<CFont*>>& EarlierFonts()
+{
+    static auto* s_earlierFonts = new std::map<const CWinCtrl*, std::vector<CFont*>>();
+    return *s_earlierFonts;
+}
 
 // The built-in schemes A to H; a grey n is (n, n, n), every alpha 0.
 struct TSchemeRow {
@@ -130,6 +143,7 @@ CWinCtrl::~CWinCtrl()
     for (CBitmap* bitmap : m_fallbacks)
         delete bitmap;
     m_fallbacks.clear();
+    EarlierFonts().erase(this);
     if (!glb || !glb->winCtrl || glb->winCtrl == this)
         xSetGuiSender(nullptr);
 }
@@ -784,8 +798,34 @@ long CWinCtrl::SetDefaultStatic(TCntrlColor* released, TCntrlColor* pressed, TCn
 
 long CWinCtrl::SetDefaultFont(CFont* font)
 {
+    if (font == m_defaultFont)
+        return 1;
+    // Each font stands once, where it was last replaced.
+    std::vector<CFont*>& earlier = EarlierFonts()[this];
+    std::erase(earlier, font);
+    if (m_defaultFont) {
+        std::erase(earlier, m_defaultFont);
+        earlier.push_back(m_defaultFont);
+    }
     m_defaultFont = font;
     return 1;
+}
+
+void xForgetDefaultFont(CWinCtrl* manager, const CFont* font)
+{
+    if (!manager || !font)
+        return;
+    const auto kept = EarlierFonts().find(manager);
+    std::vector<CFont*>* earlier = kept != EarlierFonts().end() ? &kept->second : nullptr;
+    if (earlier)
+        std::erase(*earlier, font);
+    if (manager->m_defaultFont != font)
+        return;
+    manager->m_defaultFont = nullptr;
+    if (earlier && !earlier->empty()) {
+        manager->m_defaultFont = earlier->back();
+        earlier->pop_back();
+    }
 }
 
 long CWinCtrl::SetDefaultCaret(CBitmap* bitmap)

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/CTableXvfbTest.h"
 #include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
@@ -61,17 +61,17 @@ const long kTimes[2] = { 20, 40 };
 // dealer's ace-king high, which qualifies.
 const std::vector<long> kDeal = { 12, 25, 32, 42, 1, 13, 38, 45, 3, 27 };
 
-class CaribbeanXvfbTest : public CXvfbWindowTest {
+class CaribbeanXvfbTest : public CTableXvfbTest {
 protected:
     // The round's pauses and time-outs run on the real clock here, as a
     // player sees them.
     CaribbeanXvfbTest()
-        : CXvfbWindowTest({ "XvfbCaribbean", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf", true })
+        : CTableXvfbTest({ "XvfbCaribbean", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf", true })
     {
     }
     void SetUp() override
     {
-        CXvfbWindowTest::SetUp();
+        CTableXvfbTest::SetUp();
         if (!Ready())
             return;
         ASSERT_EQ(xCommStartup(glb, sglb), 1);
@@ -91,7 +91,7 @@ protected:
             glb->winCtrl->RemoveAll();
         if (m_comms)
             xCommClosedown();
-        CXvfbWindowTest::TearDown();
+        CTableXvfbTest::TearDown();
     }
 
     // The server table (the fixed deal, its own jackpot or none) and the
@@ -206,9 +206,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             // first round's last card in the discard tray stays in the
             // test's folder, to be looked at.
             ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kVqPhaseSettleWait; }, kWaitMs)) << m_failure;
-            const std::vector<uint8_t> frame = Frame();
-            std::ofstream("vq_showdown.ppm", std::ios::binary)
-                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+            Save("vq_showdown");
         }
         if (round == 1) {
             // The gathering of the seat's cards and of the dealer's, run by
@@ -237,8 +235,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
                 const uint8_t* back = &frame[static_cast<size_t>(3 * (ty * 800 + tx))];
                 landed += back[0] > back[1] ? 1 : 0;
                 if (pass % 5 == 0)
-                    std::ofstream("vq_gather" + std::to_string(pass / 5) + ".ppm", std::ios::binary)
-                        << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+                    SaveFrame(frame, "vq_gather" + std::to_string(pass / 5));
             }
             m_ownLoop = false;
             glb->minFrameTime = pace;
@@ -247,8 +244,7 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
             // The last card stays in the tray when the table is drawn again.
             PumpUntil([] { return false; }, 300);
             const std::vector<uint8_t> frame = Frame();
-            std::ofstream("vq_gathered.ppm", std::ios::binary)
-                << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+            SaveFrame(frame, "vq_gathered");
             const uint8_t* back = &frame[static_cast<size_t>(3 * (ty * 800 + tx))];
             EXPECT_GT(back[0], back[1]) << "at " << tx << ", " << ty;
         }
@@ -328,53 +324,25 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         }
         EXPECT_EQ(statics, 4 * kVqSeats);
         // Each view's picture stays in the test's folder, to be looked at.
-        const std::vector<uint8_t> frame = Frame();
-        std::ofstream("vq_view" + std::to_string(view) + ".ppm", std::ios::binary)
-            << "P6\n800 600\n255\n" << std::string(frame.begin(), frame.end());
+        Save("vq_view" + std::to_string(view));
     }
 }
 
 TEST_F(CaribbeanXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
-    // What the screen shows before the table: in the program, the join
-    // table darkened under the options window (here a plain grey).
-    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
-    PumpUntil([] { return false; }, 200);
-    const std::vector<uint8_t> before = Frame();
-    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
     unsigned long player = 0;
-    ASSERT_NO_FATAL_FAILURE(StartTables(&player, 1));
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheOptionsWindow(m_client,
+        { "vq", [&] { StartTables(&player, 1); },
+            [&](const auto& done) {
+                return PumpUntil([&] { return done() || !m_failure.empty(); }, kWaitMs) && m_failure.empty();
+            },
+            [&] { return m_client->TableDialog(); }, &m_failure }));
+    // Nothing of the old screen is left between the cloth and the panel,
+    // and the player sits down at the table with his money untouched.
+    ASSERT_TRUE(PumpUntil([&] { return m_client->joinButtons == 1 || !m_failure.empty(); }, kWaitMs)) << m_failure;
     PumpUntil([] { return false; }, 400);
-    const std::vector<uint8_t> options = Frame();
-    std::ofstream("vq_create_options.ppm", std::ios::binary)
-        << "P6\n800 600\n255\n" << std::string(options.begin(), options.end());
-    // Neither the cloth, the seats' buttons nor the panel stand beside the
-    // window.
-    EXPECT_EQ(PixelsChangedOutside(before, options, m_client->tableCreator->optionsDialog), 0)
-        << "the table showed before its options were chosen";
-    EXPECT_TRUE(m_client->TableDialog()->IsHidden());
-    EXPECT_TRUE(m_client->panel->IsHidden());
-
-    // The window's OK: the table shows, with nothing of the old screen left
-    // between the cloth and the panel, and the player sits down at it with
-    // his money untouched.
-    CDialog& window = m_client->tableCreator->optionsDialog;
-    long x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
-    window.GetPos(x, y);
-    window.GetCtrl(CClientCreateTable::kAcceptButton)->GetPos(left, top);
-    window.GetCtrl(CClientCreateTable::kAcceptButton)->GetSize(width, height);
-    ClickAt(x + left + width / 2, y + top + height / 2);
-    ASSERT_TRUE(PumpUntil([&] { return (m_client->createMode == 0 && m_client->joinButtons == 1) || !m_failure.empty(); },
-        kWaitMs))
-        << m_failure;
-    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
-    EXPECT_FALSE(m_client->TableDialog()->IsHidden());
-    EXPECT_FALSE(m_client->panel->IsHidden());
-    PumpUntil([] { return false; }, 400);
-    const std::vector<uint8_t> shown = Frame();
-    std::ofstream("vq_create_table.ppm", std::ios::binary)
-        << "P6\n800 600\n255\n" << std::string(shown.begin(), shown.end());
-    EXPECT_EQ(GreyLeftInRows(shown, 0, 489), 0) << "the old screen shows beside the table";
+    Save("vq_create_table");
+    EXPECT_EQ(GreyLeftInRows(Frame(), 0, 489), 0) << "the old screen shows beside the table";
     const TVqTableData& data = m_client->tableData;
     ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
         data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);

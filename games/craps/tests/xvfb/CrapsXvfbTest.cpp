@@ -347,35 +347,14 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
 // box is gone the pass line takes a chip.
 TEST_F(CrapsXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
-    // What the screen shows before the table: in the program, the join
-    // table darkened under the options window (here a plain grey).
-    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
-    PumpUntil([] { return false; }, 200);
-    const std::vector<uint8_t> before = Frame();
-    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
-    ASSERT_NO_FATAL_FAILURE(Open(1));
-    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
-        << m_failure;
-    PumpUntil([] { return false; }, 400);
-    const std::vector<uint8_t> options = Frame();
-    Save("jz_create_options");
-    // Neither the layout, the seats' buttons nor the panel stand beside the
-    // window.
-    CDialog& window = m_client->tableCreator->optionsDialog;
-    EXPECT_EQ(PixelsChangedOutside(before, options, window), 0) << "the table showed before its options were chosen";
-    EXPECT_TRUE(m_client->Window()->TableDialog()->IsHidden());
-    EXPECT_TRUE(m_client->panel->IsHidden());
-
-    // The window's OK: the table shows whole and the player sits down at
-    // it with his money untouched.
-    ASSERT_NO_FATAL_FAILURE(ClickControl(&window, CClientCreateTable::kAcceptButton));
-    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->joinButtons == 1; })) << m_failure;
-    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
-    EXPECT_FALSE(m_client->Window()->TableDialog()->IsHidden());
-    EXPECT_FALSE(m_client->panel->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheOptionsWindow(m_client,
+        { "jz", [&] { Open(1); }, [&](const auto& done) { return Until(done); },
+            [&] { return m_client->Window()->TableDialog(); }, &m_failure }));
+    ASSERT_TRUE(Until([&] { return m_client->joinButtons == 1; })) << m_failure;
     PumpUntil([] { return false; }, 300);
     Save("jz_create_table");
     EXPECT_EQ(GreyLeftInRows(Frame(), 0, 599), 0) << "the old screen shows beside the table";
+    // The player sits down at it with his money untouched.
     ClickControl(m_client->Window()->TableDialog(), 122 + kSeat); // "Sit here"
     ASSERT_TRUE(Until([&] { return m_client->OwnSeat() == kSeat && BetsOpen(); })) << m_failure;
     EXPECT_DOUBLE_EQ(ServerCash(), 1000);

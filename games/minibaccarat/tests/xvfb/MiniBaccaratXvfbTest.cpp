@@ -344,34 +344,11 @@ TEST_F(MiniBaccaratXvfbTest, APlayerCutsBetsOnBankerAndTieIsPaidAndLeaves)
 
 TEST_F(MiniBaccaratXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)
 {
-    // What the screen shows before the table: in the program, the join
-    // table darkened under the options window (here a plain grey).
-    ASSERT_EQ(PaintScreenBackgroundGrey(), 1);
-    PumpUntil([] { return false; }, 200);
-    const std::vector<uint8_t> before = Frame();
-    ASSERT_EQ(GreyLeftInRows(before, 300, 300), 800) << "the grey did not reach the screen";
     unsigned long player = 0;
-    Open(&player, 0, 1);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
-        << m_failure;
-    PumpUntil([] { return false; }, 400);
-    const std::vector<uint8_t> options = Frame();
-    Save("zqt_create_options");
-    // Neither the cloth, the seats' buttons nor the panel stand beside the
-    // window.
-    CDialog& window = m_client->tableCreator->optionsDialog;
-    EXPECT_EQ(PixelsChangedOutside(before, options, window), 0) << "the table showed before its options were chosen";
-    EXPECT_TRUE(m_client->View()->TableDialog()->IsHidden());
-    EXPECT_TRUE(m_client->panel->IsHidden());
-
-    // The window's OK: the table shows whole and the player sits down and
-    // cuts, his money untouched.
-    ASSERT_NO_FATAL_FAILURE(ClickControl(&window, CClientCreateTable::kAcceptButton));
-    ASSERT_TRUE(Until([&] { return m_client->createMode == 0 && m_client->tableHidden == 0; })) << m_failure;
-    EXPECT_EQ(m_client->leaveSent, 0) << "the options were refused";
-    EXPECT_FALSE(m_client->View()->TableDialog()->IsHidden());
-    EXPECT_FALSE(m_client->panel->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheOptionsWindow(m_client,
+        { "zqt", [&] { Open(&player, 0, 1); }, [&](const auto& done) { return Until(done); },
+            [&] { return m_client->View()->TableDialog(); }, &m_failure }));
+    // The player sits down and cuts, his money untouched.
     SitDown();
     ASSERT_FALSE(HasFatalFailure());
     PumpUntil([] { return false; }, 300);

@@ -36,6 +36,14 @@ constexpr long kNoChip = 5;
 constexpr long kMsgBoxOk = 13;
 constexpr long kEventRelease = 2;
 
+// The panel writes its current chip here as that chip's value, and a
+// machine's panel values its chips 1, 2, 3, 4 and 0: its chip 5, no chip,
+// comes back as 0. Both 0 and 5 are no chip.
+bool IsChip(long chip)
+{
+    return chip >= 1 && chip < kNoChip;
+}
+
 double Cents(double amount)
 {
     return std::round(amount * 100.0) / 100.0;
@@ -190,7 +198,7 @@ long CMachineClientTable::UpdateChipButtons()
     if (own < 0)
         return panel->DisableChipButtons();
     panel->SetChips(0);
-    panel->SetCurrentChip(currentChip);
+    panel->SetCurrentChip(IsChip(currentChip) ? currentChip : kNoChip);
     const double money = GetVirtualMoney(own);
     long chip = currentChip;
     for (long k = 4; k >= 1; --k) {
@@ -213,7 +221,7 @@ long CMachineClientTable::UpdateChipButtons()
     SetCurrentChip(chip);
     if (chip == kNoChip)
         panel->DisableChipButtons();
-    else
+    else if (IsChip(chip))
         panel->SetCurrentChip(chip);
     SetMachineButton(kChipButtons + 4, 0);
     return 1;

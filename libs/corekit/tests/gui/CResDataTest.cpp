@@ -428,7 +428,8 @@ TEST_F(CResDataTest, FreeingTheScriptTakesItsDefaultsAndDialogsAlong)
     ASSERT_EQ(dialog.Create(script.get(), 100, nullptr, 0, nullptr), 1) << Error();
     ASSERT_NE(m_manager->FindEntry(&dialog), nullptr);
     script.reset();
-    EXPECT_EQ(m_manager->m_defaultFont, nullptr);
+    // The default goes back to the one the script's replaced.
+    EXPECT_EQ(m_manager->m_defaultFont, &m_font.font);
     EXPECT_EQ(m_manager->m_defaultButton[0], m_manager->m_schemes[0]);
     EXPECT_EQ(m_manager->StaticGroup(), m_manager->m_defaultButton);
     EXPECT_EQ(m_manager->FindEntry(&dialog), nullptr);
@@ -436,28 +437,33 @@ TEST_F(CResDataTest, FreeingTheScriptTakesItsDefaultsAndDialogsAlong)
     EXPECT_EQ(dialog.NumCntrls(), 0);
 }
 
-TEST_F(CResDataTest, AWindowMadeAfterAnotherScriptWentDrawsWithItsOwnScriptsDefaultFont)
+TEST_F(CResDataTest, AWindowDrawsWithItsOwnScriptsDefaultFontWhateverTheCurrentDefaultIs)
 {
-    // The table's script, then a window's script over it that is freed
-    // again: it takes the current default font with it.
+    // The table's script, then a window's script over it whose default
+    // font is the current one; or no default font at all.
     auto table = std::make_unique<CResData>();
     ASSERT_EQ(table->Load(kGuiTestScript), 1) << Error();
     CFont* own = table->GetDefaultFont();
     ASSERT_NE(own, nullptr);
-    auto passing = std::make_unique<CResData>();
-    ASSERT_EQ(passing->Load(kGuiTestScript), 1) << Error();
-    EXPECT_EQ(m_manager->m_defaultFont, passing->GetDefaultFont());
-    passing.reset();
-    ASSERT_EQ(m_manager->m_defaultFont, nullptr);
-    // A box made from the table's script now: its text without a font of
-    // its own draws with the table script's default; one with its own keeps it.
-    CDialog dialog;
-    ASSERT_EQ(dialog.Create(table.get(), 100, nullptr, 0, nullptr), 1) << Error();
-    ASSERT_NE(dialog.GetCtrl(201), nullptr);
-    EXPECT_EQ(dialog.GetCtrl(201)->GetLook().font, own);
-    ASSERT_NE(dialog.GetCtrl(200), nullptr);
-    EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, own);
-    EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, nullptr);
+    auto other = std::make_unique<CResData>();
+    ASSERT_EQ(other->Load(kGuiTestScript), 1) << Error();
+    for (bool none : { false, true }) {
+        const char* name = none ? "no default font" : "another script's default font";
+        if (none)
+            m_manager->m_defaultFont = nullptr;
+        else
+            ASSERT_EQ(m_manager->m_defaultFont, other->GetDefaultFont());
+        // A box made from the table's script: its text without a font of
+        // its own draws with the table script's default; one with its own
+        // keeps it.
+        CDialog dialog;
+        ASSERT_EQ(dialog.Create(table.get(), 100, nullptr, 0, nullptr), 1) << Error();
+        ASSERT_NE(dialog.GetCtrl(201), nullptr) << name;
+        EXPECT_EQ(dialog.GetCtrl(201)->GetLook().font, own) << name;
+        ASSERT_NE(dialog.GetCtrl(200), nullptr) << name;
+        EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, own) << name;
+        EXPECT_NE(dialog.GetCtrl(200)->GetLook().font, nullptr) << name;
+    }
 }
 
 TEST_F(CResDataTest, EveryScriptUnderDataLoadsWithTheBuildsFonts)

@@ -1,29 +1,35 @@
 // The framework's message box: its size rules, its answers (Enter presses
-// OK through the button's hot key, the close button closes) and the rule of
-// one box at a time.
+// OK through the button's hot key, the close button closes), the rule of
+// one box at a time, and its text drawn after scripts that set the default
+// font have gone.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "corekit/SGlobals.h"
 #include "corekit/gui/CButton.h"
+#include "corekit/gui/CResData.h"
 #include "corekit/gui/CStatic.h"
 #include "corekit/gui/CTitlebar.h"
+#include "corekit/testing/GuiScriptFiles.h"
 #include "corekit/testing/GuiTestSupport.h"
+#include "corekit/win/CBMPPic.h"
 #include "corekit/xHandler.h"
 
-class xMessageBoxTest : public CGuiTest {
+class xMessageBoxTest : public CGuiScriptTest {
 protected:
     void SetUp() override
     {
-        CGuiTest::SetUp();
+        CGuiScriptTest::SetUp();
         FakeClock::Install();
         SetMinimumFrameTime(0);
     }
     void TearDown() override
     {
         FakeClock::Uninstall();
-        CGuiTest::TearDown();
+        CGuiScriptTest::TearDown();
     }
     // Runs a box whose input comes from the script; the box's size as it
     // was shown.
@@ -216,4 +222,58 @@ TEST_F(xMessageBoxTest, ASecondBoxWhileOneIsOpenIsRefusedAndLeavesTheFirstAlone)
     EXPECT_EQ(second, 0);
     EXPECT_NE(error.find("Another message box is open"), std::string::npos) << error;
     EXPECT_EQ(answer, 1);
+}
+
+TEST_F(xMessageBoxTest, ABoxDrawsItsTextWithTheDefaultFontThatIsLeftWhenScriptsThatSetOneHaveGone)
+{
+    // The main script, then scripts over it (an options window's, a
+    // table's), each setting its own default font, freed in the case's order.
+    const struct {
+        const char* name;
+        long over;
+        std::vector<long> freed;
+    } cases[] = {
+        { "one script over the main one went", 1, { 0 } },
+        { "two went, the later first", 2, { 1, 0 } },
+        { "two went, the earlier first", 2, { 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        auto main = std::make_unique<CResData>();
+        ASSERT_EQ(main->Load(kGuiTestScript), 1) << Error();
+        ASSERT_NE(main->GetDefaultFont(), nullptr);
+        std::vector<std::unique_ptr<CResData>> over;
+        for (long i = 0; i < c.over; ++i) {
+            over.push_back(std::make_unique<CResData>());
+            ASSERT_EQ(over.back()->Load(kGuiTestScript), 1) << Error();
+        }
+        ASSERT_EQ(m_manager->m_defaultFont, over.back()->GetDefaultFont()) << c.name;
+        for (long i : c.freed)
+            over[static_cast<size_t>(i)].reset();
+        EXPECT_EQ(m_manager->m_defaultFont, main->GetDefaultFont()) << c.name;
+
+        CFont* drawnWith = nullptr;
+        long inked = 0;
+        Run("Note", "Hi", [&](long pass) {
+            if (pass == 0)
+                drawnWith = glb->defaultStatic->GetLook().font;
+            if (pass == 2) {
+                // The pixels of the text's ink (1, 0, 0) inside the body.
+                long wx = 0, wy = 0, x = 0, y = 0, w = 0, h = 0;
+                glb->msgBoxWindow->GetPos(wx, wy);
+                glb->defaultStatic->GetPos(x, y);
+                glb->defaultStatic->GetSize(w, h);
+                for (long py = wy + y; py < wy + y + h; ++py)
+                    for (long px = wx + x; px < wx + x + w; ++px) {
+                        const TRGBA seen = Pixel(px, py);
+                        inked += seen.r < 8 && seen.g < 8 && seen.b < 8;
+                    }
+            }
+            if (pass == 3)
+                m_keyboard.Press(XKEY_ENTER);
+        });
+        EXPECT_EQ(drawnWith, main->GetDefaultFont()) << c.name;
+        EXPECT_GT(inked, 0) << c.name << ": the box's text was not drawn";
+        over.clear();
+        main.reset();
+    }
 }
