@@ -96,6 +96,8 @@ public:
     // The pay table's panels (a window only); 0 for figures it refuses.
     long CreatePaytable(const TZw2PaytableFigures& figures, const std::function<uint32_t(uint32_t)>& chance);
     const CZw2Paytable& GetPaytable() const { return m_paytable; }
+    // Only the pay table of the machine in view is drawn.
+    void SetPaytableSeen(long seen) { m_paytable.SetSeen(seen); }
     // The pay table's reports, in order, since its last move.
     const std::vector<long>& GetPaytableReports() const { return m_paytableReports; }
     // The shows' reports, in order, since the machine was made.

@@ -83,6 +83,10 @@ long CVzMachineClientTable::GameHandler()
         machine->MachineHandler();
     ShowJackpotText();
     m_jackpotScroll.Pass();
+    const long view = GetViewMachine();
+    for (long i = 0; i < static_cast<long>(m_machines.size()); ++i)
+        if (CClientMachine* machine = Zw2Machine(i))
+            machine->SetPaytableSeen(i == view ? 1 : 0);
     ShowPanels();
     ShowMegaNotice();
     ShowBonusMarks();

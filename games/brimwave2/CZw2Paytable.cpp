@@ -280,3 +280,9 @@ void CZw2Paytable::Resume()
     m_mode = kBack;
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
+
+void CZw2Paytable::SetSeen(long seen)
+{
+    for (CRoleTimer* role : { &m_step, &m_pause, &m_start })
+        role->SetEndsRest(seen != 0);
+}

@@ -67,6 +67,10 @@ public:
     void StartFireworks();
     void Resume();
     void Stop();
+    // Whether its steps end the main loop's rest (they do until told): a pay
+    // table that is not drawn (that of a machine out of the view) lets the
+    // loop rest through them and catches up at the next pass.
+    void SetSeen(long seen);
 
     long GetState() const { return m_state; }
     long GetMode() const { return m_mode; }

@@ -128,6 +128,7 @@ long CX3QScreen::SetPosition(long placement)
     m_placing = 1;
     CMachineScreen::SetPosition(placement);
     m_placing = 0;
+    m_winRunTimer.SetEndsRest(placement != kScreenOffWindow);
     m_btnSteps = 0;
     m_btnPhase = 0;
     if (m_insertMoneyDelay > 0)

@@ -11,6 +11,7 @@
 #include "CZw2Paytable.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/testing/TestGlobals.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -203,6 +204,30 @@ TEST_F(CZw2PaytableTest, AReplayedGameFindsTheReelsPanelStandingAndFiguresBelowO
     TZw2PaytableFigures flat = figures;
     flat.full[kZw2PanelBonus] = 0;
     EXPECT_EQ(other.Create(flat, {}), 0);
+}
+
+// A pay table that is not drawn rolls on without waking the loop: its
+// steps are served when the loop passes anyway, and it rolls as far.
+TEST_F(CZw2PaytableTest, APaytableOutOfViewRollsOnWithoutEndingTheLoopsRest)
+{
+    struct TCase {
+        long seen;
+        long wakes;
+    };
+    const TCase cases[] = { { 1, 1 }, { 0, 0 }, { 1, 1 } };
+    delay = 0;
+    paytable.StartIdle();
+    ASSERT_TRUE(Run(20));
+    for (const TCase& c : cases) {
+        paytable.SetSeen(c.seen);
+        EXPECT_EQ(xObjTimersNextDue() >= 0 ? 1 : 0, c.wakes) << c.seen;
+        const long before = rows[kZw2PanelTitle];
+        ASSERT_TRUE(Run(20));
+        EXPECT_GT(rows[kZw2PanelTitle], before) << c.seen;
+        paytable.Stop();
+        paytable.StartIdle();
+        ASSERT_TRUE(Run(20));
+    }
 }
 
 } // namespace

@@ -349,6 +349,11 @@ long CMachineScreen::SetPosition(long placement)
     // show its bet.
     ShowBetLamps(0);
     m_placement = placement;
+    // Outside the window the roles' ticks change nothing: the loop may rest
+    // through them.
+    for (CRoleTimer* role :
+        { &m_startTimer, &m_logoTimer, &m_insertMoneyTimer, &m_paytableTimer, &m_winFlashTimer, &m_winBtnTimer })
+        role->SetEndsRest(placement != kScreenOffWindow);
     ShowBetLamps(m_site && placement != kScreenOffWindow ? m_site->GetMachineBet(m_machine) : 0);
     for (long logo : { 341L, 342L, 343L })
         Visible(logo, 0);

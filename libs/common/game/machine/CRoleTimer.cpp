@@ -25,3 +25,8 @@ void CRoleTimer::TimerHandler(unsigned long interval)
     if (m_tick)
         m_tick();
 }
+
+bool CRoleTimer::EndsRest(unsigned long /*interval*/) const
+{
+    return m_endsRest;
+}

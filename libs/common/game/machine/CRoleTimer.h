@@ -28,12 +28,19 @@ public:
     void Stop();
     long IsRunning() const { return m_interval != 0 ? 1 : 0; }
     unsigned long GetInterval() const { return m_interval; }
+    // Whether a due tick ends the main loop's rest (it does unless told): a
+    // role whose ticks change nothing for a while (the lamps of a machine
+    // parked outside the window) lets the loop rest through them; the ticks
+    // it missed are run one after the other at the next pass.
+    void SetEndsRest(bool ends) { m_endsRest = ends; }
 
     void TimerHandler(unsigned long interval) override;
+    bool EndsRest(unsigned long interval) const override;
 
 private:
     std::function<void()> m_tick;
     unsigned long m_interval = 0;
+    bool m_endsRest = true;
 };
 
 COMMON_PUBLIC_END

@@ -12,6 +12,7 @@
 #include "common/testing/MachinePartTestSupport.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/xGuiFlags.h"
+#include "corekit/xLoopRest.h"
 
 namespace {
 
@@ -203,6 +204,53 @@ TEST_F(CMachineScreenTest, AScreenOffTheWindowStartsNothing)
     for (int i = 0; i < 50; ++i)
         Tick(20);
     EXPECT_TRUE(reports.empty());
+}
+
+// Off the window a machine's lamps blink on unseen: the loop rests through
+// their ticks; in view every role ends a rest when it is due.
+TEST_F(CMachineScreenTest, OnlyAMachineInViewWakesTheLoopForItsLamps)
+{
+    struct TCase {
+        long placement;
+        bool wakes;
+        long logo;
+    };
+    const TCase cases[] = {
+        { kScreenOffWindow, false, 0 },
+        { kScreenLeft, true, 341 },
+        { kScreenRight, true, 343 },
+        { kScreenMiddle, true, 342 },
+    };
+    for (const TCase& c : cases) {
+        ASSERT_EQ(Make(), 1) << CurrentError();
+        screen->SetPosition(c.placement);
+        screen->StartLogos();
+        // Past the random start of 500 to 1500 ms.
+        for (int i = 0; i < 20; ++i)
+            Tick(100);
+        EXPECT_EQ(xObjTimersNextDue() >= 0, c.wakes) << c.placement;
+        if (c.logo) {
+            const long logo = lamps[c.logo];
+            Tick(100);
+            EXPECT_NE(lamps[c.logo], logo) << c.placement;
+        }
+        screen.reset();
+        lamps.clear();
+    }
+    // A machine that comes into view blinks and wakes the loop again; one
+    // that leaves it lets the loop rest.
+    ASSERT_EQ(Make(), 1) << CurrentError();
+    screen->StartLogos();
+    for (int i = 0; i < 20; ++i)
+        Tick(100);
+    EXPECT_EQ(xObjTimersNextDue(), -1);
+    screen->SetPosition(kScreenMiddle);
+    EXPECT_GE(xObjTimersNextDue(), 0);
+    const long logo = lamps[342];
+    Tick(100);
+    EXPECT_NE(lamps[342], logo);
+    screen->SetPosition(kScreenOffWindow);
+    EXPECT_EQ(xObjTimersNextDue(), -1);
 }
 
 TEST_F(CMachineScreenTest, WinButtonsFlashAndEndAsTheyWere)
