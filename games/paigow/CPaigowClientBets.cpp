@@ -293,11 +293,6 @@ long CPaigowClientTable::RecvTableInfo()
             hand.bet = bet;
             changed = true;
         }
-        // A restored round's own bet is the last he laid, as if he had
-        // finished it in this run of the client: the next round offers it
-        // again.
-        if (own && restoreMode && reconnecting && bet > 0)
-            hand.previousBet = bet;
         // The next entry is looked for behind this one.
         if (!packet.NextItem(0))
             break;

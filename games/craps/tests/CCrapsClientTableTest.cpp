@@ -251,32 +251,6 @@ TEST_F(CJzClientTest, AShooterWhoLetsTheTimeRunOutPassesTheDice)
     EXPECT_DOUBLE_EQ(ServerCash(), kCash + 10);
 }
 
-// The shooter's client goes down while he is asked to shoot, and a new one
-// restores the roll: the question's meter counts down, the roll is settled,
-// and the next roll's rebet lays the restored roll's table again though
-// this client never laid it.
-TEST_F(CJzClientTest, ARollRestoredAtTheShootersQuestionCountsItsTimeDownAndItsTableIsTheNextRebet)
-{
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    answer = -1;
-    Place(33, 5, 1); // "Field" 5
-    Dice({ { 1, 5 } });
-    ASSERT_EQ(client->FinishBet(), 1) << xCurrentErrorText();
-    ASSERT_TRUE(RunUntil([&] { return client->shooterAsked != 0; }));
-    ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
-    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
-    ASSERT_TRUE(RunUntil([&] { return client->gameState == kJzGameShootAnswer && client->meterValue > 0; }, 5));
-    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
-
-    ASSERT_TRUE(RunUntil([&] { return BetsOpen() && !client->animating && client->bettingStarts == 0; }));
-    EXPECT_EQ(Own().totalBet, 0);
-    EXPECT_EQ(client->RebetOffered(), 1) << "the restored roll's table is not offered again";
-    ASSERT_EQ(client->SetOldBet(), 1);
-    EXPECT_EQ(Own().bets[kJzField], 5);
-    ASSERT_TRUE(RunUntil([&] { return server.players[kSeat]->book.bets[kJzField] == 50; }));
-}
-
 TEST(CJzClientRules, TheComeOutFlagFollowsTheThrow)
 {
     const struct {

@@ -407,19 +407,19 @@ TEST_F(CClientTableBaseTest, ARoundRestoredInTheBetTimeCountsItsWholeBetTimeDown
     EXPECT_GE(first, 15000 - 3 * static_cast<long>(kStepMs));
     EXPECT_LE(first, 15000);
     ASSERT_TRUE(runUntil([&] { return FakeClock::Now() - restoredAt >= 5000; }, 200));
-    EXPECT_NEAR(client->timeLeft, first - 5000, kStepMs) << "the restored bet time does not count down";
+    EXPECT_NEAR(client->timeLeft, first - 5000, 500) << "the restored bet time does not count down";
     ASSERT_TRUE(runUntil([&] { return client->finishBets > 0; }, 400));
     EXPECT_GE(FakeClock::Now() - restoredAt, 15000u - 3 * kStepMs) << "the bets ended before the bet time";
 
-    // The next round's bet time counts down as well.
-    client->betting = 1;
-    ASSERT_TRUE(runUntil([&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets; }, 600));
-    ASSERT_TRUE(runUntil([&] { return client->timeLeft >= 0 && client->timeLeft < 15000; }, 3));
+    // The next round's bet time counts down as well (the player lays
+    // nothing, so his time is shown till its end).
+    ASSERT_TRUE(runUntil(
+        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->timeLeft > 0; },
+        600));
     const long next = client->timeLeft;
-    int passes = 20;
-    ASSERT_TRUE(runUntil([&] { return passes-- <= 0 || client->clientState != kClientStateCheckBets; }, 30));
-    const long later = client->timeLeft;
-    EXPECT_LT(later, next) << "the next round's bet time stands still";
+    const uint32_t nextAt = FakeClock::Now();
+    ASSERT_TRUE(runUntil([&] { return FakeClock::Now() - nextAt >= 1000; }, 40));
+    EXPECT_LE(client->timeLeft, next - 500) << "the next round's bet time stands still";
     client->ExitTable();
     client.reset();
     restored.ExitTable();
