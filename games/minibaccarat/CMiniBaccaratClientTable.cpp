@@ -419,6 +419,11 @@ long CMiniBaccaratClientTable::RecvTableInfo()
                     return 1;
             }
             CMiniBaccaratClientPlayer& record = records[seat];
+            // A restored round's own bets are the last he laid, as if he had
+            // finished them in this run of the client: the next round offers
+            // them again.
+            if (IsOwnSeat(seat) && restoreMode && reconnecting && bets.Total() > 0)
+                record.lastBets = bets;
             if (!(record.bets == bets)) {
                 record.bets = bets;
                 ShowSpots();

@@ -76,6 +76,12 @@ void CRouletteClientSeats::Finish(long seat, double cash, CRouletteLimits& limit
         limits.CheckBets(record.bets, cash, &total, 1, &text, 0);
     }
     record.total = xCents(total);
+    KeepAsPrevious(seat);
+}
+
+void CRouletteClientSeats::KeepAsPrevious(long seat)
+{
+    TWqClientSeat& record = Seat(seat);
     std::copy(std::begin(record.bets), std::end(record.bets), record.previousBets);
     record.previousTotal = record.total;
 }

@@ -69,6 +69,9 @@ public:
     bool OldBetOffered(long seat, bool betChanged, bool spinShowing, double cash) const;
     // The previous round's table and total become this round's.
     void PutOldBet(long seat);
+    // This round's table and total become the previous round's, as a finish
+    // makes them.
+    void KeepAsPrevious(long seat);
 
     // A seat's whole table from the server: the positions whose stakes
     // changed go to changed (count written; up to kWqTableEntries), the

@@ -695,6 +695,11 @@ long CRouletteClientTable::ReadTableInfo()
             } else {
                 changed = seats.TakeStake(seat, info.position, info.stake) || changed;
             }
+            // A restored round's own stakes are the last he laid, as if he
+            // had finished them in this run of the client: the next round
+            // offers them again.
+            if (IsOwnSeat(seat) && reconnecting && restoreMode)
+                seats.KeepAsPrevious(seat);
         }
         if (!packet.NextItem(0))
             break;

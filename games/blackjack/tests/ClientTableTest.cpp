@@ -307,9 +307,14 @@ TEST_F(CQjClientTableTest, ARestoredRoundsBetIsOfferedAgainInTheNextRound)
     ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
     ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
     EXPECT_EQ(client->players[2].bet1, 25) << "the bet is back on the table";
+    ASSERT_TRUE(RunUntil([&] {
+        return client->gameState == QJDECIDE && client->IsOwnSeat(client->turnSeat) && client->hitStandShown;
+    }));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
     Decide({ kQjButtonStand });
     ASSERT_TRUE(RunUntil([&] { return RoundOver(1); }));
     ASSERT_TRUE(RunUntil([&] { return client->clientState == 2 && client->betFinished == 0; }));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
     EXPECT_EQ(client->players[2].rebet, 25);
     EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's bet is not offered again";
     ASSERT_EQ(client->OnControl(kQjWindowMain, kQjButtonRebet), 1);

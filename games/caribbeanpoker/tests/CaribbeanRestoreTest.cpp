@@ -79,8 +79,10 @@ TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
     EXPECT_EQ(client->vqPlayers[kSeat].GetNumCards(), 5);
     EXPECT_EQ(client->vqPlayers[kVqDealer].GetNumCards(), 1);
 
-    // The round plays on: the call wins 1 to 1 on ante and call.
+    // The round plays on, the decision's meter counting down: the call
+    // wins 1 to 1 on ante and call.
     ASSERT_TRUE(RunUntil([&] { return InGame(VQDECIDE) && client->decidingSeat == kSeat; }));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
     client->OnGuiEvent(2, kVqCtrlCall);
     ASSERT_TRUE(RunUntil([&] { return client->vqPlayers[kSeat].called == 1; }));
     ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && !client->animating; }, 20000));
@@ -90,6 +92,8 @@ TEST_F(CVqRestoreTest, ARoundRestoredAfterACrashIsSilentKeepsTheAnteAndPlaysOn)
     // never laid it.
     EXPECT_EQ(client->vqPlayers[kSeat].oldAnte, 25);
     EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's ante is not offered again";
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && client->IsAllowedToBet(); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
 }
 
 } // namespace

@@ -557,6 +557,15 @@ TEST_F(CZqtClientTest, ARoundRestoredAfterACrashKeepsTheBetsAndPlaysOn)
     EXPECT_EQ(client->records[2].winCondition, kZqtWinBanker);
     EXPECT_DOUBLE_EQ(client->records[2].paid.banker, 48.75);
     ASSERT_TRUE(RunUntil([&] { return client->CashText(2) == "$1018.75"; }, 4000));
+
+    // The next round's bet time counts down, and its rebet lays the
+    // restored round's bets again, though this client never laid them.
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen() && client->records[2].winCondition == 0; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
+    EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's bets are not offered again";
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(client->records[2].bets, (TZqtBets { 5, 25, 0 }));
+    ServerHolds(2, { 5, 25, 0 });
 }
 
 TEST_F(CZqtClientTest, AnotherSeatsBetsAreShownAsTheServerTellsThem)

@@ -226,6 +226,33 @@ TEST_F(CWqAmericanClientTest, TheSpinPlaysTheCallTheResultAndEveryHandoutBeforeT
     EXPECT_EQ(client->cashTexts[kSeat], "$995.00");
 }
 
+// The player's client goes down in the bet time after his chips, and a new
+// one restores the round: the stakes are back, the bet time's meter counts
+// down, the spin settles them, and the next round's old bet lays them again
+// though this client never laid them.
+TEST_F(CWqAmericanClientTest, ARoundRestoredInTheBetTimeCountsItsTimeDownAndItsStakesAreTheNextOldBet)
+{
+    SitDown(17);
+    const long straight = American().StraightPosition(17);
+    Lay({ straight, kWqFirstEvenChance });
+    ASSERT_TRUE(RunUntil([&] { return ServerStake(straight) == 5 && ServerStake(kWqFirstEvenChance) == 5; }));
+    ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
+    ASSERT_EQ(client->clientState, kClientStateCheckBets);
+    EXPECT_EQ(Stake(straight), 5) << "the stakes are back on the layout";
+    ASSERT_TRUE(RunUntil([&] { return client->meterValue > 0; }, 3));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
+
+    RunSpin();
+    ASSERT_TRUE(RunUntil([&] { return client->clientState == kClientStateCheckBets && client->IsAllowedToBet(); }));
+    EXPECT_EQ(Stake(straight), 0);
+    EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's stakes are not offered again";
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(Stake(straight), 5);
+    EXPECT_EQ(Stake(kWqFirstEvenChance), 5);
+    ASSERT_TRUE(RunUntil([&] { return ServerStake(straight) == 5 && ServerStake(kWqFirstEvenChance) == 5; }));
+}
+
 TEST_F(CWqAmericanClientTest, APlayerWhoLostHisSeatIsToldWhyAndOfferedTheSeatsOnceHeClosesTheNotice)
 {
     // One round without a bet costs the seat.

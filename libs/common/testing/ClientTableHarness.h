@@ -122,6 +122,16 @@ protected:
                        : ::testing::AssertionFailure() << "not reached after " << limit << " passes";
     }
 
+    // A time meter that counts down (`meter` reads it) drops with the clock:
+    // by at least 900 ms over a second of passes.
+    void ExpectMeterCounts(const std::function<long()>& meter)
+    {
+        const long before = meter();
+        const uint32_t from = FakeClock::Now();
+        ASSERT_TRUE(RunUntil([&] { return FakeClock::Now() - from >= 1000; }));
+        EXPECT_LE(meter(), before - 900) << "the meter stands still at " << before;
+    }
+
     unsigned long player = 0;
     TServer server;
     bool serverStarted = false;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "CasinoXvfbFixture.h"
@@ -312,6 +313,9 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
 }
 
+// Where a table's time meter stands.
+constexpr long kMeterX = 296, kMeterY = 470, kMeterW = 208, kMeterH = 16;
+
 // A round of blackjack for real money through the program, at a table that
 // the loopback casino runs in a table process of its own. The table deals a
 // known shoe: ten and six against a nine, an eight under it, then a five and
@@ -373,7 +377,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
             if (table) {
-                PaintOver(window, kWidth, 296, 470, 208, 16);
+                PaintOver(window, kWidth, kMeterX, kMeterY, kMeterW, kMeterH);
                 if (!BetWindowShown(window))
                     PaintOver(window, kWidth, 310, 536, 180, 20);
             }
@@ -395,6 +399,19 @@ protected:
                 if (line.find("round of player ") != std::string::npos && line.find(" stored at table ") != std::string::npos)
                     return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
+
+    // Whether the table's time meter differs between two shots.
+    static bool MeterMoved(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
+    {
+        for (long y = kMeterY; y < kMeterY + kMeterH; ++y) {
+            const size_t from = static_cast<size_t>((y * kWidth + kMeterX) * 3);
+            const size_t to = from + static_cast<size_t>(kMeterW * 3);
+            if (!std::equal(before.begin() + static_cast<std::ptrdiff_t>(from),
+                    before.begin() + static_cast<std::ptrdiff_t>(to), after.begin() + static_cast<std::ptrdiff_t>(from)))
+                return true;
         }
         return false;
     }
@@ -462,6 +479,12 @@ TEST_F(RealMoneyRoundXvfbTest, ABlackjackRoundLeftAtADecisionIsRestoredAtTheNext
     // time from the start: he stands at once.
     ASSERT_TRUE(WaitForWindow(kHitX, kHitY, kButton[0], kButton[1], kButton[2], window, reason))
         << "the restored round does not ask him: " << reason;
+    // His time counts down on the table's meter.
+    std::vector<uint8_t> later;
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, later, m_left, m_top, reason)) << reason;
+    EXPECT_TRUE(MeterMoved(window, later)) << "the restored decision's meter stands still";
     ClickAt(719, 522);
 
     // He stands; the dealer busts: the outcome, and the balance of his seat

@@ -343,6 +343,9 @@ private:
     // A "ServerMsg" line: into the panel's chat.
     void ShowServerLine(const char* text);
     long ReadPlayerSeats(CKCBL& packet);
+    // The end of a restore's replay: the timer that stood still while it
+    // ran starts again with the whole time of the round's step.
+    void ResumeRestoredTimer();
     // Start-up steps.
     long RequestTimeDiff();
     long WaitTimeDiffAnswer();

@@ -106,6 +106,7 @@ long CClientTableBase::PeekTableNodeHead(long* removed, long* changed)
         tableNode->NewItem(kItemReconnectEnd, KEND);
         if (!tableNode->SendVIVUPacket())
             xErrorf("%s", "CClientTableBase::CheckChangeState couldn't send ReconnectEnd");
+        ResumeRestoredTimer();
         remove = true;
     }
     if (restoreMode && Holds(packet, kItemPlayerSeats)) {
@@ -121,6 +122,21 @@ long CClientTableBase::PeekTableNodeHead(long* removed, long* changed)
         *removed = 1;
     }
     return 1;
+}
+
+void CClientTableBase::ResumeRestoredTimer()
+{
+    if (!timerFrozen)
+        return;
+    // The replay's times were the crashed table's, long run out, so the
+    // timer stood still while it ran. The table takes the restored round up
+    // again at this answer with the whole time of its step (and tells a
+    // pending decision again): the player's meter counts that time down from
+    // here, and every later round's as usual.
+    timerFrozen = 0;
+    SetTimeoutTime(frozenTime, -1);
+    StartTimer();
+    SetRoundTimer(static_cast<long>(frozenTime), 0);
 }
 
 long CClientTableBase::ReadPlayerSeats(CKCBL& packet)

@@ -360,6 +360,71 @@ TEST(CClientTableBaseIconTest, TheServerMessagesIconIsClampedToTheStrip)
             << c.icon << " in " << c.stripWidth;
 }
 
+// The player's client goes down in the bet time after its bet, and the round
+// is stored; both halves start again long after. The restored round takes up
+// with its whole bet time from the end of the replay: the client neither
+// ends the bets at once nor lets its time stand still, but counts that time
+// down with the table, and every later round's time too.
+TEST_F(CClientTableBaseTest, ARoundRestoredInTheBetTimeCountsItsWholeBetTimeDownAndSoDoTheNextRounds)
+{
+    StartServer(false);
+    StartClient(false, 1);
+    ASSERT_TRUE(RunUntil(
+        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->betSent; }, 600));
+    ASSERT_TRUE(xRunPasses(server, 1));
+    ASSERT_EQ(server.StoreCrashedPlayer(player, 4096), 1) << xCurrentErrorText();
+    client->ExitTable();
+    client.reset();
+    server.ExitTable();
+    serverStarted = false;
+    FakeClock::Advance(60000);
+
+    CTestGameServer restored;
+    restored.SetLocalPlayer(player);
+    restored.SetReserveId(player);
+    restored.SetRestoreMode(1);
+    restored.SetBetTimeout(15);
+    ASSERT_EQ(restored.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+    StartClient(false, 1);
+    client->SetRestoreMode(1);
+    // The stored bet stands; the player lays nothing more this round.
+    client->betting = 0;
+    const auto runUntil = [&](const std::function<bool()>& until, int limit) {
+        for (int pass = 0; pass < limit && !until(); ++pass) {
+            if (restored.ServerHandler() != 1 || client->ClientHandler() != 1)
+                return ::testing::AssertionFailure() << xCurrentErrorText();
+            FakeClock::Advance(kStepMs);
+        }
+        return until() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not reached";
+    };
+    ASSERT_TRUE(runUntil([&] { return client->reconnectEnds == 1 && restored.restoreMode == 0; }, 400));
+    ASSERT_EQ(client->clientState, kClientStateCheckBets);
+    ASSERT_TRUE(runUntil([&] { return client->timeLeft >= 0; }, 2));
+    const uint32_t restoredAt = FakeClock::Now();
+    const long first = client->timeLeft;
+    EXPECT_EQ(client->finishBets, 0) << "the restored bet time ended at once";
+    EXPECT_EQ(client->roundTimerTotal, 15000);
+    EXPECT_GE(first, 15000 - 3 * static_cast<long>(kStepMs));
+    EXPECT_LE(first, 15000);
+    ASSERT_TRUE(runUntil([&] { return FakeClock::Now() - restoredAt >= 5000; }, 200));
+    EXPECT_NEAR(client->timeLeft, first - 5000, 500) << "the restored bet time does not count down";
+    ASSERT_TRUE(runUntil([&] { return client->finishBets > 0; }, 400));
+    EXPECT_GE(FakeClock::Now() - restoredAt, 15000u - 3 * kStepMs) << "the bets ended before the bet time";
+
+    // The next round's bet time counts down as well (the player lays
+    // nothing, so his time is shown till its end).
+    ASSERT_TRUE(runUntil(
+        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->timeLeft > 0; },
+        600));
+    const long next = client->timeLeft;
+    const uint32_t nextAt = FakeClock::Now();
+    ASSERT_TRUE(runUntil([&] { return FakeClock::Now() - nextAt >= 1000; }, 40));
+    EXPECT_LE(client->timeLeft, next - 500) << "the next round's bet time stands still";
+    client->ExitTable();
+    client.reset();
+    restored.ExitTable();
+}
+
 TEST_F(CClientTableBaseTest, AClientInRestoreModeGetsItsSeatsAndTheStoredRoundAndAnswersTheReplaysEnd)
 {
     StartServer(false);
