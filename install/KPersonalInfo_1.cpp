@@ -128,7 +128,7 @@ long KPersonalInfo_1::Save()
     // Without the password the record keeps the one it was read with.
     if (xLocalAccountPassword(password, sizeof(password))) {
         std::memset(record.password, 0, sizeof(record.password));
-        std::strncpy(record.password, password, sizeof(record.password) - 1);
+        std::memcpy(record.password, password, strnlen(password, sizeof(record.password) - 1));
         std::memset(password, 0, sizeof(password));
     }
     TakeText(kProfileNick, record.nick, sizeof(record.nick));

@@ -399,7 +399,7 @@ void CCrapsClientWindow::UpdateTexts()
         xShowControl(m_tableDialog, kCtrlBubble + seat, taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at]);
     }
     for (long die = 0; die < 2; ++die) {
-        char face[8] = "";
+        char face[24] = "";
         if (m_table.shownDice[die] > 0)
             std::snprintf(face, sizeof(face), "%ld", m_table.shownDice[die]);
         m_infoDialog->PutText(kCtrlDieFirst + die, face);

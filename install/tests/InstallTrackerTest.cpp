@@ -128,8 +128,9 @@ TEST_F(InstallTrackerTest, TheAddressIsHttpsUnlessTheScriptNamesPlainHttp)
 TEST_F(InstallTrackerTest, NothingIsSentWithoutThePlayersConsent)
 {
     for (const bool asked : { false, true }) {
-        if (asked)
+        if (asked) {
             ASSERT_EQ(InstallTracker::SetConsent(false), 1);
+        }
         EXPECT_EQ(InstallTracker::GetConsent(), asked ? ETrackerConsent::No : ETrackerConsent::NotAsked);
         CLoopbackWeb web(500);
         ASSERT_NE(web.Port(), 0);

@@ -140,8 +140,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TypeFast("LOOPNL2A"));
         ClickAt(143, 490);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        if (foundGolden)
+        if (foundGolden) {
             ASSERT_NO_FATAL_FAILURE(TypedGolden(foundGolden, {TCaret{92, 442, 166}}));
+        }
         ClickAt(648, 460);
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         ClickAt(425, 502);

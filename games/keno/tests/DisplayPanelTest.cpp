@@ -291,8 +291,9 @@ TEST_F(CKenoDisplayPanelTest, AMovedPanelTakesItsNewGroundAndPrintsItsTextThere)
             const bool ink = was != m_before[static_cast<size_t>((fromY + y) * kWidth + fromX + x)];
             TRGBA now(0, 0, 0, 0);
             m_target.GetPixel(bet.X() + x, bet.Y() + y, &now);
-            if (ink)
+            if (ink) {
                 ASSERT_EQ(now, was) << x << ", " << y;
+            }
         }
     EXPECT_EQ(ChangedOutside(bet), 0);
     // Cleared at its new place, the box is the pattern again.

@@ -786,7 +786,6 @@ TEST_F(CQvClientViewTest, TheDealersCardsGoOntoTheRowCardByCardAndLeaveItTwoCard
     ASSERT_TRUE(RunUntil([&] { return client->hands[kQvDealer].cardsReceived == 1; }, 20000));
     ASSERT_EQ(client->hands[kQvDealer].shown, 0);
     Draw();
-    CCardTable& cards = m_view->Cards();
     const auto near = [](const felt::TVec3& a, double x, double z) {
         return std::fabs(a.x - x) < 1e-6 && std::fabs(a.z - z) < 1e-6;
     };

@@ -113,10 +113,11 @@ TEST_F(CrapsRoadXvfbTest, APassLineAndFieldBetThroughOneRollAndTheAccountFollows
     // With -5 the roll made a point, with 0 or +10 it did not; +5 is either.
     Click(kLeaveX, kLeaveY);
     const bool asked = Asked(window);
-    if (rolled == start - 500)
+    if (rolled == start - 500) {
         EXPECT_TRUE(asked) << "the pass line stands on the point";
-    else if (rolled == start || rolled == start + 1000)
+    } else if (rolled == start || rolled == start + 1000) {
         EXPECT_FALSE(asked) << "nothing stood on the layout";
+    }
     if (asked) {
         EXPECT_EQ(CashCents(), rolled) << "the question books nothing";
         ClickAt(kAnswerLeaveX, kAnswerLeaveY);

@@ -222,8 +222,9 @@ protected:
         }));
         ASSERT_TRUE(Up(road.take, window, reason)) << reason;
         EXPECT_EQ(CashCents(), start) << "opening a row books nothing";
-        if (road.lookOn.x >= 0)
+        if (road.lookOn.x >= 0) {
             ASSERT_NO_FATAL_FAILURE(LookAlongUnderTheOptions(road, window));
+        }
 
         // "Play here": the machine is the player's, its "Insert" comes up and
         // no other machine may be taken.

@@ -367,8 +367,9 @@ TEST_F(CResDataTest, ABrokenSectionRecordsItsErrorAndTheOthersStillLoad)
         ASSERT_NE(m_script->GetResString(9), nullptr) << c.name;
         EXPECT_STREQ(m_script->GetResString(9), "kept") << c.name;
         TRGBA colour;
-        if (std::string(c.name).rfind("colour", 0) != 0)
+        if (std::string(c.name).rfind("colour", 0) != 0) {
             EXPECT_EQ(m_script->GetCol("late", &colour, 0), 1) << c.name << ": a later section still loads";
+        }
         EXPECT_EQ(m_manager->m_defaultFont, before) << c.name;
     }
 }

@@ -112,8 +112,9 @@ TEST_F(xLoopDescriptorsTest, TheWaitEndsForWhatComesOnTheDisplayOrAWatchedDescri
         const auto waited = std::chrono::steady_clock::now() - start;
         if (late.joinable())
             late.join();
-        if (c.ends == EPlatWake::TimedOut)
+        if (c.ends == EPlatWake::TimedOut) {
             EXPECT_GE(waited, std::chrono::milliseconds(kShortMs)) << "the wait ended before its time";
+        }
         // Data on a socket is the loop's work until its owner takes it; the
         // display's input is seen by the loop itself.
         EXPECT_EQ(xLoopWorkNoted() - work, c.ends == EPlatWake::Watched ? 1u : 0u);

@@ -186,8 +186,9 @@ TEST_F(CFlashCountersTest, AWinFlashShowsTheFlashFramesOnEveryDigitForItsRoundsT
         for (long frame = 11; frame <= 17; ++frame) {
             ASSERT_EQ(counters->IsFlashing(), 1) << round << " " << frame;
             Tick(70);
-            if (round < 1 || frame < 17)
+            if (round < 1 || frame < 17) {
                 EXPECT_EQ(All(), std::vector<long>(10, frame)) << round;
+            }
         }
     EXPECT_EQ(counters->IsFlashing(), 0);
     EXPECT_EQ(Row(ERow::Win, 4), (std::vector<long> { -1, -1, 1, 5 }));

@@ -264,15 +264,17 @@ TEST_F(CSideReelsTest, ASpinTurnsAndStopsThePicturesInViewAndTheHiddenOnesFollow
         // pictures stay hidden.
         ShownViews();
         const CAnimationControl* moving = reels->GetPicture(2, CReelAnimation::kViewLeft, 0);
-        if (!reels->IsStopped(2))
+        if (!reels->IsStopped(2)) {
             EXPECT_EQ(moving->GetCurrentFrame(), reels->GetFrame(2));
+        }
     }
     ASSERT_LT(ticks, 1000);
     EXPECT_GT(ticks, 5);
     for (long reel = 0; reel < 3; ++reel)
         for (long view = CReelAnimation::kViewOwn; view < CReelAnimation::kViews; ++view)
-            if (const CAnimationControl* resting = reels->GetPicture(reel, view, 1))
+            if (const CAnimationControl* resting = reels->GetPicture(reel, view, 1)) {
                 EXPECT_EQ(resting->GetCurrentFrame(), 2 * stops[reel] + 1) << reel << " " << view;
+            }
     // Back in the middle the reels show the same symbols on their own
     // pictures.
     reels->SetPos(3, 100, 200);
