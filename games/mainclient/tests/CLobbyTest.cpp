@@ -295,14 +295,15 @@ TEST_F(CLobbyTest, AnEndNoOneCanBeAskedAboutAnswersTheOpenQuitQuestion)
 TEST_F(CLobbyTest, TheQuitQuestionHasItsTextsAfterTheJoinTable)
 {
     Start();
-    ASSERT_NE(glb->winCtrl->GetDefaultFont(), nullptr);
+    CFont* before = glb->winCtrl->GetDefaultFont();
+    ASSERT_NE(before, nullptr);
     {
         // The join table's script brings a default font of its own and
-        // takes it along when it is freed.
+        // takes it along when it is freed, handing back the one before.
         CResData joinTable;
         ASSERT_EQ(joinTable.Load("xrs/jointable.xrs"), 1) << glb->error.GetError(nullptr);
     }
-    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), nullptr);
+    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), before);
     m_lobby->Show(0);
     m_lobby->Show(1);
     CFont* font = glb->winCtrl->GetDefaultFont();

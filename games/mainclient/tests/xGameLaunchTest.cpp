@@ -98,14 +98,16 @@ TEST_F(CGameLaunchTest, TheGameGetsTheFrameworksDefaultsBackFromAFreedScript)
     CMainClient client;
     client.SetMode(kModeForFun);
     client.GetServerMessages().MakeRecord();
-    ASSERT_NE(glb->winCtrl->GetDefaultFont(), nullptr);
+    CFont* before = glb->winCtrl->GetDefaultFont();
+    ASSERT_NE(before, nullptr);
     {
         // The join table's script sets a default font of its own and takes it
-        // along when it is freed, before the game starts.
+        // along when it is freed, before the game starts, handing back the
+        // one before.
         CResData joinTable;
         ASSERT_EQ(joinTable.Load("xrs/jointable.xrs"), 1) << glb->error.GetError(nullptr);
     }
-    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), nullptr);
+    ASSERT_EQ(glb->winCtrl->GetDefaultFont(), before);
     EXPECT_EQ(RunGame(client, "McPluginGame", 0), 1);
     EXPECT_NE(glb->winCtrl->GetDefaultFont(), nullptr) << "the game's windows would show no text";
 }
