@@ -220,18 +220,33 @@ Bytes Mp3(int channels, uint32_t rate, const std::vector<int16_t>& samples)
     return out;
 }
 
+void MidiDelta(Bytes& track, uint32_t ticks)
+{
+    uint8_t tmp[5];
+    int n = 0;
+    tmp[n++] = ticks & 0x7F;
+    while (ticks >>= 7)
+        tmp[n++] = static_cast<uint8_t>((ticks & 0x7F) | 0x80);
+    while (n)
+        track.push_back(tmp[--n]);
+}
+
+Bytes MidiFile(const Bytes& track)
+{
+    Bytes v;
+    Tag(v, "MThd");
+    Be32(v, 6);
+    v.insert(v.end(), {0, 0, 0, 1, 0x01, 0xE0});
+    Tag(v, "MTrk");
+    Be32(v, static_cast<uint32_t>(track.size()));
+    v.insert(v.end(), track.begin(), track.end());
+    return v;
+}
+
 Bytes Midi(int notes, uint32_t beatTicks)
 {
     Bytes track;
-    auto vlq = [&track](uint32_t v) {
-        uint8_t tmp[5];
-        int n = 0;
-        tmp[n++] = v & 0x7F;
-        while (v >>= 7)
-            tmp[n++] = static_cast<uint8_t>((v & 0x7F) | 0x80);
-        while (n)
-            track.push_back(tmp[--n]);
-    };
+    auto vlq = [&track](uint32_t v) { MidiDelta(track, v); };
     vlq(0);
     track.insert(track.end(), {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 500000 us a beat
     vlq(0);
@@ -244,14 +259,7 @@ Bytes Midi(int notes, uint32_t beatTicks)
     }
     vlq(0);
     track.insert(track.end(), {0xFF, 0x2F, 0x00});
-    Bytes v;
-    Tag(v, "MThd");
-    Be32(v, 6);
-    v.insert(v.end(), {0, 0, 0, 1, 0x01, 0xE0});
-    Tag(v, "MTrk");
-    Be32(v, static_cast<uint32_t>(track.size()));
-    v.insert(v.end(), track.begin(), track.end());
-    return v;
+    return MidiFile(track);
 }
 
 double Rms(const int16_t* samples, size_t count)

@@ -24,6 +24,10 @@ Bytes Mp3(int channels, uint32_t rate, const std::vector<int16_t>& samples);
 // A format-0 MIDI file at 120 beats a minute, 480 ticks a beat: `notes` notes
 // of `beatTicks` ticks each on channel 0 (program 0), one after another.
 Bytes Midi(int notes, uint32_t beatTicks = 480);
+// A MIDI delta time (a variable-length number) appended to a track.
+void MidiDelta(Bytes& track, uint32_t ticks);
+// A format-0 MIDI file at 480 ticks a beat holding one track.
+Bytes MidiFile(const Bytes& track);
 // The kit's sequence form of a MIDI file, with one bank chunk ("DLS " or
 // "MLS ") when a tag is given.
 Bytes Xseq(const Bytes& midi, const char* bankTag = nullptr, const Bytes& bank = {});

@@ -29,17 +29,8 @@ namespace {
 Bytes Tune()
 {
     Bytes track;
-    auto vlq = [&track](uint32_t v) {
-        uint8_t tmp[5];
-        int n = 0;
-        tmp[n++] = v & 0x7F;
-        while (v >>= 7)
-            tmp[n++] = static_cast<uint8_t>((v & 0x7F) | 0x80);
-        while (n)
-            track.push_back(tmp[--n]);
-    };
     auto at = [&](uint32_t delta, std::initializer_list<uint8_t> bytes) {
-        vlq(delta);
+        MidiDelta(track, delta);
         track.insert(track.end(), bytes);
     };
     at(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
@@ -59,10 +50,7 @@ Bytes Tune()
     at(240, {0x80, 64, 64});
     at(0, {0x81, 67, 64});
     at(0, {0xFF, 0x2F, 0x00});
-    Bytes v{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    for (int shift : {24, 16, 8, 0})
-        v.push_back(static_cast<uint8_t>(track.size() >> shift));
-    v.insert(v.end(), track.begin(), track.end());
+    const Bytes v = MidiFile(track);
     return mss::BuildSeqImage(v.data(), static_cast<uint32_t>(v.size()));
 }
 
