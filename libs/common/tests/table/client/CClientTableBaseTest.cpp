@@ -98,6 +98,23 @@ protected:
         client->tableCreator->SetOptionsFile(botFile);
     }
 
+    // The player's round stored as a crash stores it, in the bet time after
+    // his bet; both halves go.
+    void StoreARoundAfterTheBetAndDropBothHalves()
+    {
+        StartServer(false);
+        StartClient(false, 1);
+        ASSERT_TRUE(RunUntil(
+            [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->betSent; },
+            600));
+        ASSERT_TRUE(xRunPasses(server, 1));
+        ASSERT_EQ(server.StoreCrashedPlayer(player, 4096), 1) << xCurrentErrorText();
+        client->ExitTable();
+        client.reset();
+        server.ExitTable();
+        serverStarted = false;
+    }
+
     // The bookings the test game makes for a bet on `seat` in rounds 1 to n.
     std::vector<std::string> ExpectedBookings(long seat, long rounds) const
     {
@@ -367,16 +384,7 @@ TEST(CClientTableBaseIconTest, TheServerMessagesIconIsClampedToTheStrip)
 // down with the table, and every later round's time too.
 TEST_F(CClientTableBaseTest, ARoundRestoredInTheBetTimeCountsItsWholeBetTimeDownAndSoDoTheNextRounds)
 {
-    StartServer(false);
-    StartClient(false, 1);
-    ASSERT_TRUE(RunUntil(
-        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->betSent; }, 600));
-    ASSERT_TRUE(xRunPasses(server, 1));
-    ASSERT_EQ(server.StoreCrashedPlayer(player, 4096), 1) << xCurrentErrorText();
-    client->ExitTable();
-    client.reset();
-    server.ExitTable();
-    serverStarted = false;
+    ASSERT_NO_FATAL_FAILURE(StoreARoundAfterTheBetAndDropBothHalves());
     FakeClock::Advance(60000);
 
     CTestGameServer restored;
@@ -427,17 +435,7 @@ TEST_F(CClientTableBaseTest, ARoundRestoredInTheBetTimeCountsItsWholeBetTimeDown
 
 TEST_F(CClientTableBaseTest, AClientInRestoreModeGetsItsSeatsAndTheStoredRoundAndAnswersTheReplaysEnd)
 {
-    StartServer(false);
-    StartClient(false, 1);
-    ASSERT_TRUE(RunUntil(
-        [&] { return client->rounds >= 1 && client->clientState == kClientStateCheckBets && client->betSent; }, 600));
-    ASSERT_TRUE(xRunPasses(server, 1));
-    // The player's game is stored as a crash stores it; both halves go.
-    ASSERT_EQ(server.StoreCrashedPlayer(player, 4096), 1) << xCurrentErrorText();
-    client->ExitTable();
-    client.reset();
-    server.ExitTable();
-    serverStarted = false;
+    ASSERT_NO_FATAL_FAILURE(StoreARoundAfterTheBetAndDropBothHalves());
 
     CTestGameServer restored;
     restored.SetLocalPlayer(player);
