@@ -237,7 +237,10 @@ std::string CKenoClient::WindowStatusText(long window) const
 
 bool CKenoClient::CanPlay(long index) const
 {
-    return CanSeatPlay(OwnSeat(), index);
+    // The own window is away while a play runs and comes back only once its
+    // last draw has been shown: a play bought before that would start while
+    // the player still watches the one before.
+    return ownShown && CanSeatPlay(OwnSeat(), index);
 }
 
 bool CKenoClient::CanSeatPlay(long seat, long index) const

@@ -175,8 +175,8 @@ public:
     long WindowSeat(long window) const;
     long SeatWindow(long seat) const;
     // Whether a play of the own seat at play index i may be sent now: the
-    // seat idle with 2 to 10 picks, the stake times the rounds within its
-    // cash.
+    // own window shown, the seat idle with 2 to 10 picks, the stake times
+    // the rounds within its cash.
     bool CanPlay(long index) const;
     // The same for any seat: a player sits there, idle, with 2 to 10 picks
     // and the cash for its stake times the play's rounds.

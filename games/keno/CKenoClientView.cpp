@@ -840,12 +840,14 @@ void CKenoClientView::UpdateButtons()
 {
     const long seat = m_table.OwnSeat();
     const bool seated = seat >= 0;
-    const bool playing = seated && m_table.records[seat].IsPlaying();
+    // The own window's buttons wait, as its board does, until the play's
+    // last draw has been shown.
+    const bool idle = seated && m_table.ownShown && !m_table.records[seat].IsPlaying();
     for (long index = 0; index < kQkValues; ++index) {
         const long id = kQkCtrlValueFirst + index;
         ShowControl(id, seated && m_table.specReceived);
         SetText(id, Money(m_table.values[index]));
-        EnableControl(id, seated && !playing && m_table.records[seat].valueIndex != index);
+        EnableControl(id, idle && m_table.records[seat].valueIndex != index);
     }
     for (long index = 0; index < kQkPlayLengths; ++index) {
         const long id = kQkCtrlPlayFirst + index;
@@ -855,7 +857,7 @@ void CKenoClientView::UpdateButtons()
         EnableControl(id, m_table.CanPlay(index));
     }
     ShowControl(kQkCtrlLeave, seated);
-    EnableControl(kQkCtrlLeave, seated && !playing);
+    EnableControl(kQkCtrlLeave, idle);
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long shown = m_table.WindowSeat(window);
         const bool free = shown >= 0 && m_table.playerConnection && m_table.playerConnection[shown]->playerId == 0;

@@ -227,6 +227,12 @@ TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
     EXPECT_EQ(client->leaveSent, 0);
 
     ASSERT_TRUE(RunUntil([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == roundsPlayed; }, 8000));
+    // The last round is settled while its draw is still being shown: no
+    // new play until the own window is back.
+    ASSERT_FALSE(client->ownShown);
+    for (long index = 0; index < kQkPlayLengths; ++index)
+        EXPECT_FALSE(client->CanPlay(index)) << "play " << index << " before the last draw was shown";
+    EXPECT_EQ(client->SetPlayIndex(0), 0);
     const double stake = kQkDefaultValues[kQkDefaultValueIndex] * roundsPlayed;
     EXPECT_DOUBLE_EQ(Own().totalBet, stake);
     // The winnings are the pay table's for each round's hits.
