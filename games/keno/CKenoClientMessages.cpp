@@ -212,7 +212,14 @@ long CKenoClient::ReadDraw()
     if (seat >= 0)
         records[seat].presentationReady = 0;
     // A draw that comes while the last is still being shown takes its
-    // place: the client catches up instead of failing.
+    // place: the client catches up instead of failing. A play whose last
+    // draw that was ends here, or a sign too slow for its table would never
+    // give the player his window back.
+    if (m_roundEndPending) {
+        m_roundEndPending = false;
+        m_roundEndWaiting = true;
+        m_roundEndAt = static_cast<uint32_t>(xGetTime()) + times.waitRoundEnd;
+    }
     if (!presentation.NewDraw(static_cast<long>(round), draw))
         return xErrorf("%s Failed to get 'QKWINNUMBERS' item.", kWho);
     return 1;
