@@ -251,7 +251,9 @@ void CKenoClient::PresentationPass(uint32_t now)
     view.shown = [this](long round) { PresentationDone(round); };
     if (presentation.State() == CKenoPresentation::kStopBall)
         drawSampleLooping = false;
-    presentation.Step(now, times.sign, view);
+    // A quick table's draw is shown quicker, so that its board stands long
+    // enough to be read before the next one.
+    presentation.Step(now, CKenoPresentation::FitToPeriod(times.sign, uint64_t { roundSpeed } * 1000), view);
 
     if (m_roundEndPending && presentation.State() == CKenoPresentation::kIdle) {
         m_roundEndPending = false;

@@ -122,7 +122,7 @@ TEST_F(CKenoClientTest, TakesTheGameSpecAndShowsEveryDraw)
     }
 }
 
-TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownBeforeTheNext)
+TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownAndStandsToBeReadBeforeTheNext)
 {
     // The table's fastest round speed and the room's own paces.
     TQkLimits limits;
@@ -141,16 +141,21 @@ TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownBeforeTheNext)
     client->times = data.times;
     Sit(1);
     // Frames of 20 ms; at every deal after the first draw the seat has
-    // confirmed the draw before it.
+    // confirmed the draw before it, and the draw shown whole has stood long
+    // enough to be read.
     long deals = 0;
+    long shownFrame = -1;
     for (int frame = 0; frame < 4000 && deals < 3; ++frame) {
         const long ready = server.seats[1].presentationReady;
         const unsigned long round = server.roundNumber;
-        const bool shownBefore = client->drawsShown > 0;
+        const long shownBefore = client->drawsShown;
         ASSERT_TRUE(Pass());
         FakeClock::Advance(20);
-        if (server.roundNumber != round && shownBefore) {
+        if (client->drawsShown != shownBefore)
+            shownFrame = frame;
+        if (server.roundNumber != round && shownBefore > 0) {
             EXPECT_EQ(ready, 1) << "round " << round;
+            EXPECT_GE((frame - shownFrame) * 20, static_cast<long>(kQkReadResultMs)) << "round " << round;
             ++deals;
         }
     }
