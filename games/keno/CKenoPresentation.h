@@ -40,9 +40,9 @@ public:
     // the script's own where a draw shown at their pace (with a frame's
     // lateness on each of its steps) leaves the player kQkReadResultMs of
     // the period to read his result before the next draw sweeps it away;
-    // else all three made shorter in proportion until it does, and a draw
-    // never takes more than half a period. periodMs 0 (not yet known)
-    // keeps them.
+    // else all three made shorter in proportion until it does, though the
+    // draw is always left at least half the period. periodMs 0 (not yet
+    // known) keeps them.
     static TQkPresentationTimes FitToPeriod(const TQkPresentationTimes& times, uint64_t periodMs);
 
     // 0 when the numbers are not a whole draw.
