@@ -269,20 +269,18 @@ TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
 TEST_F(CKenoClientTest, APlayWhoseLastDrawTheNextDrawCutsShortGivesTheOwnWindowBack)
 {
     Open();
-    // A draw takes longer to show than the second between two draws (a
-    // slow machine at a quick table): each draw takes the place of the one
-    // still being shown, and the sign is never done.
-    client->times.sign = { 100, 400, 60 };
-    ASSERT_GT(CKenoPresentation::LongestMs(client->times.sign), 2000u);
     Sit(1);
     Pick(1, { 1, 2, 3, 4, 5 });
     ASSERT_EQ(client->SetPlayIndex(0), 1) << xCurrentErrorText();
     ASSERT_TRUE(RunUntil([&] { return !client->ownShown; }));
     ASSERT_TRUE(RunUntil([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 1; }));
     const long drawsShown = client->drawsShown;
-    // The next draw ends the showing of the play's last one: the own window
-    // comes back and the player may play again.
-    ASSERT_TRUE(RunUntil([&] { return client->ownShown; }, 200));
+    // A machine too slow for its table: a pass every 150 ms, and the sign
+    // takes a step a pass, so each draw takes the place of the one still
+    // being shown and none is shown whole. The next draw ends the showing
+    // of the play's last one: the own window comes back and the player may
+    // play again.
+    ASSERT_TRUE(RunUntil([&] { return client->ownShown; }, 40, 150));
     EXPECT_EQ(client->drawsShown, drawsShown) << "no draw was shown whole";
     EXPECT_TRUE(client->CanPlay(0));
     ASSERT_EQ(client->SetPlayIndex(0), 1) << xCurrentErrorText();
