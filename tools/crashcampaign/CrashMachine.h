@@ -114,7 +114,7 @@ private:
             return true;
         CMachineClientMachine* machine = client->Machine(kMachine);
         CCounters* counters = machine && machine->GetScreen() ? machine->GetScreen()->GetCounters() : nullptr;
-        xErrorf("no %s: own machine %ld, state %ld, credits %ld, bet %ld, spinning %ld, spins seen %ld, "
+        xErrorf("waited in vain for %s: own machine %ld, state %ld, credits %ld, bet %ld, spinning %ld, spins seen %ld, "
                 "counting %ld, money %.2f, box %d, bet max %ld, insert %ld, take %ld",
             what, client->GetOwnMachine(), machine ? machine->GetState() : -1, machine ? machine->GetCredits() : -1,
             machine ? machine->GetBet() : -1, machine ? machine->IsSpinning() : -1, client->GetSpinsSeen(),
