@@ -261,13 +261,16 @@ protected:
 
     // The installer's window once a modal window stands over it: the face
     // of its button at (x, y), the pointer away from it, the scroll line
-    // painted over.
-    void Modal(std::vector<uint8_t>& window, long x, long y)
+    // painted over, and the window (box and page) standing still; with
+    // `before` given (the box it follows), once it shows something else.
+    void Modal(std::vector<uint8_t>& window, long x, long y, const std::vector<uint8_t>* before = nullptr)
     {
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
         std::string reason;
         ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ASSERT_TRUE(
+            WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, 400, HideScroll, before))
+            << reason;
         ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
         HideScroll(window);
     }

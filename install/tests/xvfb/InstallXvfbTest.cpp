@@ -59,8 +59,9 @@ TEST_F(InstallXvfbTest, TheFirstPageListsTheGamesOfTheServersList)
     TapAt(kFirstBoxX, kFirstBoxY);
     ClickAt(kInstallX, kButtonsY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
+    const std::vector<uint8_t> removal = window;
     ClickAt(kQuestionNoX, kQuestionY);
-    ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY));
+    ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionY, &removal));
     KeepPicture(window, "install_tracker_question");
     HideSizes(window);
     EXPECT_EQ(CompareGoldenPng(window, kWidth, kHeight, "install_tracker_question"), "");

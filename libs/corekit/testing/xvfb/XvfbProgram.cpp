@@ -98,3 +98,23 @@ bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std:
     reason = "the expected screen did not come (last frame in timeout-" + name + ".ppm)";
     return false;
 }
+
+bool WaitForWindowToStand(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
+    std::string& reason, int timeoutMs, int gapMs, const std::function<void(std::vector<uint8_t>&)>& hide,
+    const std::vector<uint8_t>* before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<uint8_t> last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!CenteredWindowShot(width, height, window, left, top, reason))
+            return false;
+        if (hide)
+            hide(window);
+        if (window == last && (!before || window != *before))
+            return true;
+        last = window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    }
+    reason = "the window did not stand still";
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,12 @@ struct TWindowPixel {
 // given, that program ended (its pid becomes -1).
 bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std::vector<uint8_t>& window, long& left,
     long& top, std::string& reason, int timeoutMs, const std::string& name, pid_t* program = nullptr);
+
+// Waits at most timeoutMs until two frames of the window taken gapMs apart
+// are the same, once `hide` (when given) has painted over what moves for
+// ever, and, with `before` given, differ from it: true with that frame. A
+// box still sliding in, or a page under it not yet drawn, is never what a
+// picture is compared with. False with the reason when the time ran out.
+bool WaitForWindowToStand(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
+    std::string& reason, int timeoutMs, int gapMs = 300, const std::function<void(std::vector<uint8_t>&)>& hide = {},
+    const std::vector<uint8_t>* before = nullptr);
