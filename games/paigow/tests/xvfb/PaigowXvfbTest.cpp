@@ -222,6 +222,19 @@ protected:
         EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
         Save(name);
     }
+    // Pumps until the frame, without what moves on its own, stands (what
+    // slides in has arrived, however slowly the machine draws), at most 5 s.
+    void PumpUntilStill()
+    {
+        std::vector<uint8_t> last;
+        std::vector<uint8_t> frame;
+        for (int tried = 0; tried < 40 && (frame.empty() || frame != last); ++tried) {
+            last = std::move(frame);
+            PumpUntil([] { return false; }, 120);
+            frame = Frame();
+            MaskMoving(frame);
+        }
+    }
     // A round's bet: two chips, then "Bet done", once the bets are open.
     void PlayRoundBet()
     {
@@ -632,7 +645,7 @@ TEST_F(PaigowXvfbTest, APlayerSetsHisHandByTheCardButtonsAboveTheTableAndTheServ
     EXPECT_EQ(m_client->Setting().PlaceCard(kQvChoosePlaces), dealt[0]);
     EXPECT_TRUE(showsCard(kQvCtrlChooseFirst, dealt[0]));
     EXPECT_FALSE(shown(kQvCtrlChooseFirst + kQvLowCards));
-    PumpUntil([] { return false; }, 300);
+    PumpUntilStill();
     ExpectGolden("qv_buttons");
     press(kQvCtrlChooseFirst);
     EXPECT_EQ(m_client->Setting().PlaceCard(0), dealt[0]);
@@ -674,7 +687,7 @@ TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSea
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([&] { return m_client->idleShown != 0; })) << m_failure;
     EXPECT_EQ(m_client->PlayerSeat(), -1);
-    PumpUntil([] { return false; }, 400);
+    PumpUntilStill();
     long x = 0;
     long y = 0;
     m_client->Window()->Dialog(200)->GetPos(x, y);
