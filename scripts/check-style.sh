@@ -30,24 +30,31 @@ while IFS= read -r f; do
     *) report "$f includes an operating system header outside the platform layer";; esac
 done < <(grep -rlE "#\s*include\s*<($os_headers)\.h>" "${existing[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
 
-while IFS= read -r f; do
-  first=$(grep -m1 -vE '^\s*(//.*)?$' "$f")
-  [ "$first" = "#pragma once" ] || report "$f does not start with #pragma once"
-done < <(find "${existing[@]}" -name '*.h' 2>/dev/null)
+# One awk over every header: a process a file made the check take minutes.
+while IFS= read -r f; do report "$f does not start with #pragma once"; done < <(
+  find "${existing[@]}" -name '*.h' -empty 2>/dev/null
+  find "${existing[@]}" -name '*.h' ! -empty -print0 2>/dev/null | xargs -0 -r awk '
+    function decide() { if (file != "" && !ok) print file }
+    FNR == 1 { decide(); file = FILENAME; decided = 0; ok = 0 }
+    !decided && $0 !~ /^[ \t\r\f\v]*(\/\/.*)?$/ { decided = 1; ok = ($0 == "#pragma once") }
+    END { decide() }')
 
 grep -rlE '#\s*include\s*"common/' libs/corekit --include='*.h' --include='*.cpp' 2>/dev/null | while IFS= read -r f; do
   echo "style: $f: corekit includes common"; done | grep . && fail=1
 
 if [ -d games ]; then
-  for g in games/*/; do
-    game=$(basename "$g")
-    for other in games/*/; do
-      o=$(basename "$other")
-      [ "$o" = "$game" ] && continue
-      grep -rlE "#\s*include\s*\"(\.\./)*(games/)?$o/" "$g" 2>/dev/null | while IFS= read -r f; do
-        echo "style: $f includes game $o"; done | grep . && fail=1
-    done
-  done
+  games_list=$(find games -mindepth 1 -maxdepth 1 -type d -printf '%f\n')
+  while IFS= read -r hit; do report "$hit"; done < <(
+    grep -roE '#\s*include\s*"(\.\./)*(games/)?[^"/]+/' games 2>/dev/null | sort -u \
+      | awk -v games="$games_list" '
+        BEGIN { n = split(games, list, "\n"); for (i = 1; i <= n; ++i) game[list[i]] = 1 }
+        {
+          colon = index($0, ":"); file = substr($0, 1, colon - 1); include = substr($0, colon + 1)
+          split(file, parts, "/"); own = parts[2]
+          sub(/^#[ \t]*include[ \t]*"/, "", include); gsub(/\.\.\//, "", include); sub(/^games\//, "", include)
+          sub(/\/$/, "", include)
+          if (include in game && include != own) print file " includes game " include
+        }' | sort -u)
 fi
 
 python3 scripts/check-layers.py . || fail=1
@@ -55,10 +62,16 @@ python3 scripts/check-layers.py . || fail=1
 # libcommon hides what its headers do not declare (common/xExport.h): a
 # header without the region would leave its classes out of the library's
 # interface and the client or a plug-in unable to bind them.
-while IFS= read -r f; do
-  grep -qx '#include "common/xExport.h"' "$f" && grep -qx 'COMMON_PUBLIC_BEGIN' "$f" \
-    && grep -qx 'COMMON_PUBLIC_END' "$f" || report "$f lacks the COMMON_PUBLIC_BEGIN/COMMON_PUBLIC_END region"
-done < <(find libs/common \( -path libs/common/tests -o -path libs/common/testing \) -prune -o -name '*.h' ! -name xExport.h -print 2>/dev/null)
+while IFS= read -r f; do report "$f lacks the COMMON_PUBLIC_BEGIN/COMMON_PUBLIC_END region"; done < <(
+  find libs/common \( -path libs/common/tests -o -path libs/common/testing \) -prune -o -name '*.h' ! -name xExport.h \
+    -print0 2>/dev/null | xargs -0 -r awk '
+    function decide() { if (file != "" && seen != 7) print file }
+    FNR == 1 { decide(); file = FILENAME; seen = 0 }
+    $0 == "#include \"common/xExport.h\"" { seen = or_bit(seen, 1) }
+    $0 == "COMMON_PUBLIC_BEGIN" { seen = or_bit(seen, 2) }
+    $0 == "COMMON_PUBLIC_END" { seen = or_bit(seen, 4) }
+    function or_bit(v, b) { return int(v / b) % 2 ? v : v + b }
+    END { decide() }')
 
 while IFS= read -r hit; do
   case "$hit" in libs/corekit/win/*|libs/mss32/*|*/tests/*|tools/*) ;; *) report "forbidden call: $hit";; esac

@@ -81,5 +81,23 @@ fresh_copy
 plant libs/corekit/win/xLibrary.cpp '#include <dlfcn.h>'
 expect "an OS header in win" ok
 
+fresh_copy
+printf '// a header without its guard\nint stray;\n' >"$work/tree/libs/corekit/xStray.h"
+expect "a header without #pragma once" "libs/corekit/xStray.h does not start with #pragma once"
+
+fresh_copy
+printf '#pragma once\nint stray;\n' >"$work/tree/libs/common/core/xStray.h"
+expect "a header of common outside the export region" "libs/common/core/xStray.h lacks the COMMON_PUBLIC_BEGIN"
+
+# Two games of their own: one may include its own folder, never the other's.
+fresh_copy
+mkdir -p "$work/tree/games/alpha" "$work/tree/games/beta"
+printf '#pragma once\n' >"$work/tree/games/beta/CBeta.h"
+printf '#pragma once\n' >"$work/tree/games/alpha/CAlpha.h"
+printf '#include "alpha/CAlpha.h"\n#include "common/core/xMoney.h"\n' >"$work/tree/games/alpha/CAlpha.cpp"
+expect "a game including itself and common" ok
+printf '#include "../beta/CBeta.h"\n' >>"$work/tree/games/alpha/CAlpha.cpp"
+expect "a game including another" "games/alpha/CAlpha.cpp includes game beta"
+
 [ $failures -eq 0 ] && echo "the layer check holds"
 exit $((failures > 0))

@@ -300,6 +300,11 @@ const TGameScript kCraps {
     NoAnswer,
     [](bool bold) { return std::vector<TStake> { { 1000, bold ? std::vector<int64_t> { 0, 5000 }
                                                                 : std::vector<int64_t> { 0, 2000, 3000 } } }; },
+    {},
+    // A roll is his round only when it took his 10: a bet that misses the
+    // bet time (a slow machine) is not in the roll, which still tells his
+    // seat that it won and lost nothing.
+    "LooseAmount 10.000000",
 };
 
 // Roulette for 10: the safe player on an even chance (twice the stake
