@@ -16,6 +16,7 @@
 #include "common/table/client/CSeatIcons.h"
 #include "common/table/panel/CChipStack.h"
 #include "common/table/panel/CPanel.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/base/CScreenBase.h"
@@ -59,6 +60,10 @@ constexpr double kRingOutside = 96;
 constexpr double kFallSweep = 270;
 
 constexpr double kPi = 3.14159265358979323846;
+// Rows of the wheel's square compared at once: the columns that changed in
+// each band make one rectangle, so a wheel step copies and shows about the
+// turning rings in a few rectangles rather than the whole square.
+constexpr long kBandRows = 24;
 
 long Wrap(long value, long by)
 {
@@ -75,6 +80,39 @@ std::unique_ptr<CBitmap> LoadPicture(const char* path)
     if (glb && glb->activeScreen)
         glb->activeScreen->MakeScreenFormat(picture.get(), 1);
     return picture;
+}
+
+// The rectangles of the wheel's square (right and bottom inside) where two
+// looks of one format differ, a band of rows each.
+std::vector<CRect> ChangedBands(const CBitmap& from, const CBitmap& to)
+{
+    std::vector<CRect> bands;
+    const long bytes = from.bytesPerPixel;
+    const auto same = [&](const uint8_t* a, const uint8_t* b, long x) {
+        return std::memcmp(a + x * bytes, b + x * bytes, static_cast<size_t>(bytes)) == 0;
+    };
+    for (long top = 0; top < kWqWheelSize; top += kBandRows) {
+        const long bottom = std::min(top + kBandRows, kWqWheelSize) - 1;
+        long left = kWqWheelSize;
+        long right = -1;
+        for (long y = top; y <= bottom; ++y) {
+            const uint8_t* a = from.data + y * from.pitch;
+            const uint8_t* b = to.data + y * to.pitch;
+            if (std::memcmp(a, b, static_cast<size_t>(kWqWheelSize * bytes)) == 0)
+                continue;
+            long first = 0;
+            while (first < left && same(a, b, first))
+                ++first;
+            long last = kWqWheelSize - 1;
+            while (last > right && same(a, b, last))
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        if (right >= left)
+            bands.emplace_back(left, top, right, bottom);
+    }
+    return bands;
 }
 
 } // namespace
@@ -296,6 +334,7 @@ void CRouletteClientView::Exit()
     m_dolly.reset();
     m_chips.reset();
     m_ball.reset();
+    m_wheelLooks.clear();
     m_wheel.reset();
     m_tablePicture.reset();
 }
@@ -332,16 +371,8 @@ long CRouletteClientView::Pass()
         return Draw();
     if (motion.WheelFrame() == m_drawnWheel && x == m_drawnBall[0] && y == m_drawnBall[1])
         return 1;
-    // Only the wheel and the ball moved: their square alone is drawn again
-    // (no chip or text of the layout reaches into it).
-    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
-    if (!screen || !m_tablePicture)
-        return 1;
-    screen->DrawBitmapPersistent(
-        m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize, 0, 0);
-    DrawWheel();
-    screen->AddClearAreaPersistent(
-        kWqWheelLeft, kWqWheelTop, kWqWheelLeft + kWqWheelSize - 1, kWqWheelTop + kWqWheelSize - 1);
+    if (glb && glb->activeScreen && m_tablePicture)
+        StepWheel();
     return 1;
 }
 
@@ -368,13 +399,81 @@ void CRouletteClientView::DrawWheel()
     screen->DrawBitmapPersistent(m_wheel.get(), (frame % kWqWheelFramesPerRow) * kWqWheelSize,
         (frame / kWqWheelFramesPerRow) * kWqWheelSize, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize, 1, 0);
     m_drawnWheel = frame;
+    DrawBall();
+}
+
+void CRouletteClientView::DrawBall()
+{
     double x = 0;
     double y = 0;
-    xWqBallPoint(motion, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
+    xWqBallPoint(
+        *m_table.wheel, m_table.GetPocketCount(), m_table.GetSpinFrameCount(), m_table.Variant().dropFrames, &x, &y);
     m_drawnBall[0] = x;
     m_drawnBall[1] = y;
-    screen->DrawBitmapPersistent(
+    glb->activeScreen->DrawBitmapPersistent(
         m_ball.get(), 0, 0, std::lround(x) - kWqBallSize / 2, std::lround(y) - kWqBallSize / 2, -1, -1, 1, 0);
+}
+
+void CRouletteClientView::StepWheel()
+{
+    // Only the wheel and the ball moved: no chip or text of the layout
+    // reaches into their square, which alone is drawn again.
+    CScreenBase* screen = glb->activeScreen;
+    const long frame = m_table.wheel->WheelFrame();
+    CBitmap* drawn = m_drawnWheel >= 0 ? WheelLook(m_drawnWheel) : nullptr;
+    CBitmap* look = drawn ? WheelLook(frame) : nullptr;
+    if (!look) {
+        screen->DrawBitmapPersistent(m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, kWqWheelLeft, kWqWheelTop,
+            kWqWheelSize, kWqWheelSize, 0, 0);
+        DrawWheel();
+        return;
+    }
+    std::vector<CRect> areas;
+    if (frame != m_drawnWheel)
+        areas = ChangedBands(*drawn, *look);
+    // Where the ball lay, the wheel as it stands now.
+    const long ballLeft = std::lround(m_drawnBall[0]) - kWqBallSize / 2 - kWqWheelLeft;
+    const long ballTop = std::lround(m_drawnBall[1]) - kWqBallSize / 2 - kWqWheelTop;
+    const long ballRight = std::min(ballLeft + static_cast<long>(m_ball->width), kWqWheelSize) - 1;
+    const long ballBottom = std::min(ballTop + static_cast<long>(m_ball->height), kWqWheelSize) - 1;
+    if (ballRight >= 0 && ballBottom >= 0 && ballLeft < kWqWheelSize && ballTop < kWqWheelSize)
+        areas.emplace_back(std::max(0L, ballLeft), std::max(0L, ballTop), ballRight, ballBottom);
+    for (const CRect& area : areas)
+        screen->DrawBitmapPersistent(look, area.left, area.top, kWqWheelLeft + area.left, kWqWheelTop + area.top,
+            static_cast<long>(area.right) - area.left + 1, static_cast<long>(area.bottom) - area.top + 1, 0, 0);
+    m_drawnWheel = frame;
+    DrawBall();
+}
+
+CBitmap* CRouletteClientView::WheelLook(long frame)
+{
+    CBitmap* layer = glb && glb->activeScreen ? glb->activeScreen->m_persistent : nullptr;
+    const long pockets = m_table.GetPocketCount();
+    if (!layer || !layer->data || layer->kind != kBitmapDirect || (layer->depth != 16 && layer->depth != 24) || !m_wheel
+        || !m_tablePicture || frame < 0 || frame >= pockets)
+        return nullptr;
+    m_wheelLooks.resize(static_cast<size_t>(pockets));
+    std::unique_ptr<CBitmap>& look = m_wheelLooks[static_cast<size_t>(frame)];
+    // A layer of another format (the mode changed) makes every look again.
+    if (look
+        && (look->depth != layer->depth || look->redShift != layer->redShift || look->greenShift != layer->greenShift
+            || look->blueShift != layer->blueShift || look->redBits != layer->redBits
+            || look->greenBits != layer->greenBits || look->blueBits != layer->blueBits)) {
+        for (std::unique_ptr<CBitmap>& old : m_wheelLooks)
+            old.reset();
+    }
+    if (look)
+        return look.get();
+    auto made = std::make_unique<CBitmap>();
+    if (!made->CreateRGB(kWqWheelSize, kWqWheelSize, layer->depth, layer->redBits, layer->greenBits, layer->blueBits,
+            layer->redShift, layer->greenShift, layer->blueShift, 0))
+        return nullptr;
+    // As the layer takes them: the cloth, then the wheel over it.
+    made->Blt(m_tablePicture.get(), kWqWheelLeft, kWqWheelTop, 0, 0, kWqWheelSize, kWqWheelSize, 0, 1, 0);
+    made->Blt(m_wheel.get(), (frame % kWqWheelFramesPerRow) * kWqWheelSize,
+        (frame / kWqWheelFramesPerRow) * kWqWheelSize, 0, 0, kWqWheelSize, kWqWheelSize, 1, 1, 0);
+    look = std::move(made);
+    return look.get();
 }
 
 void CRouletteClientView::DrawChips()

@@ -6,7 +6,8 @@
 // and the dolly on the winning number once the ball rests) and the history
 // of the last numbers. The table keeps what the screen should show; the view
 // draws it into the screen's persistent picture once a frame when it
-// changed.
+// changed. The wheel's frames over the cloth where the wheel stands are kept
+// once shown, so that a wheel step copies only the pixels that turned.
 //
 // Our wheel picture: frames of kWqWheelSize pixels square, eight a row;
 // frame w shows the pocket of order index i in slot (i + w) mod P, slot 0
@@ -144,6 +145,15 @@ private:
     void UpdateTexts();
     static void Callback(long event, long window, long control, long value, void* view);
     void DrawWheel();
+    // The wheel and the ball moved since they were drawn: the pixels of the
+    // wheel's square that changed, drawn again.
+    void StepWheel();
+    // Frame `frame` of the wheel over the cloth beneath it, made when first
+    // asked for and owned here; null on a screen without a persistent layer
+    // in direct colour (the wheel is then drawn over the cloth at each step).
+    CBitmap* WheelLook(long frame);
+    // The ball where the motion placed it, over what lies there.
+    void DrawBall();
     void DrawChips();
     void DrawHistory();
 
@@ -161,6 +171,7 @@ private:
     std::unique_ptr<CSeatIcons> m_icons;
     std::unique_ptr<CBitmap> m_tablePicture;
     std::unique_ptr<CBitmap> m_wheel;
+    std::vector<std::unique_ptr<CBitmap>> m_wheelLooks; // by wheel frame
     std::unique_ptr<CBitmap> m_ball;
     std::unique_ptr<CBitmap> m_chips;
     std::unique_ptr<CChipStack> m_handout;

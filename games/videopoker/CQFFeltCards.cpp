@@ -13,6 +13,7 @@
 #include "feltview/C3DMoveList.h"
 #include "feltview/CCamera.h"
 #include "feltview/CObject.h"
+#include "feltview/CPolygon.h"
 #include "feltview/CPocket.h"
 
 namespace {
@@ -221,9 +222,29 @@ void CQFFeltCards::ClearUnder(long card)
 {
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
     CBitmap* background = m_background ? m_background() : nullptr;
-    CPocket* pocket = m_table.GetPocket(card);
+    CObject* object = CardObject(card);
     CRect area;
-    if (!screen || !background || !pocket || !pocket->GetTotalClip(&area))
+    // Only the card's own pixels: its clip also counts the shadow it would
+    // cast, which cards on a machine's glass never do, and that reaches
+    // over the gap into the neighbours' places. A neighbour that has
+    // already landed (slow passes end its turn before this one starts)
+    // would lose a strip of its edge for good. The clip places the card;
+    // its polygons then give its own bounds.
+    if (!screen || !background || !object || !m_table.ObjectClip(object, &area))
+        return;
+    bool any = false;
+    for (long i = 0; i < object->GetNumPolygons(); ++i) {
+        CRect bounds;
+        if (!object->GetPolygon(i)->ScreenBounds(&bounds))
+            continue;
+        CRect before = area;
+        if (any)
+            area.Union(&before, &bounds);
+        else
+            area = bounds;
+        any = true;
+    }
+    if (!any)
         return;
     area.Normalize();
     area.Inflate(2, 2);

@@ -5,9 +5,11 @@
 // history against a golden picture that was looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CFrenchRouletteClientTable.h"
 #include "CRouletteCallBetForm.h"
@@ -16,7 +18,9 @@
 #include "CRouletteLayoutMap.h"
 #include "CRouletteWheelMotion.h"
 #include "common/testing/CurrentError.h"
+#include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CJPGPic.h"
+#include "corekit/base/CMemScreen.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/testing/ScreenTestSupport.h"
@@ -123,6 +127,100 @@ TEST_F(CRouletteClientViewTest, EveryPocketOfTheEuropeanWheelIsReachedAndShownIn
     CEuroRouletteClientTable table;
     SpinEveryNumber(table, 0);
     SpinEveryNumber(table, 1);
+}
+
+// The persistent layer's rows as bytes.
+std::vector<uint8_t> LayerBytes(const CBitmap& layer)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t y = 0; y < layer.height; ++y)
+        bytes.insert(bytes.end(), layer.data + y * layer.pitch,
+            layer.data + y * layer.pitch + static_cast<long>(layer.width) * layer.bytesPerPixel);
+    return bytes;
+}
+
+// How many pixels of the wheel's square the layer's listed changes cover,
+// counted once each.
+long ChangedWheelPixels(const CScreenBase& screen)
+{
+    std::vector<bool> covered(static_cast<size_t>(kWqWheelSize * kWqWheelSize));
+    for (int32_t i = 0; i < screen.m_persistentCount[0]; ++i) {
+        const CRect& a = screen.m_persistentAreas[0][i];
+        for (long y = std::max<long>(a.top, kWqWheelTop); y <= std::min<long>(a.bottom, kWqWheelTop + kWqWheelSize - 1);
+             ++y)
+            for (long x = std::max<long>(a.left, kWqWheelLeft);
+                 x <= std::min<long>(a.right, kWqWheelLeft + kWqWheelSize - 1); ++x)
+                covered[static_cast<size_t>((y - kWqWheelTop) * kWqWheelSize + x - kWqWheelLeft)] = true;
+    }
+    return static_cast<long>(std::count(covered.begin(), covered.end(), true));
+}
+
+// The idle wheel turned frame by frame forwards and back, then a spin run
+// (the ball round the rim, falling, in its pocket): each step drawn by the
+// view's pass leaves the layer as the whole table drawn at that moment
+// would, at 24 and at 16 bits, and an idle step redraws less than the
+// wheel's square.
+TEST_F(CRouletteClientViewTest, AWheelStepLeavesTheLayerAsTheWholeTableDrawnThenWould)
+{
+    for (long depth : { 24L, 16L }) {
+        CEuroRouletteClientTable european;
+        CRouletteClientTable american;
+        for (CRouletteClientTable* table : { static_cast<CRouletteClientTable*>(&european), &american }) {
+            CMemScreen& screen = MakeScreen(kWqTableWidth, kWqTableHeight, depth);
+            screen.SetPersistent(1);
+            screen.SetPersistentMode(1);
+            CRouletteClientView view(*table);
+            ASSERT_EQ(view.InitPictures(), 1) << xCurrentErrorText();
+            CRouletteWheelMotion& wheel = *table->wheel;
+            wheel.Reset(3, 0);
+            ASSERT_EQ(view.Pass(), 1);
+            xHandler();
+            const long pockets = table->GetPocketCount();
+            long steps = 0;
+            long idleSteps = 0;
+            const auto compare = [&](const char* what) {
+                const long before = screen.m_persistentCount[0];
+                ASSERT_EQ(view.Pass(), 1);
+                const long changed = ChangedWheelPixels(screen);
+                const bool drew = screen.m_persistentCount[0] != before;
+                const std::vector<uint8_t> stepped = LayerBytes(*screen.m_persistent);
+                ASSERT_EQ(view.Draw(), 1);
+                ASSERT_TRUE(LayerBytes(*screen.m_persistent) == stepped)
+                    << what << " step " << steps << " at " << depth << " bits, wheel frame " << wheel.WheelFrame();
+                ++steps;
+                if (drew && std::string(what) == "idle") {
+                    ++idleSteps;
+                    EXPECT_LT(changed, kWqWheelSize * kWqWheelSize) << "a whole square redrawn for an idle step";
+                }
+                // The next step lists only its own changes.
+                xHandler();
+            };
+            for (long direction : { 0L, 1L }) {
+                wheel.SetDirection(direction);
+                for (long tick = 0; tick < 4 * pockets + 3; ++tick) {
+                    wheel.IdleTick();
+                    ASSERT_NO_FATAL_FAILURE(compare("idle"));
+                }
+            }
+            EXPECT_GE(idleSteps, 2 * pockets);
+            unsigned sounds = 0;
+            wheel.LaunchBall();
+            for (long tick = 0; tick < 30; ++tick) {
+                wheel.IdleTick();
+                ASSERT_NO_FATAL_FAILURE(compare("rim"));
+            }
+            ASSERT_EQ(wheel.Start(17, wheel.WheelFrame(), &sounds), 1);
+            long calls = 0;
+            while (!wheel.Step(&sounds) && calls < 100000) {
+                ++calls;
+                if (calls % 3 == 0) {
+                    ASSERT_NO_FATAL_FAILURE(compare("spin"));
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(compare("spin"));
+            view.Exit();
+        }
+    }
 }
 
 TEST_F(CRouletteClientViewTest, TheLayoutShowsEverySeatsChipsTheDollyAndTheHistory)

@@ -362,34 +362,42 @@ long CDibScreen::CopyToWindow(long x, long y, long width, long height)
         static_cast<int>(y + m_offsetY));
 }
 
+void CDibScreen::RestoreArea(const CRect& area)
+{
+    ASA(area.left, area.top, area.right, area.bottom);
+    uint8_t* buffer = LockScreenBuffer();
+    if (m_persistent && buffer)
+        DrawBitmapToBuffer(buffer, Pitch(), m_persistent, area.left, area.top, area.left, area.top,
+            static_cast<long>(area.right) - area.left + 1, static_cast<long>(area.bottom) - area.top + 1, 0);
+    AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], area.left, area.top, area.right, area.bottom, 1);
+}
+
 void CDibScreen::RestoreGuiAreas()
 {
-    if (m_guiCount == 0)
-        return;
-    uint8_t* buffer = LockScreenBuffer();
-    for (int32_t i = 0; i < m_guiCount; ++i) {
-        const CRect& area = m_guiAreas[i];
-        ASA(area.left, area.top, area.right, area.bottom);
-        if (m_persistent && buffer)
-            DrawBitmapToBuffer(buffer, Pitch(), m_persistent, area.left, area.top, area.left, area.top,
-                static_cast<long>(area.right) - area.left + 1, static_cast<long>(area.bottom) - area.top + 1, 0);
-        AddToAreaList(m_blitAreas[m_page], &m_blitCount[m_page], area.left, area.top, area.right, area.bottom, 1);
-    }
+    for (int32_t i = 0; i < m_guiCount; ++i)
+        RestoreArea(m_guiAreas[i]);
     m_guiCount = 0;
+}
+
+void CDibScreen::RestoreLayerChanges()
+{
+    const int32_t p = m_page;
+    for (int32_t i = 0; i < m_persistentCount[p]; ++i)
+        RestoreArea(m_persistentAreas[p][i]);
+    m_persistentCount[p] = 0;
 }
 
 long CDibScreen::FlipPage()
 {
+    RestoreLayerChanges();
     RestoreGuiAreas();
     SendMsgSys(2, 0, 0);
     const int32_t p = m_page;
     if (m_flip && m_mode) {
-        if (m_persistentCount[p] + m_clearCount[p] + m_blitCount[p] > 0)
+        if (m_clearCount[p] + m_blitCount[p] > 0)
             xNoteFrameShown();
-        for (int32_t i = 0; i < m_persistentCount[p]; ++i) {
-            const CRect& a = m_persistentAreas[p][i];
-            AddBlit(a.left, a.top, a.right, a.bottom);
-        }
+        // What the pass drew straight into the picture shows now; the layer
+        // goes back under it at the next ClearBuffer.
         for (int32_t i = 0; i < m_clearCount[p]; ++i) {
             const CRect& a = m_clearAreas[p][i];
             AddBlit(a.left, a.top, a.right, a.bottom);

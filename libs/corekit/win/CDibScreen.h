@@ -60,6 +60,11 @@ public:
     // Puts the layer back under the see-through controls' areas (see
     // m_guiAreas), each also a shadow area and a blit.
     void RestoreGuiAreas();
+    // Puts the layer back where it changed since the last restore, each
+    // area also a shadow area and a blit: the frame's windows then draw
+    // over the layer's new pixels before any of them reaches the window,
+    // and the window gets the frame only once it is wholly drawn.
+    void RestoreLayerChanges();
     long SetPalette(CPalette* palette) override;
     long GetScreenPos(long* x, long* y, long* width, long* height) override;
     long SetScreenPos(long x, long y) override;
@@ -107,6 +112,8 @@ private:
     // The client offset that centres the picture in a larger client area.
     void CentreInClientArea();
     long Pitch() const;
+    // The layer back under one area, a shadow area and a blit.
+    void RestoreArea(const CRect& area);
 
     int32_t m_registered = 0;
 };

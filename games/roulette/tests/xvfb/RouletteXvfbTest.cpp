@@ -12,6 +12,7 @@
 // they were committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -34,12 +35,14 @@
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CListbox.h"
 #include "corekit/gui/CWinCtrl.h"
+#include "corekit/gui/CWindowBase.h"
 #include "corekit/gui/xWindowAt.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
 #include "corekit/testing/xvfb/StandInOpener.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
+#include "corekit/win/CDibScreen.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
 #include "corekit/xHandler.h"
@@ -105,16 +108,72 @@ protected:
     // The frame equals the golden picture `name` (looked at before it was
     // committed), with what runs on its own painted over: the time meter,
     // the scrolling news and the wheel at rest, which its own cosmetic
-    // generator turned.
-    void ExpectGoldenAtRest(const char* name)
+    // generator turned. A window standing over the wheel (a box) is kept
+    // whole: the wheel must not show through it.
+    void ExpectGoldenAtRest(const char* name, CWindowBase* overWheel = nullptr)
     {
         PumpUntil([] { return false; }, 300);
         this->Save(name);
-        std::vector<uint8_t> frame = this->Frame();
+        const std::vector<uint8_t> shown = this->Frame();
+        std::vector<uint8_t> frame = shown;
         PaintOver(frame, 800, 300, 490, 200, 110);
         PaintOver(frame, 800, 300, 126, 432, 8);
         PaintOver(frame, 800, kWqWheelLeft, kWqWheelTop, kWqWheelSize, kWqWheelSize);
+        if (overWheel) {
+            long x = 0, y = 0, width = 0, height = 0;
+            overWheel->GetPos(x, y);
+            overWheel->GetSize(width, height);
+            for (long py = std::max(0L, y); py < std::min(600L, y + height); ++py)
+                for (long px = std::max(0L, x); px < std::min(800L, x + width); ++px)
+                    for (size_t c = 0; c < 3; ++c) {
+                        const size_t at = static_cast<size_t>(3 * (py * 800 + px)) + c;
+                        frame[at] = shown[at];
+                    }
+        }
         EXPECT_EQ(CompareGoldenPng(frame, 800, 600, name), "");
+    }
+
+    // While the wheel turns a few steps under a window, the window's part
+    // over the wheel stays as it stands now, in the screen's picture after
+    // every pass and in what the window shows.
+    void ExpectWindowWholeOverTheTurningWheel(CWindowBase* window)
+    {
+        long x = 0, y = 0, width = 0, height = 0;
+        window->GetPos(x, y);
+        window->GetSize(width, height);
+        const long left = std::max(x, kWqWheelLeft);
+        const long top = std::max(y, kWqWheelTop);
+        const long right = std::min(x + width, kWqWheelLeft + kWqWheelSize);
+        const long bottom = std::min(y + height, kWqWheelTop + kWqWheelSize);
+        ASSERT_TRUE(left < right && top < bottom) << "the window stands beside the wheel";
+        const std::vector<uint8_t> before = this->Frame();
+        const long firstFrame = this->m_client->wheel->WheelFrame();
+        long passes = 0;
+        long throughPicture = 0;
+        long throughWindow = 0;
+        ASSERT_TRUE(Base::Until(
+            [&] {
+                const std::vector<uint8_t> now = this->Frame();
+                for (long py = top; py < bottom; py += 3)
+                    for (long px = left; px < right; px += 3) {
+                        const size_t at = static_cast<size_t>(3 * (py * 800 + px));
+                        uint8_t rgb[3] = {};
+                        xPlatReadWindowPixel(sglb->mainWindow, static_cast<int>(px + this->m_screen->m_offsetX),
+                            static_cast<int>(py + this->m_screen->m_offsetY), rgb);
+                        throughWindow += std::equal(rgb, rgb + 3, before.begin() + static_cast<long>(at)) ? 0 : 1;
+                        throughPicture
+                            += std::equal(now.begin() + static_cast<long>(at), now.begin() + static_cast<long>(at) + 3,
+                                   before.begin() + static_cast<long>(at))
+                            ? 0
+                            : 1;
+                    }
+                return ++passes == 40;
+            },
+            20, kWaitMs))
+            << this->m_failure;
+        EXPECT_NE(this->m_client->wheel->WheelFrame(), firstFrame) << "the wheel stood still";
+        EXPECT_EQ(throughPicture, 0) << "the screen's picture shows the wheel through the window over it";
+        EXPECT_EQ(throughWindow, 0) << "the window shows the wheel through the window over it";
     }
 
     // The dealer's lines so far, for a failure's message.
@@ -225,8 +284,7 @@ TEST_F(FrenchRouletteXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTable
     PumpUntil([] { return false; }, 200);
     const std::vector<uint8_t> before = Frame();
     ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::French, "Odile", 0, 1));
-    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->tableCreator && m_client->tableCreator->createState == 2; })) << m_failure;
     PumpUntil([] { return false; }, 400);
     const std::vector<uint8_t> options = Frame();
     CRouletteClientView* view = m_client->View();
@@ -454,7 +512,8 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     ClickAt(kBetDoneX, kBetDoneY);
     ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
-    ExpectGoldenAtRest("euro_rounds_box");
+    ExpectGoldenAtRest("euro_rounds_box", m_client->maxRoundBox);
+    ASSERT_NO_FATAL_FAILURE(ExpectWindowWholeOverTheTurningWheel(m_client->maxRoundBox));
     // 32 straight up paid 35 to 1.
     EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 5 + 180);
     EXPECT_EQ(m_client->cashTexts[kSeat], "$1175.00");

@@ -28,10 +28,36 @@ namespace {
 const TRGBA kFelt(0, 120, 40);
 const TRGBA kPlate(140, 70, 20);
 
+// Paints a square of the persistent layer in turn with one of two
+// pictures on every call of its timer, as a turning wheel does.
+class CLayerPainter : public CTimer {
+public:
+    CLayerPainter(CBitmap* first, CBitmap* second, long x, long y)
+        : m_pictures { first, second }
+        , m_x(x)
+        , m_y(y)
+    {
+    }
+    void TimerHandler(unsigned long) override
+    {
+        glb->activeScreen->DrawBitmapPersistent(m_pictures[calls % 2], 0, 0, m_x, m_y, -1, -1, 0, 0);
+        ++calls;
+    }
+    long calls = 0;
+
+private:
+    CBitmap* m_pictures[2];
+    long m_x;
+    long m_y;
+};
+
 // Redraws its control on every call of its timer.
 class CRedrawer : public CTimer {
 public:
-    explicit CRedrawer(CControlBase* control) : m_control(control) {}
+    explicit CRedrawer(CControlBase* control)
+        : m_control(control)
+    {
+    }
     void TimerHandler(unsigned long) override
     {
         m_control->Validate();
@@ -130,6 +156,66 @@ TEST_F(CTransparentRedrawTest, EveryFrameShowsThePlateBehindTheText)
     EXPECT_EQ(felted, 0);
     EXPECT_EQ(buffered, 0);
     redrawer.RemoveAllTimers();
+    window.Destroy();
+}
+
+// A square of the layer painted anew by a timer, half under an opaque
+// window: every frame shows the window whole over it, in the window and in
+// the screen's picture between passes, and the half beside the window
+// shows each new paint in the window at the pass that painted it.
+TEST_F(CTransparentRedrawTest, ALayerChangingUnderAWindowNeverShowsThroughIt)
+{
+    const TRGBA kRed(200, 20, 20);
+    const TRGBA kBlue(20, 20, 200);
+    auto felt = Picture(640, 480, kFelt);
+    screen->DrawBitmapPersistent(felt.get(), 0, 0, 0, 0, -1, -1, 0, 0);
+    auto plate = Picture(200, 100, kPlate);
+    auto red = Picture(120, 60, kRed);
+    auto blue = Picture(120, 60, kBlue);
+
+    static char empty[1] = "";
+    CWindow window;
+    ASSERT_EQ(window.Create(62, nullptr, 100, 100, 200, 100, 0), 1);
+    CStatic back;
+    back.Create(empty, 0, 0, 200, 100, CNTRL_HASBITMAP);
+    back.SetBitmap(plate.get(), plate.get(), plate.get(), plate.get());
+    window.AddCntrl(&back);
+    ASSERT_EQ(glb->winCtrl->AddWindow(&window, nullptr, nullptr), 1);
+    xHandler();
+    xHandler();
+
+    // The square from (40, 120) to (159, 179): its right part lies under
+    // the window.
+    CLayerPainter painter(red.get(), blue.get(), 40, 120);
+    ASSERT_EQ(painter.AddTimer(80), 1);
+    const auto same = [](TRGBA a, TRGBA b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    const auto inPicture = [&](long x, long y) {
+        const SVmode* m = screen->GetActiveMode();
+        const uint8_t* p = screen->LockScreenBuffer() + y * m->pitch + x * 3;
+        const TRGBA c(p[2 - m->redShift / 8], p[2 - m->greenShift / 8], p[2 - m->blueShift / 8]);
+        screen->ReleaseScreenBuffer();
+        return c;
+    };
+    long shownThrough = 0;
+    long throughInPicture = 0;
+    long late = 0;
+    for (int pass = 0; pass < 120; ++pass) {
+        FakeClock::Advance(20);
+        const long painted = painter.calls;
+        xHandler();
+        for (long x : { 100L, 130L, 159L })
+            for (long y : { 120L, 150L, 179L }) {
+                shownThrough += same(Shown(x, y), kPlate) ? 0 : 1;
+                throughInPicture += same(inPicture(x, y), kPlate) ? 0 : 1;
+            }
+        if (painter.calls != painted)
+            late += same(Shown(60, 150), painter.calls % 2 == 1 ? kRed : kBlue) ? 0 : 1;
+    }
+    EXPECT_GT(painter.calls, 20);
+    EXPECT_EQ(shownThrough, 0);
+    EXPECT_EQ(throughInPicture, 0);
+    EXPECT_EQ(late, 0);
+    painter.RemoveAllTimers();
     window.Destroy();
 }
 
