@@ -727,6 +727,16 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     ASSERT_TRUE(Until([&] { return view->Panel(kQkPanelBet).Text().empty(); })) << m_failure;
     for (long panel = 0; panel < kQkPanels; ++panel)
         EXPECT_EQ(view->Panel(panel).Text(), "") << panel;
+    // The window draws at the start of a pass what the table held at the
+    // end of the one before: a draw that ended in the last pass reaches
+    // the sign in the next. So the sign is read after a pass in which its
+    // round stood still.
+    std::string signRound = m_client->signRound;
+    ASSERT_TRUE(Until([&] {
+        const bool steady = m_client->signRound == signRound;
+        signRound = m_client->signRound;
+        return steady;
+    })) << m_failure;
     EXPECT_EQ(view->RoundPanel(0).Text(), m_client->signRound);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 3.0 + won);
     ClickPanel(CPanel::kButtonDlg, CPanel::kExit);
