@@ -212,7 +212,14 @@ long CKenoClient::ReadDraw()
     if (seat >= 0)
         records[seat].presentationReady = 0;
     // A draw that comes while the last is still being shown takes its
-    // place: the client catches up instead of failing.
+    // place: the client catches up instead of failing. A play whose last
+    // draw that was ends here, or a sign too slow for its table would never
+    // give the player his window back.
+    if (m_roundEndPending) {
+        m_roundEndPending = false;
+        m_roundEndWaiting = true;
+        m_roundEndAt = static_cast<uint32_t>(xGetTime()) + times.waitRoundEnd;
+    }
     if (!presentation.NewDraw(static_cast<long>(round), draw))
         return xErrorf("%s Failed to get 'QKWINNUMBERS' item.", kWho);
     return 1;
@@ -244,7 +251,9 @@ void CKenoClient::PresentationPass(uint32_t now)
     view.shown = [this](long round) { PresentationDone(round); };
     if (presentation.State() == CKenoPresentation::kStopBall)
         drawSampleLooping = false;
-    presentation.Step(now, times.sign, view);
+    // A quick table's draw is shown quicker, so that its board stands long
+    // enough to be read before the next one.
+    presentation.Step(now, CKenoPresentation::FitToPeriod(times.sign, uint64_t { roundSpeed } * 1000), view);
 
     if (m_roundEndPending && presentation.State() == CKenoPresentation::kIdle) {
         m_roundEndPending = false;

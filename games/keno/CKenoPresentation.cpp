@@ -1,5 +1,7 @@
 #include "CKenoPresentation.h"
 
+#include <algorithm>
+
 #include "GameTables.h"
 
 uint32_t CKenoPresentation::LongestMs(const TQkPresentationTimes& times)
@@ -7,6 +9,22 @@ uint32_t CKenoPresentation::LongestMs(const TQkPresentationTimes& times)
     // The longest sweep takes eleven steps, the first at once; the first
     // number lights at once after the pause.
     return 10 * times.clearDelay + times.waitSign + static_cast<uint32_t>(kQkDrawn - 1) * times.updateDelay;
+}
+
+TQkPresentationTimes CKenoPresentation::FitToPeriod(const TQkPresentationTimes& times, uint64_t periodMs)
+{
+    const uint64_t longest = LongestMs(times);
+    if (periodMs == 0 || longest == 0)
+        return times;
+    // Each step happens on the first frame after its time.
+    const uint64_t late = kQkPresentationSteps * kQkFrameMs;
+    const uint64_t budget
+        = std::max<uint64_t>(periodMs > kQkReadResultMs ? periodMs - kQkReadResultMs : 0, periodMs / 2);
+    if (longest + late <= budget)
+        return times;
+    const uint64_t room = budget > late ? budget - late : 0;
+    const auto scaled = [&](uint32_t ms) { return static_cast<uint32_t>(ms * room / longest); };
+    return { scaled(times.clearDelay), scaled(times.waitSign), scaled(times.updateDelay) };
 }
 
 long CKenoPresentation::NewDraw(long round, const CKenoNumbers& numbers)

@@ -36,6 +36,14 @@ public:
     // The longest a draw takes from the ball's stop to being shown, frames
     // aside.
     static uint32_t LongestMs(const TQkPresentationTimes& times);
+    // The times to show a draw with at a table that deals every periodMs:
+    // the script's own where a draw shown at their pace (with a frame's
+    // lateness on each of its steps) leaves the player kQkReadResultMs of
+    // the period to read his result before the next draw sweeps it away;
+    // else all three made shorter in proportion until it does, though the
+    // draw is always left at least half the period. periodMs 0 (not yet
+    // known) keeps them.
+    static TQkPresentationTimes FitToPeriod(const TQkPresentationTimes& times, uint64_t periodMs);
 
     // 0 when the numbers are not a whole draw.
     long NewDraw(long round, const CKenoNumbers& numbers);

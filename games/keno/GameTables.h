@@ -18,6 +18,14 @@ constexpr long kQkPlayLengths = 3;
 constexpr long kQkSpeeds = 3;
 constexpr long kQkPayTableSize = kQkValues * 100;
 
+// How long a player is given to read a drawn board before the next draw
+// sweeps it away, at the quickest tables too (ms); a draw is shown in 32
+// paced steps (a sweep of at most 11, a pause, 20 numbers), each on the
+// first frame of 20 ms after its time.
+constexpr unsigned long kQkReadResultMs = 3000;
+constexpr unsigned long kQkPresentationSteps = 32;
+constexpr unsigned long kQkFrameMs = 20;
+
 // Round numbers run 0 to 999 and begin again.
 constexpr unsigned long kQkRoundNumbers = 1000;
 

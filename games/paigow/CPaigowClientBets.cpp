@@ -68,6 +68,12 @@ long CPaigowClientTable::ZeroTable()
     }
     for (TQvClientHand& hand : hands)
         hand.ResetRound();
+    // A seat is marked playing when its allocation is answered; a client
+    // that came back into a running round (restored or reconnected) got its
+    // seat without that answer and would never be let bet again.
+    for (long seat = 0; seat < kQvSeats; ++seat)
+        if (IsOwnSeat(seat))
+            playerConnection[seat]->playing = 1;
     cardsCleared = 0;
     cardBack = cardBack ? 0 : 1;
     dealerRow = 0;
@@ -293,6 +299,11 @@ long CPaigowClientTable::RecvTableInfo()
             hand.bet = bet;
             changed = true;
         }
+        // A restored round's own bet is the last he laid, as if he had
+        // finished it in this run of the client: the next round offers it
+        // again.
+        if (own && restoreMode && reconnecting && bet > 0)
+            hand.previousBet = bet;
         // The next entry is looked for behind this one.
         if (!packet.NextItem(0))
             break;

@@ -2,8 +2,8 @@
 // The player of a machine game in the crash campaign: the first machine
 // taken, a chip of the panel inserted and the bet max pressed every round
 // (a draw game then draws without holding), the win counted up, the credits
-// cashed out and the machine taken again. A round's stake is the bet max in
-// coins times the coin value.
+// cashed out once the button lights and the machine taken again. A round's
+// stake is the bet max in coins times the coin value.
 
 #include "CrashPlayers.h"
 #include "CrashTable.h"
@@ -12,6 +12,7 @@
 #include "common/game/machine/CMachineClientTable.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/testing/TMachineTableHarness.h"
+#include "corekit/xErrorf.h"
 
 // The machine buttons of a game's window that a round presses.
 struct TCrashMachineButtons {
@@ -49,7 +50,7 @@ public:
         return this->OpenTables(player, name, [](TServer& server) {
             server.SetBetLimits(kTestCoinValues);
             server.SetCoinIndex(0);
-        }) && Run([&] {
+        }) && Wait("the take button to light", [&] {
             return client->IsMachineButtonEnabled(kCtlTakeMachine) == 1;
         }) && TakeMachine();
     }
@@ -63,25 +64,34 @@ public:
         const long spins = client->GetSpinsSeen();
         client->SetCurrentChip(m_buttons.chip);
         client->Press(m_buttons.insert);
-        if (!Run([&] { return client->IsMachineButtonEnabled(m_buttons.betMax) == 1; }))
+        if (!Wait("the bet max to light", [&] { return client->IsMachineButtonEnabled(m_buttons.betMax) == 1; }))
             return false;
         staked(static_cast<double>(client->Spec().maxBet) * client->GetCoinValueInDollars());
         client->Press(m_buttons.betMax);
         if (m_buttons.draw) {
-            if (!Run([&] {
+            if (!Wait("the draw to light", [&] {
                     return client->GetSpinsSeen() > spins && client->IsMachineButtonEnabled(m_buttons.draw) == 1;
                 }))
                 return false;
             client->Press(m_buttons.draw);
         }
         const long steps = m_buttons.draw ? 2 : 1;
-        if (!Run([&] {
+        if (!Wait("the round's end", [&] {
                 xCrashPlayOn(*client);
                 return client->GetSpinsSeen() >= spins + steps && !counters->IsRunningUp() && !client->maxRoundBox;
             }))
             return false;
+        // A show of the spin (an item flying, the claw, a bonus game) holds
+        // the buttons after the counters have settled, and a press of a dark
+        // button does nothing: he waits for the cash-out to light.
+        if (!Wait("the cash-out to light", [&] {
+                xCrashPlayOn(*client);
+                return client->IsMachineButtonEnabled(m_buttons.cashOut) == 1;
+            }))
+            return false;
         client->Press(m_buttons.cashOut);
-        return Run([&] { return machine.GetCredits() == 0 && client->GetOwnMachine() == -1; }) && TakeMachine();
+        return Wait("the cash-out", [&] { return machine.GetCredits() == 0 && client->GetOwnMachine() == -1; })
+            && TakeMachine();
     }
 
 private:
@@ -90,7 +100,28 @@ private:
     bool TakeMachine()
     {
         return client->Press(kCtlTakeMachine)
-            && Run([&] { return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0; });
+            && Wait("the machine taken", [&] {
+                   return client->GetOwnMachine() == kMachine && client->GetVirtualMoney(kMachine) > 0;
+               });
+    }
+
+    // A wait of the round; one that does not come names itself and the
+    // machine as it stands in the current error, so that a stopped round
+    // does not report an older error as its reason.
+    bool Wait(const char* what, const std::function<bool()>& done)
+    {
+        if (Run(done))
+            return true;
+        CMachineClientMachine* machine = client->Machine(kMachine);
+        CCounters* counters = machine && machine->GetScreen() ? machine->GetScreen()->GetCounters() : nullptr;
+        xErrorf("waited in vain for %s: own machine %ld, state %ld, credits %ld, bet %ld, spinning %ld, spins seen %ld, "
+                "counting %ld, money %.2f, box %d, bet max %ld, insert %ld, take %ld",
+            what, client->GetOwnMachine(), machine ? machine->GetState() : -1, machine ? machine->GetCredits() : -1,
+            machine ? machine->GetBet() : -1, machine ? machine->IsSpinning() : -1, client->GetSpinsSeen(),
+            counters ? counters->IsRunningUp() : -1, client->GetVirtualMoney(kMachine), client->maxRoundBox != nullptr,
+            client->IsMachineButtonEnabled(m_buttons.betMax), client->IsMachineButtonEnabled(m_buttons.insert),
+            client->IsMachineButtonEnabled(kCtlTakeMachine));
+        return false;
     }
 
     TCrashMachineButtons m_buttons;

@@ -251,6 +251,28 @@ TEST_F(CJzClientTest, AShooterWhoLetsTheTimeRunOutPassesTheDice)
     EXPECT_DOUBLE_EQ(ServerCash(), kCash + 10);
 }
 
+// The shooter's client goes down while he is asked to shoot (a pass line
+// bet makes him the shooter), and a new one restores the roll: the
+// question's meter counts down from the replay's end, and the roll, left
+// unanswered, is thrown by the house and settled.
+TEST_F(CJzClientTest, ARollRestoredAtTheShootersQuestionCountsItsTimeDown)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    answer = -1;
+    Place(1, 5, 2); // "Passline" 10
+    Dice({ { 6, 5 } });
+    ASSERT_EQ(client->FinishBet(), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return client->shooterAsked != 0; }));
+    ASSERT_NO_FATAL_FAILURE(RejoinRestoring());
+    ASSERT_TRUE(RunUntil([&] { return client->reconnectEnded != 0; }));
+    ASSERT_TRUE(RunUntil([&] { return client->gameState == kJzGameShootAnswer && client->meterValue > 0; }, 50));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
+    // A come-out eleven pays the line.
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen() && !client->animating && client->bettingStarts == 0; }));
+    EXPECT_DOUBLE_EQ(ServerCash(), kCash + 10);
+}
+
 TEST(CJzClientRules, TheComeOutFlagFollowsTheThrow)
 {
     const struct {

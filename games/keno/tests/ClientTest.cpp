@@ -122,7 +122,7 @@ TEST_F(CKenoClientTest, TakesTheGameSpecAndShowsEveryDraw)
     }
 }
 
-TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownBeforeTheNext)
+TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownAndStandsToBeReadBeforeTheNext)
 {
     // The table's fastest round speed and the room's own paces.
     TQkLimits limits;
@@ -141,16 +141,21 @@ TEST_F(CKenoClientTest, AtTheFastestSpeedEveryDrawIsShownBeforeTheNext)
     client->times = data.times;
     Sit(1);
     // Frames of 20 ms; at every deal after the first draw the seat has
-    // confirmed the draw before it.
+    // confirmed the draw before it, and the draw shown whole has stood long
+    // enough to be read.
     long deals = 0;
+    long shownFrame = -1;
     for (int frame = 0; frame < 4000 && deals < 3; ++frame) {
         const long ready = server.seats[1].presentationReady;
         const unsigned long round = server.roundNumber;
-        const bool shownBefore = client->drawsShown > 0;
+        const long shownBefore = client->drawsShown;
         ASSERT_TRUE(Pass());
         FakeClock::Advance(20);
-        if (server.roundNumber != round && shownBefore) {
+        if (client->drawsShown != shownBefore)
+            shownFrame = frame;
+        if (server.roundNumber != round && shownBefore > 0) {
             EXPECT_EQ(ready, 1) << "round " << round;
+            EXPECT_GE((frame - shownFrame) * 20, static_cast<long>(kQkReadResultMs)) << "round " << round;
             ++deals;
         }
     }
@@ -259,6 +264,27 @@ TEST_F(CKenoClientTest, AThreeRoundPlayIsPaidAndTheBalanceIsRight)
     EXPECT_FALSE(client->ownShown);
     ASSERT_EQ(client->ExitGame(), 1);
     EXPECT_EQ(client->leaveSent, 1);
+}
+
+TEST_F(CKenoClientTest, APlayWhoseLastDrawTheNextDrawCutsShortGivesTheOwnWindowBack)
+{
+    Open();
+    Sit(1);
+    Pick(1, { 1, 2, 3, 4, 5 });
+    ASSERT_EQ(client->SetPlayIndex(0), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return !client->ownShown; }));
+    ASSERT_TRUE(RunUntil([&] { return !Own().IsPlaying() && Own().hits.GetEntryCount() == 1; }));
+    const long drawsShown = client->drawsShown;
+    // A machine too slow for its table: a pass every 150 ms, and the sign
+    // takes a step a pass, so each draw takes the place of the one still
+    // being shown and none is shown whole. The next draw ends the showing
+    // of the play's last one: the own window comes back and the player may
+    // play again.
+    ASSERT_TRUE(RunUntil([&] { return client->ownShown; }, 40, 150));
+    EXPECT_EQ(client->drawsShown, drawsShown) << "no draw was shown whole";
+    EXPECT_TRUE(client->CanPlay(0));
+    ASSERT_EQ(client->SetPlayIndex(0), 1) << xCurrentErrorText();
+    ASSERT_TRUE(RunUntil([&] { return server.seats[1].IsPlaying(); }));
 }
 
 TEST_F(CKenoClientTest, EachDrawOfThePlayersPlayReadsInOneLineOnceItHasBeenShown)

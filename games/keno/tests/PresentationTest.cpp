@@ -3,9 +3,11 @@
 // newer draw that comes in meanwhile taking the earlier one's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CKenoPresentation.h"
+#include "GameTables.h"
 #include "corekit/testing/TestGlobals.h"
 
 namespace {
@@ -130,4 +132,56 @@ TEST_F(CKenoPresentationTest, APartOrRepeatedDrawIsRefused)
         items[k] = k < 19 ? k + 1 : 1;
     EXPECT_EQ(m_presentation.NewDraw(1, twice), 0);
     EXPECT_EQ(m_presentation.State(), CKenoPresentation::kIdle);
+}
+
+// A quick table's draw is shown quicker: the board it leaves stands long
+// enough to be read before the next deal, and the pace keeps its rhythm; a
+// table slow enough for the room's own pace shows it at that pace.
+TEST_F(CKenoPresentationTest, AQuickTablesDrawFitsItsPeriodWithTimeToRead)
+{
+    struct TCase {
+        const char* name;
+        TQkPresentationTimes times;
+        uint64_t periodMs;
+        bool kept;
+    };
+    const TCase cases[] = {
+        { "the room's pace at 30 s", { 60, 600, 400 }, 30000, true },
+        { "the room's pace at 20 s", { 60, 600, 400 }, 20000, true },
+        { "the room's pace at 10 s", { 60, 600, 400 }, 10000, false },
+        { "a slow pace at 20 s", { 100, 1000, 800 }, 20000, false },
+        { "a period not yet known", { 60, 600, 400 }, 0, true },
+        { "a period of 4 s", { 60, 600, 400 }, 4000, false },
+        { "no pauses at all", { 0, 0, 0 }, 1000, true },
+    };
+    for (const TCase& c : cases) {
+        const TQkPresentationTimes fit = CKenoPresentation::FitToPeriod(c.times, c.periodMs);
+        const bool kept = fit.clearDelay == c.times.clearDelay && fit.waitSign == c.times.waitSign
+            && fit.updateDelay == c.times.updateDelay;
+        EXPECT_EQ(kept, c.kept) << c.name;
+        if (kept)
+            continue;
+        // Each step quicker by about the same share.
+        EXPECT_NEAR(double(fit.updateDelay) / c.times.updateDelay, double(fit.waitSign) / c.times.waitSign, 0.01)
+            << c.name;
+        EXPECT_NEAR(double(fit.updateDelay) / c.times.updateDelay, double(fit.clearDelay) / c.times.clearDelay, 0.05)
+            << c.name;
+        EXPECT_GT(fit.updateDelay, 0u) << c.name;
+        // Shown in frames of 20 ms from the ball's stop, the board stands
+        // the time to read it (half the period at the least).
+        CKenoPresentation presentation;
+        m_ballStopped = true;
+        const size_t before = m_shown.size();
+        uint32_t now = 1000;
+        ASSERT_EQ(presentation.NewDraw(5, Draw(3)), 1);
+        while (m_shown.size() == before && now < 1000 + c.periodMs) {
+            presentation.Step(now, fit, m_view);
+            now += 20;
+        }
+        ASSERT_EQ(m_shown.size(), before + 1) << c.name;
+        const uint64_t stands = 1000 + c.periodMs - now;
+        EXPECT_GE(stands, std::min<uint64_t>(kQkReadResultMs, c.periodMs / 2)) << c.name;
+        // ... and no more quickly than it must.
+        EXPECT_LE(stands, kQkReadResultMs + kQkPresentationSteps * kQkFrameMs + 200) << c.name;
+    }
 }

@@ -360,6 +360,15 @@ TEST_F(CQvClientTest, AClientRestoredDuringTheHandSettingGetsTenSecondsThenTheHo
     EXPECT_GE(FakeClock::Now() - restoredAt, static_cast<uint32_t>(kQvRestoreChoiceMs));
     ASSERT_TRUE(RunUntil([&] { return RoundOver(); }, 20000));
     EXPECT_DOUBLE_EQ(client->hands[kSeat].shownMoney, xTestUserCash(player));
+
+    // The next round's bet time counts down, and its rebet lays the
+    // restored round's bet again, though this client never laid it.
+    ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(ExpectMeterCounts([&] { return client->meterValue; }));
+    EXPECT_EQ(client->RebetOffered(), 1) << "the restored round's bet is not offered again";
+    ASSERT_EQ(client->SetOldBet(), 1);
+    EXPECT_EQ(client->hands[kSeat].bet, 10.0);
+    ASSERT_TRUE(RunUntil([&] { return server.players[kSeat]->bet == 10.0; }));
 }
 
 TEST_F(CQvClientTest, AnUnknownGameStateEndsTheGame)

@@ -84,13 +84,17 @@ TEST_F(KenoRoadXvfbTest, FivePicksThreeRoundsDrawnAndPaidAndTheAccountFollows)
     for (int round = 0; round < 3; ++round) {
         ClickAt(kOneRoundX, kOneRoundY);
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 400), std::to_string(m_top + 560) }), 0);
+        // A round bought in the last moment before a deal is drawn and paid
+        // at once: the first change of the account may hold its win too.
         const long long bought = CashAfter(cash);
-        EXPECT_EQ(bought, cash - 100) << "round " << round << ": one round at 1.00";
+        EXPECT_NE(std::find(std::begin(wins), std::end(wins), bought - (cash - 100)), std::end(wins))
+            << "round " << round << ": one round at 1.00 took " << cash - bought << " cents";
         ASSERT_TRUE(WaitUntilNot(kPlayFaceX, kPlayFaceY, 104, 52, 24, window, reason)) << reason;
         ASSERT_TRUE(WaitForWindow(kPlayFaceX, kPlayFaceY, 104, 52, 24, window, reason)) << reason;
+        const long long before = cash;
         cash = CashCents();
-        EXPECT_NE(std::find(std::begin(wins), std::end(wins), cash - bought), std::end(wins))
-            << "round " << round << " won " << cash - bought << " cents";
+        EXPECT_NE(std::find(std::begin(wins), std::end(wins), cash - (before - 100)), std::end(wins))
+            << "round " << round << " won " << cash - (before - 100) << " cents";
     }
     const long long played = cash;
 

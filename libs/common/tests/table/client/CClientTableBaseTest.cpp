@@ -115,6 +115,19 @@ protected:
         serverStarted = false;
     }
 
+    // The stored table restored in `restored` and the player's client back
+    // at his seat, both in restore mode.
+    void RestoreTheTableAndRejoin(CTestGameServer& restored)
+    {
+        restored.SetLocalPlayer(player);
+        restored.SetReserveId(player);
+        restored.SetRestoreMode(1);
+        restored.SetBetTimeout(15);
+        ASSERT_EQ(restored.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
+        StartClient(false, 1);
+        client->SetRestoreMode(1);
+    }
+
     // The bookings the test game makes for a bet on `seat` in rounds 1 to n.
     std::vector<std::string> ExpectedBookings(long seat, long rounds) const
     {
@@ -388,13 +401,7 @@ TEST_F(CClientTableBaseTest, ARoundRestoredInTheBetTimeCountsItsWholeBetTimeDown
     FakeClock::Advance(60000);
 
     CTestGameServer restored;
-    restored.SetLocalPlayer(player);
-    restored.SetReserveId(player);
-    restored.SetRestoreMode(1);
-    restored.SetBetTimeout(15);
-    ASSERT_EQ(restored.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-    StartClient(false, 1);
-    client->SetRestoreMode(1);
+    ASSERT_NO_FATAL_FAILURE(RestoreTheTableAndRejoin(restored));
     // The stored bet stands; the player lays nothing more this round.
     client->betting = 0;
     const auto runUntil = [&](const std::function<bool()>& until, int limit) {
@@ -438,13 +445,7 @@ TEST_F(CClientTableBaseTest, AClientInRestoreModeGetsItsSeatsAndTheStoredRoundAn
     ASSERT_NO_FATAL_FAILURE(StoreARoundAfterTheBetAndDropBothHalves());
 
     CTestGameServer restored;
-    restored.SetLocalPlayer(player);
-    restored.SetReserveId(player);
-    restored.SetRestoreMode(1);
-    restored.SetBetTimeout(15);
-    ASSERT_EQ(restored.InitTable(kTableId, 0, 0, 0, 0), 1) << xCurrentErrorText();
-    StartClient(false, 1);
-    client->SetRestoreMode(1);
+    ASSERT_NO_FATAL_FAILURE(RestoreTheTableAndRejoin(restored));
     client->timerFrozen = 0;
     long passes = 0;
     for (; passes < 400 && !(client->reconnectEnds == 1 && restored.restoreMode == 0); ++passes) {
