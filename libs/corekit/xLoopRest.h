@@ -30,6 +30,11 @@ uint32_t xLoopWorkNoted();
 // by one unwatch, before the descriptor is closed.
 void xWatchLoopDescriptor(int fd);
 void xUnwatchLoopDescriptor(int fd);
+// A socket whose connection is under way is made (or refused) by becoming
+// writable, not readable: while it connects it is watched for that too.
+// A connected socket can nearly always be written, so the owner lets go of
+// this as soon as it sees the connection made.
+void xWatchLoopDescriptorConnecting(int fd, bool connecting);
 // How many descriptors are watched.
 size_t xLoopDescriptorCount();
 

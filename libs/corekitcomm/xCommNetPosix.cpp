@@ -122,6 +122,7 @@ TNetSocket xNetConnectStart(const TNetAddress& address, std::string& error)
         return kNoSocket;
     }
     xWatchLoopDescriptor(fd); // let go by xNetClose
+    xWatchLoopDescriptorConnecting(fd, true); // until xNetConnectCheck sees it made
     return fd;
 }
 
@@ -147,6 +148,7 @@ ENetStatus xNetConnectCheck(TNetSocket s, std::string& error)
         error = ErrnoText("connect", code);
         return ENetStatus::Failed;
     }
+    xWatchLoopDescriptorConnecting(s, false);
     return ENetStatus::Done;
 }
 

@@ -11,21 +11,38 @@
 
 namespace {
 
-std::vector<int> s_watched;
+struct TWatched {
+    int fd;
+    short events;
+};
+
+std::vector<TWatched> s_watched;
+
+std::vector<TWatched>::iterator Find(int fd)
+{
+    return std::find_if(s_watched.begin(), s_watched.end(), [fd](const TWatched& w) { return w.fd == fd; });
+}
 
 } // namespace
 
 void xWatchLoopDescriptor(int fd)
 {
     if (fd >= 0)
-        s_watched.push_back(fd);
+        s_watched.push_back(TWatched { fd, POLLIN });
 }
 
 void xUnwatchLoopDescriptor(int fd)
 {
-    const auto it = std::find(s_watched.begin(), s_watched.end(), fd);
+    const auto it = Find(fd);
     if (it != s_watched.end())
         s_watched.erase(it);
+}
+
+void xWatchLoopDescriptorConnecting(int fd, bool connecting)
+{
+    const auto it = Find(fd);
+    if (it != s_watched.end())
+        it->events = connecting ? POLLIN | POLLOUT : POLLIN;
 }
 
 size_t xLoopDescriptorCount()
@@ -39,8 +56,8 @@ EPlatWake xPlatWaitForDescriptors(int display, uint32_t ms)
     fds.reserve(s_watched.size() + 1);
     if (display >= 0)
         fds.push_back(pollfd { display, POLLIN, 0 });
-    for (int fd : s_watched)
-        fds.push_back(pollfd { fd, POLLIN, 0 });
+    for (const TWatched& w : s_watched)
+        fds.push_back(pollfd { w.fd, w.events, 0 });
     // A signal (the end of the session) ends the wait early; the pass
     // after it sees what it asked for.
     if (poll(fds.data(), fds.size(), static_cast<int>(ms)) <= 0)

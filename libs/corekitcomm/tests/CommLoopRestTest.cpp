@@ -4,6 +4,12 @@
 // the rest, so that its link takes it in that pass.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -189,6 +195,104 @@ TEST_F(CommLoopRestTest, APacketSentToARestingLoopEndsTheRestAndIsTakenInThatPas
         EXPECT_EQ(xFreeMem(data, __FILE__, __LINE__), 1);
         EXPECT_FALSE(PassRested()) << "the pass after a packet keeps its frame";
     }
+}
+
+// A listener on loopback whose one place in its queue of connections is
+// taken: a connection made to it waits, its opening dropped, until the
+// place is freed and the opening is sent again.
+class CFullListener {
+public:
+    CFullListener()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || listen(m_listener, 0) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_filler >= 0 && connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
+            m_port = 0;
+    }
+    ~CFullListener()
+    {
+        for (int fd : { m_accepted, m_filler, m_listener })
+            if (fd >= 0)
+                close(fd);
+    }
+    CFullListener(const CFullListener&) = delete;
+    CFullListener& operator=(const CFullListener&) = delete;
+
+    uint16_t Port() const { return m_port; }
+    // Frees the place and waits until the connection that waited comes.
+    bool TakeWaitingConnection(int timeoutMs)
+    {
+        const int filler = accept(m_listener, nullptr, nullptr);
+        if (filler < 0)
+            return false;
+        close(filler);
+        pollfd p { m_listener, POLLIN, 0 };
+        if (poll(&p, 1, timeoutMs) != 1)
+            return false;
+        m_accepted = accept(m_listener, nullptr, nullptr);
+        return m_accepted >= 0;
+    }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_accepted = -1;
+    uint16_t m_port = 0;
+};
+
+// A connection is made by its socket becoming writable, not readable: one
+// made during a rest ends it as data does, so that the link carries on in
+// that pass; once made, the socket (always writable) no longer ends rests.
+TEST_F(CommLoopRestTest, AConnectionMadeDuringARestEndsTheRestAndTheLoopRestsAgainOnceItIsTaken)
+{
+    CFullListener listener;
+    ASSERT_NE(listener.Port(), 0);
+    CCommRemoteClient link;
+    ASSERT_EQ(link.SetRemoteLocation("127.0.0.1", listener.Port()), 1);
+    ASSERT_EQ(link.SetPacketTypes(1, 0), 1);
+    ASSERT_EQ(link.Startup(), 1);
+    ASSERT_EQ(link.Connect(), 1) << link.GetErrorMessage();
+    // The link is carried on as the client's connect steps do, between the
+    // loop's passes; while its connection waits, the loop rests.
+    auto settles = [&] {
+        for (int i = 0; i < 10; ++i) {
+            const bool rested = PassRested();
+            EXPECT_EQ(link.NonBlockedConnectHandler(), 1) << link.GetErrorMessage();
+            if (rested)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(settles());
+    m_wokenByData = 0;
+    ASSERT_TRUE(PassRested());
+    EXPECT_EQ(m_wokenByData, 0) << "a connection still waiting ended a rest";
+    ASSERT_EQ(link.NonBlockedConnectHandler(), 1) << link.GetErrorMessage();
+
+    ASSERT_TRUE(listener.TakeWaitingConnection(10000)) << "the connection never came";
+    const uint32_t before = FakeClock::Now();
+    PassRested();
+    EXPECT_EQ(m_wokenByData, 1) << "the connection made did not end the rest";
+    EXPECT_EQ(FakeClock::Now(), before) << "the rest was waited out";
+
+    // The link takes the connection (and sends its greeting, which the
+    // listener never answers): the loop rests again, undisturbed.
+    ASSERT_EQ(link.NonBlockedConnectHandler(), 1) << link.GetErrorMessage();
+    ASSERT_TRUE(settles());
+    m_wokenByData = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(PassRested()) << pass;
+        ASSERT_EQ(link.NonBlockedConnectHandler(), 1) << link.GetErrorMessage();
+    }
+    EXPECT_EQ(m_wokenByData, 0) << "the connected socket kept ending rests";
 }
 
 } // namespace

@@ -135,4 +135,34 @@ TEST_F(xLoopDescriptorsTest, WithoutADisplayOnlyTheWatchedDescriptorsEndTheWait)
     xUnwatchLoopDescriptor(socket.read);
 }
 
+// The write end of a pipe stands for a socket that can be written: one
+// whose connection has just been made, or any connected one.
+TEST_F(xLoopDescriptorsTest, ASocketThatCanBeWrittenEndsTheWaitOnlyWhileItIsWatchedAsConnecting)
+{
+    struct TConnectCase {
+        const char* name;
+        bool connecting;
+        bool letGo; // watched as connecting, then let go of that
+        EPlatWake ends;
+    };
+    const TConnectCase cases[] = {
+        { "its connection is made", true, false, EPlatWake::Watched },
+        { "it is connected", false, false, EPlatWake::TimedOut },
+        { "its connection was seen made", true, true, EPlatWake::TimedOut },
+    };
+    for (const TConnectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPipe socket;
+        ASSERT_GE(socket.write, 0);
+        xWatchLoopDescriptor(socket.write);
+        xWatchLoopDescriptorConnecting(socket.write, c.connecting);
+        if (c.letGo)
+            xWatchLoopDescriptorConnecting(socket.write, false);
+        const uint32_t work = xLoopWorkNoted();
+        EXPECT_EQ(xPlatWaitForDescriptors(-1, c.ends == EPlatWake::TimedOut ? kShortMs : kLongMs), c.ends);
+        EXPECT_EQ(xLoopWorkNoted() - work, c.ends == EPlatWake::Watched ? 1u : 0u);
+        xUnwatchLoopDescriptor(socket.write);
+    }
+}
+
 } // namespace
