@@ -8,3 +8,9 @@ add_dependencies(client_start casino)
 if(TARGET mss32)
   add_dependencies(client_start mss32)
 endif()
+# The real-money lobby's idle is measured against the tests' loopback peers.
+if(CASINO_TESTS)
+  target_compile_definitions(client_start PRIVATE CASINO_PEERS_PROGRAM="$<TARGET_FILE:casino_peers>"
+    CASINO_TLS_DIR="${PROJECT_SOURCE_DIR}/libs/common/tests/data/tls")
+  add_dependencies(client_start casino_peers)
+endif()

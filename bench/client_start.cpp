@@ -15,6 +15,9 @@
 //   BM_JoinTableIdleCpu   the same at blackjack's join table.
 //   BM_TableIdleCpu/<m>   the same at a table of the game of module m,
 //                         opened from its join table (no seat taken).
+//   BM_RealMoneyLobbyIdleCpu  the same in the real-money lobby, logged in
+//                         over TLS to the loopback casino and chat servers
+//                         of the tests' peers (built with the tests).
 //   Counters: cpu_percent, and stood_still (1 when the screen stood still
 //   while measured, 0 where something keeps moving); with an anchor stage,
 //   the same prefixed anchor_.
@@ -36,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "corekit/testing/xvfb/XvfbProgram.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 
 extern char** environ;
@@ -51,6 +55,9 @@ constexpr long kProbeY = 416;
 // The lobby's first game button (blackjack's red).
 constexpr long kLobbyProbeX = 80;
 constexpr long kLobbyProbeY = 160;
+// The real-money login's felt, and the lobby's wooden band.
+constexpr long kLoginFeltX = 215, kLoginFeltY = 385;
+constexpr long kWoodX = 60, kWoodY = 30;
 
 bool Near(const uint8_t* p, int r, int g, int b)
 {
@@ -59,8 +66,10 @@ bool Near(const uint8_t* p, int r, int g, int b)
 
 class CClientRun {
 public:
-    // The program of the stage given (the build's own by default).
-    bool Start(std::string& reason, const std::string& stage = CASINO_STAGE_DIR)
+    // The program of the stage given (the build's own by default), with
+    // the words given.
+    bool Start(std::string& reason, const std::string& stage = CASINO_STAGE_DIR,
+        const std::vector<std::string>& words = {})
     {
         if (!s_server) {
             s_server = std::make_unique<CXvfbSession>();
@@ -88,11 +97,14 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         const std::string program = stage + "/casino";
-        char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+        std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
+        const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             reason = "casino cannot start";
@@ -102,6 +114,17 @@ public:
     }
     // Polls the screen until the launcher shows; false after 30 s.
     bool WaitForLauncher() { return WaitFor(kProbeX, kProbeY, 233, 204, 134); }
+    // Once the real-money login stands: the player's name and password
+    // typed into its fields, "Login", and the lobby's wooden band.
+    bool LogInToLobby(const char* name, const char* password)
+    {
+        if (!WaitFor(kLoginFeltX, kLoginFeltY, 26, 74, 50))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return Click(450, 254) && Xdotool({ "type", "--delay", "60", name }) && Click(450, 291)
+            && Xdotool({ "type", "--delay", "60", password }) && Click(275, 348)
+            && WaitFor(kWoodX, kWoodY, 84, 40, 15);
+    }
     // Presses "Play for fun" and waits for the lobby's first game button;
     // seconds, when given, is the time from the release of the button (the
     // click takes effect on it) until the lobby shows.
@@ -285,7 +308,7 @@ const TTableRoad kTableRoads[] = {
     { "q7", 8, 671, 300, 350, 105, 556, 104, 52, 24 },
 };
 
-enum class EScreen : uint8_t { Launcher, Lobby, JoinTable, Table };
+enum class EScreen : uint8_t { Launcher, Lobby, JoinTable, Table, RealMoneyLobby };
 
 // The lobby's forward arrow, the first table of a join table and the room
 // digit's gold plate that shows a join table.
@@ -327,17 +350,67 @@ bool WaitUntilStill()
     return false;
 }
 
+// The player the peers open an account for.
+constexpr char kPlayer[] = "ann";
+constexpr char kPassword[] = "s3cret-Pw";
+
+// The tests' loopback casino server, user processes and chat server, in a
+// fresh folder of their own (their database) for each run; the words that
+// start the client against them. The client trusts their test authority.
+class CLoopbackPeers {
+public:
+    bool Start(std::vector<std::string>& clientWords, std::string& reason)
+    {
+#ifdef CASINO_PEERS_PROGRAM
+        const std::string folder = fs::absolute("client_start_peers").string();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::vector<std::string> ports = SpawnPrinting(folder,
+            { CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key", folder, "120", "0",
+                "0", std::string(kPlayer) + ":" + kPassword },
+            m_pid);
+        if (ports.size() < 3)
+            return reason = "the peers did not start", false;
+        setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
+        clientWords = { "127.0.0.1", ports[0], "127.0.0.1", ports[2], "127.0.0.1", "1" };
+        return true;
+#else
+        (void)clientWords;
+        return reason = "built without the tests' peers", false;
+#endif
+    }
+    ~CLoopbackPeers()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
 // The program of the stage on the screen, at rest: its share of one core in
 // per cent, or a negative number with the reason; `still` tells whether the
 // screen stood still. The window as measured is kept as `shot`.
 double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& road, const std::string& shot, bool& still,
     std::string& reason)
 {
+    CLoopbackPeers peers;
     CClientRun run;
-    if (!run.Start(reason, stage) || !run.WaitForLauncher())
-        return reason.empty() ? (reason = "no launcher", -1) : -1;
-    if (screen != EScreen::Launcher && !run.GoToLobby())
-        return reason = "no lobby", -1;
+    if (screen == EScreen::RealMoneyLobby) {
+        std::vector<std::string> words;
+        if (!peers.Start(words, reason) || !run.Start(reason, stage, words))
+            return -1;
+        if (!run.LogInToLobby(kPlayer, kPassword))
+            return reason = "no real-money lobby", -1;
+    } else {
+        if (!run.Start(reason, stage) || !run.WaitForLauncher())
+            return reason.empty() ? (reason = "no launcher", -1) : -1;
+        if (screen != EScreen::Launcher && !run.GoToLobby())
+            return reason = "no lobby", -1;
+    }
     if (screen == EScreen::JoinTable || screen == EScreen::Table) {
         for (int step = 0; step < road.forwardSteps; ++step) {
             if (!run.Click(kForwardX, kForwardY))
@@ -360,7 +433,7 @@ double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& roa
     // table's welcome line, a slide) has passed once two frames a second
     // apart are the same.
     still = false;
-    if (screen == EScreen::Lobby)
+    if (screen == EScreen::Lobby || screen == EScreen::RealMoneyLobby)
         std::this_thread::sleep_for(std::chrono::seconds(5));
     else
         still = WaitUntilStill();
@@ -423,6 +496,9 @@ const bool s_registered = [] {
     add("BM_JoinTableIdleCpu", EScreen::JoinTable, kTableRoads[0]);
     for (const TTableRoad& road : kTableRoads)
         add(std::string("BM_TableIdleCpu/") + road.module, EScreen::Table, road);
+#ifdef CASINO_PEERS_PROGRAM
+    add("BM_RealMoneyLobbyIdleCpu", EScreen::RealMoneyLobby, kTableRoads[0]);
+#endif
     return true;
 }();
 

@@ -9,6 +9,7 @@ COREKIT_PUBLIC_BEGIN
 // (xSetXHandlerMaxWaitTime) or 100 ms, whichever comes first, instead of
 // sleeping out its frame.
 
+#include <cstddef>
 #include <cstdint>
 
 // For the next pass only.
@@ -21,6 +22,21 @@ void xNoteLoopWork();
 void xHoldLoopRest(long delta);
 // How often work was noted (read by tests and probes).
 uint32_t xLoopWorkNoted();
+
+// An open descriptor (a socket) whose data must end a rest: the rest waits
+// for it beside the display's input, and data that ends a wait is noted as
+// work. Where the display's wait cannot watch descriptors, the loop keeps
+// to its frame while one is watched, as under a hold. Each watch is let go
+// by one unwatch, before the descriptor is closed.
+void xWatchLoopDescriptor(int fd);
+void xUnwatchLoopDescriptor(int fd);
+// A socket whose connection is under way is made (or refused) by becoming
+// writable, not readable: while it connects it is watched for that too.
+// A connected socket can nearly always be written, so the owner lets go of
+// this as soon as it sees the connection made.
+void xWatchLoopDescriptorConnecting(int fd, bool connecting);
+// How many descriptors are watched.
+size_t xLoopDescriptorCount();
 
 // The screens count each frame that puts anything on the display; the loop
 // rests only while the count stands still.

@@ -5,6 +5,7 @@
 #include "corekit/ansi/xMemory.h"
 #include "corekit/xErrorf.h"
 #include "corekit/xHandler.h"
+#include "corekit/xLoopRest.h"
 #include "corekitcomm/CCommRemoteServer.h"
 #include "corekitcomm/CCommRouter.h"
 #include "corekitcomm/xCommState.h"
@@ -32,6 +33,30 @@ std::string Seconds(uint32_t ms)
 {
     return std::to_string(ms / 1000) + (ms % 1000 ? "." + std::to_string(ms % 1000 / 100) : "") + " seconds";
 }
+
+// A link's work that no data on its socket announces: a connection under
+// way, output the socket held back, input taken off the socket but not yet
+// read. While any is left, the main loop keeps to its frame instead of
+// resting, so that the next passes carry it on in time.
+class CNoteLinkWork {
+public:
+    explicit CNoteLinkWork(const CCommStream& stream)
+        : m_stream(stream)
+    {
+    }
+    ~CNoteLinkWork()
+    {
+        const CCommStream::EPhase phase = m_stream.Phase();
+        if (phase != CCommStream::EPhase::Idle && phase != CCommStream::EPhase::Broken
+            && (m_stream.WantsWrite() || m_stream.HasBufferedInput()))
+            xNoteLoopWork();
+    }
+    CNoteLinkWork(const CNoteLinkWork&) = delete;
+    CNoteLinkWork& operator=(const CNoteLinkWork&) = delete;
+
+private:
+    const CCommStream& m_stream;
+};
 
 } // namespace
 
@@ -301,6 +326,7 @@ long CCommRemoteClient::NonBlockedHandler()
 {
     if (m_lost)
         return Lost(m_error);
+    const CNoteLinkWork note(m_stream);
     if (m_stream.Phase() == CCommStream::EPhase::Idle)
         return Fail("CCommRemoteClient::NonBlockedHandler: the link is not connected");
     if (!m_noticeFailure.empty())

@@ -121,7 +121,8 @@ TNetSocket xNetConnectStart(const TNetAddress& address, std::string& error)
         close(fd);
         return kNoSocket;
     }
-    xHoldLoopRest(1); // let go by xNetClose
+    xWatchLoopDescriptor(fd); // let go by xNetClose
+    xWatchLoopDescriptorConnecting(fd, true); // until xNetConnectCheck sees it made
     return fd;
 }
 
@@ -147,6 +148,7 @@ ENetStatus xNetConnectCheck(TNetSocket s, std::string& error)
         error = ErrnoText("connect", code);
         return ENetStatus::Failed;
     }
+    xWatchLoopDescriptorConnecting(s, false);
     return ENetStatus::Done;
 }
 
@@ -192,7 +194,7 @@ TNetSocket xNetListen(const char* bindHost, uint16_t port, uint16_t* boundPort, 
         else if (local.ss_family == AF_INET6)
             *boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
     }
-    xHoldLoopRest(1); // let go by xNetClose
+    xWatchLoopDescriptor(fd); // let go by xNetClose
     return fd;
 }
 
@@ -243,7 +245,7 @@ ENetStatus xNetAccept(TNetSocket listener, TNetSocket* accepted, std::string& er
         return ENetStatus::Failed;
     }
     KeepAlive(fd);
-    xHoldLoopRest(1); // let go by xNetClose
+    xWatchLoopDescriptor(fd); // let go by xNetClose
     *accepted = fd;
     if (peer)
         *peer = PeerKey(address);
@@ -294,14 +296,13 @@ ENetStatus xNetRecv(TNetSocket s, void* buffer, size_t capacity, size_t* receive
     return ENetStatus::Done;
 }
 
-// Data on an open socket cannot wake the main loop's wait for input: while
-// one is open the loop keeps to its frame, so the socket's handler polls it
-// in time.
+// Data on an open socket ends the main loop's rest, so that its handler
+// takes it in the pass it comes.
 void xNetClose(TNetSocket s)
 {
     if (s != kNoSocket) {
+        xUnwatchLoopDescriptor(s);
         close(s);
-        xHoldLoopRest(-1);
     }
 }
 

@@ -183,6 +183,13 @@ void xPlatWaitForInput(uint32_t ms);
 // restores the real one.
 using TPlatInputWaitFn = void (*)(uint32_t ms);
 void xPlatSetInputWait(TPlatInputWaitFn wait);
+// Waits up to ms until the display's descriptor (-1: none) or one of the
+// descriptors the loop watches (xWatchLoopDescriptor) can be read (or, one
+// still connecting, written), has hung up or failed; what ended the wait. A watched descriptor that ends it
+// is noted as work of the loop: whoever owns it takes its data in this pass,
+// and one whose data stays does not turn the rests into a busy loop.
+enum class EPlatWake { TimedOut, Display, Watched };
+EPlatWake xPlatWaitForDescriptors(int display, uint32_t ms);
 
 // --- keyboard ----------------------------------------------------------------
 // A keyboard hook sees every key message of the main window as the pump takes

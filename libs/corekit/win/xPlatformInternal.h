@@ -53,6 +53,11 @@ void xPlatX11Watch(SDL_Window* window);
 bool xPlatX11Seen(const SDL_Event& event);
 bool xPlatX11Gone();
 void xPlatX11Forget();
+// The watched display's connection, for a wait that watches other
+// descriptors beside it (-1: none); Queued tells whether events wait that
+// were read off it already (the connection's output is sent on first).
+int xPlatX11Descriptor();
+bool xPlatX11Queued();
 // UTF-8 to the framework's 8-bit (Latin-1) characters; others are dropped.
 std::string xPlatLatin1(const char* text);
 

@@ -17,6 +17,7 @@
 #include "corekit/ansi/xWorkFolder.h"
 #include "corekit/win/xPlatformInternal.h"
 #include "corekit/win/xWindowRegistry.h"
+#include "corekit/xLoopRest.h"
 
 struct SPlatformHook {
     TKeyboardHook proc;
@@ -860,7 +861,10 @@ long xPlatInputWakes()
     if (SDL_GetMouseState(nullptr, nullptr) != 0)
         return 0;
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0 ? 1 : 0;
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return 0;
+    // Open sockets are watched beside the display's connection.
+    return xLoopDescriptorCount() == 0 || xPlatX11Descriptor() >= 0 ? 1 : 0;
 }
 
 void xPlatWaitForInput(uint32_t ms)
@@ -873,6 +877,17 @@ void xPlatWaitForInput(uint32_t ms)
     }
     if (!xPlatInputWakes()) {
         xPlatSleep(ms);
+        return;
+    }
+    if (xLoopDescriptorCount() != 0) {
+        // SDL's wait cannot watch the sockets: the display's connection is
+        // watched with them, once what came on it already has been taken.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || xPlatX11Queued())
+            return;
+        xPlatWaitForDescriptors(xPlatX11Descriptor(), ms);
         return;
     }
     // The event stays queued for the next round of the pump. The wait may

@@ -13,6 +13,8 @@ namespace {
 using TErrorHandler = int (*)(Display*, XErrorEvent*);
 using TSetErrorHandler = TErrorHandler (*)(TErrorHandler);
 using TSync = int (*)(Display*, Bool);
+using TConnectionNumber = int (*)(Display*);
+using TEventsQueued = int (*)(Display*, int);
 
 // X protocol error codes of a window or drawable that does not exist.
 constexpr unsigned char kBadWindow = 3;
@@ -20,7 +22,9 @@ constexpr unsigned char kBadDrawable = 9;
 
 TErrorHandler s_previous = nullptr;
 TSync s_sync = nullptr;
+TEventsQueued s_eventsQueued = nullptr;
 Display* s_display = nullptr;
+int s_descriptor = -1; // the display's connection
 unsigned long s_watched = 0; // the X window, 0 when none is watched
 // A watched window known destroyed: the errors that still come for it (or
 // for what went with it) are answers to calls already on their way, also
@@ -50,6 +54,7 @@ void xPlatX11Watch(SDL_Window* window)
     s_dead = 0;
     s_gone = false;
     s_told = false;
+    s_descriptor = -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -61,12 +66,16 @@ void xPlatX11Watch(SDL_Window* window)
         return;
     auto set = reinterpret_cast<TSetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
     s_sync = reinterpret_cast<TSync>(dlsym(x11, "XSync"));
+    const auto connection = reinterpret_cast<TConnectionNumber>(dlsym(x11, "XConnectionNumber"));
+    s_eventsQueued = reinterpret_cast<TEventsQueued>(dlsym(x11, "XEventsQueued"));
     if (set && s_sync) {
         const TErrorHandler previous = set(OnError);
         if (previous != OnError)
             s_previous = previous;
         s_watched = static_cast<unsigned long>(info.info.x11.window);
         s_display = info.info.x11.display;
+        if (connection && s_eventsQueued)
+            s_descriptor = connection(s_display);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     dlclose(x11);
@@ -101,9 +110,22 @@ void xPlatX11Forget()
     if (s_dead != 0 && s_display && s_sync)
         s_sync(s_display, False);
     s_display = nullptr;
+    s_descriptor = -1;
     s_watched = 0;
     s_gone = false;
     s_told = false;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+}
+
+int xPlatX11Descriptor()
+{
+    return s_display ? s_descriptor : -1;
+}
+
+bool xPlatX11Queued()
+{
+    // What was read off the connection already waits in the library's
+    // queue, where a wait on the connection would not see it.
+    return s_display && s_eventsQueued && s_eventsQueued(s_display, QueuedAfterFlush) > 0;
 }

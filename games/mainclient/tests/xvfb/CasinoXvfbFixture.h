@@ -31,6 +31,11 @@ namespace casino_xvfb {
 namespace fs = std::filesystem;
 
 constexpr int kScreenMs = 60000;
+// Seconds the loopback peers wait for a client before they end by
+// themselves. They count from their own start, so the wait outlasts the
+// test's for the client's window and for its first screen: a client slow
+// to start under load must still find them.
+inline const std::string kPeersIdleSeconds = std::to_string(2 * kScreenMs / 1000);
 constexpr long kWidth = 800;
 constexpr long kHeight = 600;
 

@@ -30,7 +30,7 @@ protected:
         setenv("SSL_CERT_FILE", CASINO_TLS_DIR "/ca.pem", 1);
         const std::vector<std::string> ports
             = StartPrinting({ CASINO_PEERS_PROGRAM, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key",
-                              m_folder + "/up", "30", "0", "0", "ann:s3cret-Pw" },
+                              m_folder + "/up", kPeersIdleSeconds, "0", "0", "ann:s3cret-Pw" },
                             m_peers);
         ASSERT_GE(ports.size(), 3u) << "the peers did not start";
         m_pid = Spawn({ std::string(CASINO_STAGE_DIR) + "/casino", "127.0.0.1", ports.front(), "127.0.0.1",

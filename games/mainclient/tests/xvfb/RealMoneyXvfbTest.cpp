@@ -43,12 +43,12 @@ protected:
     // come before the other words; the peers' error stream goes to err (-1:
     // the test's).
     std::string StartPeers(const char* table = "2003", const char* amount = "12.5",
-                           const std::vector<std::string>& options = {}, const char* idle = "20", int err = -1)
+                           const std::vector<std::string>& options = {}, int err = -1)
     {
         std::vector<std::string> words{CASINO_PEERS_PROGRAM};
         words.insert(words.end(), options.begin(), options.end());
         for (const std::string& word : {std::string(CASINO_TLS_DIR "/server.pem"),
-                                        std::string(CASINO_TLS_DIR "/server.key"), m_folder + "/up", std::string(idle),
+                                        std::string(CASINO_TLS_DIR "/server.key"), m_folder + "/up", kPeersIdleSeconds,
                                         std::string(table), std::string(amount), std::string("ann:s3cret-Pw")})
             words.push_back(word);
         // casino server, user process, chat server, second user process
@@ -294,7 +294,7 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     // The example as the README gives it, with the folders of this test.
     setenv("CASINO_BUILD", CASINO_BUILD_DIR, 1);
     setenv("CASINO_PEERS_FOLDER", (m_folder + "/up").c_str(), 1);
-    setenv("CASINO_PEERS_IDLE", "30", 1);
+    setenv("CASINO_PEERS_IDLE", kPeersIdleSeconds.c_str(), 1);
     setenv("CASINO_FOLDER", m_folder.c_str(), 1);
     unsetenv("SSL_CERT_FILE");
     m_pid = Spawn({"/bin/bash", CASINO_SOURCE_DIR "/scripts/loopback.sh"}, -1);
@@ -351,7 +351,7 @@ protected:
                           {"--tables=" + programs, "--data=" CASINO_STAGE_DIR,
                            "--ticket-key=" + m_folder + "/up/ticket.key", "--trust=" CASINO_TLS_DIR "/ca.pem",
                            "--shoe=Tc 6d 9h 8s 5c"},
-                          "60", m_peersErr);
+                          m_peersErr);
     }
 
     // Whether the panel's bet window stands where the bet and news windows
