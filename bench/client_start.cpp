@@ -59,6 +59,15 @@ constexpr long kLobbyProbeY = 160;
 constexpr long kLoginFeltX = 215, kLoginFeltY = 385;
 constexpr long kWoodX = 60, kWoodY = 30;
 
+// A program this benchmark started, ended and reaped (none: -1).
+void EndProcess(pid_t pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
 bool Near(const uint8_t* p, int r, int g, int b)
 {
     return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
@@ -207,10 +216,7 @@ public:
     }
     ~CClientRun()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        EndProcess(m_pid);
     }
 
 private:
@@ -381,10 +387,7 @@ public:
     }
     ~CLoopbackPeers()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        EndProcess(m_pid);
     }
 
 private:

@@ -185,9 +185,10 @@ using TPlatInputWaitFn = void (*)(uint32_t ms);
 void xPlatSetInputWait(TPlatInputWaitFn wait);
 // Waits up to ms until the display's descriptor (-1: none) or one of the
 // descriptors the loop watches (xWatchLoopDescriptor) can be read (or, one
-// still connecting, written), has hung up or failed; what ended the wait. A watched descriptor that ends it
-// is noted as work of the loop: whoever owns it takes its data in this pass,
-// and one whose data stays does not turn the rests into a busy loop.
+// still connecting, written), has hung up or failed; what ended the wait. A
+// watched descriptor that ends it is noted as work of the loop: whoever
+// owns it takes its data in this pass, and one whose data stays does not
+// turn the rests into a busy loop.
 enum class EPlatWake { TimedOut, Display, Watched };
 EPlatWake xPlatWaitForDescriptors(int display, uint32_t ms);
 
