@@ -215,13 +215,16 @@ void CZw2Paytable::Occupy(long replaying)
             AllOff();
             if (m_site.report)
                 m_site.report(kZw2PaytableOccupied);
-        } else if (!m_step.IsRunning()) {
-            AllOff();
-            m_step.Start(step);
+        } else {
+            KeepRolling();
         }
         break;
     case kReelUp:
         m_state = kReelDown;
+        KeepRolling();
+        break;
+    case kTitleUp:
+        KeepRolling();
         break;
     case kStands:
         // The pause ends at once: the title rolls up, then the reels' panel
@@ -240,6 +243,16 @@ void CZw2Paytable::Occupy(long replaying)
     default:
         break;
     }
+}
+
+void CZw2Paytable::KeepRolling()
+{
+    // The machine's clearing stops every role wherever the panels stand:
+    // the roll goes on from there.
+    if (m_step.IsRunning())
+        return;
+    AllOff();
+    m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
 
 void CZw2Paytable::RollUp(long mode, long panel, long state)

@@ -90,6 +90,9 @@ private:
     // the bonus panel ends the bonus game.
     void RollUp(long mode, long panel = kZw2PanelReel, long state = kReelUp);
     void PauseOver();
+    // A roll that already heads for the reels' panel keeps stepping (a
+    // pause ends).
+    void KeepRolling();
     void Pause();
     void AllOff();
     void SetRows(long panel, long rows);

@@ -101,23 +101,44 @@ TEST_F(CZw2PaytableTest, AFreeMachineWaitsItsRandomDelayThenRollsTitleAndReelsDo
 TEST_F(CZw2PaytableTest, TakingTheMachineAtAnyMomentOfTheCycleEndsWithTheReelsPanelFullyDownOnce)
 {
     // Moments of the idle cycle: before the start, the title rolling down,
-    // pausing, the reels rolling down, pausing and rolling up.
-    for (unsigned long moment : { 0UL, 20UL, 80UL, 180UL, 250UL, 330UL, 400UL }) {
-        SCOPED_TRACE(moment);
-        delay = 0;
-        paytable.StartIdle();
-        ASSERT_TRUE(Run(moment));
-        reports.clear();
-        paytable.Occupy(0);
-        ASSERT_TRUE(Run(3000, kZw2PaytableOccupied));
-        EXPECT_EQ(rows[kZw2PanelReel], 40);
-        EXPECT_EQ(rows[kZw2PanelTitle], 0);
-        // It stands: no second report, nothing moves on.
-        ASSERT_TRUE(Run(1000));
-        EXPECT_EQ(reports, std::vector<long>({ kZw2PaytableOccupied }));
-        EXPECT_EQ(rows[kZw2PanelReel], 40);
-        EXPECT_EQ(paytable.IsRolling() + paytable.IsPausing(), 0);
-    }
+    // pausing and rolling up; the reels rolling down, pausing and rolling
+    // up. The machine is taken either at once or after its last player was
+    // cleared, which stops every role of the pay table wherever it stood.
+    struct TCase {
+        unsigned long moment;
+        long state;
+        long rolling;
+    };
+    const TCase cases[] = {
+        { 0, CZw2Paytable::kTitleDown, 0 },
+        { 40, CZw2Paytable::kTitleDown, 1 },
+        { 100, CZw2Paytable::kTitleDown, 0 },
+        { 220, CZw2Paytable::kTitleUp, 1 },
+        { 270, CZw2Paytable::kReelDown, 1 },
+        { 350, CZw2Paytable::kReelDown, 0 },
+        { 440, CZw2Paytable::kReelUp, 1 },
+    };
+    for (long cleared : { 0L, 1L })
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(c.moment) + (cleared ? " cleared" : ""));
+            delay = 0;
+            paytable.StartIdle();
+            ASSERT_TRUE(Run(c.moment));
+            ASSERT_EQ(paytable.GetState(), c.state);
+            ASSERT_EQ(paytable.IsRolling(), c.rolling);
+            reports.clear();
+            if (cleared)
+                paytable.Stop();
+            paytable.Occupy(0);
+            ASSERT_TRUE(Run(3000, kZw2PaytableOccupied));
+            EXPECT_EQ(rows[kZw2PanelReel], 40);
+            EXPECT_EQ(rows[kZw2PanelTitle], 0);
+            // It stands: no second report, nothing moves on.
+            ASSERT_TRUE(Run(1000));
+            EXPECT_EQ(reports, std::vector<long>({ kZw2PaytableOccupied }));
+            EXPECT_EQ(rows[kZw2PanelReel], 40);
+            EXPECT_EQ(paytable.IsRolling() + paytable.IsPausing(), 0);
+        }
 }
 
 TEST_F(CZw2PaytableTest, TheBonusGameRollsTheReelsUpAndTheBonusDownThenBackAgain)
