@@ -17,6 +17,8 @@
 
 namespace {
 
+uint32_t s_partsRecorded = 0;
+
 CScreenBase* Screen()
 {
     return glb ? glb->activeScreen : nullptr;
@@ -681,6 +683,7 @@ long CControlBase::RecordPart(CRect mine, CRect wanted)
     CRect meet;
     if (!meet.Intersect(&mine, &wanted))
         return 0;
+    ++s_partsRecorded;
     if (m_flags & CNTRL_ALPHA) {
         // Blended pixels must be drawn once: overlapping parts become one.
         for (long i = 0; i < m_clipCount; ++i) {
@@ -701,6 +704,11 @@ long CControlBase::RecordPart(CRect mine, CRect wanted)
         m_clipList[kClipListSize - 1].Union(&last, &meet);
     }
     return 1;
+}
+
+uint32_t CControlBase::PartsRecorded()
+{
+    return s_partsRecorded;
 }
 
 long CControlBase::Draw(long x, long y, long /*page*/)

@@ -206,6 +206,10 @@ public:
     long GetPendingState() const { return m_pendingState; }
     long GetArming() const { return m_arming; }
     long GetClipCount() const { return m_clipCount; }
+    // Counts every area recorded for drawing by any control of the
+    // process: while it stands, no list holds a part the last draw pass did
+    // not find.
+    static uint32_t PartsRecorded();
     const CRect& GetClip(long i) const { return m_clipList[i]; }
     long IsRedrawAsked() const { return m_redrawAsked; }
     long IsMouseInside() const { return m_mouseInside; }

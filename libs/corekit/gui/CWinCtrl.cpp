@@ -639,6 +639,14 @@ long CWinCtrl::DrawPass()
     if (!screen)
         return 0;
     screen->Validate();
+    // The walk empties the list of every control it meets; a hidden window's
+    // lists wait for its showing, which is a change. So while no part was
+    // recorded and nothing changed since the last walk began, a walk would
+    // draw nothing: most passes at a table whose lamps blink now and then.
+    const uint32_t parts = CControlBase::PartsRecorded();
+    if (m_drawSeen.valid && parts == m_drawSeen.parts && m_changes == m_drawSeen.changes)
+        return 1;
+    m_drawSeen = { parts, m_changes, true };
     const long page = screen->m_page;
     CWalk walk(*this);
     for (long i = walk.Count() - 1; i >= 0; --i) {

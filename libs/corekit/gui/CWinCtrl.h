@@ -217,6 +217,14 @@ private:
         bool valid = false;
     };
     TMouseSeen m_mouseSeen;
+    // The recorded parts and the change count when the last draw pass began
+    // its walk: while neither moved, every list it met is still empty.
+    struct TDrawSeen {
+        uint32_t parts = 0;
+        uint32_t changes = 0;
+        bool valid = false;
+    };
+    TDrawSeen m_drawSeen;
 };
 
 // Notes a change with the process's window manager (NoteChange), when there

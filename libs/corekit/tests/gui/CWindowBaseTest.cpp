@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -498,4 +499,79 @@ TEST_F(CWindowBaseTest, ShowingAWindowAlreadyShownRedrawsNothingAndShowingAHidde
     front->ShowWindow();
     EXPECT_EQ(front->IsHidden(), 0);
     EXPECT_EQ(asked(), (std::vector<long> { 100, 101, 102 }));
+}
+
+namespace {
+
+// A control that counts its drawings and may run something inside one.
+class CCountedControl : public CRecordingControl {
+public:
+    long Draw(long x, long y, long page) override
+    {
+        ++draws;
+        if (onDraw)
+            onDraw();
+        return CControlBase::Draw(x, y, page);
+    }
+    int draws = 0;
+    std::function<void()> onDraw;
+};
+
+} // namespace
+
+TEST_F(CWindowBaseTest, APassDrawsEveryPartRecordedSinceTheLastWalkBeganAndNothingWhenNoneWas)
+{
+    CRecordingWindow* window = AddWindow(1, 0, 0, 100, 100, 0);
+    CCountedControl first, second;
+    first.Create(110);
+    first.SetPos(10, 10);
+    first.SetSize(10, 10);
+    second.Create(111);
+    second.SetPos(40, 10);
+    second.SetSize(10, 10);
+    window->AddCntrl(&first);
+    window->AddCntrl(&second);
+    window->Validate();
+    DrawPass();
+    ASSERT_EQ(first.draws, 1);
+    ASSERT_EQ(second.draws, 1);
+
+    DrawPass();
+    EXPECT_EQ(first.draws, 1) << "nothing was recorded, nothing is drawn";
+
+    // What a table draws under a control (a lamp, a card) marks the screen
+    // only, no window changes: the next pass still draws the control.
+    m_screen->AddShadowArea(12, 12, 15, 15);
+    DrawPass();
+    EXPECT_EQ(first.draws, 2);
+    EXPECT_EQ(second.draws, 1);
+
+    // A part recorded during the walk, for a control the walk has passed,
+    // is drawn by the next pass.
+    CRect part(10, 10, 19, 19);
+    bool once = true;
+    second.onDraw = [&] {
+        if (once)
+            first.Validate(&part, 0);
+        once = false;
+    };
+    m_screen->AddShadowArea(42, 12, 45, 15);
+    DrawPass();
+    ASSERT_EQ(second.draws, 2);
+    EXPECT_EQ(first.draws, 2);
+    DrawPass();
+    EXPECT_EQ(first.draws, 3);
+
+    // A hidden window keeps what it was given until it is shown.
+    window->HideWindow();
+    DrawPass();
+    first.Validate(&part, 0);
+    DrawPass();
+    EXPECT_EQ(first.draws, 3);
+    window->ShowWindow();
+    DrawPass();
+    EXPECT_GT(first.draws, 3);
+
+    window->RemoveCntrl(&first);
+    window->RemoveCntrl(&second);
 }
