@@ -35,6 +35,14 @@ long MergeIntoList(CRect* list, int32_t count, CRect& n, long equalStop)
     return 1;
 }
 
+// A retired entry, or any rectangle wholly left of or above the screen:
+// nothing there to restore, draw or copy. A list keeps such an entry as it
+// was recorded; the walks that hand entries on to another list pass it over.
+bool OffScreen(const CRect& r)
+{
+    return (r.left < 0 && r.right < 0) || (r.top < 0 && r.bottom < 0);
+}
+
 // The 129th entry turns the list into one entry: the whole screen.
 void AppendToList(CRect* list, int32_t* count, const CRect& n, const SVmode* mode)
 {
@@ -116,6 +124,8 @@ void CScreenBase::RestoreClearAreas(uint8_t* buffer, long pitch, CRect* blitList
 {
     const int32_t p = m_page;
     auto restore = [&](const CRect& area) {
+        if (OffScreen(area))
+            return;
         ASA(area.left, area.top, area.right, area.bottom);
         if (m_persistent)
             DrawBitmapToBuffer(buffer, pitch, m_persistent, area.left, area.top, area.left, area.top,
@@ -136,10 +146,13 @@ void CScreenBase::ValidateAreas(CRect* blitList, int32_t* blitCount)
     const int32_t p = m_page;
     for (int32_t i = 0; i < m_clearCount[p]; ++i) {
         const CRect& area = m_clearAreas[p][i];
-        ASA(area.left, area.top, area.right, area.bottom);
+        if (!OffScreen(area))
+            ASA(area.left, area.top, area.right, area.bottom);
     }
     for (int32_t i = 0; i < m_shadowCount[p]; ++i) {
         CRect area = m_shadowAreas[p][i];
+        if (OffScreen(area))
+            continue;
         if (xScreenValidateArea(&area, i) && blitList)
             AddToAreaList(blitList, blitCount, area.left, area.top, area.right, area.bottom, 1);
     }

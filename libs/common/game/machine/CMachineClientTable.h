@@ -147,6 +147,7 @@ public:
     CDialog* GetScreenDialog() override { return m_windowMade ? &m_mainWindow : nullptr; }
     long SetControlVisible(long id, long show) override;
     long IsControlVisible(long id) override;
+    long ToggleControls(long first, long count) override;
     long IsReplaying() override { return IsReconnecting(); }
     long PlayMachineSample(
         CSampleContainer* samples, long sample, long skipWhileReplaying, long wait, long force, long loop) override;

@@ -12,6 +12,7 @@
 #include "common/table/panel/CPanel.h"
 #include "common/table/panel/CPlayerIcon.h"
 #include "common/table/xTableItems.h"
+#include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -637,20 +638,73 @@ long CMachineClientTable::SetControlVisible(long id, long show)
     CControlBase* control = m_mainWindow.GetCtrl(id);
     if (!control)
         return 0;
+    const bool hidden = control->GetState() == XGUI_HIDDEN;
     if (show) {
-        if (control->GetState() == XGUI_HIDDEN)
+        // A shown control is drawn again as asked; one coming out of hiding
+        // is drawn by its own change of state.
+        if (hidden)
             control->SetState(XGUI_RELEASED);
-    } else if (control->GetState() != XGUI_HIDDEN) {
+        else
+            control->Validate();
+    } else if (!hidden) {
+        // The control's change of state clears its area (the background is
+        // drawn again there) and redraws what lies over it; a second clear of
+        // the same area would only cost the screen a list entry and a copy.
         control->SetState(XGUI_HIDDEN);
-        if (CScreenBase* screen = glb ? glb->activeScreen : nullptr) {
-            long x = 0, y = 0, w = 0, h = 0, wx = 0, wy = 0;
-            control->GetPos(x, y);
-            control->GetSize(w, h);
-            m_mainWindow.GetPos(wx, wy);
-            screen->AddClearAreaGui(wx + x, wy + y, wx + x + w - 1, wy + y + h - 1);
-        }
     }
-    control->Validate();
+    return 1;
+}
+
+long CMachineClientTable::ToggleControls(long first, long count)
+{
+    CScreenBase* screen = glb ? glb->activeScreen : nullptr;
+    if (!Gui() || !screen)
+        return CMachineScreenSite::ToggleControls(first, count);
+    long wx = 0, wy = 0;
+    m_mainWindow.GetPos(wx, wy);
+    // The controls' own areas (right and bottom inside): the first, their
+    // union and the pixels they cover.
+    CRect head;
+    CRect row;
+    long pixels = 0;
+    long changed = 0;
+    long hidden = 0;
+    bool column = true;
+    bool line = true;
+    for (long id = first; id < first + count; ++id) {
+        CControlBase* control = m_mainWindow.GetCtrl(id);
+        if (!control)
+            continue;
+        const bool hide = control->GetState() != XGUI_HIDDEN;
+        control->SetState(hide ? XGUI_HIDDEN : XGUI_RELEASED);
+        long x = 0, y = 0, w = 0, h = 0;
+        control->GetPos(x, y);
+        control->GetSize(w, h);
+        CRect own(wx + x, wy + y, wx + x + w - 1, wy + y + h - 1);
+        if (changed++ == 0) {
+            head = own;
+            row = own;
+        } else {
+            column = column && own.left == head.left && own.right == head.right;
+            line = line && own.top == head.top && own.bottom == head.bottom;
+            row.Union(&row, &own);
+        }
+        pixels += w * h;
+        hidden += hide ? 1 : 0;
+    }
+    // Controls that fill one column or one line without a gap are recorded
+    // once more as the whole, after their own areas: the whole takes their
+    // places in the screen's lists, so that one rectangle is drawn again and
+    // copied. A pay table's light show puts some lamps out while it lights
+    // others; when any went out the whole is cleared (a lit lamp is drawn
+    // again over its cleared area, as it would be over the dark one).
+    const long rowPixels = (static_cast<long>(row.right) - row.left + 1) * (static_cast<long>(row.bottom) - row.top + 1);
+    if (changed < 2 || (!column && !line) || pixels != rowPixels)
+        return 1;
+    // A hidden control's own clear reaches one pixel past its size.
+    if (hidden)
+        screen->AddClearAreaGui(row.left, row.top, row.right + 1, row.bottom + 1);
+    screen->AddShadowArea(row.left, row.top, row.right, row.bottom);
     return 1;
 }
 

@@ -279,10 +279,9 @@ void CMachineScreen::InsertMoneyTick()
 void CMachineScreen::PaytableTick()
 {
     const long base = WinLampBase(m_placement);
-    if (!base || Coins() > 0)
+    if (!base || Coins() > 0 || !m_site)
         return;
-    for (long i = 1; i <= kPaytableLamps; ++i)
-        Toggle(base + i);
+    m_site->ToggleControls(base + 1, kPaytableLamps);
 }
 
 void CMachineScreen::WinFlashTick()

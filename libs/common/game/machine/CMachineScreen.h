@@ -47,6 +47,16 @@ public:
     // 0 when the dialog has no such control (a missing control is skipped).
     virtual long SetControlVisible(long id, long show) = 0;
     virtual long IsControlVisible(long id) = 0;
+    // Shows the hidden and hides the shown of the controls first .. first +
+    // count - 1 (a row of lamps that blink together). A site that draws may
+    // record them as one area, so that the screen draws and copies one
+    // rectangle for the row instead of one for each lamp.
+    virtual long ToggleControls(long first, long count)
+    {
+        for (long id = first; id < first + count; ++id)
+            SetControlVisible(id, IsControlVisible(id) ? 0 : 1);
+        return 1;
+    }
     virtual long IsReplaying() = 0;
     virtual long PlayMachineSample(
         CSampleContainer* samples, long sample, long skipWhileReplaying, long wait, long force, long loop)

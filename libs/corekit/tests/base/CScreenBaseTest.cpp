@@ -388,6 +388,45 @@ TEST_F(CScreenBaseTest, FrameRestoresExactlyWhatWasDrawnOver)
     EXPECT_EQ(s.m_shadowCount[0], 0);
 }
 
+// A merge leaves its retired entry in its slot, off the screen; walking the
+// lists passes it over, so that it reaches no shadow, restore or copy list.
+// A rectangle wholly off the screen stays in the list it was recorded in
+// and goes no further.
+TEST_F(CScreenBaseTest, RetiredEntriesReachNoOtherList)
+{
+    struct Case {
+        const char* what;
+        std::vector<TR> cleared;
+        std::vector<TR> shadowed;
+        std::vector<TR> shadowsAfterRestore;
+        std::vector<TR> copiedAfterValidate;
+    };
+    const Case cases[] = {
+        { "a retired clear area is not restored", { { 0, 0, 10, 10 }, { 2, 2, 12, 12 } }, {}, { { 0, 0, 12, 12 } },
+            { { 0, 0, 12, 12 } } },
+        { "a retired shadow area is not drawn or copied", {}, { { 20, 20, 30, 30 }, { 22, 22, 32, 32 } },
+            { kRetired, { 20, 20, 32, 32 } }, { { 20, 20, 32, 32 } } },
+        { "an area wholly above or left of the screen is restored, drawn and copied nowhere", { { -30, 5, -20, 9 } },
+            { { 5, -30, 9, -20 } }, { { 5, -30, 9, -20 } }, {} },
+        { "an area reaching into the screen stays", { { -5, -5, 3, 3 } }, {}, { { -5, -5, 3, 3 } },
+            { { -5, -5, 3, 3 } } },
+    };
+    CMemScreen& s = MakeScreen(64, 48, 24);
+    ASSERT_EQ(s.SetPersistentMode(1), 1);
+    for (const Case& c : cases) {
+        s.m_clearCount[0] = s.m_persistentCount[0] = s.m_shadowCount[0] = s.m_blitCount[0] = 0;
+        for (const TR& r : c.cleared)
+            s.AddClearArea(r.l, r.t, r.r, r.b);
+        for (const TR& r : c.shadowed)
+            s.ASA(r.l, r.t, r.r, r.b);
+        s.ClearBuffer();
+        EXPECT_EQ(Entries(s.m_shadowAreas[0], s.m_shadowCount[0]), c.shadowsAfterRestore) << c.what;
+        s.m_blitCount[0] = 0;
+        s.Validate();
+        EXPECT_EQ(Entries(s.m_blitAreas[0], s.m_blitCount[0]), c.copiedAfterValidate) << c.what;
+    }
+}
+
 TEST_F(CScreenBaseTest, FlipFlagStopsPresenting)
 {
     CMemScreen& s = MakeScreen(16, 16, 24);
