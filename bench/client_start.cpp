@@ -8,7 +8,8 @@
 //                         as a share of one core; goal under 1 %.
 //   BM_PlayForFunToLobby  wall time from the click on "Play for fun" until
 //                         the lobby's first frame (the file check of every
-//                         staged game lies on the way); goal under 1 s.
+//                         staged game lies on the way); goal under 1 s;
+//                         with an anchor stage, its time as anchor_ms.
 //   BM_LobbyIdleCpu       the same in the lobby for fun (its news line
 //                         scrolling, the alert text typed in, its music
 //                         playing on SDL's dummy audio device).
@@ -253,24 +254,47 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The build's stage, and before it, where a folder named as the stage with
+// ".anchor" appended holds another build's program, that anchor: each
+// repetition measures both, so that a change is read beside its anchor under
+// the same load. Pairs of stage and counter prefix.
+std::vector<std::pair<std::string, std::string>> MeasuredStages()
+{
+    const std::string anchor = std::string(CASINO_STAGE_DIR) + ".anchor";
+    std::vector<std::pair<std::string, std::string>> stages;
+    if (fs::exists(anchor + "/casino"))
+        stages.emplace_back(anchor, "anchor_");
+    stages.emplace_back(CASINO_STAGE_DIR, "");
+    return stages;
+}
+
 // The click on "Play for fun" until the lobby's first frame: the offline file
-// check of every staged file lies on this road; goal under 1 s.
+// check of every staged file lies on this road; goal under 1 s. The anchor's
+// time is the counter anchor_ms.
 void BM_PlayForFunToLobby(benchmark::State& state)
 {
+    double anchorSeconds = 0;
     for (auto _ : state) {
-        CClientRun run;
-        std::string reason;
-        if (!run.Start(reason) || !run.WaitForLauncher()) {
-            state.SkipWithError(reason.empty() ? "no launcher" : reason.c_str());
-            return;
+        for (const auto& [stage, prefix] : MeasuredStages()) {
+            CClientRun run;
+            std::string reason;
+            if (!run.Start(reason, stage) || !run.WaitForLauncher()) {
+                state.SkipWithError((prefix + (reason.empty() ? "no launcher" : reason)).c_str());
+                return;
+            }
+            double seconds = 0;
+            if (!run.GoToLobby(&seconds)) {
+                state.SkipWithError((prefix + "no lobby").c_str());
+                return;
+            }
+            if (prefix.empty())
+                state.SetIterationTime(seconds);
+            else
+                anchorSeconds += seconds;
         }
-        double seconds = 0;
-        if (!run.GoToLobby(&seconds)) {
-            state.SkipWithError("no lobby");
-            return;
-        }
-        state.SetIterationTime(seconds);
     }
+    if (anchorSeconds > 0)
+        state.counters["anchor_ms"] = benchmark::Counter(1000 * anchorSeconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayForFunToLobby)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -278,10 +302,8 @@ BENCHMARK(BM_PlayForFunToLobby)->UseManualTime()->Iterations(3)->Unit(benchmark:
 //
 // Each screen is reached as a player reaches it, the pointer is taken off
 // the window, what moves in comes to rest (the screen stands still), and then the program's processor
-// time over 10 s is its share of one core. Where a folder named as the stage
-// with ".anchor" appended exists (a copy of another build's stage), the same
-// screen is measured on it too within each repetition, so that a change is
-// read beside its anchor under the same load.
+// time over 10 s is its share of one core, on the anchor's program too where
+// one stands beside the stage.
 
 // One game's road from the lobby to an opened table of its own: the strip's
 // steps on until its tile shows, the tile, its options window's "Open the
@@ -336,12 +358,22 @@ void SaveWindow(const std::string& path)
     out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
-// Waits until two frames of the window a second apart are the same; false
-// when they still differ after 20 s (a screen that never stands still, such
-// as a machine's blinking lamps, is measured as it is).
-bool WaitUntilStill()
+// A part of the window (x, y, width, height).
+struct TWindowPart {
+    long x, y, w, h;
+};
+
+constexpr TWindowPart kWholeWindow { 0, 0, 800, 600 };
+// The panel's news line, through which a table's greeting runs.
+constexpr TWindowPart kNewsLine { 310, 536, 180, 20 };
+
+// Waits until `shots` pictures of `part` of the window, a second apart,
+// are the same; false when they still differ after 20 s (a screen that never
+// stands still, such as a machine's blinking lamps, is measured as it is).
+bool WaitUntilStill(const TWindowPart& part = kWholeWindow, int shots = 2)
 {
     std::vector<uint8_t> last;
+    int same = 1;
     for (int tried = 0; tried < 20; ++tried) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::vector<uint8_t> rgb;
@@ -349,9 +381,15 @@ bool WaitUntilStill()
         std::string reason;
         if (!CenteredWindowShot(800, 600, rgb, left, top, reason))
             return false;
-        if (rgb == last)
+        std::vector<uint8_t> cut;
+        for (long y = part.y; y < part.y + part.h; ++y) {
+            const auto row = rgb.begin() + (y * 800 + part.x) * 3;
+            cut.insert(cut.end(), row, row + part.w * 3);
+        }
+        same = cut == last ? same + 1 : 1;
+        if (same >= shots)
             return true;
-        last = std::move(rgb);
+        last = std::move(cut);
     }
     return false;
 }
@@ -440,6 +478,11 @@ double IdleShare(const std::string& stage, EScreen screen, const TTableRoad& roa
         std::this_thread::sleep_for(std::chrono::seconds(5));
     else
         still = WaitUntilStill();
+    // A machine's lamps never let its window stand: the measure starts once
+    // the greeting has left the news line (three pictures of it alike, two
+    // seconds, so that a pause between two messages does not count).
+    if (screen == EScreen::Table && !still)
+        WaitUntilStill(kNewsLine, 3);
     // While it is measured, the program's pid stands in idle_measured.pid,
     // for a profiler to attach to.
     {
@@ -462,11 +505,7 @@ void IdleCpu(benchmark::State& state, const std::string& name, EScreen screen, c
     std::string shot = "idle_" + name + ".ppm";
     for (char& c : shot)
         c = c == '/' ? '_' : c;
-    const std::string anchor = std::string(CASINO_STAGE_DIR) + ".anchor";
-    std::vector<std::pair<std::string, std::string>> stages; // stage, counter
-    if (fs::exists(anchor + "/casino"))
-        stages.emplace_back(anchor, "anchor_");
-    stages.emplace_back(CASINO_STAGE_DIR, "");
+    const auto stages = MeasuredStages();
     for (auto _ : state) {
         for (const auto& [stage, prefix] : stages) {
             std::string reason;
