@@ -178,16 +178,13 @@ long CKCBL::Init()
     return InsertIDontExist();
 }
 
-void CKCBL::Free()
+void CKCBL::FreeContent()
 {
     // The nodes of the main list belong to the arena: they are unlinked, not
     // freed, so that the list's own clean-up has nothing to give back.
     m_main.items.Forget();
     m_main.head = nullptr;
     m_arena.Clear();
-    m_cur = &m_main;
-    m_initialised = 0;
-    m_plain = true;
 }
 
 void CKCBL::ReleaseItem(TKCBLKeyword* item)
@@ -222,7 +219,9 @@ TKCBLKeyword* CKCBL::MakeRecord(const std::string& block, const std::vector<uint
     return MakeRecord(block.data(), block.size(), valueOffsets.data(), valueOffsets.size());
 }
 
-TKCBLKeyword* CKCBL::AllocateRecord(size_t count, size_t blockSize)
+// Inline in each builder: it is most of what a small item costs beside its
+// strings.
+[[gnu::always_inline]] inline TKCBLKeyword* CKCBL::AllocateRecord(size_t count, size_t blockSize)
 {
     const size_t total = sizeof(CNode) + sizeof(TKCBLKeyword) + count * sizeof(char*) + blockSize;
     void* memory = m_arena.Allocate(total);
@@ -262,9 +261,7 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
 
 long CKCBL::InsertIDontExist()
 {
-    static const std::string s_block(kHeadBlock, sizeof(kHeadBlock));
-    static const std::vector<uint32_t> s_noValues;
-    TKCBLKeyword* head = MakeRecord(s_block, s_noValues);
+    TKCBLKeyword* head = MakeRecord(kHeadBlock, sizeof(kHeadBlock), nullptr, 0);
     if (!head)
         return 0;
     m_cur->items.InsertLast(NodeOf(head), 1);
@@ -285,6 +282,7 @@ long CKCBL::InsertItem(TKCBLKeyword* item, bool append, bool plain)
         chunk = new (memory) TKCBLChunk {};
         chunk->parent = m_cur;
         chunk->depth = m_cur->depth + 1;
+        m_mainHasChunks = m_mainHasChunks || m_cur == &m_main;
         item->subChunk = chunk;
         TKCBLChunk* outer = m_cur;
         m_cur = chunk;
@@ -652,11 +650,6 @@ void CKCBL::SetDoublePrecision(long p)
     m_doublePrecision = p < 0 ? 6 : static_cast<int>(p > 10 ? 10 : p);
 }
 
-void CKCBL::MainChunk()
-{
-    m_cur = &m_main;
-}
-
 long CKCBL::EnterChunk()
 {
     TKCBLKeyword* current = Current();
@@ -722,7 +715,10 @@ long CKCBL::FindItem(const char* keyword, const char* value1, const char* value2
     const TKCBLKeyword* start = Current();
     for (;;) {
         const TKCBLKeyword* item = Current();
-        if (item->numValues >= numWanted && xKcblEqualNoCase(item->keyword, keyword)) {
+        // Equal without regard to case implies equal first bytes once
+        // folded: most items are passed over on that byte alone.
+        if (item->numValues >= numWanted && (item->keyword[0] | 0x20) == (keyword[0] | 0x20)
+            && xKcblEqualNoCase(item->keyword, keyword)) {
             long i = 0;
             while (i < numWanted && xKcblEqualNoCase(item->values[i], wanted[i]))
                 ++i;
@@ -958,25 +954,29 @@ long CKCBL::GetItemList(const char* keyword, const TKCBLArg* args, size_t count)
             return 0;
         void* p = out.p;
         const bool wide = out.elem == allowed[0];
+        // The values are read straight from the item: nothing of it is
+        // handed out, so it still reads back from the text as it is.
+        const char* value = current->values[index];
         long ok = 0;
         switch (type) {
         case KBOOL:
-            ok = wide ? GetBool(index, static_cast<int*>(p)) : GetBool(index, static_cast<bool*>(p));
+            ok = wide ? GetValue(value, static_cast<int*>(p), ToBool)
+                      : GetValue(value, static_cast<bool*>(p), ToCxxBool);
             break;
         case KLONG:
-            ok = wide ? GetLong(index, static_cast<long*>(p)) : GetLong(index, static_cast<int*>(p));
+            ok = wide ? GetValue(value, static_cast<long*>(p), ToLong) : GetValue(value, static_cast<int*>(p), ToInt);
             break;
         case KULONG:
-            ok = wide ? GetULong(index, static_cast<unsigned long*>(p)) : GetULong(index, static_cast<unsigned*>(p));
+            ok = wide ? GetValue(value, static_cast<unsigned long*>(p), ToULong)
+                      : GetValue(value, static_cast<unsigned*>(p), ToUInt);
             break;
         case KFLOAT:
-            ok = GetFloat(index, static_cast<float*>(p));
+            ok = GetValue(value, static_cast<float*>(p), xKcblParseFloat);
             break;
         case KDOUBLE:
-            ok = GetDouble(index, static_cast<double*>(p));
+            ok = GetValue(value, static_cast<double*>(p), xKcblParseDouble);
             break;
         case KSTRING: {
-            const char* value = current->values[index];
             const size_t length = std::strlen(value);
             if (static_cast<long>(length) < size) {
                 std::memcpy(p, value, length + 1);
@@ -985,22 +985,22 @@ long CKCBL::GetItemList(const char* keyword, const TKCBLArg* args, size_t count)
             break;
         }
         case KBOOLARRAY:
-            ok = wide ? GetBoolArray(index, static_cast<int*>(p), size)
-                      : GetBoolArray(index, static_cast<bool*>(p), size);
+            ok = wide ? GetArray(value, static_cast<int*>(p), size, ToBool)
+                      : GetArray(value, static_cast<bool*>(p), size, ToCxxBool);
             break;
         case KLONGARRAY:
-            ok = wide ? GetLongArray(index, static_cast<long*>(p), size)
-                      : GetLongArray(index, static_cast<int*>(p), size);
+            ok = wide ? GetArray(value, static_cast<long*>(p), size, ToLong)
+                      : GetArray(value, static_cast<int*>(p), size, ToInt);
             break;
         case KULONGARRAY:
-            ok = wide ? GetULongArray(index, static_cast<unsigned long*>(p), size)
-                      : GetULongArray(index, static_cast<unsigned*>(p), size);
+            ok = wide ? GetArray(value, static_cast<unsigned long*>(p), size, ToULong)
+                      : GetArray(value, static_cast<unsigned*>(p), size, ToUInt);
             break;
         case KFLOATARRAY:
-            ok = GetFloatArray(index, static_cast<float*>(p), size);
+            ok = GetArray(value, static_cast<float*>(p), size, xKcblParseFloat);
             break;
         case KDOUBLEARRAY:
-            ok = GetDoubleArray(index, static_cast<double*>(p), size);
+            ok = GetArray(value, static_cast<double*>(p), size, xKcblParseDouble);
             break;
         default:
             break;

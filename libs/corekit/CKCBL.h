@@ -140,7 +140,18 @@ public:
     long Save(const char* path);
 
     // Deletes every item; the object is as new.
-    void Free();
+    void Free()
+    {
+        // A packet's documents are freed again and again while empty (by
+        // the sender before it builds, by the hand-over on both sides, by
+        // the receiver after reading): that costs no call.
+        if (m_main.head || m_main.items.GetNumNodes() != 0 || !m_arena.IsCleared())
+            FreeContent();
+        m_cur = &m_main;
+        m_initialised = 0;
+        m_plain = true;
+        m_mainHasChunks = false;
+    }
     // Replaces the content by the items of the text. The text ends at its zero
     // byte, or after `length` bytes when length is positive. On a refused line
     // the items read before it stay and the result is 0.
@@ -201,7 +212,7 @@ public:
     long KillItem();
 
     // Moving and searching.
-    void MainChunk();
+    void MainChunk() { m_cur = &m_main; }
     long EnterChunk();
     long ExitChunk();
     long FirstItem();
@@ -263,6 +274,8 @@ protected:
     long GetLine(std::string& out, long* indentation);
 
 private:
+    // Gives the items and the arena's blocks back; Free resets the rest.
+    void FreeContent();
     CLList& Items() { return m_cur->items; }
     TKCBLKeyword* Current() { return static_cast<TKCBLKeyword*>(m_cur->items.Get()); }
     TKCBLKeyword* CurrentValue(long index);
@@ -305,6 +318,9 @@ private:
     // no pointer into an item handed out since), so that a hand-over need
     // not walk the document to find out.
     bool m_plain = true;
+    // A chunk item was made right under the main chunk since the last Free:
+    // only then does a hand-over have chunks to point at their new parent.
+    bool m_mainHasChunks = false;
     long m_initialised = 0;
     int m_floatPrecision = 6;
     int m_doublePrecision = 6;

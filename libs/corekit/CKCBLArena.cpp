@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 #include "corekit/ansi/xMemory.h"
 
@@ -14,9 +13,8 @@ CKCBLArena::~CKCBLArena()
     FreeBlocks(nullptr);
 }
 
-void* CKCBLArena::Allocate(size_t size)
+void* CKCBLArena::AllocateRounded(size_t rounded)
 {
-    const size_t rounded = Round(size == 0 ? 1 : size);
     if (rounded > kMaxPooled)
         return AllocateOwn(rounded);
     if (m_released) {
@@ -55,13 +53,6 @@ void CKCBLArena::Release(void* block, size_t size)
     m_releasedMask[c / 64] |= uint64_t { 1 } << (c % 64);
 }
 
-void CKCBLArena::Shrink(void* block, size_t asked, size_t now)
-{
-    char* start = static_cast<char*>(block);
-    if (now <= asked && start + Round(asked) == m_next)
-        m_next = start + Round(now == 0 ? 1 : now);
-}
-
 void CKCBLArena::Clear()
 {
     // Nothing carved from the one block kept: already as cleared (a document
@@ -96,17 +87,6 @@ void CKCBLArena::Clear()
         // Content that took several blocks gets one block of its size next time.
         m_nextBytes = (total > 0 && total <= kKeptBytes) ? std::max(std::bit_ceil(total), kFirstBytes) : kFirstBytes;
     }
-}
-
-void CKCBLArena::Swap(CKCBLArena& other)
-{
-    std::swap(m_next, other.m_next);
-    std::swap(m_end, other.m_end);
-    std::swap(m_blocks, other.m_blocks);
-    std::swap(m_nextBytes, other.m_nextBytes);
-    std::swap(m_own, other.m_own);
-    std::swap(m_released, other.m_released);
-    std::swap(m_releasedMask, other.m_releasedMask);
 }
 
 void* CKCBLArena::Carve(size_t rounded)

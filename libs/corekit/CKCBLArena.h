@@ -13,6 +13,7 @@ COREKIT_PUBLIC_BEGIN
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class CKCBLArena {
 public:
@@ -24,19 +25,52 @@ public:
     CKCBLArena& operator=(const CKCBLArena&) = delete;
 
     // Null when memory runs out (nothing is stored in the current error).
-    void* Allocate(size_t size);
+    // A document being built carves each item from the newest block: that
+    // way stays inline, the rest does not.
+    void* Allocate(size_t size)
+    {
+        const size_t rounded = Round(size == 0 ? 1 : size);
+        if (!m_released && rounded <= kMaxPooled && rounded <= static_cast<size_t>(m_end - m_next)) {
+            void* block = m_next;
+            m_next += rounded;
+            return block;
+        }
+        return AllocateRounded(rounded);
+    }
     void Release(void* block, size_t size);
     // The block of `asked` bytes (at most kMaxPooled) needs only `now`: the
     // rest goes back when the block was the newest carved, so that an item
     // made in room for its longest form leaves no gap.
-    void Shrink(void* block, size_t asked, size_t now);
+    void Shrink(void* block, size_t asked, size_t now)
+    {
+        char* start = static_cast<char*>(block);
+        if (now <= asked && start + Round(asked) == m_next)
+            m_next = start + Round(now == 0 ? 1 : now);
+    }
     // Frees everything the document held. One block of up to kKeptBytes stays
     // for the next content, so that a document rebuilt again and again (a
     // packet) allocates nothing once it has its size.
     void Clear();
+    // Nothing carved and nothing held beyond the one block Clear keeps:
+    // Clear would change nothing.
+    bool IsCleared() const
+    {
+        return !m_own && !m_released
+            && (!m_blocks || (!m_blocks->next && m_next == reinterpret_cast<const char*>(m_blocks + 1)));
+    }
     // Exchanges everything with another arena: the blocks, and with them
-    // whatever was carved from them, change owner.
-    void Swap(CKCBLArena& other);
+    // whatever was carved from them, change owner. Inline: a packet handed
+    // over is two of these.
+    void Swap(CKCBLArena& other)
+    {
+        std::swap(m_next, other.m_next);
+        std::swap(m_end, other.m_end);
+        std::swap(m_blocks, other.m_blocks);
+        std::swap(m_nextBytes, other.m_nextBytes);
+        std::swap(m_own, other.m_own);
+        std::swap(m_released, other.m_released);
+        std::swap(m_releasedMask, other.m_releasedMask);
+    }
 
 private:
     static constexpr size_t kAlign = 8;
@@ -56,6 +90,7 @@ private:
 
     static size_t Round(size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
     static size_t ClassOf(size_t rounded) { return rounded / kAlign - 1; }
+    void* AllocateRounded(size_t rounded);
     void* Carve(size_t rounded);
     bool AddBlock(size_t atLeast);
     void* TakeReleased(size_t rounded);

@@ -264,12 +264,13 @@ void CKCBL::TakeOver(CKCBL& from)
     Free();
     m_arena.Swap(from.m_arena);
     m_plain = from.m_plain;
+    m_mainHasChunks = from.m_mainHasChunks;
     m_main.items.Swap(from.m_main.items);
     std::swap(m_main.head, from.m_main.head);
     std::swap(m_initialised, from.m_initialised);
     // The chunks right under the main chunk name it as their parent, and
     // the main chunk is part of the document object, not of its arena.
-    if (m_main.head) {
+    if (m_main.head && m_mainHasChunks) {
         for (const CNode* node = FirstNodeOf(&m_main)->next; node; node = node->next) {
             auto* item = static_cast<TKCBLKeyword*>(node->data);
             if (item->subChunk)

@@ -95,7 +95,14 @@ CCommEndpoint* CCommEndpoint::LocalPartner() const
 {
     if (!m_open)
         return nullptr;
-    return CCommRouter::Get().Find(m_name.c_str(), m_id, m_type == kCommServerEnd ? kCommClientEnd : kCommServerEnd);
+    // Every packet asks: the table is searched again only after an end
+    // opened or closed somewhere.
+    const CCommRouter& router = CCommRouter::Get();
+    if (m_partnerGeneration != router.EndsGeneration()) {
+        m_partner = router.Find(m_name.c_str(), m_id, m_type == kCommServerEnd ? kCommClientEnd : kCommServerEnd);
+        m_partnerGeneration = router.EndsGeneration();
+    }
+    return m_partner;
 }
 
 long CCommEndpoint::SendDocumentTo(CCommEndpoint* partner, const void* data, uint32_t length, uint32_t session)

@@ -153,6 +153,10 @@ private:
     std::vector<CCommRemoteClient*> m_routes;
     std::deque<TQueued> m_queue;
     TCommPacketPtr m_sparePacket;
+    // The partner LocalPartner found, good while the router's table of ends
+    // is of generation m_partnerGeneration (0: never looked up).
+    mutable CCommEndpoint* m_partner = nullptr;
+    mutable uint64_t m_partnerGeneration = 0;
     size_t m_queueBytes = 0;
     size_t m_maxPerLink = 0;
     // Queued packets by the link they came on; those of this process apart,

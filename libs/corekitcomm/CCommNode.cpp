@@ -175,7 +175,8 @@ void CCommNode::OnArrival(TCommPacketPtr& packet, long* keep)
         m_log.Write(LogModule(), "session index went back from %u to %u", m_lastArrivedSession, session);
     m_lastArrivedSession = session;
     m_anyArrived = true;
-    m_log.Write(LogModule(), "received packet of %ld bytes, session %u", node->GetNodeDataSize(), session);
+    if (m_log.IsOn())
+        m_log.Write(LogModule(), "received packet of %ld bytes, session %u", node->GetNodeDataSize(), session);
     if (!m_recvCallback)
         return;
     char* original = node->GetNodeDataPtr();

@@ -30,6 +30,7 @@ long CCommRouter::Register(CCommEndpoint* end)
         return xErrorf("CCommNode::InitCommNode: a %s end of node \"%s\" with id %lu exists already",
             end->GetEndType() == kCommServerEnd ? "server" : "client", end->GetEndName(), end->GetEndId());
     m_ends.push_back(end);
+    ++m_endsGeneration;
     TellLinks(end, true);
     ExpireHeld();
     // Packets that waited for this end, in the order they came; taken out
@@ -62,6 +63,7 @@ void CCommRouter::Unregister(CCommEndpoint* end)
     if (it == m_ends.end())
         return;
     m_ends.erase(it);
+    ++m_endsGeneration;
     TellLinks(end, false);
 }
 

@@ -33,6 +33,9 @@ public:
     long Register(CCommEndpoint* end);
     void Unregister(CCommEndpoint* end);
     CCommEndpoint* Find(const char* name, uint32_t id, long type) const;
+    // Grows whenever an end opens or closes, so that an end may keep the
+    // partner it found until the table changes.
+    uint64_t EndsGeneration() const { return m_endsGeneration; }
 
     void AddLink(CCommRemoteClient* link);
     void RemoveLink(CCommRemoteClient* link);
@@ -83,6 +86,7 @@ private:
     void Unshare(const THeld& held);
 
     std::vector<CCommEndpoint*> m_ends;
+    uint64_t m_endsGeneration = 1;
     std::vector<CCommRemoteClient*> m_links;
     std::map<const CCommRemoteClient*, std::set<TEndKey>> m_peerClients;
     std::deque<THeld> m_held; // in the order they were held

@@ -30,11 +30,6 @@ unsigned long SXPacketCNode::GetNodeId() const
     return xCommGet32(m_id);
 }
 
-unsigned long SXPacketCNode::GetNodeSessionIndex() const
-{
-    return xCommGet32(m_session);
-}
-
 long SXPacketCNode::GetNodeType() const
 {
     return m_type;
@@ -77,11 +72,6 @@ long SXPacket::GetPacketType() const
     return m_kind;
 }
 
-long SXPacket::GetPacketSize() const
-{
-    return static_cast<long>(xCommGet32(m_size));
-}
-
 unsigned long SXPacket::GetSequence() const
 {
     return xCommGet32(m_sequence);
@@ -92,32 +82,9 @@ void SXPacket::SetSequence(unsigned long sequence)
     xCommPut32(m_sequence, static_cast<uint32_t>(sequence));
 }
 
-uint8_t* SXPacket::GetData()
-{
-    return reinterpret_cast<uint8_t*>(this) + kCommHeaderSize;
-}
-
-const uint8_t* SXPacket::GetData() const
-{
-    return reinterpret_cast<const uint8_t*>(this) + kCommHeaderSize;
-}
-
 long SXPacket::GetDataSize() const
 {
     return GetPacketSize() - static_cast<long>(kCommHeaderSize);
-}
-
-SXPacketCNode* SXPacket::GetNode()
-{
-    return m_kind == kCommPacketNode || m_kind == kCommPacketDocument ? reinterpret_cast<SXPacketCNode*>(GetData())
-                                                                      : nullptr;
-}
-
-const SXPacketCNode* SXPacket::GetNode() const
-{
-    return m_kind == kCommPacketNode || m_kind == kCommPacketDocument
-        ? reinterpret_cast<const SXPacketCNode*>(GetData())
-        : nullptr;
 }
 
 SXPacketCNode* SXPacket::GetEndNotice()

@@ -58,6 +58,21 @@ enum : long {
     kCommClientEnd = 3,
 };
 
+// Little-endian fields of the wire format.
+inline uint32_t xCommGet32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline void xCommPut32(uint8_t* p, uint32_t value)
+{
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+}
+
 class SXPacket;
 
 // The node part of a node packet; exists only inside an SXPacket of kind 2.
@@ -66,7 +81,7 @@ public:
     SXPacketCNode() = delete;
 
     unsigned long GetNodeId() const;
-    unsigned long GetNodeSessionIndex() const;
+    unsigned long GetNodeSessionIndex() const { return xCommGet32(m_session); }
     // The end the packet is for (kCommServerEnd or kCommClientEnd).
     long GetNodeType() const;
     long GetNodeNameLength() const;
@@ -94,21 +109,27 @@ public:
     // kCommPacketRaw or kCommPacketNode.
     long GetPacketType() const;
     // Header included; the payload follows the header.
-    long GetPacketSize() const;
+    long GetPacketSize() const { return static_cast<long>(xCommGet32(m_size)); }
     unsigned long GetSequence() const;
     void SetSequence(unsigned long sequence);
-    uint8_t* GetData();
-    const uint8_t* GetData() const;
+    uint8_t* GetData() { return reinterpret_cast<uint8_t*>(this) + kCommHeaderSize; }
+    const uint8_t* GetData() const { return reinterpret_cast<const uint8_t*>(this) + kCommHeaderSize; }
     long GetDataSize() const;
-    // Null unless this is a node packet or a document packet.
-    SXPacketCNode* GetNode();
-    const SXPacketCNode* GetNode() const;
+    // Null unless this is a node packet or a document packet. Inline: every
+    // packet a node sends or takes is asked for it.
+    SXPacketCNode* GetNode() { return HasNode() ? reinterpret_cast<SXPacketCNode*>(GetData()) : nullptr; }
+    const SXPacketCNode* GetNode() const
+    {
+        return HasNode() ? reinterpret_cast<const SXPacketCNode*>(GetData()) : nullptr;
+    }
     bool IsDocument() const { return m_kind == kCommPacketDocument; }
     // The node part of an end notice (its type is the end's kind, its
     // session index 1 opened or 0 closed); null unless this is one.
     SXPacketCNode* GetEndNotice();
 
 private:
+    bool HasNode() const { return m_kind == kCommPacketNode || m_kind == kCommPacketDocument; }
+
     [[maybe_unused]] uint8_t m_magic[2];
     [[maybe_unused]] uint8_t m_version;
     uint8_t m_kind;
@@ -121,21 +142,6 @@ struct SXPacketFree {
     void operator()(SXPacket* packet) const;
 };
 using TCommPacketPtr = std::unique_ptr<SXPacket, SXPacketFree>;
-
-// Little-endian fields of the wire format.
-inline uint32_t xCommGet32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline void xCommPut32(uint8_t* p, uint32_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
-}
 
 // Checks a node name: 1 to 255 bytes of 0x20 to 0x7E. 0 with the reason in
 // the current error.

@@ -159,6 +159,25 @@ TEST_F(CKCBLBinaryTest, PlainDocumentsReadBackAsTheirText)
              d.NewItem("After", KLONG, 2, KEND);
              d.NewChunk(KSTRING, "EmptyChunk", KEND);
          }},
+        {"chunks read from text", [](CKCBL& d) { d.Import("A = 1\n{ = Outer\n  K = 2\n  { = Inner\n  }\n}\nB\n", 0); }},
+        {"chunks of a document handed over before",
+         [](CKCBL& d) {
+             CKCBL first;
+             first.NewChunk(KSTRING, "Passed", KEND);
+             first.NewItem("Inside", KLONG, 3, KEND);
+             first.ExitChunk();
+             first.NewItem("Behind", KEND);
+             CKCBL second;
+             if (first.HandOver(second))
+                 second.HandOver(d);
+         }},
+        {"a chunk only inside another chunk",
+         [](CKCBL& d) {
+             d.NewItem("Top", KLONG, 1, KEND);
+             d.NewChunk(KSTRING, "Outer", KEND);
+             d.NewChunk(KSTRING, "Inner", KEND);
+             d.NewItem("Deep", KEND);
+         }},
     };
     for (const Case& c : cases) {
         CKCBL doc;

@@ -432,6 +432,13 @@ TEST_F(CCommNodeTest, HandedDocumentsWaitInTheQueueInOrder)
     EXPECT_EQ(xKcblItemsExactly(*server), xKcblItemsExactly(empty));
     auto late = MakeNode("qh", nullptr, 4, 0, 3);
     EXPECT_EQ(Receive(*late), 6);
+    // The sender found no partner before; the end opened since gets the
+    // next document.
+    ASSERT_EQ(server->SendInit(), 1);
+    ASSERT_EQ(server->NewItem("Seat", KLONG, 7, KEND), 1);
+    ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+    EXPECT_EQ(xKcblItemsExactly(*server), xKcblItemsExactly(empty));
+    EXPECT_EQ(Receive(*late), 7);
 }
 
 // Documents handed to and fro in turn: each packet carries its own session
