@@ -17,6 +17,7 @@ using namespace install_xvfb;
 // boxes, the Install and Quit buttons, and the OK / Yes / No of the modal
 // windows (notice, question, summary).
 constexpr long kFirstBoxX = 28, kFirstBoxY = 59, kSecondBoxY = 81;
+constexpr long kFirstTickX = 23, kFirstTickY = 60;
 constexpr long kInstallX = 213, kInstallY = 433;
 constexpr long kQuitX = 301, kQuitY = 433;
 constexpr long kNoticeOkX = 175, kNoticeOkY = 284;
@@ -185,6 +186,17 @@ protected:
         HideScroll(window);
     }
 
+    // The game list once its first box shows ticked: the page stands empty
+    // and greyed while the installer fetches its parameter file, and a tap
+    // on it then would touch nothing.
+    void GameListWithFirstTicked(std::vector<uint8_t>& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(GameList(window));
+        std::string reason;
+        ASSERT_TRUE(WaitForWindow(kFirstTickX, kFirstTickY, 16, 16, 24, window, reason)) << reason;
+        HideScroll(window);
+    }
+
     // A game's download time and the total's show once the speed
     // measurement has a figure, which depends on the machine: they are
     // painted over (the total only where no window covers it).
@@ -270,7 +282,7 @@ TEST_F(InstallRoadXvfbTest, TwoGamesInstalledFromTheSiteReachTheLobbyAndOneRemov
     // The installer again: blackjack unticked by a tap (the pointer arriving
     // on its box with the press) and removed.
     StartInstaller();
-    ASSERT_NO_FATAL_FAILURE(GameList(window));
+    ASSERT_NO_FATAL_FAILURE(GameListWithFirstTicked(window));
     TapAt(kFirstBoxX, kFirstBoxY);
     ClickAt(kInstallX, kInstallY);
     ASSERT_NO_FATAL_FAILURE(Modal(window, kQuestionYesX, kQuestionYesY));
