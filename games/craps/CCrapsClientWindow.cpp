@@ -77,6 +77,37 @@ constexpr long kChipValues[5] = { 1, 5, 25, 100, 500 };
 constexpr long kSamples = 44;
 // The longest sequence of samples a call plays.
 constexpr size_t kSequenceLength = 10;
+constexpr long kDieFaces = 6;
+
+// The picture of a control's list at index (counted from 0) becomes the one
+// it shows; the list is the script's and stays its owner's. False when the
+// control has no such picture.
+bool ShowListPicture(CControlBase* control, long index)
+{
+    TCntrlAnim* list = control ? control->GetLook().anims[0] : nullptr;
+    if (!list || index < 0 || index >= list->frames.GetNumNodes())
+        return false;
+    auto* picture = static_cast<CBitmap*>(list->frames.Get(static_cast<unsigned long>(index)));
+    CBitmap* const* shown = control->GetLook().bitmaps;
+    if (picture != shown[0]) {
+        control->SetBitmap(picture, shown[1], shown[2], shown[3]);
+        control->Validate();
+    }
+    return true;
+}
+
+// Stops a control's list at its first picture, so that only ShowListPicture
+// turns it: left running, its timer would step through the pictures on its
+// own between two passes. False when the control or its list is missing.
+bool StopPictureList(CControlBase* control)
+{
+    TCntrlAnim* list = control ? control->GetLook().anims[0] : nullptr;
+    if (!list)
+        return false;
+    control->RemoveTimer(static_cast<unsigned long>(list->delay));
+    control->RemoveFlag(CNTRL_ANIMNORMAL);
+    return ShowListPicture(control, 0);
+}
 
 } // namespace
 
@@ -130,6 +161,10 @@ long CCrapsClientWindow::Init()
     m_infoDialog = new CDialog;
     if (!m_infoDialog->Create(m_script.get(), kWindowInfo, Callback, 0, this))
         return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't create dlg.");
+    for (long die = 0; die < 2; ++die)
+        if (!StopPictureList(m_infoDialog->GetCtrl(kCtrlDieFirst + die)))
+            return xErrorf(
+                "CCrapsClientTable::ClientGUIInit: no picture list for the die face %ld", kCtrlDieFirst + die);
     // The test window comes only with the script's test switch; a script
     // without it is no fault.
     if (m_data.showTestWindow && !(m_testDialog = MakeDialog(kWindowTest)) && glb)
@@ -398,12 +433,10 @@ void CCrapsClientWindow::UpdateTexts()
         const bool taken = m_table.playerConnection && m_table.playerConnection[seat]->playerId;
         xShowControl(m_tableDialog, kCtrlBubble + seat, taken && at < m_table.thinkFlags.size() && m_table.thinkFlags[at]);
     }
-    for (long die = 0; die < 2; ++die) {
-        char face[24] = "";
-        if (m_table.shownDice[die] > 0)
-            std::snprintf(face, sizeof(face), "%ld", m_table.shownDice[die]);
-        m_infoDialog->PutText(kCtrlDieFirst + die, face);
-    }
+    // Before the first throw, and for a value out of range, a die shows one.
+    for (long die = 0; die < 2; ++die)
+        ShowListPicture(
+            m_infoDialog->GetCtrl(kCtrlDieFirst + die), std::clamp(m_table.shownDice[die], 1L, kDieFaces) - 1);
     xEnableControl(m_infoDialog, kCtrlStatusButton, m_table.leaveState == kJzLeaveNone);
     const long view = m_view ? m_view->CurrentView() : 0;
     bool shooterDice[2] = { false, false };

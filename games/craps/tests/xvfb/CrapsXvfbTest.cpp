@@ -71,21 +71,34 @@ protected:
         m_client->Window()->View()->StackPoint(kSeat, position, &x, &y);
         ClickAt(x, y);
     }
-    // A click on a control of a window of the table.
-    void ClickControl(CDialog* dialog, long id)
+    // Where a control of a window of the table stands on the screen.
+    struct TPlace {
+        long x = 0;
+        long y = 0;
+        long w = 0;
+        long h = 0;
+    };
+    static TPlace PlaceOf(CDialog* dialog, CControlBase* control)
     {
         long dx = 0;
         long dy = 0;
         long cx = 0;
         long cy = 0;
-        long w = 0;
-        long h = 0;
+        TPlace place;
         dialog->GetPos(dx, dy);
+        control->GetPos(cx, cy);
+        control->GetSize(place.w, place.h);
+        place.x = dx + cx;
+        place.y = dy + cy;
+        return place;
+    }
+    // A click on a control of a window of the table.
+    void ClickControl(CDialog* dialog, long id)
+    {
         CControlBase* control = dialog->GetCtrl(id);
         ASSERT_NE(control, nullptr);
-        control->GetPos(cx, cy);
-        control->GetSize(w, h);
-        ClickAt(dx + cx + w / 2, dy + cy + h / 2);
+        const TPlace place = PlaceOf(dialog, control);
+        ClickAt(place.x + place.w / 2, place.y + place.h / 2);
     }
     // Ends the bets with the panel's "Bet done", answers the shooter's
     // question and picks the throw in their windows, and waits until the
@@ -213,6 +226,38 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenTables(m_player, "Remy", kTableId, createMode));
         ASSERT_NE(m_client->Window(), nullptr);
     }
+    // Each face of the last throw shows the picture of its list for the
+    // value (one to six).
+    void ExpectFaces(long first, long second)
+    {
+        CDialog* info = m_client->Window()->InfoDialog();
+        const long faces[2] = { first, second };
+        for (long die = 0; die < 2; ++die) {
+            CControlBase* control = info->GetCtrl(251 + die);
+            ASSERT_NE(control, nullptr);
+            TCntrlAnim* list = control->GetLook().anims[0];
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->frames.GetNumNodes(), 6);
+            list->frames.Push();
+            EXPECT_EQ(control->GetLook().bitmaps[0], list->frames.Get(static_cast<unsigned long>(faces[die] - 1)))
+                << "die " << die + 1 << " should show " << faces[die];
+            list->frames.Pop();
+        }
+    }
+    // The pixels of a face of the last throw that are its red pips (the
+    // die's darker rim and the cloth are not).
+    long PipPixels(const std::vector<uint8_t>& frame, long id)
+    {
+        CDialog* info = m_client->Window()->InfoDialog();
+        const TPlace place = PlaceOf(info, info->GetCtrl(id));
+        long pips = 0;
+        for (long y = place.y; y < place.y + place.h; ++y)
+            for (long x = place.x; x < place.x + place.w; ++x) {
+                const uint8_t* p = &frame[static_cast<size_t>((y * 800 + x) * 3)];
+                pips += p[0] > 140 && p[1] < 90 && p[2] < 90;
+            }
+        return pips;
+    }
     double ServerCash()
     {
         double cash = 0;
@@ -338,6 +383,41 @@ TEST_F(CrapsXvfbTest, APassLineFieldAndPlaceBetThroughAPointSetAndMade)
     // "Leave table" of the panel.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// Beside "Last throw" the two dice show one pip each before the table's
+// first throw, however long the player waits, and the faces thrown after
+// it: a two and a five, with two and five pips.
+TEST_F(CrapsXvfbTest, TheLastThrowShowsFaceOneBeforeAnyThrowAndTheFacesThrownAfter)
+{
+    OpenAndSit();
+    ASSERT_FALSE(HasFatalFailure());
+    long passes = 0;
+    ASSERT_TRUE(Until([&] { return ++passes > 20; })) << m_failure;
+    ExpectFaces(1, 1);
+    // The lists stand still: a tick of their own delay turns no face.
+    for (long id : { 251L, 252L }) {
+        CControlBase* control = m_client->Window()->InfoDialog()->GetCtrl(id);
+        control->TimerHandler(static_cast<unsigned long>(control->GetLook().anims[0]->delay));
+    }
+    ExpectFaces(1, 1);
+    const std::vector<uint8_t> before = Frame();
+    const long onePip = PipPixels(before, 251);
+    EXPECT_GT(onePip, 4);
+    EXPECT_EQ(PipPixels(before, 252), onePip);
+
+    ClickPosition(kJzPassLine);
+    m_dice = { 2, 5 };
+    Roll();
+    ASSERT_FALSE(HasFatalFailure());
+    PumpUntil([] { return false; }, 100);
+    ExpectFaces(2, 5);
+    const std::vector<uint8_t> after = Frame();
+    const long two = PipPixels(after, 251);
+    const long five = PipPixels(after, 252);
+    // Pips fall on the pixel grid a little differently from face to face.
+    EXPECT_NEAR(two, 2 * onePip, onePip / 2);
+    EXPECT_NEAR(five, 5 * onePip, 5 * onePip / 4);
 }
 
 // The box of every few rounds stands over the layout while the bets are
