@@ -267,12 +267,14 @@ protected:
     {
         ASSERT_EQ(Tool({ "mousemove", std::to_string(m_left + 5), std::to_string(m_top + 5) }), 0);
         std::string reason;
-        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
-        ASSERT_TRUE(
-            WaitForWindowToStand(kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, 400, HideScroll, before))
+        const TWindowPixel button { x - 30, y, 34, 96, 62, 8 };
+        ASSERT_TRUE(WaitForWindow(button.x, button.y, button.r, button.g, button.b, window, reason, button.tolerance))
             << reason;
-        ASSERT_TRUE(WaitForWindow(x - 30, y, 34, 96, 62, window, reason, 8)) << reason;
-        HideScroll(window);
+        // The frame that stands must show the box: under load the page can
+        // stand still between one box and the next.
+        ASSERT_TRUE(WaitForWindowToStand(
+            kWidth, kHeight, window, m_left, m_top, reason, kScreenMs, 400, HideScroll, before, &button))
+            << reason;
     }
 
     void ClickAt(long x, long y)

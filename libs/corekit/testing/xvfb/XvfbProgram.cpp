@@ -71,6 +71,17 @@ std::vector<std::string> SpawnPrinting(
     return printed;
 }
 
+namespace {
+
+bool Shows(const std::vector<uint8_t>& window, long width, const TWindowPixel& pixel)
+{
+    const uint8_t* p = &window[static_cast<size_t>((pixel.y * width + pixel.x) * 3)];
+    return std::abs(p[0] - pixel.r) < pixel.tolerance && std::abs(p[1] - pixel.g) < pixel.tolerance
+        && std::abs(p[2] - pixel.b) < pixel.tolerance;
+}
+
+} // namespace
+
 bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std::vector<uint8_t>& window, long& left,
     long& top, std::string& reason, int timeoutMs, const std::string& name, pid_t* program)
 {
@@ -83,9 +94,7 @@ bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std:
         }
         if (!CenteredWindowShot(width, height, window, left, top, reason))
             return false;
-        const uint8_t* p = &window[static_cast<size_t>((pixel.y * width + pixel.x) * 3)];
-        if (std::abs(p[0] - pixel.r) < pixel.tolerance && std::abs(p[1] - pixel.g) < pixel.tolerance
-            && std::abs(p[2] - pixel.b) < pixel.tolerance)
+        if (Shows(window, width, pixel))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
@@ -101,7 +110,7 @@ bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std:
 
 bool WaitForWindowToStand(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
     std::string& reason, int timeoutMs, int gapMs, const std::function<void(std::vector<uint8_t>&)>& hide,
-    const std::vector<uint8_t>* before)
+    const std::vector<uint8_t>* before, const TWindowPixel* showing)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<uint8_t> last;
@@ -110,7 +119,7 @@ bool WaitForWindowToStand(long width, long height, std::vector<uint8_t>& window,
             return false;
         if (hide)
             hide(window);
-        if (window == last && (!before || window != *before))
+        if (window == last && (!before || window != *before) && (!showing || Shows(window, width, *showing)))
             return true;
         last = window;
         std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));

@@ -46,9 +46,11 @@ bool WaitForWindowPixel(long width, long height, const TWindowPixel& pixel, std:
 
 // Waits at most timeoutMs until two frames of the window taken gapMs apart
 // are the same, once `hide` (when given) has painted over what moves for
-// ever, and, with `before` given, differ from it: true with that frame. A
-// box still sliding in, or a page under it not yet drawn, is never what a
-// picture is compared with. False with the reason when the time ran out.
+// ever, and, with `before` given, differ from it and, with `showing` given,
+// show that pixel: true with that frame. A box still sliding in, or a page
+// under it not yet drawn, is never what a picture is compared with; nor,
+// with `showing`, a window that stood still between two boxes because its
+// program was held up. False with the reason when the time ran out.
 bool WaitForWindowToStand(long width, long height, std::vector<uint8_t>& window, long& left, long& top,
     std::string& reason, int timeoutMs, int gapMs = 300, const std::function<void(std::vector<uint8_t>&)>& hide = {},
-    const std::vector<uint8_t>* before = nullptr);
+    const std::vector<uint8_t>* before = nullptr, const TWindowPixel* showing = nullptr);
