@@ -34,10 +34,36 @@ public:
     long GetNumNodes() const { return m_count; }
     long GetCurrNodeNr() const { return m_currIndex; }
 
-    short First();
-    short Last();
-    short Next();
-    short Prev();
+    // The steps and the two inserts a document makes of every item are
+    // inline: a walk or a build is mostly these.
+    short First()
+    {
+        m_curr = m_first;
+        m_currIndex = 0;
+        return m_first ? 1 : 0;
+    }
+    short Last()
+    {
+        m_curr = m_last;
+        m_currIndex = m_count;
+        return m_last ? 1 : 0;
+    }
+    short Next()
+    {
+        if (!m_curr)
+            return 0;
+        m_curr = m_curr->next;
+        ++m_currIndex;
+        return m_curr ? 1 : 0;
+    }
+    short Prev()
+    {
+        if (!m_curr)
+            return 0;
+        m_curr = m_curr->prev;
+        --m_currIndex;
+        return m_curr ? 1 : 0;
+    }
     short Exists() const { return m_curr ? 1 : 0; }
     void* Get() const { return m_curr ? m_curr->data : nullptr; }
     // Makes node i (from 0) current; null and no current node past the end.
@@ -51,9 +77,30 @@ public:
     // already carries its data. InsertAfter makes the new node current; the
     // others keep the current node. Into an empty list the node becomes current.
     short InsertFirst(void* data, long isNode = 0);
-    short InsertLast(void* data, long isNode = 0);
+    short InsertLast(void* data, long isNode = 0)
+    {
+        CNode* node = TakeNode(data, isNode);
+        if (!node)
+            return 0;
+        const bool wasEmpty = m_first == nullptr;
+        LinkLast(node);
+        if (wasEmpty)
+            m_curr = node;
+        return 1;
+    }
     short InsertBefore(void* data, long isNode = 0);
-    short InsertAfter(void* data, long isNode = 0);
+    short InsertAfter(void* data, long isNode = 0)
+    {
+        CNode* node = TakeNode(data, isNode);
+        if (!node)
+            return 0;
+        if (m_curr)
+            LinkAfter(node, m_curr);
+        else
+            LinkLast(node); // an empty list, or no current node: at the end
+        m_curr = node;
+        return 1;
+    }
     long IfNotInsertFirst(void* data);
     long IfNotInsertLast(void* data);
     long IfNotInsertBefore(void* data);
@@ -89,12 +136,33 @@ private:
         CNode* node;
     };
 
-    CNode* TakeNode(void* data, long isNode);
+    CNode* TakeNode(void* data, long isNode) { return isNode == 1 ? static_cast<CNode*>(data) : NewNode(data); }
+    static CNode* NewNode(void* data);
     void Unlink(CNode* node);
     void LinkFirst(CNode* node);
-    void LinkLast(CNode* node);
+    void LinkLast(CNode* node)
+    {
+        node->next = nullptr;
+        node->prev = m_last;
+        if (m_last)
+            m_last->next = node;
+        else
+            m_first = node;
+        m_last = node;
+        ++m_count;
+    }
     void LinkBefore(CNode* node, CNode* before);
-    void LinkAfter(CNode* node, CNode* after);
+    void LinkAfter(CNode* node, CNode* after)
+    {
+        node->prev = after;
+        node->next = after->next;
+        if (after->next)
+            after->next->prev = node;
+        else
+            m_last = node;
+        after->next = node;
+        ++m_count;
+    }
 
     int32_t m_count;
     int32_t m_currIndex;
