@@ -318,7 +318,11 @@ TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t
     TKCBLKeyword* small = BuildSmallItem(keyword, args, count, plain, &handled);
     if (handled)
         return small;
+    return BuildGeneralItem(keyword, args, count, plain);
+}
 
+TKCBLKeyword* CKCBL::BuildGeneralItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain)
+{
     // First pass: every code known, every argument of the right kind, up to KEND.
     size_t at = 0;
     for (;;) {
@@ -483,11 +487,13 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
     constexpr size_t kBoolRoom = 6; // "FALSE"
     size_t lengths[kMaxValues];
     // The keyword as the reader takes it: bare bytes only, measured in the
-    // same walk.
-    bool bareKeyword = true;
+    // same walk, which the zero byte ends as the first byte that is not bare.
     size_t keywordLength = 0;
-    for (; keyword[keywordLength]; ++keywordLength)
-        bareKeyword &= xKcblIsBareByte(keyword[keywordLength]);
+    while (xKcblIsBareByte(keyword[keywordLength]))
+        ++keywordLength;
+    const bool bareKeyword = keyword[keywordLength] == 0;
+    if (!bareKeyword)
+        keywordLength += std::strlen(keyword + keywordLength);
     size_t room = keywordLength + 1 + 2; // the closing 0xFF and zero byte
     size_t count = 0;
     // Any list that is not such, or not sound, is the general builder's to
@@ -586,8 +592,12 @@ long CKCBL::CreateNewItem(const char* keyword, const TKCBLArg* args, size_t coun
 {
     if (!m_initialised && !Init())
         return 0;
+    // The few numbers and texts of most items go straight to their builder.
     bool plain = false;
-    TKCBLKeyword* item = BuildItem(keyword, args, count, &plain);
+    bool handled = false;
+    TKCBLKeyword* item = keyword ? BuildSmallItem(keyword, args, count, &plain, &handled) : nullptr;
+    if (!handled)
+        item = keyword ? BuildGeneralItem(keyword, args, count, &plain) : BuildItem(keyword, args, count, &plain);
     if (!item)
         return 0;
     return InsertItem(item, false, plain);
