@@ -17,8 +17,9 @@ char LowerAscii(char c)
 }
 
 // Sign and digits as scanf reads them; the magnitude wraps modulo 2^32 as a
-// 32-bit reader's accumulator did.
-bool ParseInt32(const char* text, uint32_t* out)
+// 32-bit reader's accumulator did. Inline in both readers: a value read from
+// a packet is a few digits, less than the call.
+[[gnu::always_inline]] inline bool ParseInt32(const char* text, uint32_t* out)
 {
     const char* p = text;
     while (IsScanSpace(*p))
