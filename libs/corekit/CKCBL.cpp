@@ -679,13 +679,6 @@ long CKCBL::ExitChunk()
     return 1;
 }
 
-long CKCBL::FirstItem()
-{
-    Items().First();
-    Items().Next();
-    return Items().Exists() ? 1 : 0;
-}
-
 long CKCBL::NextItem(long deep)
 {
     TKCBLKeyword* current = Current();

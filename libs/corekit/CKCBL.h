@@ -215,7 +215,12 @@ public:
     void MainChunk() { m_cur = &m_main; }
     long EnterChunk();
     long ExitChunk();
-    long FirstItem();
+    long FirstItem()
+    {
+        Items().First();
+        Items().Next();
+        return Items().Exists() ? 1 : 0;
+    }
     long NextItem(long deep);
     long FindItem(const char* keyword, const char* value1 = nullptr, const char* value2 = nullptr,
                   const char* value3 = nullptr);

@@ -228,20 +228,6 @@ void CLList::Forget()
     m_savedCount = 0;
 }
 
-void CLList::Swap(CLList& other)
-{
-    std::swap(m_count, other.m_count);
-    std::swap(m_currIndex, other.m_currIndex);
-    std::swap(m_first, other.m_first);
-    std::swap(m_last, other.m_last);
-    std::swap(m_curr, other.m_curr);
-    // Only the saved positions in use mean anything.
-    const int32_t used = m_savedCount > other.m_savedCount ? m_savedCount : other.m_savedCount;
-    for (int32_t i = 0; i < used; ++i)
-        std::swap(m_saved[i], other.m_saved[i]);
-    std::swap(m_savedCount, other.m_savedCount);
-}
-
 short CLList::Delete(long freeNode)
 {
     CNode* node = RemoveNode();

@@ -15,6 +15,7 @@ COREKIT_PUBLIC_BEGIN
 // nothing else changes it. It is exact only on a walk from First.
 
 #include <cstdint>
+#include <utility>
 
 struct CNode {
     CNode* next;
@@ -127,7 +128,19 @@ public:
     void Forget();
     // Exchanges the nodes, the current position and the saved positions
     // with another list.
-    void Swap(CLList& other);
+    void Swap(CLList& other)
+    {
+        std::swap(m_count, other.m_count);
+        std::swap(m_currIndex, other.m_currIndex);
+        std::swap(m_first, other.m_first);
+        std::swap(m_last, other.m_last);
+        std::swap(m_curr, other.m_curr);
+        // Only the saved positions in use mean anything.
+        const int32_t used = m_savedCount > other.m_savedCount ? m_savedCount : other.m_savedCount;
+        for (int32_t i = 0; i < used; ++i)
+            std::swap(m_saved[i], other.m_saved[i]);
+        std::swap(m_savedCount, other.m_savedCount);
+    }
     void KillAllData();
 
 private:
