@@ -715,27 +715,41 @@ long CKCBL::FindItem(const char* keyword, const char* value1, const char* value2
         if (!list.Next())
             return 0;
     }
-    const TKCBLKeyword* start = Current();
+    // The walk follows the nodes' links (each item's node sits right in front
+    // of it) and leaves the list's cursor where stepping would have left it,
+    // once, at the end.
+    CNode* const start = NodeOf(Current());
+    CNode* node = start;
+    long index = list.GetCurrNodeNr();
+    const char folded = static_cast<char>(keyword[0] | 0x20);
     for (;;) {
-        const TKCBLKeyword* item = Current();
+        const auto* item = static_cast<const TKCBLKeyword*>(node->data);
         // Equal without regard to case implies equal first bytes once
         // folded: most items are passed over on that byte alone.
-        if (item->numValues >= numWanted && (item->keyword[0] | 0x20) == (keyword[0] | 0x20)
+        if (item->numValues >= numWanted && (item->keyword[0] | 0x20) == folded
             && xKcblEqualNoCase(item->keyword, keyword)) {
             long i = 0;
             while (i < numWanted && xKcblEqualNoCase(item->values[i], wanted[i]))
                 ++i;
-            if (i == numWanted)
+            if (i == numWanted) {
+                list.SetCurrent(node, index);
                 return 1;
+            }
         }
-        if (!list.Next()) {
-            if (!m_restartMode)
+        node = node->next;
+        ++index;
+        if (!node) {
+            if (!m_restartMode) {
+                list.SetCurrent(nullptr, index);
                 return 0;
-            list.First();
-            list.Next();
+            }
+            node = NodeOf(m_cur->head)->next;
+            index = 1;
         }
-        if (Current() == start)
+        if (node == start) {
+            list.SetCurrent(node, index);
             return 0;
+        }
     }
 }
 

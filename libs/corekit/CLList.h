@@ -66,6 +66,14 @@ public:
         return m_curr ? 1 : 0;
     }
     short Exists() const { return m_curr ? 1 : 0; }
+    // Makes a node of this list (or none) current with the index a walk by
+    // the steps would have given it, for a walk that follows the nodes'
+    // links itself.
+    void SetCurrent(CNode* node, long index)
+    {
+        m_curr = node;
+        m_currIndex = static_cast<int32_t>(index);
+    }
     void* Get() const { return m_curr ? m_curr->data : nullptr; }
     // Makes node i (from 0) current; null and no current node past the end.
     void* Get(unsigned long i);
