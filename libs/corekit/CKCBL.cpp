@@ -143,13 +143,26 @@ bool ToCxxBool(const char* text, bool* out)
     return true;
 }
 
-// Most item blocks are a few dozen bytes: they go in overlapping 16-byte
-// moves that stay inline, not a library call each.
-void CopyBlock(char* to, const char* from, size_t size)
+// Most item blocks are a few dozen bytes and most keywords and texts a few:
+// they go in overlapping moves that stay inline, not a library call each.
+[[gnu::always_inline]] inline void CopyBlock(char* to, const char* from, size_t size)
 {
     constexpr size_t kMove = 16;
     constexpr size_t kInline = 8 * kMove;
-    if (size < kMove || size > kInline) {
+    if (size < kMove) {
+        if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+            for (size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        return;
+    }
+    if (size > kInline) {
         std::memcpy(to, from, size);
         return;
     }
@@ -536,7 +549,7 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
         return nullptr;
     const size_t asked = ItemBytes(item);
     char* const strings = item->keyword;
-    std::memcpy(strings, keyword, keywordLength + 1);
+    CopyBlock(strings, keyword, keywordLength + 1);
     // Not raw data's marks; "{" is a chunk, which may still nest here.
     bool isPlain;
     if (keywordLength == 1 && keyword[0] == '{') {
@@ -573,7 +586,7 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
             for (size_t i = 0; i < length; ++i)
                 marker |= text[i] >= kKcblArrayOpen;
             isPlain = isPlain && !marker && text[0] != ';';
-            std::memcpy(p, text, length + 1);
+            CopyBlock(p, reinterpret_cast<const char*>(text), length + 1);
             p += length + 1;
             break;
         }
