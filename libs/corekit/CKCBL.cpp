@@ -274,9 +274,12 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
 
 long CKCBL::InsertIDontExist()
 {
-    TKCBLKeyword* head = MakeRecord(kHeadBlock, sizeof(kHeadBlock), nullptr, 0);
+    // Every document and chunk begins with one: made in place, without the
+    // read-ahead that a reader's records ask for.
+    TKCBLKeyword* head = AllocateRecord(0, sizeof(kHeadBlock));
     if (!head)
         return 0;
+    std::memcpy(head->keyword, kHeadBlock, sizeof(kHeadBlock));
     m_cur->items.InsertLast(NodeOf(head), 1);
     m_cur->head = head;
     return 1;
