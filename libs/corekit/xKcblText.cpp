@@ -32,9 +32,13 @@ char LowerAscii(char c)
     if (*p < '0' || *p > '9')
         return false;
     uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10u + static_cast<uint32_t>(*p - '0');
-        ++p;
+    // The digit tested is the digit added: two steps a digit on the
+    // accumulator's chain, not three.
+    for (;; ++p) {
+        const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9)
+            break;
+        value = value * 10u + digit;
     }
     *out = negative ? 0u - value : value;
     return true;
