@@ -143,13 +143,26 @@ bool ToCxxBool(const char* text, bool* out)
     return true;
 }
 
-// Most item blocks are a few dozen bytes: they go in overlapping 16-byte
-// moves that stay inline, not a library call each.
-void CopyBlock(char* to, const char* from, size_t size)
+// Most item blocks are a few dozen bytes and most keywords and texts a few:
+// they go in overlapping moves that stay inline, not a library call each.
+[[gnu::always_inline]] inline void CopyBlock(char* to, const char* from, size_t size)
 {
     constexpr size_t kMove = 16;
     constexpr size_t kInline = 8 * kMove;
-    if (size < kMove || size > kInline) {
+    if (size < kMove) {
+        if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else {
+            for (size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        return;
+    }
+    if (size > kInline) {
         std::memcpy(to, from, size);
         return;
     }
@@ -261,9 +274,12 @@ TKCBLKeyword* CKCBL::MakeRecord(const char* block, size_t blockSize, const void*
 
 long CKCBL::InsertIDontExist()
 {
-    TKCBLKeyword* head = MakeRecord(kHeadBlock, sizeof(kHeadBlock), nullptr, 0);
+    // Every document and chunk begins with one: made in place, without the
+    // read-ahead that a reader's records ask for.
+    TKCBLKeyword* head = AllocateRecord(0, sizeof(kHeadBlock));
     if (!head)
         return 0;
+    std::memcpy(head->keyword, kHeadBlock, sizeof(kHeadBlock));
     m_cur->items.InsertLast(NodeOf(head), 1);
     m_cur->head = head;
     return 1;
@@ -318,7 +334,11 @@ TKCBLKeyword* CKCBL::BuildItem(const char* keyword, const TKCBLArg* args, size_t
     TKCBLKeyword* small = BuildSmallItem(keyword, args, count, plain, &handled);
     if (handled)
         return small;
+    return BuildGeneralItem(keyword, args, count, plain);
+}
 
+TKCBLKeyword* CKCBL::BuildGeneralItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain)
+{
     // First pass: every code known, every argument of the right kind, up to KEND.
     size_t at = 0;
     for (;;) {
@@ -483,11 +503,13 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
     constexpr size_t kBoolRoom = 6; // "FALSE"
     size_t lengths[kMaxValues];
     // The keyword as the reader takes it: bare bytes only, measured in the
-    // same walk.
-    bool bareKeyword = true;
+    // same walk, which the zero byte ends as the first byte that is not bare.
     size_t keywordLength = 0;
-    for (; keyword[keywordLength]; ++keywordLength)
-        bareKeyword &= xKcblIsBareByte(keyword[keywordLength]);
+    while (xKcblIsBareByte(keyword[keywordLength]))
+        ++keywordLength;
+    const bool bareKeyword = keyword[keywordLength] == 0;
+    if (!bareKeyword)
+        keywordLength += std::strlen(keyword + keywordLength);
     size_t room = keywordLength + 1 + 2; // the closing 0xFF and zero byte
     size_t count = 0;
     // Any list that is not such, or not sound, is the general builder's to
@@ -530,7 +552,7 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
         return nullptr;
     const size_t asked = ItemBytes(item);
     char* const strings = item->keyword;
-    std::memcpy(strings, keyword, keywordLength + 1);
+    CopyBlock(strings, keyword, keywordLength + 1);
     // Not raw data's marks; "{" is a chunk, which may still nest here.
     bool isPlain;
     if (keywordLength == 1 && keyword[0] == '{') {
@@ -567,7 +589,7 @@ TKCBLKeyword* CKCBL::BuildSmallItem(
             for (size_t i = 0; i < length; ++i)
                 marker |= text[i] >= kKcblArrayOpen;
             isPlain = isPlain && !marker && text[0] != ';';
-            std::memcpy(p, text, length + 1);
+            CopyBlock(p, reinterpret_cast<const char*>(text), length + 1);
             p += length + 1;
             break;
         }
@@ -586,8 +608,12 @@ long CKCBL::CreateNewItem(const char* keyword, const TKCBLArg* args, size_t coun
 {
     if (!m_initialised && !Init())
         return 0;
+    // The few numbers and texts of most items go straight to their builder.
     bool plain = false;
-    TKCBLKeyword* item = BuildItem(keyword, args, count, &plain);
+    bool handled = false;
+    TKCBLKeyword* item = keyword ? BuildSmallItem(keyword, args, count, &plain, &handled) : nullptr;
+    if (!handled)
+        item = keyword ? BuildGeneralItem(keyword, args, count, &plain) : BuildItem(keyword, args, count, &plain);
     if (!item)
         return 0;
     return InsertItem(item, false, plain);
@@ -669,13 +695,6 @@ long CKCBL::ExitChunk()
     return 1;
 }
 
-long CKCBL::FirstItem()
-{
-    Items().First();
-    Items().Next();
-    return Items().Exists() ? 1 : 0;
-}
-
 long CKCBL::NextItem(long deep)
 {
     TKCBLKeyword* current = Current();
@@ -712,27 +731,41 @@ long CKCBL::FindItem(const char* keyword, const char* value1, const char* value2
         if (!list.Next())
             return 0;
     }
-    const TKCBLKeyword* start = Current();
+    // The walk follows the nodes' links (each item's node sits right in front
+    // of it) and leaves the list's cursor where stepping would have left it,
+    // once, at the end.
+    CNode* const start = NodeOf(Current());
+    CNode* node = start;
+    long index = list.GetCurrNodeNr();
+    const char folded = static_cast<char>(keyword[0] | 0x20);
     for (;;) {
-        const TKCBLKeyword* item = Current();
+        const auto* item = static_cast<const TKCBLKeyword*>(node->data);
         // Equal without regard to case implies equal first bytes once
         // folded: most items are passed over on that byte alone.
-        if (item->numValues >= numWanted && (item->keyword[0] | 0x20) == (keyword[0] | 0x20)
+        if (item->numValues >= numWanted && (item->keyword[0] | 0x20) == folded
             && xKcblEqualNoCase(item->keyword, keyword)) {
             long i = 0;
             while (i < numWanted && xKcblEqualNoCase(item->values[i], wanted[i]))
                 ++i;
-            if (i == numWanted)
+            if (i == numWanted) {
+                list.SetCurrent(node, index);
                 return 1;
+            }
         }
-        if (!list.Next()) {
-            if (!m_restartMode)
+        node = node->next;
+        ++index;
+        if (!node) {
+            if (!m_restartMode) {
+                list.SetCurrent(nullptr, index);
                 return 0;
-            list.First();
-            list.Next();
+            }
+            node = NodeOf(m_cur->head)->next;
+            index = 1;
         }
-        if (Current() == start)
+        if (node == start) {
+            list.SetCurrent(node, index);
             return 0;
+        }
     }
 }
 

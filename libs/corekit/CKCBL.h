@@ -215,7 +215,12 @@ public:
     void MainChunk() { m_cur = &m_main; }
     long EnterChunk();
     long ExitChunk();
-    long FirstItem();
+    long FirstItem()
+    {
+        Items().First();
+        Items().Next();
+        return Items().Exists() ? 1 : 0;
+    }
     long NextItem(long deep);
     long FindItem(const char* keyword, const char* value1 = nullptr, const char* value2 = nullptr,
                   const char* value3 = nullptr);
@@ -282,6 +287,8 @@ private:
     // Builds an item record from a typed list without inserting it; plain
     // gets whether the item reads back from the text as it is.
     TKCBLKeyword* BuildItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain);
+    // The general builder behind it, for any list but a small one.
+    TKCBLKeyword* BuildGeneralItem(const char* keyword, const TKCBLArg* args, size_t count, bool* plain);
     // The same for a checked list of a few numbers and texts, written
     // straight into the arena; false in handled when the list is not one.
     TKCBLKeyword* BuildSmallItem(

@@ -68,8 +68,10 @@ public:
         std::swap(m_blocks, other.m_blocks);
         std::swap(m_nextBytes, other.m_nextBytes);
         std::swap(m_own, other.m_own);
+        // Without given-back lists the masks are empty on both sides.
+        if (m_released || other.m_released)
+            std::swap(m_releasedMask, other.m_releasedMask);
         std::swap(m_released, other.m_released);
-        std::swap(m_releasedMask, other.m_releasedMask);
     }
 
 private:
@@ -104,7 +106,7 @@ private:
     size_t m_nextBytes = kFirstBytes;
     TOwnBlock* m_own = nullptr; // items larger than kMaxPooled
     void** m_released = nullptr; // kClasses lists of given-back blocks, carved on first use
-    uint64_t m_releasedMask[kClasses / 64] = {}; // classes whose list is not empty
+    uint64_t m_releasedMask[kClasses / 64] = {}; // classes whose list is not empty; all 0 without lists
 };
 
 COREKIT_PUBLIC_END

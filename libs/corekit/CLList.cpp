@@ -40,38 +40,6 @@ CLList::~CLList()
     KillAll();
 }
 
-short CLList::First()
-{
-    m_curr = m_first;
-    m_currIndex = 0;
-    return m_first ? 1 : 0;
-}
-
-short CLList::Last()
-{
-    m_curr = m_last;
-    m_currIndex = m_count;
-    return m_last ? 1 : 0;
-}
-
-short CLList::Next()
-{
-    if (!m_curr)
-        return 0;
-    m_curr = m_curr->next;
-    ++m_currIndex;
-    return m_curr ? 1 : 0;
-}
-
-short CLList::Prev()
-{
-    if (!m_curr)
-        return 0;
-    m_curr = m_curr->prev;
-    --m_currIndex;
-    return m_curr ? 1 : 0;
-}
-
 void* CLList::Get(unsigned long i)
 {
     CNode* node = m_first;
@@ -99,10 +67,8 @@ long CLList::Pop()
     return 1;
 }
 
-CNode* CLList::TakeNode(void* data, long isNode)
+CNode* CLList::NewNode(void* data)
 {
-    if (isNode == 1)
-        return static_cast<CNode*>(data);
     CNode* node = xAllocListNode();
     if (node)
         node->data = data;
@@ -121,18 +87,6 @@ void CLList::LinkFirst(CNode* node)
     ++m_count;
 }
 
-void CLList::LinkLast(CNode* node)
-{
-    node->next = nullptr;
-    node->prev = m_last;
-    if (m_last)
-        m_last->next = node;
-    else
-        m_first = node;
-    m_last = node;
-    ++m_count;
-}
-
 void CLList::LinkBefore(CNode* node, CNode* before)
 {
     node->next = before;
@@ -142,18 +96,6 @@ void CLList::LinkBefore(CNode* node, CNode* before)
     else
         m_first = node;
     before->prev = node;
-    ++m_count;
-}
-
-void CLList::LinkAfter(CNode* node, CNode* after)
-{
-    node->prev = after;
-    node->next = after->next;
-    if (after->next)
-        after->next->prev = node;
-    else
-        m_last = node;
-    after->next = node;
     ++m_count;
 }
 
@@ -185,18 +127,6 @@ short CLList::InsertFirst(void* data, long isNode)
     return 1;
 }
 
-short CLList::InsertLast(void* data, long isNode)
-{
-    CNode* node = TakeNode(data, isNode);
-    if (!node)
-        return 0;
-    const bool wasEmpty = m_first == nullptr;
-    LinkLast(node);
-    if (wasEmpty)
-        m_curr = node;
-    return 1;
-}
-
 short CLList::InsertBefore(void* data, long isNode)
 {
     CNode* node = TakeNode(data, isNode);
@@ -212,19 +142,6 @@ short CLList::InsertBefore(void* data, long isNode)
         LinkLast(node);
     }
     ++m_currIndex;
-    return 1;
-}
-
-short CLList::InsertAfter(void* data, long isNode)
-{
-    CNode* node = TakeNode(data, isNode);
-    if (!node)
-        return 0;
-    if (m_curr)
-        LinkAfter(node, m_curr);
-    else
-        LinkLast(node); // an empty list, or no current node: at the end
-    m_curr = node;
     return 1;
 }
 
@@ -309,20 +226,6 @@ void CLList::Forget()
     m_count = 0;
     m_currIndex = 0;
     m_savedCount = 0;
-}
-
-void CLList::Swap(CLList& other)
-{
-    std::swap(m_count, other.m_count);
-    std::swap(m_currIndex, other.m_currIndex);
-    std::swap(m_first, other.m_first);
-    std::swap(m_last, other.m_last);
-    std::swap(m_curr, other.m_curr);
-    // Only the saved positions in use mean anything.
-    const int32_t used = m_savedCount > other.m_savedCount ? m_savedCount : other.m_savedCount;
-    for (int32_t i = 0; i < used; ++i)
-        std::swap(m_saved[i], other.m_saved[i]);
-    std::swap(m_savedCount, other.m_savedCount);
 }
 
 short CLList::Delete(long freeNode)

@@ -17,8 +17,9 @@ char LowerAscii(char c)
 }
 
 // Sign and digits as scanf reads them; the magnitude wraps modulo 2^32 as a
-// 32-bit reader's accumulator did.
-bool ParseInt32(const char* text, uint32_t* out)
+// 32-bit reader's accumulator did. Inline in both readers: a value read from
+// a packet is a few digits, less than the call.
+[[gnu::always_inline]] inline bool ParseInt32(const char* text, uint32_t* out)
 {
     const char* p = text;
     while (IsScanSpace(*p))
@@ -31,9 +32,13 @@ bool ParseInt32(const char* text, uint32_t* out)
     if (*p < '0' || *p > '9')
         return false;
     uint32_t value = 0;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10u + static_cast<uint32_t>(*p - '0');
-        ++p;
+    // The digit tested is the digit added: two steps a digit on the
+    // accumulator's chain, not three.
+    for (;; ++p) {
+        const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9)
+            break;
+        value = value * 10u + digit;
     }
     *out = negative ? 0u - value : value;
     return true;

@@ -74,7 +74,7 @@ void CCommEndpoint::CloseEnd()
         CCommRouter::Get().Unregister(this);
     m_open = false;
     m_routes.clear();
-    m_queue.clear();
+    ClearQueue();
     m_queueBytes = 0;
     m_queuedLocal = 0;
     m_queuedPerLink.clear();
@@ -147,15 +147,21 @@ long CCommEndpoint::Deliver(
     if (!keep || !packet)
         return 1;
     size_t size = static_cast<size_t>(packet->GetPacketSize());
-    if (m_queue.size() >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
+    if (m_queuedCount >= kMaxQueuedPackets || m_queueBytes + size > kMaxQueuedBytes)
         return xErrorf("%s: node \"%s\" holds %zu packets (%zu bytes) nobody took; packet dropped", EndClassName(),
-            m_name.c_str(), m_queue.size(), m_queueBytes);
+            m_name.c_str(), m_queuedCount, m_queueBytes);
     if (m_maxPerLink && QueuedFromLink(fromLink) >= m_maxPerLink)
         return xErrorf("%s: node \"%s\" holds %zu packets from one sender nobody took; packet dropped",
             EndClassName(), m_name.c_str(), m_maxPerLink);
+    if (m_queuedCount == m_ring.size())
+        GrowRing();
     m_queueBytes += size;
     ++CountOf(fromLink);
-    m_queue.push_back(TQueued { std::move(packet), m_nextSerial++, fromLink, std::move(document) });
+    TQueued& slot = Queued(m_queuedCount++);
+    slot.packet = std::move(packet);
+    slot.serial = m_nextSerial++;
+    slot.link = fromLink;
+    slot.document = std::move(document);
     // The main loop does not rest while packets come or go: whoever reads
     // this queue takes a packet a pass.
     xNoteLoopWork();
@@ -164,7 +170,7 @@ long CCommEndpoint::Deliver(
 
 SXPacket* CCommEndpoint::QueueFront()
 {
-    return m_queue.empty() ? nullptr : m_queue.front().packet.get();
+    return m_queuedCount == 0 ? nullptr : Queued(0).packet.get();
 }
 
 TCommPacketPtr CCommEndpoint::QueuePop()
@@ -174,15 +180,17 @@ TCommPacketPtr CCommEndpoint::QueuePop()
 
 SXPacket* CCommEndpoint::QueueAt(size_t index)
 {
-    return index < m_queue.size() ? m_queue[index].packet.get() : nullptr;
+    return index < m_queuedCount ? Queued(index).packet.get() : nullptr;
 }
 
 TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
 {
-    if (index >= m_queue.size())
+    if (index >= m_queuedCount)
         return nullptr;
-    TCommPacketPtr packet = std::move(m_queue[index].packet);
-    const uint64_t link = m_queue[index].link;
+    TQueued& removed = Queued(index);
+    TCommPacketPtr packet = std::move(removed.packet);
+    const uint64_t link = removed.link;
+    removed.document.reset();
     if (link == 0) {
         --m_queuedLocal;
     } else {
@@ -190,13 +198,36 @@ TCommPacketPtr CCommEndpoint::QueueRemoveAt(size_t index)
         if (counted != m_queuedPerLink.end() && --counted->second == 0)
             m_queuedPerLink.erase(counted);
     }
-    if (index == 0)
-        m_queue.pop_front();
-    else
-        m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index == 0) {
+        m_queuedFirst = (m_queuedFirst + 1) & (m_ring.size() - 1);
+    } else {
+        // The later packets close the gap, in their order.
+        for (size_t i = index; i + 1 < m_queuedCount; ++i)
+            Queued(i) = std::move(Queued(i + 1));
+    }
+    --m_queuedCount;
+    // A drained flood gives its slots back; a queue that stays short keeps them.
+    if (m_queuedCount == 0 && m_ring.size() > kKeptRingSlots)
+        ClearQueue();
     m_queueBytes -= static_cast<size_t>(packet->GetPacketSize());
     xNoteLoopWork();
     return packet;
+}
+
+void CCommEndpoint::GrowRing()
+{
+    std::vector<TQueued> ring(m_ring.empty() ? kFirstRingSlots : 2 * m_ring.size());
+    for (size_t i = 0; i < m_queuedCount; ++i)
+        ring[i] = std::move(Queued(i));
+    m_ring = std::move(ring);
+    m_queuedFirst = 0;
+}
+
+void CCommEndpoint::ClearQueue()
+{
+    std::vector<TQueued>().swap(m_ring);
+    m_queuedFirst = 0;
+    m_queuedCount = 0;
 }
 
 size_t& CCommEndpoint::CountOf(uint64_t link)
@@ -214,9 +245,16 @@ size_t CCommEndpoint::QueuedFromLink(uint64_t link) const
 
 size_t CCommEndpoint::QueueIndexOfSerial(uint64_t serial) const
 {
-    auto at = std::lower_bound(
-        m_queue.begin(), m_queue.end(), serial, [](const TQueued& queued, uint64_t s) { return queued.serial < s; });
-    return static_cast<size_t>(at - m_queue.begin());
+    size_t low = 0;
+    size_t high = m_queuedCount;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (Queued(middle).serial < serial)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 void CCommEndpoint::LearnRoute(CCommRemoteClient* link)

@@ -22,7 +22,6 @@ COREKITCOMM_PUBLIC_BEGIN
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -93,7 +92,7 @@ public:
     long Deliver(TCommPacketPtr packet, CCommRemoteClient* from, uint64_t fromLink,
         std::unique_ptr<CKCBL> document = nullptr);
 
-    size_t QueuedCount() const { return m_queue.size(); }
+    size_t QueuedCount() const { return m_queuedCount; }
     // The oldest queued packet (still queued), or null.
     SXPacket* QueueFront();
     TCommPacketPtr QueuePop();
@@ -102,12 +101,12 @@ public:
     TCommPacketPtr QueueRemoveAt(size_t index);
     // The document handed over with a queued packet (a document packet
     // without data), null for any other packet; the queue keeps owning it.
-    CKCBL* QueueDocumentAt(size_t index) { return m_queue[index].document.get(); }
-    std::unique_ptr<CKCBL> QueueTakeDocumentAt(size_t index) { return std::move(m_queue[index].document); }
+    CKCBL* QueueDocumentAt(size_t index) { return Queued(index).document.get(); }
+    std::unique_ptr<CKCBL> QueueTakeDocumentAt(size_t index) { return std::move(Queued(index).document); }
     // Each queued packet has a number that grows with arrival.
-    uint64_t QueueSerialAt(size_t index) const { return m_queue[index].serial; }
+    uint64_t QueueSerialAt(size_t index) const { return Queued(index).serial; }
     // The number of the link a queued packet came on, 0 when from this process.
-    uint64_t QueueLinkAt(size_t index) const { return m_queue[index].link; }
+    uint64_t QueueLinkAt(size_t index) const { return Queued(index).link; }
 
     // The links packets for this end came on, the latest last.
     const std::vector<CCommRemoteClient*>& GetRoutes() const { return m_routes; }
@@ -141,17 +140,28 @@ private:
 
     struct TQueued {
         TCommPacketPtr packet;
-        uint64_t serial;
-        uint64_t link;
+        uint64_t serial = 0;
+        uint64_t link = 0;
         std::unique_ptr<CKCBL> document;
     };
+    // The queue is a ring of slots, a power of two of them: a packet that
+    // comes and goes at once, as most do, touches one slot and allocates
+    // nothing. A slot past the queue holds nothing.
+    TQueued& Queued(size_t index) { return m_ring[(m_queuedFirst + index) & (m_ring.size() - 1)]; }
+    const TQueued& Queued(size_t index) const { return m_ring[(m_queuedFirst + index) & (m_ring.size() - 1)]; }
+    void GrowRing();
+    void ClearQueue();
+    static constexpr size_t kFirstRingSlots = 8;
+    static constexpr size_t kKeptRingSlots = 1024;
 
     std::string m_name;
     uint32_t m_id = 0;
     long m_type = 0;
     bool m_open = false;
     std::vector<CCommRemoteClient*> m_routes;
-    std::deque<TQueued> m_queue;
+    std::vector<TQueued> m_ring;
+    size_t m_queuedFirst = 0;
+    size_t m_queuedCount = 0;
     TCommPacketPtr m_sparePacket;
     // The partner LocalPartner found, good while the router's table of ends
     // is of generation m_partnerGeneration (0: never looked up).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +305,75 @@ TEST_F(CCommNodeTest, PacketsWaitingFromOneSenderAreCapped)
     while (server->IsDataAvailable())
         seats.push_back(Receive(*server));
     EXPECT_EQ(seats, (std::vector<long> { 0, 2, 4 }));
+}
+
+// The queue against a plain list of what must wait, through waves that
+// leave it half full (so that it wraps), grow it while it wraps, take
+// packets out of its middle, and drain it after a flood: every packet read
+// or peeked at is the one the list says.
+TEST_F(CCommNodeTest, QueueKeepsItsOrderThroughWrapsGrowthRemovalsAndDrains)
+{
+    auto server = MakeNode("kq", ":ringNode", 3, 0, 2);
+    auto client = MakeNode("kq", ":ringNode", 3, 0, 3);
+    std::deque<long> waiting;
+    long next = 0;
+    // Copies and handed documents in turn, as both wait in the same queue.
+    auto send = [&](long count) {
+        for (long i = 0; i < count; ++i) {
+            if (next % 2 == 0) {
+                ASSERT_EQ(SendSeat(*server, next), 1);
+            } else {
+                ASSERT_EQ(server->SendInit(), 1);
+                ASSERT_EQ(server->NewItem("Seat", KLONG, next, KEND), 1);
+                ASSERT_EQ(server->HandOverVIVUPacket(), 1);
+            }
+            waiting.push_back(next++);
+        }
+    };
+    auto receive = [&](long count) {
+        for (long i = 0; i < count && !waiting.empty(); ++i) {
+            ASSERT_EQ(Receive(*client), waiting.front());
+            waiting.pop_front();
+        }
+    };
+    // Peeks up to position at and takes that packet out.
+    auto removeAt = [&](size_t at) {
+        if (at >= waiting.size())
+            return;
+        ASSERT_EQ(client->SnoopSetSnooping(1), 1);
+        for (size_t i = 0; i <= at; ++i) {
+            ASSERT_EQ(client->SnoopRecvVIVUPacket(), 1);
+            ASSERT_EQ(ReadSeat(*client), waiting[i]);
+        }
+        ASSERT_EQ(client->SnoopDeletePacket(), 1);
+        ASSERT_EQ(client->SnoopSetSnooping(0), 1);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    struct TWave {
+        long sent;
+        long read;
+        size_t removedAt; // beyond the queue: none
+    };
+    const TWave waves[] = {
+        { 5, 3, 99 }, // a few slots used, the front moved on
+        { 6, 2, 4 }, // wraps round the first slots
+        { 12, 1, 7 }, // grows while wrapped
+        { 3, 10, 1 }, // the front runs past the gap
+        { 40, 5, 30 }, // grows again, far from the front
+        { 0, 30, 0 }, // the front itself
+        { 1500, 0, 1200 }, // a flood past what a drained queue keeps
+        { 0, 1600, 99 }, // drained
+        { 9, 4, 2 }, // and used again
+    };
+    for (const TWave& wave : waves) {
+        SCOPED_TRACE(wave.sent);
+        send(wave.sent);
+        removeAt(wave.removedAt);
+        receive(wave.read);
+        ASSERT_EQ(client->IsDataAvailable(), waiting.empty() ? 0 : 1);
+    }
+    receive(static_cast<long>(waiting.size()));
+    EXPECT_EQ(client->IsDataAvailable(), 0);
 }
 
 std::vector<std::string> s_passedTexts;
