@@ -17,6 +17,16 @@ CLockedFile::~CLockedFile()
 
 namespace {
 
+// The stores ask a file only what they need and never its times: on a
+// system with fine-grained file times, a file whose times were read gets an
+// exact time at its next write, and that moves the clock every file's times
+// are taken from; a store file written straight through then has its inode
+// written to the disk at every write as well, a second wait for the disk.
+bool Query(int fd, unsigned int mask, struct statx* status)
+{
+    return ::statx(fd, "", AT_EMPTY_PATH, mask, status) == 0 && (status->stx_mask & mask) == mask;
+}
+
 int OpenOwn(const char* name, CLockedFile::EWrites writes)
 {
     std::string path = xResolveFileName(name);
@@ -26,9 +36,10 @@ int OpenOwn(const char* name, CLockedFile::EWrites writes)
         return -1;
     // A file made before (or by another program) that others could read is
     // closed to them; a file of another owner stays as it is.
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 && status.st_uid == ::geteuid())
-        ::fchmod(fd, status.st_mode & S_IRWXU);
+    struct statx status {};
+    if (Query(fd, STATX_MODE | STATX_UID, &status) && (status.stx_mode & (S_IRWXG | S_IRWXO)) != 0
+        && status.stx_uid == ::geteuid())
+        ::fchmod(fd, status.stx_mode & S_IRWXU);
     return fd;
 }
 
@@ -153,11 +164,11 @@ long CLockedFile::WriteAt(uint64_t offset, const void* data, uint32_t length, ui
 
 long CLockedFile::GetSize(uint64_t* size)
 {
-    struct stat st;
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+    struct statx status {};
+    if (m_fd < 0 || !Query(m_fd, STATX_SIZE, &status))
         return 0;
     if (size)
-        *size = static_cast<uint64_t>(st.st_size);
+        *size = status.stx_size;
     return 1;
 }
 

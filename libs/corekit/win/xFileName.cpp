@@ -2,14 +2,16 @@
 
 #include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
+// Not stat: reading a file's times costs the stores a disk write (see
+// CLockedFile), and a name is resolved at every open.
 bool Exists(const std::string& path)
 {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0;
 }
 
 // The entry of folder `dir` whose name equals `part` regardless of case;

@@ -885,8 +885,10 @@ TEST_F(CDBConnTest, EachBookingIsOnDiskWhenItReturns)
     EXPECT_EQ(journal, 257u * 1024u) << "made at its full size";
     for (const TCase& c : cases) {
         const int through = SyncWatch::WritesThrough("c2user.jnl");
+        const int timesRead = SyncWatch::TimesRead();
         ASSERT_EQ(c.book(db), 1) << c.what;
         EXPECT_EQ(SyncWatch::WritesThrough("c2user.jnl"), through + 1) << c.what;
+        EXPECT_EQ(SyncWatch::TimesRead(), timesRead) << c.what << ": no file's times read, no second disk write";
         EXPECT_EQ(SyncWatch::WritesThrough("c2user.db"), 0) << c.what;
         EXPECT_EQ(SyncWatch::WritesThrough("offline.log"), 0) << c.what;
         EXPECT_EQ(SyncWatch::SyncedSize("offline.log"), -1) << c.what << ": no wait for the disk but the journal's";

@@ -20,9 +20,31 @@ struct TFileState {
 
 std::map<std::string, TFileState> s_files;
 int s_failNextSync = 0;
+int s_timesRead = 0;
+// The watch's own look at a file (the name behind a descriptor) is not the
+// program's.
+int s_watching = 0;
+
+struct TWatching {
+    TWatching() { ++s_watching; }
+    ~TWatching() { --s_watching; }
+};
+
+void NoteTimesRead()
+{
+    if (s_watching == 0)
+        ++s_timesRead;
+}
+
+template <typename TCall>
+TCall Real(const char* name)
+{
+    return reinterpret_cast<TCall>(::dlsym(RTLD_NEXT, name));
+}
 
 std::string PathOf(int fd)
 {
+    TWatching watching;
     char link[64];
     std::snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
     std::error_code ec;
@@ -32,6 +54,7 @@ std::string PathOf(int fd)
 
 std::string PathOf(const std::string& name)
 {
+    TWatching watching;
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(name, ec);
     return ec ? name : full.lexically_normal().string();
@@ -46,14 +69,14 @@ int Synced(int fd, const char* which)
         s_failNextSync = 0;
         return -1;
     }
-    static TSync real = reinterpret_cast<TSync>(::dlsym(RTLD_NEXT, which));
+    static TSync real = Real<TSync>(which);
     const int result = real(fd);
     if (result == 0) {
         TFileState& state = s_files[PathOf(fd)];
         state.unsynced = 0;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0)
-            state.syncedSize = static_cast<int64_t>(st.st_size);
+        struct statx st {};
+        if (::statx(fd, "", AT_EMPTY_PATH, STATX_SIZE, &st) == 0)
+            state.syncedSize = static_cast<int64_t>(st.stx_size);
     }
     return result;
 }
@@ -66,6 +89,7 @@ void Reset()
 {
     s_files.clear();
     s_failNextSync = 0;
+    s_timesRead = 0;
 }
 
 void NoteWrite(int fd)
@@ -101,6 +125,11 @@ void FailNextSync(int error)
     s_failNextSync = error;
 }
 
+int TimesRead()
+{
+    return s_timesRead;
+}
+
 } // namespace SyncWatch
 
 // Take the place of the C library's for the whole test program.
@@ -112,4 +141,40 @@ extern "C" int fsync(int fd)
 extern "C" int fdatasync(int fd)
 {
     return Synced(fd, "fdatasync");
+}
+
+extern "C" int stat(const char* path, struct stat* status)
+{
+    NoteTimesRead();
+    static auto real = Real<int (*)(const char*, struct stat*)>("stat");
+    return real(path, status);
+}
+
+extern "C" int lstat(const char* path, struct stat* status)
+{
+    NoteTimesRead();
+    static auto real = Real<int (*)(const char*, struct stat*)>("lstat");
+    return real(path, status);
+}
+
+extern "C" int fstat(int fd, struct stat* status)
+{
+    NoteTimesRead();
+    static auto real = Real<int (*)(int, struct stat*)>("fstat");
+    return real(fd, status);
+}
+
+extern "C" int fstatat(int dir, const char* path, struct stat* status, int flags)
+{
+    NoteTimesRead();
+    static auto real = Real<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    return real(dir, path, status, flags);
+}
+
+extern "C" int statx(int dir, const char* path, int flags, unsigned int mask, struct statx* status)
+{
+    if (mask & (STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME))
+        NoteTimesRead();
+    static auto real = Real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    return real(dir, path, flags, mask, status);
 }

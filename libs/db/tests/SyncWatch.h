@@ -22,4 +22,9 @@ int WritesThrough(const std::string& name);
 int64_t SyncedSize(const std::string& name);
 // The next sync fails with this error (EIO, ...); 0: syncs work.
 void FailNextSync(int error);
+// Calls of the test program that read a file's times (stat and its kin, and
+// statx asked for a time). Where file times are fine-grained, reading them
+// makes every later write stamp an exact time: a file written straight
+// through then has its inode put on disk with every write as well.
+int TimesRead();
 } // namespace SyncWatch
