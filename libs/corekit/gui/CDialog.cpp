@@ -104,6 +104,8 @@ long CDialog::Destroy()
         delete record;
     }
     m_records.KillAll();
+    m_byId.clear();
+    m_byIdMade = false;
     m_texts.clear();
     if (m_script)
         m_script->RemoveUser(this);
@@ -120,6 +122,7 @@ TGuiCtrl* CDialog::Record(long type, long id, CControlBase* control)
         xError_Func(kErrOutOfMemory, nullptr, 0);
         return nullptr;
     }
+    m_byIdMade = false;
     return record;
 }
 
@@ -130,6 +133,7 @@ void CDialog::DeleteRecord(TGuiCtrl* record)
     RemoveCntrl(record->control);
     if (m_records.IsItemInList(record))
         m_records.Delete(1);
+    m_byIdMade = false;
     delete record->control;
     delete record;
 }
@@ -140,15 +144,18 @@ TGuiCtrl* CDialog::GetGuiCtrl(long id)
 {
     if (id == -1)
         return static_cast<TGuiCtrl*>(m_records.Get());
-    TGuiCtrl* found = nullptr;
-    m_records.Push();
-    for (m_records.First(); m_records.Exists() && !found; m_records.Next()) {
-        auto* record = static_cast<TGuiCtrl*>(m_records.Get());
-        if (record->id == id)
-            found = record;
+    if (!m_byIdMade) {
+        m_byId.clear();
+        m_records.Push();
+        for (m_records.First(); m_records.Exists(); m_records.Next()) {
+            auto* record = static_cast<TGuiCtrl*>(m_records.Get());
+            m_byId.emplace(record->id, record);
+        }
+        m_records.Pop();
+        m_byIdMade = true;
     }
-    m_records.Pop();
-    return found;
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
 }
 
 CControlBase* CDialog::GetCtrl(long id)

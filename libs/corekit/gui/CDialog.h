@@ -18,6 +18,7 @@ COREKIT_PUBLIC_BEGIN
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 
 #include "corekit/CLList.h"
 #include "corekit/gui/CWinCtrl.h"
@@ -150,6 +151,10 @@ private:
 
     // Of TGuiCtrl*, owned, with their controls.
     CLList m_records;
+    // The first record of each id, made again after the list changed: a
+    // room looks its controls up by id many times in every frame.
+    std::unordered_map<long, TGuiCtrl*> m_byId;
+    bool m_byIdMade = false;
     CResData* m_script = nullptr;
     std::deque<std::string> m_texts;
 };

@@ -228,6 +228,32 @@ TEST_F(CDialogTest, PutTextFillsTheControlsOwnBufferAndRedrawsOnlyAChange)
     EXPECT_STREQ(m_dialog->GetCtrl(2)->GetText(), "Go");
 }
 
+// A repeated id finds the first control of it; after Destroy nothing is
+// found, and after a new Create the new controls are.
+TEST_F(CDialogTest, LookupsByIdFollowTheControlsMade)
+{
+    const auto buttons = [](const char* first, const char* second) {
+        return Window(std::string("    { = Button, IDC_C\n        Create = \"") + first
+            + "\", 1, 2, 50, 20, XKEY_G, CNTRL_EXTRUDED\n    }\n    { = Button, IDC_C\n        Create = \"" + second
+            + "\", 1, 30, 50, 20, XKEY_A, CNTRL_EXTRUDED\n    }\n");
+    };
+    std::unique_ptr<CResData> script;
+    ASSERT_EQ(Build(buttons("Go", "Again"), script), 1) << Error();
+    ASSERT_NE(m_dialog->GetCtrl(2), nullptr);
+    EXPECT_STREQ(m_dialog->GetCtrl(2)->GetText(), "Go");
+    EXPECT_EQ(m_dialog->GetCtrl(3), nullptr);
+    EXPECT_EQ(m_dialog->NumCntrls(), 2);
+    EXPECT_EQ(m_dialog->Destroy(), 1);
+    EXPECT_EQ(m_dialog->GetCtrl(2), nullptr);
+    WriteTestText("other.xrs", buttons("New", "Newer"));
+    CResData other;
+    ASSERT_EQ(other.Load("other.xrs"), 1) << Error();
+    ASSERT_EQ(m_dialog->Create(&other, 1, Callback, 0, nullptr), 1) << Error();
+    ASSERT_NE(m_dialog->GetCtrl(2), nullptr);
+    EXPECT_STREQ(m_dialog->GetCtrl(2)->GetText(), "New");
+    m_dialog.reset();
+}
+
 TEST_F(CDialogTest, AWindowWithOnlyCreateHasItsTitleBarAndFrame)
 {
     CDialog dialog;
