@@ -633,8 +633,11 @@ void CKenoClientView::FollowWins()
     }
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long seat = m_table.WindowSeat(window);
-        if (seat >= 0)
-            SetText(kCtrlWin + window, "WIN " + Money(m_table.lastWin[seat]));
+        if (seat >= 0 && (!m_winTextMade[window] || m_winText[window] != m_table.lastWin[seat])) {
+            m_winText[window] = m_table.lastWin[seat];
+            m_winTextMade[window] = true;
+            SetText(kCtrlWin + window, "WIN " + Money(m_winText[window]));
+        }
         CControlAnimator& win = m_win[window];
         if (m_winOn[window]) {
             // The show goes back to its first step at the end of each run.
@@ -759,11 +762,11 @@ void CKenoClientView::Pick()
         mode = m_table.records[seat].numbers.GetCount() < kQkMaxPicks ? CKenoPickLatch::kPickAny
                                                                        : CKenoPickLatch::kPickPicked;
     // A box in front of the board takes the click, not the board.
-    const long number
-        = xWindowInFrontAt(m_room, x, y) ? -1 : m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
+    const bool covered = xWindowInFrontAt(m_room, x, y);
+    const long number = covered ? -1 : m_own.NumberAt(x - m_own.BoardX(), y - m_own.BoardY());
     const long state = number >= 0 ? m_own.NumberState(static_cast<unsigned long>(number)) : 0;
     const long picked = m_latch.Pass(mode, number, state != 0 ? 1 : 0, (buttons & 3) != 0);
-    PressCard(x, y, (buttons & 3) != 0 && !xWindowInFrontAt(m_room, x, y));
+    PressCard(x, y, (buttons & 3) != 0 && !covered);
     if (picked >= 0)
         m_table.OnGuiEvent(kQkEventPressed, kQkCtrlNumberBase + picked + 1);
 }

@@ -160,6 +160,10 @@ private:
     long m_winSeat[kQkRemoteWindows] = { -1, -1, -1 };
     long m_winRuns[kQkRemoteWindows] = {};
     long m_winPosition[kQkRemoteWindows] = {};
+    // The win each remote window's text was last made from (formatting it
+    // in every frame cost more than the rest of the window's follow-up).
+    double m_winText[kQkRemoteWindows] = {};
+    bool m_winTextMade[kQkRemoteWindows] = {};
     // The attract lamps of each remote window, and whether they were
     // started.
     CControlAnimator m_attract[kQkRemoteWindows];
