@@ -271,6 +271,7 @@ void CKenoClientView::Exit()
         delete m_room;
         m_room = nullptr;
     }
+    m_moneyShown.clear();
     m_picture.reset();
     delete m_script;
     m_script = nullptr;
@@ -633,11 +634,8 @@ void CKenoClientView::FollowWins()
     }
     for (long window = 0; window < kQkRemoteWindows; ++window) {
         const long seat = m_table.WindowSeat(window);
-        if (seat >= 0 && (!m_winTextMade[window] || m_winText[window] != m_table.lastWin[seat])) {
-            m_winText[window] = m_table.lastWin[seat];
-            m_winTextMade[window] = true;
-            SetText(kCtrlWin + window, "WIN " + Money(m_winText[window]));
-        }
+        if (seat >= 0)
+            SetMoneyText(kCtrlWin + window, "WIN ", m_table.lastWin[seat]);
         CControlAnimator& win = m_win[window];
         if (m_winOn[window]) {
             // The show goes back to its first step at the end of each run.
@@ -781,6 +779,21 @@ void CKenoClientView::SetText(long id, const std::string& text)
     m_room->GetTextBuffer(id, 1);
 }
 
+void CKenoClientView::SetMoneyText(long id, const char* prefix, double amount)
+{
+    const auto shown = m_moneyShown.find(id);
+    if (shown != m_moneyShown.end() && shown->second == amount)
+        return;
+    SetText(id, prefix + Money(amount));
+    m_moneyShown[id] = amount;
+}
+
+void CKenoClientView::SetPlainText(long id, const std::string& text)
+{
+    m_moneyShown.erase(id);
+    SetText(id, text);
+}
+
 void CKenoClientView::ShowControl(long id, bool shown)
 {
     xShowControl(m_room, id, shown);
@@ -821,7 +834,10 @@ void CKenoClientView::UpdateTexts()
     m_panels[kQkPanelRounds].Print(hits.rounds);
     m_panels[kQkPanelHits].Print(hits.hits);
     const double cash = m_table.SeatCash(seat);
-    SetText(kCtrlOwnCash, seat >= 0 && cash >= 0 ? "Cash: " + Money(cash) : "");
+    if (seat >= 0 && cash >= 0)
+        SetMoneyText(kCtrlOwnCash, "Cash: ", cash);
+    else
+        SetPlainText(kCtrlOwnCash, "");
     CRoundOutcome::ShowLine(m_room, kQkCtrlOutcome, m_table.OutcomeText());
     for (CKenoDisplayPanel& panel : m_roundPanels)
         panel.Print(m_table.signRound);
@@ -849,7 +865,7 @@ void CKenoClientView::UpdateButtons()
     for (long index = 0; index < kQkValues; ++index) {
         const long id = kQkCtrlValueFirst + index;
         ShowControl(id, seated && m_table.specReceived);
-        SetText(id, Money(m_table.values[index]));
+        SetMoneyText(id, "", m_table.values[index]);
         EnableControl(id, idle && m_table.records[seat].valueIndex != index);
     }
     for (long index = 0; index < kQkPlayLengths; ++index) {

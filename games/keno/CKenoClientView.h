@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "CKenoCard.h"
 #include "CKenoDisplayNumbers.h"
@@ -118,6 +119,12 @@ private:
     void UpdateButtons();
     void Pick();
     void SetText(long id, const std::string& text);
+    // prefix and the amount, formatted only when the amount differs from
+    // the one the control last showed: the room follows its texts in every
+    // frame, and formatting them all cost more than the rest of its pass.
+    void SetMoneyText(long id, const char* prefix, double amount);
+    // The control shows a text that is no amount.
+    void SetPlainText(long id, const std::string& text);
     void ShowControl(long id, bool shown);
     void EnableControl(long id, bool enabled);
     static void Callback(long event, long window, long control, long value, void* view);
@@ -160,15 +167,13 @@ private:
     long m_winSeat[kQkRemoteWindows] = { -1, -1, -1 };
     long m_winRuns[kQkRemoteWindows] = {};
     long m_winPosition[kQkRemoteWindows] = {};
-    // The win each remote window's text was last made from (formatting it
-    // in every frame cost more than the rest of the window's follow-up).
-    double m_winText[kQkRemoteWindows] = {};
-    bool m_winTextMade[kQkRemoteWindows] = {};
     // The attract lamps of each remote window, and whether they were
     // started.
     CControlAnimator m_attract[kQkRemoteWindows];
     bool m_attractStarted[kQkRemoteWindows] = {};
     CKenoPickLatch m_latch;
+    // The amount each control set by SetMoneyText shows.
+    std::unordered_map<long, double> m_moneyShown;
     std::unique_ptr<CSampleContainer> m_samples[kQkContainers];
     bool m_ready = false;
     bool m_dirty = true;
