@@ -41,10 +41,9 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     client->SetServerMsgPointer(host.serverMsg);
     client->SetMusicObj(host.music);
     client->SetVipLevel(flags.vipLevel);
-    // A restored game keeps the chat too: the player sits at that table from
-    // now on like any other, and the table's user list (its chat channel)
-    // must count him.
-    CChatClient* chat = host.chat;
+    // A restored game replays the crashed round without the chat; the host
+    // takes the chat back to the lobby after it.
+    CChatClient* chat = flags.restore ? nullptr : host.chat;
     client->SetChatObj(chat);
     client->SetCommObj(host.userProcess);
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;
@@ -52,11 +51,9 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     // table turns flipping on again then.
     if (!flags.created && screen)
         screen->SetFlipScreen(0);
-    // The host's loading window stays while the table starts (the loop hides
-    // it once the table stands): a start that waits on the servers shows it.
+    xHideHostLoadingWindow();
     CServerTableBase* server = nullptr;
     const auto finish = [&](long result) {
-        xHideHostLoadingWindow();
         client->ExitTable();
         if (server)
             server->ExitTable();
