@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "InstallScriptTest.h"
 #include "InstallerGlobals.h"
 #include "KGameListDlg.h"
 #include "common/versions/CFVModuleHandler.h"
@@ -19,7 +20,6 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/testing/StagedScreenTest.h"
 #include "modstatus.h"
 
 namespace {
@@ -35,23 +35,12 @@ struct TModuleRow {
     long packedSize;
 };
 
-class KGameListDlgTest : public CStagedScreenTest {
+class KGameListDlgTest : public CInstallScriptTest {
 protected:
-    void SetUp() override
-    {
-        CStagedScreenTest::SetUp();
-        m_script = std::make_unique<CResData>();
-        ASSERT_EQ(m_script->Load(kInstallScriptFile), 1) << glb->error.GetError(nullptr);
-        g_installScript = m_script.get();
-    }
     void TearDown() override
     {
         Close();
-        g_installScript = nullptr;
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        m_script.reset();
-        CStagedScreenTest::TearDown();
+        CInstallScriptTest::TearDown();
     }
 
     // The page and its modules gone, for the next case.
@@ -129,7 +118,6 @@ protected:
     }
     long State(long id) { return m_page->GetCtrl(id)->GetState(); }
 
-    std::unique_ptr<CResData> m_script;
     std::unique_ptr<CFVModuleHandler> m_server = std::make_unique<CFVModuleHandler>();
     TGameModuleArray m_games { 1 };
     TArray<GamestxtCFVModule> m_install, m_removal, m_forced;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "InstallScriptTest.h"
 #include "InstallerGlobals.h"
 #include "KException.h"
 #include "KInstallerMainDlg.h"
@@ -17,30 +18,10 @@
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
-#include "corekit/testing/StagedScreenTest.h"
 
 namespace {
 
-class KInstallerWizardTest : public CStagedScreenTest {
-protected:
-    void SetUp() override
-    {
-        CStagedScreenTest::SetUp();
-        m_script = std::make_unique<CResData>();
-        ASSERT_EQ(m_script->Load(kInstallScriptFile), 1) << glb->error.GetError(nullptr);
-        g_installScript = m_script.get();
-    }
-    void TearDown() override
-    {
-        g_installScript = nullptr;
-        if (glb && glb->winCtrl)
-            glb->winCtrl->RemoveAll();
-        m_script.reset();
-        CStagedScreenTest::TearDown();
-    }
-
-    std::unique_ptr<CResData> m_script;
-};
+using KInstallerWizardTest = CInstallScriptTest;
 
 TEST_F(KInstallerWizardTest, BackNextAndInstallFollowThePage)
 {
