@@ -41,9 +41,10 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     client->SetServerMsgPointer(host.serverMsg);
     client->SetMusicObj(host.music);
     client->SetVipLevel(flags.vipLevel);
-    // A restored game replays the crashed round without the chat; the host
-    // takes the chat back to the lobby after it.
-    CChatClient* chat = flags.restore ? nullptr : host.chat;
+    // A restored game keeps the chat too: the player sits at that table from
+    // now on like any other, and the table's user list (its chat channel)
+    // must count him.
+    CChatClient* chat = host.chat;
     client->SetChatObj(chat);
     client->SetCommObj(host.userProcess);
     CScreenBase* screen = glb ? glb->activeScreen : nullptr;

@@ -1,6 +1,6 @@
 // The start of a table game's entry and the making of its local server table
-// of play for fun, on the five-seat test game; what a restored game does with
-// the chat, and the host's loading window.
+// of play for fun, on the five-seat test game; the chat of every game, a
+// restored one too, and the host's loading window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,10 +110,10 @@ TEST_F(xTableGameEntryTest, StartDecodesTheHostsFlagsAndKeepsTheGlobals)
     EXPECT_EQ(glb, before);
 }
 
-// A restored game replays the crashed round without the chat: the chat
-// stays where the host has it (the lobby's channel) and the client table
-// gets none. Any other game takes the chat to its table's channel.
-TEST_F(xTableGameEntryTest, ARestoredGameKeepsTheChatOutAnyOtherTakesItToItsTable)
+// A restored game is a table the player sits at like any other: it takes the
+// host's chat and moves it to the table's channel, so that the table's user
+// list holds him (the lobby's users go with the channel change).
+TEST_F(xTableGameEntryTest, EveryGameTakesTheChatToItsTablesChannelARestoredOneToo)
 {
     for (const long restore : { 0L, 1L }) {
         SCOPED_TRACE(restore ? "restored" : "not restored");
@@ -136,9 +136,8 @@ TEST_F(xTableGameEntryTest, ARestoredGameKeepsTheChatOutAnyOtherTakesItToItsTabl
             return xStartLocalServer(server, local, kTestTableId, flags, 4) ? server : nullptr;
         });
         EXPECT_EQ(result, kGameResultLeft) << CurrentError();
-        EXPECT_EQ(seen, restore ? nullptr : &chat);
-        // The lobby's users go with a change of channel.
-        EXPECT_EQ(chat.GetUserList(0)->size(), restore ? 1u : 0u);
+        EXPECT_EQ(seen, &chat);
+        EXPECT_TRUE(chat.GetUserList(0)->empty()) << "the channel stayed the lobby's";
     }
 }
 
