@@ -28,6 +28,11 @@ long xQjLocalServerPass(CBlackJackServerTable& server)
     return server.ServerHandler() ? 1 : 0;
 }
 
+TTableGameLoopRules xQjLoopRules()
+{
+    return {};
+}
+
 long xQjMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
     CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -37,6 +42,7 @@ long xQjMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
 
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
-    return xRunTableGameEntry(new (std::nothrow) CBlackJackClientTable, host, decoded,
-        [&]() -> CServerTableBase* { return xQjCreateLocalServer(host.playerId, tableId, decoded); });
+    return xRunTableGameEntry(
+        new (std::nothrow) CBlackJackClientTable, host, decoded,
+        [&]() -> CServerTableBase* { return xQjCreateLocalServer(host.playerId, tableId, decoded); }, xQjLoopRules());
 }

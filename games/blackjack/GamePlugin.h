@@ -5,6 +5,7 @@
 // table and, in play for fun, its local server table.
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CBlackJackServerTable;
 class CChatClient;
@@ -20,6 +21,12 @@ long xQjInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSl
 // The game's entry; see GamePlugin.cpp. Every object stays the caller's.
 long xQjMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
     CMilesMusic* music, TServerMsg* serverMsg, long flags);
+
+// Blackjack's loop rules, the card games': a failed client pass or a lost
+// link ends the game as a failure after the box "Connection to server
+// lost...", and so does a failed local server table (its reason in the
+// current error).
+TTableGameLoopRules xQjLoopRules();
 
 // Play for fun: the local server table, set up from the limits script and
 // initialised for the table (reserved for the player, restoring as the flags

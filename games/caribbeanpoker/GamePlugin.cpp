@@ -23,6 +23,11 @@ CCaribbeanPokerServerTable* xVqCreateLocalServer(unsigned long playerId, long ta
     return xStartLocalServer(server, playerId, tableId, flags, kVqMaxTimeOuts) ? server : nullptr;
 }
 
+TTableGameLoopRules xVqLoopRules()
+{
+    return {};
+}
+
 long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
     CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -32,11 +37,14 @@ long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* 
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
     auto* client = new (std::nothrow) CCaribbeanPokerClientTable;
-    return xRunTableGameEntry(client, host, decoded, [&]() -> CServerTableBase* {
-        CCaribbeanPokerServerTable* server = xVqCreateLocalServer(host.playerId, tableId, decoded);
-        // Play for fun: the client's jackpot bet is the local table's.
-        if (server)
-            client->SetJackpotBet(server->jackpot.jackpotBet);
-        return server;
-    });
+    return xRunTableGameEntry(
+        client, host, decoded,
+        [&]() -> CServerTableBase* {
+            CCaribbeanPokerServerTable* server = xVqCreateLocalServer(host.playerId, tableId, decoded);
+            // Play for fun: the client's jackpot bet is the local table's.
+            if (server)
+                client->SetJackpotBet(server->jackpot.jackpotBet);
+            return server;
+        },
+        xVqLoopRules());
 }

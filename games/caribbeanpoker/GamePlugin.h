@@ -7,6 +7,7 @@
 // the framework's pass serves before the client's pass.
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CCaribbeanPokerServerTable;
 class CChatClient;
@@ -22,6 +23,12 @@ long xVqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSl
 // The game's entry; see GamePlugin.cpp. Every object stays the caller's.
 long xVqMain(long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess, char* userName,
     CMilesMusic* music, TServerMsg* serverMsg, long flags);
+
+// Caribbean stud's loop rules, the card games': a failed client pass or a lost
+// link ends the game as a failure after the box "Connection to server
+// lost...", and so does a failed local server table (its reason in the
+// current error).
+TTableGameLoopRules xVqLoopRules();
 
 // Play for fun: the local server table with its local jackpot, set up from
 // the limits script and initialised for the table (reserved for the player,

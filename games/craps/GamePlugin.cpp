@@ -24,6 +24,11 @@ CCrapsServerTable* xJzCreateLocalServer(unsigned long playerId, long tableId, co
     return xStartLocalServer(server, playerId, tableId, flags, kJzMaxTimeOuts) ? server : nullptr;
 }
 
+TTableGameLoopRules xJzLoopRules()
+{
+    return xLayoutGameLoopRules();
+}
+
 long xJzMain(const TJzClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
     CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -43,6 +48,7 @@ long xJzMain(const TJzClientMaker& makeClient, long playerId, long tableId, CCha
         return restore(kGameResultFailed);
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
-    return restore(xRunTableGameEntry(makeClient ? makeClient() : nullptr, host, decoded,
-        [&]() -> CServerTableBase* { return xJzCreateLocalServer(host.playerId, tableId, decoded); }));
+    return restore(xRunTableGameEntry(
+        makeClient ? makeClient() : nullptr, host, decoded,
+        [&]() -> CServerTableBase* { return xJzCreateLocalServer(host.playerId, tableId, decoded); }, xJzLoopRules()));
 }

@@ -5,12 +5,14 @@
 // for fun, on its local server table, built from the limits script. The
 // debug options file "jzserver_debugoptions.cfg" is read with the
 // framework's keys only; the host's debug output and level, which the start
-// switches off, are the host's again when xMain returns.
+// switches off, are the host's again when xMain returns. The loop is the
+// layout games' (xJzLoopRules).
 
 #include <functional>
 
 #include "GameTables.h"
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CClientTableBase;
 class CCrapsServerTable;
@@ -34,6 +36,11 @@ using TJzClientMaker = std::function<CClientTableBase*()>;
 // given stays the caller's; the client table is deleted here.
 long xJzMain(const TJzClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
     CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags);
+
+// Craps' loop rules: a failed client pass or a lost link (after its box,
+// "You were disconnected...") ends the stay as if the player left; a failed
+// local server table ends it as a failure.
+TTableGameLoopRules xJzLoopRules();
 
 // Play for fun: the local server table, set up from the limits script and
 // initialised for the table. Null with the reason in the current error; the

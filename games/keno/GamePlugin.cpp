@@ -23,6 +23,11 @@ CKenoServer* xQkCreateLocalServer(unsigned long playerId, long tableId, const TG
     return xStartLocalServer(server, playerId, tableId, flags, kQkMaxTimeOuts) ? server : nullptr;
 }
 
+TTableGameLoopRules xQkLoopRules()
+{
+    return {};
+}
+
 long xQkMain(const TQkClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
     CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -31,6 +36,7 @@ long xQkMain(const TQkClientMaker& makeClient, long playerId, long tableId, CCha
         return kGameResultFailed;
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
-    return xRunTableGameEntry(makeClient ? makeClient() : nullptr, host, decoded,
-        [&]() -> CServerTableBase* { return xQkCreateLocalServer(host.playerId, tableId, decoded); });
+    return xRunTableGameEntry(
+        makeClient ? makeClient() : nullptr, host, decoded,
+        [&]() -> CServerTableBase* { return xQkCreateLocalServer(host.playerId, tableId, decoded); }, xQkLoopRules());
 }

@@ -13,5 +13,6 @@ class CMLSlotServer;
 // error; the caller deletes it after ExitTable.
 CMLSlotServer* xQ7CreateLocalServer(unsigned long playerId, long tableId, const TGameFlags& flags);
 
-// The entry's words and habits for xRunMachineGameEntry: no VIP level.
-inline constexpr TMachineGameEntry kQ7Entry { kMachineMissingLinkText, false };
+// The entry's words and habits for xRunMachineGameEntry: no VIP level, and
+// a lost table ends as in the card games (xMachineLoopRules).
+inline constexpr TMachineGameEntry kQ7Entry { kMachineMissingLinkText, false, true };

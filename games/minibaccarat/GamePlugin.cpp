@@ -23,6 +23,11 @@ CMiniBaccaratServerTable* xZqtCreateLocalServer(unsigned long playerId, long tab
     return xStartLocalServer(server, playerId, tableId, flags, kZqtMaxTimeOuts) ? server : nullptr;
 }
 
+TTableGameLoopRules xZqtLoopRules()
+{
+    return {};
+}
+
 long xZqtMain(const TZqtClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
     CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -31,6 +36,7 @@ long xZqtMain(const TZqtClientMaker& makeClient, long playerId, long tableId, CC
         return kGameResultFailed;
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
-    return xRunTableGameEntry(makeClient ? makeClient() : nullptr, host, decoded,
-        [&]() -> CServerTableBase* { return xZqtCreateLocalServer(host.playerId, tableId, decoded); });
+    return xRunTableGameEntry(
+        makeClient ? makeClient() : nullptr, host, decoded,
+        [&]() -> CServerTableBase* { return xZqtCreateLocalServer(host.playerId, tableId, decoded); }, xZqtLoopRules());
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/game/xGameFlags.h"
+#include "common/game/xTableGameLoop.h"
 
 class CClientTableBase;
 class CMiniBaccaratServerTable;
@@ -30,6 +31,12 @@ using TZqtClientMaker = std::function<CClientTableBase*()>;
 // given stays the caller's; the client table is deleted here.
 long xZqtMain(const TZqtClientMaker& makeClient, long playerId, long tableId, CChatClient* chat,
     CCommRemoteClient* userProcess, char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags);
+
+// Mini baccarat's loop rules, the card games': a failed client pass or a lost
+// link ends the game as a failure after the box "Connection to server
+// lost...", and so does a failed local server table (its reason in the
+// current error).
+TTableGameLoopRules xZqtLoopRules();
 
 // Play for fun: the local server table, set up from the limits script and
 // initialised for the table (reserved for the player, restoring as the flags

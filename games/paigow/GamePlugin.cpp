@@ -23,6 +23,11 @@ CPaigowServerTable* xQvCreateLocalServer(unsigned long playerId, long tableId, c
     return xStartLocalServer(server, playerId, tableId, flags, kQvMaxTimeOuts) ? server : nullptr;
 }
 
+TTableGameLoopRules xQvLoopRules()
+{
+    return {};
+}
+
 long xQvMain(const TQvClientMaker& makeClient, long playerId, long tableId, CChatClient* chat, CCommRemoteClient* userProcess,
     char* userName, CMilesMusic* music, TServerMsg* serverMsg, long flags)
 {
@@ -32,10 +37,7 @@ long xQvMain(const TQvClientMaker& makeClient, long playerId, long tableId, CCha
         return kGameResultFailed;
     const TTableGameHost host { static_cast<unsigned long>(playerId), tableId, chat, userProcess, userName, music,
         serverMsg };
-    // A local server table that fails ends the stay as if the player left.
-    TTableGameLoopRules rules;
-    rules.serverFailureResult = kGameResultLeft;
     return xRunTableGameEntry(
         makeClient ? makeClient() : nullptr, host, decoded,
-        [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); }, rules);
+        [&]() -> CServerTableBase* { return xQvCreateLocalServer(host.playerId, tableId, decoded); }, xQvLoopRules());
 }

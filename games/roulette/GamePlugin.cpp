@@ -26,11 +26,7 @@ CRouletteServerTable* xWqCreateLocalServer(
 
 TTableGameLoopRules xWqLoopRules(CRouletteClientTable& client)
 {
-    TTableGameLoopRules rules;
-    rules.linkLostText = kWqLinkLostText;
-    rules.linkLostResult = kGameResultLeft;
-    rules.clientFailureShowsBox = false;
-    rules.clientFailureResult = kGameResultLeft;
+    TTableGameLoopRules rules = xLayoutGameLoopRules();
     rules.beforeClient = [&client] { client.VariantHandler(); };
     return rules;
 }

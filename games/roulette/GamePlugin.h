@@ -21,8 +21,7 @@ struct SGlobals;
 struct SSysGlobals;
 struct TServerMsg;
 
-inline constexpr const char* kWqLinkLostText
-    = "You were disconnected. Please restart the casino and replay the game from the crashed location!";
+inline constexpr const char* kWqLinkLostText = kTableGameDisconnectedText;
 
 // The plug-in's DynamicLibraryInheritCorekit: xInheritCorekit. 1.
 long xWqInheritCorekit(SGlobals* globals, SSysGlobals* sysGlobals, void* errorSlot);

@@ -10,6 +10,7 @@
 #include "TableFixture.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "xBlackJackLimits.h"
@@ -186,6 +187,12 @@ TEST_F(CQjSetupTest, CheatCardLinesOfOneAndFourteenDealTheTwoAcesByTurns)
             EXPECT_EQ(server.shoe->GetCard(), expected);
         server.shoe->GetCard();
     }
+}
+
+TEST_F(CQjSetupTest, TheLoopRulesOfBlackjack)
+{
+    xExpectTableGameLoop(xQjLoopRules(),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }
 
 #ifdef CASINO_GAME_PLUGIN

@@ -9,6 +9,7 @@
 #include "GamePlugin.h"
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/ServerTableHarness.h"
+#include "common/testing/TableGameLoopChecks.h"
 
 namespace {
 
@@ -55,4 +56,10 @@ TEST_F(CZw2SetupTest, TheLocalServerReadsTheLimitsScript)
     std::filesystem::remove("xrs/zw2_limits.xrs");
     EXPECT_EQ(xZw2CreateLocalServer(player, 1090005, flags), nullptr);
     EXPECT_NE(xCurrentErrorText().find("zw2_limits.xrs"), std::string::npos) << xCurrentErrorText();
+}
+
+TEST_F(CZw2SetupTest, TheLoopRulesOfPirateSlot)
+{
+    xExpectTableGameLoop(xMachineLoopRules(kZw2Entry),
+        { kGameResultFailed, kGameResultFailed, nullptr, kGameResultFailed, kMachineLostLinkText });
 }

@@ -12,6 +12,7 @@
 #include "TableFixture.h"
 #include "common/game/xTableGameLoop.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
 #include "xCaribbeanPokerLimits.h"
@@ -130,7 +131,7 @@ TEST_F(CVqSetupTest, AFailingServerPassEndsTheGameAsAFailure)
     server.roundState = kRoundGame;
     server.gameState = 4;
     CCaribbeanPokerClientTable client;
-    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0), kGameResultFailed);
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, xVqLoopRules()), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     server.gameState = kVqStateDeal;
 }
@@ -168,6 +169,12 @@ TEST_F(CVqSetupTest, TheOptionsScriptNamesItsControlsAndItsWindow)
 {
     EXPECT_TRUE(xOptionsScriptDefinesEveryChoice(
         kStagedOptions.c_str(), "IDW_VQOPTIONS", kVqOptionTable, std::size(kVqOptionTable)));
+}
+
+TEST_F(CVqSetupTest, TheLoopRulesOfCaribbeanStud)
+{
+    xExpectTableGameLoop(xVqLoopRules(),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }
 
 #ifdef CASINO_GAME_PLUGIN

@@ -1,17 +1,20 @@
 // The craps plug-in's entry: it runs the common frame on the client table
 // it is given and the local server table built from the limits script; a
-// table the player created is restored like any other; and the host's debug
+// table the player created is restored like any other; the host's debug
 // output and level, which the entry switches off for the game, are the
-// host's again when the game ends.
+// host's again when the game ends; and a table that fails ends the stay as
+// craps ends it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GamePlugin.h"
 #include "TableFixture.h"
 #include "common/game/xGameFlags.h"
 #include "common/testing/CTestGame.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/SGlobals.h"
 
 namespace {
@@ -60,6 +63,30 @@ TEST_F(CJzPluginTest, TheHostsDebugSettingsComeBackWhateverTheEnd)
         EXPECT_EQ(glb->debugLevel, 3u);
     }
     EXPECT_EQ(xCurrentErrorText(), "xMain: No memory for the client table");
+}
+
+TEST_F(CJzPluginTest, TheLoopRulesOfCraps)
+{
+    xExpectTableGameLoop(xJzLoopRules(),
+        { kGameResultFailed, kGameResultLeft, nullptr, kGameResultLeft,
+            "You were disconnected. Please restart the casino and replay the game from the crashed location!" });
+}
+
+// The entry runs its loop by craps' rules: a client table that fails ends
+// the stay as if the player left, without a box.
+TEST_F(CJzPluginTest, AClientTableThatFailsEndsTheStayAsIfThePlayerLeft)
+{
+    std::vector<std::string> boxes;
+    const long result = Run(
+        [&]() -> CClientTableBase* {
+            auto* client = new CLoopProbeClient;
+            client->passResult = 0;
+            client->boxLog = &boxes;
+            return client;
+        },
+        kGameFlagCreated);
+    EXPECT_EQ(result, kGameResultLeft) << xCurrentErrorText();
+    EXPECT_EQ(boxes, std::vector<std::string> {});
 }
 
 } // namespace

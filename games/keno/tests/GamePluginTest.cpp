@@ -10,6 +10,7 @@
 #include "TableFixture.h"
 #include "common/game/xTableGameLoop.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/SGlobals.h"
 
 namespace {
@@ -48,6 +49,12 @@ TEST_F(CKenoGamePluginTest, NoLocalServerTableWithoutItsLimitsScript)
 {
     EXPECT_EQ(xQkCreateLocalServer(local, 7621, xDecodeGameFlags(0)), nullptr);
     EXPECT_FALSE(xCurrentErrorText().empty());
+}
+
+TEST_F(CKenoGamePluginTest, TheLoopRulesOfKeno)
+{
+    xExpectTableGameLoop(xQkLoopRules(),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }
 
 #ifdef CASINO_GAME_PLUGIN

@@ -18,6 +18,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/GameSetupChecks.h"
 #include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TableGameLoopChecks.h"
 
 namespace {
 
@@ -449,4 +450,10 @@ TEST_F(CQ7TableTest, ThePlugInsLocalServerReadsItsReelsFromTheLimitsScript)
         made->ExitTable();
         delete made;
     }
+}
+
+TEST_F(CQ7TableTest, TheLoopRulesOfPokerReels)
+{
+    xExpectTableGameLoop(xMachineLoopRules(kQ7Entry),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }

@@ -15,6 +15,7 @@
 #include "common/game/xTableGameLoop.h"
 #include "common/testing/CTestGame.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/SGlobals.h"
 #include "xMiniBaccaratLimits.h"
 
@@ -291,9 +292,15 @@ TEST_F(CZqtSetupTest, AFailingServerPassEndsTheGameAsAFailure)
     server.roundState = kRoundGame;
     server.gameState = 9;
     CTestGameClient client;
-    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0), kGameResultFailed);
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, xZqtLoopRules()), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     EXPECT_EQ(server.GameHandler(), 0);
     EXPECT_EQ(xCurrentErrorText(), "CMiniBaccaratServerTable::GameHandler: Default case reached!");
     server.gameState = kZqtStateStart;
+}
+
+TEST_F(CZqtSetupTest, TheLoopRulesOfMiniBaccarat)
+{
+    xExpectTableGameLoop(xZqtLoopRules(),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }

@@ -11,6 +11,7 @@
 #include "common/game/xTableGameLoop.h"
 #include "common/testing/CTestGame.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "xPaigowLimits.h"
 
 namespace {
@@ -91,18 +92,22 @@ TEST_F(CQvSetupTest, TheEntryWithoutAClientTableFails)
     EXPECT_NE(xCurrentErrorText().find("No memory for the client table"), std::string::npos) << xCurrentErrorText();
 }
 
-TEST_F(CQvSetupTest, AServerTableThatFailsInARoundEndsTheStayAsIfThePlayerLeft)
+TEST_F(CQvSetupTest, AServerTableThatFailsInARoundEndsTheGameAsAFailure)
 {
     Start("");
     // A table state the round machine does not know makes its pass fail.
     server.roundState = kRoundGame;
     server.gameState = 99;
     CTestGameClient client;
-    TTableGameLoopRules rules;
-    rules.serverFailureResult = kGameResultLeft;
-    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, rules), kGameResultLeft);
+    EXPECT_EQ(xRunTableGame(client, &server, nullptr, 0, xQvLoopRules()), kGameResultFailed);
     EXPECT_NE(xCurrentErrorText().find("GameHandler failed"), std::string::npos) << xCurrentErrorText();
     server.gameState = kQvStateStart;
+}
+
+TEST_F(CQvSetupTest, TheLoopRulesOfPaiGow)
+{
+    xExpectTableGameLoop(xQvLoopRules(),
+        { kGameResultFailed, kGameResultFailed, kTableGameLinkLostText, kGameResultFailed, kTableGameLinkLostText });
 }
 
 TEST_F(CQvSetupTest, TableOptionsChooseTheLimitsTheTimeAndTheOwner)

@@ -13,6 +13,7 @@
 #include "TableFixture.h"
 #include "common/game/xTableGameLoop.h"
 #include "common/testing/GameSetupChecks.h"
+#include "common/testing/TableGameLoopChecks.h"
 #include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "xRouletteLimits.h"
@@ -198,14 +199,13 @@ TEST_F(CWqSetupTest, AFailingLocalServerEndsTheGameAsAFailure)
 
 TEST_F(CWqSetupTest, TheLoopRulesOfRoulette)
 {
-    CFrenchRouletteClientTable client;
-    const TTableGameLoopRules rules = xWqLoopRules(client);
-    EXPECT_STREQ(rules.linkLostText,
-        "You were disconnected. Please restart the casino and replay the game from the crashed location!");
-    EXPECT_EQ(rules.linkLostResult, kGameResultLeft);
-    EXPECT_FALSE(rules.clientFailureShowsBox);
-    EXPECT_EQ(rules.clientFailureResult, kGameResultLeft);
-    ASSERT_TRUE(static_cast<bool>(rules.beforeClient));
+    CRouletteClientTable american;
+    xExpectTableGameLoop(xWqLoopRules(american),
+        { kGameResultFailed, kGameResultLeft, nullptr, kGameResultLeft,
+            "You were disconnected. Please restart the casino and replay the game from the crashed location!" });
+    // The French table's windows have their pass before the client table's.
+    CFrenchRouletteClientTable french;
+    ASSERT_TRUE(static_cast<bool>(xWqLoopRules(french).beforeClient));
 }
 
 #ifdef CASINO_GAME_PLUGIN

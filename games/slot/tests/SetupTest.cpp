@@ -10,6 +10,7 @@
 #include "GamePlugin.h"
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/ServerTableHarness.h"
+#include "common/testing/TableGameLoopChecks.h"
 
 namespace {
 
@@ -98,4 +99,10 @@ TEST_F(CVzSetupTest, TheLocalServerReadsItsVariantsScript)
 
     EXPECT_EQ(xVzCreateLocalServer(player, 1090001, flags), nullptr);
     EXPECT_EQ(xCurrentErrorText(), "CVZServerTable::GetLimitsFileName(), unable to return limits filename!");
+}
+
+TEST_F(CVzSetupTest, TheLoopRulesOfThreeReelSlot)
+{
+    xExpectTableGameLoop(xMachineLoopRules(kVzEntry),
+        { kGameResultFailed, kGameResultFailed, nullptr, kGameResultFailed, kMachineLostLinkText });
 }

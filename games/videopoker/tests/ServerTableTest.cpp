@@ -10,9 +10,11 @@
 
 #include "CQFServerMachine.h"
 #include "CQFServerTable.h"
+#include "GamePlugin.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/GameSetupChecks.h"
 #include "common/testing/TMachineTableHarness.h"
+#include "common/testing/TableGameLoopChecks.h"
 
 namespace {
 
@@ -264,4 +266,10 @@ TEST_F(CQfTableTest, AStoredOpenHandReadsBackAndDrawsTheSameCards)
     ASSERT_TRUE(Hold(1, 0x18, 1));
     ASSERT_TRUE(Pass(2));
     EXPECT_EQ(std::vector<long>(MachineAt(1).cards, MachineAt(1).cards + 5), xCardIds("Jd Jc Jh 9s 4d"));
+}
+
+TEST_F(CQfTableTest, TheLoopRulesOfVideoPoker)
+{
+    xExpectTableGameLoop(xMachineLoopRules(kQfEntry),
+        { kGameResultFailed, kGameResultFailed, nullptr, kGameResultFailed, kMachineLostLinkText });
 }

@@ -11,6 +11,7 @@
 #include "GamePlugin.h"
 #include "TableFixture.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/TableGameLoopChecks.h"
 
 namespace {
 
@@ -161,4 +162,10 @@ TEST_F(CX3qTableTest, TheLocalServerTakesTheCoinValuesOfItsScript)
         made->ExitTable();
         delete made;
     }
+}
+
+TEST_F(CX3qTableTest, TheLoopRulesOfFourReelSlot)
+{
+    xExpectTableGameLoop(xMachineLoopRules(kX3qEntry),
+        { kGameResultFailed, kGameResultFailed, nullptr, kGameResultFailed, kMachineLostLinkText });
 }

@@ -52,11 +52,9 @@ long xRunTableGameEntry(CClientTableBase* client, const TTableGameHost& host, co
     // table turns flipping on again then.
     if (!flags.created && screen)
         screen->SetFlipScreen(0);
-    // The host's loading window stays while the table starts (the loop hides
-    // it once the table stands): a start that waits on the servers shows it.
+    xHideHostLoadingWindow();
     CServerTableBase* server = nullptr;
     const auto finish = [&](long result) {
-        xHideHostLoadingWindow();
         client->ExitTable();
         if (server)
             server->ExitTable();

@@ -1,5 +1,6 @@
 #include "common/game/xTableGameLoop.h"
 
+#include "common/game/xGameFlags.h"
 #include "common/table/client/CClientTableBase.h"
 #include "common/table/server/CServerTableBase.h"
 #include "corekit/SGlobals.h"
@@ -26,6 +27,16 @@ void FlipOn()
 
 } // namespace
 
+TTableGameLoopRules xLayoutGameLoopRules()
+{
+    TTableGameLoopRules rules;
+    rules.linkLostText = kTableGameDisconnectedText;
+    rules.linkLostResult = kGameResultLeft;
+    rules.clientFailureShowsBox = false;
+    rules.clientFailureResult = kGameResultLeft;
+    return rules;
+}
+
 long xTableGameLinkLost(CClientTableBase& client)
 {
     return xTableGameLinkLost(client, TTableGameLoopRules {});
@@ -47,7 +58,6 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
 {
     SetMinimumFrameTime(kFrameMs);
     SetUpdateTime(kFrameMs);
-    bool loading = true;
     for (;;) {
         // The table waits for the player, the clock and packets; the server's
         // deadline caps the wait (CServerTableBase::TimeLeft).
@@ -57,31 +67,27 @@ long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCom
             return rules.serverFailureResult;
         if (rules.beforeClient)
             rules.beforeClient();
-        const long handled = client.ClientHandler();
-        // The host's loading window is the player's wait window until the
-        // table's start-up is over (its clock measured, and it is joined or
-        // its creation runs) or has failed.
-        const bool started = client.timeDiffDone == 1 && (client.joined || client.createMode == 1);
-        if (loading && (!handled || started)) {
-            xHideHostLoadingWindow();
-            loading = false;
-        }
-        if (!handled) {
+        if (!client.ClientHandler()) {
             // What the table still has to say (a leave among it) goes out
-            // before the game ends.
+            // before the game ends. Only the link's own pass sends what it
+            // holds; a link that breaks has nothing more to send, and one
+            // whose peer stops reading does not hold the player for ever.
             if (realMoney && link)
-                for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass)
+                for (long pass = 0; pass < kFlushPasses && !link->IsFlushed(); ++pass) {
                     xHandler();
+                    if (!link->NonBlockedHandler())
+                        break;
+                }
             if (!rules.clientFailureShowsBox)
                 return rules.clientFailureResult;
             return xTableGameLinkLost(client, rules);
         }
         if (client.WantExit()) {
             if (client.WantRestart())
-                return 2;
+                return kGameResultRestart;
             if (client.WantCashier())
-                return 3;
-            return 1;
+                return kGameResultCashier;
+            return kGameResultLeft;
         }
         if (realMoney && link && !link->NonBlockedHandler())
             return xTableGameLinkLost(client, rules);

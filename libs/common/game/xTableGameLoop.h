@@ -17,6 +17,10 @@ class CServerTableBase;
 // The lost-link box's text of the card games.
 inline constexpr const char* kTableGameLinkLostText
     = "Connection to server lost. Please restart the casino and replay the game from the crashed location!";
+// The lost-link box's text of the layout games (craps, roulette) and the
+// machines.
+inline constexpr const char* kTableGameDisconnectedText
+    = "You were disconnected. Please restart the casino and replay the game from the crashed location!";
 
 // Where a game's loop departs from the card games'.
 struct TTableGameLoopRules {
@@ -37,6 +41,11 @@ struct TTableGameLoopRules {
     long serverFailureResult = 0;
 };
 
+// The layout games' loop (craps, roulette): a table that fails ends the
+// stay as if the player left, a failed client pass at once and without a
+// box, a lost link after the box with their own text.
+TTableGameLoopRules xLayoutGameLoopRules();
+
 // What the game tells the host: 0 failure, 1 left, 2 restart through the
 // updater, 3 the cashier.
 long xRunTableGame(CClientTableBase& client, CServerTableBase* localServer, CCommRemoteClient* link, long realMoney,
@@ -47,9 +56,8 @@ long xTableGameLinkLost(CClientTableBase& client);
 // The same with the game's text; its result.
 long xTableGameLinkLost(CClientTableBase& client, const TTableGameLoopRules& rules);
 
-// Hides every window with the host's loading-window id (3000): the game's
-// loop does so once its client table's start-up is over (the window is the
-// player's wait while the table starts), and the entry when the game ends.
+// Hides every window with the host's loading-window id (3000), the whole
+// window list walked: the entry does so before its client table starts.
 // The host destroys the window after the game returns.
 void xHideHostLoadingWindow();
 

@@ -1,8 +1,9 @@
 // The wait windows in the real program: a click on a free table shows one
 // (the join table's, then the loading window of the game's start) in front
-// of the greyed join table until the table stands: on the real-money road
-// against the loopback peers, whose tables never start, all through the
-// table's start-up; for fun until the table's options come.
+// of the greyed join table until the game sets its table up, which hides
+// the loading window: on the real-money road against the loopback peers,
+// whose tables never start, the table's start-up then waits without it; for
+// fun the table's options come.
 #include "CasinoXvfbFixture.h"
 
 namespace {
@@ -106,23 +107,26 @@ protected:
     pid_t m_peers = -1;
 };
 
-TEST_F(JoinTableWaitXvfbTest, ARealMoneyTableShowsTheWaitWindowWhileItStarts)
+TEST_F(JoinTableWaitXvfbTest, ARealMoneyTableShowsTheWaitWindowUntilTheGameSetsItsTableUp)
 {
     StartRealMoney();
     std::vector<uint8_t> window;
     const bool shown = WaitWindowAfterTheClick(window, 15000);
     Keep(window, "realmoney_wait");
     ASSERT_TRUE(shown) << "no wait window (last frame in realmoney_wait.ppm)";
-    // The peers start no table: the table's start-up waits, and the wait
-    // window stays in front of the grey join table all along.
-    for (int second = 0; second < 6; ++second) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The game hides the host's loading window as it sets its table up; the
+    // peers start no table, and the table's start-up waits without it.
+    bool gone = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!gone && std::chrono::steady_clock::now() < deadline) {
         std::string reason;
         ASSERT_TRUE(CenteredWindowShot(kWidth, kHeight, window, m_left, m_top, reason)) << reason;
-        Keep(window, "realmoney_starting");
-        ASSERT_TRUE(WaitWindowShows(window)) << "the wait window went after " << second + 1
-                                             << " s (last frame in realmoney_starting.ppm)";
+        gone = !WaitWindowShows(window);
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    Keep(window, "realmoney_starting");
+    EXPECT_TRUE(gone) << "the wait window stayed over the starting table (last frame in realmoney_starting.ppm)";
 }
 
 TEST_F(JoinTableWaitXvfbTest, AForFunTableShowsTheWaitWindowUntilItsOptionsCome)

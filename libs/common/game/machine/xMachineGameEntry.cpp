@@ -1,13 +1,20 @@
 #include "common/game/machine/xMachineGameEntry.h"
 
+TTableGameLoopRules xMachineLoopRules(const TMachineGameEntry& entry)
+{
+    TTableGameLoopRules rules;
+    rules.missingLinkText = entry.missingLinkText;
+    if (entry.cardGameLoop)
+        return rules;
+    rules.linkLostText = kMachineLostLinkText;
+    rules.clientFailureShowsBox = false;
+    return rules;
+}
+
 long xRunMachineGameEntry(CClientTableBase* client, const TTableGameHost& host, TGameFlags flags,
     const TMachineGameEntry& entry, const TLocalServerMaker& makeLocalServer)
 {
     if (!entry.keepsVipLevel)
         flags.vipLevel = 0;
-    TTableGameLoopRules rules;
-    rules.linkLostText = kMachineLostLinkText;
-    rules.missingLinkText = entry.missingLinkText;
-    rules.clientFailureShowsBox = false;
-    return xRunTableGameEntry(client, host, flags, makeLocalServer, rules);
+    return xRunTableGameEntry(client, host, flags, makeLocalServer, xMachineLoopRules(entry));
 }

@@ -15,11 +15,16 @@ struct TMachineGameEntry {
     const char* missingLinkText;
     // The client table gets the player's VIP level (flag bits 4-5).
     bool keepsVipLevel;
+    // The game ends a lost table as the card games do (their words, and a
+    // failed client pass through the box) instead of the machines' way.
+    bool cardGameLoop = false;
 };
 
-inline constexpr const char* kMachineLostLinkText
-    = "You were disconnected. Please restart the casino and replay the game from the crashed location!";
+inline constexpr const char* kMachineLostLinkText = kTableGameDisconnectedText;
 inline constexpr const char* kMachineMissingLinkText = "Running on remote server but got no commObj!";
+
+// The loop rules of the machine game of `entry`.
+TTableGameLoopRules xMachineLoopRules(const TMachineGameEntry& entry);
 
 // Runs the machine game on client (new'd by the caller, null when it could
 // not be made; deleted here in every case); the local server of play for fun

@@ -1,20 +1,25 @@
 // The control animator stepped by its owner: a step of delay d makes the
 // next wait d passes, steps without delay run in the same pass (at most to
 // the end of the list), and the changed flag tells that a control was set.
-// (The launcher's tests drive it on its own timer.)
+// On its own timer, as keno's room and the poker reels' windows run their
+// shows: the owner counts the runs and stops the show, which then leaves
+// the controls to it. (The launcher's tests drive the launcher's lights.)
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/core/CControlAnimator.h"
 #include "common/testing/CurrentError.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/CTimer.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/testing/ScreenTestSupport.h"
+#include "corekit/testing/TestGlobals.h"
 
 namespace {
 
@@ -130,6 +135,60 @@ TEST_F(CControlAnimatorPassTest, AStoppedOrFailedAnimatorIsNotRunning)
     EXPECT_EQ(bad.Start(), 0);
     EXPECT_EQ(State(12), XGUI_HIDDEN);
     EXPECT_EQ(bad.IsRunning(), 0);
+}
+
+// Keno's win show flashes its win a number of times: the room counts a run
+// each time the show's position comes back to the start of its list, and
+// stops the show after its runs. The poker reels' chase (steps without delay
+// among its steps) runs the same way until its window turns it off. Once
+// stopped, a show touches no control again: the owner puts its controls
+// back as it wants them.
+TEST_F(CControlAnimatorPassTest, OnItsOwnTimerAShowRunsUntilItsOwnerHasCountedItsRunsAndThenLetsGo)
+{
+    Open("WIN = LAMP_A, FALSE, 300, LAMP_A, TRUE, 300\n"
+         "CHASE = LAMP_A, FALSE, 100, LAMP_A, TRUE, 0, LAMP_B, FALSE, 100, LAMP_B, TRUE, 0");
+    const struct {
+        const char* what;
+        const char* item;
+        long runs;
+    } kRows[] = {
+        { "keno's win show", "WIN", 4 },
+        // A run that ends without a delay starts again a frame later.
+        { "the poker reels' chase", "CHASE", 2 },
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.what);
+        m_dialog.GetCtrl(11)->SetState(XGUI_HIDDEN);
+        m_dialog.GetCtrl(12)->SetState(XGUI_HIDDEN);
+        CControlAnimator show;
+        show.Setup(&m_dialog, &m_script, row.item, 0, 40);
+        ASSERT_EQ(show.Start(), 1) << CurrentError();
+        long runs = 0;
+        long shownA = State(11) == XGUI_RELEASED ? 1 : 0;
+        long last = show.GetPosition();
+        unsigned long elapsed = 0;
+        while (runs < row.runs && elapsed < 10000) {
+            const long before = State(11);
+            FakeClock::Advance(20);
+            elapsed += 20;
+            xUpdateObjTimers();
+            shownA += before != XGUI_RELEASED && State(11) == XGUI_RELEASED ? 1 : 0;
+            const long position = show.GetPosition();
+            runs += position < last ? 1 : 0;
+            last = position;
+        }
+        show.Stop();
+        EXPECT_EQ(runs, row.runs) << "after " << elapsed << " ms";
+        // Each run showed the lamp once.
+        EXPECT_EQ(shownA, row.runs);
+        EXPECT_EQ(show.IsRunning(), 0);
+        m_dialog.GetCtrl(11)->SetState(XGUI_HIDDEN);
+        m_dialog.GetCtrl(12)->SetState(XGUI_RELEASED);
+        FakeClock::Advance(2000);
+        xUpdateObjTimers();
+        EXPECT_EQ(State(11), XGUI_HIDDEN);
+        EXPECT_EQ(State(12), XGUI_RELEASED);
+    }
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The start of a table game's entry and the making of its local server table
-// of play for fun, on the five-seat test game.
+// of play for fun, on the five-seat test game; the chat of every game, a
+// restored one too, and the host's loading window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/chat/CChatClient.h"
@@ -10,6 +15,10 @@
 #include "common/testing/CTestGame.h"
 #include "common/testing/ServerTableTestSupport.h"
 #include "corekit/SGlobals.h"
+#include "corekit/gui/CDialog.h"
+#include "corekit/gui/CResData.h"
+#include "corekit/gui/CWinCtrl.h"
+#include "corekit/testing/ScreenTestSupport.h"
 
 namespace {
 
@@ -33,6 +42,26 @@ public:
 
 private:
     CChatClient** m_seen;
+};
+
+// A client table of the test game that calls `started` when it starts, and
+// leaves at its first pass.
+class CStartNotingClient : public CTestGameClient {
+public:
+    explicit CStartNotingClient(std::function<void()> started)
+        : m_started(std::move(started))
+    {
+        botMode = 1;
+        wantExit = 1;
+    }
+    long ClientInit() override
+    {
+        m_started();
+        return CTestGameClient::ClientInit();
+    }
+
+private:
+    std::function<void()> m_started;
 };
 
 } // namespace
@@ -87,6 +116,7 @@ TEST_F(xTableGameEntryTest, StartDecodesTheHostsFlagsAndKeepsTheGlobals)
 TEST_F(xTableGameEntryTest, EveryGameTakesTheChatToItsTablesChannelARestoredOneToo)
 {
     for (const long restore : { 0L, 1L }) {
+        SCOPED_TRACE(restore ? "restored" : "not restored");
         CChatClient chat(nullptr, nullptr);
         CCmdString lobby;
         ASSERT_EQ(lobby.AddCommand(kCmdUserAdd, "Zed"), 1);
@@ -105,8 +135,49 @@ TEST_F(xTableGameEntryTest, EveryGameTakesTheChatToItsTablesChannelARestoredOneT
             auto* server = new CTestGameServer;
             return xStartLocalServer(server, local, kTestTableId, flags, 4) ? server : nullptr;
         });
-        EXPECT_EQ(result, kGameResultLeft) << "restore " << restore << ": " << CurrentError();
-        EXPECT_EQ(seen, &chat) << "restore " << restore;
-        EXPECT_TRUE(chat.GetUserList(0)->empty()) << "restore " << restore << ": the channel stayed the lobby's";
+        EXPECT_EQ(result, kGameResultLeft) << CurrentError();
+        EXPECT_EQ(seen, &chat);
+        EXPECT_TRUE(chat.GetUserList(0)->empty()) << "the channel stayed the lobby's";
     }
+}
+
+// The host's loading window (id 3000) goes before the client table starts,
+// however many windows carry the id.
+TEST_F(xTableGameEntryTest, EveryLoadingWindowIsHiddenBeforeTheClientTableStarts)
+{
+    std::unique_ptr<CMemScreen> screen = xMakeActiveScreen(800, 600, 24);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(glb->winCtrl->Create(), 1);
+    CResData script;
+    std::string text = "; script\n{ = Defines\n IDW_LOADING = 3000\n IDW_OTHER = 3001\n}\n"
+                       "{ = Window, IDW_LOADING\n Create = \"\", 300, 250, 200, 100, 0\n}\n"
+                       "{ = Window, IDW_OTHER\n Create = \"\", 0, 0, 100, 100, 0\n}\n";
+    ASSERT_EQ(script.Import(text.data()), 1) << CurrentError();
+    CDialog windows[3];
+    for (long i = 0; i < 3; ++i)
+        ASSERT_EQ(windows[i].Create(&script, i < 2 ? 3000 : 3001, nullptr, 0, nullptr), 1) << CurrentError();
+
+    std::vector<long> hiddenAtStart;
+    auto* client = new CStartNotingClient([&] {
+        for (CDialog& window : windows)
+            hiddenAtStart.push_back(window.IsHidden());
+    });
+    char name[] = "local";
+    TTableGameHost host;
+    host.playerId = local;
+    host.tableId = kTestTableId;
+    host.userName = name;
+    const TGameFlags flags = xDecodeGameFlags(kGameFlagCreated);
+    EXPECT_EQ(xRunTableGameEntry(client, host, flags,
+                  [&]() -> CServerTableBase* {
+                      auto* server = new CTestGameServer;
+                      return xStartLocalServer(server, local, kTestTableId, flags, 4) ? server : nullptr;
+                  }),
+        kGameResultLeft)
+        << CurrentError();
+    EXPECT_EQ(hiddenAtStart, (std::vector<long> { 1, 1, 0 }));
+    for (CDialog& window : windows)
+        window.Destroy();
+    glb->winCtrl->RemoveAll();
+    glb->activeScreen = nullptr;
 }
