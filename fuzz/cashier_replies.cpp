@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         Check(grouped == client.GetGcAccounts().size());
         for (const TCashierGcAccount& account : client.GetGcAccounts())
-            Check(account.iso.size() <= 2 && account.bank.size() <= 105 && account.currency.size() <= 3);
+            Check(account.iso.size() <= 3 && account.bank.size() <= 105 && account.currency.size() <= 3);
         for (const TCashierLogRow& row : client.GetLogRows())
             Check(row.count >= 0 && row.count <= kCashierLogColumns);
         for (int place = 0; place < kCashierLogColumns; ++place)

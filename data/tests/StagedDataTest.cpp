@@ -141,8 +141,8 @@ protected:
 
     std::string CheckFile(const std::string& written, const TFileUse& use)
     {
-        // The file layer takes either separator, as scripts of the original
-        // platform wrote them.
+        // The file layer takes either separator, as scripts written for
+        // Windows use '\'.
         std::string path = written;
         std::replace(path.begin(), path.end(), '\\', '/');
         if (!datagen::IsSafeRelativePath(path))

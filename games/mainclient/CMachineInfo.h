@@ -1,8 +1,8 @@
 #pragma once
 // The machine report of the login ("MachineInfo"): fixed-width texts and
 // memory in units of 1,000,000 bytes. On this platform the second text names
-// the display and sound systems in use where the original report named its
-// graphics kit's version ("x11/pulseaudio").
+// the display and sound systems in use where the report on Windows names
+// its graphics kit's version ("x11/pulseaudio").
 
 #include <cstdint>
 

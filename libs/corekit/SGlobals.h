@@ -6,7 +6,7 @@ COREKIT_PUBLIC_BEGIN
 // sglb, and every module of the process (plug-ins included) works on those.
 //
 // Widths: every value the system calls long or unsigned long is 32 bits wide
-// (int32_t / uint32_t), as on the original platform; a 64-bit long never holds
+// (int32_t / uint32_t), as on 32-bit Windows; a 64-bit long never holds
 // such a value in a record, a file or a packet. Functions still take and
 // return `long` where only the value matters.
 

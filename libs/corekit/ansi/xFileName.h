@@ -6,7 +6,7 @@ COREKIT_PUBLIC_BEGIN
 // xResolveFileName first.
 //
 // Names may use '\' or '/' as separators. When the exact name does not exist,
-// each part is looked up regardless of case, as on the original platform,
+// each part is looked up regardless of case, as on Windows,
 // so "XRS\MC_Main.xrs" finds "xrs/mc_main.xrs".
 
 #include <string>

@@ -187,7 +187,7 @@ void xAddFolderContent(CLList* list, const char* folder, const char* pattern, in
     std::string where = slash == std::string::npos ? std::string(".") : search.substr(0, slash + 1);
     std::string glob = slash == std::string::npos ? search : search.substr(slash + 1);
     if (glob == "*.*")
-        glob = "*"; // as on the original platform, names without a dot match too
+        glob = "*"; // as on Windows, names without a dot match too
     std::string resolved = xResolveFileName(where.c_str());
     if (resolved.empty())
         resolved = ".";

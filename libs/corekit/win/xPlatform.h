@@ -80,7 +80,7 @@ enum : uint32_t {
     XVK_OEM_5 = 0xDC, XVK_OEM_6 = 0xDD, XVK_OEM_7 = 0xDE, XVK_OEM_8 = 0xDF,
 };
 
-// One window message. wParam and lParam are 32-bit as on the original platform.
+// One window message. wParam and lParam are 32-bit as on 32-bit Windows.
 struct TWinMessage {
     XHWND window;
     uint32_t message;

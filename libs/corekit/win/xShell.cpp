@@ -32,7 +32,7 @@ const char* const kRefusedText =
     "Only http, https and mailto addresses and files inside the program's folder are opened.";
 constexpr size_t kMaxAddressLength = 4096;
 
-// Results of the original platform's shell, which choose the error texts.
+// Results of the Windows shell's file opening, which choose the error texts.
 enum : int {
     kShellOutOfResources = 0,
     kShellFileNotFound = 2,

@@ -84,8 +84,8 @@ long xFileDelete(const char* path)
         return xError_Func(kErrDelete, nullptr, 0);
     std::string name = xResolveFileName(path);
     struct stat st;
-    // The read-only attribute of the original platform is the missing write
-    // permission here; such a file is kept as it was there.
+    // The read-only attribute of Windows is the missing write permission
+    // here; such a file is kept as it was there.
     if (StatPath(name, &st) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
         return xError_Func(kErrReadOnly, nullptr, 0);
     if (::unlink(name.c_str()) != 0) {

@@ -5,11 +5,17 @@
 // play for fun to the lobby and leave: each gets a working folder of his own
 // made from the installed files, keeps his own balance there, and nothing in
 // the prefix changes. The installed desktop entry passes desktop-file-validate.
+//
+// The prefix and the homes live in a temporary folder of the test's own, not
+// beside the build: the checkout may lie in a home folder that only its owner
+// may enter, which the other user could not pass to reach the prefix.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -29,17 +35,61 @@ protected:
         CasinoXvfbTest::SetUp();
         if (IsSkipped())
             return;
-        m_prefix = m_folder + "/prefix";
+        m_asOther = geteuid() == 0;
+        std::string place = (fs::temp_directory_path() / "casino_installed_XXXXXX").string();
+        ASSERT_NE(mkdtemp(place.data()), nullptr) << place << ": " << std::strerror(errno);
+        m_place = place;
+        if (m_asOther) {
+            std::string reason;
+            if (!OtherUserCanRun(reason))
+                GTEST_SKIP() << "the installed program cannot run as another user here: " << reason;
+        }
+        m_prefix = m_place + "/prefix";
         ASSERT_EQ(RunProgram({ CASINO_CMAKE, "--install", CASINO_INSTALL_BUILD, "--prefix", m_prefix }, 300000), 0)
             << "cmake --install failed";
         Writable(false);
-        m_asOther = geteuid() == 0;
     }
     void TearDown() override
     {
         CasinoXvfbTest::TearDown();
         if (!m_prefix.empty())
             Writable(true);
+        if (!m_place.empty()) {
+            std::error_code error;
+            fs::remove_all(m_place, error);
+        }
+    }
+
+    // Whether the other user reaches the test's temporary folder (every
+    // folder above it lets others pass) and setpriv may start a program as
+    // him; false with the reason otherwise.
+    bool OtherUserCanRun(std::string& reason)
+    {
+        fs::permissions(m_place,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                | fs::perms::others_exec);
+        for (fs::path folder = m_place; !folder.empty(); folder = folder.parent_path()) {
+            struct stat st { };
+            if (stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) {
+                reason = "other users may not pass " + folder.string() + " (set TMPDIR to a folder they may)";
+                return false;
+            }
+            if (folder == folder.root_path())
+                break;
+        }
+        if (access("/usr/bin/setpriv", X_OK) != 0) {
+            reason = "/usr/bin/setpriv is missing (util-linux)";
+            return false;
+        }
+        const int ran = RunProgram({ "/usr/bin/setpriv", "--reuid=" + std::to_string(kOtherUser),
+                                       "--regid=" + std::to_string(kOtherUser), "--clear-groups", "--",
+                                       "/usr/bin/test", "-x", m_place },
+            20000);
+        if (ran != 0) {
+            reason = "setpriv could not start a program as user " + std::to_string(kOtherUser) + " in " + m_place;
+            return false;
+        }
+        return true;
     }
 
     // The write bits of the whole prefix off (as a package's files are for
@@ -73,7 +123,7 @@ protected:
     // runs as the other user.
     std::string Home(const char* name)
     {
-        const std::string home = m_folder + "/" + name;
+        const std::string home = m_place + "/" + name;
         fs::create_directories(home + "/run");
         fs::permissions(home + "/run", fs::perms::owner_all);
         Own(home);
@@ -112,7 +162,7 @@ protected:
         for (std::string& v : variables)
             env.push_back(v.data());
         env.push_back(nullptr);
-        const std::string elsewhere = m_folder + "/elsewhere";
+        const std::string elsewhere = m_place + "/elsewhere";
         fs::create_directories(elsewhere);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -159,6 +209,7 @@ protected:
         return in >> cash ? std::llround(cash * 100) : -1;
     }
 
+    std::string m_place;
     std::string m_prefix;
     bool m_asOther = false;
 };
@@ -192,7 +243,7 @@ TEST_F(InstalledXvfbTest, TwoPlayersOfAReadOnlyInstallEachPlayForFunFromTheirOwn
     ASSERT_NO_FATAL_FAILURE(ToTheLobbyAndOut(ann));
     EXPECT_TRUE(fs::exists(annWork + "/c2user.db")) << "the play money lives in the player's own folder";
     EXPECT_TRUE(fs::is_symlink(annWork + "/qj.so"));
-    EXPECT_TRUE(fs::is_empty(m_folder + "/elsewhere")) << "nothing lands in the folder it was started from";
+    EXPECT_TRUE(fs::is_empty(m_place + "/elsewhere")) << "nothing lands in the folder it was started from";
     const long long start = CashCents(annWork);
     ASSERT_GT(start, 0);
     ASSERT_EQ(CashCents(annWork, std::to_string((start - 12345) / 100.0).c_str()), 0);
