@@ -235,7 +235,10 @@ void KDownLoad::StepConnect()
         m_Client.reset();
     }
     if (!m_Client) {
-        Stop(kResultNoSite);
+        // Out of sites after a file came wrong or a link broke: the player
+        // is told that cause, not that no site answered.
+        const bool failed = m_Result == kResultWrongChecksum || m_Result == kResultLinkBroke;
+        Stop(failed ? m_Result : kResultNoSite);
         return;
     }
     if (!m_Client->SetLoginName(m_LoginName.c_str())) {

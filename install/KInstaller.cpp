@@ -1,6 +1,7 @@
 #include "KInstaller.h"
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "InstallerSettings.h"
@@ -13,6 +14,8 @@
 #include "corekit/CArchive.h"
 #include "corekit/CKCBL.h"
 #include "corekit/CLzss.h"
+#include "corekit/ansi/CFile.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/xCrc.h"
 #include "corekit/xHandler.h"
@@ -52,6 +55,148 @@ long ReadStatus(CKCBL& vivu, const char* name)
             return status;
     }
     return -1;
+}
+
+namespace fs = std::filesystem;
+
+// Where a module's archive is unpacked before any of it goes in place, and
+// where the files it replaces wait until all of it is in place.
+constexpr const char* kStageFolder = "install.stage";
+
+// A file name as the module list and the archive may spell it: '/' for '\\'
+// and the letters folded (the folder's names are found without regard to
+// case).
+std::string FoldName(std::string name)
+{
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+// A staged module: every file of its archive unpacked apart, checked against
+// the module's list, then moved in place as a whole; the files it replaced
+// are kept aside until all of it is in place, and put back when a move
+// fails, so that the working folder holds the old set or the new one.
+class CStagedModule {
+public:
+    CStagedModule(const std::string& folder, const std::string& module)
+        : m_folder(folder)
+        , m_stage(fs::path(folder) / kStageFolder / (module + ".new"))
+        , m_old(fs::path(folder) / kStageFolder / (module + ".old"))
+        , m_module(module)
+    {
+        std::error_code ec;
+        fs::remove_all(m_stage, ec);
+        fs::remove_all(m_old, ec);
+    }
+    ~CStagedModule()
+    {
+        std::error_code ec;
+        fs::remove_all(m_stage, ec);
+        fs::remove_all(m_old, ec);
+        // The stage folder goes when no other module is in it.
+        fs::remove(m_stage.parent_path(), ec);
+    }
+
+    // Unpacks the archive into the stage; every file must be one of `listed`
+    // (folded names). False with the reason in `why`.
+    bool Unpack(CArchive& archive, const std::string& packed, const std::set<std::string>& listed, std::string* why)
+    {
+        if (!archive.ExtractArchive(packed.c_str(), m_stage.string().c_str(), 0)) {
+            *why = "its archive could not be unpacked";
+            return false;
+        }
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(m_stage, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_directory(ec))
+                continue;
+            const std::string name = it->path().lexically_relative(m_stage).generic_string();
+            if (!listed.count(FoldName(name))) {
+                *why = "its archive holds \"" + name + "\", which is no file of " + m_module
+                    + "; nothing of it was installed";
+                return false;
+            }
+            m_files.push_back(name);
+        }
+        if (ec) {
+            *why = "its unpacked files could not be read";
+            return false;
+        }
+        for (const std::string& name : m_files) {
+            const std::string target = xResolveFileName((m_folder + "/" + name).c_str());
+            std::error_code exists;
+            CFile probe;
+            if (fs::exists(target, exists) && !probe.Open(target.c_str(), kFileReadWrite)) {
+                *why = "\"" + name + "\" cannot be written; nothing of it was installed";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Moves every staged file in place; on a failure puts the old files
+    // back. False with the reason in `why`.
+    bool Swap(std::string* why)
+    {
+        std::vector<std::pair<fs::path, fs::path>> done; // (target, its old file or empty)
+        for (const std::string& name : m_files) {
+            const fs::path target = xResolveFileName((m_folder + "/" + name).c_str());
+            std::error_code ec;
+            fs::path kept;
+            if (fs::exists(target, ec)) {
+                kept = m_old / name;
+                fs::create_directories(kept.parent_path(), ec);
+                fs::rename(target, kept, ec);
+                if (ec) {
+                    Undo(done);
+                    *why = "\"" + name + "\" could not be replaced; nothing of it was installed";
+                    return false;
+                }
+            }
+            done.emplace_back(target, kept);
+            fs::create_directories(target.parent_path(), ec);
+            fs::rename(m_stage / name, target, ec);
+            if (ec) {
+                Undo(done);
+                *why = "\"" + name + "\" could not be put in place; nothing of it was installed";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static void Undo(const std::vector<std::pair<fs::path, fs::path>>& done)
+    {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            std::error_code ec;
+            fs::remove(it->first, ec);
+            if (!it->second.empty())
+                fs::rename(it->second, it->first, ec);
+        }
+    }
+
+    std::string m_folder;
+    fs::path m_stage;
+    fs::path m_old;
+    std::string m_module;
+    std::vector<std::string> m_files;
+};
+
+// The files the module's list names for it, folded.
+std::set<std::string> ListedFiles(const CFVModule* module)
+{
+    std::set<std::string> names;
+    for (long f = 0; module && f < module->GetNumNormFiles(); ++f) {
+        const CFVNormFile* file = module->GetNormFile(f);
+        if (file && file->HaveNormName() && file->GetNormName())
+            names.insert(FoldName(file->GetNormName()));
+    }
+    return names;
 }
 
 } // namespace
@@ -296,24 +441,33 @@ void KInstaller::Unpack()
         GamestxtCFVModule* module = m_pipeline.GetAt(0);
         const char* name = module->GetModName();
         const char* packedName = nullptr;
-        if (m_modules && name && m_modules->FindModule(name))
+        const CFVModule* listed = nullptr;
+        if (m_modules && name && m_modules->FindModule(name)) {
             packedName = m_modules->CurrModule_GetPackedFileName();
+            listed = m_modules->GetCurrModule();
+        }
+        // A module's archive may write only the files its list names, and
+        // the module is replaced whole or not at all: unpacked apart first,
+        // then moved in place.
         bool extracted = false;
+        std::string why;
         if (packedName && FVersion_IsSafeName(packedName)) {
             CArchive archive;
             archive.SetCallback(UnpackProgress, 0);
             s_unpacking = this;
             const std::string packed = InstallerPath(packedName);
-            const std::string folder = InstallerFolder();
-            extracted = archive.ExtractArchive(packed.c_str(), folder.c_str(), 1) != 0;
+            CStagedModule staged(InstallerFolder(), name);
+            extracted = staged.Unpack(archive, packed, ListedFiles(listed), &why) && staged.Swap(&why);
             s_unpacking = nullptr;
+            if (extracted)
+                xFileDelete(packed.c_str());
         }
         if (extracted && haveStatus) {
             GetModStatus(&status, name);
             if (!SetModStatus(&status, name, 1))
                 m_unpackFailures.push_back(std::string(name) + " (modstatus.lst could not be saved)");
         } else if (!extracted) {
-            m_unpackFailures.push_back(name ? name : "?");
+            m_unpackFailures.push_back(std::string(name ? name : "?") + (why.empty() ? "" : " (" + why + ")"));
         }
         m_pipeline.Remove(module, EArrayDelete::Yes);
     }

@@ -193,6 +193,20 @@ TEST_F(KDownLoadTest, AWrongChecksumIsFetchedAgainFromTheNextSite)
     EXPECT_EQ(Count(good, "RETR"), 1);
 }
 
+TEST_F(KDownLoadTest, AWrongChecksumAtTheOnlySiteEndsAsAWrongChecksum)
+{
+    Serve("w.zpk", Content(9000, 'w'));
+    CFtpSite& broken = AddFtpSite(
+        [](const std::string& folder) { std::ofstream(folder + "/w.zpk", std::ios::binary) << Content(9000, 'X'); });
+    AddSite(broken.Port());
+    KDownLoad download(&modules);
+    QueueAll(download);
+    Run(download);
+    EXPECT_EQ(download.GetState(), KDownLoad::kStopped);
+    EXPECT_EQ(download.GetResult(), KDownLoad::kResultWrongChecksum);
+    EXPECT_FALSE(xFileExists("w.zpk"));
+}
+
 TEST_F(KDownLoadTest, ADeadFirstSiteIsLeftForTheNext)
 {
     const std::string text = Content(2000, 'd');

@@ -44,6 +44,13 @@ protected:
         std::ofstream(name, std::ios::binary) << text;
     }
     static bool Exists(const std::string& name) { return fs::exists(name); }
+    static std::string Read(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     static void WriteStatus(const std::vector<std::pair<std::string, long>>& items)
     {
         std::string text;
@@ -80,12 +87,15 @@ protected:
         EXPECT_EQ(xCalcFileCrc(path.c_str(), &crc, 0x04C11DB7), 1);
         return crc;
     }
-    // A module of the server list and a game module for it.
+    // A module of the server list, listing its plug-in and its main script,
+    // and a game module for it.
     GamestxtCFVModule& Module(const std::string& name, uint32_t crc = 0)
     {
         EXPECT_EQ(server.AddModule(name.c_str(), name.c_str(), "Game", (name + ".pak").c_str(), 100, crc,
                       CFVModule::kModeNormal, 0),
             1);
+        for (const std::string& file : { name + ".so", "xrs/" + name + "_main.xrs" })
+            EXPECT_EQ(server.AddNormalFile(name.c_str(), 1, file.c_str(), 1, 1, 1, 1, 0, nullptr, 0, 0, 0, 0), 1);
         auto module = std::make_unique<GamestxtCFVModule>();
         module->SetModName(name.c_str());
         module->SetModPackedFileName((name + ".pak").c_str());
@@ -155,6 +165,65 @@ TEST_F(KInstallerTest, AModuleThatCannotBeUnpackedIsNamedAndKeepsItsStatus)
     EXPECT_EQ(Status("vq"), 0);
     EXPECT_EQ(Status("qj"), 1);
     EXPECT_EQ(pipeline.GetState(), KInstaller::kIdle);
+}
+
+TEST_F(KInstallerTest, AnArchiveHoldingFilesItsModuleDoesNotListWritesNothing)
+{
+    WriteStatus({ { "qj", 0 }, { "vq", 1 } });
+    Write("vq.so", "video poker");
+    Write("c2user.db", "the player's money");
+    Write("xrs/filemap.xrs", "the info server");
+    GamestxtCFVModule& qj = Module("qj");
+    for (const char* stranger : { "vq.so", "c2user.db", "xrs/filemap.xrs" }) {
+        MakeArchive("qj.pak", { { "qj.so", "blackjack" }, { stranger, "overwritten" } });
+        KInstaller pipeline(&server, kLocalOnly);
+        pipeline.AddDownloadModule(&qj);
+        const std::string error = Run(pipeline);
+        EXPECT_NE(error.find(std::string("qj (its archive holds \"") + stranger + "\", which is no file of qj"),
+            std::string::npos)
+            << error;
+        EXPECT_EQ(Status("qj"), 0) << stranger;
+        EXPECT_FALSE(Exists("qj.so")) << stranger;
+        EXPECT_FALSE(Exists("install.stage")) << stranger;
+        fs::remove("qj.pak");
+    }
+    EXPECT_EQ(Read("vq.so"), "video poker");
+    EXPECT_EQ(Read("c2user.db"), "the player's money");
+    EXPECT_EQ(Read("xrs/filemap.xrs"), "the info server");
+    EXPECT_EQ(Status("vq"), 1);
+}
+
+TEST_F(KInstallerTest, AnUpdateThatFailsHalfWayKeepsTheOldModuleWhole)
+{
+    WriteStatus({ { "qj", 1 } });
+    Write("qj.so", "old blackjack");
+    Write("xrs/qj_main.xrs", "; old script");
+    // The archive ends inside its second file, as a disk that filled up
+    // leaves it: the first file would unpack, the second cannot.
+    std::string noise(4000, 0);
+    uint32_t seed = 7;
+    for (char& c : noise)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    MakeArchive("qj.pak", { { "xrs/qj_main.xrs", "; new script" }, { "qj.so", noise } });
+    fs::resize_file("qj.pak", fs::file_size("qj.pak") - 100);
+    GamestxtCFVModule& qj = Module("qj");
+    {
+        KInstaller pipeline(&server, kLocalOnly);
+        pipeline.AddDownloadModule(&qj);
+        const std::string error = Run(pipeline);
+        EXPECT_NE(error.find("qj"), std::string::npos) << error;
+        EXPECT_EQ(Read("xrs/qj_main.xrs"), "; old script");
+        EXPECT_EQ(Read("qj.so"), "old blackjack");
+        EXPECT_EQ(Status("qj"), 1) << "the old module is still whole";
+        EXPECT_FALSE(Exists("install.stage"));
+    }
+    // A whole archive then replaces both.
+    MakeArchive("qj.pak", { { "xrs/qj_main.xrs", "; new script" }, { "qj.so", "new blackjack" } });
+    KInstaller again(&server, kLocalOnly);
+    again.AddDownloadModule(&qj);
+    EXPECT_EQ(Run(again), "");
+    EXPECT_EQ(Read("xrs/qj_main.xrs"), "; new script");
+    EXPECT_EQ(Read("qj.so"), "new blackjack");
 }
 
 TEST_F(KInstallerTest, ASecondPipelineIsRefused)

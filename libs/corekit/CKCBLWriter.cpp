@@ -180,36 +180,24 @@ long CKCBL::WriteItem(std::string& out, const TKCBLKeyword* item, long indentati
     // The raw text follows the "[" line itself, so that line never wraps.
     layout.wrap = !raw;
 
-    // A comment value is written as it is, unless it holds a line end, or it
-    // is the first value of a chunk item or of several values (the reader
-    // would take it for part of the keyword, and the rest for new items):
-    // then it is quoted like text.
+    // A value that begins with ';' is a comment to the reader, which takes
+    // the rest of the line for it. Written bare it reads back as the same
+    // value only as the last value behind a plain one; anywhere else (the
+    // keyword's only value, a value before others, one holding a line end)
+    // it is quoted like any text, so that a password or a description that
+    // begins with ';' comes back whole and the values after it stay put.
     auto isComment = [&](long i) {
         const char* v = item->values[i];
-        return v[0] == ';' && !HasLineEnd(v) && !(i == 0 && (count > 1 || item->subChunk));
-    };
-    // Behind a comment, only a comma lets the reader carry on to the next
-    // line, and only a plain value may be waiting there.
-    auto plainFollows = [&](long i) {
-        for (long j = i + 1; j < count; ++j)
-            if (!isComment(j))
-                return true;
-        return false;
+        return v[0] == ';' && !HasLineEnd(v) && i > 0 && i == count - 1;
     };
     for (long i = 0; i < count; ++i) {
         const bool comment = isComment(i);
-        if (i == 0) {
-            if (!comment)
-                out += " = ";
-        } else if (isComment(i - 1)) {
-            out += '\n';
-            layout.lineStart = out.size();
-            out += '\t';
-        } else if (comment) {
-            out += plainFollows(i) ? ", \t\t" : "\t\t";
-        } else {
+        if (i == 0)
+            out += " = ";
+        else if (comment)
+            out += "\t\t";
+        else
             out += ", ";
-        }
         AppendValue(out, item->values[i], layout, comment);
     }
 

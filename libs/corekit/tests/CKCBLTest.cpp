@@ -113,7 +113,6 @@ TEST_F(CKCBLTest, WriterLayoutIsExact)
         const char* name;
         void (*build)(CKCBL&);
         const char* text;
-        bool stable = true; // reads back as the same items
     };
     static const long s_longs[] = {1, -2, 3};
     static const int s_bools[] = {1, 0};
@@ -146,10 +145,13 @@ TEST_F(CKCBLTest, WriterLayoutIsExact)
          },
          "{ = A\n    K = 1\n    { = B\n        L\n    }\n}\nM\n"},
         {"empty chunk without name", [](CKCBL& d) { d.NewChunk(KEND); }, "{\n}\n"},
-        {"comment as only value follows the keyword", [](CKCBL& d) { d.NewItem("K", KSTRING, ";c", KEND); },
-         "K;c\n", false},
-        {"comment between values",
-         [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, "; c", KLONG, 2, KEND); }, "K = 1, \t\t; c\n\t2\n", false},
+        {"text beginning with ';' as the only value is quoted", [](CKCBL& d) { d.NewItem("K", KSTRING, ";c", KEND); },
+         "K = \";c\"\n"},
+        {"text beginning with ';' between values is quoted",
+         [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, "; c", KLONG, 2, KEND); }, "K = 1, \"; c\", 2\n"},
+        {"a password beginning with ';' keeps the values after it",
+         [](CKCBL& d) { d.NewItem("Login", KSTRING, "lucky", KSTRING, ";secret", KLONG, 7, KEND); },
+         "Login = lucky, \";secret\", 7\n"},
         {"comment item", [](CKCBL& d) { d.NewItem("; a comment", KEND); }, "; a comment\n"},
         {"quoting and escapes",
          [](CKCBL& d) { d.NewItem("Q", KSTRING, "a\tb\nc\rd\"e\\f", KSTRING, "", KSTRING, "x=y", KEND); },
@@ -232,11 +234,10 @@ TEST_F(CKCBLTest, WriterLayoutIsExact)
         c.build(doc);
         const std::string text = ExportText(doc);
         EXPECT_EQ(text, c.text) << c.name;
-        if (c.stable) {
-            CKCBL back;
-            ASSERT_EQ(back.Import(text.c_str(), 0), 1) << c.name;
-            EXPECT_EQ(Dump(back), Dump(doc)) << c.name;
-        }
+        // Whatever is written reads back as the same items.
+        CKCBL back;
+        ASSERT_EQ(back.Import(text.c_str(), 0), 1) << c.name;
+        EXPECT_EQ(Dump(back), Dump(doc)) << c.name;
     }
 }
 
@@ -261,9 +262,8 @@ TEST_F(CKCBLTest, WriterKeepsTheStructureOfOddDocuments)
              d.NewItem("In", KEND);
          },
          "{ = \";c\"\n    In\n}\n"},
-        {"comment followed only by comments takes no comma",
-         [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";a", KSTRING, ";b", KEND); }, "K = 1\t\t;a\n\t;b\n",
-         "K|1|;a\n;b\n"},
+        {"of two trailing comments only the last stays one",
+         [](CKCBL& d) { d.NewItem("K", KLONG, 1, KSTRING, ";a", KSTRING, ";b", KEND); }, "K = 1, \";a\"\t\t;b\n"},
         {"raw text without final line end gets one",
          [](CKCBL& d) { d.NewItem("[", KSTRING, "ASCIIDATA", KSTRING, "x", KEND); }, "[ = ASCIIDATA\nx\n]\n",
          "[|ASCIIDATA|x\\n\n"},
