@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Plays for real money on this machine: starts the loopback casino server,
-# user processes and chat server of tests/peers (listening on 127.0.0.1 only,
-# with the test certificates of libs/common/tests/data/tls), opens a player's
-# account in their database when it is not there yet, and starts the casino
-# against them, trusting the test authority. Needs the test build of
+# user processes and chat server of tests/peers and the cashier server and
+# cashier process beside them (listening on 127.0.0.1 only, with the test
+# certificates of libs/common/tests/data/tls, over one database), opens a
+# player's account in their database when it is not there yet, and starts
+# the casino against them, trusting the test authority. When the casino
+# ends, the servers it started end too; a second run while the first one's
+# servers are up says so and starts nothing. Needs the test build of
 # `bash scripts/test.sh` (build/).
 #
 # Environment (all optional):
@@ -31,13 +34,21 @@ folder=${CASINO_FOLDER:-}
 tables=${CASINO_TABLES:-1}
 tls=$root/libs/common/tests/data/tls
 
-for program in "$build/peers/casino_peers" "$build/stage/casino"; do
+for program in "$build/peers/casino_peers" "$build/peers/cashier_peers" "$build/stage/casino"; do
     if [ ! -x "$program" ]; then
         echo "loopback: $program is missing; build the tests first (bash scripts/test.sh)" >&2
         exit 1
     fi
 done
 mkdir -p "$peers_folder"
+
+# One set of servers a database: the lock is held while this script or a
+# server it started runs.
+exec 9>> "$peers_folder/loopback.lock"
+if ! flock -n 9; then
+    echo "loopback: the loopback casino of $peers_folder is running already; end it first" >&2
+    exit 1
+fi
 
 # The table processes check the tickets of the user processes with a key
 # they share, made once for the folder.
@@ -50,26 +61,63 @@ if [ "$tables" = 1 ]; then
                    --trust="$tls/ca.pem")
 fi
 
-# The servers print their ports (their own log goes to peers.log in their
-# folder) (casino server, user process,
-# chat server, second user process) on their first line.
-ports_file=$(mktemp)
-trap 'rm -f "$ports_file"' EXIT
-"$build/peers/casino_peers" "${table_options[@]}" "$tls/server.pem" "$tls/server.key" "$peers_folder" "$idle" 0 0 "$account" \
-    > "$ports_file" 2>> "$peers_folder/peers.log" &
-for _ in $(seq 1 300); do
-    [ -s "$ports_file" ] && break
-    kill -0 $! 2> /dev/null || { echo "loopback: the servers did not start" >&2; exit 1; }
-    sleep 0.1
-done
-read -r casino_port _ chat_port _ < "$ports_file" || true
+# The servers print their ports on their first line (their own logs go to
+# peers.log and cashier.log in their folder): the casino server, user
+# process, chat server and second user process; the cashier server and
+# cashier process.
+casino_ports=$(mktemp)
+cashier_ports=$(mktemp)
+servers=()
+finish() {
+    # Each server runs in a process group of its own with the table
+    # processes it starts: the group ends.
+    for pid in "${servers[@]}"; do
+        kill -TERM -- "-$pid" 2> /dev/null || true
+    done
+    for pid in "${servers[@]}"; do
+        wait "$pid" 2> /dev/null || true
+    done
+    rm -f "$casino_ports" "$cashier_ports"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
+
+# Starts a server program with its words and waits for its ports line.
+start_server() {
+    local ports=$1 log=$2 what=$3
+    shift 3
+    setsid "$@" > "$ports" 2>> "$peers_folder/$log" &
+    servers+=($!)
+    for _ in $(seq 1 300); do
+        [ -s "$ports" ] && return 0
+        kill -0 "${servers[-1]}" 2> /dev/null || { echo "loopback: the $what did not start (see $peers_folder/$log)" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "loopback: the $what printed no ports" >&2
+    exit 1
+}
+
+start_server "$casino_ports" peers.log "casino servers" \
+    "$build/peers/casino_peers" "${table_options[@]}" "$tls/server.pem" "$tls/server.key" "$peers_folder" "$idle" 0 0 "$account"
+read -r casino_port _ chat_port _ < "$casino_ports" || true
 if [ -z "${chat_port:-}" ]; then
     echo "loopback: the servers printed no ports" >&2
     exit 1
 fi
-echo "loopback: casino server 127.0.0.1:$casino_port, chat 127.0.0.1:$chat_port; log in as ${account%%:*}"
+start_server "$cashier_ports" cashier.log "cashier servers" \
+    "$build/peers/cashier_peers" "$tls/server.pem" "$tls/server.key" "$peers_folder" "$idle"
+read -r cashier_port _ < "$cashier_ports" || true
+if [ -z "${cashier_port:-}" ]; then
+    echo "loopback: the cashier servers printed no ports" >&2
+    exit 1
+fi
+echo "loopback: casino server 127.0.0.1:$casino_port, chat 127.0.0.1:$chat_port, cashier 127.0.0.1:$cashier_port; log in as ${account%%:*}"
 
 if [ -n "$folder" ]; then
     export CASINO_WORKDIR=$folder
 fi
-SSL_CERT_FILE="$tls/ca.pem" exec "$build/stage/casino" 127.0.0.1 "$casino_port" 127.0.0.1 "$chat_port" 127.0.0.1 1
+# The casino runs in the foreground (not in place of this script), so that
+# its servers end with it; its status is the script's.
+status=0
+SSL_CERT_FILE="$tls/ca.pem" "$build/stage/casino" 127.0.0.1 "$casino_port" 127.0.0.1 "$chat_port" 127.0.0.1 "$cashier_port" 9>&- || status=$?
+exit "$status"

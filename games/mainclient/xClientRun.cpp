@@ -2,16 +2,22 @@
 // given steps and the end.
 #include "xClientRun.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "CClientSteps.h"
 #include "CMainClient.h"
 #include "common/core/xCommonVersion.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/xDebug.h"
-#include "corekit/ansi/xShell.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xHandler.h"
 #include "corekit/xLoopRest.h"
+#include "corekit/xErrorf.h"
 #include "corekit/xRandom.h"
+#include "corekit/win/xPlatform.h"
+#include "corekit/win/xRestart.h"
 #include "xClientStartup.h"
 #include "xClientSystem.h"
 
@@ -60,7 +66,46 @@ long xRunClientProgram(long count, char** words, CClientSteps& steps)
         ClientScript()->Free();
     glb->error.Clear();
     ExitSystem();
-    if (restart)
-        xExecuteFile("update.exe", updaterText.c_str());
+    // Nothing on this platform installs new files between two runs: the
+    // program starts itself again, with the words the restart asks for.
+    if (restart) {
+        xRestartProgram(RestartWords(updaterText));
+        ReportFailedRestart();
+    }
     return 1;
+}
+
+std::vector<std::string> RestartWords(const std::string& restartText)
+{
+    const std::string words = restartText.substr(0, restartText.find(" updateconf="));
+    std::vector<std::string> list;
+    for (size_t at = 0; at < words.size();) {
+        if (words[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const size_t end = std::min(words.find(' ', at), words.size());
+        list.push_back(words.substr(at, end - at));
+        at = end;
+    }
+    return list;
+}
+
+long xRestartProgram(const std::vector<std::string>& words)
+{
+    std::vector<const char*> list;
+    for (const std::string& word : words)
+        list.push_back(word.c_str());
+    return xRestartSelf(static_cast<long>(list.size()), list.data());
+}
+
+void ReportFailedRestart()
+{
+    char reason[kErrorTextSize] = {};
+    if (!glb || !glb->error.CreateErrorString(reason, sizeof(reason)))
+        std::snprintf(reason, sizeof(reason), "The casino cannot start again");
+    const std::string text = std::string(reason) + "\n\nPlease start the casino again yourself.";
+    xPlatMessageBox(text.c_str(), "Error");
+    if (glb)
+        glb->error.Clear();
 }

@@ -41,6 +41,10 @@ int main(int argc, char** argv)
     }
     if (!xMakeGlobals() || !xCommStartup(glb, sglb))
         return 1;
+    // Every booking of the folder's database goes to its one cash log
+    // (offline.log), as the table processes' do: the balance can be
+    // followed from the log alone.
+    glb->offlineLog = 1;
     long served = 0;
     {
         CCasinoPeer server;

@@ -18,6 +18,9 @@
 #include "corekit/gui/CMultiEdit.h"
 #include "corekit/gui/xGuiFlags.h"
 #include "corekit/win/xPlatform.h"
+#include "xClientRun.h"
+#include "xClientStartup.h"
+#include "xClientSystem.h"
 #include "xLauncherRealMoney.h"
 
 namespace {
@@ -157,6 +160,42 @@ TEST(UpdaterTextTest, ServersAndProxyOrOnlyTheSettings)
         EXPECT_EQ(UpdaterServersText("casino.example", 7000, "chat.example", 7001, "cash.example", 7002, c.proxy), c.text)
             << (c.proxy ? c.proxy : "null");
     EXPECT_EQ(UpdaterScreenModeText(), " updateconf=sleep=0,silent=1,");
+}
+
+// The client starts itself again with the words a restart asks for: a
+// game's "Play for real" goes straight on to the real-money road, new files
+// start the login with the same servers, a new screen mode the launcher.
+TEST_F(CLauncherTest, ARestartStartsTheProgramWithTheWordsOfItsText)
+{
+    struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> words;
+        long autoClick;
+        long casinoPort;
+    } cases[] = {
+        { "a game's real-money wish", "IDB_REAL", { "IDB_REAL" }, kLauncherRealMoney, 0 },
+        { "new files on the real-money road",
+          UpdaterServersText("casino.example", 7000, "chat.example", 7001, "cash.example", 7002, "([])"),
+          { "casino.example", "7000", "chat.example", "7001", "cash.example", "7002", "([])" }, 0, 7000 },
+        { "the same without a proxy text",
+          UpdaterServersText("casino.example", 7000, "chat.example", 7001, "cash.example", 7002, ""),
+          { "casino.example", "7000", "chat.example", "7001", "cash.example", "7002" }, 0, 7000 },
+        { "a new screen mode", UpdaterScreenModeText(), {}, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = RestartWords(c.text);
+        EXPECT_EQ(words, c.words);
+        // The new start reads them as its command line.
+        std::vector<char*> list;
+        for (std::string& word : words)
+            list.push_back(word.data());
+        TClientCommandLine line;
+        ParseClientCommandLine(static_cast<long>(list.size()), list.data(), ClientScript(), line);
+        EXPECT_EQ(line.autoClick, c.autoClick);
+        EXPECT_EQ(line.casinoPort, c.casinoPort);
+    }
 }
 
 TEST_F(CLauncherTest, ANewScreenModeEndsTheLauncherThroughTheUpdater)

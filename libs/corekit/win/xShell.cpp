@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "corekit/CErrorBase.h"
 #include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xWorkFolder.h"
+#include "corekit/win/xRestart.h"
 
 extern char** environ;
 
@@ -349,6 +351,33 @@ long xExecuteFile(const char* file, const char* parameters)
     if (error != 0)
         return ExecuteError(file, parameters, ShellText(error == ENOENT ? kShellNoAssociation : ShellResultOf(error)));
     return 1;
+}
+
+long xRestartSelf(long count, const char* const* words)
+{
+    char path[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return xErrorTxt_Func(
+            (std::string("xRestartSelf: The program's own file cannot be named (") + std::strerror(errno) + ")").c_str(),
+            nullptr, 0);
+    std::string program(path, static_cast<size_t>(length));
+    // A program file replaced while it ran is started again from its name.
+    const std::string replaced = " (deleted)";
+    if (program.size() > replaced.size() && program.ends_with(replaced))
+        program.resize(program.size() - replaced.size());
+    std::vector<char*> args{program.data()};
+    std::vector<std::string> copies;
+    copies.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (long i = 0; i < count; ++i)
+        copies.emplace_back(words && words[i] ? words[i] : "");
+    for (std::string& word : copies)
+        args.push_back(word.data());
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(program.c_str(), args.data());
+    const std::string text = "xRestartSelf: " + program + " cannot be started again (" + std::strerror(errno) + ")";
+    return xErrorTxt_Func(text.c_str(), nullptr, 0);
 }
 
 long xPipeExec(const char* file, const char* parameters)

@@ -3,6 +3,7 @@
 // program), the player logs in, gives up the unfinished game the user
 // process offers, stands in the lobby and leaves.
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -311,6 +312,56 @@ TEST_F(RealMoneyXvfbTest, TheReadmesLoopbackExampleReachesTheLobbyWithItsAccount
     ASSERT_EQ(Tool({"type", "--delay", "60", "s3cret-Pw"}), 0);
     ClickAt(275, 348);
     ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The same database's servers run only once: a second start says so
+    // and starts nothing.
+    {
+        setenv("CASINO_BUILD", CASINO_BUILD_DIR, 1);
+        setenv("CASINO_PEERS_FOLDER", (m_folder + "/up").c_str(), 1);
+        const pid_t second = Spawn({"/bin/bash", CASINO_SOURCE_DIR "/scripts/loopback.sh"}, -1);
+        unsetenv("CASINO_BUILD");
+        unsetenv("CASINO_PEERS_FOLDER");
+        ASSERT_GT(second, 0);
+        int status = 0;
+        waitpid(second, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a second set of servers started";
+    }
+
+    // The cashier's servers run beside the casino's: the lobby's "Cashier"
+    // logs in and shows the account; its "Close" and the end window's OK
+    // come back to the lobby.
+    ClickAt(249, 520);
+    constexpr int kCashierButton[3] = {34, 96, 62};
+    ASSERT_TRUE(WaitForWindow(586, 179, kCashierButton[0], kCashierButton[1], kCashierButton[2], window, reason))
+        << "no cashier: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ClickAt(586, 179);
+    ASSERT_TRUE(WaitForWindow(250, 300, 54, 24, 11, window, reason)) << "no end of the cashier: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ClickAt(400, 372);
+    ASSERT_TRUE(WaitForWindow(60, 30, 84, 40, 15, window, reason)) << "no lobby after the cashier: " << reason;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // The account's opening money is in the servers' one cash log.
+    bool opened = false;
+    for (const TCashLogRecord& record : xReadCashLog(m_folder + "/up/offline.log"))
+        opened = opened || (record.kind == 0 && record.amountCents == 500000);
+    EXPECT_TRUE(opened) << "the account's 5000 are not in the cash log";
+
+    // The casino left, the script ends with it, and so do the servers it
+    // started: their database is free for the next run.
+    ClickAt(750, 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ClickAt(345, 372);
+    const int end = WaitForEnd(60000);
+    EXPECT_EQ(end, 0) << "the script did not end with the casino";
+    if (end != -1)
+        m_pid = -1;
+    const int lock = open((m_folder + "/up/loopback.lock").c_str(), O_RDWR);
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0) << "a server of the script still runs";
+    close(lock);
 }
 
 // Where a table's time meter stands.
