@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr long kTableBottom = 464;
+constexpr long kTableBottom = 490;
 
 long LoadPicture(std::unique_ptr<CBitmap>& picture, const char* path)
 {

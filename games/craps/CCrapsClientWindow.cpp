@@ -67,9 +67,13 @@ constexpr long kCtrlStatusWins = 316;
 // The panel's buttons that the status window stands in front of.
 constexpr long kPanelButtons[3][2] = { { CPanel::kButtonDlg, CPanel::kOptions }, { CPanel::kUsersDlg, CPanel::kUsersUp },
     { CPanel::kUsersDlg, CPanel::kUsersDown } };
-// Where the shooter's windows stand when up (over the panel) and down.
-constexpr long kDialogUpY = 420;
+// Where the removed window waits below the table.
 constexpr long kDialogDownY = 600;
+// The shooter's windows come down from above the table into the free felt
+// over the layout: down by the seats they would hide the shooter's name
+// and balance while he decides.
+constexpr long kPromptUpY = 38;
+constexpr long kPromptAwayY = -80;
 // The removed window stands over the middle of the table when up.
 constexpr long kRemovedX = 230;
 constexpr long kRemovedUpY = 220;
@@ -180,8 +184,8 @@ long CCrapsClientWindow::Init()
         return xErrorf("%s", "CCrapsClientTable::ClientInit(), failed to init panel!");
     panel->SetChipValues(kChipValues[0], kChipValues[1], kChipValues[2], kChipValues[3], kChipValues[4]);
     panel->SetCurrentChip(2);
-    m_shooterDialog->SetPos(270, kDialogDownY);
-    m_styleDialog->SetPos(240, kDialogDownY);
+    m_shooterDialog->SetPos(270, kPromptAwayY);
+    m_styleDialog->SetPos(240, kPromptAwayY);
     m_removedDialog->SetPos(kRemovedX, kDialogDownY);
     if (m_table.musicObj) {
         m_samples = std::make_unique<CSampleContainer>(110);
@@ -449,10 +453,11 @@ void CCrapsClientWindow::UpdateTexts()
             std::snprintf(cash, sizeof(cash), "$%.2f", m_table.shownCash[seat]);
         m_tableDialog->PutText(kCtrlName + seat, name.c_str());
         m_tableDialog->PutText(kCtrlCash + seat, cash);
-        // The shooter's dice stand where his name and cash are.
+        // The shooter's dice stand beside his icon: his name and balance
+        // stay in sight while he holds the dice.
         const long marks = taken ? m_table.shooterMarks[seat] : 0;
-        xShowControl(m_tableDialog, kCtrlName + seat, taken && marks == 0);
-        xShowControl(m_tableDialog, kCtrlCash + seat, taken && marks == 0);
+        xShowControl(m_tableDialog, kCtrlName + seat, taken);
+        xShowControl(m_tableDialog, kCtrlCash + seat, taken);
         for (long die = 0; die < 2; ++die) {
             if (!(marks & (1L << die)))
                 continue;
@@ -513,7 +518,7 @@ void CCrapsClientWindow::UpdateTexts()
     const bool shooterWanted = m_table.shooterAsked != 0;
     if (panel && shooterWanted != m_shooterUp) {
         m_shooterUp = shooterWanted;
-        panel->MoveWindow(m_shooterDialog, 270, m_shooterUp ? kDialogUpY : kDialogDownY, m_data.panelAnimFrames);
+        panel->MoveWindow(m_shooterDialog, 270, m_shooterUp ? kPromptUpY : kPromptAwayY, m_data.panelAnimFrames);
     }
     const bool removedWanted = m_table.removedShown != 0;
     if (panel && removedWanted != m_removedUp) {
@@ -525,7 +530,7 @@ void CCrapsClientWindow::UpdateTexts()
     const bool styleWanted = m_table.styleAsked != 0;
     if (panel && styleWanted != m_styleUp) {
         m_styleUp = styleWanted;
-        panel->MoveWindow(m_styleDialog, 240, m_styleUp ? kDialogUpY : kDialogDownY, m_data.panelAnimFrames);
+        panel->MoveWindow(m_styleDialog, 240, m_styleUp ? kPromptUpY : kPromptAwayY, m_data.panelAnimFrames);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <strings.h>
 
@@ -47,7 +48,7 @@ CRouletteClientTable::CRouletteClientTable(EWqVariant variant)
     , m_layout(&CRouletteLayout::Of(variant))
 {
     limits.SetLayout(m_layout);
-    wheel = std::make_unique<CRouletteWheelMotion>(
+    wheel = std::make_unique<CRouletteWheel>(
         variant, m_variant->pockets, m_variant->spinFrames, m_variant->dropFrames);
     // The wheel's look at rest is cosmetic: its own generator, never the
     // framework's, which no client draws outcomes from.
@@ -140,7 +141,7 @@ void CRouletteClientTable::TimerHandler(unsigned long interval)
     // The ball rides its pocket, or runs the rim once launched, between
     // spins; during a spin the animation handler moves it.
     if (interval == kWqWheelTick && !spinShowing)
-        wheel->IdleTick();
+        wheel->TimerHandler();
     if (interval == kWqViewTick && m_view)
         m_view->Pass();
 }
@@ -289,11 +290,16 @@ long CRouletteClientTable::UpdateCashTexts()
             continue;
         char text[32] = {};
         if (playerConnection && playerConnection[seat]->playerId)
-            std::snprintf(text, sizeof(text), "$%6.2f", seats.CashShown(seat, SeatCash(seat)));
+            std::snprintf(text, sizeof(text), "$%.2f", seats.CashShown(seat, SeatCash(seat)));
         cashTexts[seat] = text;
     }
-    if (!spinShowing && OwnSeat() >= 0 && panel && m_view)
+    // Every change of the player's bets comes here (a chip, an old bet put
+    // back, a stake the server set right): the panel's total follows it.
+    const long own = OwnSeat();
+    if (!spinShowing && own >= 0 && panel && m_view) {
         panel->CheckChipButtons();
+        panel->ShowTotalBet(seats.Seat(own).total);
+    }
     return 1;
 }
 
@@ -392,6 +398,7 @@ long CRouletteClientTable::ZeroTable()
     betChanged = 0;
     markerDue = 0;
     showWins = 0;
+    std::fill(std::begin(winsPaid), std::end(winsPaid), 0L);
     seats.NewRound();
     handouts.clear();
     call.clear();
@@ -463,9 +470,12 @@ long CRouletteClientTable::BetHandler()
     long began = 0;
     glb->mouse->GetBtnState(&began);
     // The layout takes no chip while a call-bet window is open over it.
-    if (CallWindowOpen())
+    if (CallWindowOpen()) {
+        SetHover(0);
         return 1;
+    }
     const long position = m_view->PositionAt(x, y);
+    SetHover(betFinished || OwnSeat() < 0 ? 0 : position);
     const EWqButton pressed = began & (kMouseWentDown * kMouseLeft) ? EWqButton::Left
         : began & (kMouseWentDown * kMouseRight)                    ? EWqButton::Right
                                                                     : EWqButton::None;
@@ -476,6 +486,15 @@ long CRouletteClientTable::BetHandler()
                               : EWqButton::None);
     // A new press lays its chip even when the last one was not seen ending.
     return PressPosition(position, EWqButton::None) && PressPosition(position, pressed);
+}
+
+void CRouletteClientTable::SetHover(long position)
+{
+    if (position == hoverPosition)
+        return;
+    hoverPosition = position;
+    if (m_view)
+        m_view->ChipsChanged();
 }
 
 long CRouletteClientTable::PressPosition(long position, EWqButton button)
@@ -550,6 +569,7 @@ long CRouletteClientTable::FinishBet()
             return xErrorf("%s", "CRouletteClientTable::FinishBet: Send Bet Data failed");
     }
     betFinished = 1;
+    SetHover(0);
     return 1;
 }
 
@@ -563,6 +583,8 @@ long CRouletteClientTable::SetOldBet()
     if (!SendTable(seat, 0))
         return xErrorf("%s", "CRouletteClientTable::SetOldBet: Send Bet Data failed");
     UpdateCashTexts();
+    if (panel && m_view)
+        panel->ShowTotalBet(seats.Seat(seat).total);
     PlayButtonSound();
     if (m_view)
         m_view->ChipsChanged();

@@ -25,7 +25,7 @@
 #include "CRouletteHistoryLed.h"
 #include "CRouletteLimits.h"
 #include "CRouletteResultSteps.h"
-#include "CRouletteWheelMotion.h"
+#include "CRouletteWheel.h"
 #include "GameTables.h"
 #include "common/game/CRoundOutcome.h"
 #include "common/table/client/CClientTableBase.h"
@@ -55,6 +55,8 @@ constexpr unsigned long kWqWheelTick = 40;
 // main script (won, lost, push).
 constexpr long kWqCtrlOutcome = 134;
 constexpr long kWqOutcomeStrings = 10221;
+// The outcome of a spin that gave back as much as was staked.
+constexpr const char* kWqBreakEvenText = "You break even";
 
 // The round's timings the script may change (in ms).
 struct TWqTimings {
@@ -165,7 +167,7 @@ public:
     CRouletteLimits limits;
     CRouletteHistoryLed history;
     TWqTimings timings;
-    std::unique_ptr<CRouletteWheelMotion> wheel;
+    std::unique_ptr<CRouletteWheel> wheel;
     std::unique_ptr<CRouletteResultSteps> result;
 
     // Round state.
@@ -178,6 +180,12 @@ public:
     long betChanged = 0;
     long markerDue = 0;
     long showWins = 0; // the layout shows the win tables
+    // The seat's winning stakes went to it with its winnings: the layout no
+    // longer shows them.
+    long winsPaid[kWqSeats] = {};
+    // The position a click would lay a chip on now (0: none): the layout
+    // lights the numbers it covers.
+    long hoverPosition = 0;
     long gameSpecReceived = 0;
     long joinButtons = 0; // the seats' join buttons are offered
     long noticeShown = 0; // the notice that the player lost his seat is up
@@ -226,6 +234,8 @@ private:
     long Calls(long ms) const { return ms / static_cast<long>(kWqViewTick) + 1; }
     // Forgets the presses the mouse holds for the layout.
     void DropPresses();
+    // The position under the pointer that a click would take.
+    void SetHover(long position);
 
     const TWqVariant* m_variant;
     const CRouletteLayout* m_layout;

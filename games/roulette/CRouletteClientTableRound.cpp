@@ -1,6 +1,8 @@
 // The roulette client table's spin: the spin packet, the wheel run to the
 // drawn number and the result played step by step.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "CRouletteClientTable.h"
@@ -36,6 +38,7 @@ long CRouletteClientTable::ReadSpin()
     if (spin.hasHistory)
         history.Set(spin.history, GetPocketCount());
     winningNumber = spin.number;
+    std::fill(std::begin(winsPaid), std::end(winsPaid), 0L);
     {
         const long own = OwnSeat();
         roundOutcome.RoundStarts(0.0, own >= 0 && seats.Seat(own).total > 0);
@@ -45,10 +48,11 @@ long CRouletteClientTable::ReadSpin()
     if (spin.direction >= 0)
         wheelDirection = spin.direction;
     unsigned sounds = 0;
-    if (!wheel->Start(winningNumber, wheel->WheelFrame(), &sounds))
+    if (!wheel->StartSpin(winningNumber, &sounds))
         return 0;
     PlayBallSounds(sounds);
     spinShowing = 1;
+    SetHover(0);
     if (panel && m_view) {
         panel->DisableChipButtons();
         panel->SwitchScrollAndBet(0);
@@ -66,7 +70,7 @@ long CRouletteClientTable::AnimHandler()
     TWqResultInput input;
     if (result->State() == EWqResultState::Wheel) {
         unsigned sounds = 0;
-        input.wheelDone = wheel->Step(&sounds) != 0;
+        wheel->SpinHandler(&input.wheelDone, &sounds);
         PlayBallSounds(sounds);
     }
     // A seat's handout is done once its pile arrived: it starts before the
@@ -82,6 +86,15 @@ long CRouletteClientTable::AnimHandler()
         input.moveDone = m_view->HandoutDone();
         if (input.moveDone)
             m_handoutStarted = false;
+    }
+    if (result->State() == EWqResultState::Handout && input.moveDone) {
+        // The pile took the seat's winning stakes with it.
+        const long paid = result->HandoutSeat();
+        if (paid >= 0 && paid < kWqSeats && !winsPaid[paid]) {
+            winsPaid[paid] = 1;
+            if (m_view)
+                m_view->ChipsChanged();
+        }
     }
     const long seat = OwnSeat();
     input.winSample = seat >= 0 && xWqPlaysWinSample(winningNumber, seats.Seat(seat).payout, seats.Seat(seat).winTable);
@@ -127,9 +140,9 @@ void CRouletteClientTable::ShowResults()
         texts.numberName += xWqIsRed(winningNumber) ? " Red" : " Black";
     const TWqClientSeat* own = seat >= 0 ? &seats.Seat(seat) : nullptr;
     resultText = xWqResultText(winningNumber, own != nullptr, own ? own->total : 0, own ? own->payout : 0,
-        own ? own->returned : 0, own ? own->winTable : nullptr, texts, Money);
+        own ? own->winTable : nullptr, texts, Money);
     if (own && own->payout != 0 && xWqPlaysWinSample(winningNumber, own->payout, own->winTable)) {
-        const double net = xCents(own->payout - own->returned);
+        const double net = xWqRoundNet(own->total, own->payout);
         if (net > 0) {
             const std::string line = "Player wins\x06 " + Money(net);
             scrollLines.push_back(line);
@@ -139,11 +152,16 @@ void CRouletteClientTable::ShowResults()
     // What came back less everything staked: winning stakes come back
     // with their winnings, the rest is lost.
     if (own)
-        roundOutcome.RoundEndsBy(xCents(own->payout) - xCents(own->total));
+        roundOutcome.RoundEndsBy(xWqRoundNet(own->total, own->payout));
     else
         roundOutcome.Clear();
     CTranslate money;
-    m_outcomeText = roundOutcome.Text(money, m_view ? m_view->Script() : nullptr, kWqOutcomeStrings);
+    // A roulette round whose net is nothing still lost some bets and won
+    // others: nothing came back as it was laid.
+    CRoundOutcome::TTexts outcomeTexts;
+    outcomeTexts.push = kWqBreakEvenText;
+    outcomeTexts.Read(m_view ? m_view->Script() : nullptr, kWqOutcomeStrings);
+    m_outcomeText = roundOutcome.Text(money, outcomeTexts);
     ShowOutcome();
     wheel->SetDirection(wheelDirection);
     if (m_view)

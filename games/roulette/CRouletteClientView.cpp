@@ -8,6 +8,7 @@
 
 #include "CFrenchRouletteClientTable.h"
 #include "CRouletteClientTable.h"
+#include "CRouletteLayout.h"
 #include "CRouletteLayoutMap.h"
 #include "CRouletteWheelMotion.h"
 #include "common/game/xScriptItems.h"
@@ -384,6 +385,7 @@ long CRouletteClientView::Draw()
     // The panel's windows stand below the table: their ground stays.
     screen->DrawBitmapPersistent(m_tablePicture.get(), 0, 0, 0, 0, kWqTableWidth, kWqTableBottom, 0, 0);
     DrawWheel();
+    DrawHover();
     DrawChips();
     DrawHistory();
     screen->AddClearAreaPersistent(0, 0, kWqTableWidth - 1, kWqTableBottom - 1);
@@ -497,7 +499,7 @@ void CRouletteClientView::DrawChips()
         bool any = false;
         for (long seat = 0; seat < kWqSeats; ++seat) {
             const TWqClientSeat& record = m_table.seats.Seat(seat);
-            stakes[seat] = wins ? record.winTable[position] : record.bets[position];
+            stakes[seat] = !wins ? record.bets[position] : m_table.winsPaid[seat] ? 0 : record.winTable[position];
             any = any || stakes[seat] >= 1;
         }
         if (!any && position != marked)
@@ -511,6 +513,60 @@ void CRouletteClientView::DrawChips()
                 m_chips.get(), chip.face * (kChipWidth + 1), 0, chip.x, chip.y, kChipWidth, kChipHeight, 1, 0);
         if (position == marked)
             screen->DrawBitmapPersistent(m_dolly.get(), 0, 0, markerX, markerY, -1, -1, 1, 0);
+    }
+}
+
+namespace {
+
+// The rectangle of a direct-colour picture lightened toward white by
+// percent, inside its edges.
+void Lighten(CBitmap& layer, long left, long top, long width, long height, long percent)
+{
+    if (!layer.data || layer.kind != kBitmapDirect || (layer.depth != 16 && layer.depth != 24 && layer.depth != 32))
+        return;
+    const long bytes = layer.depth / 8;
+    const long right = std::min(left + width, static_cast<long>(layer.width));
+    const long bottom = std::min(top + height, static_cast<long>(layer.height));
+    const auto channel = [percent](uint32_t value, long bits) {
+        const uint32_t most = (1u << bits) - 1u;
+        return value + (most - value) * static_cast<uint32_t>(percent) / 100u;
+    };
+    for (long y = std::max(0L, top); y < bottom; ++y) {
+        uint8_t* row = layer.data + y * layer.pitch;
+        for (long x = std::max(0L, left); x < right; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + x * bytes, static_cast<size_t>(bytes));
+            const uint32_t r = channel((pixel >> layer.redShift) & ((1u << layer.redBits) - 1u), layer.redBits);
+            const uint32_t g = channel((pixel >> layer.greenShift) & ((1u << layer.greenBits) - 1u), layer.greenBits);
+            const uint32_t b = channel((pixel >> layer.blueShift) & ((1u << layer.blueBits) - 1u), layer.blueBits);
+            const uint32_t mask = (((1u << layer.redBits) - 1u) << layer.redShift)
+                | (((1u << layer.greenBits) - 1u) << layer.greenShift)
+                | (((1u << layer.blueBits) - 1u) << layer.blueShift);
+            pixel = (pixel & ~mask) | (r << layer.redShift) | (g << layer.greenShift) | (b << layer.blueShift);
+            std::memcpy(row + x * bytes, &pixel, static_cast<size_t>(bytes));
+        }
+    }
+}
+
+// How much a lit number's field is lightened, and the field's lines kept.
+constexpr long kHoverPercent = 35;
+constexpr long kHoverInset = 2;
+
+} // namespace
+
+void CRouletteClientView::DrawHover()
+{
+    const long position = m_table.hoverPosition;
+    CBitmap* layer = glb->activeScreen->m_persistent;
+    if (!position || !layer || m_table.betFinished || m_table.spinShowing)
+        return;
+    const CRouletteLayout& layout = CRouletteLayout::Of(m_table.Variant().variant);
+    const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(m_table.Variant().variant);
+    for (long number = 0; number < layout.Pockets(); ++number) {
+        long left = 0, top = 0, width = 0, height = 0;
+        if (layout.Covers(position, number) && map.NumberField(number, &left, &top, &width, &height))
+            Lighten(*layer, left + kHoverInset, top + kHoverInset, width - 2 * kHoverInset, height - 2 * kHoverInset,
+                kHoverPercent);
     }
 }
 

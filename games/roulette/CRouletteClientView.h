@@ -155,6 +155,8 @@ private:
     // The ball where the motion placed it, over what lies there.
     void DrawBall();
     void DrawChips();
+    // The numbers the position under the pointer covers, lit on the layout.
+    void DrawHover();
     void DrawHistory();
 
     CRouletteClientTable& m_table;

@@ -182,6 +182,27 @@ long CRouletteLayoutMap::ChipFoot(long position, long* x, long* y) const
     return 1;
 }
 
+long CRouletteLayoutMap::NumberField(long number, long* left, long* top, long* width, long* height) const
+{
+    const bool american = m_variant == EWqVariant::American;
+    *left = *top = *width = *height = 0;
+    if (number >= 1 && number <= 36) {
+        *left = kWqGridLeft + (number - 1) / 3 * kWqCellWidth;
+        *top = kWqGridTop + (2 - (number - 1) % 3) * kWqCellHeight;
+        *width = kWqCellWidth;
+        *height = kWqCellHeight;
+        return 1;
+    }
+    if (number != 0 && !(american && number == kWqDoubleZero))
+        return 0;
+    // The zero area: 0 below 00 on the American table, alone elsewhere.
+    *left = kWqGridLeft - kWqZeroWidth;
+    *width = kWqZeroWidth;
+    *top = american && number == 0 ? kMiddleY : kWqGridTop;
+    *height = american ? kMiddleY - kWqGridTop : kWqGridBottom - kWqGridTop;
+    return 1;
+}
+
 void CRouletteLayoutMap::Render(unsigned char* pixels) const
 {
     for (long y = 0; y < kWqMapHeight; ++y)

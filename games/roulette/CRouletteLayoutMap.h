@@ -27,7 +27,7 @@ constexpr long kWqZeroWidth = 44;
 constexpr long kWqColumnBetWidth = 44;
 constexpr long kWqDozenHeight = 40;
 constexpr long kWqEvenHeight = 44;
-constexpr long kWqLineBand = 6;
+constexpr long kWqLineBand = 9;
 constexpr long kWqTableWidth = 800;
 constexpr long kWqTableHeight = 600;
 constexpr long kWqMapWidth = kWqTableWidth / 2;
@@ -45,6 +45,10 @@ public:
     // The foot of the position's chip stack (the middle of its field or
     // line); 0 for a position the variant does not have. 1 when it has it.
     long ChipFoot(long position, long* x, long* y) const;
+    // The field of a number on the layout (0 to 36, 37 for the American
+    // 00): its left, top, width and height in table pixels; 0 for a number
+    // the variant does not have.
+    long NumberField(long number, long* left, long* top, long* width, long* height) const;
     // The positions of the variant from the back of the table to the front
     // (stacks drawn later lie in front); Count of them.
     const long* DrawingOrder() const { return m_order; }

@@ -1,6 +1,7 @@
 #include "xRouletteResult.h"
 
 #include "CRouletteWheelMotion.h"
+#include "common/core/xMoney.h"
 
 long xWqNumberCall(long number, long* samples)
 {
@@ -23,8 +24,13 @@ bool xWqPlaysWinSample(long number, double payout, const double* winTable)
     return payout != 0 && (number != 0 || winTable[kWqStraightZero] > 0);
 }
 
-std::string xWqResultText(long number, bool hasSeat, double total, double payout, double returned,
-    const double* winTable, const TWqResultTexts& texts, const std::function<std::string(double)>& money)
+double xWqRoundNet(double total, double payout)
+{
+    return xCents(xCents(payout) - xCents(total));
+}
+
+std::string xWqResultText(long number, bool hasSeat, double total, double payout, const double* winTable,
+    const TWqResultTexts& texts, const std::function<std::string(double)>& money)
 {
     std::string text = texts.numberName + "\n";
     if (!hasSeat)
@@ -32,7 +38,7 @@ std::string xWqResultText(long number, bool hasSeat, double total, double payout
     text += "\n" + texts.totalBet + money(total) + "\n";
     if (payout == 0)
         return text;
-    const double net = payout - returned;
+    const double net = xWqRoundNet(total, payout);
     if ((number != 0 || winTable[kWqStraightZero] > 0) && net > 0)
         text += texts.youWon + money(net) + "\n";
     return text + texts.received + money(payout) + "\n";

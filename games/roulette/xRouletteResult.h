@@ -38,9 +38,14 @@ struct TWqResultTexts {
 
 // The text under the wheel: the number's name; with a seat of his own the
 // player's total stake, then (with a payout) his net win when it is one
-// and what he received. money formats an amount.
-std::string xWqResultText(long number, bool hasSeat, double total, double payout, double returned,
-    const double* winTable, const TWqResultTexts& texts, const std::function<std::string(double)>& money);
+// and what he received. The net win is the round's, as the outcome line
+// gives it: what came back less everything staked, lost bets too. money
+// formats an amount.
+std::string xWqResultText(long number, bool hasSeat, double total, double payout, const double* winTable,
+    const TWqResultTexts& texts, const std::function<std::string(double)>& money);
+
+// The round's net for the player: what came back less everything staked.
+double xWqRoundNet(double total, double payout);
 
 // One glyph of the history: the cell (0 to 4, 9 pixels apart) and the
 // 9 by 10 rectangle's corner in the glyph picture.

@@ -168,9 +168,10 @@ TEST_F(CWqAmericanClientTest, StraightSplitAndDozenLaidOnTheLayoutSettleOnSevent
     EXPECT_EQ(client->SeatCash(kSeat), kCash - 15 + 270);
     EXPECT_EQ(client->cashTexts[kSeat], "$1255.00");
     EXPECT_NE(client->resultText.find("17"), std::string::npos) << client->resultText;
-    EXPECT_NE(client->resultText.find("You won: $260.00\nReceived: $270.00\n"), std::string::npos)
+    // The result text and the line at a glance give the same net: the
+    // lost dozen counts in both.
+    EXPECT_NE(client->resultText.find("You won: $255.00\nReceived: $270.00\n"), std::string::npos)
         << client->resultText;
-    // The line at a glance is the round's net: the lost dozen counts there.
     EXPECT_EQ(client->OutcomeText(), "You win $255.00");
     EXPECT_EQ(client->handouts.size(), 0u); // cleared with the new round
     EXPECT_EQ(client->history.Entries()[0], 17u);
@@ -192,11 +193,12 @@ TEST_F(CWqAmericanClientTest, AStraightThatLosesReadsAsTheLostStake)
     Outcome(0, { American().StraightPosition(1) }, "You lose $5.00", kCash - 5);
 }
 
-TEST_F(CWqAmericanClientTest, TwoEvenChancesThatCancelOutReadAsAPush)
+TEST_F(CWqAmericanClientTest, TwoEvenChancesThatCancelOutReadAsBreakingEvenNotAsBetsBack)
 {
-    // The first and the last of the even chances share no number.
+    // The first and the last of the even chances share no number: one is
+    // lost, the other paid; nothing came back as it was laid.
     ASSERT_TRUE(American().Covers(kWqFirstEvenChance, 17) != American().Covers(kWqLastEvenChance, 17));
-    Outcome(17, { kWqFirstEvenChance, kWqLastEvenChance }, "Push: your bets are back", kCash);
+    Outcome(17, { kWqFirstEvenChance, kWqLastEvenChance }, "You break even", kCash);
 }
 
 TEST_F(CWqAmericanClientTest, TheSpinPlaysTheCallTheResultAndEveryHandoutBeforeTheNextRound)

@@ -83,6 +83,9 @@ TEST_F(CRouletteLayoutMapTest, AClickFindsTheFieldOrTheLineThePlayerMeans)
         { "2/3", CellX(2), CellY(2) - h, 35 },
         { "1/4", CellX(1) + w, CellY(1), 38 },
         { "1/2/4/5", CellX(1) + w, CellY(1) - h, 39 },
+        // A line's bet is taken a finger's width off the line, not only on it.
+        { "17/20 eight pixels short of the line", CellX(17) + w - 8, CellY(17), 100 },
+        { "17/18/20/21 seven pixels into 17", CellX(17) + w - 7, CellY(17) - h + 7, 101 },
         { "street 1-3", CellX(1), kWqGridBottom, 37 },
         { "six line 1-6", CellX(1) + w, kWqGridBottom, 43 },
         { "street 34-36", CellX(34), kWqGridBottom, 169 },
@@ -117,4 +120,32 @@ TEST_F(CRouletteLayoutMapTest, AClickFindsTheFieldOrTheLineThePlayerMeans)
     };
     for (const TCase& c : zeros)
         EXPECT_EQ(american.PositionAt(c.x, c.y), c.position) << c.name;
+}
+
+TEST_F(CRouletteLayoutMapTest, EachNumbersFieldIsWhereAClickLaysItsStraightUpAndTheLitNumbersAreThoseABetCovers)
+{
+    for (EWqVariant variant : kVariants) {
+        const CRouletteLayout& layout = CRouletteLayout::Of(variant);
+        const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(variant);
+        for (long number = 0; number < kWqAmericanPockets; ++number) {
+            long left = 0, top = 0, width = 0, height = 0;
+            const long has = map.NumberField(number, &left, &top, &width, &height);
+            ASSERT_EQ(has, number < layout.Pockets() ? 1 : 0) << number;
+            if (!has)
+                continue;
+            EXPECT_EQ(map.PositionAt(left + width / 2, top + height / 2), layout.StraightPosition(number))
+                << static_cast<int>(variant) << " " << number;
+        }
+    }
+    // The corner 17/18/20/21 covers the four fields that meet at its point.
+    const CRouletteLayoutMap& map = CRouletteLayoutMap::Of(EWqVariant::European);
+    const CRouletteLayout& layout = CRouletteLayout::Of(EWqVariant::European);
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(map.NumberField(17, &left, &top, &width, &height), 1);
+    const long corner = map.PositionAt(left + width - 2, top + 2);
+    std::set<long> covered;
+    for (long number = 0; number < layout.Pockets(); ++number)
+        if (layout.Covers(corner, number))
+            covered.insert(number);
+    EXPECT_EQ(covered, (std::set<long> { 17, 18, 20, 21 }));
 }

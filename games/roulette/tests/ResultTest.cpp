@@ -49,26 +49,39 @@ TEST_F(xWqResultTest, AZeroWithLaPartageGivesNoWinSampleAndNoWinTextOnlyWhatCame
     // 20 on red, half of it back on 0.
     EXPECT_FALSE(xWqPlaysWinSample(0, 10, winTable));
     EXPECT_EQ(
-        xWqResultText(0, true, 20, 10, 0, winTable, texts, Money), "Zero\n\nTotal Bet: $20.00\nReceived: $10.00\n");
+        xWqResultText(0, true, 20, 10, winTable, texts, Money), "Zero\n\nTotal Bet: $20.00\nReceived: $10.00\n");
     // A straight-up stake on 0 that won.
     winTable[kWqStraightZero] = 5;
     EXPECT_TRUE(xWqPlaysWinSample(0, 180, winTable));
-    EXPECT_EQ(xWqResultText(0, true, 5, 180, 5, winTable, texts, Money),
+    EXPECT_EQ(xWqResultText(0, true, 5, 180, winTable, texts, Money),
         "Zero\n\nTotal Bet: $5.00\nYou won: $175.00\nReceived: $180.00\n");
 }
 
-TEST_F(xWqResultTest, TheResultTextNamesTheNumberAndForASeatedPlayerHisStakeAndWin)
+TEST_F(xWqResultTest, TheResultTextNamesTheNumberAndForASeatedPlayerHisStakeAndTheRoundsNetWin)
 {
     double winTable[kWqTableEntries] = {};
     TWqResultTexts texts;
     texts.numberName = "17 black";
-    EXPECT_EQ(xWqResultText(17, false, 0, 0, 0, winTable, texts, Money), "17 black\n");
+    EXPECT_EQ(xWqResultText(17, false, 0, 0, winTable, texts, Money), "17 black\n");
     EXPECT_FALSE(xWqPlaysWinSample(17, 0, winTable));
-    EXPECT_EQ(xWqResultText(17, true, 25, 0, 0, winTable, texts, Money), "17 black\n\nTotal Bet: $25.00\n");
+    EXPECT_EQ(xWqResultText(17, true, 25, 0, winTable, texts, Money), "17 black\n\nTotal Bet: $25.00\n");
     winTable[179] = 10;
     EXPECT_TRUE(xWqPlaysWinSample(17, 20, winTable));
-    EXPECT_EQ(xWqResultText(17, true, 25, 20, 10, winTable, texts, Money),
-        "17 black\n\nTotal Bet: $25.00\nYou won: $10.00\nReceived: $20.00\n");
+    // The net win is the round's, as the outcome line says it: the lost
+    // bets count. 10 won on an even chance and 15 lost elsewhere is no win.
+    struct TCase {
+        double total;
+        double payout;
+        const char* text;
+    };
+    for (const TCase& c : {
+             TCase { 25, 20, "17 black\n\nTotal Bet: $25.00\nReceived: $20.00\n" },
+             TCase { 20, 20, "17 black\n\nTotal Bet: $20.00\nReceived: $20.00\n" },
+             TCase { 15, 270, "17 black\n\nTotal Bet: $15.00\nYou won: $255.00\nReceived: $270.00\n" },
+         }) {
+        EXPECT_EQ(xWqResultText(17, true, c.total, c.payout, winTable, texts, Money), c.text) << c.total;
+        EXPECT_DOUBLE_EQ(xWqRoundNet(c.total, c.payout), c.payout - c.total);
+    }
 }
 
 TEST_F(xWqResultTest, TheHistoryDrawsBlackLeftRedRightAndTheZerosInTheMiddle)

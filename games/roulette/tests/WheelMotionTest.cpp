@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CRouletteLayout.h"
+#include "CRouletteWheel.h"
 #include "CRouletteWheelMotion.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xRandom.h"
@@ -208,5 +209,31 @@ TEST_F(CRouletteWheelMotionTest, BetweenSpinsTheWheelTurnsAndTheRestingBallStays
         // Twenty-one frames on in the wheel's direction: a frame every second tick from the first.
         const long turned = direction == 0 ? frame + 21 : frame - 21;
         EXPECT_EQ(motion.WheelFrame(), ((turned % 38) + 38) % 38) << "direction " << direction;
+    }
+}
+
+TEST_F(CRouletteWheelMotionTest, TheTablesWheelSpinsFromTheFrameItShowsAndRestsInTheDrawnPocket)
+{
+    for (EWqVariant variant : kVariants) {
+        const TWqVariant& v = CRouletteLayout::Variant(variant);
+        for (long number : { 0L, 17L, v.pockets - 1 }) {
+            CRouletteWheel wheel(variant, v.pockets, v.spinFrames, v.dropFrames);
+            wheel.Reset(5, 0);
+            // Between spins the timer turns the wheel on.
+            for (long tick = 0; tick < 4; ++tick)
+                wheel.TimerHandler();
+            EXPECT_NE(wheel.WheelFrame(), 5) << "the idle wheel stood still";
+            unsigned sounds = 0;
+            ASSERT_EQ(wheel.StartSpin(number, &sounds), 1) << number;
+            bool done = false;
+            long calls = 0;
+            while (!done && ++calls < 100000)
+                wheel.SpinHandler(&done, &sounds);
+            EXPECT_TRUE(done) << number;
+            EXPECT_EQ(wheel.BallSlot(), wheel.PocketSlot(number)) << static_cast<int>(variant) << " " << number;
+        }
+        CRouletteWheel wheel(variant, v.pockets, v.spinFrames, v.dropFrames);
+        unsigned sounds = 0;
+        EXPECT_EQ(wheel.StartSpin(v.pockets, &sounds), 0) << "a number off the wheel";
     }
 }

@@ -161,6 +161,19 @@ protected:
     bool m_ownLoop = false;
 };
 
+// Pixels of pure black in the rows top to bottom, left of x 600 (the chat
+// box's header stands right of it, over the cloth).
+long BlackBelowCloth(const std::vector<uint8_t>& frame, long top, long bottom)
+{
+    long count = 0;
+    for (long y = top; y <= bottom; ++y)
+        for (long x = 0; x < 600; ++x) {
+            const size_t at = static_cast<size_t>(3 * (y * 800 + x));
+            count += frame[at] == 0 && frame[at + 1] == 0 && frame[at + 2] == 0 ? 1 : 0;
+        }
+    return count;
+}
+
 TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
 {
     // Round one: the seat's kings against the dealer's ace-king.
@@ -343,6 +356,8 @@ TEST_F(CaribbeanXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableShows
     PumpUntil([] { return false; }, 400);
     Save("vq_create_table");
     EXPECT_EQ(GreyLeftInRows(Frame(), 0, 489), 0) << "the old screen shows beside the table";
+    // The cloth reaches down to the panel: no black band between them.
+    EXPECT_EQ(BlackBelowCloth(Frame(), 464, 489), 0) << "a black band between the cloth and the panel";
     const TVqTableData& data = m_client->tableData;
     ClickAt(data.playerIconCoords[2 * (5 * 2 + 2)] + data.tagOffset[0] + 30,
         data.playerIconCoords[2 * (5 * 2 + 2) + 1] + data.tagOffset[1] + 12);

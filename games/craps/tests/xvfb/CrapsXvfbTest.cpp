@@ -114,7 +114,7 @@ protected:
             long x = 0;
             long y = 0;
             dialog->GetPos(x, y);
-            return y == 420;
+            return y == 38;
         };
         // While a point is on the table the dice stay with the shooter and
         // are thrown as he threw them last.
@@ -192,8 +192,24 @@ protected:
             EXPECT_GE(y, frameY) << id;
             EXPECT_LE(y + h, frameY + frameH) << id;
         }
-        EXPECT_EQ(table->GetCtrl(127 + seat)->GetState(), XGUI_HIDDEN);
-        EXPECT_EQ(table->GetCtrl(175 + seat)->GetState(), XGUI_HIDDEN);
+        // His name and balance stay in sight beside them, and no window
+        // that asks him about the dice stands over them.
+        CCrapsClientWindow* window = m_client->Window();
+        for (long id : { 127 + seat, 175 + seat }) {
+            CControlBase* text = table->GetCtrl(id);
+            EXPECT_NE(text->GetState(), XGUI_HIDDEN) << id;
+            long x = 0, y = 0, w = 0, h = 0;
+            text->GetPos(x, y);
+            text->GetSize(w, h);
+            EXPECT_GT(x, right) << id << ": the dice stand on it";
+            for (CDialog* prompt : { window->ShooterDialog(), window->StyleDialog() }) {
+                long px = 0, py = 0, pw = 0, ph = 0;
+                prompt->GetPos(px, py);
+                prompt->GetSize(pw, ph);
+                const bool apart = px >= x + w || x >= px + pw || py >= y + h || y >= py + ph;
+                EXPECT_TRUE(apart) << id << " lies under the window at " << px << "," << py;
+            }
+        }
     }
     // The tables with the dice the test lays down, and the player seated.
     void OpenAndSit()

@@ -478,6 +478,74 @@ TEST_F(EuroRouletteXvfbTest, TapsTheOptionsAndABoxOverTheLayoutLeaveOnlyTheChips
     EXPECT_EQ(m_client->cashTexts[kSeat], "$990.00");
 }
 
+// The panel's TOTAL BET as it reads.
+std::string TotalBetText(CPanel* panel)
+{
+    const char* text = panel->GetDialog(CPanel::kBetDlg)->GetTextBuffer(CPanel::kTotalBet, 0);
+    return text ? text : "";
+}
+
+// Red and black together on 17: the black chips are paid, the red lost,
+// and the spin reads as breaking even, not as bets given back; once the
+// winnings went to the seat no chip of the spin stays on the layout. The
+// next round's Rebet puts the 10 back and TOTAL BET says so. The pointer a
+// few pixels short of the line between 17 and 20 lights the two numbers a
+// click there lays on, and the click lays the split.
+TEST_F(EuroRouletteXvfbTest, EvenMoneyBothWaysBreaksEvenRebetTotalsAndTheLineUnderThePointerIsLit)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTables(EWqVariant::European, "Nina", 17));
+    ASSERT_NO_FATAL_FAILURE(SitDown());
+    const TWqClientSeat& seat = m_client->seats.Seat(kSeat);
+    const long evenY = kWqGridBottom + kWqDozenHeight + kWqEvenHeight / 2;
+    const long redX = kWqGridLeft + 5 * kWqCellWidth;
+    const long blackX = kWqGridLeft + 7 * kWqCellWidth;
+    ASSERT_EQ(m_client->View()->PositionAt(redX, evenY), kWqFirstEvenChance + 2);
+    ASSERT_EQ(m_client->View()->PositionAt(blackX, evenY), kWqFirstEvenChance + 3);
+
+    ClickAt(kChipFiveX, kChipFiveY);
+    ASSERT_TRUE(Until([&] { return m_client->currentChip == 5; })) << m_failure;
+    ClickAt(redX, evenY);
+    ClickAt(blackX, evenY);
+    ASSERT_TRUE(Until([&] { return seat.total == 10; })) << m_failure;
+    EXPECT_EQ(TotalBetText(m_client->panel), "$10.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->result->State() == EWqResultState::Pause; })) << m_failure;
+    ExpectLineShown(m_client->View()->TableDialog(), kWqCtrlOutcome, "You break even", 0xF0CE78);
+    for (long other = 0; other < kWqSeats; ++other)
+        EXPECT_EQ(m_client->winsPaid[other], 1) << other;
+    ExpectGoldenAtRest("euro_even_paid");
+
+    // The next round: Rebet lays the 10 again, and TOTAL BET shows it.
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0 && m_client->panel->RebetShown(); })) << m_failure;
+    // The panel's bets slide up with the new round: Rebet once they rest.
+    PumpUntil([] { return false; }, 600);
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kBetDlg), CPanel::kRebet));
+    ASSERT_TRUE(Until([&] { return seat.total == 10; })) << m_failure;
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(TotalBetText(m_client->panel), "$10.00");
+    EXPECT_EQ(m_client->cashTexts[kSeat], "$990.00");
+
+    // The pointer eight pixels short of the line between 17 and 20.
+    const long lineX = kWqGridLeft + 6 * kWqCellWidth;
+    const long split = CRouletteLayoutMap::Of(EWqVariant::European).PositionAt(lineX - 8, CellY(1));
+    ASSERT_TRUE(m_client->Layout().Covers(split, 17) && m_client->Layout().Covers(split, 20));
+    MoveTo(lineX - 8, CellY(1));
+    ASSERT_TRUE(Until([&] { return m_client->hoverPosition == split; })) << m_failure;
+    ExpectGoldenAtRest("euro_split_lit");
+    ClickAt(lineX - 8, CellY(1));
+    ASSERT_TRUE(Until([&] { return seat.bets[split] == 5; })) << m_failure;
+    EXPECT_EQ(seat.bets[m_client->GetStraightPosition(17)], 0);
+    EXPECT_EQ(TotalBetText(m_client->panel), "$15.00");
+    ClickAt(kBetDoneX, kBetDoneY);
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing != 0; })) << m_failure;
+    EXPECT_EQ(m_client->hoverPosition, 0) << "the layout stays lit while the wheel runs";
+    ASSERT_TRUE(Until([&] { return m_client->spinShowing == 0; })) << m_failure;
+    // The split paid 17 to 1 and black 1 to 1, red lost: 90 + 10 back.
+    EXPECT_DOUBLE_EQ(xTestUserCash(m_player), 1000 - 15 + 100);
+    TakeDownAsTheEntryDoes();
+}
+
 // The panel's Help hands the table's help page to the desktop's browser;
 // the box that offers real money every few rounds is answered "Keep
 // playing", by a click and then by Escape, and the player plays on; the window closed while the wheel runs keeps him
