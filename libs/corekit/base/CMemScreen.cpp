@@ -10,33 +10,12 @@
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
+#include "corekit/base/xWindowModes.h"
 #include "corekit/xLoopRest.h"
 
 namespace {
 
 constexpr long kMaxSide = 8192;
-
-struct TModeRow {
-    long width;
-    long height;
-    long depth;
-    long id;
-    long twinId;
-};
-
-// The windowed screen's list: each mode of a window of its own size is
-// followed by its twin that covers the desktop.
-constexpr TModeRow kModes[] = {
-    { 640, 480, 24, 13, 18 },
-    { 640, 480, 16, 14, 17 },
-    { 640, 480, 8, 15, 16 },
-    { 800, 600, 8, 19, 20 },
-    { 800, 600, 16, 21, 22 },
-    { 800, 600, 24, 23, 24 },
-    { 1024, 768, 8, 25, 26 },
-    { 1024, 768, 16, 27, 28 },
-    { 1024, 768, 24, 29, 30 },
-};
 
 } // namespace
 
@@ -87,7 +66,7 @@ long CMemScreen::AppendMode(long width, long height, long depth, long kind, long
 long CMemScreen::GetVideoModes()
 {
     char name[kModeNameSize];
-    for (const TModeRow& row : kModes) {
+    for (const TWindowModeRow& row : kWindowModes) {
         std::snprintf(name, sizeof(name), "Memory %ld*%ld %ldbit", row.width, row.height, row.depth);
         if (!AppendMode(row.width, row.height, row.depth, kModeWindow, row.id, name)
             || !AppendMode(row.width, row.height, row.depth, kModeDesktopWindow, row.twinId, name))

@@ -11,6 +11,7 @@
 #include "corekit/base/CScreenBaseList.h"
 #include "corekit/base/xScreenArea.h"
 #include "corekit/base/xScreenGui.h"
+#include "corekit/base/xWindowModes.h"
 #include "corekit/win/CDib.h"
 #include "corekit/win/SSysGlobals.h"
 #include "corekit/win/xPlatform.h"
@@ -21,26 +22,6 @@ namespace {
 
 constexpr uint32_t kScKeyMenu = 0xF100;
 constexpr long kDrawPriority = -102;
-
-struct TModeRow {
-    long width;
-    long height;
-    long depth;
-    long id;
-    long twinId;
-};
-
-constexpr TModeRow kModes[] = {
-    { 640, 480, 24, 13, 18 },
-    { 640, 480, 16, 14, 17 },
-    { 640, 480, 8, 15, 16 },
-    { 800, 600, 8, 19, 20 },
-    { 800, 600, 16, 21, 22 },
-    { 800, 600, 24, 23, 24 },
-    { 1024, 768, 8, 25, 26 },
-    { 1024, 768, 16, 27, 28 },
-    { 1024, 768, 24, 29, 30 },
-};
 
 // The window messages the screen handles while a mode is set.
 constexpr uint32_t kMessages[]
@@ -87,7 +68,7 @@ long CDibScreen::AppendMode(SVmode* mode)
 long CDibScreen::GetVideoModes()
 {
     char name[kModeNameSize];
-    for (const TModeRow& row : kModes) {
+    for (const TWindowModeRow& row : kWindowModes) {
         std::snprintf(name, sizeof(name), "Windows %ld*%ld %ldbit", row.width, row.height, row.depth);
         if (!AppendMode(xNewWindowMode(row.width, row.height, row.depth, kModeWindow, row.id, name))
             || !AppendMode(xNewWindowMode(row.width, row.height, row.depth, kModeDesktopWindow, row.twinId, name)))
