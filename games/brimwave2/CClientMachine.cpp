@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CSlotScreen.h"
 #include "CVzMachineClientTable.h"
 #include "common/game/machine/CAnimationControl.h"
 #include "common/game/machine/CMachineScreen.h"
@@ -44,7 +45,8 @@ CClientMachine::~CClientMachine()
 
 std::unique_ptr<CMachineScreen> CClientMachine::NewScreen(CSampleContainer* samples)
 {
-    std::unique_ptr<CMachineScreen> screen = CMachineClientMachine::NewScreen(samples);
+    std::unique_ptr<CMachineScreen> screen = std::make_unique<CSlotScreen>(m_table, m_index, kScreenOffWindow, samples,
+        m_table->GetMoneyInStyle(), m_table->GetMoneyInIds(), m_table->GetLeftMoneyInIds(), m_table->Spec().reelCount);
     if (screen)
         for (long place : { kScreenLeft, kScreenRight, kScreenMiddle })
             screen->SetBetLamps(place, 0, 1, 0);
@@ -129,7 +131,7 @@ long CClientMachine::MachineHandler()
 
 long CClientMachine::CreatePaytable(const TZw2PaytableFigures& figures, const std::function<uint32_t(uint32_t)>& chance)
 {
-    CZw2Paytable::TSite site;
+    CPaytable::TSite site;
     site.report = [this](long report) { m_paytableReports.push_back(report); };
     site.chance = chance;
     m_paytableMade = m_paytable.Create(figures, site);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CZw2Paytable.h"
+#include "CPaytable.h"
 #include "CZw2Show.h"
 #include "GameTables.h"
 #include "common/game/machine/CMachineClientMachine.h"
@@ -95,7 +95,7 @@ public:
     const CZw2Show& GetShow() const { return m_show; }
     // The pay table's panels (a window only); 0 for figures it refuses.
     long CreatePaytable(const TZw2PaytableFigures& figures, const std::function<uint32_t(uint32_t)>& chance);
-    const CZw2Paytable& GetPaytable() const { return m_paytable; }
+    const CPaytable& GetPaytable() const { return m_paytable; }
     // Only the pay table of the machine in view is drawn.
     void SetPaytableSeen(long seen) { m_paytable.SetSeen(seen); }
     // The pay table's reports, in order, since its last move.
@@ -173,7 +173,7 @@ private:
     long m_treasureBet = 0;
     long m_itemsShown = 0;
     std::vector<long> m_showReports;
-    CZw2Paytable m_paytable;
+    CPaytable m_paytable;
     long m_paytableMade = 0;
     long m_paytableTaken = -1;
     std::vector<long> m_paytableReports;

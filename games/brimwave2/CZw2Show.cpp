@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "CFlyingBonusItem.h"
 #include "common/game/machine/CAnimationControl.h"
-#include "CZw2Paytable.h"
+#include "CPaytable.h"
 #include "corekit/xClock.h"
 
 void CZw2Show::Add(const std::vector<TZw2Step>& steps)
@@ -224,12 +225,13 @@ std::vector<TZw2Step> xZw2BonusGameShow(long bonusId, const TZw2ShowFigures& fig
         { EZw2Step::Start, kZw2AnimParrotWalkOut, kForward }, { EZw2Step::Paytable, kZw2PaytableStartBonus, 0 } };
     for (long dig = 0; dig <= std::max(0L, figures.digRepeats); ++dig)
         steps.push_back(Play(kZw2AnimDig));
-    const long fly = kZw2AnimFly + bonusId - 1;
-    const long land = kZw2AnimLand + bonusId - 1;
+    const CFlyingBonusItem item(bonusId);
+    steps.push_back(Stop(kZw2AnimDig));
+    Append(steps, item.FlightSteps());
+    Append(steps, { { EZw2Step::StopSample, kZw2SoundBonusGame, 0 }, { EZw2Step::Sample, kZw2SoundLanded, 0 } });
+    Append(steps, item.LandingSteps(figures.landPause));
     Append(steps,
-        { Stop(kZw2AnimDig), Play(fly), Stop(fly), { EZw2Step::StopSample, kZw2SoundBonusGame, 0 },
-            { EZw2Step::Sample, kZw2SoundLanded, 0 }, Play(land), { EZw2Step::Wait, 0, figures.landPause },
-            Stop(land), Stop(kZw2AnimParrotWalkOut), { EZw2Step::Paytable, kZw2PaytableEndBonus, 0 },
+        { Stop(kZw2AnimParrotWalkOut), { EZw2Step::Paytable, kZw2PaytableEndBonus, 0 },
             Play(kZw2AnimParrotWalkIn), Stop(kZw2AnimParrotWalkIn), { EZw2Step::Parrot, 0, 0 },
             { EZw2Step::AwaitPaytable, kZw2PaytableBonusEnded, 0 }, { EZw2Step::Report, kZw2ReportBonusLanded, 0 } });
     return steps;

@@ -26,6 +26,8 @@
 #include "corekit/xErrorf.h"
 #include "xKenoPayTable.h"
 
+static_assert(kQkScreenRemotes == kQkRemoteWindows, "the room's seat windows are the table's");
+
 namespace {
 
 constexpr long kWindowRoom = 100;
@@ -720,7 +722,8 @@ void CKenoClientView::FollowBoards()
         return;
     }
     // Only a board that changed goes to the screen again.
-    for (CKenoDisplayNumbers* board : { &m_own, &m_sign, &m_remote[0], &m_remote[1], &m_remote[2] }) {
+    CKenoDisplayNumbers* const boards[] = { &m_own, &m_sign, &m_remote[0], &m_remote[1], &m_remote[2] };
+    for (CKenoDisplayNumbers* board : boards) {
         // A window in front (the panel's Options, a box) would be drawn
         // over by the board: the board keeps its change until it is clear.
         if (!board->HasChanged() || IsCovered(board->BoardX(), board->BoardY(), board->Width(), board->Height()))

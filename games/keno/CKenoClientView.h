@@ -20,6 +20,7 @@
 #include "CKenoDisplayNumbers.h"
 #include "CKenoDisplayPanel.h"
 #include "CKenoPickLatch.h"
+#include "CKenoScreen.h"
 #include "common/core/CControlAnimator.h"
 #include "GameTables.h"
 #include "xKenoClientData.h"
@@ -31,17 +32,6 @@ class CKenoClient;
 class COptions;
 class CResData;
 class CSampleContainer;
-
-// The own window's digit panels, in the order of their resource strings.
-enum EQkPanel : long {
-    kQkPanelPayHits = 0,
-    kQkPanelPayout = 1,
-    kQkPanelBet = 2,
-    kQkPanelWon = 3,
-    kQkPanelRounds = 4,
-    kQkPanelHits = 5,
-    kQkPanels = 6,
-};
 
 class CKenoClientView {
 public:
@@ -70,10 +60,12 @@ public:
     // its y when slid in.
     CDialog* Control() { return &m_table.controlDialog; }
     long ControlShownY() const { return m_controlY; }
-    const CKenoDisplayNumbers& OwnBoard() const { return m_own; }
-    const CKenoDisplayNumbers& Sign() const { return m_sign; }
+    const CKenoDisplay& OwnBoard() const { return m_own; }
+    const CKenoSign& Sign() const { return m_sign; }
     // The small board of remote window w (0 to 2).
-    const CKenoDisplayNumbers& RemoteBoard(long window) const { return m_remote[window]; }
+    const CKenoDisplay& RemoteBoard(long window) const { return m_remote[window]; }
+    // The room's boards.
+    const CKenoScreen& Screen() const { return m_screen; }
     // The frame of the sign's ball on show, -1 while it rests, and the side
     // (0 left, 1 right) it bounces at.
     long BallFrame() const { return m_ballFrame; }
@@ -136,11 +128,13 @@ private:
     long m_controlY = 490;
     long m_modeShown = 0;
     std::unique_ptr<CBitmap> m_picture; // the room with both boards drawn
-    CKenoDisplayNumbers m_own;
-    CKenoDisplayNumbers m_sign;
-    CKenoDisplayNumbers m_remote[kQkRemoteWindows];
-    CKenoDisplayPanel m_panels[kQkPanels];
-    CKenoDisplayPanel m_roundPanels[2];
+    // The room's boards: the sign, the own window and the seats' windows.
+    CKenoScreen m_screen;
+    CKenoDisplay& m_own = m_screen.own;
+    CKenoSign& m_sign = m_screen.sign;
+    CKenoDisplay (&m_remote)[kQkScreenRemotes] = m_screen.remote;
+    CKenoDisplayPanel (&m_panels)[kQkPanels] = m_screen.own.panels;
+    CKenoDisplayPanel (&m_roundPanels)[2] = m_screen.sign.roundPanels;
     std::unique_ptr<CBitmap> m_clean; // the room's picture with the sign
     std::unique_ptr<CBitmap> m_bare; // the room's picture as loaded
     std::unique_ptr<CBitmap> m_signPicture;

@@ -121,6 +121,11 @@ public:
     long IsNotRoundBased() override { return 1; }
     long PlayButtonSound() override;
     long ClientInitSound() override;
+    // The box that asks every few rounds whether to play on waits while
+    // the player's round is under way (between its two spins, or while his
+    // reels turn), and opens when his machine comes to rest.
+    long ShowMaxRoundMsg() override;
+    long IsMaxRoundMsgWaiting() const { return m_maxRoundWaiting; }
     long OptionsChanged() override;
     // The player's money outside his machine, which the panel's chips are
     // held against: the table's seat money stays unknown (-1) at this game,
@@ -236,6 +241,7 @@ private:
     long ReadCashout(CCashout::TParams* params);
 
     CMLSlotClientPlayer m_players[kQ7Seats];
+    long m_maxRoundWaiting = 0;
     TQ7ReelData m_data;
     float m_chipValues[kQ7Chips] = { 0.25f, 1.0f, 5.0f, 20.0f };
     float m_coinValues[4] = { 0.25f, 0.5f, 1.0f, 5.0f };

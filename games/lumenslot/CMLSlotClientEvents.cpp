@@ -27,7 +27,20 @@ long CMLSlotClient::GameHandler()
     if (!ProcessIncomingData())
         return Fail("CMLSlotClient::GameHandler: Unable to recieve deal data.");
     RefreshScreen();
+    if (m_maxRoundWaiting && !ShowMaxRoundMsg())
+        return 0;
     return 1;
+}
+
+long CMLSlotClient::ShowMaxRoundMsg()
+{
+    const long own = GetOwnSeat();
+    if (own >= 0 && (m_players[own].spinState == 1 || m_players[own].IsSpinning())) {
+        m_maxRoundWaiting = 1;
+        return 1;
+    }
+    m_maxRoundWaiting = 0;
+    return CClientTableBase::ShowMaxRoundMsg();
 }
 
 long CMLSlotClient::ProcessIncomingData()

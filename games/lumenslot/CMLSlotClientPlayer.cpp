@@ -40,14 +40,7 @@ void CMLSlotClientPlayer::SetStrip(const TQ7ReelData* data)
 
 void CMLSlotClientPlayer::Reset()
 {
-    credits = 0;
-    cash = -1.0;
-    bet = 0;
-    oldBet = 0;
-    winId = 0;
-    winAmount = 0;
-    playing = 0;
-    spinState = 0;
+    CMLSlotPlayer::Reset();
     cashPending = 0;
     for (long reel = 0; reel < kQ7Reels; ++reel) {
         holds[reel] = 0;

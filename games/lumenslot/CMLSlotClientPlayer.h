@@ -1,6 +1,7 @@
 #pragma once
-// One machine of the poker reel table as the client sees it: the seat's
-// credits, bet, old bet, result and holds, the five reels with the stops
+// One machine of the poker reel table as the client sees it: the player
+// model (CMLSlotPlayer: credits, bet, old bet, result) with the holds, the
+// five reels with the stops
 // and delays the server sent and the cards they show, and the spin motion
 // of each reel. On the player's own machine it also makes the requests
 // (money insert, bets, spins, holds, cash-out), changing what the player
@@ -14,13 +15,14 @@
 
 #include <functional>
 
+#include "CMLSlotPlayer.h"
 #include "CMLSlotReelHandler.h"
 #include "CMLSlotReelSpin.h"
 #include "GameTables.h"
 
 class CMLSlotClient;
 
-class CMLSlotClientPlayer : public CMLSlotReelSpin::Listener {
+class CMLSlotClientPlayer : public CMLSlotPlayer, public CMLSlotReelSpin::Listener {
 public:
     long Init(long seat, CMLSlotClient* table, const TQ7ReelData* data);
     // Back to an empty machine: no credits, no bet, no result, cash unknown.
@@ -58,15 +60,8 @@ public:
     // otherwise light WINNER and the pay table over an empty win counter.
     long ShownWin() const { return winAmount > 0 ? winId : 0; }
 
-    long seat = -1;
-    long credits = 0;
-    double cash = -1.0;
-    long bet = 0;
-    long oldBet = 0;
-    long winId = 0;
-    long winAmount = 0;
-    long playing = 0;
-    long spinState = 0;
+    // The seat, money, bet, result and round are the player model's
+    // (CMLSlotPlayer); the client adds what it shows and waits for.
     long cashPending = 0;
     long holds[kQ7Reels] = {};
     long stops[kQ7Reels] = {};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CMainClient.h"
 #include "corekit/CKCBL.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr long kNameString = 10800;
 constexpr long kCodePageString = 12090;
 constexpr long kHelpPageString = 12091;
+constexpr long kBrowserString = 10058;
+constexpr const char* kAmountTitle = "Play money";
+constexpr const char* kBrowserTitle = "Failed to find browser";
 constexpr const char* kCodeValue = "Code";
 constexpr const char* kCounterValue = "Counter";
 constexpr const char* kBookingFailed =
@@ -158,11 +162,7 @@ void CForFunCashier::WinCallback(long type, long, long controlId, long, void* da
             cashier->RedeemCode();
         break;
     case kForFunHelp:
-        if (cashier->m_script) {
-            cashier->m_script->EnterDataChunk();
-            if (const char* page = cashier->m_script->GetResString(kHelpPageString))
-                s_openUrl(page);
-        }
+        cashier->OpenHelp();
         break;
     default:
         break;
@@ -226,10 +226,33 @@ long CForFunCashier::ParseAmount(const char* text, double maximum, double* amoun
 void CForFunCashier::AddTyped()
 {
     double amount = 0.0;
-    if (!ParseAmount(Text(kForFunAmountEdit), m_maximum, &amount))
+    if (!ParseAmount(Text(kForFunAmountEdit), m_maximum, &amount)) {
+        // The player learns what the window takes, its limit with it.
+        char text[160];
+        std::snprintf(text, sizeof(text), "Please type an amount from 0.01 to %.2f, with at most two decimals.",
+            std::isfinite(m_maximum) && m_maximum > 0 ? m_maximum : 0.0);
+        xErrorf("CForFunCashier: %s", text);
+        ClientMessageBox(kAmountTitle, text, 0);
         return;
+    }
     if (AddPlayMoney(amount))
         m_state = 2;
+}
+
+void CForFunCashier::OpenHelp()
+{
+    if (!m_script)
+        return;
+    m_script->EnterDataChunk();
+    const char* page = m_script->GetResString(kHelpPageString);
+    if (page && s_openUrl(page))
+        return;
+    // As the lobby's web pages: the address goes to the player, who opens
+    // it himself.
+    const char* browser = m_script->GetResString(kBrowserString);
+    const std::string text = std::string(browser ? browser : "") + " " + (page ? page : "");
+    xErrorf("CForFunCashier: %s", text.c_str());
+    ClientMessageBox(kBrowserTitle, text.c_str(), 0);
 }
 
 long CForFunCashier::AddPlayMoney(double amount)

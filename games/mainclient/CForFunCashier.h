@@ -66,7 +66,10 @@ public:
     CDialog* GetDialog() { return m_dialog.get(); }
 
     // The buttons' effects (the callback's; public for the tests).
+    // An amount the window does not take, and a help page that cannot be
+    // opened, say why in a box (and as the current error).
     void AddTyped();
+    void OpenHelp();
     void RequestCode();
     void RedeemCode();
 

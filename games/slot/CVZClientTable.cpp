@@ -1,5 +1,7 @@
 #include "CVZClientTable.h"
 
+#include "CVZClientMachine.h"
+
 #include "GameTables.h"
 #include "corekit/xErrorf.h"
 
@@ -71,4 +73,9 @@ const char* CVZClientTable::MainResFileName(long tableId)
         return nullptr;
     }
     return scripts->main;
+}
+
+std::unique_ptr<CMachineClientMachine> CVZClientTable::NewMachine(long index)
+{
+    return std::make_unique<CVZClientMachine>(this, index);
 }

@@ -16,4 +16,8 @@ public:
     static const char* MainResFileName(long tableId);
     const char* GetOptionsFileName() override { return OptionsFileName(tableId); }
     const char* GetMainResFileName() override { return MainResFileName(tableId); }
+
+protected:
+    // The slot's own machines (CVZClientMachine).
+    std::unique_ptr<CMachineClientMachine> NewMachine(long index) override;
 };

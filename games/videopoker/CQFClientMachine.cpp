@@ -112,6 +112,11 @@ long CQFClientMachine::SpinClickHandler()
     return 1;
 }
 
+long CQFClientMachine::IsPlayInProgress()
+{
+    return m_state == kQfClientHolding ? 1 : CMachineClientMachine::IsPlayInProgress();
+}
+
 long CQFClientMachine::HoldClick(long card)
 {
     if (card < 0 || card >= kQfHandCards || m_state != kQfClientHolding || m_spinning)

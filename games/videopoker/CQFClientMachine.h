@@ -39,6 +39,8 @@ public:
     long UpDateButtons() override;
     long AnimationCallback(long id) override;
     void DrawOnBackground() override;
+    // The dealt hand waits for its draw: the play is not over.
+    long IsPlayInProgress() override;
 
     // The player's hold mark on card 0 to 4, sent at once.
     long HoldClick(long card);

@@ -308,7 +308,8 @@ void CX3QScreen::InsertMoneyTick()
                 Visible(id, 0);
             break;
         }
-        BetLampRun(kScreenMiddle, 0);
+        // The bet lamps stay with the bet: a light running over them would
+        // read as coins already bet. The pay table's lamps run alone.
         WinLampRun(kScreenMiddle, 0);
         Toggle(kMarqueeMiddle);
         Toggle(kSignMiddle);
@@ -325,7 +326,6 @@ void CX3QScreen::InsertMoneyTick()
         break;
     case kScreenLeft:
         if (empty) {
-            BetLampRun(kScreenLeft, 0);
             Toggle(kSignLeft);
         } else {
             Visible(kSignLeft, 0);

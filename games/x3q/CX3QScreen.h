@@ -4,8 +4,9 @@
 // and thirteen win lamps; after a win a running light goes over the bet
 // lamps until it stands on the last spin's bet, another over the win lamps
 // until it stands on the win, and then the two lamps flash together. A
-// machine without coins runs both lights, a step at every insert-money
-// tick, and blinks its signs and win buttons.
+// machine without coins runs the light over the win lamps, a step at every
+// insert-money tick, and blinks its signs and win buttons; its bet lamps
+// stay dark, as its bet is.
 //
 // Lamp ids of the table's dialog, by place (left, right, middle):
 //   bet lamps of bet b      330 + b, none, 300 + b

@@ -149,8 +149,8 @@ def cabinet():
     x, y, w, h = LOGO
     t.append('  <path d="M%d %d H%d L%d %d L%d %d H%d L%d %d Z" fill="{{logo}}" stroke="url(#brass)" '
              'stroke-width="1.5"/>' % (x, y, x + w, x + w - 8, y + h / 2, x + w, y + h, x, x + 8, y + h / 2))
-    t.append('  <text x="113" y="%d" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="17" '
-             'letter-spacing="2" fill="{{logoInk}}" stroke="#2a0a00" stroke-width="0.6">BRIMWAVE</text>' % (y + 26))
+    t.append('  <text x="113" y="%d" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="13" '
+             'letter-spacing="0.5" fill="{{logoInk}}" stroke="#2a0a00" stroke-width="0.5">PIRATE&#8217;S GOLD</text>' % (y + 26))
     for sx, sy in LANTERNS:
         t.append('  <rect x="%d" y="%d" width="10" height="14" rx="3" fill="#2a1a0a" stroke="url(#brass)"/>'
                  % (sx + 3, sy + 1))
@@ -543,8 +543,8 @@ def title_panel():
             '  <!-- The title panel of the pay table. -->\n'
             '  <rect width="210" height="120" fill="#10203a"/>\n'
             '  <rect x="2" y="2" width="206" height="116" fill="none" stroke="#e8b84a" stroke-width="2"/>\n'
-            '  <text x="105" y="30" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="24" '
-            'fill="#ffd86a" stroke="#6a3a08" stroke-width="0.8">BRIMWAVE</text>\n'
+            '  <text x="105" y="30" text-anchor="middle" font-family="DejaVu Serif" font-weight="bold" font-size="20" '
+            'fill="#ffd86a" stroke="#6a3a08" stroke-width="0.7">PIRATE&#8217;S GOLD</text>\n'
             '  <path d="M20 100 Q105 90 190 100 L190 120 H20 Z" fill="#1a4a7a"/>\n'
             '  <path d="M60 92 H150 L140 104 H70 Z" fill="#6a3a18" stroke="#2a1404"/>\n'
             '  <path d="M104 40 V92" stroke="#3a2008" stroke-width="3"/>\n'

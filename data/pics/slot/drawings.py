@@ -94,6 +94,21 @@ def strip(blur):
                           CELL_W, REEL_H))
 
 
+def pay_bars(n, x, y):
+    # A bar symbol of the pay table: the reel's bars shrunk to a 12-high row
+    # would be lines too thin to count, so the table draws them as bold
+    # bright stripes, one, two or three, with the count beside them.
+    out = '  <g>'
+    h = {1: 5.0, 2: 3.4, 3: 2.4}[n]
+    gap = {1: 0.0, 2: 1.6, 3: 1.2}[n]
+    top = y + 6 - (n * h + (n - 1) * gap) / 2
+    for i in range(n):
+        out += ('<rect x="%d" y="%.1f" width="8" height="%.1f" fill="{{rowInk}}"/>' % (x, top + i * (h + gap), h))
+    out += ('<text x="%d" y="%d" font-family="DejaVu Sans" font-weight="bold" font-size="8" '
+            'fill="{{rowInk}}">%d</text></g>' % (x + 9, y + 9, n))
+    return out
+
+
 def cabinet():
     # {{lit}} 1: every lamp lit (the sheet the script cuts its lamps from);
     # 0: the dark cabinet of the background. The colours come as values.
@@ -136,7 +151,10 @@ def cabinet():
                      'fill="{{rowInk}}">%s</text>' % (ry + 9, syms))
         else:
             for i, s in enumerate(syms):
-                t.append('  <g transform="translate(%d %d) scale(0.22)"><use href="#s%d"/></g>' % (14 + i * 16, ry, s))
+                if s in (2, 3, 4):
+                    t.append(pay_bars(s - 1, 14 + i * 16, ry))
+                else:
+                    t.append('  <g transform="translate(%d %d) scale(0.22)"><use href="#s%d"/></g>' % (14 + i * 16, ry, s))
         for i, p in enumerate(pays):
             t.append('  <text x="%d" y="%d" text-anchor="end" font-family="DejaVu Sans" font-weight="bold" '
                      'font-size="8.5" fill="{{rowInk}}">%d</text>' % ((120, 168, 212)[i], ry + 9, p))

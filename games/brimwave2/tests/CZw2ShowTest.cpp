@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CFlyingBonusItem.h"
 #include "CZw2Show.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xClock.h"
@@ -340,6 +341,47 @@ TEST_F(CZw2ShowTest, AShowAddedWhileOneRunsFollowsItAndAnAbortSilencesTheLoopedS
     EXPECT_EQ(Count("parrot taken"), 2);
     EXPECT_EQ(Count("parrot back"), 2);
     EXPECT_EQ(show.Pass(), 0);
+}
+
+// The bonus game's prize: a coin, a sack, a small chest or a big chest flies
+// by its own animation and lands opened by another, for the script's pause;
+// the bonus game's show plays exactly the item's steps.
+TEST(CFlyingBonusItemTest, EachBonusFliesAndLandsByItsOwnAnimations)
+{
+    for (long bonus = 1; bonus <= 4; ++bonus) {
+        const CFlyingBonusItem item(bonus);
+        ASSERT_TRUE(item.IsValid());
+        EXPECT_EQ(item.FlyAnimation(), 10622 + bonus - 1);
+        EXPECT_EQ(item.LandAnimation(), 10626 + bonus - 1);
+        const std::vector<TZw2Step> flight = item.FlightSteps();
+        ASSERT_EQ(flight.size(), 2u);
+        EXPECT_EQ(flight[0].kind, EZw2Step::Play);
+        EXPECT_EQ(flight[0].id, item.FlyAnimation());
+        EXPECT_EQ(flight[1].kind, EZw2Step::Stop);
+        const std::vector<TZw2Step> landing = item.LandingSteps(1500);
+        ASSERT_EQ(landing.size(), 3u);
+        EXPECT_EQ(landing[0].id, item.LandAnimation());
+        EXPECT_EQ(landing[1].kind, EZw2Step::Wait);
+        EXPECT_EQ(landing[1].value, 1500);
+        EXPECT_EQ(landing[2].kind, EZw2Step::Stop);
+        // The show holds the flight and, after the landing sound, the landing.
+        TZw2ShowFigures figures;
+        const std::vector<TZw2Step> show = xZw2BonusGameShow(bonus, figures);
+        size_t at = 0;
+        while (at < show.size() && !(show[at].kind == EZw2Step::Play && show[at].id == item.FlyAnimation()))
+            ++at;
+        ASSERT_LT(at + 6, show.size());
+        EXPECT_EQ(show[at + 1].id, item.FlyAnimation());
+        EXPECT_EQ(show[at + 3].kind, EZw2Step::Sample);
+        EXPECT_EQ(show[at + 4].id, item.LandAnimation());
+        EXPECT_EQ(show[at + 5].value, figures.landPause);
+    }
+    for (long bonus : { 0L, 5L, -1L }) {
+        const CFlyingBonusItem item(bonus);
+        EXPECT_FALSE(item.IsValid());
+        EXPECT_TRUE(item.FlightSteps().empty());
+        EXPECT_TRUE(item.LandingSteps(100).empty());
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "CVzMachineServerTable.h"
@@ -10,6 +12,7 @@
 #include "common/game/machine/xMachineLimits.h"
 #include "common/testing/ServerTableHarness.h"
 #include "common/testing/TableGameLoopChecks.h"
+#include "corekit/gui/CResData.h"
 
 namespace {
 
@@ -62,4 +65,31 @@ TEST_F(CZw2SetupTest, TheLoopRulesOfPirateSlot)
 {
     xExpectTableGameLoop(xMachineLoopRules(kZw2Entry),
         { kGameResultFailed, kGameResultFailed, nullptr, kGameResultFailed, kMachineLostLinkText });
+}
+
+// The lobby, the join table, the welcome on the news line and the cabinets'
+// and title panel's pictures all call the game by one name.
+TEST_F(CZw2SetupTest, TheGameGoesByOneNameEverywhereThePlayerReadsIt)
+{
+    CResData lobby;
+    ASSERT_EQ(lobby.Load((kDataXrs + "zw2_lobby.xrs").c_str()), 1) << xCurrentErrorText();
+    const char* name = lobby.GetResString(10000, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "Pirate's Gold");
+    CResData main;
+    ASSERT_EQ(main.Load((kDataXrs + "zw2_main.xrs").c_str()), 1) << xCurrentErrorText();
+    const char* welcome = main.GetResString(10200, nullptr);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_NE(std::string(welcome).find(name), std::string::npos) << welcome;
+    // The pictures' recipes write the name in capitals (its apostrophe the
+    // typographic one), and no other.
+    const std::string pics = kDataXrs + "../pics/pirate/";
+    for (const char* file : { "cabinet.svg", "titlepanel.svg", "drawings.py" }) {
+        std::ifstream in(pics + file);
+        ASSERT_TRUE(in.good()) << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("PIRATE&#8217;S GOLD"), std::string::npos) << file;
+        EXPECT_EQ(text.str().find("BRIMWAVE"), std::string::npos) << file;
+    }
 }

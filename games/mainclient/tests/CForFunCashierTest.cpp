@@ -154,6 +154,52 @@ TEST_F(CForFunCashierTest, AFailedBookingIsShownInTheClientsWindow)
     EXPECT_EQ(client.OwnMessageOpen(), 1);
 }
 
+long FailUrl(const char* address)
+{
+    s_opened.push_back(address);
+    return 0;
+}
+
+// A typed amount the window does not take, and Help without a browser, each
+// say why in the client's window: the amount with the window's limit, the
+// help page with its address for the player to open himself.
+TEST_F(CForFunCashierTest, ARefusedAmountAndAHelpPageThatDoesNotOpenSayWhyInTheClientsWindow)
+{
+    const long id = CreateAccount();
+    CProgramSteps steps;
+    CMainClient client;
+    ASSERT_EQ(client.StartUp(&steps, "", 0, "", 0, "", 0, nullptr, 0, 0), 1);
+    CForFunCashier cashier(ClientScript());
+    ASSERT_EQ(cashier.Ticker(), 1);
+    for (const char* typed : { "abc", "20000", "0", "1.005" }) {
+        Type(cashier, kForFunAmountEdit, typed);
+        Press(cashier, kForFunAdd);
+        EXPECT_EQ(cashier.GetState(), 0) << typed;
+        EXPECT_EQ(client.OwnMessageOpen(), 1) << typed;
+        EXPECT_NE(std::string(glb->error.GetError(nullptr)).find("from 0.01 to 10000.00"), std::string::npos)
+            << typed;
+        client.CloseOwnMessage();
+    }
+    EXPECT_NEAR(Cash(id), 100.0, 1e-9);
+    // A browser that opens the page: no box.
+    Press(cashier, kForFunHelp);
+    ASSERT_EQ(s_opened.size(), 1u);
+    EXPECT_EQ(client.OwnMessageOpen(), 0);
+    CForFunCashier::SetUrlOpener(FailUrl);
+    Press(cashier, kForFunHelp);
+    ASSERT_EQ(s_opened.size(), 2u);
+    EXPECT_EQ(client.OwnMessageOpen(), 1);
+    const std::string error = glb->error.GetError(nullptr);
+    EXPECT_NE(error.find("Please open this page in your browser: " + s_opened[1]), std::string::npos) << error;
+    client.CloseOwnMessage();
+    // A good amount still books and closes.
+    Type(cashier, kForFunAmountEdit, "250");
+    Press(cashier, kForFunAdd);
+    EXPECT_EQ(cashier.GetState(), 2);
+    EXPECT_EQ(client.OwnMessageOpen(), 0);
+    EXPECT_NEAR(Cash(id), 350.0, 1e-9);
+}
+
 TEST_F(CForFunCashierTest, AScriptWithoutItsItemsClosesAtTheFirstTick)
 {
     CResData script;

@@ -184,9 +184,10 @@ TEST_F(CX3QScreenTest, OneMachinesRunningLightHoldsUpNoOtherMachine)
     const size_t from = shown.size();
     Run(100);
     ASSERT_EQ(middle.IsRunning(), 1);
-    // The empty machine on the left blinks its sign and steps its bet light.
+    // The empty machine on the left blinks its sign; its bet lamps stay
+    // dark, as its bet is.
     EXPECT_EQ(lamps[381], 1);
-    EXPECT_EQ(LitSince(from, kLeftBet, 5).size(), 1u);
+    EXPECT_TRUE(LitSince(from, kLeftBet, 5).empty());
 }
 
 TEST_F(CX3QScreenTest, BetLampsPutEveryLampOutAndEndTheRuns)
@@ -215,7 +216,9 @@ TEST_F(CX3QScreenTest, BetLampsPutEveryLampOutAndEndTheRuns)
     EXPECT_EQ(lamps[372], 1);
 }
 
-TEST_F(CX3QScreenTest, AnEmptyMiddleMachineStepsBothLightsAtEverySignTick)
+// An empty machine's light runs over the pay table only: a bet lamp lit
+// with no coin bet would read as a bet already placed.
+TEST_F(CX3QScreenTest, AnEmptyMiddleMachineStepsTheWinLightAtEverySignTickAndLeavesTheBetLampsDark)
 {
     coins[1] = 0;
     lastBet[1] = 0;
@@ -223,14 +226,16 @@ TEST_F(CX3QScreenTest, AnEmptyMiddleMachineStepsBothLightsAtEverySignTick)
     const size_t from = shown.size();
     for (long tick = 1; tick <= 7; ++tick) {
         Run(100);
-        EXPECT_EQ(LitSince(from, kMiddleBet, 5).size(), static_cast<size_t>(tick));
+        EXPECT_TRUE(LitSince(from, kMiddleBet, 5).empty()) << tick;
         EXPECT_EQ(LitSince(from, kWinLamp, 13).size(), static_cast<size_t>(tick));
         EXPECT_EQ(lamps[372], tick % 2) << tick;
     }
+    for (long bet = 1; bet <= 5; ++bet)
+        EXPECT_EQ(lamps[kMiddleBet + bet], 0) << bet;
     // Lamps that run on never stop for an idle machine: round and round.
-    const std::vector<long> bets = LitSince(from, kMiddleBet, 5);
-    for (size_t i = 0; i < bets.size(); ++i)
-        EXPECT_EQ(bets[i], static_cast<long>(i) % 5 + 1);
+    const std::vector<long> wins = LitSince(from, kWinLamp, 13);
+    for (size_t i = 0; i < wins.size(); ++i)
+        EXPECT_EQ(wins[i], static_cast<long>(i) % 13 + 1);
     // Coins in the machine put the sign and the buttons out at the next
     // tick; the marquee stays as it stands.
     coins[1] = 5;

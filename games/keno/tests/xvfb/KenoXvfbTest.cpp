@@ -443,6 +443,12 @@ TEST_F(KenoXvfbTest, APlayerPicksFiveBuysThreeRoundsWatchesTheDrawsAndLeaves)
     EXPECT_FALSE(m_signMoved);
     EXPECT_EQ(view->Sign().BoardX(), 14);
     EXPECT_EQ(view->RoundPanel(0).X(), 116);
+    // The room's boards: the sign with its round panels, the own window
+    // with its digit panels.
+    EXPECT_EQ(&view->Sign(), &view->Screen().sign);
+    EXPECT_EQ(&view->RoundPanel(0), &view->Screen().sign.roundPanels[0]);
+    EXPECT_EQ(&view->Panel(kQkPanelBet), &view->Screen().own.panels[kQkPanelBet]);
+    EXPECT_EQ(&view->RemoteBoard(2), &view->Screen().remote[2]);
     EXPECT_EQ(view->RoundPanel(1).X(), 304);
     EXPECT_TRUE(signArea(Frame()) == signBefore);
 

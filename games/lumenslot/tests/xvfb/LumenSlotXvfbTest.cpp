@@ -463,26 +463,23 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
     EXPECT_EQ(m_client->maxRounds, 25);
     m_client->SetMaxRoundMsgData(0);
 
-    // Bet one and SPIN: 8h Kd 9c Qs Th, no hand; the box comes up.
+    // Bet one and SPIN: 8h Kd 9c Qs Th, no hand. The offer is due with
+    // this round, but the box waits while the reels turn and while the
+    // player holds between his two spins: it would cover his hold lamps.
     ClickMachine(12 + 37, 308 + 13);
     ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
     draws = { 1, 2, 3, 4, 5 };
     ClickMachine(12 + 76, 368 + 16);
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
-    ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
+    bool boxOverPlay = false;
+    const auto watchBox = [&] {
+        boxOverPlay = boxOverPlay || (m_client->maxRoundBox != nullptr && (Own().spinState == 1 || Own().IsSpinning()));
+    };
+    ASSERT_TRUE(Until([&] {
+        watchBox();
+        return Own().spinState == 1 && !Own().IsSpinning();
+    })) << m_failure;
     Settle(300);
-    Save("q7_rounds_box");
-    // "Keep playing", tapped: the box goes and nothing reaches the machine.
-    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
-    Settle(300);
-    // (The box's "Keep playing" lies over the machine's "Pays".)
-    EXPECT_EQ(m_client->Paytable(kSeat)->IsShown(), 0) << "the tap reached the machine beneath the box";
-    for (long reel = 0; reel < kQ7Reels; ++reel)
-        EXPECT_EQ(Own().holds[reel], 0) << "the tap reached reel " << reel;
-    EXPECT_EQ(Own().spinState, 1);
-    EXPECT_EQ(m_client->wantExit, 0);
-    EXPECT_EQ(m_client->wantRestart, 0);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box covers the hold lamps";
 
     // Every reel held, the handle pulled: while it swings down the lamps
     // stay lit and may no longer be pressed; the same cards, no win, and
@@ -504,28 +501,61 @@ TEST_F(LumenSlotXvfbTest, HelpTheRoundsBoxAndAWindowClosedMidRoundLeaveTheMoneyR
         EXPECT_EQ(large.HoldLamp(reel)->IsHeld(), 1) << reel;
         EXPECT_EQ(large.HoldLamp(reel)->GetLook(), CMLSlotHoldLamp::kShown) << reel;
     }
-    ASSERT_TRUE(Until([&] { return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning(); }))
-        << m_failure;
+    ASSERT_TRUE(Until([&] {
+        watchBox();
+        return Own().spinState == 0 && Own().bet == 0 && Own().oldBet == 1 && !Own().IsSpinning();
+    })) << m_failure;
     EXPECT_EQ(Own().winId, 0);
     EXPECT_EQ(m_table.credits[kSeat], 3);
+    // The round is over: the box comes.
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    EXPECT_FALSE(boxOverPlay) << "the box opened while the round was under way";
+    Settle(300);
+    Save("q7_rounds_box");
+    // "Keep playing", tapped: the box goes and nothing reaches the machine.
+    ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->maxRoundBox, 106, true));
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
+    Settle(300);
+    // (The box's "Keep playing" lies over the machine's "Pays".)
+    EXPECT_EQ(m_client->Paytable(kSeat)->IsShown(), 0) << "the tap reached the machine beneath the box";
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->wantRestart, 0);
     ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 1; })) << m_failure;
     EXPECT_EQ(large.IsAnimatorOn(CMLSlotDisplay::kThird), 0);
     Settle(300);
     Save("q7_game_over");
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 1 + 3 * 0.25);
 
-    // The next round: bet one takes GAME OVER away; SPIN brings the box,
-    // answered by Escape.
+    // The next round: bet one takes GAME OVER away; its two spins, and the
+    // box at its end, answered by Escape.
     ClickMachine(12 + 37, 308 + 13);
     ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
     ASSERT_TRUE(Until([&] { return large.IsAnimatorOn(CMLSlotDisplay::kGameOver) == 0; })) << m_failure;
     draws = { 1, 2, 3, 4, 5 };
     ClickMachine(12 + 76, 368 + 16);
-    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox != nullptr; })) << m_failure;
+    ASSERT_TRUE(Until([&] {
+        watchBox();
+        return Own().spinState == 1 && !Own().IsSpinning();
+    })) << m_failure;
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlSpin); })) << m_failure;
+    ClickMachine(12 + 76, 368 + 16);
+    ASSERT_TRUE(Until([&] {
+        watchBox();
+        return m_client->maxRoundBox != nullptr;
+    })) << m_failure;
+    EXPECT_FALSE(boxOverPlay) << "the box opened while the round was under way";
     Settle(300);
     ASSERT_EQ(Tool({ "key", "Escape" }), 0);
     ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << m_failure;
     EXPECT_EQ(m_client->wantExit, 0);
+    m_client->SetMaxRoundMsgData(25);
+
+    // A third round's first spin.
+    ASSERT_TRUE(Until([&] { return Enabled(kQ7CtlBetOne); })) << m_failure;
+    ClickMachine(12 + 37, 308 + 13);
+    ASSERT_TRUE(Until([&] { return Own().bet == 1 && Enabled(kQ7CtlSpin); })) << m_failure;
+    draws = { 1, 2, 3, 4, 5 };
+    ClickMachine(12 + 76, 368 + 16);
     ASSERT_TRUE(Until([&] { return Own().spinState == 1 && !Own().IsSpinning(); })) << m_failure;
 
     // The second spin, and the window closed while the reels turn: the

@@ -15,7 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "CVZClientMachine.h"
 #include "CVZClientTable.h"
+#include "CVZReels.h"
+#include "CVZScreen.h"
 #include "CVZServerTable.h"
 #include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineClientMachine.h"
@@ -214,6 +217,65 @@ TEST_F(SlotXvfbTest, APlayerTakesAMachineInsertsSpinsToAWinCashesOutAndLeaves)
     // "Exit" of the panel leaves the table.
     ClickAt(640 + 110 + 20, 4 + 5 + 12);
     ASSERT_TRUE(Until([&] { return m_client->wantExit != 0; })) << m_failure;
+}
+
+// The box that offers the real-money road every 25 rounds (the main
+// script's count) comes when the player's machine is at rest: not over the
+// turning reels, nor over the credits while a win counts up. Escape answers
+// it and the machine plays on.
+TEST_F(SlotXvfbTest, TheRoundsBoxWaitsUntilTheReelsStopAndTheWinHasCountedUp)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    m_table.SetStopDraw([](long, long) { return kStarStop; });
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->maxRounds, 25);
+    // The slot's machines, screens and reels are its own.
+    for (long index = 0; index < 4; ++index) {
+        EXPECT_NE(dynamic_cast<CVZClientMachine*>(&Machine(index)), nullptr) << index;
+        auto* screen = dynamic_cast<CVZScreen*>(Machine(index).GetScreen());
+        ASSERT_NE(screen, nullptr) << index;
+        EXPECT_NE(dynamic_cast<CVZReels*>(screen->GetReels()), nullptr) << index;
+    }
+    ClickAt(442, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(10 + 33, 390 + 13);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20; })) << m_failure;
+    // The offer is due with this spin.
+    m_client->SetMaxRoundMsgData(0);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(80 + 33, 360 + 13);
+    bool boxOverPlay = false;
+    bool sawPlay = false;
+    ASSERT_TRUE(Until([&] {
+        const bool playing = Machine(1).IsPlayInProgress() != 0;
+        sawPlay = sawPlay || playing;
+        boxOverPlay = boxOverPlay || (playing && m_client->maxRoundBox != nullptr);
+        return m_client->maxRoundBox != nullptr;
+    })) << m_failure;
+    EXPECT_TRUE(sawPlay);
+    EXPECT_FALSE(boxOverPlay) << "the box opened over the turning reels or the counting credits";
+    EXPECT_EQ(m_client->GetSpinsSeen(), 1);
+    EXPECT_EQ(Machine(1).GetScreen()->GetCounters()->GetShownCredits(), 5017);
+    Settle(300);
+    Save("vz_rounds_box");
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << "Escape did not answer the box";
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->GetOwnMachine(), 1);
+    // The machine's buttons answer again: bet one and spin.
+    m_client->SetMaxRoundMsgData(25);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetOne) == 1; })) << m_failure;
+    ClickMachine(10 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlSpin) == 1; })) << m_failure;
+    ClickMachine(150 + 33, 360 + 13);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 2; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetCredits(), 5017 - 1 + 1000);
 }
 
 TEST_F(SlotXvfbTest, WhileANewTablesCoinValueWindowIsUpNothingOfTheTableShowsUntilItsOkOpensTheTable)

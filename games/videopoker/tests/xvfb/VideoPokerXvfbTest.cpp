@@ -175,6 +175,23 @@ TEST_F(VideoPokerXvfbTest, APlayerInsertsBetsMaxHoldsTwoJacksDrawsAThirdCashesOu
     ASSERT_TRUE(Until([&] { return PayLampsLit() > 0; }, 20)) << m_failure;
     EXPECT_EQ(m_client->IsControlVisible(188), 1);
     Save("qf_attract");
+    // The show runs over the hands' rows alone, twice round here: no coin
+    // column lights while no coin is bet.
+    long columnsLit = 0;
+    long rounds = 0;
+    long lastTop = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (long id = 301; id <= 305; ++id)
+                columnsLit += m_client->IsControlVisible(id);
+            const long top = m_client->IsControlVisible(319);
+            rounds += top && !lastTop;
+            lastTop = top;
+            return rounds >= 3;
+        },
+        20))
+        << m_failure;
+    EXPECT_EQ(columnsLit, 0) << "a coin column lit on an empty machine";
 
     // The panel's chip of 5 dollars, then "Insert": 20 credits of 25 cents.
     ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
@@ -401,6 +418,63 @@ TEST_F(VideoPokerXvfbTest, ExitWithCreditsOptionsAnotherPlayersHandARestoreWhile
     EXPECT_GT(screen->GetCoinsDropped(), 0);
     EXPECT_DOUBLE_EQ(xTestUserCash(player), kCash - 5 + 30 * 0.25);
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), 0.0);
+}
+
+// The box that offers the real-money road every 25 hands (the main script's
+// count) waits while a hand is dealt and held: it would hide the cards and
+// their HOLD buttons. It comes once the draw is paid and counted, answers
+// to Escape, and the machine deals again.
+TEST_F(VideoPokerXvfbTest, TheRoundsBoxWaitsForTheDrawAndDoesNotHideTheHeldHand)
+{
+    const unsigned long player = xCreateTestUser("Eve", kCash);
+    ASSERT_NE(player, 0u);
+    const std::vector<long> deck = xCardIds(kJacks);
+    m_table.SetDeckMaker([deck] { return new CCheatDeck(deck); });
+    m_table.SetBetLimits(kTestCoinValues);
+    m_table.SetCoinIndex(0);
+    ASSERT_NO_FATAL_FAILURE(OpenTables(player, "Eve", kTableId));
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlTakeMachine) == 1; })) << m_failure;
+    EXPECT_EQ(m_client->maxRounds, 25);
+    ClickAt(kMiddleX + 156 + 42, 22);
+    ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlInsertMoney) == 1; })) << m_failure;
+    ClickAt(70 + 24, 490 + 46 + 24);
+    ClickMachine(14 + 40, 372 + 12);
+    ASSERT_TRUE(Until([&] { return Machine(1).GetCredits() == 20 && m_table.credits[1] == 20; })) << m_failure;
+    // The offer is due with this hand.
+    m_client->SetMaxRoundMsgData(0);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 1 && CardsAtRest(1); })) << m_failure;
+    Settle(500);
+    EXPECT_EQ(m_client->maxRoundBox, nullptr) << "the box hides the dealt hand";
+    // The HOLD buttons take the click.
+    ClickAt(HoldX(0), kMiddleY + 294 + 10);
+    ClickAt(HoldX(1), kMiddleY + 294 + 10);
+    ASSERT_TRUE(Until([&] { return static_cast<CQFServerMachine*>(m_table.Machine(1))->holds == 0x18; })) << m_failure;
+    EXPECT_EQ(m_client->maxRoundBox, nullptr);
+    ClickMachine(186 + 40, 344 + 12);
+    CCounters* counters = Machine(1).GetScreen()->GetCounters();
+    ASSERT_NE(counters, nullptr);
+    bool boxOverPlay = false;
+    ASSERT_TRUE(Until([&] {
+        boxOverPlay = boxOverPlay || (Machine(1).IsPlayInProgress() && m_client->maxRoundBox != nullptr);
+        return m_client->maxRoundBox != nullptr;
+    })) << m_failure;
+    EXPECT_FALSE(boxOverPlay) << "the box opened before the draw was paid";
+    EXPECT_EQ(m_client->GetSpinsSeen(), 2);
+    EXPECT_EQ(counters->GetShownCredits(), 30);
+    Settle(300);
+    Save("qf_rounds_box");
+    ASSERT_EQ(Tool({ "key", "Escape" }), 0);
+    ASSERT_TRUE(Until([&] { return m_client->maxRoundBox == nullptr; })) << "Escape did not answer the box";
+    EXPECT_EQ(m_client->wantExit, 0);
+    EXPECT_EQ(m_client->GetOwnMachine(), 1);
+    m_client->SetMaxRoundMsgData(25);
+    ASSERT_TRUE(Until([&] { return m_client->IsMachineButtonEnabled(kCtlBetMax) == 1; })) << m_failure;
+    ClickMachine(100 + 40, 344 + 12);
+    ASSERT_TRUE(Until([&] { return m_client->GetSpinsSeen() == 3; })) << m_failure;
+    EXPECT_EQ(Machine(1).GetState(), kQfClientHolding);
 }
 
 } // namespace

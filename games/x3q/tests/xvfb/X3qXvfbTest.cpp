@@ -100,6 +100,26 @@ TEST_F(X3qXvfbTest, APlayerInsertsBetsFiveSpinsToFourDiamondsCashesOutAndLeaves)
     ClickAt(442, 22);
     ASSERT_TRUE(Until([&] { return m_client->GetOwnMachine() == 1 && m_client->GetVirtualMoney(1) > 0; })) << m_failure;
     EXPECT_DOUBLE_EQ(m_client->GetVirtualMoney(1), kCash);
+    // The empty machine's light runs over its pay table, twice round here;
+    // its BET lamps stay dark with its bet of 0.
+    long betLampsLit = 0;
+    long rounds = 0;
+    long lastTop = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (long bet = 1; bet <= kX3qMaxBet; ++bet)
+                betLampsLit += m_client->IsControlVisible(300 + bet);
+            const long top = m_client->IsControlVisible(310 + 13);
+            rounds += top && !lastTop;
+            lastTop = top;
+            return rounds >= 2;
+        },
+        100))
+        << m_failure;
+    EXPECT_EQ(betLampsLit, 0) << "a BET lamp lit with no coin bet";
+    Save("x3q_attract");
+    // The offer of the real-money road comes every 25 spins.
+    EXPECT_EQ(m_client->maxRounds, 25);
 
     // The panel's chip of 5 dollars, then "Coin": 20 credits of 25 cents.
     // The second money-in button answers with the first.

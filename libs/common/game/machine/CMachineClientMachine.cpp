@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/game/machine/CCounters.h"
 #include "common/game/machine/CMachineClientTable.h"
 #include "common/game/machine/CMachineScreen.h"
 #include "common/game/machine/CMachineServerTable.h"
@@ -383,6 +384,14 @@ long CMachineClientMachine::AnimationCallback(long id)
     if (id == kReportReelsStopped)
         return ReelsStopped();
     return 1;
+}
+
+long CMachineClientMachine::IsPlayInProgress()
+{
+    if (m_spinning)
+        return 1;
+    CCounters* counters = m_screen ? m_screen->GetCounters() : nullptr;
+    return counters && counters->IsRunningUp() ? 1 : 0;
 }
 
 long CMachineClientMachine::ReelsStopped()

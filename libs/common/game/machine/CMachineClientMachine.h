@@ -85,6 +85,10 @@ public:
     long IsLeaving() const { return m_leaveAfterCashout; }
     // Reels turning: a spin asked of the server whose reels have not stopped.
     long IsSpinning() const { return m_spinning; }
+    // A play the player is in the middle of: reels turning, a win still
+    // counting up, or (video poker) a dealt hand waiting for its draw.
+    // Nothing the table opens by itself may cover it.
+    virtual long IsPlayInProgress();
     double GetMoneyCopy() const { return m_moneyCopy; }
     void SetMoneyCopy(double money) { m_moneyCopy = money; }
     CMachineScreen* GetScreen() { return m_screen.get(); }

@@ -142,6 +142,11 @@ public:
     long IsNotRoundBased() override { return 1; }
     long OptionsChanged() override;
     long PlayButtonSound() override;
+    // The box that asks every few rounds whether to play on waits while
+    // the player's own machine is in the middle of a play, and opens when
+    // it comes to rest.
+    long ShowMaxRoundMsg() override;
+    long IsMaxRoundMsgWaiting() const { return m_maxRoundWaiting; }
 
     // CMachineScreenSite.
     CDialog* GetScreenDialog() override { return m_windowMade ? &m_mainWindow : nullptr; }
@@ -286,6 +291,7 @@ protected:
     std::string m_helpUrl;
     std::string m_helpError;
     long m_spinsSeen = 0;
+    long m_maxRoundWaiting = 0;
     // Without a window: the machine buttons' last asked state, by id.
     std::map<long, long> m_headlessButtons;
     std::map<long, long> m_headlessShown;

@@ -236,9 +236,23 @@ long CMachineClientTable::GameHandler()
         return Fail("CVZClientTable::GameHandler(), unable to process incoming data!");
     for (auto& machine : m_machines)
         machine->MachineHandler();
+    if (m_maxRoundWaiting && ShowMaxRoundMsg() == 0)
+        return 0;
     if (GetOwnMachine() < 0 && !CheckServerMsg())
         return Fail("CVZClientTable::GameHandler(), error in checking for messages from server!");
     return 1;
+}
+
+long CMachineClientTable::ShowMaxRoundMsg()
+{
+    const long own = GetOwnMachine();
+    CMachineClientMachine* machine = Machine(own);
+    if (machine && machine->IsPlayInProgress()) {
+        m_maxRoundWaiting = 1;
+        return 1;
+    }
+    m_maxRoundWaiting = 0;
+    return CClientTableBase::ShowMaxRoundMsg();
 }
 
 long CMachineClientTable::ProcessIncommingData()

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CZw2Paytable.h"
+#include "CPaytable.h"
 #include "corekit/ansi/CTimer.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xLoopRest.h"
@@ -18,9 +18,9 @@ namespace {
 constexpr unsigned long kTick = 10;
 const char* const kPanelNames[kZw2Panels] = { "reel", "title", "bonus" };
 
-class CZw2PaytableTest : public CGlobalsTest {
+class CPaytableTest : public CGlobalsTest {
 protected:
-    CZw2Paytable paytable;
+    CPaytable paytable;
     std::vector<long> reports;
     // Each panel's moves as "panel rows" where it turned: fully down (its
     // full height), gone (0) or come (1).
@@ -42,7 +42,7 @@ protected:
         figures.pauseMs = 100;
         for (long& full : figures.full)
             full = 40;
-        CZw2Paytable::TSite site;
+        CPaytable::TSite site;
         site.setPanel = [this](long panel, long value) {
             rows[panel] = value;
             maxRows[panel] = std::max(maxRows[panel], value);
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(CZw2PaytableTest, AFreeMachineWaitsItsRandomDelayThenRollsTitleAndReelsDownAndUpForEver)
+TEST_F(CPaytableTest, AFreeMachineWaitsItsRandomDelayThenRollsTitleAndReelsDownAndUpForEver)
 {
     delay = 2500;
     paytable.StartIdle();
@@ -98,7 +98,7 @@ TEST_F(CZw2PaytableTest, AFreeMachineWaitsItsRandomDelayThenRollsTitleAndReelsDo
     EXPECT_EQ(maxRows[kZw2PanelBonus], 0);
 }
 
-TEST_F(CZw2PaytableTest, TakingTheMachineAtAnyMomentOfTheCycleEndsWithTheReelsPanelFullyDownOnce)
+TEST_F(CPaytableTest, TakingTheMachineAtAnyMomentOfTheCycleEndsWithTheReelsPanelFullyDownOnce)
 {
     // Moments of the idle cycle: before the start, the title rolling down,
     // pausing and rolling up; the reels rolling down, pausing and rolling
@@ -110,13 +110,13 @@ TEST_F(CZw2PaytableTest, TakingTheMachineAtAnyMomentOfTheCycleEndsWithTheReelsPa
         long rolling;
     };
     const TCase cases[] = {
-        { 0, CZw2Paytable::kTitleDown, 0 },
-        { 40, CZw2Paytable::kTitleDown, 1 },
-        { 100, CZw2Paytable::kTitleDown, 0 },
-        { 220, CZw2Paytable::kTitleUp, 1 },
-        { 270, CZw2Paytable::kReelDown, 1 },
-        { 350, CZw2Paytable::kReelDown, 0 },
-        { 440, CZw2Paytable::kReelUp, 1 },
+        { 0, CPaytable::kTitleDown, 0 },
+        { 40, CPaytable::kTitleDown, 1 },
+        { 100, CPaytable::kTitleDown, 0 },
+        { 220, CPaytable::kTitleUp, 1 },
+        { 270, CPaytable::kReelDown, 1 },
+        { 350, CPaytable::kReelDown, 0 },
+        { 440, CPaytable::kReelUp, 1 },
     };
     for (long cleared : { 0L, 1L })
         for (const TCase& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(CZw2PaytableTest, TakingTheMachineAtAnyMomentOfTheCycleEndsWithTheReelsPa
         }
 }
 
-TEST_F(CZw2PaytableTest, TheBonusGameRollsTheReelsUpAndTheBonusDownThenBackAgain)
+TEST_F(CPaytableTest, TheBonusGameRollsTheReelsUpAndTheBonusDownThenBackAgain)
 {
     Take();
     paytable.StartBonusGame();
@@ -157,7 +157,7 @@ TEST_F(CZw2PaytableTest, TheBonusGameRollsTheReelsUpAndTheBonusDownThenBackAgain
     EXPECT_EQ(turns, expected);
 }
 
-TEST_F(CZw2PaytableTest, ABonusGameWhileTheReelsPanelIsHalfDownRollsItUpFromWhereItIs)
+TEST_F(CPaytableTest, ABonusGameWhileTheReelsPanelIsHalfDownRollsItUpFromWhereItIs)
 {
     delay = 0;
     paytable.StartIdle();
@@ -183,14 +183,14 @@ TEST_F(CZw2PaytableTest, ABonusGameWhileTheReelsPanelIsHalfDownRollsItUpFromWher
     ASSERT_TRUE(Run(2000, kZw2PaytableBonusShown));
 }
 
-TEST_F(CZw2PaytableTest, TheThreeYAndTheFireworksRollTheReelsUpReportAndRollThemDownOnResume)
+TEST_F(CPaytableTest, TheThreeYAndTheFireworksRollTheReelsUpReportAndRollThemDownOnResume)
 {
     const struct {
-        void (CZw2Paytable::*start)();
+        void (CPaytable::*start)();
         long report;
     } cases[] = {
-        { &CZw2Paytable::StartThreeY, kZw2PaytableThreeYUp },
-        { &CZw2Paytable::StartFireworks, kZw2PaytableFireworksUp },
+        { &CPaytable::StartThreeY, kZw2PaytableThreeYUp },
+        { &CPaytable::StartFireworks, kZw2PaytableFireworksUp },
     };
     for (const auto& item : cases) {
         Take();
@@ -208,14 +208,14 @@ TEST_F(CZw2PaytableTest, TheThreeYAndTheFireworksRollTheReelsUpReportAndRollThem
     }
 }
 
-TEST_F(CZw2PaytableTest, AReplayedGameFindsTheReelsPanelStandingAndFiguresBelowOneAreRefused)
+TEST_F(CPaytableTest, AReplayedGameFindsTheReelsPanelStandingAndFiguresBelowOneAreRefused)
 {
     paytable.Occupy(1);
     EXPECT_EQ(rows[kZw2PanelReel], 40);
     EXPECT_EQ(rows[kZw2PanelTitle], 0);
     EXPECT_EQ(paytable.IsRolling(), 0);
     EXPECT_TRUE(reports.empty());
-    CZw2Paytable other;
+    CPaytable other;
     for (int field = 0; field < 5; ++field) {
         TZw2PaytableFigures bad = figures;
         long* values[] = { &bad.stepMs, &bad.reelSpeed, &bad.bonusSpeed, &bad.titleSpeed, &bad.pauseMs };
@@ -229,7 +229,7 @@ TEST_F(CZw2PaytableTest, AReplayedGameFindsTheReelsPanelStandingAndFiguresBelowO
 
 // A pay table that is not drawn rolls on without waking the loop: its
 // steps are served when the loop passes anyway, and it rolls as far.
-TEST_F(CZw2PaytableTest, APaytableOutOfViewRollsOnWithoutEndingTheLoopsRest)
+TEST_F(CPaytableTest, APaytableOutOfViewRollsOnWithoutEndingTheLoopsRest)
 {
     struct TCase {
         long seen;

@@ -40,7 +40,7 @@ struct TZw2PaytableFigures {
     long full[kZw2Panels] = { 120, 120, 120 };
 };
 
-class CZw2Paytable {
+class CPaytable {
 public:
     // What the pay table asks of the machine's window and screen.
     struct TSite {
@@ -49,10 +49,10 @@ public:
         std::function<uint32_t(uint32_t bound)> chance;
     };
 
-    CZw2Paytable();
-    ~CZw2Paytable();
-    CZw2Paytable(const CZw2Paytable&) = delete;
-    CZw2Paytable& operator=(const CZw2Paytable&) = delete;
+    CPaytable();
+    ~CPaytable();
+    CPaytable(const CPaytable&) = delete;
+    CPaytable& operator=(const CPaytable&) = delete;
 
     // 0 for a figure below 1.
     long Create(const TZw2PaytableFigures& figures, TSite site);

@@ -1,8 +1,8 @@
-#include "CZw2Paytable.h"
+#include "CPaytable.h"
 
 #include <algorithm>
 
-CZw2Paytable::CZw2Paytable()
+CPaytable::CPaytable()
 {
     m_step.SetTick([this] { Step(); });
     m_pause.SetTick([this] { PauseOver(); });
@@ -12,12 +12,12 @@ CZw2Paytable::CZw2Paytable()
     });
 }
 
-CZw2Paytable::~CZw2Paytable()
+CPaytable::~CPaytable()
 {
     AllOff();
 }
 
-long CZw2Paytable::Create(const TZw2PaytableFigures& figures, TSite site)
+long CPaytable::Create(const TZw2PaytableFigures& figures, TSite site)
 {
     if (figures.stepMs < 1 || figures.reelSpeed < 1 || figures.bonusSpeed < 1 || figures.titleSpeed < 1
         || figures.pauseMs < 1)
@@ -36,19 +36,19 @@ long CZw2Paytable::Create(const TZw2PaytableFigures& figures, TSite site)
     return 1;
 }
 
-void CZw2Paytable::AllOff()
+void CPaytable::AllOff()
 {
     m_step.Stop();
     m_pause.Stop();
     m_start.Stop();
 }
 
-void CZw2Paytable::Stop()
+void CPaytable::Stop()
 {
     AllOff();
 }
 
-void CZw2Paytable::SetRows(long panel, long rows)
+void CPaytable::SetRows(long panel, long rows)
 {
     rows = std::clamp(rows, 0L, m_figures.full[panel]);
     if (m_rows[panel] == rows)
@@ -58,7 +58,7 @@ void CZw2Paytable::SetRows(long panel, long rows)
         m_site.setPanel(panel, rows);
 }
 
-long CZw2Paytable::PanelOf(long state)
+long CPaytable::PanelOf(long state)
 {
     switch (state) {
     case kBonusUp:
@@ -72,7 +72,7 @@ long CZw2Paytable::PanelOf(long state)
     }
 }
 
-long CZw2Paytable::Change(long state) const
+long CPaytable::Change(long state) const
 {
     switch (state) {
     case kReelDown:
@@ -92,7 +92,7 @@ long CZw2Paytable::Change(long state) const
     }
 }
 
-void CZw2Paytable::Switch(long state)
+void CPaytable::Switch(long state)
 {
     const long from = PanelOf(m_state);
     const long to = PanelOf(state);
@@ -103,20 +103,20 @@ void CZw2Paytable::Switch(long state)
     m_state = state;
 }
 
-void CZw2Paytable::Pause()
+void CPaytable::Pause()
 {
     m_step.Stop();
     m_pause.Start(static_cast<unsigned long>(m_figures.pauseMs));
 }
 
-void CZw2Paytable::PauseOver()
+void CPaytable::PauseOver()
 {
     m_pause.Stop();
     Switch(m_state == kReelDown ? kReelUp : kTitleUp);
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
 
-void CZw2Paytable::Step()
+void CPaytable::Step()
 {
     const long moved = PanelOf(m_state);
     m_height += Change(m_state);
@@ -182,7 +182,7 @@ void CZw2Paytable::Step()
         m_site.report(report);
 }
 
-void CZw2Paytable::StartIdle()
+void CPaytable::StartIdle()
 {
     AllOff();
     m_mode = kIdle;
@@ -195,7 +195,7 @@ void CZw2Paytable::StartIdle()
     m_start.Start(std::max(1UL, m_startDelay));
 }
 
-void CZw2Paytable::Occupy(long replaying)
+void CPaytable::Occupy(long replaying)
 {
     if (replaying) {
         AllOff();
@@ -245,7 +245,7 @@ void CZw2Paytable::Occupy(long replaying)
     }
 }
 
-void CZw2Paytable::KeepRolling()
+void CPaytable::KeepRolling()
 {
     // The machine's clearing stops every role wherever the panels stand:
     // the roll goes on from there.
@@ -255,7 +255,7 @@ void CZw2Paytable::KeepRolling()
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
 
-void CZw2Paytable::RollUp(long mode, long panel, long state)
+void CPaytable::RollUp(long mode, long panel, long state)
 {
     // From the rows the panel shows now, which may be part of it.
     AllOff();
@@ -265,27 +265,27 @@ void CZw2Paytable::RollUp(long mode, long panel, long state)
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
 
-void CZw2Paytable::StartBonusGame()
+void CPaytable::StartBonusGame()
 {
     RollUp(kStartBonus);
 }
 
-void CZw2Paytable::EndBonusGame()
+void CPaytable::EndBonusGame()
 {
     RollUp(kEndBonus, kZw2PanelBonus, kBonusUp);
 }
 
-void CZw2Paytable::StartThreeY()
+void CPaytable::StartThreeY()
 {
     RollUp(kThreeY);
 }
 
-void CZw2Paytable::StartFireworks()
+void CPaytable::StartFireworks()
 {
     RollUp(kFireworks);
 }
 
-void CZw2Paytable::Resume()
+void CPaytable::Resume()
 {
     AllOff();
     Switch(kReelDown);
@@ -294,7 +294,7 @@ void CZw2Paytable::Resume()
     m_step.Start(static_cast<unsigned long>(m_figures.stepMs));
 }
 
-void CZw2Paytable::SetSeen(long seen)
+void CPaytable::SetSeen(long seen)
 {
     for (CRoleTimer* role : { &m_step, &m_pause, &m_start })
         role->SetEndsRest(seen != 0);
