@@ -50,6 +50,12 @@ CCashierClient::~CCashierClient()
 
 void CCashierClient::Box(const char* title, const char* text)
 {
+    if (m_replyBoxesLeft == 0) {
+        m_replyBoxesSpent = true;
+        return;
+    }
+    if (m_replyBoxesLeft > 0)
+        --m_replyBoxesLeft;
     if (s_box) {
         s_box(title, text);
         return;
@@ -161,7 +167,7 @@ long CCashierClient::Exit()
     m_wireBanks.clear();
     m_foundBanks.clear();
     m_bankCountries.clear();
-    m_textCodes.clear();
+    ClearTextCodes();
     m_helpTexts.clear();
     m_bankCodeNames.clear();
     m_gcAccounts.clear();

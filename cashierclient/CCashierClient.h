@@ -39,8 +39,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CWideClock.h"
@@ -185,7 +187,7 @@ public:
     bool FirstAnswerRead() const { return m_firstAnswerRead; }
     long GetPlayerId() const { return m_playerId; }
     float GetTimeoutTime() const { return m_timeoutSeconds; }
-    const std::vector<TCashierTextCode>& GetTextCodes() const { return m_textCodes; }
+    const std::list<TCashierTextCode>& GetTextCodes() const { return m_textCodes; }
     const std::vector<std::unique_ptr<TCashierTransfer>>& GetTransfers() const { return m_transfers; }
     TCashierTransfer* GetCurrentTransfer() { return m_current; }
     const std::vector<TCashierHelpText>& GetHelpTexts() const { return m_helpTexts; }
@@ -253,6 +255,15 @@ private:
     // The value of a text code (first match, letter case ignored), or null.
     const TCashierTextCode* FindTextCode(const char* key) const;
     void ApplySpecialCode(TCashierTextCode& code, bool& ok);
+    // Every text code goes; a code is added last (beside those of its key),
+    // or set: added last in place of every code of its key.
+    void ClearTextCodes();
+    // Whether the transfer window is ready to be sent: a registered card or
+    // bank account chosen where it has their list, an amount typed whole;
+    // else the player is told what is missing.
+    bool TransferReady(CDialog* window);
+    void AddTextCode(TCashierTextCode code);
+    void SetTextCode(TCashierTextCode code);
     std::string TransferInfoText() const;
     std::string HelpText(CDialog* window) const;
     std::string AmountText();
@@ -373,7 +384,15 @@ private:
     std::vector<TCashierFoundBank> m_foundBanks;
     int32_t m_foundBankCodeType = 0;
     std::vector<TCashierBankCountry> m_bankCountries;
-    std::vector<TCashierTextCode> m_textCodes;
+    // In the order they came; a code set again goes last. The codes of each
+    // key (letter case ignored) are indexed, so that setting one costs the
+    // same however many there are.
+    std::list<TCashierTextCode> m_textCodes;
+    std::unordered_map<std::string, std::vector<std::list<TCashierTextCode>::iterator>> m_textCodeIndex;
+    // The boxes a reply's script may still show (-1: a named script's, no
+    // bound), and whether it asked for more.
+    long m_replyBoxesLeft = -1;
+    bool m_replyBoxesSpent = false;
     std::vector<TCashierHelpText> m_helpTexts;
     std::vector<TCashierBankCodeName> m_bankCodeNames;
     std::vector<TCashierGcAccount> m_gcAccounts;

@@ -201,6 +201,46 @@ long CCashierClient::CmdSendItemToServer(CKCBL* cmd)
     return 1;
 }
 
+bool CCashierClient::TransferReady(CDialog* window)
+{
+    // The registered card or bank account the money comes from or goes
+    // to: an entry of the client's own list, not the one that asks for it.
+    auto chosen = [window](CControlBase* combo, const auto& registered) {
+        if (!combo || window->GetCtrl(combo->GetID()) != combo)
+            return true;
+        const CControlBase* entry = static_cast<CCombobox*>(combo)->GetSelectedControl();
+        const char* text = entry ? entry->GetText() : nullptr;
+        for (const auto& record : registered)
+            if (text && record.name == text)
+                return true;
+        return false;
+    };
+    if (!chosen(m_cardCombo, m_cards)) {
+        Box(kCashierError, "Please choose one of your cards first.");
+        return false;
+    }
+    if (!chosen(m_wireBankCombo, m_wireBanks)) {
+        Box(kCashierError, "Please choose one of your bank accounts first.");
+        return false;
+    }
+    // The amount the player typed is taken whole or not at all; a decimal
+    // comma is sent as the point the server reads.
+    long id = 0;
+    CControlBase* amount = m_script && m_script->GetResId("IDE_AMOUNT", &id) ? window->GetCtrl(id) : nullptr;
+    if (amount && amount->GetState() != XGUI_DISABLED && amount->GetState() != XGUI_HIDDEN) {
+        char* text = amount->GetTextBuffer(0);
+        double value = 0;
+        if (!text || !xKcblParseTypedAmount(text, &value)) {
+            Box(kCashierError, "Please type the amount in figures, with at most two decimals, as 15.50.");
+            return false;
+        }
+        char* comma = std::strchr(text, ',');
+        if (comma && amount->GetTextBufferSize() > 0)
+            *comma = '.';
+    }
+    return true;
+}
+
 long CCashierClient::CmdSendTransfer(CKCBL*)
 {
     if (!m_current)
@@ -209,6 +249,10 @@ long CCashierClient::CmdSendTransfer(CKCBL*)
     for (std::unique_ptr<CDialog>& window : m_slots) {
         if (!window || window->GetID() != m_current->windowId)
             continue;
+        // Nothing goes to the server that it would book against no card or
+        // account, or for another sum than the one typed.
+        if (!TransferReady(window.get()))
+            return 0;
         // The list stands inside its head chunk, whose first two values
         // name the request's chunk.
         list->MainChunk();

@@ -441,7 +441,7 @@ void CCashierClient::CheckSecurityLimit(CControlBase* edit)
 {
     const char* text = edit ? edit->GetText() : nullptr;
     double amount = 0.0;
-    if (!text || std::sscanf(text, "%lf", &amount) != 1 || !std::isfinite(amount))
+    if (!text || !xKcblParseTypedAmount(text, &amount))
         return;
     // Amounts compare in whole cents, as the server books them.
     RunScript(xCents(amount) < m_securityLimit ? "UnderSecuritLimit" : "OverSecuritLimit", nullptr);

@@ -85,7 +85,7 @@ long CCashierClient::ReadTextCodes(CKCBL* reply)
 {
     if (!EnterPart(reply, "TextCodes"))
         return 0;
-    m_textCodes.clear();
+    ClearTextCodes();
     bool ok = true;
     for (long more = reply->FirstItem(); more && ok; more = reply->NextItem(0)) {
         if (!PlainItem(reply))
@@ -95,7 +95,7 @@ long CCashierClient::ReadTextCodes(CKCBL* reply)
         code.text = Value(reply, 0);
         ApplySpecialCode(code, ok);
         if (ok)
-            m_textCodes.push_back(std::move(code));
+            AddTextCode(std::move(code));
     }
     reply->ExitChunk();
     return ok ? 1 : 0;

@@ -4,6 +4,7 @@
 // and the events of the cashier's windows.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "CCashierClient.h"
@@ -25,6 +26,9 @@ constexpr long kMaxWindowNames = 20;
 // The amount the security limit checks: the edit 1200 of the window 1100.
 constexpr long kSecurityWindow = 1100;
 constexpr long kSecurityAmount = 1200;
+// The boxes one reply of the server may show: each waits for the player, so
+// a reply of many would keep him in boxes without end.
+constexpr long kMaxReplyBoxes = 10;
 
 long DefineId(CResData* script, const char* name)
 {
@@ -104,11 +108,23 @@ long CCashierClient::EnterNamedScript(const char* name)
 long CCashierClient::RunScript(const char* name, CKCBL* chunk)
 {
     if (chunk && !name) {
-        // A reply's script runs in place.
-        for (long more = chunk->FirstItem(); more; more = chunk->NextItem(0))
-            if (!RunCommand(chunk))
-                return 0;
-        return 1;
+        // A reply's script runs in place, with a bound on its boxes: past it
+        // the player is told once and the rest of the reply is left.
+        m_replyBoxesLeft = kMaxReplyBoxes;
+        m_replyBoxesSpent = false;
+        long ok = 1;
+        for (long more = chunk->FirstItem(); more && ok; more = chunk->NextItem(0)) {
+            ok = RunCommand(chunk);
+            if (m_replyBoxesSpent)
+                ok = 0;
+        }
+        m_replyBoxesLeft = -1;
+        if (m_replyBoxesSpent) {
+            m_replyBoxesSpent = false;
+            Box(kCashierError, "The server's reply asks for more messages than one reply may show; the rest of it "
+                               "was not run");
+        }
+        return ok;
     }
     if (!name)
         return 0;
@@ -305,9 +321,47 @@ long CCashierClient::CmdTextCode(CKCBL* cmd)
         Box(kCashierError, "Malformed textcode command");
         return 0;
     }
-    std::erase_if(m_textCodes, [key](const TCashierTextCode& code) { return xKcblEqualNoCase(code.code.c_str(), key); });
-    m_textCodes.push_back(TCashierTextCode{key, value});
+    SetTextCode(TCashierTextCode{key, value});
     return 1;
+}
+
+namespace {
+
+// The key a code is indexed by: its letters folded as the commands and
+// keys compare them (ASCII only, whatever the locale).
+std::string IndexKey(const std::string& code)
+{
+    std::string key = code;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+} // namespace
+
+void CCashierClient::ClearTextCodes()
+{
+    m_textCodes.clear();
+    m_textCodeIndex.clear();
+}
+
+void CCashierClient::AddTextCode(TCashierTextCode code)
+{
+    const std::string key = IndexKey(code.code);
+    m_textCodes.push_back(std::move(code));
+    m_textCodeIndex[key].push_back(std::prev(m_textCodes.end()));
+}
+
+void CCashierClient::SetTextCode(TCashierTextCode code)
+{
+    const auto found = m_textCodeIndex.find(IndexKey(code.code));
+    if (found != m_textCodeIndex.end()) {
+        for (const auto& at : found->second)
+            m_textCodes.erase(at);
+        m_textCodeIndex.erase(found);
+    }
+    AddTextCode(std::move(code));
 }
 
 // --- window events ------------------------------------------------------------------------

@@ -130,7 +130,7 @@ std::string CCashierClient::AmountText()
         return std::string();
     double value = 0.0;
     const char* text = control->GetText();
-    if (!text || !xKcblParseDouble(text, &value))
+    if (!text || !xKcblParseTypedAmount(text, &value))
         value = 0.0;
     return Money(value);
 }

@@ -185,9 +185,11 @@ TEST_F(CCashierClientListsTest, TheAmountRunsTheScriptOfItsSideOfTheSecurityLimi
         const char* ran; // null: nothing runs
     };
     const Case withLimit[] = {
-        {"499.99", "UnderSecuritLimit"}, {"500", "OverSecuritLimit"},     {"0.5", "UnderSecuritLimit"},
-        {"500.004", "OverSecuritLimit"}, {"1e3", "OverSecuritLimit"},    {"abc", nullptr},
-        {"", nullptr},                   {"499.994", "UnderSecuritLimit"},
+        {"499.99", "UnderSecuritLimit"}, {"500", "OverSecuritLimit"}, {"0.5", "UnderSecuritLimit"},
+        {"499,99", "UnderSecuritLimit"}, {"500,00", "OverSecuritLimit"}, {"abc", nullptr},
+        {"", nullptr},
+        // What is no amount as typed is on neither side: "1e3" is no 1000.
+        {"500.004", nullptr}, {"1e3", nullptr}, {"499.994", nullptr}, {"600x", nullptr},
     };
     Read(&CCashierClient::ReadTextCodes, "{ = TextCodes\n    SecCodeAmount = 500.00\n}\n");
     ASSERT_EQ(client.RunScript("OpenSecure", nullptr), 1);
@@ -207,6 +209,48 @@ TEST_F(CCashierClientListsTest, WithoutALimitEveryAmountIsOverIt)
     ASSERT_EQ(client.RunScript("OpenSecure", nullptr), 1);
     TypeAmount("0");
     EXPECT_EQ(Ran(), Texts{"OverSecuritLimit"});
+}
+
+TEST_F(CCashierClientListsTest, ATransferIsSentOnlyWithARegisteredCardAndAccountChosen)
+{
+    Read(&CCashierClient::ReadReggedCreditcards, "{ = ReggedCreditcards\n    { = Visa, 0, 2030, 01\n    }\n}\n");
+    Read(&CCashierClient::ReadReggedWirebanks, "{ = ReggedWirebanks\n    { = Home, 0\n    }\n}\n");
+    ASSERT_EQ(client.RunScript("OpenRegged", nullptr), 1);
+    ASSERT_EQ(client.RunScript("NewRegged", nullptr), 1);
+    // Still on "Choose a card": nothing goes.
+    EXPECT_EQ(client.RunScript("Send", nullptr), 0);
+    EXPECT_EQ(boxes, Texts{"Cashier error: Please choose one of your cards first."});
+    Choose("IDC_CCLIST", 2);
+    boxes.clear();
+    EXPECT_EQ(client.RunScript("Send", nullptr), 0);
+    EXPECT_EQ(boxes, Texts{"Cashier error: Please choose one of your bank accounts first."});
+    // Both chosen, the request would go (this cashier has no node to send
+    // it on).
+    Choose("IDC_WBLIST", 2);
+    boxes.clear();
+    EXPECT_EQ(client.RunScript("Send", nullptr), 0);
+    EXPECT_EQ(boxes, Texts{"Cashier error: Unable to init sending of a VIVU packet"});
+}
+
+TEST_F(CCashierClientListsTest, ATransferIsSentOnlyWithTheAmountTypedWhole)
+{
+    ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
+    ASSERT_EQ(client.RunScript("NewDeposit", nullptr), 1);
+    CControlBase* amount = client.FindControl(Id("IDW_DEPOSIT"), Id("IDE_AMOUNT"));
+    ASSERT_NE(amount, nullptr);
+    for (const char* typed : {"1e2", "15.505", "-20", "20 EUR", "", "1,000.00"}) {
+        boxes.clear();
+        CDialog::PutText(amount, typed);
+        EXPECT_EQ(client.RunScript("Send", nullptr), 0) << typed;
+        EXPECT_EQ(boxes, Texts{"Cashier error: Please type the amount in figures, with at most two decimals, as 15.50."})
+            << typed;
+    }
+    // A decimal comma is the point the server reads.
+    boxes.clear();
+    CDialog::PutText(amount, "15,50");
+    EXPECT_EQ(client.RunScript("Send", nullptr), 0);
+    EXPECT_EQ(boxes, Texts{"Cashier error: Unable to init sending of a VIVU packet"});
+    EXPECT_STREQ(amount->GetText(), "15.50");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +330,59 @@ TEST_F(CCashierClientScriptTest, NewTransferKeepsTheOldOneForOldTransfer)
     list->FirstItem();
     EXPECT_STREQ(list->GetString(0), "ReqTransfer");
     EXPECT_STREQ(list->GetString(1), "IDW_OTHER");
+}
+
+// A reply script of `count` commands, each made by `command` from its index,
+// entered and ready to run.
+std::unique_ptr<CKCBL> ReplyScript(long count, const std::function<std::string(long)>& command)
+{
+    std::string text = "{ = CashierScript\n";
+    for (long i = 0; i < count; ++i)
+        text += "    " + command(i) + "\n";
+    text += "}\n";
+    auto reply = MakeReply(text);
+    reply->FirstItem();
+    EXPECT_EQ(reply->FindSubChunk("CashierScript"), 1);
+    EXPECT_EQ(reply->EnterChunk(), 1);
+    return reply;
+}
+
+TEST_F(CCashierClientScriptTest, AReplyOfManyTextCodesKeepsEachKeyOnceWithItsLastValue)
+{
+    // Four MiB of codes, each key twice, the second time in other letters:
+    // every key stays once, with its later value, in the order of the later.
+    constexpr long kKeys = 100000;
+    auto reply = ReplyScript(2 * kKeys, [](long i) {
+        const long key = i < kKeys ? i : 2 * kKeys - 1 - i;
+        return std::string(i < kKeys ? "TextCode = code" : "textcode = CODE") + std::to_string(key) + ", value"
+            + std::to_string(i);
+    });
+    ASSERT_EQ(client.RunScript(nullptr, reply.get()), 1);
+    const auto& codes = client.GetTextCodes();
+    ASSERT_EQ(codes.size(), static_cast<size_t>(kKeys));
+    EXPECT_EQ(codes.front().code + "=" + codes.front().text, "CODE99999=value100000");
+    EXPECT_EQ(codes.back().code + "=" + codes.back().text, "CODE0=value199999");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CCashierClientScriptTest, AReplyShowsABoundedNumberOfBoxesAndTellsOfTheRest)
+{
+    // Messages, then unknown commands (each shown as well): the player sees
+    // ten boxes and then one that says the rest was left.
+    for (const char* command : {"ShowMessage = hello", "NoSuchCommand = 1"}) {
+        boxes.clear();
+        auto reply = ReplyScript(1000, [command](long) { return std::string(command); });
+        EXPECT_EQ(client.RunScript(nullptr, reply.get()), 0) << command;
+        ASSERT_EQ(boxes.size(), 11u) << command;
+        EXPECT_EQ(boxes.back(), "Cashier error: The server's reply asks for more messages than one reply may show; "
+                                "the rest of it was not run")
+            << command;
+    }
+    // Ten are fine.
+    boxes.clear();
+    auto reply = ReplyScript(10, [](long) { return std::string("ShowMessage = hello"); });
+    EXPECT_EQ(client.RunScript(nullptr, reply.get()), 1);
+    EXPECT_EQ(boxes, Texts(10, "Cashier message: hello"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // that wait with a request, and the foreground window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -271,6 +272,7 @@ TEST_F(CCashierClientTest, ReplyScriptsRunBeforeTheReplysLists)
     CCommNode* node = m_connection->GetNode();
     ASSERT_EQ(node->NewChunk(KSTRING, "ReqTransfer", KSTRING, "IDW_DEPOSIT", KEND), 1);
     ASSERT_EQ(node->NewItem("IDE_AMOUNT", KSTRING, "50.00", KEND), 1);
+    ASSERT_EQ(node->NewItem("IDC_DEPOSITCARD", KSTRING, "Visa ending 1111", KEND), 1);
     ASSERT_EQ(node->ExitChunk(), 1);
     ASSERT_EQ(client.SendRequest(), 1);
     EXPECT_EQ(client.BeginRequest(true), 0) << "one request waits at a time";
@@ -292,6 +294,7 @@ TEST_F(CCashierClientTest, SendTransferSendsTheWindowsValuesInTheSystemsChunk)
     ASSERT_EQ(client.RunScript("OpenTwo", nullptr), 1);
     CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDE_AMOUNT"), "50.00");
     CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDE_CCNUMBER"), "4111111111111111");
+    CDialog::PutText(Control(Id("IDW_DEPOSIT"), "IDC_DEPOSITCARD"), "Visa ending 1111");
     // Without a current system nothing is sent.
     ASSERT_EQ(client.RunScript("Send", nullptr), 1);
     EXPECT_EQ(client.GetRequestId(), 0);
@@ -662,6 +665,9 @@ namespace {
 
 class CCashierClientPeerFormsTest : public CCashierClientTest {
 protected:
+    // The card and bank account the loopback cashier registers for a player.
+    static constexpr const char* kPeerCard = "Visa ending 1111";
+    static constexpr const char* kPeerAccount = "Loopback Bank";
     void SetUp() override
     {
         CCashierClientTest::SetUp();
@@ -678,8 +684,8 @@ protected:
     std::string Deposit(const char* amount, const char* code)
     {
         if (code)
-            return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount, "IDE_SECURITYCODE", code});
-        return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount});
+            return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount, "IDC_DEPOSITCARD", kPeerCard, "IDE_SECURITYCODE", code});
+        return Send("IDW_DEPOSIT", {"IDE_AMOUNT", amount, "IDC_DEPOSITCARD", kPeerCard});
     }
     // A transfer of the window with its (keyword, value) pairs; the box the
     // reply shows.
@@ -880,6 +886,49 @@ TEST_F(CCashierClientPeerFormsTest, TheServerPaysALocalWithdrawalOnlyToAnAccount
         const size_t booked = process.Transfers().size();
         EXPECT_EQ(Send("IDW_WLOCALBANK", {"IDE_AMOUNT", "20", "IDC_WITHDRAWLOCALBANK", account}), box);
         EXPECT_EQ(process.Transfers().size(), booked + (box == kRefused ? 0 : 1));
+    }
+}
+
+// A transfer books only the amount as it was typed, from one of the
+// player's cards or to one of his bank accounts: anything else is refused
+// and books nothing.
+TEST_F(CCashierClientPeerFormsTest, TheServerBooksOnlyAWholeAmountWithTheCardOrAccountItCameWith)
+{
+    const char* const kAmount = "Cashier message: Please give an amount from 10.00 to 5000.00 in whole cents.";
+    const char* const kNoCard = "Cashier message: Please choose one of your cards. Nothing was booked.";
+    const char* const kNoAccount = "Cashier message: Please choose one of your bank accounts. Nothing was booked.";
+    struct Case {
+        const char* window;
+        Texts values;
+        const char* box; // null: booked
+    };
+    const Case cases[] = {
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "1e2", "IDC_DEPOSITCARD", kPeerCard}, kAmount},
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "20.00x", "IDC_DEPOSITCARD", kPeerCard}, kAmount},
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "20.00", "IDC_DEPOSITCARD", "Choose a card"}, kNoCard},
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "20.00"}, kNoCard},
+        {"IDW_WITHDRAW", {"IDE_AMOUNT", "30.00", "IDC_WITHDRAWBANK", "Choose a bank account"}, kNoAccount},
+        {"IDW_WITHDRAW", {"IDE_AMOUNT", "100.50"}, kNoAccount},
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "15.50", "IDC_DEPOSITCARD", kPeerCard}, nullptr},
+        // A decimal comma is the point.
+        {"IDW_DEPOSIT", {"IDE_AMOUNT", "12,25", "IDC_DEPOSITCARD", kPeerCard}, nullptr},
+        {"IDW_WITHDRAW", {"IDE_AMOUNT", "30.00", "IDC_WITHDRAWBANK", kPeerAccount}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values[1] + " " + (c.values.size() > 3 ? c.values[3] : std::string("-")));
+        const size_t booked = process.Transfers().size();
+        const std::string box = Send(c.window, c.values);
+        if (c.box) {
+            EXPECT_EQ(box, c.box);
+            EXPECT_EQ(process.Transfers().size(), booked);
+        } else {
+            // (The reply's message is not checked: this test's script
+            // knows no withdrawal window to empty before it.)
+            ASSERT_EQ(process.Transfers().size(), booked + 1);
+            std::string typed = c.values[1];
+            std::replace(typed.begin(), typed.end(), ',', '.');
+            EXPECT_DOUBLE_EQ(process.Transfers().back().amount, std::stod(typed));
+        }
     }
 }
 

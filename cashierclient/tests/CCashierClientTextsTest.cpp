@@ -162,7 +162,7 @@ TEST_F(CCashierClientTextsTest, AWindowsValuesAreStoredAndComeBack)
     for (long more = list.FirstItem(); more; more = list.NextItem(0))
         items.push_back(std::string(list.GetKeyword()) + "=" + (list.GetString(0) ? list.GetString(0) : ""));
     EXPECT_EQ(items, (Texts{"IDE_AMOUNT=42.00", "IDE_NOTE=first\nsecond\n", "IDC_CHOICE=Maestro", "IDC_GROUP=IDR_SLOW",
-                            "IDC_AGREE=4"}));
+                            "IDC_AGREE=4", "IDC_DEPOSITCARD="}));
 
     // Another window and back: the values come back, and the radio
     // button's script runs.

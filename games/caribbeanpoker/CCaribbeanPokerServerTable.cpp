@@ -131,10 +131,12 @@ double CCaribbeanPokerServerTable::StakeOfOtherSeats(unsigned long playerId, lon
 
 double CCaribbeanPokerServerTable::GetPlayerTotalBet(unsigned long playerId)
 {
+    // Every seat of the player counts, not only his first.
+    double sum = 0;
     for (long seat = 0; seat < kVqSeats; ++seat)
         if (playerId && playerConnection[seat]->playerId == playerId && players[seat])
-            return players[seat]->TotalBet();
-    return 0;
+            sum += players[seat]->TotalBet();
+    return xVqCents(sum);
 }
 
 long CCaribbeanPokerServerTable::IsPlayerPlaying(unsigned long playerId)

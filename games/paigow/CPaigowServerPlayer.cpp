@@ -75,7 +75,10 @@ long CPaigowServerPlayer::ProcessBet()
         amount = xCents(m_table->maxTable);
     if (final && amount >= 0 && amount < m_table->minTable)
         amount = 0;
-    if (amount < 0 || amount > xCents(cash) || !xOnChipGrid(amount, kQvBetUnit)) {
+    // The player's cash stakes all his seats at once: what his other seats
+    // hold is no longer his to bet here.
+    const double available = xCents(cash - m_table->StakeOfOtherSeats(PlayerId(), seatIndex));
+    if (amount < 0 || amount > available || !xOnChipGrid(amount, kQvBetUnit)) {
         bet = 0;
         return SendTableToPlayers(1, 0);
     }

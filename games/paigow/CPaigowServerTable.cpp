@@ -134,12 +134,19 @@ long CPaigowServerTable::CountActiveSeats(bool withBanker) const
     return count;
 }
 
+double CPaigowServerTable::StakeOfOtherSeats(unsigned long playerId, long except) const
+{
+    double sum = 0;
+    for (long seat = 0; seat < kQvSeats; ++seat)
+        if (seat != except && playerId && SeatPlayer(seat) == playerId && players[seat] && !players[seat]->booked)
+            sum += players[seat]->bet;
+    return xCents(sum);
+}
+
 double CPaigowServerTable::GetPlayerTotalBet(unsigned long playerId)
 {
-    for (long seat = 0; seat < kQvSeats; ++seat)
-        if (playerId && SeatPlayer(seat) == playerId && players[seat])
-            return players[seat]->booked ? 0.0 : players[seat]->bet;
-    return 0;
+    // Every seat of the player counts, not only his first.
+    return StakeOfOtherSeats(playerId, -1);
 }
 
 long CPaigowServerTable::IsPlayerPlaying(unsigned long playerId)
@@ -147,8 +154,8 @@ long CPaigowServerTable::IsPlayerPlaying(unsigned long playerId)
     if (roundState != kRoundGame || !playerId)
         return 0;
     for (long seat = 0; seat < kQvSeats; ++seat)
-        if (SeatPlayer(seat) == playerId && players[seat])
-            return players[seat]->bet != 0 ? 1 : 0;
+        if (SeatPlayer(seat) == playerId && players[seat] && players[seat]->bet != 0)
+            return 1;
     return 0;
 }
 

@@ -69,6 +69,9 @@ public:
     // Seats with a player and a bet of at least the table minimum; with the
     // banker, a player's bank seat counts too whenever it has a player.
     long CountActiveSeats(bool withBanker) const;
+    // The bets not yet settled of the player's seats other than `except`
+    // (-1: all of them): one cash stakes them all.
+    double StakeOfOtherSeats(unsigned long playerId, long except) const;
 
     // Fields, beside the framework's.
     TServerSeats<CPaigowServerPlayer, kQvSeats> players; // hand 5 is the dealer's

@@ -92,6 +92,11 @@ bool ParseReal(const char* text, T* out)
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return false;
+    // A real is read whole: "15,50" is no 15, nor "12.5x" 12.5 (an amount
+    // read by its leading part books another sum). Blanks may follow.
+    for (const char* q = result.ptr; q < end; ++q)
+        if (!IsScanSpace(*q))
+            return false;
     if (result.ec == std::errc::result_out_of_range)
         value = OutOfRange<T>(p, result.ptr);
     *out = value;
@@ -155,6 +160,38 @@ bool xKcblParseDouble(const char* text, double* out)
 bool xKcblParseFloat(const char* text, float* out)
 {
     return ParseReal(text, out);
+}
+
+bool xKcblParseTypedAmount(const char* text, double* out)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (IsScanSpace(*p))
+        ++p;
+    double whole = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+        whole = whole * 10 + (*p - '0');
+    int cents = 0;
+    int decimals = 0;
+    if (*p == '.' || *p == ',') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++decimals)
+            if (decimals < 2)
+                cents = cents * 10 + (*p - '0');
+        if (decimals == 0 || decimals > 2)
+            return false;
+        if (decimals == 1)
+            cents *= 10;
+    }
+    while (IsScanSpace(*p))
+        ++p;
+    // Figures only, at most 12 before the decimals: no sign, exponent,
+    // grouping or currency.
+    if (*p || digits == 0 || digits > 12)
+        return false;
+    *out = whole + cents / 100.0;
+    return true;
 }
 
 bool xKcblParseBool(const char* text, int* out)

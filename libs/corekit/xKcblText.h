@@ -24,10 +24,16 @@ void xKcblAppendReal(std::string& out, double value, int precision, bool trim);
 
 // The scanf-like readers: leading white space skipped, the leading number
 // read, the rest ignored. Integers wrap modulo 2^32. false when no number.
+// Reals are read whole (only blanks may follow): false for "15,50" or "2x".
 bool xKcblParseLong(const char* text, int32_t* out);
 bool xKcblParseULong(const char* text, uint32_t* out);
 bool xKcblParseDouble(const char* text, double* out);
 bool xKcblParseFloat(const char* text, float* out);
+// An amount of money as a player types it: figures, then at most two
+// decimals after a point or a comma (the decimal comma of many locales),
+// blanks around; nothing else: no sign, exponent, grouping or currency.
+// false for anything else ("1e2", "15.505", "-3", "1,000.00").
+bool xKcblParseTypedAmount(const char* text, double* out);
 // "TRUE", "1", "YES" -> 1; "FALSE", "0", "NO" -> 0, case ignored.
 bool xKcblParseBool(const char* text, int* out);
 

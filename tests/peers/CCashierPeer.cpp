@@ -624,7 +624,8 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     const bool withdrawal = local || (name && xKcblEqualNoCase(name, "IDW_WITHDRAW"));
     std::map<std::string, std::string> values = TransferValues(request);
     double amount = 0.0;
-    const bool readable = values.count("IDE_AMOUNT") && xKcblParseDouble(values["IDE_AMOUNT"].c_str(), &amount);
+    // The amount as the player typed it, whole or not at all.
+    const bool readable = values.count("IDE_AMOUNT") && xKcblParseTypedAmount(values["IDE_AMOUNT"].c_str(), &amount);
     const std::string code = values["IDE_SECURITYCODE"];
     // A withdrawal to the player's own country goes to one of his bank
     // accounts there, where the cashier has a bank to pay from.
@@ -632,6 +633,13 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
     const bool localAccount = std::any_of(banks.begin(), banks.end(), [&](const TCashierPeerBank& bank) {
         return bank.name == values["IDC_WITHDRAWLOCALBANK"] && GcCountry(bank.country);
     });
+    // A deposit comes from one of the player's cards, a withdrawal goes to
+    // one of his bank accounts: the request names it.
+    const std::vector<TCashierPeerCard>& cards = m_cards[player];
+    const bool hasCard = std::any_of(cards.begin(), cards.end(),
+                                     [&](const TCashierPeerCard& card) { return card.name == values["IDC_DEPOSITCARD"]; });
+    const bool hasAccount = std::any_of(banks.begin(), banks.end(),
+                                        [&](const TCashierPeerBank& bank) { return bank.name == values["IDC_WITHDRAWBANK"]; });
     std::string message;
     bool booked = false;
     c2dbUser user{};
@@ -650,6 +658,10 @@ void CCashierPeer::Transfer(CKCBL* request, long player)
         // that skips its script books nothing.
         message = code.empty() ? "Deposits of " + Money(m_script.securityLimit) + " or more need your security code."
                                : std::string("The security code is not right. Nothing was booked.");
+    } else if (deposit && !hasCard) {
+        message = "Please choose one of your cards. Nothing was booked.";
+    } else if (withdrawal && !local && !hasAccount) {
+        message = "Please choose one of your bank accounts. Nothing was booked.";
     } else if (local && !localAccount) {
         message = "Please choose one of your bank accounts in your country.";
     } else if (withdrawal && xCents(user.cash) < xCents(amount)) {

@@ -236,15 +236,20 @@ TEST_F(CQvServerTableTest, AnOfferNobodyAnswersGoesToTheDealerAfterThirtySeconds
 
 TEST_F(CQvServerTableTest, ACandidateWhoCannotCoverTheTableIsToldAndAcknowledges)
 {
-    // Seat 0's bet of 10 and seat 1's 995 at a table up to 1000: his 1000
-    // less his own 10 cannot cover 995.
+    // Seat 0's bet of 10 and seat 1's 990 at a table up to 1000 stake all
+    // of his 1000; then 10 of it goes elsewhere: his 990 less his own 10
+    // cannot cover 990.
     Start(std::string(kStrong) + " Qc Qd Qh Qs 7s 7h 3d " + kWeakDealer, [](CPaigowServerTable& table) {
         table.dealerBanksNext = 0;
         table.maxTable = 1000;
     });
     Seat({ 0, 1 });
     ASSERT_TRUE(Bet(0, 10, 1));
-    ASSERT_TRUE(Bet(1, 995, 1));
+    ASSERT_TRUE(Bet(1, 990, 1));
+    RunUntil([this] { return server.players[1]->bet == 990; }, 20);
+    long ok = 0;
+    ASSERT_EQ(db->DecUserCash(static_cast<long>(local), 10, 1, &ok, 0), 1);
+    ASSERT_EQ(ok, 1);
     RunToState(kQvStateBankerChoice);
     Table();
     RunToState(kQvStateCannotBank);
@@ -259,7 +264,8 @@ TEST_F(CQvServerTableTest, ACandidateWhoCannotCoverTheTableIsToldAndAcknowledges
     ASSERT_TRUE(SetHand(0, kStrong));
     ASSERT_TRUE(SetHand(1, "Qc Qd Qh Qs 7s 7h 3d"));
     RunToNextRound();
-    EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231", "settle {L} 995.00 230 1940.25 231" }));
+    EXPECT_EQ(CashLog(),
+        TLines({ "dec {L} 10.00 1", "settle {L} 10.00 230 19.50 231", "settle {L} 990.00 230 1930.50 231" }));
 }
 
 TEST_F(CQvServerTableTest, AHandNotSetInTimeIsSetByTheHouseWay)

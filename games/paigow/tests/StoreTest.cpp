@@ -24,8 +24,9 @@ const char* const kDeal = "Ac Ad Kc Kd Kh Ks 2c Qc Qd Qh Qs 7s 7h 3d 3s 4h 6d 8c
 
 TEST_F(CQvStoreTest, EveryTableStateStoresAndReadsBackWhole)
 {
-    // Round 1: seat 0 cannot cover seat 1's 995 and acknowledges; round 2:
-    // seat 1 is offered the bank and takes it.
+    // Round 1: seat 0 cannot cover seat 1's 990 (his cash falls by 10 once
+    // both bets stand) and acknowledges; round 2: seat 1 is offered the bank
+    // and takes it.
     Start(kDeal, [](CPaigowServerTable& table) {
         table.dealerBanksNext = 0;
         table.maxTable = 1000;
@@ -33,7 +34,11 @@ TEST_F(CQvStoreTest, EveryTableStateStoresAndReadsBackWhole)
     OpenCopy();
     Seat({ 0, 1 });
     ASSERT_TRUE(Bet(0, 10, 1));
-    ASSERT_TRUE(Bet(1, 995, 1));
+    ASSERT_TRUE(Bet(1, 990, 1));
+    RunUntil([this] { return server.players[1]->bet == 990; }, 20);
+    long ok = 0;
+    ASSERT_EQ(db->DecUserCash(static_cast<long>(local), 10, 1, &ok, 0), 1);
+    ASSERT_EQ(ok, 1);
     std::set<long> seen;
     long rounds = 0;
     bool answered = false;

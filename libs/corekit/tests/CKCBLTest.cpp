@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corekit/CKCBL.h"
+#include "corekit/xKcblText.h"
 #include "corekit/SGlobals.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -772,6 +773,41 @@ TEST_F(CKCBLTest, ValueGetters)
     EXPECT_TRUE(std::isinf(f));
     EXPECT_EQ(doc.GetDouble(4, &d), 1);
     EXPECT_EQ(d, 0.0);
+
+    // A real is read whole or not at all: its leading part is another sum.
+    doc.Import("W = \"15,50\", 12.5x, \"2.5 \", \" 7\", 1e2\n", 0);
+    d = -1;
+    EXPECT_EQ(doc.GetDouble(0, &d), 0) << "a decimal comma";
+    EXPECT_EQ(doc.GetFloat(1, &f), 0) << "letters after the figures";
+    EXPECT_EQ(d, -1) << "nothing stored";
+    EXPECT_EQ(doc.GetDouble(2, &d), 1) << "blanks after it";
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(doc.GetDouble(3, &d), 1);
+    EXPECT_EQ(d, 7.0);
+    EXPECT_EQ(doc.GetDouble(4, &d), 1) << "an exponent is part of a real";
+    EXPECT_EQ(d, 100.0);
+}
+
+TEST_F(CKCBLTest, TypedAmountsAreFiguresWithAtMostTwoDecimals)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {"15.50", true, 15.5}, {"15,50", true, 15.5}, {" 20 ", true, 20.0}, {"100.5", true, 100.5},
+        {"0,01", true, 0.01},  {"5000", true, 5000},  {"1e2", false, 0},    {"15.505", false, 0},
+        {"-3", false, 0},      {"+3", false, 0},      {"1,000.00", false, 0}, {"15.", false, 0},
+        {".5", false, 0},      {"", false, 0},        {"12 EUR", false, 0}, {"1 000", false, 0},
+        {"0x10", false, 0},    {"inf", false, 0},     {"9999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(xKcblParseTypedAmount(c.text, &value), c.read) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.read ? c.value : -1) << c.text;
+    }
+    EXPECT_FALSE(xKcblParseTypedAmount(nullptr, nullptr));
 }
 
 TEST_F(CKCBLTest, BoolGetter)
