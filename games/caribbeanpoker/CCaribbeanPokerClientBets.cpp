@@ -295,8 +295,10 @@ long CCaribbeanPokerClientTable::UpdateBetDoneButton()
 long CCaribbeanPokerClientTable::ShowTotalBetText()
 {
     const long seat = PlayerSeat();
+    // Everything the seat has at stake: the jackpot bet is taken with the
+    // ante and counts in the total.
     if (seat >= 0 && m_gui && panel)
-        panel->ShowTotalBet(vqPlayers[seat].ante);
+        panel->ShowTotalBet(vqPlayers[seat].SeatTotalBet(1));
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 
@@ -64,6 +65,21 @@ protected:
     std::unique_ptr<CMainClient> m_client;
     CLobby* m_lobby = nullptr;
 };
+
+TEST_F(CLobbyTest, EveryTableGameHasAPreviewInTheLobby)
+{
+    // The six table games show a preview of their rules under the pointer;
+    // pai gow and American roulette had none.
+    Start();
+    CMenu* menu = m_client->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    std::set<std::string> previewed;
+    for (long i = 0; i < menu->GetGameCount(); ++i)
+        if (const TGameInfo* game = menu->GetGame(i); game && game->mode == 1)
+            previewed.insert(game->name);
+    for (const char* name : { "qj", "vq", "qv", "zqt", "jz", "wq" })
+        EXPECT_EQ(previewed.count(name), 1u) << name;
+}
 
 TEST_F(CLobbyTest, TheLobbyShowsEveryGameOfTheList)
 {

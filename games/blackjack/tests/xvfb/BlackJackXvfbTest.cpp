@@ -596,6 +596,16 @@ TEST_F(BlackJackXvfbTest, EveryViewPlacesTheSeatsFromItsNumbersAndItsClickMapHit
             EXPECT_TRUE(at(view.mainWin->GetCtrl(kValueOrder[i]), d.cardValueCoords[2 * (v * 16 + i)],
                 d.cardValueCoords[2 * (v * 16 + i) + 1]))
                 << "value text " << kValueOrder[i];
+        // The longest value a hand shows, "Black Jack", fits its text whole.
+        for (long id : kValueOrder) {
+            CControlBase* text = view.mainWin->GetCtrl(id);
+            ASSERT_NE(text, nullptr) << id;
+            CFont* font = text->GetLook().font;
+            ASSERT_NE(font, nullptr) << id;
+            long w = 0, h = 0;
+            text->GetSize(w, h);
+            EXPECT_LE(font->GetTextWidth("Black Jack", 1000, 100, kTextOneLine), w - 2) << "value text " << id;
+        }
         EXPECT_EQ(view.dealerValuePos[0], d.cardValueCoords[2 * (v * 16 + 15)]);
         EXPECT_EQ(view.dealerValuePos[1], d.cardValueCoords[2 * (v * 16 + 15) + 1]);
         EXPECT_TRUE(at(view.mainWin->GetCtrl(132), d.timeoutMeterPos[2 * v], d.timeoutMeterPos[2 * v + 1]));

@@ -198,6 +198,12 @@ TEST_F(CaribbeanXvfbTest, APlayerSitsBetsTheAnteAndTheJackpotCallsAndIsSettled)
         ClickAt(x, y);
         EXPECT_EQ(m_client->vqPlayers[2].ante, 10) << "round " << round;
         EXPECT_EQ(m_client->vqPlayers[2].jackpotState, kVqJackpotPlaced);
+        // TOTAL BET counts the jackpot bet with the ante.
+        {
+            const char* total
+                = m_client->panel->GetDialog(CPanel::kBetDlg)->GetTextBuffer(CPanel::kTotalBet, 0);
+            EXPECT_STREQ(total ? total : "", "$11.00") << "round " << round;
+        }
         ClickAt(300 + 12 + 42, 600 - 110 + 74 + 13); // "Bet done"
         ASSERT_TRUE(PumpUntil([&] { return m_client->buttonsEnabled == 1 || !m_failure.empty(); }, kWaitMs))
             << m_failure;
