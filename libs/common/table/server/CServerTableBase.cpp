@@ -500,12 +500,12 @@ void CServerTableBase::ForgetGoneLinks()
 
 void CServerTableBase::LetGoOfLinklessPlayer(unsigned long playerId)
 {
-    // A player with no link left can neither play nor leave: his client is
-    // gone. With money in the round he is crashed (his round stored for his
-    // return); else his seats are freed as the time-out frees them (a game
-    // settles what stands on them by its rule), so that the others see him
-    // go and a table with nobody left can end.
-    if (!playerId || restoreMode || !IsPlayerSeated(playerId))
+    // Under a process manager, a player with no link left can neither play
+    // nor leave: his client is gone. With money in the round he is crashed
+    // (his round stored for his return); else his seats are freed as the
+    // time-out frees them (a game settles what stands on them by its rule),
+    // so that the others see him go and a table with nobody left can end.
+    if (!processClient || !playerId || restoreMode || !IsPlayerSeated(playerId))
         return;
     for (const TLinkPlayer& bound : m_linkPlayers)
         if (bound.playerId == playerId)
