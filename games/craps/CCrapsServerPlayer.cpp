@@ -88,19 +88,8 @@ TJzTenths CCrapsServerPlayer::ContractBets() const
     return sum;
 }
 
-void CCrapsServerPlayer::ForgetBookedOnLeaving()
+void CCrapsServerPlayer::ForgetRollBookedOnLeaving()
 {
-    // With them go the odds that stood on them, and every trace of them in
-    // the last roll, so that they are neither lost again nor put back.
-    for (long i = kJzPassLine; i < kJzComeOdds + kJzPointCount; ++i) {
-        if (i == kJzDontPass || i == kJzDontPassOdds)
-            continue;
-        book.bets[i] = 0;
-        book.oldBets[i] = 0;
-        book.wins[i] = 0;
-    }
-    for (long n = 0; n < 13; ++n)
-        book.comeFlags[n] = 0;
     book.winAmount = 0;
     book.looseAmount = 0;
 }

@@ -38,9 +38,9 @@ public:
     // What a leaving player loses: the contract bets that stood through the
     // last roll ("Passline", "Come" and the come points with no decision).
     TJzTenths ContractBets() const;
-    // Takes out of the book what the player's leaving booked: the contract
-    // bets (lost) and the amounts of a roll not yet booked then.
-    void ForgetBookedOnLeaving();
+    // Takes out of the book what a crashed player's leaving booked: the
+    // amounts of a roll not yet booked then (his contract bets stay).
+    void ForgetRollBookedOnLeaving();
 
     // A "JzPlayerBet" chunk of this seat, entered in the table node's
     // received packet: checked and, as far as it passes, taken; the answer

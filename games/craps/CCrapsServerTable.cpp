@@ -110,12 +110,15 @@ long CCrapsServerTable::DeletePlayerGame(long seat)
     if (!HasSeat(seat) || !players[seat])
         return 1;
     CCrapsServerPlayer& record = *players[seat];
-    // The contract bets cannot be taken down: a player who leaves, or whose
-    // client is gone, loses them. A roll settled for the seat but not yet
-    // booked goes with him in the same booking: the table books only the
+    // The contract bets cannot be taken down: a player who leaves loses
+    // them. A crashed player's are never taken without a roll: they stay in
+    // his stored round (which was written before his seats are freed) for
+    // the restore, or go back to him. A roll settled for the seat but not
+    // yet booked goes with him in the same booking: the table books only the
     // players still seated.
     const bool rollPending = SettlementPending() && Plays(seat);
-    const TJzTenths lost = record.ContractBets() + (rollPending ? record.book.looseAmount : 0);
+    const bool keepContract = crashing || m_returnContractBets;
+    const TJzTenths lost = (keepContract ? 0 : record.ContractBets()) + (rollPending ? record.book.looseAmount : 0);
     const TJzTenths won = rollPending ? record.book.winAmount : 0;
     const unsigned long player = SeatPlayer(seat);
     if ((lost > 0 || won > 0) && player) {
@@ -133,6 +136,26 @@ long CCrapsServerTable::DeletePlayerGame(long seat)
     }
     record.Reset();
     return 1;
+}
+
+long CCrapsServerTable::PlayerTimeOut(long seat)
+{
+    // A seat that let its rounds pass with contract bets standing is most
+    // often one whose client is gone: under a process manager he is crashed
+    // (his round stored with the bets for his return); otherwise, or when
+    // that left him seated, his seat is freed and the bets go back to him.
+    const unsigned long player = SeatPlayer(seat);
+    if (!player || !players[seat] || players[seat]->ContractBets() <= 0)
+        return CServerTableBase::PlayerTimeOut(seat);
+    if (processClient) {
+        CrashUser(player);
+        if (SeatPlayer(seat) != player)
+            return 1;
+    }
+    m_returnContractBets = true;
+    const long result = CServerTableBase::PlayerTimeOut(seat);
+    m_returnContractBets = false;
+    return result;
 }
 
 long CCrapsServerTable::SlotChanged(long seat)

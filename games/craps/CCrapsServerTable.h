@@ -51,6 +51,7 @@ public:
     const char* GetTableType() override { return kJzTableType; }
     long CreatePlayerGame(long seat, unsigned long playerId) override;
     long DeletePlayerGame(long seat) override;
+    long PlayerTimeOut(long seat) override;
     long ZeroTable() override;
     long ServerInit() override;
     long ServerExit() override;
@@ -108,6 +109,8 @@ public:
     long dicePaths[2];
 
 private:
+    // Set while a seat is freed whose contract bets go back to its player.
+    bool m_returnContractBets = false;
     long StepNewGame();
     long StepShooter();
     long StepShootAnswer();

@@ -95,11 +95,12 @@ long CCrapsServerTable::RestoreGameData()
     shootStyle = v[12];
     newShooterWanted = v[13];
     // The game is stored for a player whose client went away, and his seats
-    // were freed right after: what that booked does not come back.
+    // were freed right after: the roll that freeing booked does not come
+    // back, while his contract bets (never taken) stand again.
     const unsigned long restored = GetReserveId();
     for (long seat = 0; seat < kJzSeats; ++seat)
         if (restored && SeatPlayer(seat) == restored)
-            players[seat]->ForgetBookedOnLeaving();
+            players[seat]->ForgetRollBookedOnLeaving();
     return 1;
 }
 

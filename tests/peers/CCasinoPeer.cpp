@@ -59,6 +59,18 @@ bool xStoredRoundWhole(unsigned long player)
     return read && exists;
 }
 
+void xDeleteStoredRound(unsigned long player)
+{
+    CDBConn db;
+    if (db.Init()) {
+        long ok = 0;
+        for (const char* record : { "varStore", "pendingCash", "tableId", "reconnectLog" })
+            db.DeleteRawAnyKey2(static_cast<long>(player), record, &ok);
+    }
+    while (TDBError* error = db.GetNextError())
+        delete error;
+    db.Exit();
+}
 
 // --- the casino server ------------------------------------------------------------------
 
@@ -206,6 +218,18 @@ void CUserProcessPeer::Pass()
     // its player, his seat is freed and the next client logs in afresh
     // (a login after a login is not served).
     m_relay->Pass(m_links);
+    // The table the player plays at is gone (its process ended under him):
+    // his link goes, and his client leaves through its lost-connection box
+    // at once, whatever it shows, instead of waiting on a table that will
+    // never answer. A table he no longer sits at may end unnoticed.
+    for (const auto& [player, table] : m_relay->TakeBrokenTables()) {
+        if (!m_up || !m_tables || m_tables->TableOf(m_up.get()) != table)
+            continue;
+        for (auto& link : m_links)
+            if (link.get() == player)
+                link->Disconnect();
+        std::erase_if(m_links, [player](const auto& link) { return link.get() == player; });
+    }
     // A round a table stored for a crashed player is offered at the next
     // login (this user process serves one player at a time).
     if (m_up && m_tables && m_tables->Manager() && m_tables->Manager()->AnyCrashed() && m_links.empty())
@@ -299,6 +323,9 @@ bool CUserProcessPeer::ServeStoredRound(CKCBL* request, CCommNode* node)
     if (FindRequest(request, "DeleteReconnect")) {
         m_choices.push_back("DeleteReconnect");
         manager->Forget(player);
+        // A round given up is gone: its records would otherwise stand in
+        // the way of every later store of his as a game that still waits.
+        xDeleteStoredRound(player);
         node->SendInit();
         node->NewItem("DeleteReconnect", KEND);
         node->SendVIVUPacket();

@@ -119,9 +119,10 @@ struct TUserProcessScript {
 };
 
 // Whether the round a table stored for the player is whole in the working
-// folder's database: its table id, written last, is there. A table tells
-// the process manager that it crashes a player before it stores his round.
+// folder's database: its table id, written last, is there.
 bool xStoredRoundWhole(unsigned long player);
+// Deletes every record of the player's stored round.
+void xDeleteStoredRound(unsigned long player);
 
 class CUserProcessPeer {
 public:

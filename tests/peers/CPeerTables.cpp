@@ -174,7 +174,12 @@ void CPeerTables::Navigate(CUPServer* up, CKCBL* request)
 void CPeerTables::Create(CUPServer* up, long tableId)
 {
     const TGame* game = GameOf(tableId);
-    const char* refusal = !game ? kUnknownGame : m_tables.count(tableId) ? kTableOpen : nullptr;
+    // A closed table's process may still be letting its players go: its id
+    // is not given to another table before it has ended.
+    std::erase_if(m_closing, [](const std::unique_ptr<CTableProcess>& process) { return !process->Running(); });
+    const bool stillRunning = std::any_of(m_closing.begin(), m_closing.end(),
+        [tableId](const std::unique_ptr<CTableProcess>& process) { return process->TableId() == tableId; });
+    const char* refusal = !game ? kUnknownGame : m_tables.count(tableId) || stillRunning ? kTableOpen : nullptr;
     auto made = std::unique_ptr<CCommNode>(refusal ? nullptr : new (std::nothrow) CCommNode);
     if (!refusal
         && !(made && made->SetLog(0) && made->SetId(0)
@@ -453,6 +458,12 @@ long CPeerTables::TablePort(const char* nodeName, long* tableId) const
         return table.process->Port();
     }
     return 0;
+}
+
+long CPeerTables::TableOf(CUPServer* up) const
+{
+    auto found = m_players.find(up);
+    return found == m_players.end() ? 0 : found->second.table;
 }
 
 bool CPeerTables::RestoreTable(CUPServer* up, long tableId, std::string* reason)

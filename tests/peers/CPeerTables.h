@@ -100,6 +100,8 @@ public:
     // for a restore.
     void SetManager(CProcessManagerPeer* manager) { m_manager = manager; }
     CProcessManagerPeer* Manager() const { return m_manager; }
+    // The table the player sits at; 0 when none.
+    long TableOf(CUPServer* up) const;
     // Opens the table again in a table process that restores the player's
     // stored round, with him in it; false with the reason when the table is
     // open with other players or its process does not start.

@@ -50,6 +50,7 @@ bool CTableProcess::Start(
     }
     close(out[1]);
     m_pid = pid;
+    m_tableId = tableId;
     // The first line is the port; the table stands once it is written.
     std::string line;
     const int slices = static_cast<int>(waitMs / 5);

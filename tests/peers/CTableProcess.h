@@ -48,6 +48,8 @@ public:
         long waitMs = 20000);
     long Port() const { return m_port; }
     pid_t Pid() const { return m_pid; }
+    // The table it was started for.
+    long TableId() const { return m_tableId; }
     // False once the process has ended (it is then reaped).
     bool Running();
     // SIGTERM, then SIGKILL after graceMs; reaped.
@@ -57,5 +59,6 @@ public:
 private:
     pid_t m_pid = -1;
     long m_port = 0;
+    long m_tableId = 0;
     std::string m_error;
 };

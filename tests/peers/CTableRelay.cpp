@@ -1,7 +1,6 @@
 #include "CTableRelay.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "corekitcomm/CCommRemoteClient.h"
@@ -13,8 +12,6 @@ struct CTableRelay::TLeg {
     CCommRemoteClient* player = nullptr;
     uint64_t playerSerial = 0;
     std::unique_ptr<CCommRemoteClient> link;
-    // Since when the player's link is gone (0: it is here).
-    uint32_t orphanSince = 0;
 };
 
 CTableRelay::CTableRelay(TFindTable find) : m_find(std::move(find)) { }
@@ -83,21 +80,12 @@ CTableRelay::TLeg* CTableRelay::LegFor(CCommRemoteClient& player, long tableId, 
 
 void CTableRelay::Pass(const std::vector<std::unique_ptr<CCommRemoteClient>>& players)
 {
-    // Real time: the table's decision time runs on it, whatever clock the
-    // process is given.
-    const uint32_t now = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
     for (auto it = m_legs.begin(); it != m_legs.end();) {
         TLeg& leg = **it;
-        const bool playerHere = leg.player && std::any_of(players.begin(), players.end(), [&](const auto& link) {
+        const bool playerHere = std::any_of(players.begin(), players.end(), [&](const auto& link) {
             return link.get() == leg.player && link->GetLinkSerial() == leg.playerSerial;
         });
-        if (!playerHere && leg.player) {
-            leg.player = nullptr;
-            leg.orphanSince = now;
-        }
-        bool up = leg.player || now - leg.orphanSince < kOrphanLingerMs;
+        bool up = playerHere;
         if (up && !leg.link->IsConnected())
             up = leg.link->NonBlockedConnectHandler() != 0;
         else if (up)
@@ -106,9 +94,18 @@ void CTableRelay::Pass(const std::vector<std::unique_ptr<CCommRemoteClient>>& pl
             ++it;
             continue;
         }
+        if (playerHere)
+            m_broken.emplace_back(leg.player, leg.tableId);
         leg.link->Disconnect();
         it = m_legs.erase(it);
     }
+}
+
+std::vector<std::pair<const CCommRemoteClient*, long>> CTableRelay::TakeBrokenTables()
+{
+    std::vector<std::pair<const CCommRemoteClient*, long>> broken;
+    broken.swap(m_broken);
+    return broken;
 }
 
 void CTableRelay::Drop()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCommRemoteClient;
@@ -33,12 +34,14 @@ public:
     // Relays the tables' packets that arrive on the player's link.
     void Watch(CCommRemoteClient& playerLink);
     // One pass of the links to the table processes; a leg whose table link
-    // broke goes. A leg whose player's link is no longer among players stays
-    // kOrphanLingerMs (what the table sends him is dropped), as the user
-    // process stays at the table while it ends his round: a player who left
-    // money in a round is crashed there, his round stored for a restore.
+    // broke goes, and so does a leg whose player's link is no longer among
+    // players: the table learns at once that his client is gone, and
+    // crashes him there when he left money in a round (his round stored
+    // for a restore) or lets him go.
     void Pass(const std::vector<std::unique_ptr<CCommRemoteClient>>& players);
-    static constexpr uint32_t kOrphanLingerMs = 60000;
+    // The tables whose link broke from the table's side while their player
+    // was here, each with his link, since the last call.
+    std::vector<std::pair<const CCommRemoteClient*, long>> TakeBrokenTables();
     void Drop();
     // The table links open now.
     size_t Legs() const { return m_legs.size(); }
@@ -54,6 +57,7 @@ private:
 
     TFindTable m_find;
     std::vector<std::unique_ptr<TLeg>> m_legs;
+    std::vector<std::pair<const CCommRemoteClient*, long>> m_broken;
     long m_toTables = 0;
     long m_toPlayers = 0;
 };

@@ -4,8 +4,8 @@
 // writes its cash log there), binds the players' links with the tickets
 // their user process issues under the key file, listens on a free port of
 // 127.0.0.1 with the certificate and writes that port on one line. It ends
-// when its table ends, on SIGTERM, once no player's link has been connected
-// for the idle time, or after an hour. Given the port of a process manager
+// when its table ends, on SIGTERM, once no player has been seated with his
+// link connected for the idle time, or after an hour. Given the port of a process manager
 // on 127.0.0.1 (and the authority its certificate is trusted by), it
 // announces the table to it and tells it of its players, and a player who
 // leaves his round unfinished (his client gone) is crashed: his round is
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/testing/CCheatDeck.h"
 #include "corekit/SGlobals.h"
@@ -161,7 +162,15 @@ int main(int argc, char** argv)
                 break;
             }
             const uint32_t now = static_cast<uint32_t>(xGetTime());
-            if (server->comms.GetNumNodes() > 0)
+            // A table ends once nobody has sat at it for the idle time: the
+            // links of players who went back to the lobby stay open at
+            // their user processes, and would hold an empty table up.
+            // The player a table is reserved for (its creator, or the
+            // player whose round it restores) counts before he sits.
+            bool seated = server->GetReserveId() != 0;
+            for (long seat = 0; seat < server->GetSlotCount() && !seated; ++seat)
+                seated = server->playerConnection[seat] && server->playerConnection[seat]->playerId != 0;
+            if (server->comms.GetNumNodes() > 0 && seated)
                 idleSince = now;
             if (now - idleSince >= static_cast<uint32_t>(idleSeconds) * 1000u || now - start >= 3600u * 1000u)
                 break;

@@ -1,6 +1,6 @@
 // The table's part of the game store: stored and read back in every table
 // state, damaged stores refused, and a restore for a player who dropped in
-// the middle of a point (his contract bets were booked lost when he went).
+// the middle of a point (his contract bets stand again).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -102,7 +102,7 @@ TEST_F(CCrapsStoreTest, DamagedStoresAreRefusedAndChangeNothing)
     EXPECT_EQ(copy.players[1]->book.bets[kJzPassLine], 100);
 }
 
-TEST_F(CCrapsStoreTest, ARestoredPlayerFindsThePointButNotTheContractBetsHeLost)
+TEST_F(CCrapsStoreTest, ARestoredPlayerFindsThePointAndTheContractBetsHisCrashLeftStanding)
 {
     Start();
     Seat({ 1 });
@@ -112,11 +112,15 @@ TEST_F(CCrapsStoreTest, ARestoredPlayerFindsThePointButNotTheContractBetsHeLost)
     ASSERT_TRUE(BetTable(1, { { kJzPassLine, 10 }, { kJzPassOdds, 20 }, { kJzCome, 5 }, { kJzPlace + 4, 5 } }, 1));
     PlayRoll();
     ASSERT_EQ(Bet(1, kJzComePoint + 3), 5);
-    // His client goes: the store is written, then his seat freed.
+    // His client goes: the store is written, then his seat freed as a
+    // crashed player's. No roll decided his contract bets: nothing is booked.
     const TBytes bytes = Stored(server);
-    ASSERT_TRUE(client.SlotRequest(kChunkDeAllocateSlot, local, kSlotLeave));
-    RunUntil([this] { return server.playerConnection[1]->playerId == 0; });
-    EXPECT_EQ(CashLog(), TLines({ "settle {L} 15.00 120 0.00 121" }));
+    server.crashing = 1;
+    ASSERT_EQ(server.SendDeallocateSlot(1, local, kDeallocReasonFramework), 1) << xCurrentErrorText();
+    server.crashing = 0;
+    EXPECT_EQ(server.playerConnection[1]->playerId, 0u);
+    EXPECT_TRUE(CashLog().empty()) << ::testing::PrintToString(CashLog());
+    EXPECT_EQ(xTestUserCash(local), kCash);
 
     OpenCopy(local);
     // The restore puts his seat back before the game's part.
@@ -126,12 +130,14 @@ TEST_F(CCrapsStoreTest, ARestoredPlayerFindsThePointButNotTheContractBetsHeLost)
     EXPECT_EQ(copy.comeOutRoll, 0);
     EXPECT_EQ(copy.oldDie1 + copy.oldDie2, 8);
     const TJzSeatBook& book = copy.players[1]->book;
-    EXPECT_EQ(book.bets[kJzPassLine], 0);
-    EXPECT_EQ(book.bets[kJzPassOdds], 0);
-    EXPECT_EQ(book.bets[kJzComePoint + 3], 0);
+    EXPECT_EQ(book.bets[kJzPassLine], 100);
+    EXPECT_EQ(book.bets[kJzPassOdds], 200);
+    EXPECT_EQ(book.bets[kJzComePoint + 3], 50);
     EXPECT_EQ(book.bets[kJzPlace + 4], 50);
-    // Leaving again costs him nothing more.
-    EXPECT_EQ(copy.players[1]->ContractBets(), 0);
+    EXPECT_EQ(book.winAmount, 0);
+    EXPECT_EQ(book.looseAmount, 0);
+    // They stand for the next roll as they stood when he went.
+    EXPECT_EQ(copy.players[1]->ContractBets(), 150);
     copy.playerConnection[1]->playerId = 0;
 }
 

@@ -201,6 +201,21 @@ TEST_F(CCrapsServerTableTest, APlayerLeavingMidPointLosesHisContractBets)
     EXPECT_EQ(server.players[1]->TotalBet(), 0);
 }
 
+// A seat that lets its rounds pass with a pass line on the point (its
+// client gone) is freed, and the pass line no roll decided goes back to
+// its player: nothing is booked.
+TEST_F(CCrapsServerTableTest, ASeatTimedOutWithContractBetsStandingGetsThemBack)
+{
+    SeatBetAndRoll(1, { { kJzPassLine, 10 } }, 3, 3);
+    ASSERT_EQ(server.players[1]->ContractBets(), 100);
+    EXPECT_TRUE(CashLog().empty());
+    TableLinesWith("JzDices");
+    RunUntil([this] { return server.playerConnection[1]->playerId == 0; });
+    EXPECT_TRUE(TableLinesWith("JzDices").empty()) << "a roll without him";
+    EXPECT_TRUE(CashLog().empty()) << ::testing::PrintToString(CashLog());
+    EXPECT_EQ(xTestUserCash(local), kCash);
+}
+
 TEST_F(CCrapsServerTableTest, APlayerLeavingBetweenTheRollAndItsBookingTakesTheRollWithHim)
 {
     Start();

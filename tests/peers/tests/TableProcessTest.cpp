@@ -573,6 +573,8 @@ struct TPlayerPlan {
     // He then takes his restored round up at its table and plays it to its
     // result.
     bool playsRestored = false;
+    // He gives the offered round up instead of restoring it.
+    bool givesUp = false;
 };
 
 void Pump(CCommRemoteClient& link)
@@ -633,6 +635,20 @@ long TurnSeat(const std::string& line, unsigned long id)
     return at == std::string::npos ? -1 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
 }
 
+// His seat in a replay's "PlayerSeats" line ("S playing bet second id" a
+// seat); -1 when none is his.
+long StoredSeat(const std::string& line, unsigned long id)
+{
+    long seat = 0;
+    for (size_t at = line.find("; S "); at != std::string::npos; at = line.find("; S ", at + 1), ++seat) {
+        long fields[4] = {};
+        if (std::sscanf(line.c_str() + at + 4, "%ld %ld %ld %ld", &fields[0], &fields[1], &fields[2], &fields[3]) == 4
+            && fields[3] == static_cast<long>(id))
+            return seat;
+    }
+    return -1;
+}
+
 // The player takes up his restored round at its table with the restore's
 // ticket: the table replays the round to him on his reconnect node, and
 // once it has ended (he says so, and the table goes on) he answers what the
@@ -671,8 +687,11 @@ int PlayRestored(CCommRemoteClient& link, const TPlayerPlan& plan, const std::st
                     return 65;
                 rejoined = true;
             }
-            // His seat is the one the round left him in.
-            const long seat = TurnSeat(body, plan.id);
+            // His seat is the one the round left him in: the replay's seats
+            // name it, and so does a turn of his.
+            long seat = TurnSeat(body, plan.id);
+            if (seat < 0 && line.rfind("reconnect: PlayerSeats", 0) == 0)
+                seat = StoredSeat(body, plan.id);
             if (seat >= 0)
                 round.seat = seat;
             // The replay shows the round as it stood: what it last asked of
@@ -746,6 +765,11 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             return 32;
         if (amount != plan.stored)
             return 36;
+        if (plan.givesUp)
+            return info.SendInit() && info.NewItem("DeleteReconnect", KEND) && info.SendVIVUPacket()
+                    && Await(*link, info, "DeleteReconnect", [](CKCBL&) { })
+                ? 0
+                : 37;
         std::string restored;
         if (!(info.SendInit() && info.NewItem("RestoreReconnect", KEND) && info.SendVIVUPacket()))
             return 33;
@@ -924,6 +948,10 @@ int RunPlayer(int portPipe, const TPlayerPlan& plan)
             if (Has(body, "{PlayerData Turn"))
                 myTurn = Has(body, " " + std::to_string(id) + " " + std::to_string(round.seat) + ":");
             if (plan.vanishes && betPlaced && myTurn && plan.game->decide && body == plan.game->decide)
+                _exit(0);
+            // A play of two steps (a machine's deal and draw): he goes once
+            // the first has come and the second is his to ask.
+            if (plan.vanishes && betPlaced && plan.game->plays && !plan.game->answer(body, round).empty())
                 _exit(0);
             // The one who goes answers nothing of the round.
             if (plan.vanishes)
@@ -1167,27 +1195,43 @@ class CLoopbackCrashTest : public CLoopbackCasinoTest {
 protected:
     // The returning client plays his restored round to its result when
     // playOut is set; else he only takes up the restore.
+    // The game and what the round he left holds of his money: by default a
+    // blackjack bet of 10, which he doubles (a stake that only his own
+    // decision books) when he plays the round out.
+    struct TCrashGame {
+        const TGameScript* game = &kBlackjack;
+        double stored = 10.0;
+        bool boldOnReturn = true;
+        const char* shoe = "Ac Kd 5h 9s Tc 6d 9h 8s";
+        bool givesUp = false;
+    };
     void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run)
     {
+        CrashAndReturn(player, tableId, playOut, run, TCrashGame());
+    }
+    void CrashAndReturn(long player, long tableId, bool playOut, TCrashRun* run, const TCrashGame& crash)
+    {
         TPlayerPlan plans[2] = {
-            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
-            { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
+            { crash.game, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), true, false, tableId },
+            { crash.game, "ada", "ada-Pw-1", "", static_cast<unsigned long>(player), false, false, tableId },
         };
         plans[0].vanishes = true;
         plans[1].restores = true;
         plans[1].playsRestored = playOut;
-        // He doubles his 16: a stake that only his own decision books.
-        plans[1].bold = playOut;
-        // His bet of 10 is in the round he left.
-        plans[1].stored = 10.0;
+        plans[1].bold = playOut && crash.boldOnReturn;
+        plans[1].stored = crash.stored;
+        plans[1].givesUp = crash.givesUp;
         TPlayerProcesses players;
         ASSERT_TRUE(players.Start(plans));
 
         CProcessManagerPeer manager;
         ASSERT_TRUE(manager.Listen(CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
         auto tables = std::make_shared<CPeerTables>();
-        ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
-        const TTableProcessSetup setup = ManagedSetup(manager, "Ac Kd 5h 9s Tc 6d 9h 8s");
+        const TLoopbackGame* loopback = xLoopbackGameOf(tableId);
+        ASSERT_NE(loopback, nullptr);
+        ASSERT_TRUE(tables->AddGame(crash.game->game, crash.game->code, loopback->seats));
+        TTableProcessSetup setup = ManagedSetup(manager, crash.shoe);
+        setup.drawSeed = 20261218;
         tables->SetManager(&manager);
         tables->RunTablesInProcesses(setup, false);
         CUserProcessPeer user;
@@ -1208,8 +1252,8 @@ protected:
                     run->restoring = process->Pid();
             }
             players.Reap();
-            // Once the table has stored the round (it tells the manager
-            // first), the player comes back.
+            // Once the table has stored the round (the manager hears of
+            // it then), the player comes back.
             if (!run->stored && players.Ended(0)
                 && manager.CrashedTable(static_cast<unsigned long>(player)) == tableId
                 && xStoredRoundWhole(static_cast<unsigned long>(player))) {
@@ -1301,6 +1345,116 @@ TEST_F(CLoopbackCrashTest, ARestoredRoundIsPlayedToItsEndFromTheClientAndBookedO
     EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
     EXPECT_EQ(exists, 0) << "the played round is still stored";
     db.Exit();
+}
+
+// A round given up at the next login is gone with its records: it is not
+// offered again, and it does not stand in the way of the next crash's store
+// as a game that still waits.
+TEST_F(CLoopbackCrashTest, ARoundGivenUpIsDeletedAndNeverBlocksTheNextStore)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 23;
+    TCrashRun run;
+    TCrashGame crash;
+    crash.givesUp = true;
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, false, &run, crash));
+    EXPECT_EQ(run.exits[0], 0) << "where the vanishing client stopped" << kSteps;
+    EXPECT_TRUE(run.stored) << ::testing::PrintToString(run.received);
+    EXPECT_EQ(run.exits[1], 0) << "where the returning client stopped (30 and on: the offer)" << kSteps;
+    EXPECT_EQ(run.restoring, 0) << "a round given up was restored";
+    EXPECT_FALSE(xStoredRoundWhole(static_cast<unsigned long>(ada)));
+    CDBConn db;
+    long exists = 1;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+    EXPECT_EQ(exists, 0) << "the round given up is still stored";
+    db.Exit();
+}
+
+// A video poker player whose client goes between his deal and his draw:
+// the stake of his deal is booked, the table stores the hand he was dealt
+// and tells the manager once it is stored, his next login offers it with
+// that stake, and the restored hand is drawn and paid from the pay table;
+// the stake is booked once and the stored hand is gone.
+TEST_F(CLoopbackCrashTest, AMachinePlayLeftBetweenItsTwoStepsIsStoredOfferedAndFinishedOnce)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kVideoPoker.game * 1000 + 21;
+    TCrashRun run;
+    TCrashGame crash;
+    crash.game = &kVideoPoker;
+    crash.stored = 0.25;
+    crash.boldOnReturn = false;
+    crash.shoe = "";
+    ASSERT_NO_FATAL_FAILURE(CrashAndReturn(ada, tableId, true, &run, crash));
+    ExpectStoredAndRestored(run, ada, tableId);
+    const std::vector<TCashLogRecord> staked = Bookings(ada, 0, 1);
+    const std::vector<TCashLogRecord> credited = Bookings(ada, 0, 0);
+    ASSERT_EQ(staked.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_EQ(staked[0].amountCents, 25);
+    ASSERT_LE(credited.size(), 1u) << ::testing::PrintToString(xCashLogTexts());
+    const std::vector<int64_t> pays = kVideoPoker.stakes(false)[0].wins;
+    double cash = kStartCash - 0.25;
+    for (const TCashLogRecord& record : credited) {
+        EXPECT_NE(std::find(pays.begin(), pays.end(), record.amountCents), pays.end()) << record.Text();
+        cash += record.amountCents / 100.0;
+    }
+    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
+    CDBConn db;
+    long exists = 1;
+    EXPECT_TRUE(db.Init() && db.CheckExistingRaw(ada, "varStore", 0, &exists)) << "the database does not read";
+    EXPECT_EQ(exists, 0) << "the played hand is still stored";
+    db.Exit();
+}
+
+// A table process killed while its player plays: his user process closes
+// his link at once, so that his client leaves through its lost-connection
+// box whatever it shows, and nothing of the round the table never settled
+// is booked.
+TEST_F(CLoopbackCasinoTest, APlayerWhoseTableProcessDiesLosesHisLinkAndNoMoney)
+{
+    const long ada = MakeAccount("ada", "ada-Pw-1", "Ada", kStartCash);
+    ASSERT_NE(ada, 0);
+    const long tableId = kBlackjack.game * 1000 + 31;
+    const TPlayerPlan plans[2] = {
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+        { &kBlackjack, "ada", "ada-Pw-1", "", static_cast<unsigned long>(ada), true, false, tableId },
+    };
+    TPlayerProcesses players;
+    ASSERT_TRUE(players.Start(plans));
+    auto tables = std::make_shared<CPeerTables>();
+    ASSERT_TRUE(tables->AddGame(kBlackjack.game, kBlackjack.code, 5));
+    TTableProcessSetup setup = Setup();
+    setup.shoe = "Tc 6d 9h 8s";
+    tables->RunTablesInProcesses(setup, false);
+    CUserProcessPeer user;
+    user.ShareTables(tables);
+    ASSERT_TRUE(user.Listen(0, CASINO_TLS_DIR "/server.pem", CASINO_TLS_DIR "/server.key"));
+    ASSERT_TRUE(players.Go(0, user.Port()));
+    bool killed = false;
+    for (const TClock::time_point until = TClock::now() + kCasinoPatience; TClock::now() < until && !players.Ended(0);) {
+        user.Pass();
+        // Once his bet has gone to the table (a clock request, the join,
+        // the seat and the bet), the table dies.
+        const CTableProcess* process = tables->ProcessOf(tableId);
+        if (!killed && process && user.Relay().ToTables() >= 4) {
+            ASSERT_EQ(kill(process->Pid(), SIGKILL), 0);
+            killed = true;
+        }
+        players.Reap();
+        FakeClock::Advance(5);
+        poll(nullptr, 0, 1);
+    }
+    ASSERT_TRUE(killed) << "the table never ran";
+    EXPECT_EQ(players.exits[0], 21) << "where the player stopped (21: his link went)" << kSteps;
+    user.Stop();
+    // Every round the table settled is booked, and nothing else.
+    double cash = kStartCash;
+    for (const TCashLogRecord& record : Settlements(ada, 0))
+        cash += (record.winCents - record.amountCents) / 100.0;
+    EXPECT_EQ(Bookings(ada, 0, 1).size(), 0u) << ::testing::PrintToString(xCashLogTexts());
+    EXPECT_DOUBLE_EQ(xTestUserCash(static_cast<unsigned long>(ada)), cash);
 }
 
 // The creator of a table run by a table process sets its options there, as

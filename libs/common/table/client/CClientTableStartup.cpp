@@ -116,6 +116,10 @@ long CClientTableBase::WaitReconnectAnswer()
         joined = 1;
         return 1;
     }
+    // A table that cannot take the game up says so: waiting on would only
+    // keep the player in front of a table that never comes.
+    if (answer == 0)
+        return WaitLimitReached("CClientTableBase::WaitReconnectAnswer: The table refused to take the game up");
     if (static_cast<uint32_t>(xGetTime() - m_reconnectAskedAt) > kReconnectAnswerWaitMs)
         return WaitLimitReached("CClientTableBase::WaitReconnectAnswer: Request Timeout!");
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "common/core/xListItems.h"
 #include "common/table/CPlayerConnection.h"
@@ -481,7 +482,8 @@ long CServerTableBase::CheckRequester(CCommNode* node, unsigned long named, cons
 
 void CServerTableBase::ForgetGoneLinks()
 {
-    std::erase_if(m_linkPlayers, [this](const TLinkPlayer& bound) {
+    std::vector<unsigned long> gone;
+    std::erase_if(m_linkPlayers, [this, &gone](const TLinkPlayer& bound) {
         if (bound.link == 0)
             return false;
         for (comms.First(); comms.Exists(); comms.Next()) {
@@ -489,8 +491,36 @@ void CServerTableBase::ForgetGoneLinks()
             if (link && link->GetLinkSerial() == bound.link)
                 return false;
         }
+        gone.push_back(bound.playerId);
         return true;
     });
+    for (const unsigned long player : gone)
+        LetGoOfLinklessPlayer(player);
+}
+
+void CServerTableBase::LetGoOfLinklessPlayer(unsigned long playerId)
+{
+    // Under a process manager, a player with no link left can neither play
+    // nor leave: his client is gone. With money in the round he is crashed
+    // (his round stored for his return); else his seats are freed as the
+    // time-out frees them (a game settles what stands on them by its rule),
+    // so that the others see him go and a table with nobody left can end.
+    if (!processClient || !playerId || restoreMode || !IsPlayerSeated(playerId))
+        return;
+    for (const TLinkPlayer& bound : m_linkPlayers)
+        if (bound.playerId == playerId)
+            return;
+    if (IsPlayerPlaying(playerId)) {
+        CrashUser(playerId);
+        return;
+    }
+    for (long seat = 0; seat < SeatCount(); ++seat) {
+        const CPlayerConnection* record = playerConnection[seat];
+        if (record->playerId == playerId && !record->reservedFor)
+            PlayerTimeOut(seat);
+    }
+    if (!IsPlayerSeated(playerId))
+        SendExitSignal(playerId);
 }
 
 // --- the database -------------------------------------------------------------------

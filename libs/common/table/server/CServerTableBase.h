@@ -198,7 +198,9 @@ public:
     long SendReserveSlot(long seat, unsigned long playerId);
     long SendDeallocateSlot(long seat, unsigned long playerId, long reason);
     long SendExitSignal(unsigned long playerId);
-    long PlayerTimeOut(long seat);
+    // A seat whose rounds ran out without a bet is freed; a game may free
+    // it otherwise (craps hands a player with bets standing on as crashed).
+    virtual long PlayerTimeOut(long seat);
     long IsPlayerSeated(unsigned long playerId);
     long SetTableOwner(unsigned long playerId);
     long GetCreateVip(long* level);
@@ -337,6 +339,7 @@ private:
     uint64_t RecvLink(CCommNode* node) const;
     unsigned long LinkPlayer(uint64_t link) const;
     void ForgetGoneLinks();
+    void LetGoOfLinklessPlayer(unsigned long playerId);
     // 1 when the node's last received packet came from the link of the player
     // that the request names; else 0 with the refusal in the current error.
     long CheckRequester(CCommNode* node, unsigned long named, const char* what);
@@ -398,8 +401,10 @@ public:
     long SaveReconnectLog(unsigned long playerId);
     long SavePendingCashAndTableId(unsigned long playerId);
     // A store of `bytes`, StoreServer and the three saves: what DoReconnect
-    // does for a crashed player (and the exit signal in test mode).
-    long StoreCrashedPlayer(unsigned long playerId, long bytes);
+    // does for a crashed player (and the exit signal in test mode). Whole, it
+    // is announced to the process manager ("UserCrashed") when `announce`
+    // is set; broken off, what it wrote is deleted again.
+    long StoreCrashedPlayer(unsigned long playerId, long bytes, bool announce = true);
     // Test mode's exit signal: the leaving player's round stored the same way,
     // then his seats freed.
     long StoreLeavingPlayer(unsigned long playerId);
@@ -411,6 +416,8 @@ public:
     // 0 with the current error when the store does not read back whole.
     long RestoreServerPlayerConnections();
     long DeleteRestore();
+    // Every record of the player's stored round.
+    long DeleteStoredRecords(unsigned long playerId);
 
     // Owned: the round's stored table-node packets (bounded) and the
     // variable store of the crash store.

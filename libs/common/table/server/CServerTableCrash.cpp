@@ -1,9 +1,12 @@
-// A player whose client is gone while he has money in the round: the process
-// manager is told (CrashUser), and DoReconnect stores his round for a later
-// restore, frees his seats and lets him go.
+// A player whose client is gone while he has money in the round
+// (CrashUser): DoReconnect stores his round for a later restore, the process
+// manager is told once it is stored whole, and his seats are freed.
+#include <string>
+
 #include "common/table/CPlayerConnection.h"
 #include "common/table/server/CServerTableBase.h"
 #include "common/table/xTableItems.h"
+#include "corekit/SGlobals.h"
 #include "corekit/xErrorf.h"
 #include "db/CDBConn.h"
 
@@ -20,13 +23,11 @@ long CServerTableBase::CrashUser(unsigned long playerId)
 {
     if (!processClient)
         return 1;
-    // The manager hears of the crash first, then of the leave that
-    // DoReconnect's exit signal may report. "UserCrashed" does not say that
-    // the round is stored: the store follows here, a game may keep the hand
-    // on the table until its round ends and store it then, and the manager's
-    // own "RemoveCrashedUser" stores without any "UserCrashed". A manager
-    // offers a round once its records are all written.
-    ManagerUserCommand("UserCrashed", playerId);
+    // The manager hears "UserCrashed" from the store itself, once the
+    // round's records are all written: a manager offers the round it is told
+    // of, and a store that was refused or broke off must never be offered.
+    // A game that keeps the hand on the table until its round ends stores
+    // (and so announces) it then.
     return DoReconnect(playerId);
 }
 
@@ -55,7 +56,7 @@ long CServerTableBase::DoReconnect(unsigned long playerId)
     return 1;
 }
 
-long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes)
+long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes, bool announce)
 {
     // A store that waits for its player is his earlier game: a second one
     // written over it would mix the two rounds' records.
@@ -72,16 +73,30 @@ long CServerTableBase::StoreCrashedPlayer(unsigned long playerId, long bytes)
         return 0;
     }
     long result = SaveVarStore(playerId);
-    result &= SaveReconnectLog(playerId);
-    result &= SavePendingCashAndTableId(playerId);
-    return result;
+    result = result && SaveReconnectLog(playerId);
+    result = result && SavePendingCashAndTableId(playerId);
+    if (!result) {
+        // Half a store is none: what was written goes again, or it would
+        // stand in the way of every later store of his as a game that waits.
+        const std::string reason = glb && glb->error.GetError(nullptr) ? glb->error.GetError(nullptr) : "";
+        DeleteStoredRecords(playerId);
+        return xErrorf("CServerTableBase::DoReconnect: The round of player %lu could not be stored whole: %s",
+            playerId, reason.c_str());
+    }
+    if (announce)
+        ManagerUserCommand("UserCrashed", playerId);
+    return 1;
 }
 
 long CServerTableBase::StoreLeavingPlayer(unsigned long playerId)
 {
-    const long stored = IsPlayerSeated(playerId) ? StoreCrashedPlayer(playerId, kLeavingStoreBytes) : 1;
+    const long stored = IsPlayerSeated(playerId) ? StoreCrashedPlayer(playerId, kLeavingStoreBytes, false) : 1;
+    // His seats go as a crashed player's do: what the store holds of his
+    // round stays in it for the restore rather than being settled now.
+    crashing = 1;
     for (long seat = 0; seat < SeatCount(); ++seat)
         if (playerConnection[seat]->playerId == playerId)
             SendDeallocateSlot(seat, playerId, kDeallocReasonFramework);
+    crashing = 0;
     return stored;
 }

@@ -379,10 +379,15 @@ long CServerTableBase::RestoreServerPlayerConnections()
 
 long CServerTableBase::DeleteRestore()
 {
+    return DeleteStoredRecords(reserveId);
+}
+
+long CServerTableBase::DeleteStoredRecords(unsigned long playerId)
+{
     static const char* const kWho = "CServerTableBase::DeleteRestore:";
     if (!db)
         return xErrorf("%s The table has no database", kWho);
-    const long key = static_cast<long>(reserveId);
+    const long key = static_cast<long>(playerId);
     long result = 1;
     long ok = 0;
     // Every record of the log, whatever its number.
@@ -563,10 +568,22 @@ long CServerTableBase::ReplayToJoiningPlayer()
 
 long CServerTableBase::ReplayRound(unsigned long playerId, uint64_t link)
 {
-    if (!SendToAsker(link, "CServerTableBase::CheckForClientRequests: slotAllocNode", [playerId](CKCBL& packet) {
-            return xAddIdAnswer(packet, kItemRequestReconnectAnswer, playerId, kAnswerYes,
+    const auto answer = [this, playerId, link](long value) {
+        return SendToAsker(link, "CServerTableBase::CheckForClientRequests: slotAllocNode", [playerId, value](CKCBL& packet) {
+            return xAddIdAnswer(packet, kItemRequestReconnectAnswer, playerId, value,
                 "CServerTableBase::CheckForClientRequests: slotAllocNode");
-        }))
+        });
+    };
+    // The stored game is read back before the player is let in: one that
+    // does not read is refused to him at once, where a yes would leave his
+    // client waiting for a replay that never comes.
+    if (restoreMode && !RestoreServerPlayerConnections()) {
+        const std::string reason = CurrentErrorText();
+        answer(kAnswerNo);
+        xHandler();
+        return xErrorf("%s Couldn't restore the stored game: %s", kWhoRequests, reason.c_str());
+    }
+    if (!answer(kAnswerYes))
         return xErrorf("%s SendReconnectAnswer failed", kWhoRequests);
     xHandler();
 
@@ -595,10 +612,6 @@ long CServerTableBase::ReplayRound(unsigned long playerId, uint64_t link)
             return 1;
         }
     } else {
-        if (!RestoreServerPlayerConnections()) {
-            const std::string reason = CurrentErrorText();
-            return xErrorf("%s Couldn't restore the stored game: %s", kWhoRequests, reason.c_str());
-        }
         if (!SendPlayerNodeReconnectData(playerId))
             return 0;
         if (!TrigSendGameSpecData(playerId)) {

@@ -21,6 +21,7 @@
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/xHandler.h"
 #include "corekitcomm/CCommNode.h"
+#include "db/CDBConn.h"
 
 namespace {
 
@@ -275,6 +276,39 @@ TEST_F(CClientTableBaseTest, TheWaitForTheReconnectAnswerHasALimit)
     FakeClock::Advance(1);
     EXPECT_EQ(client->ClientHandler(), 0);
     EXPECT_EQ(client->limitReached, "CClientTableBase::WaitReconnectAnswer: Request Timeout!");
+}
+
+// A stored game that does not read back: the restoring table refuses the
+// returning player's join and ends, and his client leaves through its
+// lost-link box at once rather than waiting for a replay that never comes.
+TEST_F(CClientTableBaseTest, ARestoreTheTableCannotMakeEndsTheClientAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreARoundAfterTheBetAndDropBothHalves());
+    CDBConn db;
+    ASSERT_TRUE(db.Init());
+    long ok = 0;
+    const char damaged[] = "xx";
+    db.DeleteRaw(static_cast<long>(player), "varStore", 0, &ok);
+    ok = 0;
+    ASSERT_TRUE(db.WriteRaw(static_cast<long>(player), kTableId, "varStore", 0, damaged, 2, &ok) && ok);
+
+    CTestGameServer restored;
+    ASSERT_NO_FATAL_FAILURE(RestoreTheTableAndRejoin(restored));
+    long serverResult = 1;
+    long clientResult = 1;
+    for (int pass = 0; pass < 400 && clientResult == 1; ++pass) {
+        if (serverResult == 1)
+            serverResult = restored.ServerHandler();
+        clientResult = client->ClientHandler();
+        FakeClock::Advance(kStepMs);
+    }
+    EXPECT_EQ(serverResult, 0) << "the table took up a game it cannot read";
+    EXPECT_EQ(clientResult, 0) << "the client still waits";
+    EXPECT_EQ(client->joined, 0);
+    EXPECT_EQ(client->limitReached, "CClientTableBase::WaitReconnectAnswer: The table refused to take the game up");
+    client->ExitTable();
+    client.reset();
+    restored.ExitTable();
 }
 
 TEST_F(CClientTableBaseTest, TheWaitForASeatAnswerHasALimit)

@@ -705,8 +705,11 @@ TEST_F(CServerTableStoreTest, DamagedOrTruncatedStoresFailTheRestoreAndKeepTheRe
         ASSERT_TRUE(RequestReconnect(local));
         EXPECT_EQ(server->ServerHandler(), 0);
         EXPECT_EQ(CurrentError(), "CServerTableBase::ServerHandler: CheckClientRequests failed");
-        // Nothing was replayed, the seats stay empty, the records stay.
-        EXPECT_TRUE(Of(Take(), "reconnect").empty());
+        // He is refused at once, nothing was replayed, the seats stay
+        // empty, the records stay.
+        const std::vector<std::string> lines = Take();
+        EXPECT_EQ(Of(lines, "alloc"), (std::vector<std::string> { Id("RequestReconnectAnswer; Id {L}; Answer 0") }));
+        EXPECT_TRUE(Of(lines, "reconnect").empty());
         for (long s = 0; s < kGameSeats; ++s)
             EXPECT_EQ(server->playerConnection[s]->playerId, 0u);
         EXPECT_TRUE(StoredRecords(local).haveVarStore);
@@ -809,6 +812,55 @@ TEST_F(CServerTableStoreTest, ACrashStoreNeverWritesOverAStoredGameThatWaits)
     EXPECT_EQ(after.varStore, first.varStore);
     EXPECT_EQ(after.pendingCash, first.pendingCash);
     EXPECT_EQ(after.packets, first.packets);
+}
+
+// The manager offers the round it is told of: "UserCrashed" comes once the
+// round is stored whole, and never for a store that could not be made (a
+// stored game of his that waits already); the player is let go either way.
+TEST_F(CServerTableStoreTest, TheManagerIsToldOfACrashOnlyOnceItsRoundIsStored)
+{
+    struct TCase {
+        const char* name;
+        bool earlierStoreWaits;
+    };
+    for (const TCase& one : { TCase { "stored", false }, TCase { "refused", true } }) {
+        SCOPED_TRACE(one.name);
+        std::remove("manager.txt");
+        CFakeProcessManager manager;
+        ASSERT_TRUE(manager.Listen());
+        managerPort = manager.Port();
+        ASSERT_TRUE(manager.Start({ Expect("TableProcessID:5") }));
+        NewTable(false, 5);
+        PlayIntoTheGame();
+        server->totalBet = 10;
+        CDBConn db;
+        ASSERT_TRUE(db.Init());
+        long ok = 0;
+        const char earlier[] = "an earlier round";
+        if (one.earlierStoreWaits)
+            ASSERT_TRUE(db.WriteRaw(static_cast<long>(local), 99, "varStore", 0, earlier, sizeof(earlier), &ok) && ok);
+        const TStoredRecords before = StoredRecords(local);
+        server->CrashUser(local);
+        EXPECT_EQ(server->playerConnection[2]->playerId, 0u) << "the crashed player keeps his seat";
+        const TStoredRecords after = StoredRecords(local);
+        if (one.earlierStoreWaits) {
+            EXPECT_EQ(after.varStore, before.varStore) << "the waiting store was written over";
+            EXPECT_FALSE(after.havePendingCash || after.haveTableId);
+        } else {
+            EXPECT_TRUE(after.haveVarStore && after.havePendingCash && after.haveTableId);
+        }
+        server->ExitTable();
+        server.reset();
+        EXPECT_EQ(manager.Wait(), 0);
+        const std::vector<std::string> heard = manager.Received();
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), Id("UserCrashed|{L}|local|")) != heard.end(),
+            !one.earlierStoreWaits)
+            << ::testing::PrintToString(heard);
+        for (const char* record : { "varStore", "pendingCash", "tableId", "reconnectLog" })
+            db.DeleteRawAnyKey2(static_cast<long>(local), record, &ok);
+        while (TDBError* error = db.GetNextError())
+            delete error;
+    }
 }
 
 TEST_F(CServerTableStoreTest, WithoutAManagerACrashChangesNothing)
