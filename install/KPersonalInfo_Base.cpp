@@ -14,10 +14,12 @@ namespace {
 
 constexpr const char* kUserDatabase = "c2user.db";
 
+// The text, cut to the field, and zeros to the field's end.
 void Copy(char* field, size_t size, const char* text)
 {
-    std::strncpy(field, text ? text : "", size - 1);
-    field[size - 1] = '\0';
+    std::memset(field, 0, size);
+    if (text)
+        std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 } // namespace

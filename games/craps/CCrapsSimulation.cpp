@@ -36,9 +36,9 @@ CCrapsSimulation::CCrapsSimulation(TJzTenths stake)
     const char* const kGroupNames[kGroups] = { "Passline", "Passline odds", "Dont pass", "Dont pass odds", "Come",
         "Come point odds", "Dont come", "Dont come odds" };
     for (const char* name : kGroupNames)
-        m_bets.push_back(TBet { name });
+        m_bets.push_back(TBet { name, {} });
     for (long position = kFirstSingle; position < kJzPositions; ++position)
-        m_bets.push_back(TBet { kJzPositionNames[position] });
+        m_bets.push_back(TBet { kJzPositionNames[position], {} });
 }
 
 void CCrapsSimulation::PlaceBets()

@@ -107,6 +107,8 @@ long CKenoClient::ProcessIncomingData()
 
 long CKenoClient::TakeSeatRecord(long seat, const TQkSeatRecord& in)
 {
+    if (seat < 0 || seat >= kQkSeats)
+        return xErrorf("%s No seat %ld for a seat record.", kWho, seat);
     CKenoPlayer& record = records[seat];
     const bool own = IsOwnSeat(seat);
     // A round's win is what it added to the play's winnings.

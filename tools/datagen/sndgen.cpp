@@ -126,11 +126,14 @@ bool MakeSound(TGenContext& context, const TRecipeOutput& output, const std::str
                           std::to_string(pitch), "-w", spoken, "--", text},
                          error))
                     return false;
-                // espeak-ng speaks at its own rate and leaves silence around the words.
+                // espeak-ng speaks at its own rate and leaves silence around the
+                // words. Its voice reaches full scale, which the change of rate
+                // would clip: the words go down 3 dB first (the mix sets the
+                // sound's level in the end).
                 std::vector<std::string> argv = {sox, "-R", spoken};
                 argv.insert(argv.end(), kFormat.begin(), kFormat.end());
                 argv.insert(argv.end(), {layer, "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01",
-                                         "0.5%", "reverse"});
+                                         "0.5%", "reverse", "gain", "-3"});
                 if (!Run(argv, error))
                     return false;
             }

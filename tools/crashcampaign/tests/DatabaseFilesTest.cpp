@@ -1,6 +1,7 @@
 // The campaign's check of the database files left after its kills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,7 @@ void Write(const std::string& path, const TBytes& bytes)
 // The bytes without their last `cut`.
 TBytes Cut(TBytes bytes, size_t cut)
 {
-    bytes.resize(bytes.size() - cut);
+    bytes.resize(bytes.size() - std::min(cut, bytes.size()));
     return bytes;
 }
 

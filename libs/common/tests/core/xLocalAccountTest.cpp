@@ -79,9 +79,10 @@ TEST_F(xLocalAccountTest, EachInstallHasItsOwnPasswordAndAnOlderAccountKeepsTheB
         xStoreDeleteValue(EStoreRoot::CurrentUser, kLocalAccountStoreKey, kLocalAccountStoreValue);
         std::remove("c2user.db");
         std::remove("xrs/common.xrs");
-        if (c.stored)
+        if (c.stored) {
             ASSERT_EQ(xStoreWriteString(EStoreRoot::CurrentUser, kLocalAccountStoreKey, kLocalAccountStoreValue, c.stored),
                 1);
+        }
         if (c.database)
             std::ofstream("c2user.db") << "";
         if (c.setting) {
