@@ -1,12 +1,15 @@
 #include "CConnect.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CMainClient.h"
 #include "common/options/CCountryList.h"
 #include "corekit/CKCBL.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CResData.h"
 #include "corekit/xErrorf.h"
@@ -221,6 +224,21 @@ int CConnect::Start(const char* casinoHost, long casinoPort, long casinoProxy, l
     if (m_state == kReady)
         return 1;
 
+    // The box says only that the casino cannot be reached; the terminal and
+    // the program's log keep why (an address that does not answer, a
+    // certificate that is not trusted, ...).
+    if (!m_hasRefusal) {
+        std::string why = m_link ? m_link->GetErrorMessage() : "";
+        if (why.empty()) {
+            char text[kErrorTextSize] = {};
+            if (glb && glb->error.CreateErrorString(text, sizeof(text)))
+                why = text;
+        }
+        const std::string line = "The casino at " + m_casinoHost + ":" + std::to_string(m_casinoPort)
+                                 + " cannot be reached: " + (why.empty() ? "no answer" : why);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        xWriteProgramLog(line.c_str());
+    }
     CResData* script = ClientScript();
     const char* title = script ? script->GetResString(kFailedTitleString) : nullptr;
     const char* text = m_hasRefusal ? m_refusal.c_str() : (script ? script->GetResString(kFailedString) : nullptr);

@@ -5,6 +5,11 @@
 #include <new>
 #include <strings.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "CAlertMessage.h"
 #include "CInfoNode.h"
 #include "CMainClient.h"
@@ -13,6 +18,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/base/CScreenBase.h"
 #include "corekit/gui/CControlBase.h"
@@ -38,6 +44,39 @@ constexpr long kReferPageString = 12100;
 constexpr long kReferOnString = 12101;
 constexpr long kCommonTitleString = 10000;
 constexpr unsigned long kNewsInterval = 20;
+
+// The installer: the one of the working folder (a made working folder links
+// the program's own in), else the one beside the program's plug-ins (an
+// installed casino); otherwise the one beside the program itself, which the
+// shell finds by its name (a staged build).
+std::string FindInstaller()
+{
+    std::vector<std::string> candidates{ "install", "install.exe" };
+    const std::string modules = xGetProgramModuleFolder();
+    if (!modules.empty())
+        candidates.push_back(modules + "/install");
+    std::error_code error;
+    for (const std::string& candidate : candidates)
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.find('/') == std::string::npos ? "./" + candidate : candidate;
+    return "install";
+}
+
+// Starts the installer without arguments; a missing or failing one is said
+// in a box.
+void StartInstaller()
+{
+    const std::string installer = FindInstaller();
+    if (!xExecuteFile(installer.c_str(), "")) {
+        char text[kErrorTextSize] = {};
+        if (!glb->error.CreateErrorString(text, sizeof(text)))
+            std::snprintf(text, sizeof(text), "The installer cannot be started.");
+        ClientMessageBox("Error", text, 0);
+        glb->error.Clear();
+        return;
+    }
+    xSleep(250);
+}
 
 // Main states the lobby sends the client to.
 enum : unsigned long {
@@ -523,9 +562,8 @@ void CLobby::Event(long type, long windowId, long controlId, long value)
             const char* title = common.GetResString(kCommonTitleString);
             if (title && xFindWindow(title)) {
                 xSetForegroundWindow(title);
-            } else if (xFileExists("install.exe") || xFileExists("install")) {
-                xExecuteFile("install.exe", "");
-                xSleep(250);
+            } else {
+                StartInstaller();
             }
         }
         break;

@@ -12,6 +12,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CFile.h"
 #include "corekit/ansi/xShell.h"
+#include "corekit/ansi/xWorkFolder.h"
 #include "corekit/ansi/xSystem.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CMultiEdit.h"
@@ -94,7 +95,20 @@ long NetworkCheck(CMainClient& client)
 // State 8: the real-money start and the hand-over.
 long RealMoneyStart(CMainClient& client)
 {
-    CRealModeWindows windows(ClientScript());
+    // The start's request and download dialogs live in a script of their
+    // own; without them it could show nothing and would fail unseen.
+    CResData dialogs;
+    if (!dialogs.Load(kRealModeScript)) {
+        xReportUnloadable(kRealModeScript);
+        static char title[] = "Error";
+        std::string text = std::string("The real-money start cannot show its windows: ") + kRealModeScript
+                           + " cannot be loaded.";
+        xMessageBox(title, text.data(), 0);
+        ShowLauncher(client);
+        client.SetLauncherState(1);
+        return 1;
+    }
+    CRealModeWindows windows(&dialogs);
     CRealMode start(&windows);
     if (!start.Start(client.GetSoundOn() ? client.FindSample(kSampleClick) : nullptr)) {
         ShowLauncher(client);

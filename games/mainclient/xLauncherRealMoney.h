@@ -23,6 +23,10 @@ constexpr long kLicenseText = 4061;
 constexpr long kLicenseSave = 4062;
 constexpr const char* kLicensePage = "help/license.htm";
 
+// The script of the real-money start's own windows: the request dialog and
+// the file download.
+constexpr const char* kRealModeScript = "xrs/realmode.xrs";
+
 // Strings of the box shown when a direct start finds no connection.
 constexpr long kNoConnectionTitleString = 10250;
 constexpr long kNoConnectionTextString = 10251;

@@ -467,7 +467,14 @@ protected:
         return false;
     }
 
-    std::vector<TCashLogRecord> CashLog() { return xReadCashLog(m_folder + "/up/offline.log"); }
+    // The rounds' records of the cash log; the account's opening money is
+    // booked there too.
+    std::vector<TCashLogRecord> CashLog()
+    {
+        std::vector<TCashLogRecord> rounds = xReadCashLog(m_folder + "/up/offline.log");
+        std::erase_if(rounds, [](const TCashLogRecord& record) { return record.kind == 0; });
+        return rounds;
+    }
 
     int m_peersErr = -1;
 };
