@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/chat/CChatClient.h"
 #include "common/chat/CCmdString.h"
@@ -68,39 +69,60 @@ CChatDisplay::TEntry CChatDisplay::SplitLine(const char* line)
     return entry;
 }
 
+long CChatDisplay::TextWidth() const
+{
+    CControlBase* row = m_dialog ? m_dialog->GetCtrl(kFirstText) : nullptr;
+    if (!row)
+        return 0;
+    long x = 0, y = 0, w = 0, h = 0;
+    row->GetPos(x, y);
+    row->GetSize(w, h);
+    long right = x + w;
+    // The scroll bar may lie over the rows' right end.
+    if (CControlBase* slider = m_dialog->GetCtrl(kSlider)) {
+        long sx = 0, sy = 0;
+        slider->GetPos(sx, sy);
+        if (sx > x && sx < right)
+            right = sx;
+    }
+    // A row draws its text a pixel in from its left edge.
+    return right - x - 1;
+}
+
 long CChatDisplay::UpdateChat(const char* line)
 {
     if (!line)
         return 0;
     TEntry entry = SplitLine(line);
-    TEntry second;
-    bool split = false;
+    std::vector<TEntry> rows;
     CControlBase* row = m_dialog ? m_dialog->GetCtrl(kFirstText) : nullptr;
     CFont* font = row ? row->GetLook().font : nullptr;
-    if (font && !entry.text.empty()) {
-        long w = 0, h = 0;
-        row->GetSize(w, h);
-        if (font->GetTextWidth(entry.text.c_str(), -1, -1, 0) > w) {
-            TTextInfo info {};
-            if (font->GetLineIndex(entry.text.c_str(), static_cast<short>(w), -1, 1, &info, 0) && info.lineEnd >= 0
-                && static_cast<size_t>(info.lineEnd) + 1 < entry.text.size()) {
-                const size_t cut = static_cast<size_t>(info.lineEnd) + 1;
-                // The rest continues the line under it, without the name
-                // again.
-                second.text = entry.text.substr(cut);
-                // The break's blanks start no row.
-                second.text.erase(0, second.text.find_first_not_of(' '));
-                entry.text.resize(cut);
-                entry.text.erase(entry.text.find_last_not_of(' ') + 1);
-                split = !second.text.empty();
-            }
-        }
+    const long w = TextWidth();
+    // A long line reads down as many rows as it needs; the rest continues
+    // under its start, without the name again.
+    while (font && w > 0 && !entry.text.empty() && static_cast<long>(rows.size()) + 1 < kMaxEntries
+        && font->GetTextWidth(entry.text.c_str(), -1, -1, 0) > w) {
+        TTextInfo info {};
+        if (!font->GetLineIndex(entry.text.c_str(), static_cast<short>(w), -1, 1, &info, 0) || info.lineEnd < 0
+            || static_cast<size_t>(info.lineEnd) + 1 >= entry.text.size())
+            break;
+        const size_t cut = static_cast<size_t>(info.lineEnd) + 1;
+        TEntry rest;
+        rest.text = entry.text.substr(cut);
+        // The break's blanks start no row.
+        rest.text.erase(0, rest.text.find_first_not_of(' '));
+        entry.text.resize(cut);
+        entry.text.erase(entry.text.find_last_not_of(' ') + 1);
+        if (rest.text.empty())
+            break;
+        rows.push_back(std::move(entry));
+        entry = std::move(rest);
     }
-    // Newest first: the rest goes in before its start, so that the line
-    // reads from the top row down.
-    if (split)
-        AddEntry(std::move(second));
-    AddEntry(std::move(entry));
+    rows.push_back(std::move(entry));
+    // Newest first: the last piece goes in first, so that the line reads
+    // from the top row down.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        AddEntry(std::move(*it));
     UpdateSlider();
     return DisplayChatLines(0);
 }

@@ -73,6 +73,8 @@ public:
 
 private:
     void AddEntry(TEntry entry);
+    // How wide a row's text may be before it is cut off.
+    long TextWidth() const;
     void UpdateSlider();
 
     std::deque<TEntry> m_entries; // newest first

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/table/panel/CChatDisplay.h"
 #include "common/testing/CurrentError.h"
 #include "common/testing/PanelTestSupport.h"
+#include "corekit/base/CFont.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 
@@ -69,21 +71,61 @@ TEST_F(CChatDisplayTest, TheNewestThreeOfTenLinesShowNewestFirst)
     EXPECT_EQ(Row(CChatDisplay::kFirstName + 2), "");
 }
 
-TEST_F(CChatDisplayTest, ALineWiderThanItsRowReadsDownTwoRowsUnderItsName)
+TEST_F(CChatDisplayTest, ALineWiderThanItsRowReadsDownTheRowsUnderItsName)
 {
+    const std::string line = "The table closes in five minutes, please finish your last round and collect your chips";
     m_display.UpdateChat("<Ann>hello");
-    m_display.UpdateChat("<Dealer>The table closes in five minutes, please finish your last round and collect "
-                         "your chips");
-    ASSERT_EQ(m_display.GetEntries().size(), 3u);
+    m_display.UpdateChat(("<Dealer>" + line).c_str());
+    const auto& entries = m_display.GetEntries();
+    ASSERT_GT(entries.size(), 3u);
     // The start on the top row with the name, the rest under it without.
     EXPECT_EQ(Row(CChatDisplay::kFirstName), "Dealer");
     EXPECT_EQ(Row(CChatDisplay::kFirstName + 1), "");
     EXPECT_EQ(Row(CChatDisplay::kFirstText).rfind("The table closes", 0), 0u);
-    EXPECT_EQ(Row(CChatDisplay::kFirstText + 1).back(), 's');
-    EXPECT_EQ(Row(CChatDisplay::kFirstText) + " " + Row(CChatDisplay::kFirstText + 1),
-              "The table closes in five minutes, please finish your last round and collect your chips");
-    EXPECT_EQ(Row(CChatDisplay::kFirstName + 2), "Ann");
-    EXPECT_EQ(Row(CChatDisplay::kFirstText + 2), "hello");
+    std::string joined = entries[0].text;
+    for (size_t i = 1; i + 1 < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, "");
+        joined += " " + entries[i].text;
+    }
+    EXPECT_EQ(joined, line);
+    EXPECT_EQ(entries.back().name, "Ann");
+    EXPECT_EQ(entries.back().text, "hello");
+}
+
+TEST_F(CChatDisplayTest, EveryRowFitsWhereItsTextIsDrawn)
+{
+    CControlBase* row = m_dialog->GetCtrl(CChatDisplay::kFirstText);
+    CControlBase* slider = m_dialog->GetCtrl(CChatDisplay::kSlider);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(slider, nullptr);
+    CFont* font = row->GetLook().font;
+    ASSERT_NE(font, nullptr);
+    long x = 0, y = 0, w = 0, h = 0, sliderX = 0, sliderY = 0;
+    row->GetPos(x, y);
+    row->GetSize(w, h);
+    slider->GetPos(sliderX, sliderY);
+    // A row's text starts a pixel in and is clipped at the row's edge and
+    // at the scroll bar beside it.
+    const long visible = std::min(x + w, sliderX) - x - 1;
+    auto width = [&](const std::string& text) { return font->GetTextWidth(text.c_str(), -1, -1, 0); };
+    // The same line, shifted letter by letter, breaks at every place the
+    // row's edge can fall.
+    const std::string sentence = "until the rounds you paid for have been played.";
+    long edgeLines = 0;
+    for (size_t pad = 0; pad < 20; ++pad) {
+        for (const char fill : { 'i', 'l', 'e', 'a' }) {
+            const std::string text = std::string(pad, fill) + " " + sentence;
+            m_display.UpdateChat(("<Ann>" + text).c_str());
+            for (long r = 0; r < CChatDisplay::kRows; ++r) {
+                const std::string shown = Row(CChatDisplay::kFirstText + r);
+                if (width(shown) > visible - 2)
+                    ++edgeLines;
+                EXPECT_LE(width(shown), visible) << '"' << shown << '"';
+            }
+        }
+    }
+    // The table above must reach the edge, or it proves nothing.
+    EXPECT_GT(edgeLines, 0);
 }
 
 TEST_F(CChatDisplayTest, TheRestartButtonAsksTheTable)
