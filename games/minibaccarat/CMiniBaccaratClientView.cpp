@@ -827,6 +827,8 @@ void CMiniBaccaratClientView::UpdateTexts()
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
     }
+    if (m_table.panel)
+        xEnableControl(m_table.panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
     CDialog* chat = m_table.panel ? m_table.panel->GetDialog(CPanel::kChatDlg) : nullptr;
     if (m_panelPlace != m_table.panelPlace && chat) {
         m_panelPlace = m_table.panelPlace;
