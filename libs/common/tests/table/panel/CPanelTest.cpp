@@ -468,8 +468,40 @@ TEST_F(CPanelTest, ForFunTablesShowTheirTextAndNoUserButton)
     m_table.realMoney = 0;
     ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
     EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Play money table");
-    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
+    // No list to show or hide: neither button is drawn.
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersDown)->GetState(), XGUI_HIDDEN);
     EXPECT_EQ(m_panel.GetDialog(CPanel::kChatDlg)->GetCtrl(CChatDisplay::kRestartButton)->GetState(), XGUI_RELEASED);
+}
+
+// A table for fun has nobody else: the player's line shows at once under
+// his name, and nothing goes to a chat server. At a real-money table the
+// line goes to the chat and comes back from there.
+TEST_F(CPanelTest, EnterInTheChatLineOfATableForFunShowsThePlayersOwnLine)
+{
+    for (long realMoney : { 0L, 1L }) {
+        SCOPED_TRACE(realMoney);
+        m_panel.Exit();
+        m_table.realMoney = realMoney;
+        ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
+        CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+        char* input = chat->GetTextBuffer(CChatDisplay::kInput, 0);
+        ASSERT_NE(input, nullptr);
+        std::strcpy(input, "<Dealer> hello there");
+        TQueueChar enter {};
+        enter.key = XKEY_ENTER;
+        enter.flags = kKeyFlagDown;
+        CChatDisplay::ChatCallback(
+            0, CPanel::kChatDlg, CChatDisplay::kInput, reinterpret_cast<long>(&enter), m_panel.GetChatDisplay());
+        EXPECT_STREQ(input, "");
+        if (realMoney) {
+            EXPECT_TRUE(m_panel.GetChatDisplay()->GetEntries().empty());
+            continue;
+        }
+        ASSERT_EQ(m_panel.GetChatDisplay()->GetEntries().size(), 1u);
+        EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "Quinn");
+        EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstText), "<Dealer> hello there");
+    }
 }
 
 TEST_F(CPanelTest, OptionalGameDialogsAreCreatedOrRefused)
