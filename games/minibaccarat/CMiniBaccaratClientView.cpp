@@ -115,6 +115,7 @@ long CMiniBaccaratClientView::Init()
     if (!xZqtReadClientData(*m_script, &m_data))
         return 0;
     m_table.UseClientData(m_data);
+    m_table.SetHelpTexts(m_script->GetResString(10500, nullptr), m_script->GetResString(10501, nullptr));
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script, kZqtWindowTable, Callback, 0, this))
         return xErrorf("%s", "CMiniBaccaratClientTable::ClientGUIInit: Couldn't create dlg.");

@@ -452,7 +452,8 @@ TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
     Run(nullptr, 300);
     CControlBase* text = m_client->serverMsgBox->GetCtrl(12);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\nhttps://www.example.com/help/blackjack.html");
+    const std::string page = (std::filesystem::current_path() / "help" / "blackjack.html").string();
+    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\n" + page);
     long bx = 0, by = 0, tx = 0, ty = 0, tw = 0, th = 0;
     m_client->serverMsgBox->GetPos(bx, by);
     text->GetPos(tx, ty);
