@@ -477,6 +477,8 @@ TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
     // the news line).
     std::vector<uint8_t> still = shown;
     PaintOver(still, 800, 296, 470, 208, 16);
+    // The page's file name is the test folder's: the text is checked above.
+    PaintOver(still, 800, bx + tx, by + ty, tw, th);
     EXPECT_EQ(CompareGoldenPng(still, 800, 600, "blackjack_help"), "");
     ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
     ClickAt(400, 373);

@@ -137,9 +137,7 @@ long CPanel::Init(CResData* gameScript, CPanelTable* table, long slideSteps, TWi
         AddTimer(kUserListInterval);
     } else {
         m_dlgUsers.PutText(kUsersText, m_panelScript->GetResString(kForFunUsersString, const_cast<char*>("")));
-        // For fun there is no user list to show or hide: no buttons for it.
-        SetState(&m_dlgUsers, kUsersUp, XGUI_HIDDEN);
-        SetState(&m_dlgUsers, kUsersDown, XGUI_HIDDEN);
+        SetState(&m_dlgUsers, kUsersUp, XGUI_DISABLED);
     }
 
     m_panelCopyBm = m_panelScript->GetBm("panelLeftLow_CopyBm");

@@ -538,9 +538,7 @@ TEST_F(CPanelTest, ForFunTablesShowTheirTextAndNoUserButton)
     m_table.realMoney = 0;
     ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
     EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Play money table");
-    // No list to show or hide: neither button is drawn.
-    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_HIDDEN);
-    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersDown)->GetState(), XGUI_HIDDEN);
+    EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
     EXPECT_EQ(m_panel.GetDialog(CPanel::kChatDlg)->GetCtrl(CChatDisplay::kRestartButton)->GetState(), XGUI_RELEASED);
 }
 
