@@ -16,7 +16,7 @@ install(PROGRAMS "${CASINO_STAGE}/install" DESTINATION ${CASINO_INSTALL_MODULES}
 get_property(casino_install_modules GLOBAL PROPERTY CASINO_STAGED_MODULES)
 install(TARGETS corekit corekitcomm common feltview mss32 ${casino_install_modules}
   LIBRARY DESTINATION ${CASINO_INSTALL_MODULES})
-foreach(folder IN ITEMS xrs pics fonts sounds music)
+foreach(folder IN ITEMS xrs pics fonts sounds music help)
   install(DIRECTORY "${CASINO_STAGE}/${folder}" DESTINATION ${CASINO_INSTALL_DATA})
 endforeach()
 install(FILES "${CASINO_STAGE}/games.txt" "${CASINO_STAGE}/cam.cas" "${CASINO_STAGE}/srvmap.lst"

@@ -78,13 +78,10 @@ const char* CBlackJackClientTable::ResString(long id, const char* fallback) cons
 
 const char* CBlackJackClientTable::GetHelpURL()
 {
-    // Only a web address is handed to the browser.
+    // Only a web address or the rules page shipped with the game is
+    // handed to the browser.
     const char* address = ResString(10500);
-    if (!address)
-        return nullptr;
-    if (strncasecmp(address, "http://", 7) != 0 && strncasecmp(address, "https://", 8) != 0)
-        return nullptr;
-    return address;
+    return CPanel::IsHelpAddress(address) ? address : nullptr;
 }
 
 const char* CBlackJackClientTable::GetHelpErrText()

@@ -136,8 +136,15 @@ public:
     long ZeroTable() override;
     long ClientInit() override;
     long ClientExit() override;
-    const char* GetHelpURL() override { return ""; }
-    const char* GetHelpErrText() override { return ""; }
+    const char* GetHelpURL() override { return m_helpUrl.c_str(); }
+    const char* GetHelpErrText() override { return m_helpError.c_str(); }
+    // The help page and the text of its failure, from the game's script
+    // (null keeps the table's own).
+    void SetHelpTexts(const char* url, const char* error)
+    {
+        m_helpUrl = url ? url : m_helpUrl;
+        m_helpError = error ? error : m_helpError;
+    }
     long MayLeave() override;
     // The player closes the table: during a roll the dealer says he must
     // stay; with chips on the layout he is asked first; else he leaves.
@@ -345,6 +352,8 @@ private:
     std::string m_outcomeText;
 
     std::unique_ptr<CCrapsClientWindow> m_window;
+    std::string m_helpUrl = "help/craps.html";
+    std::string m_helpError = "The help pages cannot be opened.";
     long GetWin(long* found);
     long GetDices(long* found);
     long RecvTimeOut(long* found);

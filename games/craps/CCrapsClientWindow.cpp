@@ -158,6 +158,7 @@ long CCrapsClientWindow::Init()
         return xErrorf("%s", "CCrapsClientTable::ClientGUIInit: Couldn't load res");
     if (!xJzReadClientData(*m_script, &m_data))
         return 0;
+    m_table.SetHelpTexts(m_script->GetResString(10500, nullptr), m_script->GetResString(10501, nullptr));
     SetCameraFOV(m_data.hfov, m_data.vfov);
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script.get(), kWindowTable, Callback, 0, this))

@@ -166,6 +166,21 @@ long CMiniBaccaratClientTable::UpdateBetDoneButton()
 
 long CMiniBaccaratClientTable::FinishBet()
 {
+    if (!betFinished && TimeLeft() > 0) {
+        // Bet done pressed while the bets are open: a bet the table would
+        // refuse is told and stays open, so that the player can mend it (add
+        // chips, or take them off and bet anew) in the time left.
+        const long seat = OwnSeat();
+        const char* refusal = nullptr;
+        if (seat >= 0 && records[seat].Total() > 0
+            && !CheckBetLimits(records[seat].bets, SeatCash(seat), limits, 1, &refusal)) {
+            PlaySample(kZqtSampleRefused);
+            if (refusal)
+                DealerLine(refusal);
+            UpdateBetDoneButton();
+            return 1;
+        }
+    }
     meterValue = 0;
     for (long seat = 0; seat < kZqtSeats; ++seat) {
         if (!IsOwnSeat(seat))

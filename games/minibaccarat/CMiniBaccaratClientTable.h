@@ -121,6 +121,13 @@ public:
     long ClientExit() override;
     const char* GetHelpURL() override { return m_helpUrl.c_str(); }
     const char* GetHelpErrText() override { return m_helpError.c_str(); }
+    // The help page and the text of its failure, from the game's script
+    // (null keeps the table's own).
+    void SetHelpTexts(const char* url, const char* error)
+    {
+        m_helpUrl = url ? url : m_helpUrl;
+        m_helpError = error ? error : m_helpError;
+    }
     long ExitGame() override;
     long MayLeave() override;
     long SetRoundTimer(long totalMs, long elapsedMs) override;
@@ -289,8 +296,8 @@ private:
         const char* chunk, const char* who, const std::function<long(long seat)>& read, long* count = nullptr);
 
     std::unique_ptr<CMiniBaccaratClientView> m_view;
-    std::string m_helpUrl;
-    std::string m_helpError;
+    std::string m_helpUrl = "help/minibaccarat.html";
+    std::string m_helpError = "The help pages cannot be opened.";
     std::string m_cashTexts[kZqtSeats];
     std::string m_outcomeText;
 };

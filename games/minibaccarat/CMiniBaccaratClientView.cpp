@@ -115,6 +115,7 @@ long CMiniBaccaratClientView::Init()
     if (!xZqtReadClientData(*m_script, &m_data))
         return 0;
     m_table.UseClientData(m_data);
+    m_table.SetHelpTexts(m_script->GetResString(10500, nullptr), m_script->GetResString(10501, nullptr));
     m_tableDialog = new CDialog;
     if (!m_tableDialog->Create(m_script, kZqtWindowTable, Callback, 0, this))
         return xErrorf("%s", "CMiniBaccaratClientTable::ClientGUIInit: Couldn't create dlg.");
@@ -827,6 +828,8 @@ void CMiniBaccaratClientView::UpdateTexts()
         meter->SetRange(0, m_table.meterTotal > 0 ? m_table.meterTotal : 1);
         meter->SetValue(m_table.meterTotal > 0 ? m_table.meterTotal - m_table.meterValue : 0);
     }
+    if (m_table.panel)
+        xEnableControl(m_table.panel->GetDialog(CPanel::kBetDlg), CPanel::kBetDone, m_table.betDoneEnabled != 0);
     CDialog* chat = m_table.panel ? m_table.panel->GetDialog(CPanel::kChatDlg) : nullptr;
     if (m_panelPlace != m_table.panelPlace && chat) {
         m_panelPlace = m_table.panelPlace;

@@ -42,6 +42,16 @@ bool Holds(CKCBL& packet, const char* keyword)
     return packet.FindItem(keyword) != 0;
 }
 
+// A "Command" packet of that command (its first item's text).
+bool IsCommand(CKCBL& packet, const char* command)
+{
+    Rewind(packet);
+    if (!packet.FindItem("Command") || packet.GetNumStrings() < 1)
+        return false;
+    const char* text = packet.GetString(0);
+    return text && std::strcmp(text, command) == 0;
+}
+
 // Game states that may come from the server.
 bool IsGameState(long state)
 {
@@ -348,7 +358,8 @@ long CPaigowClientTable::RecvTimeOut(long* found)
     if (!got)
         return 1;
     CKCBL& packet = *tableNode->GetRecvKCBL();
-    if (!Holds(packet, "PlayerTimeOut")) {
+    // The time-out is a command: a packet of another kind is not it.
+    if (!IsCommand(packet, "PlayerTimeOut")) {
         tableNode->RecvVIVUFree();
         return 1;
     }

@@ -144,6 +144,13 @@ public:
     long ClientExit() override;
     const char* GetHelpURL() override { return m_helpUrl.c_str(); }
     const char* GetHelpErrText() override { return m_helpError.c_str(); }
+    // The help page and the text of its failure, from the game's script
+    // (null keeps the table's own).
+    void SetHelpTexts(const char* url, const char* error)
+    {
+        m_helpUrl = url ? url : m_helpUrl;
+        m_helpError = error ? error : m_helpError;
+    }
     long ExitGame() override;
     long MayLeave() override;
     long SetRoundTimer(long totalMs, long elapsedMs) override;
@@ -316,7 +323,7 @@ private:
     long m_turnSeat = kQvSeats - 1; // the seat the hands in turn are at
     unsigned long m_holdSince = 0;
     unsigned long m_restoreDeadline = 0; // the end of a restored player's setting time
-    std::string m_helpUrl = "https://www.example.com/help/paigow.html";
+    std::string m_helpUrl = "help/paigow.html";
     std::string m_helpError = "The help pages cannot be opened.";
     std::string m_cashTexts[kQvSeats];
     std::string m_outcomeText;

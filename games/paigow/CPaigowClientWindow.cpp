@@ -156,6 +156,7 @@ long CPaigowClientWindow::Init()
     m_idleDialog->GetPos(x, m_idleY);
     m_idleDialog->SetPos(x, kOffScreen);
 
+    m_table.SetHelpTexts(m_script->GetResString(10520, nullptr), m_script->GetResString(10521, nullptr));
     const TSeatIconStrip strip = xSeatIconStrip(m_script->GetResString(10400, nullptr), m_data);
     m_icons = std::make_unique<CSeatIcons>();
     if (!m_icons->Init(

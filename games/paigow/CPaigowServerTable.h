@@ -81,7 +81,7 @@ public:
     double minTable;
     double maxTable;
     long betSign; // the chosen bet level, 0 to 2
-    long handTime; // the chosen hand-setting time (seconds; the round's own wait stays)
+    long handTime; // the hand-setting time the options chose (seconds; 0 none chosen)
     long bankerSeat; // 0-4 a player banks, 5 the dealer
     long bankerCandidate; // the next seat the bank is offered to
     long dealerBanksNext; // the coming round's bank goes to the dealer unasked
@@ -120,6 +120,8 @@ private:
     void TakeSetHand(long seat, unsigned long playerId);
     void FillRound(TQvRound* round) const;
     bool HoldsHand(long seat) const;
+    // The seconds the players are given to set their hands.
+    long HandSeconds() const;
     bool TimerRanOut();
     long RemovePlayer(unsigned long playerId);
 };

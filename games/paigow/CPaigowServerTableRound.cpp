@@ -285,6 +285,17 @@ long CPaigowServerTable::StepDeal()
     return 1;
 }
 
+long CPaigowServerTable::HandSeconds() const
+{
+    // The time the table's options chose from its limits' two; a table
+    // nobody chose for has the first of them, and one whose limits name
+    // none the round's own.
+    for (long seconds : { handTime, timeLimits[0] })
+        if (seconds > 0 && seconds <= kQvMaxHandSeconds)
+            return seconds;
+    return kQvHandWaitSeconds;
+}
+
 bool CPaigowServerTable::HoldsHand(long seat) const
 {
     return SeatPlayer(seat) && (seat == bankerSeat || players[seat]->bet > 0);
@@ -298,9 +309,10 @@ long CPaigowServerTable::StepOpenHands()
             SetThinking(seat);
     }
     SendThinkBubbles(0);
-    if (!States({ QVGETTIMEOUT }) || !SendPlayerTimeOut(kQvHandWaitSeconds, kWho))
+    const long seconds = HandSeconds();
+    if (!States({ QVGETTIMEOUT }) || !SendPlayerTimeOut(seconds, kWho))
         return 0;
-    SetTimeoutTime(kQvHandWaitMs, -1);
+    SetTimeoutTime(static_cast<unsigned long>(seconds) * 1000 + kQvHandGraceMs, -1);
     StartTimer();
     if (!States({ QVNEXT, QVSETHANDS, QVNEXT, QVSETTIMER }))
         return 0;

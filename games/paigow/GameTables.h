@@ -286,6 +286,11 @@ constexpr unsigned long kQvBankWaitMs = 30000;
 constexpr long kQvBankWaitSeconds = 30;
 constexpr unsigned long kQvHandWaitMs = 35000;
 constexpr long kQvHandWaitSeconds = 31;
+// The table waits for the set hands a little longer than it announces, so
+// that a hand sent in the last second still arrives in time.
+constexpr unsigned long kQvHandGraceMs = kQvHandWaitMs - kQvHandWaitSeconds * 1000;
+// The longest hand-setting time a table's limits may choose.
+constexpr long kQvMaxHandSeconds = 600;
 constexpr unsigned long kQvDealPauseMs = 4000;
 constexpr unsigned long kQvSettlePauseMs = 10000; // and 6000 for each active seat
 constexpr unsigned long kQvSettlePausePerSeatMs = 6000;

@@ -167,10 +167,9 @@ long CRouletteClientTable::OptionsChanged()
 const char* CRouletteClientTable::GetHelpURL()
 {
     const char* address = m_view && m_view->Script() ? m_view->Script()->GetResString(10500, nullptr) : nullptr;
-    // Only a web address is handed to the browser.
-    if (!address || (strncasecmp(address, "http://", 7) != 0 && strncasecmp(address, "https://", 8) != 0))
-        return "";
-    return address;
+    // Only a web address or the rules page shipped with the game is
+    // handed to the browser.
+    return CPanel::IsHelpAddress(address) ? address : "";
 }
 
 const char* CRouletteClientTable::GetHelpErrText()

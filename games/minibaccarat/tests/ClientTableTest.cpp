@@ -289,8 +289,9 @@ TEST_F(CZqtClientTest, AFinalBetBelowAMinimumIsCorrectedBeforeItGoes)
     Click(kMapPlayer, 10);
     ServerHolds(3, { 0, 1, 10 });
     EXPECT_EQ(client->betDoneEnabled, 0);
+    // Nothing is corrected while the time runs: the bet time's end does it.
     client->samplesPlayed.clear();
-    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return client->betFinished != 0; }, 2000));
     EXPECT_EQ(client->records[3].bets, (TZqtBets { 0, 0, 10 }));
     ASSERT_FALSE(client->chatLines.empty());
     EXPECT_EQ(client->chatLines.back(), "<Dealer> The minimum banker bet is $5");
@@ -300,6 +301,57 @@ TEST_F(CZqtClientTest, AFinalBetBelowAMinimumIsCorrectedBeforeItGoes)
     EXPECT_EQ(server.players[3]->finalFlag, 1);
     RunToSettled(3);
     EXPECT_EQ(client->records[3].winCondition, kZqtWinBanker);
+}
+
+TEST_F(CZqtClientTest, ABetRefusedAtBetDoneStaysOpenToBeMendedInTheBetTime)
+{
+    Start(kThirdCards);
+    Sit(3);
+    CutAt(200);
+    // One dollar on the tie alone, and Bet done: the dealer says why, and
+    // the bet stays the player's to mend.
+    Click(kMapTie, 1);
+    ServerHolds(3, { 1, 0, 0 });
+    client->samplesPlayed.clear();
+    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_FALSE(client->chatLines.empty());
+    EXPECT_EQ(client->chatLines.back(), "<Dealer> The minimum lone tie bet is $5");
+    EXPECT_EQ(client->samplesPlayed, TCall { kZqtSampleRefused });
+    EXPECT_EQ(client->betFinished, 0);
+    EXPECT_EQ(server.players[3]->finalFlag, 0);
+    EXPECT_TRUE(BetsOpen());
+    // More chips on the tie make it a bet the table takes.
+    Click(kMapTie, 1);
+    Click(kMapTie, 1);
+    Click(kMapTie, 2);
+    EXPECT_EQ(client->records[3].bets, (TZqtBets { 5, 0, 0 }));
+    EXPECT_EQ(client->GetClientPlayerTotalBet(), 5.0);
+    ServerHolds(3, { 5, 0, 0 });
+    EXPECT_EQ(client->betDoneEnabled, 1);
+    ASSERT_EQ(client->FinishBet(), 1);
+    EXPECT_EQ(client->betFinished, 1);
+    ASSERT_TRUE(RunUntil([&] { return server.players[3]->finalFlag == 1; }));
+    RunToSettled(3);
+    EXPECT_EQ(client->records[3].winCondition, kZqtWinBanker);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 995.0);
+}
+
+TEST_F(CZqtClientTest, ARefusedBetTakenOffAtBetDoneLeavesTheSeatFreeToBetAnew)
+{
+    Start(kThirdCards);
+    Sit(3);
+    CutAt(200);
+    Click(kMapTie, 1);
+    ASSERT_EQ(client->FinishBet(), 1);
+    EXPECT_EQ(client->betFinished, 0);
+    // The right button takes the chip back; a player bet goes instead.
+    Click(kMapTie, 0);
+    Click(kMapPlayer, 10);
+    ServerHolds(3, { 0, 0, 10 });
+    ASSERT_EQ(client->FinishBet(), 1);
+    ASSERT_TRUE(RunUntil([&] { return server.players[3]->finalFlag == 1; }));
+    RunToSettled(3);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 990.0);
 }
 
 TEST_F(CZqtClientTest, TheServersAnswerIsWhatTheOwnSeatShows)

@@ -17,6 +17,7 @@
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/CScriptedTableClient.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/testing/ClientTableHarness.h"
 #include "corekit/testing/TestGlobals.h"
 
@@ -326,6 +327,41 @@ TEST_F(CQvClientTest, RebetOncePerRoundAndOnlyWithTheMoney)
     hand.bet = 0;
     EXPECT_EQ(client->SetOldBet(), 1);
     EXPECT_EQ(hand.bet, 0.0) << "once a round";
+}
+
+// The table's options chose 60 seconds to set a hand. Whether the player
+// ended his bet himself or let the bet time run out, the hand setting opens
+// with the whole of that time on the meter, and nothing is sent for him
+// until it has run out.
+TEST_F(CQvClientTest, TheHandSettingGetsTheTablesWholeTimeAfterTheBetTimeRanOut)
+{
+    for (bool pressed : { true, false }) {
+        SCOPED_TRACE(pressed ? "bet done pressed" : "bet time ran out");
+        if (pressed) {
+            Start(std::string(kPlayer) + " " + kDealer);
+            TOptionsAnswer options({ { kQvGroupTime, 121 } });
+            long rejected = 0;
+            ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &server), 1);
+            Sit(kSeat);
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return BetsOpen(); }, 40000));
+        }
+        client->SetCurrentChip(5);
+        Click(kSeat + 1, 1);
+        Click(kSeat + 1, 1);
+        if (pressed)
+            ASSERT_EQ(client->FinishBet(), 1);
+        ASSERT_TRUE(RunUntil([&] { return client->animating == kQvAnimChoose; }, 20000));
+        EXPECT_EQ(client->meterTotal, 60000);
+        EXPECT_GT(client->TimeLeft(), 55000);
+        const uint32_t opened = FakeClock::Now();
+        ASSERT_TRUE(RunUntil([&] { return FakeClock::Now() - opened >= 50000; }, 5000));
+        EXPECT_EQ(client->cardsSent, 0) << "the house way went for the player before his time was up";
+        EXPECT_EQ(client->animating, kQvAnimChoose);
+        ASSERT_TRUE(RunUntil([&] { return client->hands[kSeat].finished; }, 2000));
+        EXPECT_EQ(client->sentHouseWay, 1);
+        EXPECT_GE(FakeClock::Now() - opened, 59000u);
+    }
 }
 
 TEST_F(CQvClientTest, AClientRestoredDuringTheHandSettingGetsTenSecondsThenTheHouseWay)

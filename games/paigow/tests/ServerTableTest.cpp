@@ -9,6 +9,7 @@
 
 #include "PaigowCards.h"
 #include "TableFixture.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/table/CPlayerConnection.h"
 #include "corekit/testing/TestGlobals.h"
 #include "db/CDBConn.h"
@@ -70,7 +71,8 @@ std::string HandLine(const std::string& seat, const char* cards)
 const TLines kStart = States({ QVNEXT, QVSTARTPLAY });
 const TLines kDealerBanks = Join({ States({ QVNEXT, QVBANKER }), { "qvBanker 5" } });
 const TLines kDeal = States({ QVNEXT, QVSHUFFLE, QVNEXT, QVDEAL, QVNEXT, QVGETCARDS });
-const TLines kOpenHands = Join({ States({ QVGETTIMEOUT }), { "Command PlayerTimeOut; TimeOut 31; ServerTime *" },
+// The test table's first time level is 30 seconds.
+const TLines kOpenHands = Join({ States({ QVGETTIMEOUT }), { "Command PlayerTimeOut; TimeOut 30; ServerTime *" },
     States({ QVNEXT, QVSETHANDS, QVNEXT, QVSETTIMER, QVWAITHANDS }) });
 const TLines kRoundEnd = States({ QVNEXT, QVPAYOUT, QVNEXT, QVSHOWWINS, QVNEXT, QVCOLLECT, QVNEXT, QVCLEARCHIPS, QVNEXT,
     QVCLEARCARDS, QVNEXT, QVROUNDDONE, QVNEXT, QVNEWROUND });
@@ -277,13 +279,53 @@ TEST_F(CQvServerTableTest, AHandNotSetInTimeIsSetByTheHouseWay)
     Table();
     const uint32_t opened = FakeClock::Now();
     RunToNextRound();
-    EXPECT_GE(FakeClock::Now() - opened, 35000u);
+    EXPECT_GE(FakeClock::Now() - opened, 30000u + kQvHandGraceMs);
     const TLines lines = Table();
     EXPECT_EQ(xQvKeep(lines, { "qvFinished" }), TLines({ Finished("{L} 2", 1), Finished("0 5", 0) }));
     // The house way keeps the four kings together and plays the aces.
     EXPECT_EQ(xQvKeep(lines, { "PlayerData qvCards" }), TLines({ HandLine("{L} 2", "Ac Ad Kc Kd Kh Ks 2c") }));
     EXPECT_EQ(CashLog(), TLines({ "settle {L} 10.00 230 19.50 231" }));
 }
+
+// The time group's choice (0 none answered, -1 none answered and limits
+// without times) and the seconds it gives; the test table's time limits are
+// 30 and 60 seconds.
+struct TQvHandTimeCase {
+    long choice;
+    long seconds;
+};
+
+class CQvHandTimeTest : public CQvServerTableTest, public ::testing::WithParamInterface<TQvHandTimeCase> {};
+
+TEST_P(CQvHandTimeTest, TheHandSettingTimeIsTheOneTheTableChoseAnnouncedAndWaitedFor)
+{
+    const TQvHandTimeCase c = GetParam();
+    Start(std::string("Kc Ac Kd Kh Ad Ks 2c ") + kWeakDealer, [&](CPaigowServerTable& table) {
+        if (c.choice < 0) {
+            const long none[kQvTimeLimits] = {};
+            table.SetTimeLimits(none);
+        }
+        if (c.choice <= 0)
+            return;
+        TOptionsAnswer options({ { kQvGroupTime, c.choice } });
+        long rejected = 0;
+        ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &table), 1);
+    });
+    Seat({ 2 });
+    ASSERT_TRUE(Bet(2, 10, 1));
+    RunToState(kQvStateCollectHands);
+    EXPECT_EQ(xQvKeep(Table(), { "PlayerTimeOut" }),
+        TLines({ "Command PlayerTimeOut; TimeOut " + std::to_string(c.seconds) + "; ServerTime *" }));
+    const uint32_t from = FakeClock::Now();
+    RunToNextRound();
+    // Not a second less than announced: the house way sets the hand only
+    // once the whole time (and the table's grace) is over.
+    EXPECT_GE(FakeClock::Now() - from, static_cast<uint32_t>(c.seconds * 1000 + kQvHandGraceMs));
+    EXPECT_EQ(xQvKeep(Table(), { "qvFinished" }), TLines({ Finished("{L} 2", 1), Finished("0 5", 0) }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CQvHandTimeTest,
+    ::testing::Values(TQvHandTimeCase { -1, kQvHandWaitSeconds }, TQvHandTimeCase { 0, 30 }, TQvHandTimeCase { 120, 30 }, TQvHandTimeCase { 121, 60 }));
 
 TEST_F(CQvServerTableTest, AHandWithASwappedCardIsRefusedAndTheHouseWaySetsIt)
 {

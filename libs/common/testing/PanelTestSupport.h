@@ -57,6 +57,7 @@ public:
     const char* GetPanelTableType() override { return "tt"; }
     CChatClient* GetPanelChatClient() override { return &chat; }
     long IsPanelRealMoney() override { return realMoney; }
+    const char* GetPanelPlayerName() override { return playerName.c_str(); }
 
     long Note(const std::string& what)
     {
@@ -69,6 +70,7 @@ public:
     long tableId = 1007;
     long realMoney = 1;
     std::string helpUrl;
+    std::string playerName = "Quinn";
     std::vector<std::string> calls;
     CChatClient chat;
 };

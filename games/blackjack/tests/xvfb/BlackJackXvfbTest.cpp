@@ -452,7 +452,8 @@ TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
     Run(nullptr, 300);
     CControlBase* text = m_client->serverMsgBox->GetCtrl(12);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\nhttps://www.example.com/help/blackjack.html");
+    const std::string page = (std::filesystem::current_path() / "help" / "blackjack.html").string();
+    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\n" + page);
     long bx = 0, by = 0, tx = 0, ty = 0, tw = 0, th = 0;
     m_client->serverMsgBox->GetPos(bx, by);
     text->GetPos(tx, ty);
@@ -476,6 +477,8 @@ TEST_F(BlackJackXvfbTest, AClickThatAnswersABoxOverABettingCircleIsTheBoxsAlone)
     // the news line).
     std::vector<uint8_t> still = shown;
     PaintOver(still, 800, 296, 470, 208, 16);
+    // The page's file name is the test folder's: the text is checked above.
+    PaintOver(still, 800, bx + tx, by + ty, tw, th);
     EXPECT_EQ(CompareGoldenPng(still, 800, 600, "blackjack_help"), "");
     ASSERT_EQ(m_client->display->SpotAt(400, 373), 2);
     ClickAt(400, 373);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 #include <memory>
@@ -35,11 +36,13 @@
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/CRect.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
+#include "corekit/testing/xvfb/StandInOpener.h"
 #include "corekit/testing/xvfb/XvfbSession.h"
 #include "corekit/testing/xvfb/XvfbWindowTest.h"
 #include "corekit/win/SSysGlobals.h"
@@ -60,7 +63,7 @@ const char* const kCoup = "2d 3h 4d Th 5s 9h";
 class MiniBaccaratXvfbTest : public TTableXvfbTest<CMiniBaccaratServerTable, CMiniBaccaratClientTable> {
 protected:
     MiniBaccaratXvfbTest()
-        : TTableXvfbTest({ "XvfbMiniBaccarat", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : TTableXvfbTest({ "XvfbMiniBaccarat", { "xrs", "pics", "fonts", "sounds", "help" }, "sans12b.xbf" })
     {
     }
     // The server table with a fixed shoe and the client table in its
@@ -355,6 +358,97 @@ TEST_F(MiniBaccaratXvfbTest, WhileANewTablesOptionsWindowIsUpNothingOfTheTableSh
     Save("zqt_create_table");
     EXPECT_EQ(GreyLeftInRows(Frame(), 0, 599), 0) << "the old screen shows beside the table";
     EXPECT_DOUBLE_EQ(xTestUserCash(player), 1000);
+}
+
+// One dollar on the tie alone is no bet the table takes: "Bet done" stays
+// off and a click on it ends nothing, so the chips still go on. Four more
+// make the lone tie its minimum of five; "Bet done" comes on and the round
+// plays the bet.
+TEST_F(MiniBaccaratXvfbTest, ALoneTieBelowItsMinimumIsMendedWithMoreChipsAndThenPlays)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    CutAtTheLine();
+    ASSERT_TRUE(Until([&] { return BetsOpen(); })) << m_failure;
+    CMiniBaccaratClientView* view = m_client->View();
+    CDialog* bet = m_client->panel->GetDialog(CPanel::kBetDlg);
+    m_client->SetCurrentChip(1);
+    long x = 0;
+    long y = 0;
+    view->SpotPoint(2, kZqtSpotTie, &x, &y);
+    ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0; })) << m_failure;
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 1, 0, 0 }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(bet->GetCtrl(CPanel::kBetDone)->GetState(), XGUI_DISABLED) << "Bet done offered for a bet refused";
+    ClickControl(bet, CPanel::kBetDone);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_client->betFinished, 0) << "Bet done ended a bet the table refuses";
+    for (int chip = 0; chip < 4; ++chip)
+        ClickAt(x, y);
+    ASSERT_TRUE(Until([&] { return m_client->betsInFlight == 0 && m_client->betDoneEnabled; })) << m_failure;
+    EXPECT_EQ(m_client->records[2].bets, (TZqtBets { 5, 0, 0 }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(bet->GetCtrl(CPanel::kBetDone)->GetState(), XGUI_DISABLED);
+    Save("zqt_lone_tie");
+    ClickControl(bet, CPanel::kBetDone);
+    ASSERT_TRUE(Until([&] { return m_client->betFinished != 0; })) << m_failure;
+    ASSERT_TRUE(Until([&] { return m_client->records[2].winCondition != 0 && m_client->animating == 0; })) << m_failure;
+    // The banker wins: the tie bet of 5 is lost.
+    EXPECT_EQ(m_client->records[2].winCondition, kZqtWinBanker);
+    EXPECT_DOUBLE_EQ(xTestUserCash(player), 995.0);
+}
+
+// Help opens the game's own rules page, shipped with the program, in the
+// desktop's browser; without a browser the box names the page's file.
+TEST_F(MiniBaccaratXvfbTest, HelpOpensTheRulesPageShippedWithTheGameOrTheBoxNamesItsFile)
+{
+    unsigned long player = 0;
+    Open(&player);
+    ASSERT_FALSE(HasFatalFailure());
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    // The staged data stands for the player's copy of the program's files.
+    const std::filesystem::path page = std::filesystem::canonical("help/minibaccarat.html");
+    xSetProgramFolder(page.parent_path().parent_path().c_str());
+    std::string rules;
+    std::ifstream in(page);
+    std::getline(in, rules, '\0');
+    EXPECT_NE(rules.find("<h1>Mini Baccarat</h1>"), std::string::npos);
+    EXPECT_NE(rules.find("Tie</td><td>8 to 1"), std::string::npos);
+    CDialog* buttons = m_client->panel->GetDialog(CPanel::kButtonDlg);
+    {
+        CStandInOpener opener;
+        ClickControl(buttons, CPanel::kHelp);
+        ASSERT_TRUE(Until([&] { return !opener.Opened().empty(); })) << m_failure;
+        EXPECT_EQ(opener.Opened(), page.string() + "\n");
+        EXPECT_EQ(m_client->ServerMsgShowing(), 0);
+    }
+    // Without the desktop's opener on the way (the tool that clicks stays).
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    std::filesystem::create_directories("nobrowser");
+    for (const char* dir : { "/usr/bin", "/usr/local/bin", "/bin" }) {
+        std::error_code error;
+        const std::filesystem::path tool = std::filesystem::path(dir) / "xdotool";
+        if (std::filesystem::exists(tool, error) && !std::filesystem::exists("nobrowser/xdotool", error))
+            std::filesystem::create_symlink(tool, "nobrowser/xdotool", error);
+    }
+    setenv("PATH", std::filesystem::absolute("nobrowser").c_str(), 1);
+    ClickControl(buttons, CPanel::kHelp);
+    const bool shown = Until([&] { return m_client->ServerMsgShowing() != 0; });
+    setenv("PATH", saved.c_str(), 1);
+    xSetProgramFolder(nullptr);
+    ASSERT_TRUE(shown) << m_failure;
+    PumpUntil([] { return false; }, 300);
+    CControlBase* text = m_client->serverMsgBox->GetCtrl(12);
+    ASSERT_NE(text, nullptr);
+    const std::string file = (std::filesystem::current_path() / "help" / "minibaccarat.html").string();
+    EXPECT_EQ(std::string(text->GetText()), "The help pages cannot be opened.\n" + file);
+    Save("zqt_help_nobrowser");
 }
 
 TEST_F(MiniBaccaratXvfbTest, AWindowClosedUnderTheRoundsBoxLeavesAndTheTableComesDownCleanly)

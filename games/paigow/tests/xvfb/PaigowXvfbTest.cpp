@@ -37,6 +37,7 @@
 #include "common/table/xTableItems.h"
 #include "common/testing/CCheatDeck.h"
 #include "common/testing/CScriptedDB.h"
+#include "common/testing/GameSetupChecks.h"
 #include "common/testing/HiddenTableChecks.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
@@ -46,6 +47,7 @@
 #include "corekit/gui/CButton.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
+#include "corekit/gui/CProgress.h"
 #include "corekit/gui/CWinCtrl.h"
 #include "corekit/testing/TestGlobals.h"
 #include "corekit/testing/xvfb/GoldenPicture.h"
@@ -703,6 +705,60 @@ TEST_F(PaigowXvfbTest, ASeatLetGoByTheTableOpensTheIdleWindowWhoseOkOffersTheSea
         CControlBase* join = m_client->Window()->Dialog(110)->GetCtrl(122 + kSeat);
         return m_client->idleShown == 0 && join && join->GetState() != XGUI_HIDDEN;
     })) << m_failure;
+}
+
+// The table was opened with 60 seconds to set a hand (its second time
+// level). The player bets but lets the bet time run out: the hand setting
+// still opens with its prompt and the whole minute on the seat's bar, waits
+// for him, and takes the split he clicks.
+TEST_F(PaigowXvfbTest, AfterTheBetTimeRanOutTheHandSettingHasTheTablesWholeTimeOnItsBarAndTakesThePlayersSplit)
+{
+    const long times[kQvTimeLimits] = { 30, 60 };
+    Open(kQvMaxTimeOuts, times);
+    ASSERT_FALSE(HasFatalFailure());
+    TOptionsAnswer options({ { kQvGroupTime, 121 } });
+    long rejected = 0;
+    ASSERT_EQ(ParseTableOptions(&options.packet, options.count, &rejected, &m_table), 1);
+    SitDown();
+    ASSERT_FALSE(HasFatalFailure());
+    BetTwoChips();
+    ASSERT_FALSE(HasFatalFailure());
+    // No "Bet done": the bet time ends the bets.
+    ASSERT_TRUE(Until([&] { return m_client->animating == kQvAnimChoose; })) << m_failure;
+    EXPECT_NE(m_client->betFinished, 0);
+    PumpUntilStill();
+    auto* meter = dynamic_cast<CProgress*>(m_client->Window()->Dialog(110)->GetCtrl(132));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_NE(meter->GetState(), XGUI_HIDDEN);
+    long low = 0;
+    long high = 0;
+    meter->GetRange(low, high);
+    EXPECT_EQ(high, 60000);
+    EXPECT_GT(meter->GetValue(), 50000) << "the bar does not show the minute";
+    long x = 0;
+    long y = 0;
+    m_client->Window()->Dialog(138)->GetPos(x, y);
+    EXPECT_LT(y, 600) << "no prompt to set the hand";
+    ExpectGolden("qv_setting_time");
+    // Forty seconds on, the setting still waits for him.
+    const uint32_t opened = FakeClock::Now();
+    ASSERT_TRUE(Until([&] { return FakeClock::Now() - opened >= 40000 || m_client->cardsSent != 0; })) << m_failure;
+    EXPECT_EQ(m_client->cardsSent, 0) << "the house way went for the player before his time was up";
+    EXPECT_EQ(m_client->animating, kQvAnimChoose);
+    EXPECT_LT(meter->GetValue(), 25000);
+    // The king and the queen to the low hand, then Done.
+    m_heldAt = FakeClock::Now();
+    m_clockHeld = true;
+    for (long place : { 2L, 3L }) {
+        ASSERT_TRUE(PlacePoint(place, &x, &y)) << "place " << place;
+        ClickAt(x, y);
+        ASSERT_TRUE(PumpUntil([&] { return m_client->animating == kQvAnimChoose && m_client->handAction == 0; }, 3000));
+    }
+    ClickControl(138, 210);
+    m_clockHeld = false;
+    ASSERT_TRUE(Until([&] { return m_client->hands[kSeat].finished != 0; })) << m_failure;
+    EXPECT_EQ(m_client->hands[kSeat].houseWay, 0);
+    EXPECT_EQ(m_table.players[kSeat]->houseWay, 0);
 }
 
 TEST_F(PaigowXvfbTest, AWindowClosedDuringTheDealLeavesOnceTheHandIsSettledAndTheTableComesDownUnderTheRoundsBox)

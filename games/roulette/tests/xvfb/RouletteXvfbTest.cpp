@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "common/testing/CScriptedDB.h"
 #include "common/testing/TTableXvfbTest.h"
 #include "corekit/SGlobals.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
 #include "corekit/gui/CListbox.h"
@@ -66,7 +68,7 @@ template <class TServer, class TClient> class TRouletteXvfbTest : public TTableX
 protected:
     using Base = TTableXvfbTest<TServer, TClient>;
     TRouletteXvfbTest()
-        : Base({ "XvfbRoulette", { "xrs", "pics", "fonts", "sounds" }, "sans12b.xbf" })
+        : Base({ "XvfbRoulette", { "xrs", "pics", "fonts", "sounds", "help" }, "sans12b.xbf" })
     {
     }
     // Runs the passes until done, the table's pauses passed at once.
@@ -562,9 +564,14 @@ TEST_F(EuroRouletteXvfbTest, HelpTheRoundsBoxAndAWindowClosedWhileTheWheelRunsLe
     const TWqClientSeat& seat = m_client->seats.Seat(kSeat);
     const long thirtyTwo = m_client->GetStraightPosition(32);
 
+    // The rules page shipped with the game; the staged data stands for the
+    // player's copy of the program's files.
+    const std::filesystem::path page = std::filesystem::canonical("help/roulette.html");
+    xSetProgramFolder(page.parent_path().parent_path().c_str());
     ASSERT_NO_FATAL_FAILURE(ClickControl(m_client->panel->GetDialog(CPanel::kButtonDlg), CPanel::kHelp));
     ASSERT_TRUE(Until([&] { return !opener->Opened().empty(); })) << m_failure;
-    EXPECT_EQ(opener->Opened(), "https://example.invalid/help/roulette.html\n");
+    xSetProgramFolder(nullptr);
+    EXPECT_EQ(opener->Opened(), page.string() + "\n");
     opener.reset();
     EXPECT_EQ(m_client->ServerMsgShowing(), 0) << "the browser opened, yet a box says it did not";
     EXPECT_EQ(seat.total, 0);

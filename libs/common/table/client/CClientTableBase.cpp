@@ -233,6 +233,14 @@ long CClientTableBase::TimeLeft()
     return CTableBase::TimeLeft();
 }
 
+const char* CClientTableBase::GetPanelPlayerName()
+{
+    const long seat = GetIndex(nullptr);
+    if (seat < 0 || static_cast<size_t>(seat) >= slotNames.size())
+        return "";
+    return slotNames[static_cast<size_t>(seat)].c_str();
+}
+
 const char* CClientTableBase::GetHelpURL()
 {
     return "";

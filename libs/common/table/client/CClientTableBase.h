@@ -159,6 +159,7 @@ public:
     const char* GetPanelTableType() override { return GetTableType(); }
     CChatClient* GetPanelChatClient() override { return chatObj; }
     long IsPanelRealMoney() override { return realMoney; }
+    const char* GetPanelPlayerName() override;
 
     // One pass; 0 with the current error when the game has to end.
     long ClientHandler();

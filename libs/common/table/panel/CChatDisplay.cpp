@@ -200,7 +200,19 @@ long CChatDisplay::SendInput()
     char* text = m_dialog ? m_dialog->GetTextBuffer(kInput, 0) : nullptr;
     if (!text || !*text)
         return 0;
-    const long sent = m_chat ? m_chat->SendText(text, 0) : 0;
+    long sent = 0;
+    if (m_table && !m_table->IsPanelRealMoney()) {
+        // A table for fun has no one else at it and its chat goes nowhere:
+        // the player sees his own line at once, under his name.
+        const char* name = m_table->GetPanelPlayerName();
+        std::string line(1, kNameStart);
+        line += name ? name : "";
+        line += kNameEnd;
+        line += text;
+        sent = UpdateChat(line.c_str());
+    } else {
+        sent = m_chat ? m_chat->SendText(text, 0) : 0;
+    }
     text[0] = '\0';
     if (CControlBase* input = m_dialog->GetCtrl(kInput))
         input->Validate();

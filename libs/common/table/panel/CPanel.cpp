@@ -5,7 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <strings.h>
+#include <system_error>
 
 #include "common/chat/CChatClient.h"
 #include "common/options/COptions.h"
@@ -15,6 +18,7 @@
 #include "common/table/panel/CPanelTable.h"
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
+#include "corekit/ansi/xFileName.h"
 #include "corekit/ansi/xShell.h"
 #include "corekit/base/CFont.h"
 #include "corekit/base/CMouseBase.h"
@@ -744,14 +748,49 @@ long CPanel::ShowRequestDialog(const char* name, const char* text)
     return MoveWindow(&m_dlgRequest, m_requestX, m_requestY, m_slideSteps);
 }
 
+bool CPanel::IsHelpPage(const char* address)
+{
+    if (!address || strncasecmp(address, "help/", 5) != 0)
+        return false;
+    const std::string name(address + 5);
+    const size_t dot = name.rfind('.');
+    if (name.empty() || dot == std::string::npos || dot == 0)
+        return false;
+    const std::string type = name.substr(dot);
+    if (strcasecmp(type.c_str(), ".html") != 0 && strcasecmp(type.c_str(), ".htm") != 0)
+        return false;
+    // One plain file name: no folder, no way up, nothing a shell or an
+    // address would read otherwise.
+    for (const char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return name.find("..") == std::string::npos;
+}
+
+bool CPanel::IsHelpAddress(const char* address)
+{
+    const bool web = address && (strncasecmp(address, "http://", 7) == 0 || strncasecmp(address, "https://", 8) == 0);
+    return web || IsHelpPage(address);
+}
+
 long CPanel::ShowHelp(const char* address)
 {
-    // A help address comes from a script or the server: only web pages open.
-    const bool web = address && (strncasecmp(address, "http://", 7) == 0 || strncasecmp(address, "https://", 8) == 0);
-    if (web && xShowURL(address))
+    // A help address comes from a script or the server: only web pages and
+    // the rules pages shipped with the program open.
+    const bool page = IsHelpPage(address);
+    std::string shown = address ? address : "";
+    if (page) {
+        // The page as the browser gets it and as the player finds it
+        // himself: its whole file name.
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::absolute(xResolveFileName(address), error);
+        if (!error)
+            shown = file.lexically_normal().string();
+    }
+    if (IsHelpAddress(address) && xShowURL(shown.c_str()))
         return 1;
-    if (!web)
-        Fail("CPanel::ShowHelp: not a web address (%s)", address ? address : "");
+    if (!IsHelpAddress(address))
+        Fail("CPanel::ShowHelp: not a help address (%s)", address ? address : "");
     if (m_table) {
         char text[1024];
         const char* err = m_table->GetHelpErrText();
@@ -761,7 +800,7 @@ long CPanel::ShowHelp(const char* address)
         // gap itself.
         const size_t length = std::strlen(err);
         const bool gap = length == 0 || std::isspace(static_cast<unsigned char>(err[length - 1]));
-        std::snprintf(text, sizeof(text), "%s%s%s", err, gap ? "" : "\n", address ? address : "");
+        std::snprintf(text, sizeof(text), "%s%s%s", err, gap ? "" : "\n", shown.c_str());
         m_table->ShowServerMsg("Failed to find browser", text, 0);
     }
     return 0;

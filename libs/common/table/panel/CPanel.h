@@ -143,7 +143,15 @@ public:
     long WriteUserList();
     long HandleIgnore();
     long ShowRequestDialog(const char* name, const char* text);
+    // Opens a help address in the desktop's browser: a web address, or a
+    // page of the game's rules shipped with the program (IsHelpPage). When
+    // it does not open, a box says so with the address or the page's file.
     long ShowHelp(const char* address);
+    // A name of a page under the data's help folder ("help/<name>.html"):
+    // relative, without a scheme, never leaving that folder.
+    static bool IsHelpPage(const char* address);
+    // A web address or a help page: what Help may open.
+    static bool IsHelpAddress(const char* address);
     long IsRightDlgUp() const { return m_optionsUp || m_usersUp; }
     void SetExternalCallback(TExternalCallback callback) { m_externalCallback = callback; }
 

@@ -39,6 +39,8 @@ public:
     virtual const char* GetPanelTableType() = 0;
     virtual CChatClient* GetPanelChatClient() = 0;
     virtual long IsPanelRealMoney() = 0;
+    // The name the player sits under ("" when he holds no seat).
+    virtual const char* GetPanelPlayerName() { return ""; }
 };
 
 COMMON_PUBLIC_END

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +17,7 @@
 #include "corekit/SGlobals.h"
 #include "corekit/ansi/CBitmap.h"
 #include "corekit/ansi/CTimer.h"
+#include "corekit/ansi/xShell.h"
 #include "corekit/base/CKeyboardBase.h"
 #include "corekit/gui/CControlBase.h"
 #include "corekit/gui/CDialog.h"
@@ -392,6 +397,71 @@ TEST_F(CPanelTest, HelpOpensOnlyWebAddresses)
     }
 }
 
+TEST_F(CPanelTest, AHelpPageIsAPlainFileUnderTheHelpFolder)
+{
+    struct TCase {
+        const char* address;
+        bool page;
+    };
+    const TCase cases[] = {
+        { "help/paigow.html", true },
+        { "HELP/Mini_Baccarat-2.htm", true },
+        { "help/", false },
+        { "help/.html", false },
+        { "help/rules.txt", false },
+        { "help/../c2user.db.html", false },
+        { "help/a/b.html", false },
+        { "help/a b.html", false },
+        { "/help/rules.html", false },
+        { "xrs/help/rules.html", false },
+        { "file:help/rules.html", false },
+        { nullptr, false },
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(CPanel::IsHelpPage(c.address), c.page) << (c.address ? c.address : "null");
+        EXPECT_EQ(CPanel::IsHelpAddress(c.address), c.page) << (c.address ? c.address : "null");
+    }
+    EXPECT_TRUE(CPanel::IsHelpAddress("https://casino.example/help"));
+}
+
+// The rules page shipped with the program goes to the desktop's browser as
+// its whole file name; without a browser the box names that file.
+TEST_F(CPanelTest, HelpOpensTheGamesRulesPageOrNamesItsFile)
+{
+    std::filesystem::create_directories("help");
+    std::ofstream("help/rules.html") << "<html><body>Rules</body></html>\n";
+    const std::string file = (std::filesystem::current_path() / "help" / "rules.html").string();
+    const std::string bin = (std::filesystem::current_path() / "bin").string();
+    std::filesystem::create_directories(bin);
+    // The player's copy of the program's files is where the test runs.
+    xSetProgramFolder(std::filesystem::current_path().c_str());
+    const char* oldPath = std::getenv("PATH");
+    const std::string path = oldPath ? oldPath : "";
+    // No opener on the way: the box.
+    ::setenv("PATH", bin.c_str(), 1);
+    m_table.calls.clear();
+    m_table.helpError = "The help pages cannot be opened.";
+    EXPECT_EQ(m_panel.ShowHelp("help/rules.html"), 0);
+    ASSERT_EQ(m_table.calls.size(), 1u);
+    EXPECT_EQ(m_table.calls[0], "msg Failed to find browser|The help pages cannot be opened.\n" + file + "|0");
+    // An opener: it gets the page.
+    const std::string opened = (std::filesystem::current_path() / "opened.txt").string();
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << opened << "\n";
+    ::chmod((bin + "/xdg-open").c_str(), 0755);
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    m_table.calls.clear();
+    const long shown = m_panel.ShowHelp("help/rules.html");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(m_table.calls.empty());
+    xWaitForStartedPrograms();
+    xSetProgramFolder(nullptr);
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, file);
+}
+
 // The box names the address apart from the game's text, which may end its
 // sentence without a gap.
 TEST_F(CPanelTest, TheHelpFailureShowsTheAddressApartFromTheGamesText)
@@ -470,6 +540,36 @@ TEST_F(CPanelTest, ForFunTablesShowTheirTextAndNoUserButton)
     EXPECT_EQ(Text(CPanel::kUsersDlg, CPanel::kUsersText), "Play money table");
     EXPECT_EQ(m_panel.GetDialog(CPanel::kUsersDlg)->GetCtrl(CPanel::kUsersUp)->GetState(), XGUI_DISABLED);
     EXPECT_EQ(m_panel.GetDialog(CPanel::kChatDlg)->GetCtrl(CChatDisplay::kRestartButton)->GetState(), XGUI_RELEASED);
+}
+
+// A table for fun has nobody else: the player's line shows at once under
+// his name, and nothing goes to a chat server. At a real-money table the
+// line goes to the chat and comes back from there.
+TEST_F(CPanelTest, EnterInTheChatLineOfATableForFunShowsThePlayersOwnLine)
+{
+    for (long realMoney : { 0L, 1L }) {
+        SCOPED_TRACE(realMoney);
+        m_panel.Exit();
+        m_table.realMoney = realMoney;
+        ASSERT_EQ(m_panel.Init(&GameScript(), &m_table, 4, nullptr), 1) << CurrentError();
+        CDialog* chat = m_panel.GetDialog(CPanel::kChatDlg);
+        char* input = chat->GetTextBuffer(CChatDisplay::kInput, 0);
+        ASSERT_NE(input, nullptr);
+        std::strcpy(input, "<Dealer> hello there");
+        TQueueChar enter {};
+        enter.key = XKEY_ENTER;
+        enter.flags = kKeyFlagDown;
+        CChatDisplay::ChatCallback(
+            0, CPanel::kChatDlg, CChatDisplay::kInput, reinterpret_cast<long>(&enter), m_panel.GetChatDisplay());
+        EXPECT_STREQ(input, "");
+        if (realMoney) {
+            EXPECT_TRUE(m_panel.GetChatDisplay()->GetEntries().empty());
+            continue;
+        }
+        ASSERT_EQ(m_panel.GetChatDisplay()->GetEntries().size(), 1u);
+        EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstName), "Quinn");
+        EXPECT_EQ(Text(CPanel::kChatDlg, CChatDisplay::kFirstText), "<Dealer> hello there");
+    }
 }
 
 TEST_F(CPanelTest, OptionalGameDialogsAreCreatedOrRefused)
