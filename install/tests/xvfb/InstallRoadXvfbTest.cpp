@@ -7,8 +7,6 @@
 // which were looked at before they were committed.
 #include <dirent.h>
 
-#include <cstdlib>
-
 #include "InstallXvfbFixture.h"
 
 namespace {
@@ -32,11 +30,8 @@ constexpr long kCasinoWidth = 800, kCasinoHeight = 600;
 constexpr long kGoldX = 298, kGoldY = 416;
 constexpr long kWoodX = 60, kWoodY = 30;
 constexpr long kTileX = 80, kTileY = 160;
-// A game's join table: a point of its room digit's gold plate. A table's
-// panel: its chip of 25, lit while bets are open; blackjack's "Stand".
+// A game's join table: a point of its room digit's gold plate.
 constexpr long kRoomDigitX = 400, kRoomDigitY = 20;
-constexpr long kPanelChipX = 140, kPanelChipY = 560;
-constexpr long kStandX = 719, kStandY = 522;
 
 class InstallRoadXvfbTest : public InstallXvfbTest {
 protected:
@@ -184,28 +179,6 @@ protected:
         PaintOver(window, kCasinoWidth, 20, 548, 760, 32);
     }
 
-    // The casino's window once the pixel is no longer near the colour.
-    bool WaitForCasinoNot(long x, long y, int r, int g, int b, std::vector<uint8_t>& window, std::string& reason)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!CenteredWindowShot(kCasinoWidth, kCasinoHeight, window, m_left, m_top, reason))
-                return false;
-            const uint8_t* p = &window[static_cast<size_t>((y * kCasinoWidth + x) * 3)];
-            if (std::abs(p[0] - r) >= 24 || std::abs(p[1] - g) >= 24 || std::abs(p[2] - b) >= 24)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        reason = "the casino's window did not change";
-        return false;
-    }
-    // Whether the pixel of the frame is near the colour.
-    static bool Near(const std::vector<uint8_t>& window, long x, long y, int r, int g, int b)
-    {
-        const uint8_t* p = &window[static_cast<size_t>((y * kCasinoWidth + x) * 3)];
-        return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
-    }
-
     // From the lobby, the game's tile opens its join table, and its first
     // table opens (the options window's "Open the table" at optionsX,
     // optionsY answered by Return).
@@ -219,40 +192,6 @@ protected:
         ClickAt(60, 215);
         ASSERT_TRUE(WaitForCasino(optionsX, optionsY, 104, 52, 24, window, reason)) << reason;
         ASSERT_EQ(Tool({ "key", "Return" }), 0);
-    }
-
-    // A round of blackjack at the first table: the middle seat taken, the
-    // chip of 25 laid on its circle, the bet done; the player stands on
-    // whatever comes until the round is settled and the next round's bets
-    // open (the panel's chip lit again).
-    void BlackjackRound(std::vector<uint8_t>& window)
-    {
-        std::string reason;
-        ASSERT_NO_FATAL_FAILURE(ToTheFirstTable(126, 210, 268, 469, window));
-        ASSERT_TRUE(WaitForCasino(400, 100, 19, 106, 59, window, reason)) << reason;
-        ASSERT_TRUE(WaitForCasino(20, 17, 104, 52, 24, window, reason)) << reason;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ClickAt(400, 408);
-        ASSERT_TRUE(WaitForCasino(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason)) << reason;
-        ClickAt(150, 560);
-        ClickAt(400, 368);
-        ClickAt(354, 577);
-        ASSERT_TRUE(WaitForCasinoNot(kPanelChipX, kPanelChipY, 238, 227, 210, window, reason))
-            << "the bet was not taken: " << reason;
-        bool settled = false;
-        for (int pass = 0; pass < 60 && !settled; ++pass) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            ASSERT_TRUE(CenteredWindowShot(kCasinoWidth, kCasinoHeight, window, m_left, m_top, reason)) << reason;
-            settled = Near(window, kPanelChipX, kPanelChipY, 238, 227, 210);
-            if (!settled)
-                ClickAt(kStandX, kStandY);
-        }
-        ASSERT_TRUE(settled) << "the round did not end";
-        // "Leave table", then "Lobby".
-        ClickAt(54, 17);
-        ASSERT_TRUE(WaitForCasino(kRoomDigitX, kRoomDigitY, 200, 154, 60, window, reason)) << reason;
-        ClickAt(753, 35);
-        ASSERT_TRUE(WaitForCasino(kWoodX, kWoodY, 84, 40, 15, window, reason)) << reason;
     }
 
     // Caribbean stud (the first tile) opens its first table, which stands: the panel's "Exit"
